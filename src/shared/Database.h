@@ -1,0 +1,114 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+struct sqlite3;
+
+// Values bound to a statement: a null QVariant binds NULL, integral types bind
+// INTEGER, doubles REAL, everything else TEXT. Values are never pasted into SQL.
+using SqlParams = QList<QVariant>;
+
+// A fully read result. Column lookup ignores letter case; NULL reads as "".
+class ResultSet {
+public:
+    class Row {
+    public:
+        Row(const ResultSet* rs, int index) : rs_(rs), index_(index) {}
+        QString text(const QString& column) const;
+        qint64 integer(const QString& column) const; // text that holds no number: 0
+        QVariant value(const QString& column) const;
+        bool isNull(const QString& column) const;
+        bool has(const QString& column) const;
+        qint64 rowid() const { return integer(QStringLiteral("rowid")); }
+
+    private:
+        const ResultSet* rs_;
+        int index_;
+    };
+
+    int size() const { return rows_.size(); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    Row row(int i) const { return Row(this, i); }
+    Row first() const { return Row(this, 0); }
+    const QStringList& columns() const { return columns_; }
+    int columnIndex(const QString& name) const; // -1 when missing
+
+    QStringList columns_;
+    QList<QList<QVariant>> rows_;
+};
+
+// The class database: an SQLCipher database file opened through the C API.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    enum class OpenResult { Ok, Missing, NotADatabase, Error };
+
+    // Opens an existing file only (a missing file is an error, never a new
+    // database): first without key, then with the given key when the file
+    // turned out to be encrypted. An empty key skips the second try.
+    OpenResult open(const QString& path, const QByteArray& key);
+    // Opens with exactly this key (empty = plain), no fallback.
+    OpenResult openWithKey(const QString& path, const QByteArray& key);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    bool isEncrypted() const { return encrypted_; }
+    QString path() const { return path_; }
+
+    // nullopt on error; lastError() tells why.
+    std::optional<ResultSet> query(const QString& sql, const SqlParams& params = {});
+    bool exec(const QString& sql, const SqlParams& params = {});
+    // Runs several statements without parameters (schema scripts).
+    bool execScript(const QString& sql);
+    bool tableExists(const QString& table);
+
+    QString lastError() const { return lastError_; }
+    qint64 lastInsertRowId() const;
+    sqlite3* handle() const { return db_; }
+
+private:
+    bool probe();
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString lastError_;
+    bool encrypted_ = false;
+};
+
+// One write: "begin transaction", every statement checked; the first failing
+// statement rolls back and reports "Datenbankfehler: " + the database's message
+// through the dialog seam. Later statements are skipped. A transaction that is
+// neither committed nor failed rolls back when it ends.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool exec(const QString& sql, const SqlParams& params = {});
+    std::optional<ResultSet> query(const QString& sql, const SqlParams& params = {});
+    // A select whose failure must not look like "no row".
+    bool ok() const { return !failed_; }
+    // Commits; false (after the message) when anything failed.
+    bool commit();
+    // Rolls back without a message (the caller decided to stop).
+    void rollback();
+    QString error() const { return error_; }
+
+private:
+    void fail(const QString& message);
+    Database& db_;
+    bool active_ = false;
+    bool failed_ = false;
+    QString error_;
+};
+
+// "Datenbankfehler: " + message, through the dialog seam.
+void showDatabaseError(const QString& message);

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+// A settings line "#key value" as read.
+struct directiveClass {
+    QString name; // key without "#", lower-cased
+    QString text;
+};
+
+// Paths, folders, encoding and grid-file list of the per-class settings.
+// Folders are absolute paths; "" means none.
+namespace DateiverwaltungUa {
+extern QString DBPfad;
+extern QString DownloadPfad;
+extern QString AnmOrdnerPfad;
+extern QString AnmOrdner;
+extern QString OrdnBausteinePfad;
+extern QString OrdnBausteine;
+extern QString OrdnKompPfad;
+extern QString OrdnKompetenzen;
+extern QString OrdnVorlagenPfad;
+extern QString OrdnVorlagen;
+extern QString Codierung;
+extern QList<directiveClass> gDirectives; // index 0 is an empty slot
+extern QStringList KompFiles;
+
+void reset();
+} // namespace DateiverwaltungUa

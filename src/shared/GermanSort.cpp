@@ -1,0 +1,40 @@
+#include "shared/GermanSort.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace GermanSort {
+QString vergleichsform(const QString& key)
+{
+    static const std::pair<const char16_t*, const char*> steps[] = {
+        {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"}, {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"},
+    };
+    QString k = key;
+    for (const auto& [find, repl] : steps) {
+        const QString f = QString::fromUtf16(find);
+        const qsizetype pos = k.indexOf(f, 0, Qt::CaseInsensitive);
+        if (pos >= 0)
+            k.replace(pos, f.size(), QLatin1String(repl));
+    }
+    return k;
+}
+
+bool less(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+
+void sortiere(QStringList& keys, QList<int>& numbers)
+{
+    for (QString& k : keys)
+        k = vergleichsform(k);
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return less(keys[x], keys[y]); });
+    QStringList k2;
+    QList<int> n2;
+    for (int i : order) {
+        k2 << keys[i];
+        n2 << (i < numbers.size() ? numbers[i] : 0);
+    }
+    keys = k2;
+    numbers = n2;
+}
+} // namespace GermanSort

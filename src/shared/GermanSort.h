@@ -1,0 +1,16 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The one German sort rule of the program.
+namespace GermanSort {
+// Comparison form of a key: the first two of each umlaut (any case) and the
+// first "ß" spelled out (Ae, Oe, Ue, ae, oe, ue, ss).
+QString vergleichsform(const QString& key);
+// Case-insensitive order of comparison forms; a strict weak ordering.
+bool less(const QString& a, const QString& b);
+// Sorts keys (turned into their comparison form in place), moving the numbers
+// along. Equal keys keep their order.
+void sortiere(QStringList& keys, QList<int>& numbers);
+} // namespace GermanSort

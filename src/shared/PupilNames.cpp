@@ -1,0 +1,118 @@
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+namespace globalsModule {
+NamensFormen namensFormen(const QString& n, const QString& v, const QString& klasse)
+{
+    QString particle;
+    QString rest;
+    if (n.left(8).compare(QLatin1String("von der "), Qt::CaseInsensitive) == 0) {
+        particle = QStringLiteral("v.d.");
+        rest = n.mid(8);
+    } else if (n.left(4).compare(QLatin1String("von "), Qt::CaseInsensitive) == 0) {
+        particle = QStringLiteral("v.");
+        rest = n.mid(4);
+    }
+    const QString p = particle.isEmpty() ? n : particle + rest;
+    NamensFormen f;
+    f.kurz = p + QStringLiteral(", ") + v.left(1) + QLatin1Char('.');
+    f.mitKlasse = p + QStringLiteral(", ") + v + QStringLiteral(" (") + klasse + QLatin1Char(')');
+    f.voll = p + QStringLiteral(", ") + v;
+    f.sortierung = particle.isEmpty() ? n + QStringLiteral(", ") + v
+                                      : rest + QStringLiteral(", ") + particle + QStringLiteral(", ") + v;
+    return f;
+}
+
+namespace {
+std::optional<NamensFormen> formenAusDb(int schNummer)
+{
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"),
+                           {schNummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return namensFormen(rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname")),
+                        Klasse);
+}
+} // namespace
+
+QString SchuelerName(int n)
+{
+    auto f = formenAusDb(n);
+    return f ? f->kurz : QString();
+}
+QString Schuelername2(int n)
+{
+    auto f = formenAusDb(n);
+    return f ? f->mitKlasse : QString();
+}
+QString SchuelerName3(int n)
+{
+    auto f = formenAusDb(n);
+    return f ? f->voll : QString();
+}
+QString SchuelerName4(int n)
+{
+    auto f = formenAusDb(n);
+    return f ? f->sortierung : QString();
+}
+
+QString NameFuerSchDat(const QString& name, const QString& vorname)
+{
+    QString s = name + vorname;
+    s.remove(QLatin1Char(' '));
+    s.remove(QLatin1Char('.'));
+    return s + QStringLiteral(".txt");
+}
+
+bool Inklusionsschueler(int n)
+{
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Status FROM Schueler WHERE SchNummer = ?"), {n});
+    return rs && !rs->isEmpty() && !rs->first().text(QStringLiteral("Status")).isEmpty();
+}
+
+QString lehrername(const QString& kuerzel)
+{
+    if (kuerzel.isEmpty())
+        return {};
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, * FROM Lehrer WHERE LehrerKuerzel = ?"), {kuerzel});
+    if (!rs || rs->isEmpty())
+        return {};
+    const auto r = rs->first();
+    return r.text(QStringLiteral("LehrerAnrede")) + QLatin1Char(' ') + r.text(QStringLiteral("LehrerTitel")) +
+           r.text(QStringLiteral("LehrerName"));
+}
+
+QString Fachname(const QString& kuerzel)
+{
+    static const std::pair<const char*, const char*> fixed[] = {
+        {"LbG", "Gesellschaftswissenschaften"},
+        {"LbN", "Naturwissenschaften und Technik"},
+        {"BLA", "Betriebliche Lernaufgabe"},
+    };
+    for (const auto& [code, name] : fixed)
+        if (kuerzel.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(name);
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, FachName FROM Faecher WHERE FachKuerzel = ?"), {kuerzel});
+    if (rs && !rs->isEmpty())
+        return rs->first().text(QStringLiteral("FachName"));
+    Dialogs::message(QStringLiteral("Datenfehler\n\nKonnte den Fachnamen zu '") + kuerzel +
+                     QStringLiteral("' nicht finden."));
+    return kuerzel;
+}
+
+bool korrekteZahlBoolean(QString& text)
+{
+    bool ok = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            text[i] = QLatin1Char(' ');
+            ok = false;
+        }
+    }
+    text.remove(QLatin1Char(' '));
+    if (text == QLatin1String("0"))
+        text.clear();
+    return ok;
+}
+} // namespace globalsModule

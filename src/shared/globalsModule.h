@@ -1,0 +1,75 @@
+#pragma once
+#include "shared/Database.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// The state of the one working run, one instance per process. Windows read and
+// assign these directly; reset() gives every variable its initial value.
+namespace globalsModule {
+// Log-in and database
+extern Database SekIDB;
+extern bool ok1;
+extern bool ok_ende;
+extern QString password;
+extern const QString AdminPrefix;
+
+// Class, year group and half-year
+extern QString Klasse;
+extern QString Jhrg;
+extern int KlStufe;
+extern int Hj;
+extern QString stufe;
+extern QStringList Kls; // 0..5, elements 1 to 4 used
+extern QString Schuljahr;
+extern QString OrdnKlasse; // folder of the class database ("" = none)
+extern bool IVK;
+extern bool IVKI;
+extern QString beginn;
+
+// Texts and settings
+extern QStringList t1; // 0..5, elements 1 to 3: the remark section headings
+extern bool updatesuchen;
+extern QString faecherliste;
+extern QStringList faecherL;
+extern QString ueberschrift;
+extern QStringList feriendat;
+extern QString vornam;
+
+// Coordination between windows
+extern bool start;
+extern bool schuleOk;
+extern int SchNumber;
+extern bool windowisopen;
+extern bool FuebZusatz;
+extern QString BemOrdner; // class remark folder ("" = none)
+extern QString SBem;      // last remark file looked for
+
+void reset();
+
+// ---- Stage codes and field splitter
+void Jahresfolge();
+QString StufeHj(const QString& stufe);
+// Fields of a text at a separator (matched ignoring case), trimmed; a trailing
+// empty field is not counted. Element 0 of the result is field 1.
+QStringList zerlege(const QString& text, const QString& separator);
+
+// ---- Pupil names and file names
+struct NamensFormen {
+    QString kurz, mitKlasse, voll, sortierung;
+};
+// The four display forms of a surname and first name (pure, for tests and lists).
+NamensFormen namensFormen(const QString& name, const QString& vorname, const QString& klasse);
+QString SchuelerName(int schNummer);
+QString Schuelername2(int schNummer);
+QString SchuelerName3(int schNummer);
+QString SchuelerName4(int schNummer);
+QString NameFuerSchDat(const QString& name, const QString& vorname);
+bool Inklusionsschueler(int schNummer);
+QString lehrername(const QString& kuerzel);
+QString Fachname(const QString& kuerzel);
+
+// ---- Number cleaning (dialog helpers)
+bool korrekteZahlBoolean(QString& text);
+} // namespace globalsModule

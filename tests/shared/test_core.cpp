@@ -1,0 +1,151 @@
+#include "support/Fixtures.h"
+
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
+#include "shared/GermanSort.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+using namespace globalsModule;
+
+TEST(Zerlege, FieldsAndTrailingEmptyField)
+{
+    struct Case {
+        QString text;
+        QStringList fields;
+    } cases[] = {
+        {"Deutsch;D;Zusatz", {"Deutsch", "D", "Zusatz"}},
+        {" a ; b ;", {"a", "b"}},
+        {"a;;c", {"a", "", "c"}},
+        {"a;; ", {"a", ""}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zerlege(c.text, ";"), c.fields) << c.text.toStdString();
+}
+
+TEST(Zerlege, LongSeparatorIgnoresCase) { EXPECT_EQ(zerlege("aXYbxyc", "xy"), QStringList({"a", "b", "c"})); }
+
+TEST(StageCodes, SpanAndDisplayForm)
+{
+    struct Case {
+        int grade;
+        QStringList span;
+    } cases[] = {
+        {5, {"051", "052", "061", "062"}}, {6, {"051", "052", "061", "062"}}, {7, {"061", "062", "071", "072"}},
+        {8, {"071", "072", "081", "082"}}, {9, {"081", "082", "091", "092"}}, {10, {"091", "092", "101", "102"}},
+    };
+    for (const auto& c : cases) {
+        reset();
+        KlStufe = c.grade;
+        Jahresfolge();
+        EXPECT_EQ(Kls.mid(1, 4), c.span) << c.grade;
+        EXPECT_TRUE(Kls[0].isEmpty());
+        EXPECT_TRUE(Kls[5].isEmpty());
+    }
+    for (int outside : {4, 11}) {
+        reset();
+        KlStufe = outside;
+        Jahresfolge();
+        EXPECT_EQ(Kls, QStringList(6));
+    }
+    EXPECT_EQ(StufeHj("071"), "7/1");
+    EXPECT_EQ(StufeHj("102"), "10/2");
+    EXPECT_EQ(StufeHj("101"), "10/1");
+    EXPECT_EQ(StufeHj("051"), "5/1");
+}
+
+TEST(PupilNames, DisplayForms)
+{
+    struct Case {
+        QString n, v, kurz, voll, sort;
+    } cases[] = {
+        {"Von der Heide", "Anna", "v.d.Heide, A.", "v.d.Heide, Anna", "Heide, v.d., Anna"},
+        {"VON DER HEIDE", "Anna", "v.d.HEIDE, A.", "v.d.HEIDE, Anna", "HEIDE, v.d., Anna"},
+        {"von Bülow", "Karl", "v.Bülow, K.", "v.Bülow, Karl", "Bülow, v., Karl"},
+        {"Vonderau", "Eva", "Vonderau, E.", "Vonderau, Eva", "Vonderau, Eva"},
+        {"vom Stein", "Tim", "vom Stein, T.", "vom Stein, Tim", "vom Stein, Tim"},
+        {"Müller", "", "Müller, .", "Müller, ", "Müller, "},
+    };
+    for (const auto& c : cases) {
+        const auto f = namensFormen(c.n, c.v, "7b");
+        EXPECT_EQ(f.kurz, c.kurz);
+        EXPECT_EQ(f.voll, c.voll);
+        EXPECT_EQ(f.sortierung, c.sort);
+    }
+    EXPECT_EQ(namensFormen("von Bülow", "Karl", "7b").mitKlasse, "v.Bülow, Karl (7b)");
+    EXPECT_EQ(NameFuerSchDat("von der Heide", "Anna-Lena"), "vonderHeideAnna-Lena.txt");
+    EXPECT_EQ(NameFuerSchDat("Smith", "J. R."), "SmithJR.txt");
+    EXPECT_EQ(NameFuerSchDat("D'Angelo", "Luca"), "D'AngeloLuca.txt");
+}
+
+TEST(GermanSort, KeysAndOrder)
+{
+    QStringList keys{"Müller, Jörg", "Mueller, Anna", "Heide, v.d., Anna", "Hahn, Tom", "Bauerfeind, Anna",
+                     "Bauer, Zoe"};
+    QList<int> nums{1, 2, 3, 4, 5, 6};
+    GermanSort::sortiere(keys, nums);
+    EXPECT_EQ(nums, QList<int>({6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(GermanSort::vergleichsform("Bäää, Weiß, Straße"), "BAeaeä, Weiss, Straße");
+    // Equal keys compare equal both ways (strict weak ordering).
+    EXPECT_FALSE(GermanSort::less("mueller", "MUELLER"));
+    EXPECT_FALSE(GermanSort::less("MUELLER", "mueller"));
+}
+
+TEST(TextCodecTest, ThreeEncodings)
+{
+    const QString s = QString::fromUtf8("üß€");
+    EXPECT_EQ(TextCodec::encode(s, TextEncoding::WindowsLatin1), QByteArray("\xFC\xDF\x80"));
+    EXPECT_EQ(TextCodec::decode(QByteArray("\x9F"), TextEncoding::MacRoman), QString::fromUtf8("ü"));
+    EXPECT_EQ(TextCodec::decode(TextCodec::encode(s, TextEncoding::MacRoman), TextEncoding::MacRoman), s);
+    EXPECT_EQ(TextCodec::fromCode("win"), TextEncoding::WindowsLatin1);
+    EXPECT_EQ(TextCodec::fromCode("Mac"), TextEncoding::MacRoman);
+    EXPECT_EQ(TextCodec::fromCode(""), TextEncoding::Utf8);
+    EXPECT_EQ(TextCodec::splitLines("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
+}
+
+class DatabaseTest : public KalvTest {};
+
+TEST_F(DatabaseTest, BoundValuesKeepQuotesAndTransactionsRollBack)
+{
+    const QString path = tempPath("t.rbd");
+    {
+        Database db;
+        // A missing file is never created.
+        EXPECT_EQ(db.open(path, ClassDatabase::key()), Database::OpenResult::Missing);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    ASSERT_EQ(db.openWithKey(path, ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(db.exec("CREATE TABLE Schueler(SchNummer Integer, Name VarChar)"));
+    {
+        Transaction t(db);
+        EXPECT_TRUE(t.exec("INSERT INTO Schueler(SchNummer, Name) VALUES (?, ?)", {1, "D'Angelo"}));
+        EXPECT_TRUE(t.commit());
+    }
+    auto rs = db.query("SELECT rowid, * FROM schueler WHERE name = ?", {"D'Angelo"});
+    ASSERT_TRUE(rs && rs->size() == 1);
+    EXPECT_EQ(rs->first().text("NAME"), "D'Angelo");
+    EXPECT_EQ(rs->first().integer("schnummer"), 1);
+    EXPECT_EQ(rs->first().text("missing"), "");
+    {
+        Transaction t(db);
+        EXPECT_TRUE(t.exec("INSERT INTO Schueler(SchNummer, Name) VALUES (?, ?)", {2, "B"}));
+        EXPECT_FALSE(t.exec("INSERT INTO Nirgends VALUES (1)"));
+        EXPECT_FALSE(t.exec("INSERT INTO Schueler(SchNummer, Name) VALUES (?, ?)", {3, "C"}));
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    EXPECT_EQ(db.query("SELECT * FROM Schueler")->size(), 1);
+    db.close();
+    // Encrypted: without the key it is no database; open() falls back to the key.
+    Database plain;
+    EXPECT_EQ(plain.openWithKey(path, {}), Database::OpenResult::NotADatabase);
+    EXPECT_EQ(plain.open(path, ClassDatabase::key()), Database::OpenResult::Ok);
+    EXPECT_TRUE(plain.isEncrypted());
+}
+
+TEST(Passwords, DigestIsBase64OfMd5) { EXPECT_EQ(ClassDatabase::passwordDigest(""), "1B2M2Y8AsgTpgAmY7PhCfg=="); }

@@ -1,0 +1,26 @@
+#pragma once
+#include "shared/Dialogs.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Resets the run's state before each test and installs scripted dialogs.
+class TestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+};
+
+// Base fixture: fresh module state, a temporary program folder, scripted dialogs.
+class KalvTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString tempPath(const QString& name) const;
+
+    QTemporaryDir tmp;
+    ScopedScriptedDialogs dialogs;
+};
+
+// Resets globalsModule, DateiverwaltungUa, Druck settings and menu texts.
+void resetAllState();

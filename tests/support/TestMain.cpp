@@ -1,0 +1,19 @@
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Every test program runs with a QApplication on the offscreen platform and
+// with scripted dialogs, so no test can block on a real dialog.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new TestEnvironment);
+    return RUN_ALL_TESTS();
+}
+
+// Qt and the font libraries keep caches until exit; leaks are not what the
+// sanitizer build is for.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
