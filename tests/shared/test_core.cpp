@@ -149,3 +149,19 @@ TEST_F(DatabaseTest, BoundValuesKeepQuotesAndTransactionsRollBack)
 }
 
 TEST(Passwords, DigestIsBase64OfMd5) { EXPECT_EQ(ClassDatabase::passwordDigest(""), "1B2M2Y8AsgTpgAmY7PhCfg=="); }
+
+#include "shared/PageSetupText.h"
+
+TEST(PageSetupTextTest, RoundTripAndFallback)
+{
+    QPageLayout a4q(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40), QPageLayout::Point);
+    bool ok = false;
+    const QPageLayout back = PageSetupText::fromText(PageSetupText::toText(a4q), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(back.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(back.fullRectPoints().size(), QSize(842, 595));
+    EXPECT_EQ(back.margins(QPageLayout::Point), QMarginsF(10, 20, 30, 40));
+    const QPageLayout old = PageSetupText::fromText("<binary printer blob>", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(old.fullRectPoints().size(), QSize(595, 842));
+}
