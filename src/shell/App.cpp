@@ -1,0 +1,235 @@
+#include "shell/App.h"
+
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/DruckState.h"
+#include "shared/MenuTexts.h"
+#include "shared/PageSetupText.h"
+#include "shared/globalsModule.h"
+#include "shell/FileTypes.h"
+#include "shell/KlassenEinrichtung.h"
+#include "shell/MenuBar1.h"
+#include "shell/Passwort.h"
+#include "shell/ShellDeps.h"
+#include "shell/Startfenster.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QPageSize>
+#include <QPointer>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+QPointer<App>& single()
+{
+    static QPointer<App> a;
+    return a;
+}
+} // namespace
+
+App::App()
+{
+    single() = this;
+    _InitFileTypes();
+    MenuBar1::instance();
+    MenuBar1& bar = MenuBar1::instance();
+    bar.bind(QStringLiteral("FileQuit"), [this](int) { return _FileQuit_Action(); });
+    bar.bind(QStringLiteral("Startfenst"), [this](int) { return _Startfenst_Action(); });
+    bar.bind(QStringLiteral("PasswortAendern"), [this](int) { return _PasswortAendern_Action(); });
+    exitHandler_ = [] { QCoreApplication::exit(0); };
+    if (qApp) {
+        // Quitting is ours: the backup offer comes before the loop ends.
+        qApp->setQuitOnLastWindowClosed(false);
+        connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
+            if (laeuft_)
+                beenden();
+        });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    }
+}
+
+App::~App()
+{
+    if (single() == this)
+        single() = nullptr;
+    if (Startfenster::isOpen())
+        delete Startfenster::get();
+    if (Passwort::isOpen())
+        delete Passwort::get();
+    MenuBar1::release();
+}
+
+App* App::instance() { return single(); }
+
+void App::Event_Open()
+{
+    globalsModule::ok_ende = false;
+    globalsModule::ok1 = false;
+    Passwort* w = Passwort::get();
+    w->fuerAnmeldung();
+    connect(w, &Passwort::geschlossen, this, &App::nachAnmeldung, Qt::QueuedConnection);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void App::nachAnmeldung()
+{
+    if (!globalsModule::ok1) {
+        beenden();
+        emit gestartet();
+        return;
+    }
+    const QDate heute = Clock::today();
+    if (!Einrichtung::datumsformatOk(heute))
+        Dialogs::message(QStringLiteral("Das Datum in den Systemeinstellungen des Computers hat ein falsches Format. "
+                                        "Bitte auf '11.12.2011' (Jahr 4-stellig) ändern."));
+    MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen ? QStringLiteral("Updatesuche: Ja")
+                                                                                  : QStringLiteral("Updatesuche: Nein"));
+    klasseBereit_ = Einrichtung::klasseEinrichten(heute);
+    MenuBar1::instance().setArbeitGesperrt(!klasseBereit_);
+    menuesFuellen();
+    MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
+                                                                     QLatin1Char('/') +
+                                                                     QString::number(globalsModule::Hj));
+    DateiverwaltungUa::loadPrefs();
+    // The update check is not part of this program yet: the start window comes directly.
+    globalsModule::start = false;
+    _Startfenst_Action();
+    laeuft_ = true;
+    emit gestartet();
+}
+
+void App::menuesFuellen()
+{
+    MenuBar1& bar = MenuBar1::instance();
+    const QStringList fonts = QFontDatabase::families();
+    if (!fonts.isEmpty() && bar.arrayCount(QStringLiteral("FontsFont")) == 1) {
+        FontsFont(0)->setText(fonts.first());
+        for (int i = 1; i < fonts.size(); ++i)
+            bar.addArrayElement(QStringLiteral("FontsFont"), fonts[i]);
+    }
+    if (bar.arrayCount(QStringLiteral("FSize")) == 1) {
+        FSize(0)->setText(QStringLiteral("7"));
+        for (const char* s : {"8", "9", "10", "11", "12", "14"})
+            bar.addArrayElement(QStringLiteral("FSize"), QLatin1String(s));
+    }
+}
+
+bool App::Event_CancelClose()
+{
+    if (!DateiverwaltungUa::DBPfad.isEmpty())
+        globalsModule::Sicherungskopie();
+    return false;
+}
+
+void App::Event_Close()
+{
+    if (!DateiverwaltungUa::DBPfad.isEmpty())
+        globalsModule::Sicherungskopie();
+}
+
+bool App::Event_UnhandledException(const QString& className)
+{
+    Dialogs::message(className + QStringLiteral(" in ") + QStringLiteral("Hauptprogramm"));
+    return true;
+}
+
+void App::DisplayDatabaseError(int code, const QString& message)
+{
+    Dialogs::message(QStringLiteral("Datenbankfehler: ") + QString::number(code) + QStringLiteral("\n\n") + message);
+}
+
+QString seitenformatText(const QPageLayout& layout)
+{
+    const QRectF r = layout.fullRect(QPageLayout::Point);
+    const double h = r.height(), w = r.width();
+    QString text = (h > 1100 || w > 1100) ? QStringLiteral("DIN A3") : QStringLiteral("DIN A4");
+    if (h < w)
+        text += QStringLiteral(", quer");
+    return text;
+}
+
+void App::PageSetup2()
+{
+    const QPageLayout bisher =
+        Druck::gThePrintSettings.isEmpty()
+            ? QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)
+            : PageSetupText::fromText(Druck::gThePrintSettings);
+    if (const auto gewaehlt = Dialogs::service().pageSetup(bisher))
+        Druck::gThePrintSettings = PageSetupText::toText(*gewaehlt);
+    // The text follows the stored format, also after a cancelled dialog.
+    MenuTexts::setText(QStringLiteral("DruckPageSetup"),
+                       Druck::gThePrintSettings.isEmpty()
+                           ? QStringLiteral("Seitenformat")
+                           : seitenformatText(PageSetupText::fromText(Druck::gThePrintSettings)));
+}
+
+bool App::_FileQuit_Action()
+{
+    globalsModule::Sicherungskopie();
+    beenden();
+    return true;
+}
+
+bool App::_Startfenst_Action()
+{
+    Startfenster* s = Startfenster::get();
+    s->knoepfeAktualisieren();
+    s->show();
+    s->raise();
+    s->activateWindow();
+    return true;
+}
+
+bool App::_PasswortAendern_Action()
+{
+    Passwort* w = Passwort::get();
+    w->fuerAenderung();
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    w->raise();
+    return true;
+}
+
+void App::beenden()
+{
+    if (beendet_)
+        return;
+    beendet_ = true;
+    laeuft_ = false;
+    Event_CancelClose();
+    Event_Close();
+    QApplication::closeAllWindows();
+    if (exitHandler_)
+        exitHandler_();
+}
+
+// ---- Anwendung
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Anwendung::notify(QObject* receiver, QEvent* event)
+{
+    auto melde = [](const char* mangled) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        const QString n = QString::fromLatin1(status == 0 && name ? name : mangled);
+        std::free(name);
+        if (App::instance())
+            App::instance()->Event_UnhandledException(n);
+    };
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        melde(typeid(e).name());
+    } catch (...) {
+        const std::type_info* t = abi::__cxa_current_exception_type();
+        melde(t ? t->name() : "unbekannte Ausnahme");
+    }
+    return false;
+}

@@ -1,0 +1,161 @@
+#include "shell/KlassenEinrichtung.h"
+
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+#include "shell/PasswortLogik.h"
+
+#include <QCoreApplication>
+
+namespace {
+// Leading whole number of a text; 0 when it begins with no digit.
+int fuehrendeZahl(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    return s.left(i).toInt();
+}
+
+bool tabelleDa(Transaction& t, const QString& table)
+{
+    auto rs = t.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    return rs && !rs->isEmpty();
+}
+} // namespace
+
+namespace Einrichtung {
+int halbjahr(const QDate& d) { return d.month() >= 2 && d.month() <= 7 ? 2 : 1; }
+
+int stufeAusKlasse(const QString& klasse)
+{
+    if (klasse.startsWith(QLatin1String("10")))
+        return 10;
+    const int g = fuehrendeZahl(klasse.left(1));
+    return g != 0 ? g : fuehrendeZahl(klasse.left(2));
+}
+
+QString stufenCode(int grade, int hj)
+{
+    QString s = QString::number(grade) + QString::number(hj);
+    if (s.size() == 2)
+        s.prepend(QLatin1Char('0'));
+    return s;
+}
+
+void PruefeIVK(const QString& jhrg)
+{
+    using namespace globalsModule;
+    auto beginnt = [&](const char* p) { return jhrg.startsWith(QLatin1String(p), Qt::CaseInsensitive); };
+    if (jhrg.compare(QLatin1String("IVK MSA+"), Qt::CaseInsensitive) == 0) {
+        IVK = true;
+        IVKI = false;
+        KlStufe = 10;
+        stufe = QStringLiteral("10") + QString::number(Hj);
+    } else if (beginnt("IVK ESA") || beginnt("IVK MSA")) {
+        IVK = true;
+        if (KlStufe == 9)
+            IVKI = true;
+        else if (KlStufe == 10)
+            IVKI = false;
+    } else if (beginnt("IVK")) {
+        IVK = true;
+        IVKI = true;
+    } else {
+        IVK = false;
+        IVKI = false;
+    }
+}
+
+bool datumsformatOk(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")).size() >= 9; }
+
+bool stufeGueltig(int grade) { return grade >= 5 && grade <= 10; }
+
+bool ersteTransaktion()
+{
+    using namespace globalsModule;
+    Transaction t(SekIDB);
+    if (tabelleDa(t, QStringLiteral("Kompetenzen")))
+        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
+    if (t.ok() && tabelleDa(t, QStringLiteral("Schueler"))) {
+        auto rs = t.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler ORDER BY rowid LIMIT 1"));
+        if (rs && !rs->isEmpty()) {
+            Klasse = rs->first().text(QStringLiteral("Klasse"));
+            Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
+        }
+    }
+    PruefeIVK(Jhrg);
+    if (t.ok() && !tabelleDa(t, QStringLiteral("KompetenzenFach")) && t.ok())
+        t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
+                              "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
+    return t.commit();
+}
+
+bool Datumskorrektur()
+{
+    Transaction t(globalsModule::SekIDB);
+    if (tabelleDa(t, QStringLiteral("Schueler")))
+        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
+    return t.commit();
+}
+
+void kursHinweis(const QDate& heute)
+{
+    if (heute.month() != 1 || heute.day() <= 15)
+        return;
+    // Without a course table there is nothing to remind of.
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Kurse WHERE Jahrgang = ? AND stufe = ?"),
+                                          {globalsModule::Jhrg, globalsModule::stufe.left(2) + QLatin1Char('2')});
+    if (rs && rs->size() < 3)
+        Dialogs::message(QStringLiteral("Demnächst beginnt das 2. Halbjahr. Bitte die Kursedatei für das neue "
+                                        "Halbjahr einrichten."));
+}
+
+bool stempeln()
+{
+    Transaction t(globalsModule::SekIDB);
+    for (const char* table : {"ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"}) {
+        const QString name = QLatin1String(table);
+        if (!t.ok() || !tabelleDa(t, name))
+            continue;
+        t.exec(QStringLiteral("UPDATE %1 SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'").arg(name),
+               {globalsModule::stufe});
+        QCoreApplication::processEvents();
+    }
+    return t.commit();
+}
+
+bool klasseEinrichten(const QDate& heute)
+{
+    using namespace globalsModule;
+    ersteTransaktion();
+    Datumskorrektur();
+    Hj = halbjahr(heute);
+    KlStufe = stufeAusKlasse(Klasse);
+    if (IVKI) {
+        KlStufe = fuehrendeZahl(Jhrg.right(1));
+        if (KlStufe == 0)
+            KlStufe = 10;
+    }
+    stufe = stufenCode(KlStufe, Hj);
+    kursHinweis(heute);
+    PruefeIVK(Jhrg);
+    Jahresfolge();
+    Schuljahr = Anmeldung::schuljahr(heute);
+
+    const bool gueltig = stufeGueltig(KlStufe);
+    if (gueltig) {
+        stempeln();
+    } else {
+        // No stage code can be formed: nothing gets the invalid one.
+        Dialogs::message(QStringLiteral("Die Klassenstufe der Klasse ") + Klasse +
+                             QStringLiteral(" kann nicht bestimmt werden (erlaubt sind die Stufen 5 bis 10)."),
+                         QStringLiteral("Die Arbeitsfenster bleiben geschlossen. Bitte den Klassennamen in der "
+                                        "Klassen-Datenbank prüfen."));
+    }
+    t1[1] = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
+    t1[2] = QStringLiteral("Bemerkungen zu den Noten:");
+    t1[3] = QStringLiteral("Bericht zur individuellen Lernentwicklung:");
+    return gueltig;
+}
+} // namespace Einrichtung

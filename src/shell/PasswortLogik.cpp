@@ -1,0 +1,223 @@
+#include "shell/PasswortLogik.h"
+
+#include "shared/ClassDatabase.h"
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shell/App.h"
+#include "shell/FileTypes.h"
+#include "shell/ShellDeps.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+bool gleich(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool hatSpalte(Transaction& t, const QString& table, const QString& column)
+{
+    auto rs = t.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    if (!rs)
+        return false;
+    for (int i = 0; i < rs->size(); ++i)
+        if (gleich(rs->row(i).text(QStringLiteral("name")), column))
+            return true;
+    return false;
+}
+
+bool hatTabelle(Transaction& t, const QString& table)
+{
+    auto rs = t.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    return rs && !rs->isEmpty();
+}
+} // namespace
+
+namespace Anmeldung {
+QString schuljahr(const QDate& d)
+{
+    const int y = d.year();
+    return d.month() <= 7 ? QStringLiteral("%1/%2").arg(y - 1).arg(y) : QStringLiteral("%1/%2").arg(y).arg(y + 1);
+}
+
+QString findeDatenbank(bool pfadneu)
+{
+    QString pfad = DateiverwaltungUa::DBPfad;
+    if (pfadneu)
+        pfad.clear();
+    if (!pfad.isEmpty()) {
+        if (QFileInfo(pfad).isFile())
+            return QFileInfo(pfad).absoluteFilePath();
+        // A stored path whose file is gone: say so, then let the teacher choose.
+        Dialogs::message(QStringLiteral("Datenbank nicht vorhanden."));
+    }
+    QDir oben(ProgramFolder::path());
+    oben.cdUp();
+    const QString gewaehlt = Dialogs::service().openFile(
+        QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd"), fileTypeFilter(QStringLiteral("rbd")),
+        oben.absolutePath());
+    if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
+        return {};
+    return QFileInfo(gewaehlt).absoluteFilePath();
+}
+
+bool schreibgeschuetzt(const QString& path)
+{
+    const QFileInfo fi(path);
+    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                            QFileDevice::WriteOther;
+    return !fi.isWritable() || !(fi.permissions() & schreibbar);
+}
+
+bool oeffne(const QString& path)
+{
+    using R = Database::OpenResult;
+    const R r = globalsModule::SekIDB.open(path, ClassDatabase::key());
+    if (r == R::Ok)
+        return true;
+    const int code = r == R::NotADatabase ? 26 : r == R::Missing ? 14 : 1;
+    App::DisplayDatabaseError(code, globalsModule::SekIDB.lastError());
+    return false;
+}
+
+bool upgrade()
+{
+    Transaction t(globalsModule::SekIDB);
+    if (!hatTabelle(t, QStringLiteral("ZBemerkung")) && t.ok())
+        t.exec(QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, "
+                              "BemNoten VarChar, BemEntw VarChar)"));
+    // A table the other program did not make gets no column here.
+    for (const QString& table : {QStringLiteral("Schule"), QStringLiteral("Jahrgaenge")}) {
+        if (t.ok() && hatTabelle(t, table) && !hatSpalte(t, table, QStringLiteral("Ident")) && t.ok())
+            t.exec(QStringLiteral("ALTER TABLE %1 ADD Column Ident VarChar").arg(table));
+    }
+    return t.commit();
+}
+
+QString gespeichertesPasswort()
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Schule"));
+    if (!rs || rs->isEmpty())
+        return {};
+    return rs->first().text(QStringLiteral("Ident"));
+}
+
+bool schreibePasswort(const QString& digest)
+{
+    Transaction t(globalsModule::SekIDB);
+    auto rs = t.query(QStringLiteral("SELECT rowid, * FROM Schule"));
+    if (!rs)
+        return false;
+    if (rs->isEmpty()) {
+        t.rollback();
+        showDatabaseError(QStringLiteral("Die Tabelle Schule enthält keine Zeile."));
+        return false;
+    }
+    t.exec(QStringLiteral("UPDATE Schule SET Ident = ? WHERE rowid = ?"), {digest, rs->first().rowid()});
+    return t.commit();
+}
+} // namespace Anmeldung
+
+void PasswortLogik::eventOpen()
+{
+    globalsModule::Schuljahr = Anmeldung::schuljahr(Clock::today());
+    zaehler = 0;
+    ausgang = !globalsModule::password.isEmpty();
+}
+
+PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QString& passwort, bool pfadneu)
+{
+    globalsModule::Klasse = klass;
+    const QString admin = globalsModule::AdminPrefix + klass;
+    DateiverwaltungUa::loadPrefs();
+    if (pfadneu)
+        DateiverwaltungUa::DBPfad.clear();
+
+    const QString datei = Anmeldung::findeDatenbank(pfadneu);
+    if (datei.isEmpty()) {
+        globalsModule::ok_ende = true;
+        return Ergebnis::Beenden;
+    }
+    globalsModule::OrdnKlasse = QFileInfo(datei).absolutePath();
+    DateiverwaltungUa::DBPfad = datei;
+    if (Anmeldung::schreibgeschuetzt(datei))
+        Dialogs::message(QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
+
+    if (!Anmeldung::oeffne(datei)) {
+        DateiverwaltungUa::DBPfad.clear();
+        return Ergebnis::Beenden;
+    }
+    Anmeldung::upgrade();
+    DateiverwaltungUa::prefspeichern();
+
+    globalsModule::password = Anmeldung::gespeichertesPasswort();
+    const QString digest = ClassDatabase::passwordDigest(passwort);
+    if (globalsModule::password.isEmpty() &&
+        gleich(digest, ClassDatabase::passwordDigest(ClassDatabase::initialPassword()))) {
+        Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen und mit diesem neuen Passwort das "
+                                        "Programm starten.\nDann die Datenbank der Klasse auswählen, (Endung: "
+                                        "'.rbd')."));
+        return Ergebnis::NeuesPasswort;
+    }
+    const bool richtig =
+        (!globalsModule::password.isEmpty() && gleich(digest, globalsModule::password)) || gleich(passwort, admin);
+    if (richtig) {
+        globalsModule::ok1 = true;
+        return Ergebnis::Angenommen;
+    }
+    globalsModule::ok1 = false;
+    if (zaehler > 2) {
+        DateiverwaltungUa::DBPfad.clear();
+        return Ergebnis::Beenden;
+    }
+    ++zaehler;
+    Dialogs::message(QStringLiteral("Passwort nicht korrekt!"));
+    return Ergebnis::Falsch;
+}
+
+PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const QString& aktuell,
+                                                     const QString& neu, const QString& bestaetigung,
+                                                     bool aenderung)
+{
+    // While a class is open the running class keeps its name; the class field
+    // only names the class at the first login.
+    if (!aenderung)
+        globalsModule::Klasse = klass;
+    const QString klasse = aenderung ? globalsModule::Klasse : klass;
+    if (gleich(neu, klass) || gleich(neu, klasse)) {
+        Dialogs::message(QStringLiteral("Das Passwort darf nicht der Klassenname sein."));
+        return Ergebnis::Bleibt;
+    }
+    const bool hattePasswort = !globalsModule::password.isEmpty();
+    if (hattePasswort) {
+        const bool bestaetigt = gleich(ClassDatabase::passwordDigest(aktuell), globalsModule::password) ||
+                                gleich(aktuell, globalsModule::AdminPrefix + klasse);
+        if (!bestaetigt) {
+            Dialogs::message(QStringLiteral("Passwort nicht korrekt!"));
+            return Ergebnis::Bleibt;
+        }
+    }
+    const QString digest = ClassDatabase::passwordDigest(neu);
+    if (!gleich(digest, ClassDatabase::passwordDigest(bestaetigung))) {
+        Dialogs::message(QStringLiteral("Passwörter stimmen nicht überein."));
+        return Ergebnis::Bleibt;
+    }
+    // Only a stored password counts: after a failed write the old one stays.
+    if (Anmeldung::schreibePasswort(digest))
+        globalsModule::password = digest;
+    if (!hattePasswort) {
+        globalsModule::ok1 = true;
+        return Ergebnis::Schliessen;
+    }
+    return ausgang ? Ergebnis::Schliessen : Ergebnis::Bleibt;
+}
+
+bool PasswortLogik::eventClose()
+{
+    if (globalsModule::ok1)
+        return false;
+    DateiverwaltungUa::DBPfad.clear();
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// The login check and the password setting of the login window, without the
+// window: the window passes its fields in and acts on the outcome.
+class PasswortLogik {
+public:
+    enum class Ergebnis {
+        Angenommen,    // login accepted: the window closes
+        Falsch,        // wrong password: the window stays for another try
+        NeuesPasswort, // initial password: show the new-password fields
+        Beenden,       // the program ends (no file chosen, no connection, fourth wrong password)
+        Bleibt,        // nothing more happens; the window stays
+        Schliessen,    // new password stored: the window closes
+    };
+
+    int zaehler = 0;      // wrong passwords typed in this window
+    bool ausgang = false; // a password was stored when the window opened
+
+    // The window's open event: school year, counters.
+    void eventOpen();
+    // "Start": finds, opens and upgrades the class database and checks the password.
+    Ergebnis Pruefe(const QString& klass, const QString& passwort, bool pfadneu);
+    // "neues Passwort speichern". In password-change mode (aenderung) the class
+    // field does not rename the running class.
+    Ergebnis neuesPasswort(const QString& klass, const QString& aktuell, const QString& neu,
+                           const QString& bestaetigung, bool aenderung);
+    // The window's close event; true when the program is to end.
+    static bool eventClose();
+};
+
+namespace Anmeldung {
+// School year of a date: "2015/2016" up to 31 July 2016, "2016/2017" from 1 August.
+QString schuljahr(const QDate& d);
+// Finds the class database file: the stored path, else the chooser. "" = none.
+QString findeDatenbank(bool pfadneu);
+// Opens the file into SekIDB (plain, else with the key); false after the message.
+bool oeffne(const QString& path);
+// Brings ZBemerkung and the Ident columns up to date in one transaction.
+bool upgrade();
+// The stored digest of the first Schule row ("" when none).
+QString gespeichertesPasswort();
+// Writes the digest into the first Schule row; false after the message.
+bool schreibePasswort(const QString& digest);
+// The file is write-protected (also for a user that could override it).
+bool schreibgeschuetzt(const QString& path);
+} // namespace Anmeldung

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QFrame;
+
+// The half-year choice of the start window, without the window.
+namespace Startwahl {
+// The four entries: display forms of Kls elements 1 to 4.
+QStringList eintraege();
+// Row preselected for a grade and half-year.
+int vorauswahl(int klStufe, int hj);
+struct Wahl {
+    int Hj = 0;
+    QString stufe;
+    int KlStufe = 0;
+};
+// An entry ("7/1", "10/2") turned back into half-year, stage code and grade.
+Wahl ausEintrag(const QString& eintrag);
+// Applies an entry to the shared state and titles the File menu.
+void anwenden(const QString& eintrag);
+// The rating button is shown below grade 9.
+bool bewertungSichtbar(int klStufe);
+} // namespace Startwahl
+
+// The start window "Wählen Sie": the hub that opens the work windows and
+// chooses the half-year. Buttons of work windows that are not built stay disabled.
+class Startfenster : public QWidget {
+    Q_OBJECT
+public:
+    static Startfenster* get();
+    static bool isOpen();
+
+    QComboBox* KlasseStufe;
+    QLabel* Label17;
+    QPushButton* ende1;
+    QPushButton* BevelButton1;
+    QPushButton* BevelButton2;
+    QPushButton* BevelButton3;
+    QPushButton* BevelButton4;
+    QPushButton* BevelButton5;
+    QPushButton* InfoKomp1;
+    QPushButton* BerProgn11;
+    QFrame* Rectangle1;
+
+    void KlasseStufe_Change(int row);
+    // Buttons follow the bound window commands and the class's state.
+    void knoepfeAktualisieren();
+
+private:
+    Startfenster();
+    void KlasseStufe_Open();
+    void Event_Open();
+    QPushButton* bevel(const char* name, const QString& text, int y, int width, bool bold, const QColor& color,
+                       const QString& command);
+};
