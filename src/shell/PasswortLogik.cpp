@@ -66,7 +66,7 @@ QString findeDatenbank(bool pfadneu)
 bool schreibgeschuetzt(const QString& path)
 {
     const QFileInfo fi(path);
-    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                             QFileDevice::WriteOther;
     return !fi.isWritable() || !(fi.permissions() & schreibbar);
 }

@@ -1,0 +1,246 @@
+// The login check and the password setting over real class database files.
+#include "ShellFixture.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+#include "shell/PasswortLogik.h"
+
+#include <QFile>
+#include <functional>
+#include <unistd.h>
+
+using E = PasswortLogik::Ergebnis;
+
+namespace {
+enum class Datei { Verschluesselt, Klar, Alt, Schreibgeschuetzt, FalscherSchluessel };
+enum class Pfad { Gespeichert, Fehlt, Keiner };
+
+struct Versuch {
+    QString passwort;
+    E erwartet;
+};
+
+struct Fall {
+    const char* name;
+    Datei datei = Datei::Verschluesselt;
+    Pfad pfad = Pfad::Gespeichert;
+    QString gespeichert = QStringLiteral("Geheim1"); // stored password ("" = none)
+    bool pfadneu = false;
+    bool waehleDatei = false; // the chooser answers with the class database
+    QList<Versuch> versuche;
+    QStringList gefragt;      // fragments every one of which was shown
+    QStringList nichtGefragt; // fragments none of which was shown
+    int nichtKorrekt = 0;     // times "Passwort nicht korrekt!" was shown
+    bool ok1 = false;
+    bool ok_ende = false;
+    bool pfadGesetzt = true; // DBPfad names the database afterwards
+};
+
+QList<Fall> faelle()
+{
+    QList<Fall> f;
+    f << Fall{.name = "richtig_verschluesselt", .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}}, .ok1 = true};
+    f << Fall{.name = "richtig_klar", .datei = Datei::Klar, .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .ok1 = true};
+    f << Fall{.name = "falsch_dann_richtig",
+              .versuche = {{QStringLiteral("geheim2"), E::Falsch}, {QStringLiteral("Geheim1"), E::Angenommen}},
+              .nichtKorrekt = 1, .ok1 = true};
+    f << Fall{.name = "gross_klein_beim_passwort_zaehlt",
+              .versuche = {{QStringLiteral("GEHEIM1"), E::Falsch}}, .nichtKorrekt = 1};
+    f << Fall{.name = "admin", .versuche = {{QStringLiteral("KALVADM7a"), E::Angenommen}}, .ok1 = true};
+    f << Fall{.name = "admin_andere_schreibung", .versuche = {{QStringLiteral("kalvadm7A"), E::Angenommen}},
+              .ok1 = true};
+    f << Fall{.name = "anfangspasswort_ohne_gespeichertes", .gespeichert = QString(),
+              .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}},
+              .gefragt = {QStringLiteral("Bitte ein neues Passwort festlegen")}};
+    f << Fall{.name = "anfangspasswort_bei_gespeichertem", .versuche = {{QStringLiteral("kalvestra"), E::Falsch}},
+              .nichtKorrekt = 1};
+    f << Fall{.name = "vier_falsche",
+              .versuche = {{QStringLiteral("a"), E::Falsch},
+                           {QStringLiteral("b"), E::Falsch},
+                           {QStringLiteral("c"), E::Falsch},
+                           {QStringLiteral("d"), E::Beenden}},
+              .nichtKorrekt = 3, .pfadGesetzt = false};
+    f << Fall{.name = "falsch_nach_anfangspasswort", .gespeichert = QString(),
+              .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}, {QStringLiteral("x"), E::Falsch}},
+              .nichtKorrekt = 1};
+    f << Fall{.name = "altes_schema_anfangspasswort", .datei = Datei::Alt, .gespeichert = QString(),
+              .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}}};
+    f << Fall{.name = "altes_schema_admin", .datei = Datei::Alt, .gespeichert = QString(),
+              .versuche = {{QStringLiteral("Geheim1"), E::Falsch}, {QStringLiteral("KALVADM7a"), E::Angenommen}},
+              .nichtKorrekt = 1, .ok1 = true};
+    f << Fall{.name = "schreibgeschuetzt", .datei = Datei::Schreibgeschuetzt,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .gefragt = {QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten.")},
+              .ok1 = true};
+    f << Fall{.name = "gespeicherte_datei_fehlt", .pfad = Pfad::Fehlt, .waehleDatei = true,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .gefragt = {QStringLiteral("Datenbank nicht vorhanden."),
+                          QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd")},
+              .ok1 = true};
+    f << Fall{.name = "neuer_pfad_angekreuzt", .pfadneu = true, .waehleDatei = true,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")},
+              .nichtGefragt = {QStringLiteral("Datenbank nicht vorhanden.")}, .ok1 = true};
+    f << Fall{.name = "auswahl_abgebrochen", .pfad = Pfad::Keiner,
+              .versuche = {{QStringLiteral("Geheim1"), E::Beenden}},
+              .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")}, .ok_ende = true,
+              .pfadGesetzt = false};
+    f << Fall{.name = "falscher_schluessel", .datei = Datei::FalscherSchluessel, .pfad = Pfad::Keiner,
+              .waehleDatei = true, .versuche = {{QStringLiteral("Geheim1"), E::Beenden}}, .gefragt = {QStringLiteral("Datenbankfehler: 26")},
+              .pfadGesetzt = false};
+    return f;
+}
+} // namespace
+
+class LoginTable : public KalvTest, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(LoginTable, Scenario)
+{
+    const Fall& fall = GetParam();
+    const QString db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
+    KlassenFixture fx;
+    fx.passwort = fall.gespeichert;
+    fx.plain = fall.datei == Datei::Klar;
+    fx.alt = fall.datei == Datei::Alt;
+    if (fall.datei == Datei::FalscherSchluessel)
+        fx.key = "Andre";
+    ASSERT_TRUE(fx.schreibe(db));
+    if (fall.datei == Datei::Schreibgeschuetzt)
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (fall.pfad == Pfad::Gespeichert)
+        schreibePref(QStringLiteral("7a"), db);
+    else if (fall.pfad == Pfad::Fehlt)
+        schreibePref(QStringLiteral("7a"), tempPath(QStringLiteral("weg/7a.rbd")));
+    if (fall.waehleDatei)
+        dialogs.answer(db);
+
+    PasswortLogik logik;
+    logik.eventOpen();
+    for (const Versuch& v : fall.versuche)
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), v.passwort, fall.pfadneu), v.erwartet) << qPrintable(v.passwort);
+
+    for (const QString& g : fall.gefragt)
+        EXPECT_TRUE(dialogs.asked(g)) << qPrintable(g) << "\n" << qPrintable(dialogs.texts().join('\n'));
+    for (const QString& g : fall.nichtGefragt)
+        EXPECT_FALSE(dialogs.asked(g)) << qPrintable(g);
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("Passwort nicht korrekt!")), fall.nichtKorrekt);
+    EXPECT_EQ(globalsModule::ok1, fall.ok1);
+    EXPECT_EQ(globalsModule::ok_ende, fall.ok_ende);
+    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+    if (fall.pfadGesetzt) {
+        EXPECT_EQ(DateiverwaltungUa::DBPfad, QFileInfo(db).absoluteFilePath());
+        EXPECT_EQ(globalsModule::OrdnKlasse, QFileInfo(db).absolutePath());
+        EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
+        EXPECT_TRUE(globalsModule::SekIDB.isOpen());
+        EXPECT_EQ(globalsModule::SekIDB.isEncrypted(), fall.datei != Datei::Klar);
+        // The upgrade leaves every class database with the current schema.
+        EXPECT_TRUE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
+        EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
+        EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Jahrgaenge")).has_value());
+        EXPECT_EQ(globalsModule::password,
+                  fall.gespeichert.isEmpty() ? QString() : ClassDatabase::passwordDigest(fall.gespeichert));
+    } else {
+        EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+    }
+    if (fall.datei == Datei::FalscherSchluessel) // the failed path is not stored
+        EXPECT_FALSE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, LoginTable, ::testing::ValuesIn(faelle()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- New password and password change
+
+class NeuesPasswort : public KalvTest {
+protected:
+    QString db;
+    PasswortLogik logik;
+
+    void anmelden(const QString& gespeichert, const QString& passwort, E erwartet)
+    {
+        db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
+        KlassenFixture fx;
+        fx.passwort = gespeichert;
+        ASSERT_TRUE(fx.schreibe(db));
+        schreibePref(QStringLiteral("7a"), db);
+        logik.eventOpen();
+        ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), passwort, false), erwartet);
+    }
+    QString ident() { return spalte(db, QStringLiteral("SELECT Ident FROM Schule"), QStringLiteral("Ident")).value(0); }
+};
+
+TEST_F(NeuesPasswort, AfterInitialPasswordStoresDigestAndStarts)
+{
+    anmelden(QString(), QStringLiteral("kalvestra"), E::NeuesPasswort);
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("7A"), QStringLiteral("7A"), false), E::Bleibt);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Passwort darf nicht der Klassenname sein.")));
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("neu1"), QStringLiteral("neu2"), false),
+              E::Bleibt);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Passwörter stimmen nicht überein.")));
+    EXPECT_TRUE(ident().isEmpty());
+    EXPECT_FALSE(globalsModule::ok1);
+
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("Sommer24"), QStringLiteral("Sommer24"), false),
+              E::Schliessen);
+    EXPECT_TRUE(globalsModule::ok1);
+    EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("Sommer24")));
+    EXPECT_EQ(ident().size(), 24);
+    EXPECT_EQ(globalsModule::password, ident());
+}
+
+TEST_F(NeuesPasswort, ChangeModeNeedsCurrentPasswordAndKeepsClass)
+{
+    anmelden(QStringLiteral("alt1"), QStringLiteral("alt1"), E::Angenommen);
+    PasswortLogik aenderung;
+    aenderung.eventOpen();
+    EXPECT_TRUE(aenderung.ausgang);
+
+    // A wrong current password is told and changes nothing.
+    EXPECT_EQ(aenderung.neuesPasswort(QStringLiteral("8b"), QStringLiteral("falsch"), QStringLiteral("n1"),
+                                      QStringLiteral("n1"), true),
+              E::Bleibt);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Passwort nicht korrekt!")));
+    EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("alt1")));
+    // The running class is not renamed by the class field.
+    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+
+    // The administrator password of the running class allows the change.
+    EXPECT_EQ(aenderung.neuesPasswort(QStringLiteral("8b"), QStringLiteral("kalvadm7a"), QStringLiteral("n1"),
+                                      QStringLiteral("n1"), true),
+              E::Schliessen);
+    EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("n1")));
+    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+}
+
+TEST_F(NeuesPasswort, FailedWriteKeepsTheStoredDigest)
+{
+    anmelden(QStringLiteral("alt1"), QStringLiteral("alt1"), E::Angenommen);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral(
+        "CREATE TRIGGER sperre BEFORE UPDATE ON Schule BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    PasswortLogik aenderung;
+    aenderung.eventOpen();
+    EXPECT_EQ(aenderung.neuesPasswort(QStringLiteral("7a"), QStringLiteral("alt1"), QStringLiteral("n1"),
+                                      QStringLiteral("n1"), true),
+              E::Schliessen);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: gesperrt")));
+    EXPECT_EQ(globalsModule::password, ClassDatabase::passwordDigest(QStringLiteral("alt1")));
+}
+
+TEST_F(NeuesPasswort, CloseBeforeLoginEndsWithoutBackup)
+{
+    DateiverwaltungUa::DBPfad = QStringLiteral("/irgendwo/7a.rbd");
+    EXPECT_TRUE(PasswortLogik::eventClose());
+    EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+    globalsModule::ok1 = true;
+    DateiverwaltungUa::DBPfad = QStringLiteral("/irgendwo/7a.rbd");
+    EXPECT_FALSE(PasswortLogik::eventClose());
+    EXPECT_FALSE(DateiverwaltungUa::DBPfad.isEmpty());
+}
+
+TEST(Schuljahr, TurnsOnFirstAugust)
+{
+    EXPECT_EQ(Anmeldung::schuljahr(QDate(2016, 7, 31)), QStringLiteral("2015/2016"));
+    EXPECT_EQ(Anmeldung::schuljahr(QDate(2016, 8, 1)), QStringLiteral("2016/2017"));
+    EXPECT_EQ(Anmeldung::schuljahr(QDate(2017, 1, 1)), QStringLiteral("2016/2017"));
+}
