@@ -1,0 +1,194 @@
+// The class's set-up after the login: repairs, grade, half-year, stage codes.
+#include "ShellFixture.h"
+
+#include "shared/Clock.h"
+#include "shared/globalsModule.h"
+#include "shell/KlassenEinrichtung.h"
+#include "shell/MenuBar1.h"
+#include "shell/Startfenster.h"
+
+class Einrichten : public KalvTest {
+protected:
+    QString db;
+    void oeffne(KlassenFixture fx)
+    {
+        db = tempPath(QStringLiteral("Klasse/k.rbd"));
+        ASSERT_TRUE(fx.schreibe(db));
+        ASSERT_EQ(globalsModule::SekIDB.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        globalsModule::Klasse = QStringLiteral("getippt");
+    }
+    QStringList werte(const QString& sql, const QString& column)
+    {
+        auto rs = globalsModule::SekIDB.query(sql);
+        QStringList out;
+        for (int i = 0; rs && i < rs->size(); ++i)
+            out << rs->row(i).text(column);
+        return out;
+    }
+};
+
+TEST_F(Einrichten, RepairsOldSchemaAndNothingElse)
+{
+    KlassenFixture fx;
+    fx.alt = true;
+    oeffne(fx);
+    ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+
+    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+    EXPECT_EQ(globalsModule::Jhrg, QStringLiteral("2019"));
+    EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    // Rows without a stage code get the current one; the others keep theirs.
+    EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM Kompetenzen ORDER BY rowid"), QStringLiteral("Stufe")),
+              (QStringList{QStringLiteral("062"), QStringLiteral("071"), QStringLiteral("071")}));
+    EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM FehlzSch ORDER BY rowid"), QStringLiteral("Stufe")),
+              (QStringList{QStringLiteral("062"), QStringLiteral("071")}));
+    // The competence row without grid kind is gone, the others keep their data.
+    EXPECT_EQ(werte(QStringLiteral("SELECT Komp1 FROM Kompetenzen ORDER BY rowid"), QStringLiteral("Komp1")),
+              (QStringList{QStringLiteral("123450003"), QStringLiteral("222220002"), QStringLiteral("333330003")}));
+    EXPECT_EQ(werte(QStringLiteral("SELECT Gebtag FROM Schueler ORDER BY rowid"), QStringLiteral("Gebtag")),
+              (QStringList{QStringLiteral("2013-04-01"), QStringLiteral("1900-01-01"), QStringLiteral("1900-01-01")}));
+    EXPECT_TRUE(globalsModule::SekIDB.tableExists(QStringLiteral("KompetenzenFach")));
+    EXPECT_EQ(werte(QStringLiteral("PRAGMA table_info(KompetenzenFach)"), QStringLiteral("name")).size(), 8);
+    EXPECT_EQ(werte(QStringLiteral("SELECT Name FROM Schueler ORDER BY rowid"), QStringLiteral("Name")),
+              (QStringList{QStringLiteral("Müller"), QStringLiteral("D'Angelo"), QStringLiteral("Weiß")}));
+    EXPECT_EQ(globalsModule::t1[3], QStringLiteral("Bericht zur individuellen Lernentwicklung:"));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+TEST_F(Einrichten, GradeOutsideFiveToTenWarnsAndStampsNothing)
+{
+    KlassenFixture fx;
+    fx.alt = true;
+    fx.klasse = QStringLiteral("Xa");
+    oeffne(fx);
+    EXPECT_FALSE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Arbeitsfenster bleiben geschlossen.")));
+    EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM FehlzSch ORDER BY rowid"), QStringLiteral("Stufe")),
+              (QStringList{QStringLiteral("062"), QString()}));
+    EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM Kompetenzen ORDER BY rowid"), QStringLiteral("Stufe")),
+              (QStringList{QStringLiteral("062"), QString(), QStringLiteral("0")}));
+}
+
+TEST_F(Einrichten, CourseReminderFromSixteenthJanuary)
+{
+    struct Fall {
+        QDate heute;
+        int kurse;
+        bool hinweis;
+    };
+    for (const Fall& f : {Fall{QDate(2027, 1, 15), 0, false}, Fall{QDate(2027, 1, 16), 2, true},
+                          Fall{QDate(2027, 1, 31), 3, false}, Fall{QDate(2027, 2, 1), 0, false}}) {
+        dialogs.log.clear();
+        globalsModule::SekIDB.close();
+        KlassenFixture fx;
+        fx.plain = true;
+        fx.kurse072 = f.kurse;
+        oeffne(fx);
+        Einrichtung::klasseEinrichten(f.heute);
+        EXPECT_EQ(dialogs.asked(QStringLiteral("Demnächst beginnt das 2. Halbjahr.")), f.hinweis)
+            << qPrintable(f.heute.toString());
+    }
+}
+
+// Grades 5 to 10 on the days the half-year and the school year turn.
+TEST_F(Einrichten, HalfYearAndStageCodesByDate)
+{
+    struct Tag {
+        QDate datum;
+        int hj;
+        const char* schuljahr;
+    };
+    const Tag tage[] = {{QDate(2027, 1, 31), 1, "2026/2027"},
+                        {QDate(2027, 2, 1), 2, "2026/2027"},
+                        {QDate(2027, 7, 31), 2, "2026/2027"},
+                        {QDate(2027, 8, 1), 1, "2027/2028"}};
+    const QStringList spannen[] = {{"051", "052", "061", "062"}, {"051", "052", "061", "062"},
+                                   {"061", "062", "071", "072"}, {"071", "072", "081", "082"},
+                                   {"081", "082", "091", "092"}, {"091", "092", "101", "102"}};
+    MenuBar1::instance();
+    for (int grade = 5; grade <= 10; ++grade) {
+        for (const Tag& tag : tage) {
+            globalsModule::reset();
+            KlassenFixture fx;
+            fx.plain = true;
+            fx.klasse = grade == 5 ? QStringLiteral("05c") : QString::number(grade) + QStringLiteral("b");
+            oeffne(fx);
+            ASSERT_TRUE(Einrichtung::klasseEinrichten(tag.datum));
+            const QString was = fx.klasse + QLatin1Char(' ') + tag.datum.toString(Qt::ISODate);
+            EXPECT_EQ(globalsModule::KlStufe, grade) << qPrintable(was);
+            EXPECT_EQ(globalsModule::Hj, tag.hj) << qPrintable(was);
+            EXPECT_EQ(globalsModule::stufe, Einrichtung::stufenCode(grade, tag.hj)) << qPrintable(was);
+            EXPECT_EQ(globalsModule::stufe.size(), 3);
+            EXPECT_EQ(globalsModule::Schuljahr, QLatin1String(tag.schuljahr)) << qPrintable(was);
+            EXPECT_EQ(globalsModule::Kls.mid(1, 4), spannen[grade - 5]) << qPrintable(was);
+
+            // The preselected entry is the current stage.
+            const QStringList eintraege = Startwahl::eintraege();
+            const int row = Startwahl::vorauswahl(globalsModule::KlStufe, globalsModule::Hj);
+            EXPECT_EQ(Startwahl::ausEintrag(eintraege[row]).stufe, globalsModule::stufe) << qPrintable(was);
+        }
+        // Switching through the four entries sets each stage code and titles the File menu.
+        for (int i = 0; i < 4; ++i) {
+            Startwahl::anwenden(Startwahl::eintraege()[i]);
+            EXPECT_EQ(globalsModule::stufe, spannen[grade - 5][i]);
+            EXPECT_EQ(globalsModule::Hj, i % 2 + 1);
+            EXPECT_EQ(globalsModule::KlStufe, spannen[grade - 5][i].left(2).toInt());
+            EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("FileMenu")),
+                      QStringLiteral("Klasse ") + globalsModule::Klasse + QLatin1Char('/') + spannen[grade - 5][i]);
+            EXPECT_EQ(Startwahl::bewertungSichtbar(globalsModule::KlStufe), globalsModule::KlStufe < 9);
+        }
+        EXPECT_EQ(globalsModule::Kls.mid(1, 4), spannen[grade - 5]) << "a choice keeps the span";
+        globalsModule::SekIDB.close();
+    }
+    MenuBar1::release();
+}
+
+TEST(Stufe, FromClassNameAndYearGroup)
+{
+    struct Fall {
+        const char* klasse;
+        int stufe;
+    };
+    for (const Fall& f : {Fall{"7a", 7}, Fall{"10b", 10}, Fall{"05c", 5}, Fall{"Xa", 0}, Fall{"11a", 1}})
+        EXPECT_EQ(Einrichtung::stufeAusKlasse(QLatin1String(f.klasse)), f.stufe) << f.klasse;
+
+    globalsModule::reset();
+    globalsModule::Hj = 2;
+    globalsModule::KlStufe = 7;
+    Einrichtung::PruefeIVK(QStringLiteral("ivk msa+"));
+    EXPECT_TRUE(globalsModule::IVK);
+    EXPECT_EQ(globalsModule::KlStufe, 10);
+    EXPECT_EQ(globalsModule::stufe, QStringLiteral("102"));
+    Einrichtung::PruefeIVK(QStringLiteral("IVK 9"));
+    EXPECT_TRUE(globalsModule::IVKI);
+    Einrichtung::PruefeIVK(QStringLiteral("2019"));
+    EXPECT_FALSE(globalsModule::IVK);
+    EXPECT_FALSE(globalsModule::IVKI);
+    globalsModule::reset();
+}
+
+TEST_F(Einrichten, PreparatoryClassTakesGradeFromYearGroup)
+{
+    for (const auto& [jahrgang, stufe] : {std::pair{"IVK 9", 9}, std::pair{"IVK 10", 10}}) {
+        globalsModule::reset();
+        KlassenFixture fx;
+        fx.klasse = QStringLiteral("Alpha");
+        fx.jahrgang = QLatin1String(jahrgang);
+        oeffne(fx);
+        EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 9, 1)));
+        EXPECT_EQ(globalsModule::KlStufe, stufe) << jahrgang;
+        globalsModule::SekIDB.close();
+    }
+}
+
+TEST(Startwahl, EntriesOfUnknownGradeAndTenth)
+{
+    const auto w = Startwahl::ausEintrag(QStringLiteral("10/1"));
+    EXPECT_EQ(w.stufe, QStringLiteral("101"));
+    EXPECT_EQ(w.KlStufe, 10);
+    EXPECT_EQ(w.Hj, 1);
+    const auto leer = Startwahl::ausEintrag(QStringLiteral("/"));
+    EXPECT_EQ(leer.stufe, QStringLiteral("0"));
+    EXPECT_EQ(Startwahl::vorauswahl(5, 2), 1);
+    EXPECT_EQ(Startwahl::vorauswahl(6, 1), 2);
+}
