@@ -62,7 +62,10 @@ App::~App()
     MenuBar1::release();
 }
 
-App* App::instance() { return single(); }
+App* App::instance()
+{
+    return single();
+}
 
 void App::Event_Open()
 {
@@ -88,8 +91,9 @@ void App::nachAnmeldung()
     if (!Einrichtung::datumsformatOk(heute))
         Dialogs::message(QStringLiteral("Das Datum in den Systemeinstellungen des Computers hat ein falsches Format. "
                                         "Bitte auf '11.12.2011' (Jahr 4-stellig) ändern."));
-    MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen ? QStringLiteral("Updatesuche: Ja")
-                                                                                  : QStringLiteral("Updatesuche: Nein"));
+    MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen
+                                                          ? QStringLiteral("Updatesuche: Ja")
+                                                          : QStringLiteral("Updatesuche: Nein"));
     klasseBereit_ = Einrichtung::klasseEinrichten(heute);
     MenuBar1::instance().setArbeitGesperrt(!klasseBereit_);
     menuesFuellen();

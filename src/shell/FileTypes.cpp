@@ -91,16 +91,34 @@ void _InitFileTypes()
 }
 
 namespace FileTypes {
-const FileType& Jpeg() { return at(sets().fileTypes, QStringLiteral("image/jpeg")); }
+const FileType& Jpeg()
+{
+    return at(sets().fileTypes, QStringLiteral("image/jpeg"));
+}
 } // namespace FileTypes
 namespace DemoFiletypes {
-const FileType& FTC_RTF() { return at(sets().demo, QStringLiteral("FTC RTF")); }
-const FileType& FTC_TEXT() { return at(sets().demo, QStringLiteral("FTC TEXT")); }
-const FileType& FTC_XML() { return at(sets().demo, QStringLiteral("FTC XML")); }
+const FileType& FTC_RTF()
+{
+    return at(sets().demo, QStringLiteral("FTC RTF"));
+}
+const FileType& FTC_TEXT()
+{
+    return at(sets().demo, QStringLiteral("FTC TEXT"));
+}
+const FileType& FTC_XML()
+{
+    return at(sets().demo, QStringLiteral("FTC XML"));
+}
 } // namespace DemoFiletypes
 namespace RTFParserFileTypes {
-const FileType& Rtf() { return at(sets().rtfParser, QStringLiteral("application/rtf")); }
-const FileType& Text() { return at(sets().rtfParser, QStringLiteral("text/plain")); }
+const FileType& Rtf()
+{
+    return at(sets().rtfParser, QStringLiteral("application/rtf"));
+}
+const FileType& Text()
+{
+    return at(sets().rtfParser, QStringLiteral("text/plain"));
+}
 } // namespace RTFParserFileTypes
 
 const FileType* fileTypeByName(const QString& name)

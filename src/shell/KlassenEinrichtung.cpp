@@ -18,14 +18,17 @@ int fuehrendeZahl(const QString& s)
 
 bool tabelleDa(Transaction& t, const QString& table)
 {
-    auto rs = t.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    auto rs = t.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                      {table});
     return rs && !rs->isEmpty();
 }
 } // namespace
 
 namespace Einrichtung {
-int halbjahr(const QDate& d) { return d.month() >= 2 && d.month() <= 7 ? 2 : 1; }
+int halbjahr(const QDate& d)
+{
+    return d.month() >= 2 && d.month() <= 7 ? 2 : 1;
+}
 
 int stufeAusKlasse(const QString& klasse)
 {
@@ -67,9 +70,15 @@ void PruefeIVK(const QString& jhrg)
     }
 }
 
-bool datumsformatOk(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")).size() >= 9; }
+bool datumsformatOk(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd.MM.yyyy")).size() >= 9;
+}
 
-bool stufeGueltig(int grade) { return grade >= 5 && grade <= 10; }
+bool stufeGueltig(int grade)
+{
+    return grade >= 5 && grade <= 10;
+}
 
 bool ersteTransaktion()
 {

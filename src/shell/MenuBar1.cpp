@@ -25,9 +25,9 @@ const char* const kIndex = "kalvIndex";
 
 bool isEditItem(const QString& name)
 {
-    static const QStringList edit{QStringLiteral("Editundo"),  QStringLiteral("Editredo"),
-                                  QStringLiteral("EditCut"),   QStringLiteral("EditCopy"),
-                                  QStringLiteral("EditPaste"), QStringLiteral("EditClear"),
+    static const QStringList edit{QStringLiteral("Editundo"),     QStringLiteral("Editredo"),
+                                  QStringLiteral("EditCut"),      QStringLiteral("EditCopy"),
+                                  QStringLiteral("EditPaste"),    QStringLiteral("EditClear"),
                                   QStringLiteral("EditSelectAll")};
     return edit.contains(name, Qt::CaseInsensitive);
 }
@@ -41,10 +41,14 @@ bool needsKlassendaten(const QString& name)
 }
 bool isWorkItem(const QString& name)
 {
-    static const QStringList n{QStringLiteral("FileSchuelerdatei"),  QStringLiteral("klassendat"),
-                               QStringLiteral("Zeugnisbemerkungen"), QStringLiteral("Anmerkungenlehrer"),
-                               QStringLiteral("DateienKompetenzen"), QStringLiteral("komp"),
-                               QStringLiteral("Fehlz"),              QStringLiteral("Datenimp")};
+    static const QStringList n{QStringLiteral("FileSchuelerdatei"),
+                               QStringLiteral("klassendat"),
+                               QStringLiteral("Zeugnisbemerkungen"),
+                               QStringLiteral("Anmerkungenlehrer"),
+                               QStringLiteral("DateienKompetenzen"),
+                               QStringLiteral("komp"),
+                               QStringLiteral("Fehlz"),
+                               QStringLiteral("Datenimp")};
     return n.contains(name, Qt::CaseInsensitive);
 }
 // Items the bar leaves enabled without a command: the edit items (the focused
@@ -83,7 +87,8 @@ MenuBar1::MenuBar1()
     addItem(m, QStringLiteral("klassendat"), QStringLiteral("Klassendaten"), {}, QStringLiteral("Schule.png"));
     addSeparator(m, QStringLiteral("UntitledSeparator"));
     addItem(m, QStringLiteral("PasswortAendern"), QStringLiteral("Passwort ändern"));
-    addItem(m, QStringLiteral("AppleAboutZorvik"), QStringLiteral("Über das Programm"))->setMenuRole(QAction::AboutRole);
+    addItem(m, QStringLiteral("AppleAboutZorvik"), QStringLiteral("Über das Programm"))
+        ->setMenuRole(QAction::AboutRole);
     addItem(m, QStringLiteral("FileQuit"), QStringLiteral("&Ende"), QStringLiteral("Cmd+Q"))
         ->setMenuRole(QAction::QuitRole);
 
@@ -178,9 +183,15 @@ MenuBar1& MenuBar1::instance()
     return *single();
 }
 
-bool MenuBar1::exists() { return single() != nullptr; }
+bool MenuBar1::exists()
+{
+    return single() != nullptr;
+}
 
-void MenuBar1::release() { delete single(); }
+void MenuBar1::release()
+{
+    delete single();
+}
 
 QMenu* MenuBar1::addMenu(const QString& name, const QString& title)
 {
@@ -312,7 +323,10 @@ void MenuBar1::bind(const QString& name, Command command)
     Event_EnableMenuItems();
 }
 
-bool MenuBar1::hasBinding(const QString& name) const { return commands_.contains(name.toLower()); }
+bool MenuBar1::hasBinding(const QString& name) const
+{
+    return commands_.contains(name.toLower());
+}
 
 bool MenuBar1::run(const QString& name, int index)
 {
@@ -366,8 +380,23 @@ void MenuBar1::editCommand(const QString& name)
         QMetaObject::invokeMethod(w, slot);
 }
 
-QAction* FileMenu() { return MenuBar1::instance().item(QStringLiteral("FileMenu")); }
-QAction* UpdateSuche() { return MenuBar1::instance().item(QStringLiteral("UpdateSuche")); }
-QAction* DruckPageSetup() { return MenuBar1::instance().item(QStringLiteral("DruckPageSetup")); }
-QAction* FSize(int index) { return MenuBar1::instance().item(QStringLiteral("FSize"), index); }
-QAction* FontsFont(int index) { return MenuBar1::instance().item(QStringLiteral("FontsFont"), index); }
+QAction* FileMenu()
+{
+    return MenuBar1::instance().item(QStringLiteral("FileMenu"));
+}
+QAction* UpdateSuche()
+{
+    return MenuBar1::instance().item(QStringLiteral("UpdateSuche"));
+}
+QAction* DruckPageSetup()
+{
+    return MenuBar1::instance().item(QStringLiteral("DruckPageSetup"));
+}
+QAction* FSize(int index)
+{
+    return MenuBar1::instance().item(QStringLiteral("FSize"), index);
+}
+QAction* FontsFont(int index)
+{
+    return MenuBar1::instance().item(QStringLiteral("FontsFont"), index);
+}

@@ -65,9 +65,9 @@ private:
     QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& text);
     void editCommand(const QString& name);
 
-    QList<QMenu*> menus_;      // the six menus in bar order
-    QList<QMenu*> allMenus_;   // with the submenus
-    QList<QAction*> actions_;  // every item in building order
+    QList<QMenu*> menus_;     // the six menus in bar order
+    QList<QMenu*> allMenus_;  // with the submenus
+    QList<QAction*> actions_; // every item in building order
     QHash<QString, Command> commands_;
     bool arbeitGesperrt_ = false;
 };

@@ -60,7 +60,10 @@ Passwort* Passwort::get()
     return offen();
 }
 
-bool Passwort::isOpen() { return !offen().isNull(); }
+bool Passwort::isOpen()
+{
+    return !offen().isNull();
+}
 
 Passwort::Passwort()
 {
@@ -83,20 +86,21 @@ Passwort::Passwort()
     StaticText1 = label(c, "StaticText1", QStringLiteral("Passwort:"), 236, 97, 85, 20);
     p[0] = maskiert(c, "p0", 342, 322);
     t[1] = label(c, "t1", QStringLiteral("Bestätigung:"), 228, 351, 100, 20);
-    StaticText3 = label(c, "StaticText3", QStringLiteral("Bitte geben Sie die Klasse und Ihr Passwort ein"), 231, 24,
-                        234, 37);
+    StaticText3 =
+        label(c, "StaticText3", QStringLiteral("Bitte geben Sie die Klasse und Ihr Passwort ein"), 231, 24, 234, 37);
     p[1] = maskiert(c, "p1", 342, 349);
     t[0] = label(c, "t0", QStringLiteral("neues Passwort:"), 228, 323, 109, 20);
     PushButton1 = platziere(c, new QPushButton(QStringLiteral("Start")), "PushButton1", 279, 235, 148, 20);
-    PushButton2 = platziere(c, new QPushButton(QStringLiteral("neues Passwort speichern")), "PushButton2", 251, 383,
-                            194, 20);
+    PushButton2 =
+        platziere(c, new QPushButton(QStringLiteral("neues Passwort speichern")), "PushButton2", 251, 383, 194, 20);
     StaticText5 = label(c, "StaticText5", QStringLiteral("Klasse:"), 236, 71, 85, 20);
     StaticText4 = label(c, "StaticText4", QStringLiteral("Änderung des Passwortes:"), 228, 297, 234, 20);
     Pfad = platziere(c, new QPlainTextEdit, "Pfad", 228, 172, 240, 45);
     t[2] = label(c, "t2", QStringLiteral("Pfad der Datenbank"), 230, 153, 109, 14);
     Pfadneu = platziere(c, new QCheckBox(QStringLiteral("neuer Pfad zur Datenbank")), "Pfadneu", 266, 127, 174, 20);
-    StaticText31 = label(c, "StaticText31", QStringLiteral("Kalve-\rstra").replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                         20, 14, 188, 179);
+    StaticText31 =
+        label(c, "StaticText31", QStringLiteral("Kalve-\rstra").replace(QLatin1Char('\r'), QLatin1Char('\n')), 20, 14,
+              188, 179);
 
     for (QLabel* rot : {StaticText1, StaticText5}) {
         schrift(rot, 0, true);
@@ -198,8 +202,7 @@ bool Passwort::eventFilter(QObject* watched, QEvent* event)
 {
     // Down arrow in the class field moves on to the password; the key still
     // reaches the field.
-    if (watched == Klass && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down)
+    if (watched == Klass && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down)
         EditField1->setFocus();
     return QDialog::eventFilter(watched, event);
 }

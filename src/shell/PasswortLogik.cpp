@@ -14,7 +14,10 @@
 #include <QFileInfo>
 
 namespace {
-bool gleich(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool gleich(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool hatSpalte(Transaction& t, const QString& table, const QString& column)
 {
@@ -29,8 +32,8 @@ bool hatSpalte(Transaction& t, const QString& table, const QString& column)
 
 bool hatTabelle(Transaction& t, const QString& table)
 {
-    auto rs = t.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    auto rs = t.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                      {table});
     return rs && !rs->isEmpty();
 }
 } // namespace
@@ -55,9 +58,9 @@ QString findeDatenbank(bool pfadneu)
     }
     QDir oben(ProgramFolder::path());
     oben.cdUp();
-    const QString gewaehlt = Dialogs::service().openFile(
-        QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd"), fileTypeFilter(QStringLiteral("rbd")),
-        oben.absolutePath());
+    const QString gewaehlt =
+        Dialogs::service().openFile(QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd"),
+                                    fileTypeFilter(QStringLiteral("rbd")), oben.absolutePath());
     if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
         return {};
     return QFileInfo(gewaehlt).absoluteFilePath();
@@ -66,8 +69,7 @@ QString findeDatenbank(bool pfadneu)
 bool schreibgeschuetzt(const QString& path)
 {
     const QFileInfo fi(path);
-    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                            QFileDevice::WriteOther;
+    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !fi.isWritable() || !(fi.permissions() & schreibbar);
 }
 
@@ -177,9 +179,8 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     return Ergebnis::Falsch;
 }
 
-PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const QString& aktuell,
-                                                     const QString& neu, const QString& bestaetigung,
-                                                     bool aenderung)
+PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const QString& aktuell, const QString& neu,
+                                                     const QString& bestaetigung, bool aenderung)
 {
     // While a class is open the running class keeps its name; the class field
     // only names the class at the first login.

@@ -90,8 +90,8 @@ void Sicherungskopie1()
         return;
     }
     const QString base = datei.fileName().section(QLatin1Char('.'), 0, 0);
-    const QString name = base + QLatin1Char('(') + jetzt.toString(QStringLiteral("dd.MM. HH.mm")) +
-                         QStringLiteral(").rbd");
+    const QString name =
+        base + QLatin1Char('(') + jetzt.toString(QStringLiteral("dd.MM. HH.mm")) + QStringLiteral(").rbd");
     const QString ziel = QDir(ordner).absoluteFilePath(name);
     QFile::remove(ziel);
     if (!QFile::copy(datei.absoluteFilePath(), ziel))

@@ -58,7 +58,10 @@ void anwenden(const QString& eintrag)
                                      QStringLiteral("Klasse ") + globalsModule::Klasse + QLatin1Char('/') + w.stufe);
 }
 
-bool bewertungSichtbar(int klStufe) { return klStufe < 9; }
+bool bewertungSichtbar(int klStufe)
+{
+    return klStufe < 9;
+}
 } // namespace Startwahl
 
 namespace {
@@ -76,7 +79,10 @@ Startfenster* Startfenster::get()
     return offen();
 }
 
-bool Startfenster::isOpen() { return !offen().isNull(); }
+bool Startfenster::isOpen()
+{
+    return !offen().isNull();
+}
 
 QPushButton* Startfenster::bevel(const char* name, const QString& text, int y, int width, bool bold,
                                  const QColor& color, const QString& command)
@@ -204,4 +210,7 @@ void Startfenster::knoepfeAktualisieren()
     KlasseStufe->setEnabled(!gesperrt);
 }
 
-void Startfenster::Event_Open() { DateiverwaltungUa::WindowToCenter(this); }
+void Startfenster::Event_Open()
+{
+    DateiverwaltungUa::WindowToCenter(this);
+}

@@ -14,10 +14,10 @@ struct KlassenFixture {
     QString klasse = QStringLiteral("7a");
     QString jahrgang = QStringLiteral("2019");
     bool plain = false;
-    bool alt = false;       // no ZBemerkung, no Ident columns, no KompetenzenFach; repair cases
-    QString passwort;       // "" = none stored
+    bool alt = false; // no ZBemerkung, no Ident columns, no KompetenzenFach; repair cases
+    QString passwort; // "" = none stored
     QByteArray key = ClassDatabase::key();
-    int kurse072 = 3;       // courses of the coming half-year
+    int kurse072 = 3; // courses of the coming half-year
 
     bool schreibe(const QString& path) const
     {
@@ -31,7 +31,8 @@ struct KlassenFixture {
             sqlite3_key(db, key.constData(), key.size());
         QString sql;
         const QString ident = alt ? QString() : QStringLiteral(", Ident VarChar");
-        sql += QStringLiteral("CREATE TABLE Schule(Schule VarChar, SchulForm VarChar, SchuleKurz VarChar%1);").arg(ident);
+        sql +=
+            QStringLiteral("CREATE TABLE Schule(Schule VarChar, SchulForm VarChar, SchuleKurz VarChar%1);").arg(ident);
         sql += QStringLiteral("CREATE TABLE Jahrgaenge(JahrgSchulform VarChar%1);").arg(ident);
         sql += QStringLiteral("INSERT INTO Jahrgaenge(JahrgSchulform) VALUES ('Stadtteilschule');");
         sql += QStringLiteral("CREATE TABLE Schueler(SchNummer Integer, Name VarChar, Vorname VarChar, Klasse VarChar, "
@@ -45,8 +46,9 @@ struct KlassenFixture {
         if (!alt) {
             sql += QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, BemNoten "
                                   "VarChar, BemEntw VarChar);");
-            sql += QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, KompArt "
-                                  "VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar);");
+            sql +=
+                QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, KompArt "
+                               "VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar);");
         }
         bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         auto exec = [&](const QString& s, const QStringList& params) {
@@ -69,15 +71,16 @@ struct KlassenFixture {
             exec(QStringLiteral("INSERT INTO Schule(Schule, SchulForm, SchuleKurz, Ident) VALUES (?, ?, ?, ?)"),
                  {QStringLiteral("Schule am See"), QStringLiteral("STS"), QStringLiteral("SaS"),
                   passwort.isEmpty() ? QString() : ClassDatabase::passwordDigest(passwort)});
-        const QString pupil =
-            QStringLiteral("INSERT INTO Schueler(SchNummer, Name, Vorname, Klasse, Jahrgang, Gebtag) VALUES (?, ?, ?, ?, ?, ?)");
+        const QString pupil = QStringLiteral(
+            "INSERT INTO Schueler(SchNummer, Name, Vorname, Klasse, Jahrgang, Gebtag) VALUES (?, ?, ?, ?, ?, ?)");
         exec(pupil, {QStringLiteral("1"), QStringLiteral("Müller"), QStringLiteral("Jörg"), klasse, jahrgang,
                      QStringLiteral("2013-04-01")});
         exec(pupil, {QStringLiteral("2"), QStringLiteral("D'Angelo"), QStringLiteral("Anna Lena"), klasse, jahrgang,
                      alt ? QString() : QStringLiteral("2013-05-02")});
         exec(pupil, {QStringLiteral("4"), QStringLiteral("Weiß"), QStringLiteral("Ömer"), klasse, jahrgang,
                      alt ? QStringLiteral("") : QStringLiteral("2012-12-24")});
-        const QString komp = QStringLiteral("INSERT INTO Kompetenzen(SchNummer, Stufe, KompArt, Komp1) VALUES (?, ?, ?, ?)");
+        const QString komp =
+            QStringLiteral("INSERT INTO Kompetenzen(SchNummer, Stufe, KompArt, Komp1) VALUES (?, ?, ?, ?)");
         exec(komp, {QStringLiteral("1"), QStringLiteral("062"), QStringLiteral("Fueb"), QStringLiteral("123450003")});
         exec(komp, {QStringLiteral("2"), alt ? QStringLiteral("") : QStringLiteral("071"), QStringLiteral("Fueb"),
                     QStringLiteral("222220002")});

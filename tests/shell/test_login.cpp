@@ -40,54 +40,79 @@ QList<Fall> faelle()
 {
     QList<Fall> f;
     f << Fall{.name = "richtig_verschluesselt", .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}}, .ok1 = true};
-    f << Fall{.name = "richtig_klar", .datei = Datei::Klar, .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+    f << Fall{.name = "richtig_klar",
+              .datei = Datei::Klar,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
               .ok1 = true};
     f << Fall{.name = "falsch_dann_richtig",
               .versuche = {{QStringLiteral("geheim2"), E::Falsch}, {QStringLiteral("Geheim1"), E::Angenommen}},
-              .nichtKorrekt = 1, .ok1 = true};
-    f << Fall{.name = "gross_klein_beim_passwort_zaehlt",
-              .versuche = {{QStringLiteral("GEHEIM1"), E::Falsch}}, .nichtKorrekt = 1};
-    f << Fall{.name = "admin", .versuche = {{QStringLiteral("KALVADM7a"), E::Angenommen}}, .ok1 = true};
-    f << Fall{.name = "admin_andere_schreibung", .versuche = {{QStringLiteral("kalvadm7A"), E::Angenommen}},
+              .nichtKorrekt = 1,
               .ok1 = true};
-    f << Fall{.name = "anfangspasswort_ohne_gespeichertes", .gespeichert = QString(),
+    f << Fall{.name = "gross_klein_beim_passwort_zaehlt",
+              .versuche = {{QStringLiteral("GEHEIM1"), E::Falsch}},
+              .nichtKorrekt = 1};
+    f << Fall{.name = "admin", .versuche = {{QStringLiteral("KALVADM7a"), E::Angenommen}}, .ok1 = true};
+    f << Fall{
+        .name = "admin_andere_schreibung", .versuche = {{QStringLiteral("kalvadm7A"), E::Angenommen}}, .ok1 = true};
+    f << Fall{.name = "anfangspasswort_ohne_gespeichertes",
+              .gespeichert = QString(),
               .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}},
               .gefragt = {QStringLiteral("Bitte ein neues Passwort festlegen")}};
-    f << Fall{.name = "anfangspasswort_bei_gespeichertem", .versuche = {{QStringLiteral("kalvestra"), E::Falsch}},
+    f << Fall{.name = "anfangspasswort_bei_gespeichertem",
+              .versuche = {{QStringLiteral("kalvestra"), E::Falsch}},
               .nichtKorrekt = 1};
     f << Fall{.name = "vier_falsche",
               .versuche = {{QStringLiteral("a"), E::Falsch},
                            {QStringLiteral("b"), E::Falsch},
                            {QStringLiteral("c"), E::Falsch},
                            {QStringLiteral("d"), E::Beenden}},
-              .nichtKorrekt = 3, .pfadGesetzt = false};
-    f << Fall{.name = "falsch_nach_anfangspasswort", .gespeichert = QString(),
+              .nichtKorrekt = 3,
+              .pfadGesetzt = false};
+    f << Fall{.name = "falsch_nach_anfangspasswort",
+              .gespeichert = QString(),
               .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}, {QStringLiteral("x"), E::Falsch}},
               .nichtKorrekt = 1};
-    f << Fall{.name = "altes_schema_anfangspasswort", .datei = Datei::Alt, .gespeichert = QString(),
+    f << Fall{.name = "altes_schema_anfangspasswort",
+              .datei = Datei::Alt,
+              .gespeichert = QString(),
               .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}}};
-    f << Fall{.name = "altes_schema_admin", .datei = Datei::Alt, .gespeichert = QString(),
+    f << Fall{.name = "altes_schema_admin",
+              .datei = Datei::Alt,
+              .gespeichert = QString(),
               .versuche = {{QStringLiteral("Geheim1"), E::Falsch}, {QStringLiteral("KALVADM7a"), E::Angenommen}},
-              .nichtKorrekt = 1, .ok1 = true};
-    f << Fall{.name = "schreibgeschuetzt", .datei = Datei::Schreibgeschuetzt,
+              .nichtKorrekt = 1,
+              .ok1 = true};
+    f << Fall{.name = "schreibgeschuetzt",
+              .datei = Datei::Schreibgeschuetzt,
               .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
               .gefragt = {QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten.")},
               .ok1 = true};
-    f << Fall{.name = "gespeicherte_datei_fehlt", .pfad = Pfad::Fehlt, .waehleDatei = true,
+    f << Fall{.name = "gespeicherte_datei_fehlt",
+              .pfad = Pfad::Fehlt,
+              .waehleDatei = true,
               .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
               .gefragt = {QStringLiteral("Datenbank nicht vorhanden."),
                           QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd")},
               .ok1 = true};
-    f << Fall{.name = "neuer_pfad_angekreuzt", .pfadneu = true, .waehleDatei = true,
+    f << Fall{.name = "neuer_pfad_angekreuzt",
+              .pfadneu = true,
+              .waehleDatei = true,
               .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
               .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")},
-              .nichtGefragt = {QStringLiteral("Datenbank nicht vorhanden.")}, .ok1 = true};
-    f << Fall{.name = "auswahl_abgebrochen", .pfad = Pfad::Keiner,
+              .nichtGefragt = {QStringLiteral("Datenbank nicht vorhanden.")},
+              .ok1 = true};
+    f << Fall{.name = "auswahl_abgebrochen",
+              .pfad = Pfad::Keiner,
               .versuche = {{QStringLiteral("Geheim1"), E::Beenden}},
-              .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")}, .ok_ende = true,
+              .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")},
+              .ok_ende = true,
               .pfadGesetzt = false};
-    f << Fall{.name = "falscher_schluessel", .datei = Datei::FalscherSchluessel, .pfad = Pfad::Keiner,
-              .waehleDatei = true, .versuche = {{QStringLiteral("Geheim1"), E::Beenden}}, .gefragt = {QStringLiteral("Datenbankfehler: 26")},
+    f << Fall{.name = "falscher_schluessel",
+              .datei = Datei::FalscherSchluessel,
+              .pfad = Pfad::Keiner,
+              .waehleDatei = true,
+              .versuche = {{QStringLiteral("Geheim1"), E::Beenden}},
+              .gefragt = {QStringLiteral("Datenbankfehler: 26")},
               .pfadGesetzt = false};
     return f;
 }
@@ -144,7 +169,8 @@ TEST_P(LoginTable, Scenario)
         EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
     }
     if (fall.datei == Datei::FalscherSchluessel) // the failed path is not stored
-        EXPECT_FALSE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
+        EXPECT_FALSE(
+            lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, LoginTable, ::testing::ValuesIn(faelle()),
@@ -173,7 +199,8 @@ protected:
 TEST_F(NeuesPasswort, AfterInitialPasswordStoresDigestAndStarts)
 {
     anmelden(QString(), QStringLiteral("kalvestra"), E::NeuesPasswort);
-    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("7A"), QStringLiteral("7A"), false), E::Bleibt);
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("7A"), QStringLiteral("7A"), false),
+              E::Bleibt);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Passwort darf nicht der Klassenname sein.")));
     EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("neu1"), QStringLiteral("neu2"), false),
               E::Bleibt);
@@ -181,8 +208,9 @@ TEST_F(NeuesPasswort, AfterInitialPasswordStoresDigestAndStarts)
     EXPECT_TRUE(ident().isEmpty());
     EXPECT_FALSE(globalsModule::ok1);
 
-    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("Sommer24"), QStringLiteral("Sommer24"), false),
-              E::Schliessen);
+    EXPECT_EQ(
+        logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("Sommer24"), QStringLiteral("Sommer24"), false),
+        E::Schliessen);
     EXPECT_TRUE(globalsModule::ok1);
     EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("Sommer24")));
     EXPECT_EQ(ident().size(), 24);
@@ -216,8 +244,8 @@ TEST_F(NeuesPasswort, ChangeModeNeedsCurrentPasswordAndKeepsClass)
 TEST_F(NeuesPasswort, FailedWriteKeepsTheStoredDigest)
 {
     anmelden(QStringLiteral("alt1"), QStringLiteral("alt1"), E::Angenommen);
-    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral(
-        "CREATE TRIGGER sperre BEFORE UPDATE ON Schule BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON Schule BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
     PasswortLogik aenderung;
     aenderung.eventOpen();
     EXPECT_EQ(aenderung.neuesPasswort(QStringLiteral("7a"), QStringLiteral("alt1"), QStringLiteral("n1"),

@@ -1,0 +1,181 @@
+// The main road under the offscreen platform: login, start window, quit with backup.
+#include "ShellFixture.h"
+
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+#include "shell/App.h"
+#include "shell/MenuBar1.h"
+#include "shell/Passwort.h"
+#include "shell/Startfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class AppTest : public KalvTest {
+protected:
+    QString db;
+    int beendet = 0;
+
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
+        db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
+        KlassenFixture fx;
+        fx.passwort = QStringLiteral("Geheim1");
+        ASSERT_TRUE(fx.schreibe(db));
+        schreibePref(QStringLiteral("7a"), db);
+    }
+
+    void starte(App& app)
+    {
+        app.setExitHandler([this] { ++beendet; });
+        app.Event_Open();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Passwort::isOpen());
+    }
+
+    void anmelden(const QString& passwort)
+    {
+        Passwort* w = Passwort::get();
+        w->Klass->setText(QStringLiteral("7a"));
+        w->EditField1->setText(passwort);
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList kopien() const
+    {
+        return QDir(tempPath(QStringLiteral("Klasse 7a/Sicherungskopien"))).entryList(QDir::Files);
+    }
+};
+
+TEST_F(AppTest, LoginStartWindowQuitWithBackup)
+{
+    App app;
+    starte(app);
+    Passwort* w = Passwort::get();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isModal());
+    EXPECT_FALSE(w->PushButton2->isVisible());
+    EXPECT_FALSE(w->Pfad->isVisible());
+    EXPECT_TRUE(w->Pfadneu->isVisible());
+
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_FALSE(Passwort::isOpen());
+    ASSERT_TRUE(Startfenster::isOpen());
+    Startfenster* s = Startfenster::get();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Wählen Sie"));
+    EXPECT_EQ(s->KlasseStufe->currentText(), QStringLiteral("7/1"));
+    EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("FileMenu")), QStringLiteral("Klasse 7a/071"));
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("UpdateSuche")), QStringLiteral("Updatesuche: Nein"));
+    EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
+    EXPECT_EQ(FSize(6)->text(), QStringLiteral("14"));
+    // Work windows that do not exist yet cannot be opened.
+    EXPECT_FALSE(s->BevelButton4->isEnabled());
+    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+    EXPECT_TRUE(s->BevelButton3->isVisible());
+
+    // Half-year switch from the popup.
+    s->KlasseStufe->setCurrentIndex(0);
+    EXPECT_EQ(globalsModule::stufe, QStringLiteral("061"));
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("FileMenu")), QStringLiteral("Klasse 7a/061"));
+
+    dialogs.answer(QStringLiteral("Speichern"));
+    QTest::mouseClick(s->ende1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(
+        dialogs.texts().count(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")),
+        1);
+    EXPECT_EQ(kopien(), QStringList{QStringLiteral("7a(05.10. 16.56).rbd")});
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_FALSE(Startfenster::isOpen());
+}
+
+TEST_F(AppTest, FileQuitAsksOnceAlthoughTheCloseEventsFollow)
+{
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    MenuBar1::instance().item(QStringLiteral("FileQuit"))->trigger();
+    QCoreApplication::processEvents();
+    app.Event_Close();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(
+        dialogs.texts().count(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")),
+        1);
+    EXPECT_TRUE(kopien().isEmpty()) << "answered Ende";
+}
+
+TEST_F(AppTest, ClosedLoginEndsWithoutBackupQuestion)
+{
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("falsch"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Passwort nicht korrekt!")));
+    ASSERT_TRUE(Passwort::isOpen());
+    Passwort::get()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(Startfenster::isOpen());
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Sicherungskopie")));
+    EXPECT_TRUE(kopien().isEmpty());
+}
+
+TEST_F(AppTest, PasswordChangeWindowFromTheMenu)
+{
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    MenuBar1::instance().item(QStringLiteral("PasswortAendern"))->trigger();
+    ASSERT_TRUE(Passwort::isOpen());
+    Passwort* w = Passwort::get();
+    EXPECT_FALSE(w->isModal());
+    EXPECT_FALSE(w->PushButton1->isVisible());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->StaticText4, w->p[0], w->p[1], w->t[0], w->t[1], w->t[2],
+                                                      w->Pfad, w->PushButton2})
+        EXPECT_TRUE(c->isVisible()) << qPrintable(c->objectName());
+    EXPECT_EQ(w->Pfad->toPlainText(), QFileInfo(db).absoluteFilePath());
+    w->Klass->setText(QStringLiteral("7a"));
+    w->EditField1->setText(QStringLiteral("Geheim1"));
+    w->p[0]->setText(QStringLiteral("Winter25"));
+    w->p[1]->setText(QStringLiteral("Winter25"));
+    QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Passwort::isOpen());
+    EXPECT_EQ(beendet, 0) << "closing the change window leaves the program running";
+    EXPECT_TRUE(Startfenster::isOpen());
+    EXPECT_EQ(globalsModule::password, ClassDatabase::passwordDigest(QStringLiteral("Winter25")));
+}
+
+TEST_F(AppTest, LoginWindowFieldsAndKeys)
+{
+    App app;
+    starte(app);
+    Passwort* w = Passwort::get();
+    EXPECT_EQ(w->EditField1->maxLength(), 12);
+    EXPECT_EQ(w->p[0]->maxLength(), 12);
+    EXPECT_EQ(w->EditField1->echoMode(), QLineEdit::Password);
+    w->activateWindow();
+    w->Klass->setFocus();
+    QTest::keyClick(w->Klass, Qt::Key_Down);
+    EXPECT_TRUE(w->EditField1->hasFocus());
+    w->Klass->setText(QStringLiteral("7a"));
+    w->EditField1->setText(QStringLiteral("Geheim1"));
+    QTest::keyClick(w->EditField1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Startfenster::isOpen()) << "Return presses Start";
+}

@@ -1,0 +1,155 @@
+// The menu bar, the file-type sets and the page-format choice.
+#include "support/Fixtures.h"
+
+#include "shared/DruckState.h"
+#include "shared/MenuTexts.h"
+#include "shared/PageSetupText.h"
+#include "shell/App.h"
+#include "shell/FileTypes.h"
+#include "shell/MenuBar1.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSize>
+#include <QWidget>
+
+class MenuBarTest : public KalvTest {
+protected:
+    void TearDown() override
+    {
+        MenuBar1::release();
+        KalvTest::TearDown();
+    }
+};
+
+TEST_F(MenuBarTest, SixMenusWithTheirItems)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    QStringList titel;
+    for (QMenu* m : bar.menus())
+        titel << m->title();
+    EXPECT_EQ(titel, (QStringList{"&Dateien", "Arbeitsfelder", "Datenimport", "Textbearbeitung", "Hilfe, Infos",
+                                  "Einstellungen ..."}));
+    QStringList datei;
+    for (QAction* a : bar.menu(QStringLiteral("FileMenu"))->actions())
+        datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(datei, (QStringList{"Startfenster", "-", "Schülerdaten", "-", "Fächer", "Lehrer", "Klassendaten", "-",
+                                  "Passwort ändern", "Über das Programm", "&Ende"}));
+    EXPECT_EQ(bar.item(QStringLiteral("FileSchuelerdatei"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(bar.item(QStringLiteral("Editundo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(bar.item(QStringLiteral("Editredo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    EXPECT_EQ(bar.item(QStringLiteral("UpdateSuche"))->text(), QString());
+    EXPECT_EQ(bar.item(QStringLiteral("FSize"), 0)->text(), QStringLiteral("9"));
+    EXPECT_EQ(bar.item(QStringLiteral("FontsFont"), 0)->text(), QStringLiteral("Font"));
+}
+
+TEST_F(MenuBarTest, LookupIgnoresCaseAndFindsSubmenusAndArrays)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    EXPECT_EQ(bar.item(QStringLiteral("updatesuche")), bar.item(QStringLiteral("UpdateSuche")));
+    EXPECT_EQ(bar.item(QStringLiteral("filemenu")), bar.menu(QStringLiteral("FileMenu"))->menuAction());
+    EXPECT_NE(bar.item(QStringLiteral("SchriftFonts")), nullptr);
+    for (const char* s : {"8", "9", "10", "11", "12", "14"})
+        bar.addArrayElement(QStringLiteral("FSize"), QLatin1String(s));
+    EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
+    EXPECT_EQ(FSize(6)->text(), QStringLiteral("14"));
+    EXPECT_EQ(bar.menu(QStringLiteral("Fontgroesse"))->actions().size(), 7);
+    EXPECT_EQ(bar.item(QStringLiteral("KeinSolcher")), nullptr);
+}
+
+TEST_F(MenuBarTest, UnboundItemsStayDisabledBindingEnables)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    for (const char* n : {"Zeugnisbemerkungen", "Fehlz", "HilfeKalender", "DruckPageSetup", "Pfade", "FileQuit"})
+        EXPECT_FALSE(bar.item(QLatin1String(n))->isEnabled()) << n;
+    EXPECT_TRUE(bar.item(QStringLiteral("EditCopy"))->isEnabled());
+
+    int gerufen = -1;
+    bar.bind(QStringLiteral("fsize"), [&](int i) {
+        gerufen = i;
+        return true;
+    });
+    bar.addArrayElement(QStringLiteral("FSize"), QStringLiteral("8"));
+    EXPECT_TRUE(FSize(1)->isEnabled());
+    FSize(1)->trigger();
+    EXPECT_EQ(gerufen, 1);
+
+    bar.bind(QStringLiteral("Zeugnisbemerkungen"), [](int) { return true; });
+    EXPECT_TRUE(bar.item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+    bar.setArbeitGesperrt(true);
+    EXPECT_FALSE(bar.item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+}
+
+TEST_F(MenuBarTest, EveryWindowShowsTheSameItems)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    QWidget a;
+    QMainWindow b;
+    QMenuBar* ma = bar.installIn(&a);
+    QMenuBar* mb = bar.installIn(&b);
+    bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse 7a/071"));
+    EXPECT_EQ(ma->actions().first()->text(), QStringLiteral("Klasse 7a/071"));
+    EXPECT_EQ(mb->actions().first()->text(), QStringLiteral("Klasse 7a/071"));
+    // Texts the settings set arrive through the shared sink.
+    MenuTexts::setText(QStringLiteral("SchriftFonts"), QStringLiteral("Helvetica"));
+    EXPECT_EQ(bar.itemText(QStringLiteral("SchriftFonts")), QStringLiteral("Helvetica"));
+}
+
+TEST(FileTypesTest, FiltersOfferTheirEndings)
+{
+    EXPECT_EQ(fileTypeFilter(QStringLiteral("rbd")), QStringLiteral("rbd (*.rbd)"));
+    const FileType* text = fileTypeByName(QStringLiteral("text"));
+    ASSERT_NE(text, nullptr);
+    for (const char* n : {"a.rtf", "a.mem", "a.mem1", "a.MEM3", "a.txt", "a.ascii"})
+        EXPECT_TRUE(text->matches(QLatin1String(n))) << n;
+    EXPECT_FALSE(RTFParserFileTypes::Text().matches(QStringLiteral("a.rtf")));
+    EXPECT_TRUE(RTFParserFileTypes::Text().matches(QStringLiteral("a.asc")));
+    EXPECT_TRUE(fileTypeByName(QStringLiteral("image/tiff"))->matches(QStringLiteral("bild.jfx")));
+    EXPECT_EQ(fileTypeFilter(QStringLiteral("FTC RTF;FTC TEXT;FTC XML")),
+              QStringLiteral("FTC RTF, FTC TEXT, FTC XML (*.rtf *.txt *.xml)"));
+    EXPECT_EQ(DemoFiletypes::FTC_RTF().MacType, QStringLiteral("RTF"));
+}
+
+TEST(Seitenformat, TextFollowsTheSize)
+{
+    auto seite = [](double w, double h) {
+        return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait, QMarginsF());
+    };
+    EXPECT_EQ(seitenformatText(seite(595, 842)), QStringLiteral("DIN A4"));
+    EXPECT_EQ(seitenformatText(seite(842, 595)), QStringLiteral("DIN A4, quer"));
+    EXPECT_EQ(seitenformatText(seite(1000, 1100)), QStringLiteral("DIN A4"));
+    EXPECT_EQ(seitenformatText(seite(1000, 1101)), QStringLiteral("DIN A3"));
+    EXPECT_EQ(seitenformatText(seite(1101, 1000)), QStringLiteral("DIN A3, quer"));
+    EXPECT_EQ(seitenformatText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF())),
+              QStringLiteral("DIN A4, quer"));
+}
+
+TEST_F(MenuBarTest, PageSetupKeepsStoredFormatWhenCancelled)
+{
+    App app;
+    // Nothing stored and cancelled: "Seitenformat".
+    dialogs.pageLayouts << std::nullopt;
+    app.PageSetup2();
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("Seitenformat"));
+    EXPECT_TRUE(Druck::gThePrintSettings.isEmpty());
+
+    dialogs.pageLayouts << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    app.PageSetup2();
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("DIN A4, quer"));
+    const QString gespeichert = Druck::gThePrintSettings;
+    EXPECT_FALSE(gespeichert.isEmpty());
+
+    dialogs.pageLayouts << std::nullopt;
+    app.PageSetup2();
+    EXPECT_EQ(Druck::gThePrintSettings, gespeichert);
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("DIN A4, quer"));
+}
+
+TEST_F(MenuBarTest, UnhandledExceptionIsReportedAndTheProgramGoesOn)
+{
+    App app;
+    EXPECT_TRUE(app.Event_UnhandledException(QStringLiteral("std::runtime_error")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("std::runtime_error in Hauptprogramm")));
+}
