@@ -47,7 +47,7 @@ void schrift(QWidget* w, int pt, bool bold = false)
 {
     QFont f = w->font();
     if (pt > 0)
-        f.setPointSize(pt);
+        f.setPixelSize(pt); // the layout's sizes are screen points of 1 pixel
     f.setBold(bold);
     w->setFont(f);
 }

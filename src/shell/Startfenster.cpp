@@ -92,7 +92,7 @@ QPushButton* Startfenster::bevel(const char* name, const QString& text, int y, i
     b->setGeometry(45, y, width, 35);
     b->setFocusPolicy(Qt::NoFocus);
     QFont f = b->font();
-    f.setPointSize(16);
+    f.setPixelSize(16);
     f.setBold(bold);
     b->setFont(f);
     b->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }").arg(color.name()));
@@ -123,7 +123,7 @@ Startfenster::Startfenster()
     Label17->setObjectName(QStringLiteral("Label17"));
     Label17->setGeometry(20, 345, 155, 17);
     QFont lf = Label17->font();
-    lf.setPointSize(12);
+    lf.setPixelSize(12);
     Label17->setFont(lf);
     Label17->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     ende1 = new QPushButton(QStringLiteral("Ende"), c);
