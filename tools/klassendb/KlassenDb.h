@@ -1,17 +1,41 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Writes a class database with every table of the schema and demo rows.
 struct KlassenDbOptions {
     QString klasse = QStringLiteral("7a");
-    QString jahrgang;      // "" = derived from the class ("2020" style year group)
+    QString jahrgang;       // "" = derived from the class ("2020" style year group)
     int jahrgangsstufe = 7; // grade of the class
-    bool plain = false;    // no encryption
-    bool alt = false;      // older schema: no ZBemerkung, no Ident columns, no KompetenzenFach
-    QString passwort;      // "" = no class password stored (first login)
+    bool plain = false;     // no encryption
+    bool alt = false;       // older schema: no ZBemerkung, no Ident columns, no KompetenzenFach
+    QString passwort;       // "" = no class password stored (first login)
 };
 
 namespace KlassenDb {
 // Creates FILE (replacing it). False with a German error text on failure.
 bool schreibe(const QString& path, const KlassenDbOptions& options, QString* error = nullptr);
+
+// The year group written for these options: the given one, else the year the
+// class started grade 5 (school years change on 1 August).
+QString jahrgang(const KlassenDbOptions& options);
+
+// Stage code of a grade and half-year: stufe(7, 1) = "071".
+QString stufe(int jahrgangsstufe, int hj);
+
+// One pupil row of the demo class.
+struct Schueler {
+    int schNummer;
+    const char* name;
+    const char* vorname;
+    const char* geschl;
+    const char* status;
+    const char* gebtag; // "" = unknown (the start-up repairs it)
+    bool archiviert;    // Jahrgang + "(A)": in no pupil list
+};
+// Every pupil row as written, in insert order. Numbers run from 1 with a gap.
+const QList<Schueler>& schueler();
+// The pupils that pupil lists show (archived ones left out), in insert order.
+QList<int> klassenSchueler();
 } // namespace KlassenDb

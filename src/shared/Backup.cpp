@@ -1,0 +1,76 @@
+#include "shared/Backup.h"
+
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace globalsModule {
+namespace {
+bool kopierfehler(const QString& grund)
+{
+    Dialogs::message(QStringLiteral("Kopierfehler"), grund);
+    return false;
+}
+} // namespace
+
+QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt)
+{
+    const qsizetype punkt = dbDateiname.indexOf(QLatin1Char('.'));
+    const QString basis = punkt < 0 ? dbDateiname : dbDateiname.left(punkt);
+    return basis + QLatin1Char('(') + zeitpunkt.toString(QStringLiteral("dd.MM. HH.mm")) + QStringLiteral(").rbd");
+}
+
+QString freierName(const QString& ordner, const QString& name)
+{
+    const QDir dir(ordner);
+    if (!QFileInfo::exists(dir.filePath(name)))
+        return name;
+    const QString stamm = name.endsWith(QLatin1String(".rbd")) ? name.chopped(4) : name;
+    for (int n = 2;; ++n) {
+        const QString kandidat = stamm + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".rbd");
+        if (!QFileInfo::exists(dir.filePath(kandidat)))
+            return kandidat;
+    }
+}
+
+bool Sicherungskopie1()
+{
+    const QDateTime jetzt = Clock::now(); // one moment for the whole name
+    const QString dbPfad = DateiverwaltungUa::DBPfad;
+    const QFileInfo db(dbPfad);
+    if (dbPfad.isEmpty() || !db.isFile())
+        return kopierfehler(QStringLiteral("Die Klassen-Datenbank wurde nicht gefunden: ") + dbPfad);
+    const QString klassenordner = OrdnKlasse.isEmpty() ? db.absolutePath() : OrdnKlasse;
+    const QString ordner = QDir(klassenordner).filePath(QStringLiteral("Sicherungskopien"));
+    if (!QDir().mkpath(ordner))
+        return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
+    // Never overwrite an earlier copy; the copy gets its final name at once.
+    const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt)));
+    QFile quelle(dbPfad);
+    if (!quelle.copy(ziel)) {
+        return kopierfehler(QStringLiteral("Die Sicherungskopie konnte nicht gespeichert werden: ") + ziel +
+                            QStringLiteral(" (") + quelle.errorString() + QLatin1Char(')'));
+    }
+    return true;
+}
+
+void Sicherungskopie()
+{
+    SekIDB.close();
+    if (!ok_ende) {
+        // Set first: whatever happens below, the question comes once per run.
+        ok_ende = true;
+        Question q;
+        q.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
+        q.actionCaption = QStringLiteral("Speichern");
+        q.cancelCaption = QStringLiteral("Ende");
+        if (Dialogs::ask(q))
+            Sicherungskopie1();
+    }
+}
+} // namespace globalsModule

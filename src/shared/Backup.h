@@ -1,0 +1,17 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// Dated copies of the class database in "Sicherungskopien" beside it.
+namespace globalsModule {
+// Run at quit: closes the class database and, once per run, offers a copy.
+void Sicherungskopie();
+// Makes a copy without asking; the database stays open. False after the
+// message "Kopierfehler".
+bool Sicherungskopie1();
+// "7b(10.12. 16.56).rbd": the database file's name up to its first "." (the
+// whole name without one), then day, month, hour and minute of the moment.
+QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt);
+// The name in folder, or with " 2", " 3", ... before ".rbd" when taken.
+QString freierName(const QString& ordner, const QString& name);
+} // namespace globalsModule

@@ -1,0 +1,206 @@
+#include "shared/FileHelpers.h"
+
+#include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- DateiFund
+
+bool DateiFund::exists() const
+{
+    struct stat st;
+    return !nativ.isEmpty() && ::stat(nativ.constData(), &st) == 0;
+}
+
+QString DateiFund::pfad() const
+{
+    return QFile::decodeName(nativ);
+}
+
+bool DateiFund::open(QFile& f, QIODevice::OpenMode m) const
+{
+    if (nativ.isEmpty())
+        return false;
+    int flags = O_CLOEXEC;
+    if ((m & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        flags |= O_RDWR | O_CREAT;
+    else if (m & QIODevice::WriteOnly)
+        flags |= O_WRONLY | O_CREAT | ((m & QIODevice::Append) ? O_APPEND : O_TRUNC);
+    else
+        flags |= O_RDONLY;
+    const int fd = ::open(nativ.constData(), flags, 0644);
+    if (fd < 0)
+        return false;
+    if (!f.open(fd, m, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+namespace DateiverwaltungUa {
+namespace {
+// Notices the cancel keys (Escape, Ctrl+.) while a search yields to the event loop.
+class AbbruchWaechter : public QObject {
+public:
+    AbbruchWaechter()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~AbbruchWaechter() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+    bool abgebrochen = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_Period && (k->modifiers() & Qt::ControlModifier))) {
+                abgebrochen = true;
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+bool nameGleich(const QByteArray& roh, const QString& gesucht)
+{
+    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1})
+        if (TextCodec::decode(roh, enc).compare(gesucht, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Entry names of a folder as raw bytes, sorted so that the search order is stable.
+QList<QByteArray> eintraege(const QByteArray& ordner)
+{
+    QList<QByteArray> namen;
+    DIR* d = ::opendir(ordner.constData());
+    if (!d)
+        return namen;
+    while (dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            namen << n;
+    }
+    ::closedir(d);
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+void suche(const QByteArray& ordner, const QString& gesucht, QString& name, bool& found, QByteArray* nativ,
+           AbbruchWaechter& waechter)
+{
+    for (const QByteArray& eintrag : eintraege(ordner)) {
+        if (waechter.abgebrochen || found)
+            return;
+        const QByteArray pfad = ordner.endsWith('/') ? ordner + eintrag : ordner + '/' + eintrag;
+        struct stat st;
+        // The entry itself: a link to a folder is not followed.
+        if (::lstat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (nameGleich(eintrag, gesucht)) {
+                name = QFile::decodeName(pfad);
+                if (nativ)
+                    *nativ = pfad;
+                found = true;
+                return;
+            }
+            suche(pfad, gesucht, name, found, nativ, waechter);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+QList<QWidget*> offeneFenster()
+{
+    QList<QWidget*> fenster;
+    QWidget* aktiv = QApplication::activeWindow();
+    if (aktiv && aktiv->isVisible())
+        fenster << aktiv;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && w->isVisible() && w != aktiv && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::Desktop)
+            fenster << w;
+    return fenster;
+}
+
+void Screenshot(int index)
+{
+    const QList<QWidget*> fenster = offeneFenster();
+    if (index < 0 || index >= fenster.size())
+        return;
+    QWidget* w = fenster[index];
+    const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString ziel = Dialogs::service().saveFile(
+        QStringLiteral("Fenster speichern"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QString(), w->windowTitle());
+    if (ziel.isEmpty())
+        return;
+    if (!bild.save(ziel, "JPEG"))
+        Dialogs::message(QStringLiteral("Das Bild konnte nicht gespeichert werden."), ziel);
+}
+
+void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ)
+{
+    if (folder.isEmpty())
+        return;
+    AbbruchWaechter waechter;
+    const QString gesucht = name;
+    suche(QFile::encodeName(folder), gesucht, name, found, nativ, waechter);
+}
+
+DateiFund PruefeFile(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return {};
+    QByteArray ordner = QFile::encodeName(folder);
+    if (!ordner.endsWith('/'))
+        ordner += '/';
+    DateiFund fund;
+    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
+        fund.nativ = ordner + TextCodec::encode(name, enc);
+        if (fund.exists())
+            return fund;
+    }
+    return fund; // the MacRoman spelling, which the caller finds missing
+}
+} // namespace DateiverwaltungUa
+
+namespace globalsModule {
+QImage GetThumbnail(const QImage& bild)
+{
+    if (bild.isNull())
+        return {};
+    const double w = bild.width();
+    const double h = bild.height();
+    QSize groesse = w > h ? QSize(96, int(h / w * 96)) : QSize(int(w / h * 96), 96);
+    // A very narrow picture still gets one pixel on its short side.
+    groesse = groesse.expandedTo(QSize(1, 1));
+    QImage kopie(groesse, QImage::Format_ARGB32);
+    kopie.fill(Qt::transparent);
+    QPainter p(&kopie);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(kopie.rect(), bild);
+    p.end();
+    return kopie;
+}
+} // namespace globalsModule

@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <QIODevice>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QFile;
+class QWidget;
+
+// A file on disk found by one of the spellings of its name. Names written by
+// other programs may be Windows Latin 1 or MacRoman bytes, which a QString path
+// cannot always carry, so the path is kept as the bytes the system uses.
+struct DateiFund {
+    QByteArray nativ; // empty = none
+
+    bool isNull() const { return nativ.isEmpty(); }
+    bool exists() const;
+    // Display form of the path (bytes that are no UTF-8 cannot be shown exactly).
+    QString pfad() const;
+    // Opens the file into f through its native path.
+    bool open(QFile& f, QIODevice::OpenMode mode) const;
+};
+
+// Files, folders and pictures.
+namespace DateiverwaltungUa {
+// The open windows, frontmost first (the active window, then the other visible
+// top-level windows).
+QList<QWidget*> offeneFenster();
+// Saves a picture of the open window at index (0 = frontmost) as a JPEG file
+// under a name the user chooses; nothing when no such window is open.
+void Screenshot(int index);
+// Depth-first search below folder for a sub-folder called name (case ignored,
+// the folder's name read as UTF-8, MacRoman or Windows Latin 1). On a match
+// name becomes its absolute path (nativ, when given, its bytes) and found true;
+// otherwise both stay. Escape stops the search.
+void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr);
+// The file name in folder spelled in UTF-8, else Windows Latin 1, else
+// MacRoman (returned whether it exists or not); none without a folder.
+DateiFund PruefeFile(const QString& folder, const QString& name);
+} // namespace DateiverwaltungUa
+
+namespace globalsModule {
+// A copy scaled to 96 pixels on its longer side; a null image stays null.
+QImage GetThumbnail(const QImage& bild);
+} // namespace globalsModule

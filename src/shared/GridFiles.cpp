@@ -1,0 +1,66 @@
+#include "shared/GridFiles.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace MenueListboxPopup {
+namespace {
+bool hatZiffer(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+} // namespace
+
+QStringList waehleRaster(const QStringList& namen, int klStufe)
+{
+    const QString stufe = QString::number(klStufe);
+    QStringList gewaehlt;
+    for (const QString& n : namen) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!n.startsWith(QLatin1String("Komp"), Qt::CaseInsensitive))
+            continue;
+        if (n.compare(QLatin1String("KompetenzenFueb.txt"), Qt::CaseInsensitive) == 0)
+            gewaehlt.prepend(n);
+        else if (n.contains(stufe, Qt::CaseInsensitive) || !hatZiffer(n.left(n.size() - 4)))
+            gewaehlt.append(n); // a grid without a number serves every grade
+    }
+    return gewaehlt;
+}
+
+void HoleFiles()
+{
+    const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    QStringList namen = QDir(ordner).entryList(QDir::Files, QDir::NoSort);
+    // The platform lists in no fixed order; sorted names give the same popup every time.
+    std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    DateiverwaltungUa::KompFiles = waehleRaster(namen, globalsModule::KlStufe);
+}
+
+void Kompetenzraster(QComboBox* popup)
+{
+    popup->clear();
+    const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
+    if (ordner.isEmpty() || !QFileInfo::exists(ordner)) {
+        Dialogs::message(
+            QStringLiteral("Der Ordner 'Kompetenzraster' fehlt. Bitte diesen Ordner in den Programmordner kopieren."));
+        return;
+    }
+    HoleFiles();
+    popup->addItems(DateiverwaltungUa::KompFiles);
+    if (popup->count() > 0)
+        popup->setCurrentIndex(0);
+}
+} // namespace MenueListboxPopup

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+// The choice of competence grid files for the class's grade.
+namespace MenueListboxPopup {
+// Refills the popup from DateiverwaltungUa::KompFiles (rebuilt by HoleFiles)
+// and selects the first row; says so when the grid folder is missing.
+void Kompetenzraster(QComboBox* popup);
+// Rebuilds DateiverwaltungUa::KompFiles from DateiverwaltungUa::OrdnKompetenzen
+// for globalsModule::KlStufe; does nothing unless that folder exists.
+void HoleFiles();
+// The grid files among the names (in the given order) that fit the grade:
+// the overall grid "KompetenzenFueb.txt" first, then every "Komp..." name that
+// contains the grade or has no digit before its last four characters.
+QStringList waehleRaster(const QStringList& namen, int klStufe);
+} // namespace MenueListboxPopup

@@ -1,0 +1,189 @@
+#include "support/Fixtures.h"
+
+#include "shared/FileHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DateiverwaltungUa;
+
+namespace {
+// Creates a file whose name is exactly these bytes, holding the text.
+void rawFile(const QString& folder, const QByteArray& name, const QByteArray& content = "x")
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::creat(path.constData(), 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+    ::close(fd);
+}
+void rawDir(const QString& folder, const QByteArray& name)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.constData();
+}
+} // namespace
+
+class FileHelpersTest : public KalvTest {};
+
+TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
+{
+    const QString dir = tempPath("Anm");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QByteArray base = QFile::encodeName(dir) + '/';
+    rawFile(dir, "Notiz.txt", "ascii");
+    rawFile(dir, "M\xFCller.txt", "latin1");     // Windows Latin 1
+    rawFile(dir, "J\x9Arg.txt", "macroman");     // MacRoman ö
+    rawFile(dir, "Wei\xC3\x9F.txt", "utf8");     // UTF-8 ß ...
+    rawFile(dir, "Wei\xDF.txt", "latin1 weiss"); // ... and the Latin 1 form beside it
+
+    const struct {
+        QString name;
+        QByteArray nativ;
+        QByteArray content; // empty: does not exist
+    } cases[] = {
+        {"Notiz.txt", "Notiz.txt", "ascii"},     {"Müller.txt", "M\xFCller.txt", "latin1"},
+        {"Jörg.txt", "J\x9Arg.txt", "macroman"}, {"Weiß.txt", "Wei\xC3\x9F.txt", "utf8"},
+        {"Öztürk.txt", "\x85zt\x9Frk.txt", ""}, // the MacRoman candidate, missing
+    };
+    for (const auto& c : cases) {
+        const DateiFund f = PruefeFile(dir, c.name);
+        EXPECT_EQ(f.nativ, base + c.nativ) << c.name.toStdString();
+        EXPECT_EQ(f.exists(), !c.content.isEmpty()) << c.name.toStdString();
+        QFile file;
+        EXPECT_EQ(f.open(file, QIODevice::ReadOnly), !c.content.isEmpty());
+        if (file.isOpen()) {
+            EXPECT_EQ(file.readAll(), c.content);
+        }
+    }
+    // A found UTF-8 name is a path Qt opens as it is.
+    QFile plain(PruefeFile(dir, "Weiß.txt").pfad());
+    EXPECT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(PruefeFile("", "Notiz.txt").isNull());
+}
+
+TEST_F(FileHelpersTest, RecurseFolderDepthFirst)
+{
+    const QString root = tempPath("Import");
+    ASSERT_TRUE(QDir().mkpath(root + "/A/x/Vers 7b-1"));
+    ASSERT_TRUE(QDir().mkpath(root + "/Vers 7b-1"));
+    ASSERT_TRUE(QDir().mkpath(root + "/B/klasse8"));
+    QFile(root + "/B/Datei").open(QIODevice::WriteOnly);
+    rawDir(root + "/B", "M\xFC"
+                        "ller"); // Windows Latin 1
+    rawDir(root + "/B", "J\x9A"
+                        "rg"); // MacRoman
+    const QByteArray b = QFile::encodeName(root) + "/B/";
+
+    const struct {
+        QString sought;
+        bool found;
+        QString path; // when found
+        QByteArray nativ;
+    } cases[] = {
+        // The deeper folder met first wins over the shallow one.
+        {"vers 7B-1", true, root + "/A/x/Vers 7b-1", QFile::encodeName(root + "/A/x/Vers 7b-1")},
+        {"KLASSE8", true, root + "/B/klasse8", QFile::encodeName(root + "/B/klasse8")},
+        {"datei", false, {}, {}},  // a file is never a match
+        {"Import", false, {}, {}}, // the folder itself is not compared
+        {"müller", true, QFile::decodeName(b + "M\xFCller"), b + "M\xFCller"},
+        {"JÖRG", true, QFile::decodeName(b + "J\x9Arg"), b + "J\x9Arg"},
+    };
+    for (const auto& c : cases) {
+        QString name = c.sought;
+        bool found = false;
+        QByteArray nativ;
+        RecurseFolder(root, name, found, &nativ);
+        EXPECT_EQ(found, c.found) << c.sought.toStdString();
+        EXPECT_EQ(name, c.found ? c.path : c.sought) << c.sought.toStdString();
+        EXPECT_EQ(nativ, c.nativ) << c.sought.toStdString();
+        if (c.found) {
+            struct stat st;
+            EXPECT_EQ(::stat(nativ.constData(), &st), 0);
+        }
+    }
+}
+
+TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
+{
+    const QString root = tempPath("Suche");
+    ASSERT_TRUE(QDir().mkpath(root + "/a"));
+    ASSERT_TRUE(QDir().mkpath(root + "/b/Ziel"));
+    QWidget target;
+    QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QString name = "Ziel";
+    bool found = false;
+    RecurseFolder(root, name, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(name, "Ziel");
+    // Without the key it is found.
+    RecurseFolder(root, name, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(name, root + "/b/Ziel");
+}
+
+TEST(Thumbnail, LongerSideBecomes96)
+{
+    const struct {
+        QSize in, out;
+    } cases[] = {
+        {{400, 300}, {96, 72}}, {{300, 400}, {72, 96}},
+        {{50, 50}, {96, 96}},   {{1000, 999}, {96, 95}}, // fraction dropped
+        {{2000, 1}, {96, 1}},                            // never a side of 0 pixels
+    };
+    for (const auto& c : cases) {
+        QImage img(c.in, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QImage t = globalsModule::GetThumbnail(img);
+        EXPECT_EQ(t.size(), c.out);
+        EXPECT_EQ(t.depth(), 32);
+        EXPECT_EQ(QColor(t.pixel(t.width() / 2, t.height() / 2)), QColor(Qt::red));
+    }
+    EXPECT_TRUE(globalsModule::GetThumbnail(QImage()).isNull());
+}
+
+TEST_F(FileHelpersTest, ScreenshotSavesFrontmostWindowAsJpeg)
+{
+    // No open window: nothing is asked.
+    Screenshot(0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    QLabel w("Notizen der Fachlehrer");
+    w.setWindowTitle("Notizen");
+    w.resize(240, 120);
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_EQ(offeneFenster().value(0), &w);
+
+    const QString target = tempPath("fenster.jpg");
+    dialogs.answer(target);
+    Screenshot(0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].kind, "saveFile");
+    EXPECT_EQ(dialogs.log[0].filter, "JPEG (*.jpg *.jpeg)");
+    EXPECT_EQ(dialogs.log[0].explanation, "Notizen"); // suggested name
+    QImage saved;
+    ASSERT_TRUE(saved.load(target, "JPEG"));
+    EXPECT_EQ(saved.size(), w.grab().size());
+
+    // Cancelled: no file; index beyond the open windows: nothing asked.
+    dialogs.log.clear();
+    Screenshot(0);
+    EXPECT_EQ(dialogs.log.size(), 1);
+    Screenshot(5);
+    EXPECT_EQ(dialogs.log.size(), 1);
+
+    // A save that fails is said, not swallowed.
+    dialogs.log.clear();
+    dialogs.answer(tempPath("fehlt/bild.jpg"));
+    Screenshot(0);
+    EXPECT_TRUE(dialogs.asked("Das Bild konnte nicht gespeichert werden."));
+}

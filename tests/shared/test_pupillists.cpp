@@ -1,0 +1,190 @@
+#include "support/Fixtures.h"
+
+#include "shared/PupilLists.h"
+#include "shared/globalsModule.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+using namespace MenueListboxPopup;
+
+namespace {
+struct Pupil {
+    int nr;
+    const char* name;
+    const char* vorname;
+    const char* jahrgang;
+};
+const Pupil kPupils[] = {
+    {1, "Müller", "Jörg", "2019"},    {2, "Mueller", "Anna", "2019"},    {3, "von der Heide", "Anna", "2019"},
+    {4, "Hahn", "Tom", "2019"},       {5, "Bauerfeind", "Anna", "2019"}, {6, "Bauer", "Zoe", "2019"},
+    {7, "D'Angelo", "Luca", "2019"},  {8, "von Bülow", "Karl", "2019"},  {9, "Meier", "Eva", "2019"},
+    {10, "Zander", "Max", "2019(A)"}, {11, "Abel", "Ida", "2020"},
+};
+} // namespace
+
+class PupilListTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QString path = tempPath("7b.rbd");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        auto& db = globalsModule::SekIDB;
+        ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(db.exec("CREATE TABLE Schueler(SchNummer Integer, Name VarChar, Vorname VarChar, "
+                            "Jahrgang VarChar, Klasse VarChar, Status VarChar)"));
+        for (const Pupil& p : kPupils)
+            ASSERT_TRUE(db.exec(
+                "INSERT INTO Schueler(SchNummer, Name, Vorname, Jahrgang, Klasse) VALUES (?,?,?,?,?)",
+                {p.nr, QString::fromUtf8(p.name), QString::fromUtf8(p.vorname), QString::fromUtf8(p.jahrgang), "7b"}));
+        globalsModule::Jhrg = "2019";
+        globalsModule::Klasse = "7b";
+    }
+
+    static QList<SchuelerZeile> rows(QTreeWidget& list)
+    {
+        QList<SchuelerZeile> r;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const auto* it = list.topLevelItem(i);
+            r << SchuelerZeile{it->text(0).toInt(), it->text(1), it->text(2)};
+        }
+        return r;
+    }
+};
+
+TEST_F(PupilListTest, FillsYearGroupInGermanOrder)
+{
+    QTreeWidget list;
+    list.setColumnCount(3);
+    new QTreeWidgetItem(&list, QStringList{"99", "Alt", "Zeile"});
+    int count = -1;
+    ListFuellSch(&list, count);
+    const QList<SchuelerZeile> expected{
+        {6, "Bauer", "Zoe"},     {5, "Bauerfeind", "Anna"}, {8, "v.Bülow", "Karl"},
+        {7, "D'Angelo", "Luca"}, {4, "Hahn", "Tom"},        {3, "v.d.Heide", "Anna"},
+        {9, "Meier", "Eva"},     {2, "Mueller", "Anna"},    {1, "Müller", "Jörg"},
+    };
+    EXPECT_EQ(rows(list), expected);
+    EXPECT_EQ(count, 9);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(PupilListTest, EmptyOrBrokenYearGroupEmptiesTheList)
+{
+    for (const QString& jahrgang : {QString(), QString("2018"), QString("2019' OR '1'='1")}) {
+        QTreeWidget list;
+        new QTreeWidgetItem(&list, QStringList{"99", "Alt", "Zeile"});
+        globalsModule::Jhrg = jahrgang;
+        int count = -1;
+        ListFuellSch(&list, count);
+        EXPECT_EQ(list.topLevelItemCount(), 0) << jahrgang.toStdString();
+        EXPECT_EQ(count, 0);
+    }
+    // A database error leaves the list empty without a message.
+    globalsModule::Jhrg = "2019";
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DROP TABLE Schueler"));
+    QTreeWidget list;
+    new QTreeWidgetItem(&list, QStringList{"99", "Alt", "Zeile"});
+    int count = -1;
+    ListFuellSch(&list, count);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST(PupilRows, FullFormSplitAtFirstComma)
+{
+    const struct {
+        QString voll;
+        QString name, vorname;
+    } cases[] = {
+        {"v.d.Heide, Anna", "v.d.Heide", "Anna"},
+        {"Müller, ", "Müller", ""},
+        {"Smith, Jr., Bob", "Smith", "Jr., Bob"},
+        {"", "", ""}, // a pupil without a row
+    };
+    for (const auto& c : cases) {
+        const SchuelerZeile z = zerlegeVollform(5, c.voll);
+        EXPECT_EQ(z, (SchuelerZeile{5, c.name, c.vorname})) << c.voll.toStdString();
+    }
+}
+
+TEST_F(PupilListTest, SortingKeepsNumbersWithKeys)
+{
+    // SortiereSchueler1 empties the arrays first.
+    auto rs = globalsModule::SekIDB.query("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ?", {"2019"});
+    ASSERT_TRUE(rs);
+    QStringList keys{"Alt"};
+    QList<int> nums{99};
+    SortiereSchueler1(*rs, keys, nums);
+    EXPECT_EQ(nums, QList<int>({6, 5, 8, 7, 4, 3, 9, 2, 1}));
+    // The capital step finds the small umlaut first (search ignores case).
+    EXPECT_EQ(keys[2], "BUelow, v., Karl");
+    EXPECT_EQ(keys[5], "Heide, v.d., Anna");
+
+    // SortiereSchueler appends to what the caller passes.
+    keys = QStringList{"Zöller, Ida"};
+    nums = {42};
+    SortiereSchueler("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ?", {"2020"}, keys, nums);
+    EXPECT_EQ(keys, QStringList({"Abel, Ida", "ZOeller, Ida"}));
+    EXPECT_EQ(nums, QList<int>({11, 42}));
+
+    // No row, or an error: the arrays stay exactly as passed (not even converted).
+    for (const QString& sql : {QString("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ?"),
+                               QString("SELECT rowid, SchNummer FROM Nirgends WHERE x = ?")}) {
+        keys = QStringList{"Zöller, Ida", "Ärger, Tom"};
+        nums = {1, 2};
+        SortiereSchueler(sql, {"1999"}, keys, nums);
+        EXPECT_EQ(keys, QStringList({"Zöller, Ida", "Ärger, Tom"}));
+        EXPECT_EQ(nums, QList<int>({1, 2}));
+    }
+
+    // A third "ä" stays in the key.
+    keys = QStringList{"Bäääz, A", "Baeaeb, B"};
+    nums = {1, 2};
+    Sortiere(keys, nums);
+    EXPECT_EQ(keys, QStringList({"Baeaeb, B", "BAeaeäz, A"}));
+    EXPECT_EQ(nums, QList<int>({2, 1}));
+}
+
+TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
+{
+    QTreeWidget list;
+    list.setColumnCount(3);
+    list.setUniformRowHeights(true);
+    int count = 0;
+    ListFuellSch(&list, count);
+    const int rowHeight = list.sizeHintForRow(0);
+    list.resize(300, list.header()->sizeHint().height() + 3 * rowHeight + 2 * list.frameWidth());
+    list.show();
+    list.setCurrentItem(list.topLevelItem(1));
+
+    auto topRow = [&] { return list.indexOfTopLevelItem(list.itemAt(QPoint(5, 1))); };
+    auto boldNumbers = [&] {
+        QList<int> n;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->font(1).bold())
+                n << list.topLevelItem(i)->text(0).toInt();
+        return n;
+    };
+    // Rows: Bauer, Bauerfeind, v.Bülow, D'Angelo, Hahn, v.d.Heide, Meier, Mueller, Müller.
+    const struct {
+        QString zeichen;
+        QList<int> bold;
+        int top; // -1: unchanged
+    } cases[] = {
+        {"m", {9, 2, 1}, 4}, {"x", {}, -1},    {"M", {9, 2, 1}, 4}, {"v", {8, 3}, 0},
+        {"d", {7}, 1},       {"b", {6, 5}, 0}, {"", {}, -1},
+    };
+    for (const auto& c : cases) {
+        const int before = topRow();
+        LocateSchueler(&list, c.zeichen);
+        EXPECT_EQ(boldNumbers(), c.bold) << c.zeichen.toStdString();
+        EXPECT_EQ(topRow(), c.top < 0 ? before : c.top) << c.zeichen.toStdString();
+        EXPECT_EQ(list.indexOfTopLevelItem(list.currentItem()), 1); // selection untouched
+    }
+}

@@ -1,0 +1,46 @@
+#include "support/ClassFixture.h"
+
+#include "shared/ClassDatabase.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+QString makeClassDb(const QString& dir, const KlassenDbOptions& options)
+{
+    const QString path = QDir(dir).absoluteFilePath(options.klasse + QStringLiteral(".rbd"));
+    QString error;
+    if (!KlassenDb::schreibe(path, options, &error)) {
+        ADD_FAILURE() << "klassendb: " << error.toStdString();
+        return {};
+    }
+    return path;
+}
+
+bool openClassDb(const QString& path, int hj)
+{
+    using namespace globalsModule;
+    if (SekIDB.open(path, ClassDatabase::key()) != Database::OpenResult::Ok) {
+        ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << SekIDB.lastError().toStdString();
+        return false;
+    }
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler"));
+    if (!rs || rs->isEmpty()) {
+        ADD_FAILURE() << "no pupils in " << path.toStdString();
+        return false;
+    }
+    Klasse = rs->first().text(QStringLiteral("Klasse"));
+    Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
+    KlStufe = QRegularExpression(QStringLiteral("^\\d+")).match(Klasse).captured(0).toInt();
+    Hj = hj;
+    stufe = KlassenDb::stufe(KlStufe, Hj);
+    Jahresfolge();
+    return true;
+}
+
+bool useClassDb(const QString& dir, const KlassenDbOptions& options, int hj)
+{
+    const QString path = makeClassDb(dir, options);
+    return !path.isEmpty() && openClassDb(path, hj);
+}
