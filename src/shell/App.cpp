@@ -139,8 +139,7 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(const QString& className)
 {
-    Dialogs::message(className + QStringLiteral(" in ") + QStringLiteral("Hauptprogramm"));
-    return true;
+    return DateiverwaltungUa::HandleException(className, QStringLiteral("Hauptprogramm"));
 }
 
 void App::DisplayDatabaseError(int code, const QString& message)
@@ -219,21 +218,19 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Anwendung::notify(QObject* receiver, QEvent* event)
 {
-    auto melde = [](const char* mangled) {
-        int status = 0;
-        char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-        const QString n = QString::fromLatin1(status == 0 && name ? name : mangled);
-        std::free(name);
-        if (App::instance())
-            App::instance()->Event_UnhandledException(n);
-    };
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        melde(typeid(e).name());
+        if (App::instance())
+            App::instance()->Event_UnhandledException(DateiverwaltungUa::klassenname(e));
     } catch (...) {
         const std::type_info* t = abi::__cxa_current_exception_type();
-        melde(t ? t->name() : "unbekannte Ausnahme");
+        int status = 0;
+        char* name = t ? abi::__cxa_demangle(t->name(), nullptr, nullptr, &status) : nullptr;
+        const QString n = name && status == 0 ? QString::fromLatin1(name) : QStringLiteral("unbekannte Ausnahme");
+        std::free(name);
+        if (App::instance())
+            App::instance()->Event_UnhandledException(n);
     }
     return false;
 }

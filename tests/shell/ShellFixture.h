@@ -3,6 +3,7 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/ProgramFolder.h"
+#include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -130,4 +131,11 @@ inline QStringList spalte(const QString& path, const QString& sql, const QString
     for (int i = 0; i < rs->size(); ++i)
         out << rs->row(i).text(column);
     return out;
+}
+
+// A demo class database of the writer in DIR (made when missing).
+inline QString klassenDb(const QString& dir, const KlassenDbOptions& options)
+{
+    QDir().mkpath(dir);
+    return makeClassDb(dir, options);
 }

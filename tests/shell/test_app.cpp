@@ -28,10 +28,10 @@ protected:
     {
         KalvTest::SetUp();
         Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
-        db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
-        KlassenFixture fx;
-        fx.passwort = QStringLiteral("Geheim1");
-        ASSERT_TRUE(fx.schreibe(db));
+        KlassenDbOptions o;
+        o.passwort = QStringLiteral("Geheim1");
+        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+        ASSERT_FALSE(db.isEmpty());
         schreibePref(QStringLiteral("7a"), db);
     }
 

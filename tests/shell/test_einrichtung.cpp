@@ -7,6 +7,9 @@
 #include "shell/MenuBar1.h"
 #include "shell/Startfenster.h"
 
+#include <QHash>
+#include <functional>
+
 class Einrichten : public KalvTest {
 protected:
     QString db;
@@ -53,6 +56,81 @@ TEST_F(Einrichten, RepairsOldSchemaAndNothingElse)
               (QStringList{QStringLiteral("Müller"), QStringLiteral("D'Angelo"), QStringLiteral("Weiß")}));
     EXPECT_EQ(globalsModule::t1[3], QStringLiteral("Bericht zur individuellen Lernentwicklung:"));
     EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// The writer's older-schema file: exactly the repair cases change.
+TEST_F(Einrichten, RepairOfAnOlderClassDatabase)
+{
+    KlassenDbOptions o;
+    o.alt = true;
+    const QString path = klassenDb(tempPath(QStringLiteral("Alt")), o);
+    ASSERT_EQ(globalsModule::SekIDB.open(path, ClassDatabase::key()), Database::OpenResult::Ok);
+    // Every row as "column=value|..." in rowid order; edit may change or drop (empty) a row.
+    auto zeilen = [](const QString& table, const std::function<QString(QHash<QString, QString>)>& edit) {
+        QStringList out;
+        auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
+        for (int i = 0; rs && i < rs->size(); ++i) {
+            QHash<QString, QString> row;
+            for (const QString& c : rs->columns())
+                row.insert(c.toLower(), rs->row(i).isNull(c) ? QStringLiteral("<NULL>") : rs->row(i).text(c));
+            const QString z = edit ? edit(row) : QString();
+            if (edit && z.isEmpty())
+                continue;
+            QStringList parts;
+            for (const QString& c : rs->columns())
+                parts << c.toLower() + QLatin1Char('=') + row.value(c.toLower());
+            out << (edit ? z : parts.join(QLatin1Char('|')));
+        }
+        return out;
+    };
+    auto join = [](const QHash<QString, QString>& row, const QStringList& cols) {
+        QStringList parts;
+        for (const QString& c : cols)
+            parts << c + QLatin1Char('=') + row.value(c);
+        return parts.join(QLatin1Char('|'));
+    };
+    auto stempel = [&](QStringList cols) {
+        return [cols, join](QHash<QString, QString> row) {
+            if (row.contains(QStringLiteral("kompart")) &&
+                (row[QStringLiteral("kompart")] == QLatin1String("<NULL>") || row[QStringLiteral("kompart")].isEmpty()))
+                return QString();
+            const QString st = row[QStringLiteral("stufe")];
+            if (st.isEmpty() || st == QLatin1String("0") || st == QLatin1String("<NULL>"))
+                row[QStringLiteral("stufe")] = QStringLiteral("071");
+            return join(row, cols);
+        };
+    };
+    auto spalten = [](const QString& table) {
+        QStringList c{QStringLiteral("rowid")};
+        auto rs = globalsModule::SekIDB.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        for (int i = 0; rs && i < rs->size(); ++i)
+            c << rs->row(i).text(QStringLiteral("name")).toLower();
+        return c;
+    };
+    const QStringList kc = spalten(QStringLiteral("Kompetenzen")), fc = spalten(QStringLiteral("FehlzSch")),
+                      sc = spalten(QStringLiteral("Schueler"));
+    const QStringList kompErwartet = zeilen(QStringLiteral("Kompetenzen"), stempel(kc));
+    const QStringList fehlErwartet = zeilen(QStringLiteral("FehlzSch"), stempel(fc));
+    const QStringList schuelerErwartet = zeilen(QStringLiteral("Schueler"), [&](QHash<QString, QString> row) {
+        if (row[QStringLiteral("gebtag")].isEmpty() || row[QStringLiteral("gebtag")] == QLatin1String("<NULL>"))
+            row[QStringLiteral("gebtag")] = QStringLiteral("1900-01-01");
+        return join(row, sc);
+    });
+    const int kompVorher = zeilen(QStringLiteral("Kompetenzen"), nullptr).size();
+    ASSERT_LT(kompErwartet.size(), kompVorher) << "the file holds a row without grid kind";
+
+    auto alsText = [&](const QStringList& cols) {
+        return [cols, join](QHash<QString, QString> row) { return join(row, cols); };
+    };
+    ASSERT_NE(zeilen(QStringLiteral("FehlzSch"), alsText(fc)), fehlErwartet) << "the file holds rows to stamp";
+    ASSERT_NE(zeilen(QStringLiteral("Schueler"), alsText(sc)), schuelerErwartet) << "and an empty birthday";
+
+    ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    ASSERT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    EXPECT_EQ(zeilen(QStringLiteral("Kompetenzen"), alsText(kc)), kompErwartet);
+    EXPECT_EQ(zeilen(QStringLiteral("FehlzSch"), alsText(fc)), fehlErwartet);
+    EXPECT_EQ(zeilen(QStringLiteral("Schueler"), alsText(sc)), schuelerErwartet);
+    EXPECT_TRUE(globalsModule::SekIDB.tableExists(QStringLiteral("KompetenzenFach")));
 }
 
 TEST_F(Einrichten, GradeOutsideFiveToTenWarnsAndStampsNothing)

@@ -123,14 +123,18 @@ class LoginTable : public KalvTest, public ::testing::WithParamInterface<Fall> {
 TEST_P(LoginTable, Scenario)
 {
     const Fall& fall = GetParam();
-    const QString db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
-    KlassenFixture fx;
-    fx.passwort = fall.gespeichert;
-    fx.plain = fall.datei == Datei::Klar;
-    fx.alt = fall.datei == Datei::Alt;
-    if (fall.datei == Datei::FalscherSchluessel)
+    QString db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
+    if (fall.datei == Datei::FalscherSchluessel) {
+        KlassenFixture fx;
         fx.key = "Andre";
-    ASSERT_TRUE(fx.schreibe(db));
+        ASSERT_TRUE(fx.schreibe(db));
+    } else {
+        KlassenDbOptions o;
+        o.passwort = fall.gespeichert;
+        o.plain = fall.datei == Datei::Klar;
+        o.alt = fall.datei == Datei::Alt;
+        ASSERT_EQ(klassenDb(tempPath(QStringLiteral("Klasse 7a")), o), db);
+    }
     if (fall.datei == Datei::Schreibgeschuetzt)
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (fall.pfad == Pfad::Gespeichert)
@@ -185,10 +189,10 @@ protected:
 
     void anmelden(const QString& gespeichert, const QString& passwort, E erwartet)
     {
-        db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
-        KlassenFixture fx;
-        fx.passwort = gespeichert;
-        ASSERT_TRUE(fx.schreibe(db));
+        KlassenDbOptions o;
+        o.passwort = gespeichert;
+        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+        ASSERT_FALSE(db.isEmpty());
         schreibePref(QStringLiteral("7a"), db);
         logik.eventOpen();
         ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), passwort, false), erwartet);
