@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QPageSize>
 #include <QPointer>
 #include <cxxabi.h>
@@ -43,10 +44,7 @@ App::App()
     if (qApp) {
         // Quitting is ours: the backup offer comes before the loop ends.
         qApp->setQuitOnLastWindowClosed(false);
-        connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
-            if (laeuft_)
-                beenden();
-        });
+        qApp->installEventFilter(this);
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     }
 }
@@ -122,6 +120,27 @@ void App::menuesFuellen()
         for (const char* s : {"8", "9", "10", "11", "12", "14"})
             bar.addArrayElement(QStringLiteral("FSize"), QLatin1String(s));
     }
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    // Linux has no menu bar without a window: when the last window closes, the
+    // program ends the way its end command does.
+    if (event->type() == QEvent::Close && laeuft_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        QMetaObject::invokeMethod(this, &App::letztesFensterPruefen, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void App::letztesFensterPruefen()
+{
+    if (!laeuft_ || beendet_)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            !qobject_cast<QMenu*>(w))
+            return;
+    beenden();
 }
 
 bool App::Event_CancelClose()

@@ -41,6 +41,9 @@ public:
     // Tests replace the final step (leaving the event loop).
     void setExitHandler(std::function<void()> f) { exitHandler_ = std::move(f); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The login window closed and the set-up ran (or the program is ending).
     void gestartet();
@@ -48,6 +51,7 @@ signals:
 private:
     void nachAnmeldung();
     void menuesFuellen();
+    void letztesFensterPruefen();
 
     bool beendet_ = false;
     bool klasseBereit_ = false;

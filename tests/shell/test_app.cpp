@@ -179,3 +179,15 @@ TEST_F(AppTest, LoginWindowFieldsAndKeys)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Startfenster::isOpen()) << "Return presses Start";
 }
+
+TEST_F(AppTest, ClosingTheLastWindowEndsWithTheBackupOffer)
+{
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    Startfenster::get()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")));
+}
