@@ -334,7 +334,8 @@ TEST_F(SettingsTest, LineEndsAndEncodings)
 
 TEST_F(SettingsTest, DamagedFileGivesDefaults)
 {
-    QByteArray muell("\x00\xFF\xFE#\x01\x02 \n\x00#Size\xC3\x28 1\r\r\n#", 24);
+    static const char roh[] = "\x00\xFF\xFE#\x01\x02 \n\x00#Size\xC3\x28 1\r\r\n#";
+    QByteArray muell(roh, sizeof(roh) - 1);
     for (int i = 0; i < 256; ++i)
         muell.append(char((i * 73) & 0xFF));
     lade(muell);
