@@ -21,6 +21,8 @@ const QColor kGruen(0x2e, 0x9d, 0x4f);
 const QColor kRot(0xd0, 0x32, 0x2b);
 const QColor kPapier(0xfb, 0xfb, 0xf7);
 const QColor kOrdner(0xf0, 0xb8, 0x3c);
+// Not pure white: the icon button keys pure white out of its faces.
+const QColor kWeiss(0xfd, 0xfd, 0xfd);
 
 using Maler = std::function<void(QPainter&, qreal s)>;
 
@@ -172,10 +174,10 @@ void info(QPainter& p, qreal s, bool ring)
 {
     const QPointF m(s / 2, s / 2);
     if (ring)
-        kreis(p, m, s / 2 - 1.5, Qt::white, kRot, 2);
+        kreis(p, m, s / 2 - 1.5, kWeiss, kRot, 2);
     else
         kreis(p, m, s / 2 - 1, kRot, kRot.darker(140));
-    const QColor c = ring ? kRot : Qt::white;
+    const QColor c = ring ? kRot : kWeiss;
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawEllipse(QPointF(s / 2, s * 0.3), s * 0.08, s * 0.08);
@@ -223,11 +225,11 @@ QMap<QString, Bildplan> plaene()
     QMap<QString, Bildplan> m;
     m["plus2mini"] = {26, [](QPainter& p, qreal s) {
                           kreis(p, {s / 2, s / 2}, s / 2 - 1.5, kBlau, kBlau.darker(140));
-                          plus(p, {s / 2, s / 2}, s * 0.25, Qt::white, 2.6);
+                          plus(p, {s / 2, s / 2}, s * 0.25, kWeiss, 2.6);
                       }};
     m["minus2mini"] = {26, [](QPainter& p, qreal s) {
                            kreis(p, {s / 2, s / 2}, s / 2 - 1.5, kBlau, kBlau.darker(140));
-                           minus(p, {s / 2, s / 2}, s * 0.25, Qt::white, 2.6);
+                           minus(p, {s / 2, s / 2}, s * 0.25, kWeiss, 2.6);
                        }};
     m["ArrowButtonR"] = {26, [](QPainter& p, qreal s) { pfeil(p, {s * 0.15, s / 2}, {s * 0.88, s / 2}, kBlau, 3.5); }};
     m["ArrowButtonL"] = {26, [](QPainter& p, qreal s) { pfeil(p, {s * 0.85, s / 2}, {s * 0.12, s / 2}, kBlau, 3.5); }};
@@ -249,7 +251,7 @@ QMap<QString, Bildplan> plaene()
                     }};
     m["close"] = {26, [](QPainter& p, qreal s) {
                       kreis(p, {s / 2, s / 2}, s / 2 - 1.5, kRot, kRot.darker(140));
-                      kreuz(p, {s / 2, s / 2}, s * 0.18, Qt::white, 2.6);
+                      kreuz(p, {s / 2, s / 2}, s * 0.18, kWeiss, 2.6);
                   }};
     m["txtout"] = {26, [](QPainter& p, qreal s) {
                        blatt(p, QRectF(2.5, 2.5, 14, 20));
@@ -262,7 +264,7 @@ QMap<QString, Bildplan> plaene()
     m["txtoutPref"] = {26, [](QPainter& p, qreal s) {
                            blatt(p, QRectF(2.5, 2.5, 14, 20));
                            kreis(p, {s * 0.72, s * 0.7}, s * 0.22, kGruen, kGruen.darker(140));
-                           p.setPen(stift(Qt::white, 2));
+                           p.setPen(stift(kWeiss, 2));
                            p.drawPolyline(QPolygonF{QPointF(s * 0.62, s * 0.7), QPointF(s * 0.7, s * 0.79),
                                                     QPointF(s * 0.84, s * 0.6)});
                        }};
@@ -353,7 +355,7 @@ QMap<QString, Bildplan> plaene()
                 }};
     m["Kalender1"] = {16, [](QPainter& p, qreal s) {
                           p.setPen(stift(kDunkel, 1));
-                          p.setBrush(Qt::white);
+                          p.setBrush(kWeiss);
                           p.drawRect(QRectF(1.5, 2.5, s - 3, s - 4));
                           p.setBrush(kRot);
                           p.drawRect(QRectF(1.5, 2.5, s - 3, 3.5));
@@ -375,7 +377,7 @@ QMap<QString, Bildplan> plaene()
                            }};
     m["Frage2"] = {16, [](QPainter& p, qreal s) {
                        kreis(p, {s / 2, s / 2}, s / 2 - 0.8, kBlau, kBlau.darker(140));
-                       text(p, QRectF(0, 0, s, s), "?", Qt::white, 12);
+                       text(p, QRectF(0, 0, s, s), "?", kWeiss, 12);
                    }};
     m["Faecher"] = {16, [](QPainter& p, qreal s) {
                         const QColor farben[] = {kRot, kGruen, kBlau};
@@ -388,7 +390,7 @@ QMap<QString, Bildplan> plaene()
     m["applications"] = {26, [](QPainter& p, qreal s) {
                              // A window with a list: show the block library.
                              p.setPen(stift(kDunkel, 1.2));
-                             p.setBrush(Qt::white);
+                             p.setBrush(kWeiss);
                              p.drawRoundedRect(QRectF(2.5, 3.5, 21, 19), 2, 2);
                              p.setBrush(kBlau);
                              p.drawRect(QRectF(2.5, 3.5, 21, 4));
