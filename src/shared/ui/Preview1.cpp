@@ -47,7 +47,8 @@ Preview1::CompetenceTop& competenceTop()
     return f;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int points, QColor colour)
+// Label sizes are pixels: the boxes are laid out for text of that many pixels.
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int pixels, QColor colour)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -55,7 +56,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int poi
     l->setWordWrap(true);
     l->setAttribute(Qt::WA_TranslucentBackground);
     QFont f = QApplication::font();
-    f.setPointSize(points);
+    f.setPixelSize(pixels);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
