@@ -86,8 +86,14 @@ bool printerOk()
     return false;
 }
 
-int PageWidth(const QPageLayout& setup) { return setup.fullRectPoints().width(); }
-int PageHeight(const QPageLayout& setup) { return setup.fullRectPoints().height(); }
+int PageWidth(const QPageLayout& setup)
+{
+    return setup.fullRectPoints().width();
+}
+int PageHeight(const QPageLayout& setup)
+{
+    return setup.fullRectPoints().height();
+}
 
 void SeiteEinrichten(Surface& g, int w, int h)
 {
@@ -193,11 +199,17 @@ void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y)
                   pic.width(), pic.height());
 }
 
-void reinerText(QString& text) { text = TextCodec::normalizeLineEnds(text).trimmed(); }
+void reinerText(QString& text)
+{
+    text = TextCodec::normalizeLineEnds(text).trimmed();
+}
 
 // ---- One print command
 
-void setVorschauAnzeige(std::function<void()> anzeige) { vorschauAnzeige() = std::move(anzeige); }
+void setVorschauAnzeige(std::function<void()> anzeige)
+{
+    vorschauAnzeige() = std::move(anzeige);
+}
 
 void zeigeVorschau()
 {

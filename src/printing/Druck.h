@@ -80,11 +80,11 @@ void reinerText(QString& text);
 // How a window prints: optionally previews, then draws the same units on the
 // printer after one printer dialog.
 struct Druckauftrag {
-    bool vorschau = true;       // preview first (else print at once)
-    bool mitPruefung = false;   // ask printerOk() first
-    int vorschauEinheiten = 1;  // units previewed, one preview window each
-    int druckEinheiten = 1;     // units drawn on the printer, a new page before each but the first
-    bool flagLoeschen = true;   // clear gPrintOkay after the printer run
+    bool vorschau = true;      // preview first (else print at once)
+    bool mitPruefung = false;  // ask printerOk() first
+    int vorschauEinheiten = 1; // units previewed, one preview window each
+    int druckEinheiten = 1;    // units drawn on the printer, a new page before each but the first
+    bool flagLoeschen = true;  // clear gPrintOkay after the printer run
     // Draws one unit (a pupil, the whole class) from SeiteEinrichten on.
     std::function<void(Surface& g, int einheit, int w, int h)> zeichne;
 };

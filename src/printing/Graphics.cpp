@@ -125,7 +125,10 @@ void PainterGraphics::DrawPicture(const QImage& pic, int x, int y, int w, int h,
 
 PictureGraphics::PictureGraphics(int index) : m_index(index) {}
 
-PictureGraphics::~PictureGraphics() { delete m_painter; }
+PictureGraphics::~PictureGraphics()
+{
+    delete m_painter;
+}
 
 // A painter per operation: the page list may grow (and move its pictures)
 // while a report holds this surface.
@@ -164,7 +167,10 @@ PrinterGraphics::~PrinterGraphics()
     delete m_painter;
 }
 
-bool PrinterGraphics::isActive() const { return m_painter->isActive(); }
+bool PrinterGraphics::isActive() const
+{
+    return m_painter->isActive();
+}
 
 void PrinterGraphics::NextPage()
 {
@@ -172,6 +178,9 @@ void PrinterGraphics::NextPage()
         m_printer.newPage();
 }
 
-QPainter* PrinterGraphics::beginPaint() { return m_painter->isActive() ? m_painter : nullptr; }
+QPainter* PrinterGraphics::beginPaint()
+{
+    return m_painter->isActive() ? m_painter : nullptr;
+}
 
 } // namespace Druck

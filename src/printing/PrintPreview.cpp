@@ -42,8 +42,14 @@ double fitFaktor(QSize flaeche, QSize seite)
     return qMax(double(flaeche.width()) / seite.width(), double(flaeche.height()) / seite.height());
 }
 
-double zoomIn(double f) { return qMin(f + 0.25, 2.5); }
-double zoomOut(double f) { return qMax(f - 0.25, 0.25); }
+double zoomIn(double f)
+{
+    return qMin(f + 0.25, 2.5);
+}
+double zoomOut(double f)
+{
+    return qMax(f - 0.25, 0.25);
+}
 
 Bereich scrollBereich(int ausdehnung, int flaeche, Bereich bisher)
 {
