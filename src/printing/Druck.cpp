@@ -22,10 +22,39 @@ std::function<void()>& vorschauAnzeige()
     return a;
 }
 
+// Pictures of the previous preview run, reused: fresh memory for a page of
+// several megabytes costs more than drawing the page.
+QList<QImage>& frei()
+{
+    static QList<QImage> f;
+    return f;
+}
+
+// The previous run's pages become the store for the new run's pages (what the
+// store held before is released).
+void seitenFreigeben()
+{
+    QList<QImage> f;
+    for (QImage& img : p)
+        if (!img.isNull() && img.isDetached())
+            f << std::move(img);
+    frei() = std::move(f);
+    p = {QImage(), QImage()};
+}
+
 // A blank white page picture of the page size at the current scale.
 QImage neuesBild(int w, int h)
 {
-    QImage img(qMax(1, int(w * factor)), qMax(1, int(h * factor)), QImage::Format_RGB32);
+    const QSize size(qMax(1, int(w * factor)), qMax(1, int(h * factor)));
+    QImage img;
+    auto& f = frei();
+    for (qsizetype i = 0; i < f.size(); ++i)
+        if (f[i].size() == size) {
+            img = f.takeAt(i);
+            break;
+        }
+    if (img.isNull())
+        img = QImage(size, QImage::Format_RGB32);
     if (!img.isNull())
         img.fill(Qt::white);
     return img;
@@ -37,6 +66,7 @@ void resetPrinting()
     factor = 1.0;
     gPrintOkay = false;
     p = {QImage(), QImage()};
+    frei().clear();
     bild = 0;
     Seitenzahl = 0;
 }
@@ -101,6 +131,7 @@ void SeiteEinrichten(Surface& g, int w, int h)
         return;
     Seitenzahl = 1;
     bild = 0;
+    seitenFreigeben();
     p = {neuesBild(w, h), QImage()};
     g = std::make_unique<PictureGraphics>(0);
 }
@@ -240,7 +271,7 @@ bool drucke(const Druckauftrag& a)
             if (gPrintOkay)
                 break;
             factor = 2;
-            p = {QImage(), QImage()};
+            seitenFreigeben(); // no stale pages of an earlier unit
             Surface g;
             a.zeichne(g, i, w, h);
             g.reset();
@@ -253,6 +284,7 @@ bool drucke(const Druckauftrag& a)
     if (!gPrintOkay)
         return false;
 
+    frei().clear();
     factor = 1;
     bool gedruckt = false;
     QPrinter printer(QPrinter::HighResolution);
