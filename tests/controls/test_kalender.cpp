@@ -367,8 +367,8 @@ TEST_F(CalendarWindow, HelpMenuCalendar)
 TEST(FerienDemo, ShippedFileReadsWhole)
 {
     QString text;
-    ASSERT_TRUE(
-        TextCodec::readFile(QStringLiteral(KALV_TEST_DATA "/../../programm/Ferien.txt"), TextEncoding::Utf8, text));
+    const QString path = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Ferien.txt"));
+    ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text));
     const QStringList lines = TextCodec::splitLines(text);
     QStringList nonEmpty;
     for (const QString& l : lines)
