@@ -67,16 +67,17 @@ void ListBoxHeader::Attach_to_Listbox(QTableView* list)
 
 bool ListBoxHeader::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == xParent && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+    if (watched == xParent.data() && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         place();
     return QWidget::eventFilter(watched, e);
 }
 
 void ListBoxHeader::place()
 {
-    if (!xParent)
+    QTableView* lb = list();
+    if (!lb)
         return;
-    const QRect r = headerPlacement(xParent->geometry(), xParent->verticalHeader()->defaultSectionSize());
+    const QRect r = headerPlacement(lb->geometry(), lb->verticalHeader()->defaultSectionSize());
     if (geometry() != r)
         setGeometry(r);
     raise();
@@ -84,7 +85,8 @@ void ListBoxHeader::place()
 
 void ListBoxHeader::paintEvent(QPaintEvent*)
 {
-    if (!xParent)
+    QTableView* lb = list();
+    if (!lb)
         return;
     QPainter g(this);
     const int W = width(), H = height();
@@ -97,7 +99,7 @@ void ListBoxHeader::paintEvent(QPaintEvent*)
     g.setPen(rule);
     g.drawRect(0, 0, W - 1, H - 1);
 
-    QFont f = xParent->font();
+    QFont f = lb->font();
     f.setPointSize(12);
     f.setBold(true);
     g.setFont(f);
@@ -105,9 +107,9 @@ void ListBoxHeader::paintEvent(QPaintEvent*)
     const int y = (H - fm.height()) / 2 + fm.ascent();
 
     QList<int> widths;
-    const int columns = xParent->model() ? xParent->model()->columnCount() : 0;
+    const int columns = lb->model() ? lb->model()->columnCount() : 0;
     for (int i = 0; i < columns; ++i)
-        widths << (xParent->isColumnHidden(i) ? 0 : xParent->columnWidth(i));
+        widths << (lb->isColumnHidden(i) ? 0 : lb->columnWidth(i));
     const QList<int> starts = headerColumnStarts(widths);
     for (int i = 0; i < widths.size(); ++i) {
         const int x0 = starts[i];

@@ -31,7 +31,8 @@ protected:
 
 private:
     void place();
+    QTableView* list() const { return qobject_cast<QTableView*>(xParent.data()); }
 
     QStringList xHeader;
-    QPointer<QTableView> xParent;
+    QPointer<QWidget> xParent; // the list (a sibling; not owned)
 };
