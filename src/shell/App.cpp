@@ -1,17 +1,19 @@
 #include "shell/App.h"
 
+#include "shared/Backup.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/FileTypes.h"
 #include "shell/KlassenEinrichtung.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"
-#include "shell/ShellDeps.h"
 #include "shell/Startfenster.h"
 
 #include <QAction>
@@ -166,16 +168,6 @@ void App::DisplayDatabaseError(int code, const QString& message)
     Dialogs::message(QStringLiteral("Datenbankfehler: ") + QString::number(code) + QStringLiteral("\n\n") + message);
 }
 
-QString seitenformatText(const QPageLayout& layout)
-{
-    const QRectF r = layout.fullRect(QPageLayout::Point);
-    const double h = r.height(), w = r.width();
-    QString text = (h > 1100 || w > 1100) ? QStringLiteral("DIN A3") : QStringLiteral("DIN A4");
-    if (h < w)
-        text += QStringLiteral(", quer");
-    return text;
-}
-
 void App::PageSetup2()
 {
     const QPageLayout bisher =
@@ -183,12 +175,9 @@ void App::PageSetup2()
             ? QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)
             : PageSetupText::fromText(Druck::gThePrintSettings);
     if (const auto gewaehlt = Dialogs::service().pageSetup(bisher))
-        Druck::gThePrintSettings = PageSetupText::toText(*gewaehlt);
+        Druck::gThePrintSettings = DateiverwaltungUa::randKorrektur(PageSetupText::toText(*gewaehlt));
     // The text follows the stored format, also after a cancelled dialog.
-    MenuTexts::setText(QStringLiteral("DruckPageSetup"),
-                       Druck::gThePrintSettings.isEmpty()
-                           ? QStringLiteral("Seitenformat")
-                           : seitenformatText(PageSetupText::fromText(Druck::gThePrintSettings)));
+    MenuTexts::setText(QStringLiteral("DruckPageSetup"), DateiverwaltungUa::seitenformatText(Druck::gThePrintSettings));
 }
 
 bool App::_FileQuit_Action()

@@ -59,10 +59,6 @@ private:
     std::function<void()> exitHandler_;
 };
 
-// Page-format text: "DIN A3" when the page exceeds 1100 points in height or
-// width, else "DIN A4"; ", quer" when it is wider than high.
-QString seitenformatText(const QPageLayout& layout);
-
 // The process's application: delivers exceptions that reach the event loop to
 // App::Event_UnhandledException instead of ending the program.
 class Anwendung : public QApplication {

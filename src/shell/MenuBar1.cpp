@@ -1,5 +1,6 @@
 #include "shell/MenuBar1.h"
 
+#include "shared/Bilder.h"
 #include "shared/MenuTexts.h"
 #include "shared/globalsModule.h"
 #include "shell/ShellPictures.h"
@@ -78,13 +79,12 @@ MenuBar1::MenuBar1()
     addItem(m, QStringLiteral("Startfenst"), QStringLiteral("Startfenster"));
     addSeparator(m, QStringLiteral("UntitledSeparator5"));
     addItem(m, QStringLiteral("FileSchuelerdatei"), QStringLiteral("Schülerdaten"), QStringLiteral("Cmd+S"),
-            QStringLiteral("Schueler.png"));
+            Bilder::Schueler());
     addSeparator(m, QStringLiteral("UntitledSeparator8"));
     addItem(m, QStringLiteral("FileFaecherdatei"), QStringLiteral("Fächer"), QStringLiteral("Cmd+F"),
-            QStringLiteral("Faecher.png"));
-    addItem(m, QStringLiteral("FileLehrerdatei"), QStringLiteral("Lehrer"), QStringLiteral("Cmd+L"),
-            QStringLiteral("Lehrer.png"));
-    addItem(m, QStringLiteral("klassendat"), QStringLiteral("Klassendaten"), {}, QStringLiteral("Schule.png"));
+            Bilder::Faecher());
+    addItem(m, QStringLiteral("FileLehrerdatei"), QStringLiteral("Lehrer"), QStringLiteral("Cmd+L"), Bilder::Lehrer());
+    addItem(m, QStringLiteral("klassendat"), QStringLiteral("Klassendaten"), {}, Bilder::Schule1());
     addSeparator(m, QStringLiteral("UntitledSeparator"));
     addItem(m, QStringLiteral("PasswortAendern"), QStringLiteral("Passwort ändern"));
     addItem(m, QStringLiteral("AppleAboutZorvik"), QStringLiteral("Über das Programm"))
@@ -104,12 +104,11 @@ MenuBar1::MenuBar1()
 
     // Untitled2
     m = addMenu(QStringLiteral("Kontrolle1"), QStringLiteral("Datenimport"));
-    addItem(m, QStringLiteral("Datenimp"), QStringLiteral("Datenimport"), {}, QStringLiteral("Ex2.png"));
+    addItem(m, QStringLiteral("Datenimp"), QStringLiteral("Datenimport"), {}, Bilder::Ex2());
 
     // Untitled3
     m = addMenu(QStringLiteral("EditMenu"), QStringLiteral("Textbearbeitung"));
-    addItem(m, QStringLiteral("Textbearb"), QStringLiteral("Text bearbeiten"), {},
-            QStringLiteral("editselallmini.png"));
+    addItem(m, QStringLiteral("Textbearb"), QStringLiteral("Text bearbeiten"), {}, Bilder::editselallmini());
     addSeparator(m, QStringLiteral("UntitledSeparator1"));
     // Undo takes the platform's undo key, not a bare letter that would eat typing.
     addItem(m, QStringLiteral("Editundo"), QStringLiteral("Widerrufen"), QStringLiteral("Cmd+Z"));
@@ -124,22 +123,19 @@ MenuBar1::MenuBar1()
 
     // Untitled4
     m = addMenu(QStringLiteral("HilfeMenu"), QStringLiteral("Hilfe, Infos"));
-    addItem(m, QStringLiteral("HilfeAnleitung"), QStringLiteral("Bedienungsanleitung"), {},
-            QStringLiteral("Frage2.png"));
+    addItem(m, QStringLiteral("HilfeAnleitung"), QStringLiteral("Bedienungsanleitung"), {}, Bilder::Frage2());
     addSeparator(m, QStringLiteral("UntitledSeparator16"));
-    addItem(m, QStringLiteral("HilfenachUpdatesuchen"), QStringLiteral("nach Update suchen"), {},
-            QStringLiteral("net.png"));
-    addItem(m, QStringLiteral("Neues"), QStringLiteral("Neues vom Programm"), {}, QStringLiteral("net.png"));
+    addItem(m, QStringLiteral("HilfenachUpdatesuchen"), QStringLiteral("nach Update suchen"), {}, Bilder::net());
+    addItem(m, QStringLiteral("Neues"), QStringLiteral("Neues vom Programm"), {}, Bilder::net());
     addSeparator(m, QStringLiteral("UntitledSeparator15"));
-    addItem(m, QStringLiteral("HilfeKalender"), QStringLiteral("Kalender"), {}, QStringLiteral("Kalender.png"));
+    addItem(m, QStringLiteral("HilfeKalender"), QStringLiteral("Kalender"), {}, Bilder::Kalender1());
 
     // Untitled5
     m = addMenu(QStringLiteral("Schrift"), QStringLiteral("Einstellungen ..."));
     QMenu* fonts = addSubmenu(m, QStringLiteral("SchriftFonts"), QStringLiteral("Fonts"));
     QMenu* sizes = addSubmenu(m, QStringLiteral("Fontgroesse"), QStringLiteral("Fontgröße"));
     addItem(m, QStringLiteral("DruckPageSetup"), QStringLiteral("Papierformat"));
-    addItem(m, QStringLiteral("Druckereinst"), QStringLiteral("Druckereinstellungen"), {},
-            QStringLiteral("printMiniMini.png"));
+    addItem(m, QStringLiteral("Druckereinst"), QStringLiteral("Druckereinstellungen"), {}, Bilder::printMiniMini());
     addSeparator(m, QStringLiteral("UntitledSeparator11"));
     addItem(m, QStringLiteral("Pfade"), QStringLiteral("Pfadeinstellungen"));
     addSeparator(m, QStringLiteral("UntitledSeparator110"));
@@ -216,14 +212,14 @@ QMenu* MenuBar1::addSubmenu(QMenu* parent, const QString& name, const QString& t
 }
 
 QAction* MenuBar1::addItem(QMenu* parent, const QString& name, const QString& text, const QString& shortcut,
-                           const QString& icon)
+                           const QPixmap* icon)
 {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
     a->setMenuRole(QAction::NoRole);
     if (!shortcut.isEmpty())
         a->setShortcut(shortcutOf(shortcut));
-    if (!icon.isEmpty())
+    if (icon)
         a->setIcon(shellIcon(icon));
     parent->addAction(a);
     actions_ << a;

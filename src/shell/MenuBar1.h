@@ -9,6 +9,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPixmap;
 class QWidget;
 
 // The program's one menu bar: six menus of named items. Linux has no
@@ -60,7 +61,7 @@ public:
 private:
     QMenu* addMenu(const QString& name, const QString& title);
     QAction* addItem(QMenu* parent, const QString& name, const QString& text, const QString& shortcut = {},
-                     const QString& icon = {});
+                     const QPixmap* icon = nullptr);
     void addSeparator(QMenu* parent, const QString& name);
     QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& text);
     void editCommand(const QString& name);

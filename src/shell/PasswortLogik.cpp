@@ -1,14 +1,16 @@
 #include "shell/PasswortLogik.h"
 
+#include "shared/Backup.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
 #include "shell/FileTypes.h"
-#include "shell/ShellDeps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,13 +66,6 @@ QString findeDatenbank(bool pfadneu)
     if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
         return {};
     return QFileInfo(gewaehlt).absoluteFilePath();
-}
-
-bool schreibgeschuetzt(const QString& path)
-{
-    const QFileInfo fi(path);
-    const auto schreibbar = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !fi.isWritable() || !(fi.permissions() & schreibbar);
 }
 
 bool oeffne(const QString& path)
@@ -144,7 +139,7 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     }
     globalsModule::OrdnKlasse = QFileInfo(datei).absolutePath();
     DateiverwaltungUa::DBPfad = datei;
-    if (Anmeldung::schreibgeschuetzt(datei))
+    if (DateiverwaltungUa::istSchreibgeschuetzt(datei))
         Dialogs::message(QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
 
     if (!Anmeldung::oeffne(datei)) {

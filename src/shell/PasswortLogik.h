@@ -43,6 +43,4 @@ bool upgrade();
 QString gespeichertesPasswort();
 // Writes the digest into the first Schule row; false after the message.
 bool schreibePasswort(const QString& digest);
-// The file is write-protected (also for a user that could override it).
-bool schreibgeschuetzt(const QString& path);
 } // namespace Anmeldung

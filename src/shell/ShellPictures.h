@@ -1,7 +1,6 @@
 #pragma once
 #include <QIcon>
-#include <QString>
 
-// A bundle picture of the resources folder as an icon, by file name; a null
-// icon while the file cannot be read (the next call tries again).
-QIcon shellIcon(const QString& fileName);
+// Menu and button icons from the bundle pictures; a null icon while a picture
+// cannot be read.
+QIcon shellIcon(const QPixmap* picture);

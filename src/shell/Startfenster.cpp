@@ -1,10 +1,13 @@
 #include "shell/Startfenster.h"
 
-#include "shared/Dialogs.h"
+#include "shared/Backup.h"
+#include "shared/Bilder.h"
+#include "shared/DialogHelpers.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "shared/ui/ShowMSG.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
-#include "shell/ShellDeps.h"
 #include "shell/ShellPictures.h"
 
 #include <QComboBox>
@@ -147,13 +150,14 @@ Startfenster::Startfenster()
     InfoKomp1->setGeometry(434, 289, 20, 22);
     InfoKomp1->setFlat(true);
     InfoKomp1->setFocusPolicy(Qt::NoFocus);
-    InfoKomp1->setIcon(shellIcon(QStringLiteral("InfominiRot2.png")));
+    InfoKomp1->setIcon(shellIcon(Bilder::InfominiRot2()));
     InfoKomp1->setIconSize(QSize(20, 22));
     connect(InfoKomp1, &QPushButton::pressed, this, [] {
-        Dialogs::message(QStringLiteral("\nKompetenzeinschätzungen der Kurslehrer für ihre Schüler können für "
-                                        "fachübergreifende Kompetenzen im Programm 'Morvanta' eingegeben werden.\n"
-                                        "Die Daten der Schüler können gelesen und für die Fächer eine Übersicht mit "
-                                        "den Einschätzungen der Lehrer gedruckt werden. "));
+        globalsModule::ShowMessage(
+            QStringLiteral("\nKompetenzeinschätzungen der Kurslehrer für ihre Schüler können für "
+                           "fachübergreifende Kompetenzen im Programm 'Morvanta' eingegeben werden.\n"
+                           "Die Daten der Schüler können gelesen und für die Fächer eine Übersicht mit "
+                           "den Einschätzungen der Lehrer gedruckt werden. "));
     });
 
     BerProgn11 = new QPushButton(QStringLiteral("Pfadeinstellungen"), c);

@@ -101,6 +101,13 @@ QList<Fall> faelle()
               .gefragt = {QStringLiteral("Wählen Sie die Klassendatenbank")},
               .nichtGefragt = {QStringLiteral("Datenbank nicht vorhanden.")},
               .ok1 = true};
+    f << Fall{.name = "erster_start_ohne_einstellungen",
+              .pfad = Pfad::Keiner,
+              .waehleDatei = true,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .gefragt = {QStringLiteral("Soll eine neue Datei mit den Klasseneinstellungen (Kalv7a.pref)"),
+                          QStringLiteral("Wählen Sie die Klassendatenbank")},
+              .ok1 = true};
     f << Fall{.name = "auswahl_abgebrochen",
               .pfad = Pfad::Keiner,
               .versuche = {{QStringLiteral("Geheim1"), E::Beenden}},
@@ -141,6 +148,8 @@ TEST_P(LoginTable, Scenario)
         schreibePref(QStringLiteral("7a"), db);
     else if (fall.pfad == Pfad::Fehlt)
         schreibePref(QStringLiteral("7a"), tempPath(QStringLiteral("weg/7a.rbd")));
+    if (fall.pfad == Pfad::Keiner) // the class's first run: no settings file yet
+        dialogs.answer(QStringLiteral("Neue Datei"));
     if (fall.waehleDatei)
         dialogs.answer(db);
 

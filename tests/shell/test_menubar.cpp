@@ -112,20 +112,6 @@ TEST(FileTypesTest, FiltersOfferTheirEndings)
     EXPECT_EQ(DemoFiletypes::FTC_RTF().MacType, QStringLiteral("RTF"));
 }
 
-TEST(Seitenformat, TextFollowsTheSize)
-{
-    auto seite = [](double w, double h) {
-        return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait, QMarginsF());
-    };
-    EXPECT_EQ(seitenformatText(seite(595, 842)), QStringLiteral("DIN A4"));
-    EXPECT_EQ(seitenformatText(seite(842, 595)), QStringLiteral("DIN A4, quer"));
-    EXPECT_EQ(seitenformatText(seite(1000, 1100)), QStringLiteral("DIN A4"));
-    EXPECT_EQ(seitenformatText(seite(1000, 1101)), QStringLiteral("DIN A3"));
-    EXPECT_EQ(seitenformatText(seite(1101, 1000)), QStringLiteral("DIN A3, quer"));
-    EXPECT_EQ(seitenformatText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF())),
-              QStringLiteral("DIN A4, quer"));
-}
-
 TEST_F(MenuBarTest, PageSetupKeepsStoredFormatWhenCancelled)
 {
     App app;
