@@ -39,9 +39,8 @@ App::App()
     _InitFileTypes();
     MenuBar1::instance();
     MenuBar1& bar = MenuBar1::instance();
+    // The other commands need the class's set-up; they are bound after it.
     bar.bind(QStringLiteral("FileQuit"), [this](int) { return _FileQuit_Action(); });
-    bar.bind(QStringLiteral("Startfenst"), [this](int) { return _Startfenst_Action(); });
-    bar.bind(QStringLiteral("PasswortAendern"), [this](int) { return _PasswortAendern_Action(); });
     exitHandler_ = [] { QCoreApplication::exit(0); };
     if (qApp) {
         // Quitting is ours: the backup offer comes before the loop ends.
@@ -101,6 +100,9 @@ void App::nachAnmeldung()
                                                                      QLatin1Char('/') +
                                                                      QString::number(globalsModule::Hj));
     DateiverwaltungUa::loadPrefs();
+    MenuBar1& bar = MenuBar1::instance();
+    bar.bind(QStringLiteral("Startfenst"), [this](int) { return _Startfenst_Action(); });
+    bar.bind(QStringLiteral("PasswortAendern"), [this](int) { return _PasswortAendern_Action(); });
     // The update check is not part of this program yet: the start window comes directly.
     globalsModule::start = false;
     _Startfenst_Action();
@@ -182,6 +184,11 @@ void App::PageSetup2()
 
 bool App::_FileQuit_Action()
 {
+    // Ending from the login window is a login that did not succeed: no backup offer.
+    if (!laeuft_ && Passwort::isOpen() && !globalsModule::ok1) {
+        Passwort::get()->close();
+        return true;
+    }
     globalsModule::Sicherungskopie();
     beenden();
     return true;

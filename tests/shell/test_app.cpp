@@ -191,3 +191,17 @@ TEST_F(AppTest, ClosingTheLastWindowEndsWithTheBackupOffer)
     EXPECT_EQ(beendet, 1);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")));
 }
+
+TEST_F(AppTest, DuringLoginTheMenuOnlyEnds)
+{
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("falsch")); // the database is open now, the login not done
+    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Startfenst"))->isEnabled());
+    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("PasswortAendern"))->isEnabled());
+    MenuBar1::instance().item(QStringLiteral("FileQuit"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Sicherungskopie")));
+    EXPECT_FALSE(Startfenster::isOpen());
+}
