@@ -75,7 +75,8 @@ QList<PageSlice> paginate(QTextDocument* doc, qreal pageTextHeight)
             const QTextLine line = layout->lineAt(i);
             const bool breakBefore =
                 first && (breakAfterPrevious || (fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
-            lines.push_back({origin + line.y(), origin + line.y() + line.height(), block.blockNumber(), i, breakBefore});
+            lines.push_back(
+                {origin + line.y(), origin + line.y() + line.height(), block.blockNumber(), i, breakBefore});
             first = false;
         }
         if (layout->lineCount() > 0)

@@ -63,9 +63,9 @@ public:
 
     void setPageLayout(const QPageLayout& layout);
     const QPageLayout& pageLayout() const { return m_layout; }
-    QSizeF pageSize() const;    // points
-    QMarginsF margins() const;  // points
-    QRectF textRect() const;    // the area inside the margins, points
+    QSizeF pageSize() const;   // points
+    QMarginsF margins() const; // points
+    QRectF textRect() const;   // the area inside the margins, points
 
     // Lays the document out (when needed) and returns its pages.
     const QList<PageSlice>& pages();

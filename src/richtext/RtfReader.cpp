@@ -83,17 +83,66 @@ struct FontEntry {
 enum class Word {
     Unknown,
     // document
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, DefTab,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    PaperW,
+    PaperH,
+    MargL,
+    MargR,
+    MargT,
+    MargB,
+    Landscape,
+    DefTab,
     // destinations
-    FontTbl, ColorTbl, SkipDest,
+    FontTbl,
+    ColorTbl,
+    SkipDest,
     // font table / colour table
-    FCharset, Cpg, Red, Green, Blue,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
     // character
-    Plain, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, F, Fs, Cf, Cb,
+    Plain,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Super,
+    Sub,
+    NoSuperSub,
+    F,
+    Fs,
+    Cf,
+    Cb,
     // paragraph
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Tx,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Tx,
     // text
-    Par, Line, Tab, Page, Cell, U, Bin, Char
+    Par,
+    Line,
+    Tab,
+    Page,
+    Cell,
+    U,
+    Bin,
+    Char
 };
 
 struct WordInfo {
@@ -105,43 +154,161 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
 {
     static const std::unordered_map<std::string_view, WordInfo> table = [] {
         std::unordered_map<std::string_view, WordInfo> t = {
-            {"ansi", {Word::Ansi}}, {"mac", {Word::Mac}}, {"pc", {Word::Pc}}, {"pca", {Word::Pca}},
-            {"ansicpg", {Word::AnsiCpg}}, {"deff", {Word::Deff}}, {"uc", {Word::Uc}}, {"paperw", {Word::PaperW}},
-            {"paperh", {Word::PaperH}}, {"margl", {Word::MargL}}, {"margr", {Word::MargR}},
-            {"margt", {Word::MargT}}, {"margb", {Word::MargB}}, {"landscape", {Word::Landscape}},
-            {"deftab", {Word::DefTab}}, {"fonttbl", {Word::FontTbl}}, {"colortbl", {Word::ColorTbl}},
-            {"fcharset", {Word::FCharset}}, {"cpg", {Word::Cpg}}, {"red", {Word::Red}}, {"green", {Word::Green}},
-            {"blue", {Word::Blue}}, {"plain", {Word::Plain}}, {"b", {Word::B}}, {"i", {Word::I}},
-            {"ul", {Word::Ul}}, {"uld", {Word::Ul}}, {"uldb", {Word::Ul}}, {"ulw", {Word::Ul}},
-            {"ulwave", {Word::Ul}}, {"uldash", {Word::Ul}}, {"ulth", {Word::Ul}}, {"ulnone", {Word::UlNone}},
-            {"strike", {Word::Strike}}, {"super", {Word::Super}}, {"sub", {Word::Sub}},
-            {"nosupersub", {Word::NoSuperSub}}, {"f", {Word::F}}, {"fs", {Word::Fs}}, {"cf", {Word::Cf}},
-            {"cb", {Word::Cb}}, {"highlight", {Word::Cb}}, {"pard", {Word::Pard}}, {"ql", {Word::Ql}},
-            {"qc", {Word::Qc}}, {"qr", {Word::Qr}}, {"qj", {Word::Qj}}, {"li", {Word::Li}}, {"ri", {Word::Ri}},
-            {"fi", {Word::Fi}}, {"sb", {Word::Sb}}, {"sa", {Word::Sa}}, {"tx", {Word::Tx}}, {"par", {Word::Par}},
-            {"sect", {Word::Par}}, {"row", {Word::Par}}, {"line", {Word::Line}}, {"tab", {Word::Tab}},
-            {"page", {Word::Page}}, {"cell", {Word::Cell}}, {"nestcell", {Word::Cell}}, {"u", {Word::U}},
-            {"bin", {Word::Bin}}, {"emdash", {Word::Char, u'\u2014'}}, {"endash", {Word::Char, u'\u2013'}},
-            {"bullet", {Word::Char, u'\u2022'}}, {"lquote", {Word::Char, u'\u2018'}},
-            {"rquote", {Word::Char, u'\u2019'}}, {"ldblquote", {Word::Char, u'\u201C'}},
-            {"rdblquote", {Word::Char, u'\u201D'}}, {"emspace", {Word::Char, u'\u2003'}},
-            {"enspace", {Word::Char, u'\u2002'}}, {"qmspace", {Word::Char, u'\u2005'}},
-            {"zwj", {Word::Char, u'\u200D'}}, {"zwnj", {Word::Char, u'\u200C'}},
-            {"ltrmark", {Word::Char, u'\u200E'}}, {"rtlmark", {Word::Char, u'\u200F'}},
+            {"ansi", {Word::Ansi}},
+            {"mac", {Word::Mac}},
+            {"pc", {Word::Pc}},
+            {"pca", {Word::Pca}},
+            {"ansicpg", {Word::AnsiCpg}},
+            {"deff", {Word::Deff}},
+            {"uc", {Word::Uc}},
+            {"paperw", {Word::PaperW}},
+            {"paperh", {Word::PaperH}},
+            {"margl", {Word::MargL}},
+            {"margr", {Word::MargR}},
+            {"margt", {Word::MargT}},
+            {"margb", {Word::MargB}},
+            {"landscape", {Word::Landscape}},
+            {"deftab", {Word::DefTab}},
+            {"fonttbl", {Word::FontTbl}},
+            {"colortbl", {Word::ColorTbl}},
+            {"fcharset", {Word::FCharset}},
+            {"cpg", {Word::Cpg}},
+            {"red", {Word::Red}},
+            {"green", {Word::Green}},
+            {"blue", {Word::Blue}},
+            {"plain", {Word::Plain}},
+            {"b", {Word::B}},
+            {"i", {Word::I}},
+            {"ul", {Word::Ul}},
+            {"uld", {Word::Ul}},
+            {"uldb", {Word::Ul}},
+            {"ulw", {Word::Ul}},
+            {"ulwave", {Word::Ul}},
+            {"uldash", {Word::Ul}},
+            {"ulth", {Word::Ul}},
+            {"ulnone", {Word::UlNone}},
+            {"strike", {Word::Strike}},
+            {"super", {Word::Super}},
+            {"sub", {Word::Sub}},
+            {"nosupersub", {Word::NoSuperSub}},
+            {"f", {Word::F}},
+            {"fs", {Word::Fs}},
+            {"cf", {Word::Cf}},
+            {"cb", {Word::Cb}},
+            {"highlight", {Word::Cb}},
+            {"pard", {Word::Pard}},
+            {"ql", {Word::Ql}},
+            {"qc", {Word::Qc}},
+            {"qr", {Word::Qr}},
+            {"qj", {Word::Qj}},
+            {"li", {Word::Li}},
+            {"ri", {Word::Ri}},
+            {"fi", {Word::Fi}},
+            {"sb", {Word::Sb}},
+            {"sa", {Word::Sa}},
+            {"tx", {Word::Tx}},
+            {"par", {Word::Par}},
+            {"sect", {Word::Par}},
+            {"row", {Word::Par}},
+            {"line", {Word::Line}},
+            {"tab", {Word::Tab}},
+            {"page", {Word::Page}},
+            {"cell", {Word::Cell}},
+            {"nestcell", {Word::Cell}},
+            {"u", {Word::U}},
+            {"bin", {Word::Bin}},
+            {"emdash", {Word::Char, u'\u2014'}},
+            {"endash", {Word::Char, u'\u2013'}},
+            {"bullet", {Word::Char, u'\u2022'}},
+            {"lquote", {Word::Char, u'\u2018'}},
+            {"rquote", {Word::Char, u'\u2019'}},
+            {"ldblquote", {Word::Char, u'\u201C'}},
+            {"rdblquote", {Word::Char, u'\u201D'}},
+            {"emspace", {Word::Char, u'\u2003'}},
+            {"enspace", {Word::Char, u'\u2002'}},
+            {"qmspace", {Word::Char, u'\u2005'}},
+            {"zwj", {Word::Char, u'\u200D'}},
+            {"zwnj", {Word::Char, u'\u200C'}},
+            {"ltrmark", {Word::Char, u'\u200E'}},
+            {"rtlmark", {Word::Char, u'\u200F'}},
         };
         // Destinations whose content is not shown text.
-        for (const char* d :
-             {"stylesheet", "info", "pict",      "object",      "header",       "headerl",    "headerr",
-              "headerf",    "footer", "footerl", "footerr",     "footerf",      "footnote",   "annotation",
-              "atnid",      "atnauthor", "fldinst", "xe",       "tc",           "txe",        "rxe",
-              "bkmkstart",  "bkmkend", "themedata", "colorschememapping", "latentstyles", "datastore",
-              "xmlnstbl",   "listtable", "listoverridetable", "rsidtbl", "generator", "pgdsctbl", "revtbl",
-              "filetbl",    "pn",      "pntxta",    "pntxtb",   "nonshppict",   "shpinst",    "template",
-              "private",    "userprops", "docvar",  "comment",  "author",       "title",      "subject",
-              "operator",   "keywords", "doccomm",  "company",  "buptim",       "creatim",    "revtim",
-              "printim",    "mmathPr", "wgrffmtfilter", "fchars", "lchars",     "ftnsep",     "ftnsepc",
-              "ftncn",      "aftnsep", "aftnsepc",  "aftncn",   "protusertbl",  "objdata",    "objclass",
-              "do",         "sp",      "sn",        "sv",       "falt",         "panose",     "fname"})
+        for (const char* d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "object",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "annotation",
+                              "atnid",
+                              "atnauthor",
+                              "fldinst",
+                              "xe",
+                              "tc",
+                              "txe",
+                              "rxe",
+                              "bkmkstart",
+                              "bkmkend",
+                              "themedata",
+                              "colorschememapping",
+                              "latentstyles",
+                              "datastore",
+                              "xmlnstbl",
+                              "listtable",
+                              "listoverridetable",
+                              "rsidtbl",
+                              "generator",
+                              "pgdsctbl",
+                              "revtbl",
+                              "filetbl",
+                              "pn",
+                              "pntxta",
+                              "pntxtb",
+                              "nonshppict",
+                              "shpinst",
+                              "template",
+                              "private",
+                              "userprops",
+                              "docvar",
+                              "comment",
+                              "author",
+                              "title",
+                              "subject",
+                              "operator",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "buptim",
+                              "creatim",
+                              "revtim",
+                              "printim",
+                              "mmathPr",
+                              "wgrffmtfilter",
+                              "fchars",
+                              "lchars",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "protusertbl",
+                              "objdata",
+                              "objclass",
+                              "do",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "falt",
+                              "panose",
+                              "fname"})
             t.emplace(d, WordInfo{Word::SkipDest});
         return t;
     }();
@@ -296,7 +463,7 @@ private:
 
     int m_codePage = 1252;
     int m_defaultFont = -1;
-    int m_ucSkip = 0;       // fallback characters still to skip after \u
+    int m_ucSkip = 0; // fallback characters still to skip after \u
     char16_t m_highSurrogate = 0;
 
     // Bytes waiting to be decoded (one code page), then text waiting for the cursor (one format).
@@ -305,9 +472,9 @@ private:
     QString m_run;
     CharState m_runState;
 
-    bool m_needBlock = false;      // a \par ended the block; the next text starts a new one
-    bool m_breakBefore = false;    // the current block starts after \page
-    bool m_pendingBreak = false;   // the next block starts after \page
+    bool m_needBlock = false;    // a \par ended the block; the next text starts a new one
+    bool m_breakBefore = false;  // the current block starts after \page
+    bool m_pendingBreak = false; // the next block starts after \page
 
     std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
     QHash<int, FontEntry> m_fonts;
@@ -880,8 +1047,7 @@ QTextCharFormat Parser::charFormat(const CharState& s) const
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strike);
     if (s.vertical != 0)
-        f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript
-                                              : QTextCharFormat::AlignSubScript);
+        f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     auto color = [this](int i) -> std::optional<QColor> {
         return i > 0 && i < m_colors.size() ? m_colors[i] : std::nullopt;
     };
@@ -941,7 +1107,7 @@ void Parser::endParagraph(bool pageBreak)
         return;
     flushBytes();
     appendText(QString()); // a pending half surrogate stays in its paragraph
-    startBlockIfNeeded(); // "\par\par": the empty paragraph between
+    startBlockIfNeeded();  // "\par\par": the empty paragraph between
     flushRun();
     applyBlockFormat();
     m_needBlock = true;

@@ -41,8 +41,7 @@ class RtfReaderTable : public ::testing::TestWithParam<Case> {};
 const QString kLineSep = QString(QChar::LineSeparator);
 
 const Case kCases[] = {
-    {"Styles",
-     "{\\rtf1\\ansi {\\b fett} {\\i kursiv} \\ul unter\\ulnone  {\\strike weg} normal\\b\\b0  aus}",
+    {"Styles", "{\\rtf1\\ansi {\\b fett} {\\i kursiv} \\ul unter\\ulnone  {\\strike weg} normal\\b\\b0  aus}",
      "fett kursiv unter weg normal aus",
      [](const QTextDocument& d) {
          EXPECT_EQ(formatOf(d, "fett").fontWeight(), QFont::Bold);
@@ -86,13 +85,13 @@ const Case kCases[] = {
     {"MacRoman", "{\\rtf1\\mac \\'8a\\'9a\\'a7}", QString::fromUtf8("äöß")},
     {"CodePage1251", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", QString::fromUtf8("Аб")},
     {"FontCharsetChoosesCodePage",
-     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}",
-     QString::fromUtf8("ą¹")},
+     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}", QString::fromUtf8("ą¹")},
     {"UnicodeWithFallback", "{\\rtf1\\uc1\\u8364?\\u252\\'fc Ende}", QString::fromUtf8("€ü Ende")},
     {"UnicodeFallbackOfTwo", "{\\rtf1\\uc2\\u8364??x{\\uc0\\u8211 y}\\u8212??z}", QString::fromUtf8("€x–y—z")},
-    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}",
-     QString::fromUtf8("😀\xef\xbf\xbc")},
-    {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}", QString::fromUtf8("a\xef\xbf\xbd" "b")},
+    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbc")},
+    {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}",
+     QString::fromUtf8("a\xef\xbf\xbd"
+                       "b")},
     {"NestedGroups", "{\\rtf1 a{\\b b{\\i c}d}e}", "abcde",
      [](const QTextDocument& d) {
          const QTextCharFormat c = formatOf(d, "c");
@@ -109,7 +108,10 @@ const Case kCases[] = {
      "TextLink\xe2\x80\xa2\tPunkt"},
     {"BinaryDataWithBraces", "{\\rtf1 a{\\pict\\bin4 }{}\\}b}", "ab"},
     {"ControlSymbols", "{\\rtf1 \\{x\\} \\\\ a\\~b c\\_d e\\-f}",
-     QString::fromUtf8("{x} \\ a\xc2\xa0" "b c\xe2\x80\x91" "d e\xc2\xad" "f")},
+     QString::fromUtf8("{x} \\ a\xc2\xa0"
+                       "b c\xe2\x80\x91"
+                       "d e\xc2\xad"
+                       "f")},
     {"Paragraphs", "{\\rtf1\\pard\\qc Mitte\\par\\pard\\qr Rechts\\line zwei\\tab t\\par\\par\\pard Links}",
      "Mitte\nRechts" + kLineSep + "zwei\tt\n\nLinks",
      [](const QTextDocument& d) {
@@ -119,9 +121,7 @@ const Case kCases[] = {
          EXPECT_EQ(d.findBlockByNumber(3).blockFormat().alignment(), Qt::AlignLeft);
      }},
     {"TrailingParEndsTheLastParagraph", "{\\rtf1\\qj a\\par b\\par}", "a\nb",
-     [](const QTextDocument& d) {
-         EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignJustify);
-     }},
+     [](const QTextDocument& d) { EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignJustify); }},
     {"IndentsAndSpacing", "{\\rtf1\\li720\\ri360\\fi-360\\sb240\\sa120\\tx1440 x\\par}", "x",
      [](const QTextDocument& d) {
          const QTextBlockFormat f = d.begin().blockFormat();
