@@ -55,8 +55,9 @@ enum class Dest { Text, FontTable, ColorTable, Skip };
 
 struct CharState {
     bool bold = false, italic = false, underline = false, strike = false;
-    int vertical = 0; // 1 superscript, -1 subscript
-    int font = -1;    // -1: the document's default font
+    bool hidden = false; // \v: text that is not shown
+    int vertical = 0;    // 1 superscript, -1 subscript
+    int font = -1;       // -1: the document's default font
     int halfPoints = 24;
     int color = 0, background = 0; // colour table indexes, 0 = automatic
     bool operator==(const CharState&) const = default;
@@ -112,6 +113,7 @@ enum class Word {
     Plain,
     B,
     I,
+    V,
     Ul,
     UlNone,
     Strike,
@@ -179,6 +181,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
             {"plain", {Word::Plain}},
             {"b", {Word::B}},
             {"i", {Word::I}},
+            {"v", {Word::V}},
             {"ul", {Word::Ul}},
             {"uld", {Word::Ul}},
             {"uldb", {Word::Ul}},
@@ -753,6 +756,9 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::I:
         chr.italic = on != 0;
         break;
+    case Word::V:
+        chr.hidden = on != 0;
+        break;
     case Word::Ul:
         chr.underline = on != 0;
         break;
@@ -980,7 +986,7 @@ void Parser::appendText(QString text)
         m_highSurrogate = 0;
         text.prepend(QChar(QChar::ReplacementCharacter));
     }
-    if (text.isEmpty())
+    if (text.isEmpty() || m_st.chr.hidden)
         return;
     startBlockIfNeeded();
     if (!m_run.isEmpty() && !(m_runState == m_st.chr))

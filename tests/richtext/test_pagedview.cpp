@@ -139,6 +139,28 @@ TEST(Pagination, PageNumberStandsInTheBottomMarginAndFollowsThePage)
     }
 }
 
+TEST(Pagination, PageNumbersTakeThePrintFontOfTheMoment)
+{
+    QTextDocument doc;
+    PagedDocument paged(&doc);
+    auto render = [&] {
+        QImage img(612, 792, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paged.drawPage(p, 0, false, 1);
+        return img;
+    };
+    Druck::FontName = "DejaVu Sans";
+    const QImage sans = render();
+    Druck::FontName = "DejaVu Serif";
+    const QImage serif = render();
+    EXPECT_NE(sans, serif);
+    // A font of the view's own wins over the print font.
+    paged.setPageNumberFont("DejaVu Sans");
+    EXPECT_EQ(render(), sans);
+    Druck::FontName.clear();
+}
+
 class PagedTextViewTest : public KalvTest {};
 
 TEST_F(PagedTextViewTest, RtfSetsDocumentPageAndEmptiesUndo)

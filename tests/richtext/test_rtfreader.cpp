@@ -106,6 +106,7 @@ const Case kCases[] = {
      "{\\header Kopf}{\\pict\\pngblip 89504e47}{\\*\\unbekannt x{y}z}Text{\\field{\\*\\fldinst HYPERLINK "
      "\"http://x\"}{\\fldrslt Link}}{\\listtext\\'95\\tab}Punkt}",
      "TextLink\xe2\x80\xa2\tPunkt"},
+    {"HiddenText", "{\\rtf1 sicht{\\v bar}\\v  weg\\v0  da}", "sicht da"},
     {"BinaryDataWithBraces", "{\\rtf1 a{\\pict\\bin4 }{}\\}b}", "ab"},
     {"ControlSymbols", "{\\rtf1 \\{x\\} \\\\ a\\~b c\\_d e\\-f}",
      QString::fromUtf8("{x} \\ a\xc2\xa0"
