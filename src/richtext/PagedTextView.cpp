@@ -42,9 +42,14 @@ void PagedTextView::setDocument(QTextDocument* doc)
 {
     if (m_docConnection)
         disconnect(m_docConnection);
+    if (m_destroyedConnection)
+        disconnect(m_destroyedConnection);
     QTextDocument* shown = doc ? doc : m_ownDoc;
     m_pages.setDocument(shown);
     m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
+    // A document that goes away leaves the view with its own (empty) one.
+    if (shown != m_ownDoc)
+        m_destroyedConnection = connect(shown, &QObject::destroyed, this, [this] { setDocument(nullptr); });
     documentChanged();
 }
 

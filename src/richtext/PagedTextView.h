@@ -80,6 +80,7 @@ private:
     double m_zoom = 1.0;
     QColor m_backdrop = QColor(0xA0, 0xAD, 0xCD);
     QMetaObject::Connection m_docConnection;
+    QMetaObject::Connection m_destroyedConnection;
 };
 
 } // namespace richtext

@@ -186,6 +186,21 @@ TEST_F(PagedTextViewTest, RtfSetsDocumentPageAndEmptiesUndo)
     EXPECT_EQ(view.pageCount(), 1);
 }
 
+TEST_F(PagedTextViewTest, ShowsAnotherDocumentUntilItGoesAway)
+{
+    PagedTextView view;
+    auto* other = new QTextDocument;
+    RtfReader().read(changeLog(60), other);
+    view.setDocument(other);
+    EXPECT_EQ(view.document(), other);
+    EXPECT_GT(view.pageCount(), 2);
+    delete other;
+    EXPECT_NE(view.document(), nullptr);
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(view.pageCount(), 1);
+    view.viewport()->grab(); // paints without the old document
+}
+
 TEST_F(PagedTextViewTest, ScrollsThroughThePages)
 {
     PagedTextView view;
