@@ -102,7 +102,8 @@ public:
     bool change() const { return m_zustand.change; }
     void setChange(bool c) { m_zustand.change = c; }
     int SchNumber() const { return m_zustand.SchNumber; }
-    int size() const { return m_size; }
+    // The text size the size buttons apply ("size"; 11 when the window opens).
+    int textSize() const { return m_size; }
     Bausteinliste bemerkuNeig; // section 1 library ("Neigung.txt")
     Bausteinliste bemerkuLeist; // section 2 library ("Leistung.txt")
     int BemAnzNeig() const { return bemerkuNeig.anzahl; }
