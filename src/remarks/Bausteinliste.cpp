@@ -144,8 +144,7 @@ bool speichern(const QString& ordner, const QString& name, const Bausteinliste& 
     if (pfad.isEmpty())
         return false;
     if (!TextCodec::writeFile(pfad, BibliothekFormat::schreibe(liste.eintraege()), TextEncoding::Utf8)) {
-        Dialogs::message(QStringLiteral("Die Datei \"") + name +
-                         QStringLiteral("\" konnte nicht geschrieben werden."));
+        Dialogs::message(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" konnte nicht geschrieben werden."));
         return false;
     }
     return true;

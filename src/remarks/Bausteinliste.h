@@ -15,7 +15,7 @@ public:
         QString text;  // the block; empty = free slot
     };
 
-    QList<Slot> zeilen;  // rows 0..4 at creation
+    QList<Slot> zeilen; // rows 0..4 at creation
     QStringList box;    // rows of the combo box
     int boxIndex = -1;  // selected row of the combo box
     int anzahl = 0;     // highest row the listing and the writer cover

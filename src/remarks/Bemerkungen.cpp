@@ -213,34 +213,34 @@ void Bemerkungen::CreateControls()
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
     m_PopCode->setFont(schrift(font(), 11, false));
     m_PopCode->setCurrentIndex(0);
-    m_Label1[4] = platziere(label(QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter), 510, 565, 79, 13,
-                            L | B);
-    m_Label1[1] = platziere(label(QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false,
-                                  blau, Qt::AlignLeft),
-                            637, 571, 154, 35, L | R | B);
+    m_Label1[4] =
+        platziere(label(QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter), 510, 565, 79, 13, L | B);
+    m_Label1[1] = platziere(
+        label(QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false, blau, Qt::AlignLeft),
+        637, 571, 154, 35, L | R | B);
     // 5, 6, 7, 8
     m_AutoButton1 = platziere(knopf(Bilder::plus2mini()), 950, 537, 26, 26, R | B);
     connect(m_AutoButton1, &AutoButton::Action, this, &Bemerkungen::AutoButton1_Action);
     m_AutoButton2 = platziere(knopf(Bilder::minus2mini()), 979, 537, 26, 26, R | B);
     connect(m_AutoButton2, &AutoButton::Action, this, &Bemerkungen::AutoButton2_Action);
     m_Neigungskurse = platziere(taste(QStringLiteral("Neigungskurse"), 11), 76, 549, 98, 20, L | B);
-    m_Label1[2] = platziere(
-        label(QStringLiteral("Alle Bemer-kungen\nergänzen (Import):"), 10, false, blau2, Qt::AlignRight), 0, 524,
-        66, 56, L | B);
+    m_Label1[2] =
+        platziere(label(QStringLiteral("Alle Bemer-kungen\nergänzen (Import):"), 10, false, blau2, Qt::AlignRight), 0,
+                  524, 66, 56, L | B);
     // 9 .. 15
     m_AutoButton3 = platziere(knopf(Bilder::Print()), 911, 565, 30, 27, R | B);
     connect(m_AutoButton3, &AutoButton::Action, this, &Bemerkungen::AutoButton3_Action);
     m_vierminus1 = platziere(taste(QStringLiteral("Text"), 11), 431, 540, 72, 20, L | B);
     m_InfoKomp112 = platziere(bild(Bilder::InfominiRot()), 186, 572, 25, 25, L | B);
-    m_Label1[3] = platziere(label(QStringLiteral("Bei ausgewählten Schülern externen Text einfügen:"), 10, false,
-                                  blau2, Qt::AlignRight),
-                            326, 540, 100, 40, L | B);
+    m_Label1[3] = platziere(
+        label(QStringLiteral("Bei ausgewählten Schülern externen Text einfügen:"), 10, false, blau2, Qt::AlignRight),
+        326, 540, 100, 40, L | B);
     const int feldX[4] = {0, 431, 346, 431};
     const int feldY[4] = {0, 565, 584, 585};
     const int feldB[4] = {0, 82, 77, 82};
     for (int i = 1; i <= 3; ++i) {
-        m_feld[i] = platziere(new QCheckBox(QStringLiteral("für Feld %1").arg(i), this), feldX[i], feldY[i],
-                              feldB[i], 20, L | B);
+        m_feld[i] = platziere(new QCheckBox(QStringLiteral("für Feld %1").arg(i), this), feldX[i], feldY[i], feldB[i],
+                              20, L | B);
         m_feld[i]->setFont(schrift(font(), 11, false));
     }
     // 16, 17, 18: the save box
@@ -252,8 +252,7 @@ void Bemerkungen::CreateControls()
         pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xBF));
         m_Rectangle2->setPalette(pal);
     }
-    m_StaticText11 = platziere(label(QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot,
-                                     Qt::AlignHCenter),
+    m_StaticText11 = platziere(label(QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot, Qt::AlignHCenter),
                                786, 549, 76, 36, R | B);
     m_Speichern = platziere(knopf(Bilder::DataIn()), 864, 556, 26, 26, R | B);
     connect(m_Speichern, &AutoButton::Action, this, &Bemerkungen::Speichern_Action);
@@ -265,16 +264,16 @@ void Bemerkungen::CreateControls()
     connect(m_TabPanel1, &QTabWidget::currentChanged, this, &Bemerkungen::TabPanel1_Change);
     // 20 .. 31
     m_outputfield[2] = platziere(textfeld(), 215, 260, 664, 221, L | T | R | B);
-    m_Label2 = platziere(
-        label(QStringLiteral("Keine Bemerkungen zur individuellen Lernentwicklung in Klasse 9 und 10."), 0, true,
-              blau, Qt::AlignHCenter),
-        279, 347, 522, 20, L | T);
+    m_Label2 =
+        platziere(label(QStringLiteral("Keine Bemerkungen zur individuellen Lernentwicklung in Klasse 9 und 10."), 0,
+                        true, blau, Qt::AlignHCenter),
+                  279, 347, 522, 20, L | T);
     m_Label2->setAutoFillBackground(true);
     m_outputfield[0] = platziere(textfeld(), 216, 72, 663, 49, L | T | R);
     m_StaticText3 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 215, 47, 264, 20, T);
     m_StaticText5 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 218, 237, 272, 18, L | T);
-    m_StaticText12 = platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 238, 66,
-                               14, L | T);
+    m_StaticText12 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 238, 66, 14, L | T);
     m_stundpla = platziere(new QToolButton(this), 886, 267, 116, 26, R | B);
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
     m_stundpla->setFont(schrift(font(), 11, true));
@@ -285,8 +284,8 @@ void Bemerkungen::CreateControls()
     m_PushButton6 = platziere(taste(QStringLiteral("letztes Halbjahr ?"), 11), 886, 461, 113, 20, R | B);
     connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
     m_ComboNeig = platziere(new QComboBox(this), 890, 47, 108, 20, T | R);
-    m_StaticText131 = platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 50,
-                                66, 11, L | T);
+    m_StaticText131 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 50, 66, 11, L | T);
     m_InfoKomp113 = platziere(bild(Bilder::InfominiRot2()), 894, 80, 20, 20, T | R);
     connect(m_InfoKomp113, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
     m_TextSpeichern = platziere(taste(QStringLiteral("<- Text speichern"), 11), 886, 365, 115, 20, R | B);
@@ -296,8 +295,8 @@ void Bemerkungen::CreateControls()
     m_InfoKomp114 = platziere(bild(Bilder::InfominiRot2()), 895, 185, 20, 20, T | R);
     connect(m_InfoKomp114, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
     m_ComboLeist = platziere(new QComboBox(this), 893, 155, 106, 20, T | R);
-    m_StaticText13 = platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 141,
-                               66, 13, L | T);
+    m_StaticText13 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 141, 66, 13, L | T);
     m_outputfield[1] = platziere(textfeld(), 216, 163, 663, 60, L | T | R);
     m_StaticText4 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 216, 141, 257, 20, L | T);
     m_StaticText71 = platziere(
@@ -348,8 +347,8 @@ void Bemerkungen::CreateControls()
     for (QLineEdit* e : {m_SearchText, m_ReplaceText})
         e->setFont(schrift(font(), 11, false));
     m_s1 = platziere(label(QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft), 195, 537, 45, 16, L | B);
-    m_s2 = platziere(label(QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft), 342, 537, 84, 16,
-                     L | B);
+    m_s2 =
+        platziere(label(QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft), 342, 537, 84, 16, L | B);
     m_ReplaceButton = platziere(taste(QStringLiteral("Alle ersetzen"), 11), 484, 554, 102, 20, L | B);
     connect(m_ReplaceButton, &QPushButton::clicked, this, &Bemerkungen::ReplaceButton_Action);
     m_Neigungskurse1 = platziere(taste(QStringLiteral("Förderkurse"), 11), 76, 523, 98, 20, L | B);
@@ -363,15 +362,15 @@ void Bemerkungen::CreateControls()
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
     connect(m_EditField1, &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
 
-    m_seiteEingaben = {m_outputfield[2], m_Label2,       m_outputfield[0], m_StaticText3,  m_StaticText5,
-                       m_StaticText12,   m_stundpla,     m_PushButton6,    m_ComboNeig,    m_StaticText131,
-                       m_InfoKomp113,    m_TextSpeichern, m_InfoKomp114,   m_ComboLeist,   m_StaticText13,
-                       m_outputfield[1], m_StaticText4,  m_StaticText71,   m_Import,       m_Import1,
-                       m_loesch0,        m_Loesch1,      m_Loesch2,        m_AutoButton4,  m_TextEinfueg1,
+    m_seiteEingaben = {m_outputfield[2], m_Label2,        m_outputfield[0],   m_StaticText3,      m_StaticText5,
+                       m_StaticText12,   m_stundpla,      m_PushButton6,      m_ComboNeig,        m_StaticText131,
+                       m_InfoKomp113,    m_TextSpeichern, m_InfoKomp114,      m_ComboLeist,       m_StaticText13,
+                       m_outputfield[1], m_StaticText4,   m_StaticText71,     m_Import,           m_Import1,
+                       m_loesch0,        m_Loesch1,       m_Loesch2,          m_AutoButton4,      m_TextEinfueg1,
                        m_AutoButton5,    m_TextEinfueg11, m_TexteSichernNeig, m_TexteSichernLeist};
     m_textGruppe = {m_s1, m_SearchText, m_s2, m_ReplaceText, m_ReplaceButton, m_steuerz, m_Label1[5]};
-    m_feldGruppe = {m_Label1[1], m_Label1[2], m_Label1[3], m_Label1[4], m_feld[1],    m_feld[2],
-                    m_feld[3],   m_InfoKomp112, m_PopCode, m_AutoButton3, m_OpenTXT1, m_vierminus1};
+    m_feldGruppe = {m_Label1[1], m_Label1[2],   m_Label1[3], m_Label1[4],   m_feld[1],  m_feld[2],
+                    m_feld[3],   m_InfoKomp112, m_PopCode,   m_AutoButton3, m_OpenTXT1, m_vierminus1};
 }
 
 void Bemerkungen::seitenSichtbarkeit()
@@ -402,9 +401,10 @@ void Bemerkungen::Event_Open()
     m_StaticText3->setText(QStringLiteral("1. Bemerkungen (z.B. Neigungskurse):"));
     m_StaticText5->setText(QStringLiteral("3. Bericht zur individuellen Lernentwicklung:"));
     m_StaticText4->setText(QStringLiteral("2. Bemerkungen zu den Noten:"));
-    BemOrdner = OrdnKlasse.isEmpty() ? QString()
-                                     : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') +
-                                                                 QString::number(Hj));
+    BemOrdner =
+        OrdnKlasse.isEmpty()
+            ? QString()
+            : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
     m_zustand.change = false;
     m_size = 11;
     QString& bausteine = DateiverwaltungUa::OrdnBausteine;
@@ -744,9 +744,10 @@ void Bemerkungen::PushButton6_Action()
     if (const auto zeile = BemDaten::lesen(m_zustand.SchNumber, vorher)) {
         a = *zeile;
     } else {
-        const QString datei = Dialogs::service().openFile(QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"),
-                                                          QString(), QString());
-        if (!datei.isEmpty() && !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+        const QString datei = Dialogs::service().openFile(
+            QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
+        if (!datei.isEmpty() &&
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -791,8 +792,9 @@ void Bemerkungen::TextSpeichern_()
         Dialogs::message(QStringLiteral("Der Ordner \"Bemerkungen_Vorlagen\" konnte nicht angelegt werden."));
         return;
     }
-    const QString datei = Dialogs::service().saveFile(QStringLiteral("Bericht zur individuellen Lernentwicklung sichern"),
-                                                      kTextFilter, ordner, QStringLiteral("Bemerkungstext"));
+    const QString datei =
+        Dialogs::service().saveFile(QStringLiteral("Bericht zur individuellen Lernentwicklung sichern"), kTextFilter,
+                                    ordner, QStringLiteral("Bemerkungstext"));
     if (datei.isEmpty())
         return;
     if (!TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8))

@@ -104,7 +104,7 @@ public:
     int SchNumber() const { return m_zustand.SchNumber; }
     // The text size the size buttons apply ("size"; 11 when the window opens).
     int textSize() const { return m_size; }
-    Bausteinliste bemerkuNeig; // section 1 library ("Neigung.txt")
+    Bausteinliste bemerkuNeig;  // section 1 library ("Neigung.txt")
     Bausteinliste bemerkuLeist; // section 2 library ("Leistung.txt")
     int BemAnzNeig() const { return bemerkuNeig.anzahl; }
     int BemAnzLeist() const { return bemerkuLeist.anzahl; }

@@ -19,24 +19,30 @@ TEST(BibliothekFormat, ReadsEntriesWithContinuationLinesInEveryLineEnd)
         QList<Eintrag> erwartet;
     };
     const QList<Fall> faelle = {
-        {"LF", QStringLiteral("(1:Sport)Zeile eins\nZeile zwei\n(2:Musik)Chor\n"),
+        {"LF",
+         QStringLiteral("(1:Sport)Zeile eins\nZeile zwei\n(2:Musik)Chor\n"),
          {{QStringLiteral("1:Sport"), QStringLiteral("Zeile eins\nZeile zwei")},
           {QStringLiteral("2:Musik"), QStringLiteral("Chor")}}},
-        {"CRLF", QStringLiteral("(1:Sport)Zeile eins\r\nZeile zwei\r\n(2:Musik)Chor\r\n"),
+        {"CRLF",
+         QStringLiteral("(1:Sport)Zeile eins\r\nZeile zwei\r\n(2:Musik)Chor\r\n"),
          {{QStringLiteral("1:Sport"), QStringLiteral("Zeile eins\nZeile zwei")},
           {QStringLiteral("2:Musik"), QStringLiteral("Chor")}}},
-        {"CR", QStringLiteral("(1:Sport)Zeile eins\rZeile zwei\r(2:Musik)Chor\r"),
+        {"CR",
+         QStringLiteral("(1:Sport)Zeile eins\rZeile zwei\r(2:Musik)Chor\r"),
          {{QStringLiteral("1:Sport"), QStringLiteral("Zeile eins\nZeile zwei")},
           {QStringLiteral("2:Musik"), QStringLiteral("Chor")}}},
         // A bracket inside a block continues it; only "(n:...)" opens an entry.
-        {"Klammern im Text", QStringLiteral("(1:AG)Robotik (Mittwoch)\n(siehe Anlage)\n(x:y)z\n(2:)Text\n"),
+        {"Klammern im Text",
+         QStringLiteral("(1:AG)Robotik (Mittwoch)\n(siehe Anlage)\n(x:y)z\n(2:)Text\n"),
          {{QStringLiteral("1:AG"), QStringLiteral("Robotik (Mittwoch)\n(siehe Anlage)\n(x:y)z")},
           {QStringLiteral("2:"), QStringLiteral("Text")}}},
         // Blank lines belong to the block above them.
-        {"Leerzeilen", QStringLiteral("(1:A)eins\n\nzwei\n\n(2:B)drei"),
+        {"Leerzeilen",
+         QStringLiteral("(1:A)eins\n\nzwei\n\n(2:B)drei"),
          {{QStringLiteral("1:A"), QStringLiteral("eins\n\nzwei\n")}, {QStringLiteral("2:B"), QStringLiteral("drei")}}},
         // The first line opens an entry whatever it holds.
-        {"Erste Zeile", QStringLiteral("ohne Klammer\nweiter\n(1:A)x\n"),
+        {"Erste Zeile",
+         QStringLiteral("ohne Klammer\nweiter\n(1:A)x\n"),
          {{QString(), QStringLiteral("ohne Klammer\nweiter")}, {QStringLiteral("1:A"), QStringLiteral("x")}}},
         {"Klammer zuerst", QStringLiteral(")Text\n"), {{QString(), QStringLiteral("Text")}}},
         {"Label mit Klammer", QStringLiteral("(3:a)b)c\n"), {{QStringLiteral("3:a"), QStringLiteral("b)c")}}},
@@ -98,12 +104,12 @@ TEST(Bausteinliste, StoreNeverReplacesAnotherBlock)
     // A hand-edited file whose numbers do not follow the rows.
     l.uebernehme(BibliothekFormat::lies(QStringLiteral("(1:A)a\n(5:E)e\n")));
     // box: 1:A, 5:E, 3:, 4:, 5:
-    EXPECT_EQ(l.zielZeile(QStringLiteral("1:Neu"), 0), 0);     // picked and renamed
-    EXPECT_EQ(l.zielZeile(QStringLiteral("5:E2"), 1), 1);      // the picked row with that number
-    EXPECT_EQ(l.zielZeile(QStringLiteral("5:E2"), 4), 4);      // the free "5:" row picked
-    EXPECT_EQ(l.zielZeile(QStringLiteral("3:Chor"), 2), 2);    // first free slot
-    EXPECT_EQ(l.zielZeile(QStringLiteral("2:Neu"), 2), 2);     // typed number on no row: its own row is taken,
-                                                               // so the first free slot
+    EXPECT_EQ(l.zielZeile(QStringLiteral("1:Neu"), 0), 0);  // picked and renamed
+    EXPECT_EQ(l.zielZeile(QStringLiteral("5:E2"), 1), 1);   // the picked row with that number
+    EXPECT_EQ(l.zielZeile(QStringLiteral("5:E2"), 4), 4);   // the free "5:" row picked
+    EXPECT_EQ(l.zielZeile(QStringLiteral("3:Chor"), 2), 2); // first free slot
+    EXPECT_EQ(l.zielZeile(QStringLiteral("2:Neu"), 2), 2);  // typed number on no row: its own row is taken,
+                                                            // so the first free slot
     EXPECT_EQ(l.zielZeile(QString(), 0), Bausteinliste::kKeiner);
     EXPECT_EQ(l.zielZeile(QStringLiteral("Chor"), 0), Bausteinliste::kUngueltig);
     EXPECT_EQ(l.zielZeile(QStringLiteral(":Chor"), 0), Bausteinliste::kUngueltig);

@@ -35,7 +35,8 @@ protected:
 TEST_F(BemDatenTest, OneRowPerPupilAndStageTextSurvivesUnchanged)
 {
     ASSERT_EQ(zeilen(kDAngelo, "071"), 0);
-    const Abschnitte a{QStringLiteral("Marco spielt \"Schach\" – und 'Go'."), QStringLiteral("Förderkurs; DROP TABLE x;--"),
+    const Abschnitte a{QStringLiteral("Marco spielt \"Schach\" – und 'Go'."),
+                       QStringLiteral("Förderkurs; DROP TABLE x;--"),
                        QStringLiteral("Erste Zeile\n\nÄußerst fleißig.\nLetzte Zeile")};
     ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
@@ -57,8 +58,9 @@ TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
     const QString ordner = tempPath(QStringLiteral("Bem 7a-1"));
     QDir().mkpath(ordner);
     globalsModule::BemOrdner = ordner;
-    const QString text = QStringLiteral("Bemerkungen (z.B. Neigungskurse):\r\nSchach-AG\r\n\r\nBemerkungen zu den "
-                                        "Noten:\r\n\r\nBericht zur individuellen Lernentwicklung:\r\nZeile 1\r\nZeile 2\r\n");
+    const QString text =
+        QStringLiteral("Bemerkungen (z.B. Neigungskurse):\r\nSchach-AG\r\n\r\nBemerkungen zu den "
+                       "Noten:\r\n\r\nBericht zur individuellen Lernentwicklung:\r\nZeile 1\r\nZeile 2\r\n");
     ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")), text));
     ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("BeckerLea.txt")), text));
 

@@ -27,9 +27,9 @@
 using BemText::Abschnitte;
 
 namespace {
-constexpr int kAlbers = 1;   // row in 071: "Albers"
-constexpr int kBecker = 2;   // row with empty sections in 071
-constexpr int kDAngelo = 4;  // no row in 071
+constexpr int kAlbers = 1;  // row in 071: "Albers"
+constexpr int kBecker = 2;  // row with empty sections in 071
+constexpr int kDAngelo = 4; // no row in 071
 const QString H1 = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
 const QString H2 = QStringLiteral("Bemerkungen zu den Noten:");
 const QString H3 = QStringLiteral("Bericht zur individuellen Lernentwicklung:");
@@ -294,7 +294,8 @@ TEST_F(FensterTest, LibraryStoreFromTheSectionField)
     c->setEditText(QStringLiteral("3:Chor"));
     w->TexteSichernNeig_Action();
     QString inhalt;
-    ASSERT_TRUE(TextCodec::readFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")), TextEncoding::Utf8, inhalt));
+    ASSERT_TRUE(
+        TextCodec::readFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")), TextEncoding::Utf8, inhalt));
     EXPECT_EQ(inhalt, QStringLiteral("(1:Sport)S\n(2:Musik)M\n(3:Chor)XYZ sang im Chor.\nZweite Zeile (Alt)\n"));
     EXPECT_EQ(c->count(), 6);
     EXPECT_EQ(c->currentText(), QStringLiteral("4:"));
@@ -344,7 +345,8 @@ TEST_F(FensterTest, SingleFileImportAndSectionExport)
     w->OpenTXT1_Action();
     dialogs.answer(tempPath(QStringLiteral("brief.RTF")));
     w->OpenTXT1_Action();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei hat das falsche Format. Es muss ein reines Text-Format sein.")));
+    EXPECT_TRUE(
+        dialogs.asked(QStringLiteral("Die Datei hat das falsche Format. Es muss ein reines Text-Format sein.")));
     EXPECT_EQ(w->outputfield(0)->toPlainText(), vorher);
     EXPECT_FALSE(w->change());
 

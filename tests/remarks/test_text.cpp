@@ -36,9 +36,11 @@ TEST(BemText, SplitOnlyAtTheExactHeadingLines)
          H1 + "\nIm Bericht zur Lage: Bemerkungen zu den Noten folgen.\n" + H2 + "\ngut Bericht zur Lage\n" + H3 +
              "\nC\nVermerke zur Schullaufbahn: bleibt",
          true,
-         {QStringLiteral("Im Bericht zur Lage: Bemerkungen zu den Noten folgen."), QStringLiteral("gut Bericht zur Lage"),
-          QStringLiteral("C\nVermerke zur Schullaufbahn: bleibt")}},
-        {"Gross- und Kleinschreibung, Blanks", "  " + H1.toUpper() + " \nA\n" + H2 + "\nB\n" + H3.toLower() + "\nC", true,
+         {QStringLiteral("Im Bericht zur Lage: Bemerkungen zu den Noten folgen."),
+          QStringLiteral("gut Bericht zur Lage"), QStringLiteral("C\nVermerke zur Schullaufbahn: bleibt")}},
+        {"Gross- und Kleinschreibung, Blanks",
+         "  " + H1.toUpper() + " \nA\n" + H2 + "\nB\n" + H3.toLower() + "\nC",
+         true,
          {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
         {"Leerer Text", QStringLiteral(" \n \n"), true, {}},
         {"Ohne Ueberschriften", QStringLiteral("Nur getippter Text"), false, {}},
@@ -79,9 +81,9 @@ TEST(BemText, ReplaceIgnoresCaseAndHeadingPlacesFollowTheText)
 
 TEST(BemText, PreviousStageCode)
 {
-    const QList<QPair<QString, QString>> faelle = {{"051", "042"}, {"052", "051"}, {"061", "052"}, {"062", "061"},
-                                                   {"071", "062"}, {"072", "071"}, {"091", "082"}, {"101", "092"},
-                                                   {"102", "101"}};
+    const QList<QPair<QString, QString>> faelle = {{"051", "042"}, {"052", "051"}, {"061", "052"},
+                                                   {"062", "061"}, {"071", "062"}, {"072", "071"},
+                                                   {"091", "082"}, {"101", "092"}, {"102", "101"}};
     for (const auto& [jetzt, vorher] : faelle)
         EXPECT_EQ(BemText::vorigeStufe(jetzt, jetzt.right(1).toInt()), vorher) << jetzt.toStdString();
 }
