@@ -1,4 +1,5 @@
 // Loading and saving a pupil's remarks on a keyed class database.
+#include "remarks/Bausteinliste.h"
 #include "remarks/BemerkungenDaten.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
@@ -84,4 +85,30 @@ TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
     EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
     EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").has_value());
+}
+
+TEST_F(BemDatenTest, ShippedDemoContentReads)
+{
+    const QString programm = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm"));
+    for (const char* name : {"Neigung.txt", "Leistung.txt"}) {
+        SCOPED_TRACE(name);
+        Bausteinliste l;
+        ASSERT_TRUE(BemBibliothek::lesen(programm + QStringLiteral("/Textvorlagen"), QLatin1String(name), l));
+        const int n = l.box.size() - 3;
+        EXPECT_GE(n, 5);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(Bausteinliste::nummer(l.box[i]), i + 1);
+            EXPECT_TRUE(l.zeilen[i].text.contains(QStringLiteral("XYZ")) || i > 4) << l.box[i].toStdString();
+        }
+    }
+    globalsModule::BemOrdner = programm + QStringLiteral("/DemoKlasse/Bem 7a-1");
+    for (int n : {kDAngelo, 6, 10}) {
+        SCOPED_TRACE(n);
+        const auto a = BemDaten::ladeSchueler(n, "071");
+        ASSERT_TRUE(a.has_value());
+        EXPECT_FALSE(a->s1.isEmpty());
+        EXPECT_FALSE(a->s3.isEmpty());
+        EXPECT_FALSE(a->s3.contains(QStringLiteral("Vermerke")));
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
