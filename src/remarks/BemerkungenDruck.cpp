@@ -75,6 +75,7 @@ bool drucke(const BemText::Abschnitte& a)
 {
     Druck::Druckauftrag auftrag;
     auftrag.vorschau = false;
+    auftrag.flagLoeschen = false; // the print flag stays set until the next print run
     const QString text = BemText::druckText(a);
     auftrag.zeichne = [text](Druck::Surface& g, int, int w, int h) { zeichne(g, w, h, text); };
     return Druck::drucke(auftrag);
