@@ -54,12 +54,23 @@ constexpr int kMaxGroesse = 72;
 const QString kTitelVorjahr = QStringLiteral("Zeugnisbemerkung im letzten Halbjahr");
 const QString kTextFilter = QStringLiteral("Textdateien (*.asc *.ascii *.text *.txt);;Alle Dateien (*)");
 
+// Control texts: the layout counts a point as a pixel, so the sizes are pixel
+// sizes and the texts fit their places on any screen. 0 = the default size.
 QFont schrift(const QFont& basis, int punkte, bool fett)
 {
     QFont f = basis;
     if (punkte > 0)
-        f.setPointSize(punkte);
+        f.setPixelSize(punkte);
     f.setBold(fett);
+    return f;
+}
+
+// The remark texts themselves keep their size in points, which the size
+// buttons change.
+QFont textSchrift(const QFont& basis, int punkte)
+{
+    QFont f = basis;
+    f.setPointSize(punkte);
     return f;
 }
 } // namespace
@@ -140,7 +151,6 @@ void Bemerkungen::CreateControls()
     auto label = [this](const QString& text, int punkte, bool fett, const QColor& farbe, Qt::Alignment ausr) {
         auto* l = new QLabel(text, this);
         l->setFont(schrift(font(), punkte, fett));
-        l->setWordWrap(true);
         l->setAlignment(ausr | Qt::AlignTop);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         QPalette pal = l->palette();
@@ -179,7 +189,7 @@ void Bemerkungen::CreateControls()
         t->setLineWrapMode(QTextEdit::WidgetWidth);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        t->setFont(schrift(font(), 12, false));
+        t->setFont(textSchrift(font(), 12));
         QPalette pal = t->palette();
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, Qt::black);
@@ -357,6 +367,11 @@ void Bemerkungen::CreateControls()
     m_Neigungskurse2 = platziere(taste(QStringLiteral("Projektkurse"), 11), 76, 575, 98, 20, L | B);
     m_Ausgang111 = platziere(knopf(Bilder::Exit1()), 973, 572, 29, 22, R | B);
     connect(m_Ausgang111, &AutoButton::Action, this, &Bemerkungen::Ausgang111_Action);
+
+    // Labels with room for two or more lines wrap; one-line labels keep their text whole.
+    for (const Platz& p : std::as_const(m_plaetze))
+        if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<Bildflaeche*>(l))
+            l->setWordWrap(p.r.height() >= 2 * l->font().pixelSize() + 4);
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
