@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -393,4 +394,35 @@ TEST_F(FensterTest, NoticeOverSectionThreeInGradeNineExceptForInclusionPupils)
     EXPECT_TRUE(w->Label2()->isVisible());
     w->TabPanel1()->setCurrentIndex(1);
     EXPECT_FALSE(w->Label2()->isVisible());
+}
+
+TEST_F(FensterTest, TypeAheadMarksSurnamesAndKeepsTheSelection)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    QTreeWidget* l = w->SchuelerList();
+    QTest::keyClick(l, Qt::Key_M);
+    int fett = 0;
+    for (int r = 0; r < l->topLevelItemCount(); ++r) {
+        const bool m = l->topLevelItem(r)->text(1).startsWith(QLatin1Char('M'));
+        EXPECT_EQ(l->topLevelItem(r)->font(1).bold(), m) << r;
+        fett += m;
+    }
+    EXPECT_EQ(fett, 2);
+    EXPECT_EQ(gewaehlt(w), kAlbers);
+    EXPECT_EQ(w->SchNumber(), kAlbers);
+    QTest::keyClick(l, Qt::Key_Down); // arrows are left to the list
+    EXPECT_EQ(l->currentIndex().row(), 1);
+}
+
+TEST_F(FensterTest, CloseButtonWithNeinWeiterCloses)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    w->outputfield(0)->setPlainText(QStringLiteral("x"));
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    w->Ausgang111_Action();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(Bemerkungen::existing(), nullptr);
+    EXPECT_NE(Bemerkungen::get(), w); // a fresh window next time
 }
