@@ -80,7 +80,8 @@ QToolButton* iconButton(QWidget* parent, const QString& name, const QString& fil
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setIcon(bundleIcon(file));
-    b->setAutoRaise(true);
+    // Without its picture the button keeps a visible frame.
+    b->setAutoRaise(!b->icon().isNull());
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -120,7 +121,7 @@ PrintPreview::PrintPreview() : QWidget(nullptr, Qt::Window)
     m_minus = iconButton(this, QStringLiteral("minus1"), QStringLiteral("minus2mini.png"));
     m_print = iconButton(this, QStringLiteral("PrintButton"), QStringLiteral("print.png"));
     m_exit = iconButton(this, QStringLiteral("Ausgang1"), QStringLiteral("ausgang.png"));
-    m_print->setAutoRaise(false);
+    m_print->setAutoRaise(false); // bevel buttons
     m_exit->setAutoRaise(false);
     m_print->setIconSize(QSize(28, 24));
     m_exit->setIconSize(QSize(24, 24));

@@ -1,0 +1,86 @@
+#pragma once
+#include "richtext/Pagination.h"
+#include "richtext/RtfReader.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPageLayout>
+
+class QPrinter;
+class QTextDocument;
+
+namespace richtext {
+
+// Shows a QTextDocument as pages (white sheets with their margins on a grey
+// backdrop, centred, one below the other) and prints a range of them. The page
+// size comes from a QPageLayout; after every page the page decoration hook
+// runs ("Seite N" by default). The pagination itself is PagedDocument's.
+class PagedTextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit PagedTextView(QWidget* parent = nullptr);
+    ~PagedTextView() override;
+
+    QTextDocument* document() const { return m_pages.document(); }
+    // Shows another document (not taken over); nullptr: the view's own one.
+    void setDocument(QTextDocument* doc);
+
+    // Replaces the whole document by an RTF document, with the paper size and
+    // margins it states (else those of the default page layout), undo history
+    // emptied. False when the text is no RTF: the view is then empty.
+    bool setRTF(const QByteArray& rtf);
+    bool setRTF(const QString& rtf);
+
+    // The page until a loaded document states its own.
+    void setDefaultPageLayout(const QPageLayout& layout);
+    QPageLayout defaultPageLayout() const { return m_defaultLayout; }
+    void setPageLayout(const QPageLayout& layout);
+    QPageLayout pageLayout() const { return m_pages.pageLayout(); }
+
+    PagedDocument& pagedDocument() { return m_pages; }
+    int pageCount() { return m_pages.pageCount(); }
+    bool isPageViewMode() const { return true; }
+
+    // Screen pixels per point: the screen's resolution times the zoom.
+    double displayScale() const;
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+
+    // Page number hook and font, as PagedDocument.
+    void setPostPageDraw(PageDrawHook hook) { m_pages.setPostPageDraw(std::move(hook)); }
+    void setPageNumberFont(const QString& family);
+
+    // Prints pages from..to (from 1); -1, -1: the range chosen on the printer, else all.
+    bool print(QPrinter* printer, int fromPage = -1, int toPage = -1);
+
+    // Where page i lies in the viewport (pixels).
+    QRect pageRect(int index);
+    void scrollToPage(int index);
+    // The page shown at the top of the viewport.
+    int currentPage();
+
+    void setBackdropColor(const QColor& c);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A subclass draws more on a page (selection, caret) after the text.
+    virtual void drawPage(QPainter& painter, int index, double scale);
+
+private:
+    void documentChanged();
+    void updateScrollBars();
+    int gap() const;
+    QSize pageSizePixels() const;
+
+    QTextDocument* m_ownDoc;
+    PagedDocument m_pages;
+    QPageLayout m_defaultLayout;
+    double m_zoom = 1.0;
+    QColor m_backdrop = QColor(0xA0, 0xAD, 0xCD);
+    QMetaObject::Connection m_docConnection;
+    QMetaObject::Connection m_destroyedConnection;
+};
+
+} // namespace richtext

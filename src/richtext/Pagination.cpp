@@ -1,0 +1,290 @@
+#include "richtext/Pagination.h"
+
+#include "shared/DruckState.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace richtext {
+
+namespace {
+// The layout device: 72 dpi, so that one layout unit is one point.
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        img.setDotsPerMeterX(dotsPerMeter);
+        img.setDotsPerMeterY(dotsPerMeter);
+        return img;
+    }();
+    return &device;
+}
+
+struct LineBox {
+    qreal top, bottom;
+    int block, line;
+    bool breakBefore;
+};
+} // namespace
+
+void preparePagedLayout(QTextDocument* doc, qreal textWidth)
+{
+    QAbstractTextDocumentLayout* dl = doc->documentLayout();
+    if (dl->paintDevice() != pointDevice())
+        dl->setPaintDevice(pointDevice());
+    QTextOption opt = doc->defaultTextOption();
+    if (!opt.useDesignMetrics()) {
+        opt.setUseDesignMetrics(true);
+        doc->setDefaultTextOption(opt);
+    }
+    if (doc->documentMargin() != 0)
+        doc->setDocumentMargin(0);
+    if (doc->textWidth() != textWidth)
+        doc->setTextWidth(textWidth);
+}
+
+QList<PageSlice> paginate(QTextDocument* doc, qreal pageTextHeight)
+{
+    QAbstractTextDocumentLayout* dl = doc->documentLayout();
+    dl->documentSize(); // finishes the layout
+    const qreal height = std::max<qreal>(pageTextHeight, 1);
+
+    std::vector<LineBox> lines;
+    bool breakAfterPrevious = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        const QTextBlockFormat fmt = block.blockFormat();
+        const QRectF box = dl->blockBoundingRect(block);
+        // Origin of the layout's line positions in document coordinates.
+        const qreal origin = box.top() - layout->boundingRect().top();
+        bool first = true;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const bool breakBefore =
+                first && (breakAfterPrevious || (fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+            lines.push_back(
+                {origin + line.y(), origin + line.y() + line.height(), block.blockNumber(), i, breakBefore});
+            first = false;
+        }
+        if (layout->lineCount() > 0)
+            breakAfterPrevious = fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const LineBox& a, const LineBox& b) { return a.top < b.top; });
+
+    QList<PageSlice> pages;
+    PageSlice page;
+    page.top = 0;
+    for (const LineBox& l : lines) {
+        const bool hasLines = page.firstBlock >= 0;
+        if (hasLines && (l.breakBefore || l.bottom - page.top > height)) {
+            page.bottom = std::min(l.top, page.top + height);
+            pages.append(page);
+            page = PageSlice();
+            page.top = l.top;
+        }
+        if (page.firstBlock < 0) {
+            page.firstBlock = l.block;
+            page.firstLine = l.line;
+        }
+        page.lastBlock = l.block;
+        page.lastLine = l.line;
+    }
+    page.bottom = page.top + height;
+    pages.append(page);
+    return pages;
+}
+
+void drawPageNumber(QPainter& painter, const PageInfo& page, const QString& fontName)
+{
+    painter.save();
+    QFont font(fontName.isEmpty() ? QGuiApplication::font().family() : fontName);
+    font.setPixelSize(12); // the painter works in points
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const qreal a = page.pageSize.width() - page.margins.right();
+    const qreal b = page.pageSize.height() - page.margins.bottom();
+    const QPointF at((a - 0.75 * 72), (b + 0.15 * 72));
+    painter.drawText(at, QStringLiteral("Seite ") + QString::number(page.index + 1));
+    painter.restore();
+}
+
+QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins)
+{
+    const bool landscape = paper.width() > paper.height();
+    const QSizeF portrait = landscape ? paper.transposed() : paper;
+    QPageLayout layout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    layout.setMargins(margins);
+    return layout;
+}
+
+QPageLayout defaultPageLayout()
+{
+    return pointPageLayout(QSizeF(612, 792), QMarginsF(72, 72, 72, 72));
+}
+
+PagedDocument::PagedDocument(QTextDocument* doc) : m_doc(doc), m_layout(defaultPageLayout()) {}
+
+void PagedDocument::setDocument(QTextDocument* doc)
+{
+    m_doc = doc;
+    m_valid = false;
+}
+
+void PagedDocument::setPageLayout(const QPageLayout& layout)
+{
+    m_layout = layout;
+    m_layout.setUnits(QPageLayout::Point);
+    m_valid = false;
+}
+
+QSizeF PagedDocument::pageSize() const
+{
+    return m_layout.fullRectPoints().size();
+}
+
+QMarginsF PagedDocument::margins() const
+{
+    return m_layout.marginsPoints();
+}
+
+QRectF PagedDocument::textRect() const
+{
+    return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins());
+}
+
+const QList<PageSlice>& PagedDocument::pages()
+{
+    if (!m_valid) {
+        m_pages.clear();
+        if (m_doc) {
+            const QRectF text = textRect();
+            preparePagedLayout(m_doc, std::max<qreal>(text.width(), 1));
+            m_pages = paginate(m_doc, text.height());
+        } else {
+            m_pages.append(PageSlice());
+        }
+        m_valid = true;
+    }
+    return m_pages;
+}
+
+int PagedDocument::pageOfPosition(int position)
+{
+    const QList<PageSlice>& all = pages();
+    if (!m_doc)
+        return 0;
+    const QTextBlock block = m_doc->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return 0;
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    const QRectF box = m_doc->documentLayout()->blockBoundingRect(block);
+    const qreal y = box.top() - layout->boundingRect().top() + (line.isValid() ? line.y() : 0);
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        if (y >= all[i].top)
+            return i;
+    }
+    return 0;
+}
+
+void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double scale)
+{
+    const QList<PageSlice>& all = pages();
+    if (index < 0 || index >= all.size())
+        return;
+    const PageSlice& slice = all[index];
+    const QSizeF size = pageSize();
+    const QMarginsF m = margins();
+    if (m_doc) {
+        painter.save();
+        painter.translate(m.left(), m.top() - slice.top);
+        const QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+        painter.setClipRect(clip, Qt::IntersectClip);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = clip;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        m_doc->documentLayout()->draw(&painter, ctx);
+        painter.restore();
+    }
+    PageInfo info;
+    info.index = index;
+    info.pageSize = size;
+    info.margins = m;
+    info.printing = printing;
+    info.scale = scale;
+    drawDecoration(painter, info);
+}
+
+void PagedDocument::drawDecoration(QPainter& painter, const PageInfo& info)
+{
+    if (m_hook) {
+        m_hook(painter, info);
+        return;
+    }
+    drawPageNumber(painter, info, m_numberFont.isEmpty() ? Druck::FontName : m_numberFont);
+}
+
+bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
+{
+    if (!printer || !m_doc)
+        return false;
+    // The copy is laid out on the printer's paper with our margins.
+    std::unique_ptr<QTextDocument> copy(m_doc->clone());
+    PagedDocument printed(copy.get());
+    printed.m_hook = m_hook;
+    printed.m_numberFont = m_numberFont;
+    QPageLayout layout = printer->pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QSizeF paper = layout.fullRectPoints().size();
+    QMarginsF m = margins();
+    if (m.left() + m.right() >= paper.width() - 36 || m.top() + m.bottom() >= paper.height() - 36)
+        m = QMarginsF(36, 36, 36, 36); // our margins do not fit this paper
+    printed.setPageLayout(pointPageLayout(paper, m));
+
+    // -1: the range chosen in the print dialog, else the whole document.
+    if (fromPage < 1 && toPage < 1 && printer->fromPage() > 0) {
+        fromPage = printer->fromPage();
+        toPage = printer->toPage();
+    }
+    const int count = printed.pageCount();
+    const int first = fromPage < 1 ? 1 : fromPage;
+    const int last = toPage < 1 ? count : std::min(toPage, count);
+    if (first > last)
+        return false;
+
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const double sx = printer->logicalDpiX() / 72.0;
+    const double sy = printer->logicalDpiY() / 72.0;
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer->newPage();
+        painter.save();
+        painter.scale(sx, sy);
+        printed.drawPage(painter, page - 1, true, sx);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace richtext

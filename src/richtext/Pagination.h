@@ -1,0 +1,109 @@
+#pragma once
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+namespace richtext {
+
+// Lengths of a paged document are points: the document is laid out on a
+// 72 dpi device with design metrics, so a point on paper is a unit in the layout.
+
+// One page's share of the laid-out document: the lines from
+// (firstBlock, firstLine) to (lastBlock, lastLine), document y from top to bottom.
+struct PageSlice {
+    qreal top = 0;
+    qreal bottom = 0;
+    int firstBlock = -1, firstLine = -1;
+    int lastBlock = -1, lastLine = -1;
+};
+
+// Sets the document up for paged layout: 72 dpi layout device, design metrics,
+// no document margin (the page margins take its place), the given text width.
+void preparePagedLayout(QTextDocument* doc, qreal textWidth);
+
+// Cuts a laid-out document into pages of the given text height: a line goes on
+// the current page when it ends within it, else it starts the next page; a block
+// with a page break before it starts a new page. Every page takes at least one
+// line, so a line taller than a page gets a page of its own. An empty document is one page.
+QList<PageSlice> paginate(QTextDocument* doc, qreal pageTextHeight);
+
+// What a page decoration hook gets.
+struct PageInfo {
+    int index = 0;     // the page's position in the document, from 0
+    QSizeF pageSize;   // points
+    QMarginsF margins; // points
+    bool printing = false;
+    double scale = 1; // device pixels per point
+};
+
+using PageDrawHook = std::function<void(QPainter&, const PageInfo&)>;
+
+// "Seite N" in the bottom margin: left end 0.75 inch left of the right margin
+// line, baseline 0.15 inch below the bottom margin line, 12 points, black.
+// The painter draws in points with the page's top-left corner at (0, 0).
+void drawPageNumber(QPainter& painter, const PageInfo& page, const QString& fontName);
+
+// A document cut into pages of a page layout. Plain code: the view and the
+// printing use it, tests call it without a window.
+class PagedDocument {
+public:
+    explicit PagedDocument(QTextDocument* doc = nullptr);
+
+    void setDocument(QTextDocument* doc);
+    QTextDocument* document() const { return m_doc; }
+
+    void setPageLayout(const QPageLayout& layout);
+    const QPageLayout& pageLayout() const { return m_layout; }
+    QSizeF pageSize() const;   // points
+    QMarginsF margins() const; // points
+    QRectF textRect() const;   // the area inside the margins, points
+
+    // Lays the document out (when needed) and returns its pages.
+    const QList<PageSlice>& pages();
+    int pageCount() { return int(pages().size()); }
+    // The page (from 0) that shows the character at a document position.
+    int pageOfPosition(int position);
+    // The document changed: lay it out and cut it again on next use.
+    void invalidate() { m_valid = false; }
+
+    // Called after every page is drawn; by default it writes the page number.
+    void setPostPageDraw(PageDrawHook hook) { m_hook = std::move(hook); }
+    // Font of the page numbers; empty: the print font at the time of drawing.
+    void setPageNumberFont(const QString& family) { m_numberFont = family; }
+
+    // Draws a page: the painter works in points with the page's top-left corner at (0, 0).
+    void drawPage(QPainter& painter, int index, bool printing, double scale);
+
+    // Prints pages from..to (counted from 1; clamped, -1 = first/last) on the
+    // printer's paper with this document's margins. The document is laid out
+    // anew on a copy, so the shown one stays as it is. False when nothing was
+    // printed (range beyond the document, printer not ready).
+    bool print(QPrinter* printer, int fromPage = -1, int toPage = -1);
+
+private:
+    void drawDecoration(QPainter& painter, const PageInfo& info);
+
+    QTextDocument* m_doc = nullptr;
+    QPageLayout m_layout;
+    QList<PageSlice> m_pages;
+    bool m_valid = false;
+    PageDrawHook m_hook;
+    QString m_numberFont;
+};
+
+// A page layout in points for a sheet as it lies (wider than high: landscape), no minimum margins.
+QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins);
+
+// The viewer's page until a document states its own: 8.5 × 11 inches, 1-inch margins.
+QPageLayout defaultPageLayout();
+
+} // namespace richtext

@@ -1,0 +1,1196 @@
+#include "richtext/RtfReader.h"
+
+#include "richtext/Pagination.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace richtext {
+
+bool RtfPageFormat::isEmpty() const
+{
+    return !paperWidth && !paperHeight && !marginLeft && !marginRight && !marginTop && !marginBottom && !landscape;
+}
+
+QPageLayout RtfPageFormat::applyTo(const QPageLayout& base) const
+{
+    constexpr double kTwipsPerPoint = 20.0;
+    const QSizeF baseSize = base.fullRectPoints().size();
+    QSizeF size(paperWidth ? *paperWidth / kTwipsPerPoint : baseSize.width(),
+                paperHeight ? *paperHeight / kTwipsPerPoint : baseSize.height());
+    if (landscape && size.width() < size.height())
+        size.transpose();
+    QMarginsF m = base.marginsPoints();
+    if (marginLeft)
+        m.setLeft(*marginLeft / kTwipsPerPoint);
+    if (marginRight)
+        m.setRight(*marginRight / kTwipsPerPoint);
+    if (marginTop)
+        m.setTop(*marginTop / kTwipsPerPoint);
+    if (marginBottom)
+        m.setBottom(*marginBottom / kTwipsPerPoint);
+    // Margins that leave less than an inch for the text are the document's fault.
+    if (m.left() + m.right() > size.width() - 72 || m.top() + m.bottom() > size.height() - 72)
+        m = base.marginsPoints();
+    if (m.left() + m.right() > size.width() - 72 || m.top() + m.bottom() > size.height() - 72)
+        m = QMarginsF(36, 36, 36, 36);
+    return pointPageLayout(size, m);
+}
+
+namespace {
+
+enum class Dest { Text, FontTable, ColorTable, Skip };
+
+struct CharState {
+    bool bold = false, italic = false, underline = false, strike = false;
+    bool hidden = false; // \v: text that is not shown
+    int vertical = 0;    // 1 superscript, -1 subscript
+    int font = -1;       // -1: the document's default font
+    int halfPoints = 24;
+    int color = 0, background = 0; // colour table indexes, 0 = automatic
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParState {
+    Qt::Alignment align = Qt::AlignLeft;
+    int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    QList<int> tabs;
+};
+
+struct GroupState {
+    CharState chr;
+    ParState par;
+    Dest dest = Dest::Text;
+    int uc = 1;
+};
+
+struct FontEntry {
+    QString name;
+    int codePage = 0; // 0: the document's code page
+};
+
+enum class Word {
+    Unknown,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    PaperW,
+    PaperH,
+    MargL,
+    MargR,
+    MargT,
+    MargB,
+    Landscape,
+    DefTab,
+    // destinations
+    FontTbl,
+    ColorTbl,
+    SkipDest,
+    // font table / colour table
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    // character
+    Plain,
+    B,
+    I,
+    V,
+    Ul,
+    UlNone,
+    Strike,
+    Super,
+    Sub,
+    NoSuperSub,
+    F,
+    Fs,
+    Cf,
+    Cb,
+    // paragraph
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Tx,
+    // text
+    Par,
+    Line,
+    Tab,
+    Page,
+    Cell,
+    U,
+    Bin,
+    Char
+};
+
+struct WordInfo {
+    Word word;
+    char16_t ch = 0; // for Word::Char
+};
+
+const std::unordered_map<std::string_view, WordInfo>& wordTable()
+{
+    static const std::unordered_map<std::string_view, WordInfo> table = [] {
+        std::unordered_map<std::string_view, WordInfo> t = {
+            {"ansi", {Word::Ansi}},
+            {"mac", {Word::Mac}},
+            {"pc", {Word::Pc}},
+            {"pca", {Word::Pca}},
+            {"ansicpg", {Word::AnsiCpg}},
+            {"deff", {Word::Deff}},
+            {"uc", {Word::Uc}},
+            {"paperw", {Word::PaperW}},
+            {"paperh", {Word::PaperH}},
+            {"margl", {Word::MargL}},
+            {"margr", {Word::MargR}},
+            {"margt", {Word::MargT}},
+            {"margb", {Word::MargB}},
+            {"landscape", {Word::Landscape}},
+            {"deftab", {Word::DefTab}},
+            {"fonttbl", {Word::FontTbl}},
+            {"colortbl", {Word::ColorTbl}},
+            {"fcharset", {Word::FCharset}},
+            {"cpg", {Word::Cpg}},
+            {"red", {Word::Red}},
+            {"green", {Word::Green}},
+            {"blue", {Word::Blue}},
+            {"plain", {Word::Plain}},
+            {"b", {Word::B}},
+            {"i", {Word::I}},
+            {"v", {Word::V}},
+            {"ul", {Word::Ul}},
+            {"uld", {Word::Ul}},
+            {"uldb", {Word::Ul}},
+            {"ulw", {Word::Ul}},
+            {"ulwave", {Word::Ul}},
+            {"uldash", {Word::Ul}},
+            {"ulth", {Word::Ul}},
+            {"ulnone", {Word::UlNone}},
+            {"strike", {Word::Strike}},
+            {"super", {Word::Super}},
+            {"sub", {Word::Sub}},
+            {"nosupersub", {Word::NoSuperSub}},
+            {"f", {Word::F}},
+            {"fs", {Word::Fs}},
+            {"cf", {Word::Cf}},
+            {"cb", {Word::Cb}},
+            {"highlight", {Word::Cb}},
+            {"pard", {Word::Pard}},
+            {"ql", {Word::Ql}},
+            {"qc", {Word::Qc}},
+            {"qr", {Word::Qr}},
+            {"qj", {Word::Qj}},
+            {"li", {Word::Li}},
+            {"ri", {Word::Ri}},
+            {"fi", {Word::Fi}},
+            {"sb", {Word::Sb}},
+            {"sa", {Word::Sa}},
+            {"tx", {Word::Tx}},
+            {"par", {Word::Par}},
+            {"sect", {Word::Par}},
+            {"row", {Word::Par}},
+            {"line", {Word::Line}},
+            {"tab", {Word::Tab}},
+            {"page", {Word::Page}},
+            {"cell", {Word::Cell}},
+            {"nestcell", {Word::Cell}},
+            {"u", {Word::U}},
+            {"bin", {Word::Bin}},
+            {"emdash", {Word::Char, u'\u2014'}},
+            {"endash", {Word::Char, u'\u2013'}},
+            {"bullet", {Word::Char, u'\u2022'}},
+            {"lquote", {Word::Char, u'\u2018'}},
+            {"rquote", {Word::Char, u'\u2019'}},
+            {"ldblquote", {Word::Char, u'\u201C'}},
+            {"rdblquote", {Word::Char, u'\u201D'}},
+            {"emspace", {Word::Char, u'\u2003'}},
+            {"enspace", {Word::Char, u'\u2002'}},
+            {"qmspace", {Word::Char, u'\u2005'}},
+            {"zwj", {Word::Char, u'\u200D'}},
+            {"zwnj", {Word::Char, u'\u200C'}},
+            {"ltrmark", {Word::Char, u'\u200E'}},
+            {"rtlmark", {Word::Char, u'\u200F'}},
+        };
+        // Destinations whose content is not shown text.
+        for (const char* d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "object",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "annotation",
+                              "atnid",
+                              "atnauthor",
+                              "fldinst",
+                              "xe",
+                              "tc",
+                              "txe",
+                              "rxe",
+                              "bkmkstart",
+                              "bkmkend",
+                              "themedata",
+                              "colorschememapping",
+                              "latentstyles",
+                              "datastore",
+                              "xmlnstbl",
+                              "listtable",
+                              "listoverridetable",
+                              "rsidtbl",
+                              "generator",
+                              "pgdsctbl",
+                              "revtbl",
+                              "filetbl",
+                              "pn",
+                              "pntxta",
+                              "pntxtb",
+                              "nonshppict",
+                              "shpinst",
+                              "template",
+                              "private",
+                              "userprops",
+                              "docvar",
+                              "comment",
+                              "author",
+                              "title",
+                              "subject",
+                              "operator",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "buptim",
+                              "creatim",
+                              "revtim",
+                              "printim",
+                              "mmathPr",
+                              "wgrffmtfilter",
+                              "fchars",
+                              "lchars",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "protusertbl",
+                              "objdata",
+                              "objclass",
+                              "do",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "falt",
+                              "panose",
+                              "fname"})
+            t.emplace(d, WordInfo{Word::SkipDest});
+        return t;
+    }();
+    return table;
+}
+
+const char* codecName(int codePage)
+{
+    switch (codePage) {
+    case 65001:
+        return "UTF-8";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    case 1257:
+        return "windows-1257";
+    case 1258:
+        return "windows-1258";
+    default:
+        return "windows-1252";
+    }
+}
+
+// \fcharset of the font table to a code page; 0 = the document's.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return 0;
+    }
+}
+
+constexpr int kMaxTwips = 31680; // 22 inches: anything beyond is a broken value
+constexpr int kMaxTabs = 64;
+
+int clampTwips(int v, int lo = -kMaxTwips)
+{
+    return std::clamp(v, lo, kMaxTwips);
+}
+
+bool isAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class Parser {
+public:
+    Parser(const QByteArray& in, QTextDocument* doc, RtfPageFormat& page)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_doc(doc), m_cursor(doc), m_page(page)
+    {
+    }
+
+    // False when the input does not start as RTF.
+    bool run(bool& truncated);
+
+private:
+    void openGroup();
+    void closeGroup();
+    void controlWord(std::string_view name, bool hasParam, int param);
+    void controlSymbol(char c);
+    void addByte(char b);
+    void addPlainBytes();
+    void addChar(QChar c);
+    void addUnicode(int value);
+    void flushBytes();
+    void appendText(QString text);
+    void flushRun();
+    void endParagraph(bool pageBreak);
+    void startBlockIfNeeded();
+    void applyBlockFormat();
+    void finishFontEntry();
+    QTextCharFormat charFormat(const CharState& s) const;
+    QStringDecoder& decoder(int codePage);
+    int currentCodePage() const;
+
+    const char* m_p;
+    const char* m_end;
+    QTextDocument* m_doc;
+    QTextCursor m_cursor;
+    RtfPageFormat& m_page;
+
+    std::vector<GroupState> m_stack;
+    GroupState m_st;
+    int m_overflow = 0; // groups opened beyond the depth limit
+    bool m_done = false;
+
+    int m_codePage = 1252;
+    int m_defaultFont = -1;
+    int m_ucSkip = 0; // fallback characters still to skip after \u
+    char16_t m_highSurrogate = 0;
+
+    // Bytes waiting to be decoded (one code page), then text waiting for the cursor (one format).
+    QByteArray m_bytes;
+    int m_bytesCodePage = 0;
+    QString m_run;
+    CharState m_runState;
+
+    bool m_needBlock = false;    // a \par ended the block; the next text starts a new one
+    bool m_breakBefore = false;  // the current block starts after \page
+    bool m_pendingBreak = false; // the next block starts after \page
+
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+    QHash<int, FontEntry> m_fonts;
+    int m_fontEntry = -1;
+    int m_fontCodePage = 0;
+    QByteArray m_fontName;
+    QList<std::optional<QColor>> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+    bool m_colorTableSeen = false;
+};
+
+bool Parser::run(bool& truncated)
+{
+    // A byte-order mark or blanks before the group are tolerated.
+    if (m_end - m_p >= 3 && std::string_view(m_p, 3) == "\xEF\xBB\xBF")
+        m_p += 3;
+    while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n'))
+        ++m_p;
+    if (m_end - m_p < 5 || std::string_view(m_p, 5) != "{\\rtf")
+        return false;
+
+    while (m_p < m_end && !m_done) {
+        const char c = *m_p;
+        if (c == '{') {
+            ++m_p;
+            openGroup();
+        } else if (c == '}') {
+            ++m_p;
+            closeGroup();
+        } else if (c == '\\') {
+            ++m_p;
+            if (m_p >= m_end)
+                break;
+            const char d = *m_p;
+            if (isAlpha(d)) {
+                const char* start = m_p;
+                while (m_p < m_end && isAlpha(*m_p))
+                    ++m_p;
+                std::string_view name(start, std::min<std::ptrdiff_t>(m_p - start, 32));
+                bool negative = false, hasParam = false;
+                long long value = 0;
+                if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && *(m_p + 1) >= '0' && *(m_p + 1) <= '9') {
+                    negative = true;
+                    ++m_p;
+                }
+                while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+                    hasParam = true;
+                    if (value < 100000000000LL)
+                        value = value * 10 + (*m_p - '0');
+                    ++m_p;
+                }
+                if (m_p < m_end && *m_p == ' ')
+                    ++m_p;
+                value = std::clamp(negative ? -value : value, -2147483647LL, 2147483647LL);
+                controlWord(name, hasParam, int(value));
+            } else if (d == '\'') {
+                ++m_p;
+                if (m_end - m_p < 2) {
+                    m_p = m_end;
+                    break;
+                }
+                const int hi = hexValue(m_p[0]), lo = hexValue(m_p[1]);
+                if (hi < 0 || lo < 0) {
+                    // Not a hex escape after all; drop the escape and read on.
+                    continue;
+                }
+                m_p += 2;
+                if (m_ucSkip > 0) {
+                    --m_ucSkip;
+                    continue;
+                }
+                addByte(char(hi * 16 + lo));
+            } else {
+                ++m_p;
+                controlSymbol(d);
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++m_p;
+        } else {
+            addPlainBytes();
+        }
+    }
+
+    flushBytes();
+    if (m_st.dest == Dest::Text)
+        appendText(QString());
+    flushRun();
+    if (!m_needBlock)
+        applyBlockFormat();
+    truncated = !m_done;
+    return true;
+}
+
+void Parser::openGroup()
+{
+    flushBytes();
+    m_ucSkip = 0;
+    if (int(m_stack.size()) >= RtfReader::kMaxGroupDepth) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.push_back(m_st);
+}
+
+void Parser::closeGroup()
+{
+    flushBytes();
+    m_ucSkip = 0;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_st.dest == Dest::FontTable)
+        finishFontEntry();
+    if (m_stack.empty()) {
+        m_done = true;
+        return;
+    }
+    m_st = m_stack.back();
+    m_stack.pop_back();
+    if (m_stack.empty())
+        m_done = true; // the document's own group is closed; anything after it is no RTF
+}
+
+void Parser::controlWord(std::string_view name, bool hasParam, int param)
+{
+    const auto& table = wordTable();
+    const auto it = table.find(name);
+    const WordInfo info = it == table.end() ? WordInfo{Word::Unknown} : it->second;
+
+    if (info.word == Word::Bin) {
+        // Raw binary data follows; it may hold any byte, braces included.
+        if (hasParam && param > 0)
+            m_p += std::min<std::ptrdiff_t>(param, m_end - m_p);
+        return;
+    }
+    if (m_ucSkip > 0) {
+        --m_ucSkip;
+        return;
+    }
+    if (m_st.dest == Dest::Skip)
+        return;
+    if (info.word != Word::U)
+        flushBytes();
+
+    const int on = hasParam ? param : 1; // toggles: \b = on, \b0 = off
+    if (m_st.dest == Dest::FontTable) {
+        switch (info.word) {
+        case Word::F:
+            finishFontEntry();
+            m_fontEntry = param;
+            m_fontCodePage = 0;
+            break;
+        case Word::FCharset:
+            m_fontCodePage = codePageOfCharset(param);
+            break;
+        case Word::Cpg:
+            m_fontCodePage = param;
+            break;
+        case Word::Uc:
+            m_st.uc = std::clamp(param, 0, 16);
+            break;
+        case Word::U:
+            m_ucSkip = m_st.uc;
+            break;
+        case Word::SkipDest:
+            m_st.dest = Dest::Skip;
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (m_st.dest == Dest::ColorTable) {
+        switch (info.word) {
+        case Word::Red:
+            m_red = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
+        case Word::Green:
+            m_green = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
+        case Word::Blue:
+            m_blue = std::clamp(param, 0, 255);
+            m_colorSet = true;
+            break;
+        case Word::SkipDest:
+            m_st.dest = Dest::Skip;
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    ParState& par = m_st.par;
+    CharState& chr = m_st.chr;
+    switch (info.word) {
+    case Word::Unknown:
+    case Word::Red:
+    case Word::Green:
+    case Word::Blue:
+    case Word::FCharset:
+    case Word::Cpg:
+        break;
+    case Word::Ansi:
+        m_codePage = 1252;
+        break;
+    case Word::Mac:
+        m_codePage = 10000;
+        break;
+    case Word::Pc:
+        m_codePage = 437;
+        break;
+    case Word::Pca:
+        m_codePage = 850;
+        break;
+    case Word::AnsiCpg:
+        if (hasParam && param > 0)
+            m_codePage = param;
+        break;
+    case Word::Deff:
+        m_defaultFont = param;
+        break;
+    case Word::Uc:
+        m_st.uc = std::clamp(param, 0, 16);
+        break;
+    case Word::PaperW:
+        if (param > 0)
+            m_page.paperWidth = std::clamp(param, 1440, 1440 * 50);
+        break;
+    case Word::PaperH:
+        if (param > 0)
+            m_page.paperHeight = std::clamp(param, 1440, 1440 * 50);
+        break;
+    case Word::MargL:
+        m_page.marginLeft = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Word::MargR:
+        m_page.marginRight = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Word::MargT:
+        m_page.marginTop = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Word::MargB:
+        m_page.marginBottom = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Word::Landscape:
+        m_page.landscape = true;
+        break;
+    case Word::DefTab:
+        if (param > 0)
+            m_page.defaultTab = std::clamp(param, 20, kMaxTwips);
+        break;
+    case Word::FontTbl:
+        m_st.dest = Dest::FontTable;
+        m_fontEntry = -1;
+        m_fontName.clear();
+        break;
+    case Word::ColorTbl:
+        // Only the first colour table counts; a second one would shift the indexes.
+        m_st.dest = m_colorTableSeen ? Dest::Skip : Dest::ColorTable;
+        m_colorTableSeen = true;
+        break;
+    case Word::SkipDest:
+        m_st.dest = Dest::Skip;
+        break;
+    case Word::Plain:
+        chr = CharState();
+        break;
+    case Word::B:
+        chr.bold = on != 0;
+        break;
+    case Word::I:
+        chr.italic = on != 0;
+        break;
+    case Word::V:
+        chr.hidden = on != 0;
+        break;
+    case Word::Ul:
+        chr.underline = on != 0;
+        break;
+    case Word::UlNone:
+        chr.underline = false;
+        break;
+    case Word::Strike:
+        chr.strike = on != 0;
+        break;
+    case Word::Super:
+        chr.vertical = 1;
+        break;
+    case Word::Sub:
+        chr.vertical = -1;
+        break;
+    case Word::NoSuperSub:
+        chr.vertical = 0;
+        break;
+    case Word::F:
+        chr.font = param;
+        break;
+    case Word::Fs:
+        chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+        break;
+    case Word::Cf:
+        chr.color = std::max(param, 0);
+        break;
+    case Word::Cb:
+        chr.background = std::max(param, 0);
+        break;
+    case Word::Pard:
+        par = ParState();
+        break;
+    case Word::Ql:
+        par.align = Qt::AlignLeft;
+        break;
+    case Word::Qc:
+        par.align = Qt::AlignHCenter;
+        break;
+    case Word::Qr:
+        par.align = Qt::AlignRight;
+        break;
+    case Word::Qj:
+        par.align = Qt::AlignJustify;
+        break;
+    case Word::Li:
+        par.left = clampTwips(param);
+        break;
+    case Word::Ri:
+        par.right = clampTwips(param);
+        break;
+    case Word::Fi:
+        par.first = clampTwips(param);
+        break;
+    case Word::Sb:
+        par.before = clampTwips(param, 0);
+        break;
+    case Word::Sa:
+        par.after = clampTwips(param, 0);
+        break;
+    case Word::Tx:
+        if (par.tabs.size() < kMaxTabs)
+            par.tabs.append(clampTwips(param, 0));
+        break;
+    case Word::Par:
+        endParagraph(false);
+        break;
+    case Word::Page:
+        endParagraph(true);
+        break;
+    case Word::Line:
+        addChar(QChar::LineSeparator);
+        break;
+    case Word::Tab:
+    case Word::Cell:
+        addChar(QLatin1Char('\t'));
+        break;
+    case Word::Char:
+        addChar(QChar(info.ch));
+        break;
+    case Word::U:
+        addUnicode(param);
+        m_ucSkip = m_st.uc;
+        break;
+    case Word::Bin:
+        break;
+    }
+}
+
+void Parser::controlSymbol(char c)
+{
+    if (c == '*') {
+        // An optional destination: we know none of them, so skip the group.
+        if (m_st.dest != Dest::Skip) {
+            flushBytes();
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (m_ucSkip > 0) {
+        --m_ucSkip;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        addByte(c);
+        break;
+    case '~':
+        addChar(QChar(0x00A0));
+        break;
+    case '-':
+        addChar(QChar(0x00AD));
+        break;
+    case '_':
+        addChar(QChar(0x2011));
+        break;
+    case '\r':
+    case '\n':
+        if (m_st.dest == Dest::Text) {
+            flushBytes();
+            endParagraph(false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int Parser::currentCodePage() const
+{
+    const int index = m_st.chr.font >= 0 ? m_st.chr.font : m_defaultFont;
+    const auto it = m_fonts.constFind(index);
+    if (it != m_fonts.constEnd() && it->codePage > 0)
+        return it->codePage;
+    return m_codePage;
+}
+
+void Parser::addByte(char b)
+{
+    switch (m_st.dest) {
+    case Dest::Text: {
+        const int cp = currentCodePage();
+        if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
+            flushBytes();
+        m_bytesCodePage = cp;
+        m_bytes.append(b);
+        break;
+    }
+    case Dest::FontTable:
+        if (b == ';')
+            finishFontEntry();
+        else if (m_fontName.size() < 256)
+            m_fontName.append(b);
+        break;
+    case Dest::ColorTable:
+        if (b == ';') {
+            if (m_colors.size() < 65536)
+                m_colors.append(m_colorSet ? std::optional<QColor>(QColor(m_red, m_green, m_blue)) : std::nullopt);
+            m_red = m_green = m_blue = 0;
+            m_colorSet = false;
+        }
+        break;
+    case Dest::Skip:
+        break;
+    }
+}
+
+// A stretch of plain text bytes up to the next brace, backslash or line end.
+void Parser::addPlainBytes()
+{
+    const char* start = m_p;
+    while (m_p < m_end) {
+        const char c = *m_p;
+        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
+            break;
+        ++m_p;
+    }
+    const char* s = start;
+    while (m_ucSkip > 0 && s < m_p) {
+        ++s;
+        --m_ucSkip;
+    }
+    if (m_st.dest == Dest::Text) {
+        const int cp = currentCodePage();
+        if (!m_bytes.isEmpty() && cp != m_bytesCodePage)
+            flushBytes();
+        m_bytesCodePage = cp;
+        m_bytes.append(s, m_p - s);
+    } else {
+        for (; s < m_p; ++s)
+            addByte(*s);
+    }
+}
+
+QStringDecoder& Parser::decoder(int codePage)
+{
+    auto& d = m_decoders[codePage];
+    if (!d) {
+        d = std::make_unique<QStringDecoder>(codecName(codePage));
+        if (!d->isValid())
+            d = std::make_unique<QStringDecoder>(QStringDecoder::Latin1);
+    }
+    return *d;
+}
+
+void Parser::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    QStringDecoder& dec = decoder(m_bytesCodePage);
+    QString text = dec.decode(m_bytes);
+    dec.resetState();
+    m_bytes.clear();
+    // Control characters other than tab are no text.
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    appendText(text);
+}
+
+void Parser::appendText(QString text)
+{
+    if (m_highSurrogate) {
+        // A first half of a surrogate pair that no second half followed.
+        m_highSurrogate = 0;
+        text.prepend(QChar(QChar::ReplacementCharacter));
+    }
+    if (text.isEmpty() || m_st.chr.hidden)
+        return;
+    startBlockIfNeeded();
+    if (!m_run.isEmpty() && !(m_runState == m_st.chr))
+        flushRun();
+    m_runState = m_st.chr;
+    m_run += text;
+}
+
+void Parser::addChar(QChar c)
+{
+    if (m_st.dest != Dest::Text)
+        return;
+    flushBytes();
+    appendText(QString(c));
+}
+
+void Parser::addUnicode(int value)
+{
+    if (m_st.dest != Dest::Text)
+        return;
+    flushBytes();
+    if (value < 0)
+        value += 65536;
+    if (value < 0 || value > 0x10FFFF)
+        value = QChar::ReplacementCharacter;
+    if (value > 0xFFFF) {
+        const char32_t ucs4 = char32_t(value);
+        appendText(QString::fromUcs4(&ucs4, 1));
+        return;
+    }
+    const QChar c{char16_t(value)};
+    if (c.isHighSurrogate()) {
+        appendText(QString()); // an earlier lone half becomes U+FFFD
+        m_highSurrogate = c.unicode();
+        return;
+    }
+    if (c.isLowSurrogate()) {
+        if (m_highSurrogate) {
+            const QChar pair[2] = {QChar(m_highSurrogate), c};
+            m_highSurrogate = 0;
+            appendText(QString(pair, 2));
+        } else {
+            appendText(QString(QChar(QChar::ReplacementCharacter)));
+        }
+        return;
+    }
+    if (value < 0x20 && value != '\t') {
+        appendText(QString());
+        return;
+    }
+    appendText(QString(c));
+}
+
+QTextCharFormat Parser::charFormat(const CharState& s) const
+{
+    QTextCharFormat f;
+    const int index = s.font >= 0 ? s.font : m_defaultFont;
+    const auto it = m_fonts.constFind(index);
+    if (it != m_fonts.constEnd() && !it->name.isEmpty())
+        f.setFontFamilies({it->name});
+    f.setFontPointSize(s.halfPoints / 2.0);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setFontStrikeOut(s.strike);
+    if (s.vertical != 0)
+        f.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    auto color = [this](int i) -> std::optional<QColor> {
+        return i > 0 && i < m_colors.size() ? m_colors[i] : std::nullopt;
+    };
+    if (const auto c = color(s.color))
+        f.setForeground(*c);
+    if (const auto c = color(s.background))
+        f.setBackground(*c);
+    return f;
+}
+
+void Parser::flushRun()
+{
+    if (m_run.isEmpty())
+        return;
+    m_cursor.insertText(m_run, charFormat(m_runState));
+    m_run.clear();
+}
+
+void Parser::startBlockIfNeeded()
+{
+    if (!m_needBlock)
+        return;
+    flushRun();
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_st.chr));
+    m_needBlock = false;
+    m_breakBefore = m_pendingBreak;
+    m_pendingBreak = false;
+}
+
+void Parser::applyBlockFormat()
+{
+    constexpr double kPointsPerTwip = 1.0 / 20.0;
+    const ParState& par = m_st.par;
+    QTextBlockFormat f;
+    f.setAlignment(par.align);
+    f.setLeftMargin(par.left * kPointsPerTwip);
+    f.setRightMargin(par.right * kPointsPerTwip);
+    f.setTextIndent(par.first * kPointsPerTwip);
+    f.setTopMargin(par.before * kPointsPerTwip);
+    f.setBottomMargin(par.after * kPointsPerTwip);
+    if (!par.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        QList<int> sorted = par.tabs;
+        std::sort(sorted.begin(), sorted.end());
+        for (int t : sorted)
+            tabs.append(QTextOption::Tab(t * kPointsPerTwip, QTextOption::LeftTab));
+        f.setTabPositions(tabs);
+    }
+    if (m_breakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    m_cursor.setBlockFormat(f);
+}
+
+void Parser::endParagraph(bool pageBreak)
+{
+    if (m_st.dest != Dest::Text)
+        return;
+    flushBytes();
+    appendText(QString()); // a pending half surrogate stays in its paragraph
+    startBlockIfNeeded();  // "\par\par": the empty paragraph between
+    flushRun();
+    applyBlockFormat();
+    m_needBlock = true;
+    if (pageBreak)
+        m_pendingBreak = true;
+}
+
+void Parser::finishFontEntry()
+{
+    if (m_fontEntry >= 0 && !m_fontName.isEmpty()) {
+        const int cp = m_fontCodePage > 0 ? m_fontCodePage : m_codePage;
+        QStringDecoder& dec = decoder(cp);
+        QString name = QString(dec.decode(m_fontName)).trimmed();
+        dec.resetState();
+        if (m_fonts.size() < 4096 || m_fonts.contains(m_fontEntry))
+            m_fonts.insert(m_fontEntry, FontEntry{name, m_fontCodePage});
+    }
+    m_fontName.clear();
+    m_fontEntry = -1;
+    m_fontCodePage = 0;
+}
+
+} // namespace
+
+bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
+{
+    m_page = RtfPageFormat();
+    m_truncated = false;
+    if (!doc)
+        return false;
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    Parser parser(rtf, doc, m_page);
+    bool ok = false;
+    {
+        QTextCursor batch(doc);
+        batch.beginEditBlock();
+        ok = parser.run(m_truncated);
+        batch.endEditBlock();
+    }
+    if (!ok)
+        doc->clear();
+    doc->setUndoRedoEnabled(undo);
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    return ok;
+}
+
+QByteArray RtfReader::bytesOf(const QString& rtf)
+{
+    QByteArray bytes;
+    bytes.reserve(rtf.size());
+    for (QChar c : rtf) {
+        if (c.unicode() <= 0xFF) {
+            bytes.append(char(c.unicode()));
+        } else {
+            // \uc0 in its own group: no fallback character to skip.
+            bytes.append("{\\uc0\\u");
+            bytes.append(QByteArray::number(qint16(c.unicode())));
+            bytes.append(" }");
+        }
+    }
+    return bytes;
+}
+
+bool RtfReader::read(const QString& rtf, QTextDocument* doc)
+{
+    return read(bytesOf(rtf), doc);
+}
+
+QString rtfToPlainText(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    RtfReader reader;
+    reader.read(rtf, &doc);
+    return doc.toPlainText();
+}
+
+} // namespace richtext

@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QPageLayout>
+#include <QString>
+
+#include <optional>
+
+class QTextDocument;
+
+namespace richtext {
+
+// Page settings an RTF document states itself (\paperw, \margl, ...), in twips.
+// Fields the document leaves out stay empty.
+struct RtfPageFormat {
+    std::optional<int> paperWidth, paperHeight;
+    std::optional<int> marginLeft, marginRight, marginTop, marginBottom;
+    bool landscape = false;
+    std::optional<int> defaultTab; // \deftab
+
+    bool isEmpty() const;
+    // The given layout with every stated value put in.
+    QPageLayout applyTo(const QPageLayout& base) const;
+};
+
+// Our RTF reader: fills a QTextDocument with the text and the formatting we
+// show (fonts, sizes, bold/italic/underline, colours, alignment, indents).
+// Any byte sequence is safe input: the parser is iterative, bounds its group
+// depth and reads a truncated file as far as it goes.
+class RtfReader {
+public:
+    // Deeper groups are still matched, but keep the state of this depth.
+    static constexpr int kMaxGroupDepth = 256;
+
+    // Replaces the whole document (undo history emptied). False when the
+    // bytes are no RTF at all: the document is then left empty.
+    bool read(const QByteArray& rtf, QTextDocument* doc);
+
+    // The text form: characters up to U+00FF stand for the bytes themselves,
+    // others (from an already decoded file) are kept as Unicode escapes.
+    bool read(const QString& rtf, QTextDocument* doc);
+    static QByteArray bytesOf(const QString& rtf);
+
+    // What the last read found besides the text.
+    const RtfPageFormat& pageFormat() const { return m_page; }
+    bool truncated() const { return m_truncated; }
+
+private:
+    RtfPageFormat m_page;
+    bool m_truncated = false;
+};
+
+// Convenience: the plain text of an RTF document (tests, search).
+QString rtfToPlainText(const QByteArray& rtf);
+
+} // namespace richtext

@@ -1,0 +1,292 @@
+#include "richtext/PagedTextView.h"
+#include "richtext/Pagination.h"
+#include "richtext/RtfReader.h"
+#include "shared/DruckState.h"
+#include "support/Fixtures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace richtext;
+
+namespace {
+// A change log of the kind the update server hands out, long enough for several pages.
+QByteArray changeLog(int entries)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                     "{\\colortbl;\\red0\\green0\\blue128;}\\paperw12240\\paperh15840\\margl1440\\margr1440"
+                     "\\margt1440\\margb1440\n\\pard\\qc\\b\\fs32 Letzte \\'c4nderungen\\par\\pard\\plain\\fs24\n";
+    for (int i = 1; i <= entries; ++i)
+        rtf += "{\\b\\cf1 Version " + QByteArray::number(i) + "}\\par Eintrag Nummer " + QByteArray::number(i) +
+               ": Fehler behoben, Ausgabe verbessert, Men\\'fc erg\\'e4nzt.\\par\n";
+    return rtf + "}";
+}
+
+int lineCount(QTextDocument& doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        n += b.layout()->lineCount();
+    return n;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+TEST(Pagination, LinesAreCutIntoPagesThatHoldThem)
+{
+    QTextDocument doc;
+    RtfReader().read(changeLog(60), &doc);
+    PagedDocument paged(&doc);
+    const QList<PageSlice>& pages = paged.pages();
+    ASSERT_GT(pages.size(), 2);
+    const qreal height = paged.textRect().height();
+    int lines = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const PageSlice& p = pages[i];
+        EXPECT_LE(p.bottom - p.top, height + 0.001);
+        if (i > 0) {
+            // Each page starts with the line after the last one of the page before.
+            const PageSlice& prev = pages[i - 1];
+            EXPECT_GE(p.top, prev.bottom);
+            const bool sameBlock = p.firstBlock == prev.lastBlock;
+            EXPECT_TRUE(sameBlock ? p.firstLine == prev.lastLine + 1
+                                  : p.firstBlock == prev.lastBlock + 1 && p.firstLine == 0);
+        }
+        for (int b = p.firstBlock; b <= p.lastBlock; ++b) {
+            const QTextLayout* l = doc.findBlockByNumber(b).layout();
+            const int from = b == p.firstBlock ? p.firstLine : 0;
+            const int to = b == p.lastBlock ? p.lastLine : l->lineCount() - 1;
+            lines += to - from + 1;
+            const qreal origin = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(b)).top();
+            EXPECT_LE(origin + l->lineAt(to).y() + l->lineAt(to).height(), p.top + height + 0.001);
+        }
+    }
+    EXPECT_EQ(lines, lineCount(doc));
+    EXPECT_EQ(pages.first().firstBlock, 0);
+    EXPECT_EQ(pages.last().lastBlock, doc.blockCount() - 1);
+
+    // The last entry is on the last page, the heading on the first.
+    const int last = doc.toPlainText().lastIndexOf("Version 60");
+    EXPECT_EQ(paged.pageOfPosition(last), pages.size() - 1);
+    EXPECT_EQ(paged.pageOfPosition(0), 0);
+}
+
+TEST(Pagination, PageBreaksEmptyDocumentsAndOversizedLines)
+{
+    QTextDocument doc;
+    PagedDocument paged(&doc);
+    EXPECT_EQ(paged.pageCount(), 1);
+
+    RtfReader().read(QByteArray("{\\rtf1 eins\\page zwei\\par drei\\page vier}"), &doc);
+    paged.invalidate();
+    ASSERT_EQ(paged.pageCount(), 3);
+    EXPECT_EQ(paged.pages()[1].firstBlock, 1);
+    EXPECT_EQ(paged.pages()[1].lastBlock, 2);
+    EXPECT_EQ(paged.pages()[2].firstBlock, 3);
+
+    // A line taller than the page gets a page of its own, and the text after it goes on.
+    RtfReader().read(QByteArray("{\\rtf1 klein\\par\\fs3000 X\\par\\fs24 danach}"), &doc);
+    paged.invalidate();
+    ASSERT_EQ(paged.pageCount(), 3);
+    EXPECT_EQ(paged.pages()[1].firstBlock, 1);
+    EXPECT_EQ(paged.pages()[1].lastBlock, 1);
+}
+
+TEST(Pagination, PageNumberStandsInTheBottomMarginAndFollowsThePage)
+{
+    struct Sheet {
+        QSizeF paper;
+        QMarginsF margins;
+    };
+    // Letter with 1-inch margins, and A4 with other margins.
+    for (const Sheet& s : {Sheet{{612, 792}, {72, 72, 72, 72}}, Sheet{{595, 842}, {40, 30, 100, 50}}}) {
+        QTextDocument doc;
+        PagedDocument paged(&doc);
+        paged.setPageLayout(pointPageLayout(s.paper, s.margins));
+        paged.setPageNumberFont("DejaVu Sans");
+        QImage img(s.paper.toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paged.drawPage(p, 0, false, 1);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        // Left end 0.75 inch left of the right margin line, baseline 0.15 inch below the bottom margin line.
+        const qreal x = s.paper.width() - s.margins.right() - 54;
+        const qreal baseline = s.paper.height() - s.margins.bottom() + 10.8;
+        EXPECT_NEAR(ink.left(), x, 2);
+        EXPECT_NEAR(ink.bottom(), baseline, 2);
+        EXPECT_GT(ink.top(), baseline - 12);
+    }
+}
+
+TEST(Pagination, PageNumbersTakeThePrintFontOfTheMoment)
+{
+    QTextDocument doc;
+    PagedDocument paged(&doc);
+    auto render = [&] {
+        QImage img(612, 792, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paged.drawPage(p, 0, false, 1);
+        return img;
+    };
+    Druck::FontName = "DejaVu Sans";
+    const QImage sans = render();
+    Druck::FontName = "DejaVu Serif";
+    const QImage serif = render();
+    EXPECT_NE(sans, serif);
+    // A font of the view's own wins over the print font.
+    paged.setPageNumberFont("DejaVu Sans");
+    EXPECT_EQ(render(), sans);
+    Druck::FontName.clear();
+}
+
+class PagedTextViewTest : public KalvTest {};
+
+TEST_F(PagedTextViewTest, RtfSetsDocumentPageAndEmptiesUndo)
+{
+    PagedTextView view;
+    view.resize(792, 842);
+    EXPECT_TRUE(view.isPageViewMode());
+    // Until a document states its own page: 8.5 x 11 inches, 1-inch margins.
+    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(612, 792));
+
+    ASSERT_TRUE(view.setRTF(QByteArray("{\\rtf1\\paperw11906\\paperh16838\\margl720 Hallo}")));
+    EXPECT_EQ(view.document()->toPlainText(), "Hallo");
+    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(595, 842));
+    EXPECT_EQ(view.pageLayout().marginsPoints().left(), 36);
+    EXPECT_EQ(view.pageLayout().marginsPoints().right(), 72);
+    EXPECT_FALSE(view.document()->isUndoAvailable());
+
+    // The next document without page settings is back on the default page.
+    ASSERT_TRUE(view.setRTF(QString("{\\rtf1 Neu}")));
+    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(612, 792));
+    EXPECT_FALSE(view.setRTF(QByteArray("404 Not Found")));
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(view.pageCount(), 1);
+}
+
+TEST_F(PagedTextViewTest, ShowsAnotherDocumentUntilItGoesAway)
+{
+    PagedTextView view;
+    auto* other = new QTextDocument;
+    RtfReader().read(changeLog(60), other);
+    view.setDocument(other);
+    EXPECT_EQ(view.document(), other);
+    EXPECT_GT(view.pageCount(), 2);
+    delete other;
+    EXPECT_NE(view.document(), nullptr);
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(view.pageCount(), 1);
+    view.viewport()->grab(); // paints without the old document
+}
+
+TEST_F(PagedTextViewTest, ScrollsThroughThePages)
+{
+    PagedTextView view;
+    view.resize(792, 842);
+    view.setRTF(changeLog(80));
+    const int pages = view.pageCount();
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(view.currentPage(), 0);
+    view.scrollToPage(2);
+    EXPECT_EQ(view.currentPage(), 2);
+    EXPECT_LE(view.pageRect(2).top(), 20);
+    EXPECT_GT(view.pageRect(3).top(), view.pageRect(2).bottom());
+    view.scrollToPage(pages + 5);
+    EXPECT_EQ(view.currentPage(), pages - 1);
+
+    // Painting offscreen shows white pages on the backdrop.
+    view.scrollToPage(0);
+    QImage shot = view.viewport()->grab().toImage();
+    const QRect page = view.pageRect(0);
+    EXPECT_EQ(shot.pixelColor(page.left() + 5, page.top() + 5), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(0xA0, 0xAD, 0xCD));
+}
+
+TEST_F(PagedTextViewTest, PrintsAPageRangeToPdfWithPageNumbers)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    Druck::FontName = "DejaVu Sans";
+    PagedTextView view;
+    view.setRTF(changeLog(60));
+    const int pages = view.pageCount();
+    ASSERT_GE(pages, 3);
+
+    auto printTo = [&](const QString& name, int from, int to, bool useRange = false) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tempPath(name));
+        printer.setPageLayout(view.pageLayout());
+        if (useRange) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+            from = to = -1;
+        }
+        const bool ok = view.print(&printer, from, to);
+        return ok ? pdfText(tempPath(name)) : QString();
+    };
+
+    const QString all = printTo("alle.pdf", -1, -1);
+    EXPECT_TRUE(all.contains("Seite 1"));
+    EXPECT_TRUE(all.contains("Seite 2"));
+    EXPECT_TRUE(all.contains(QString("Seite %1").arg(pages)));
+    EXPECT_FALSE(all.contains(QString("Seite %1").arg(pages + 1)));
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Letzte Änderungen")));
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Menü ergänzt")));
+    EXPECT_EQ(all.count(QChar('\f')), pages);
+
+    // Pages 2 to 3 keep their numbers in the document.
+    for (bool viaPrinter : {false, true}) {
+        const QString part = printTo("teil.pdf", 2, 3, viaPrinter);
+        EXPECT_FALSE(part.contains("Seite 1 ")) << part.toStdString();
+        EXPECT_TRUE(part.contains("Seite 2"));
+        EXPECT_TRUE(part.contains("Seite 3"));
+        EXPECT_FALSE(part.contains("Seite 4"));
+        EXPECT_EQ(part.count(QChar('\f')), 2);
+    }
+
+    // A range beyond the document prints nothing and says so.
+    EXPECT_TRUE(printTo("leer.pdf", pages + 1, pages + 3).isEmpty());
+
+    // The shown document keeps its own layout after printing.
+    EXPECT_EQ(view.pageCount(), pages);
+}
+
+TEST_F(PagedTextViewTest, PrintsOnOtherPaperWithTheDocumentsMargins)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    PagedTextView view;
+    view.setRTF(changeLog(60));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tempPath("a5.pdf"));
+    printer.setPageLayout(pointPageLayout(QSizeF(420, 595), QMarginsF(0, 0, 0, 0)));
+    ASSERT_TRUE(view.print(&printer));
+    const QString text = pdfText(tempPath("a5.pdf"));
+    // Smaller paper, more pages than on screen.
+    EXPECT_GT(text.count(QChar('\f')), view.pageCount());
+    EXPECT_TRUE(text.contains(QString("Seite %1").arg(text.count(QChar('\f')))));
+}

@@ -1,0 +1,267 @@
+#include "richtext/RtfReader.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using richtext::RtfReader;
+
+namespace {
+// Paragraphs joined by LF, every other character as stored (no-break space, line separator).
+QString textOf(const QTextDocument& doc)
+{
+    QStringList parts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        parts << b.text();
+    return parts.join(QLatin1Char('\n'));
+}
+
+// The format of the first character of a piece of text.
+QTextCharFormat formatOf(const QTextDocument& doc, const QString& piece)
+{
+    const int pos = doc.toRawText().indexOf(piece);
+    EXPECT_GE(pos, 0) << piece.toStdString();
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(std::max(pos, 0) + 1);
+    return c.charFormat();
+}
+
+struct Case {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+    std::function<void(const QTextDocument&)> check = {};
+};
+
+class RtfReaderTable : public ::testing::TestWithParam<Case> {};
+
+const QString kLineSep = QString(QChar::LineSeparator);
+
+const Case kCases[] = {
+    {"Styles", "{\\rtf1\\ansi {\\b fett} {\\i kursiv} \\ul unter\\ulnone  {\\strike weg} normal\\b\\b0  aus}",
+     "fett kursiv unter weg normal aus",
+     [](const QTextDocument& d) {
+         EXPECT_EQ(formatOf(d, "fett").fontWeight(), QFont::Bold);
+         EXPECT_FALSE(formatOf(d, "fett").fontItalic());
+         EXPECT_TRUE(formatOf(d, "kursiv").fontItalic());
+         EXPECT_EQ(formatOf(d, "kursiv").fontWeight(), QFont::Normal);
+         EXPECT_TRUE(formatOf(d, "unter").fontUnderline());
+         EXPECT_TRUE(formatOf(d, "weg").fontStrikeOut());
+         const QTextCharFormat n = formatOf(d, "normal");
+         EXPECT_FALSE(n.fontUnderline());
+         EXPECT_EQ(n.fontWeight(), QFont::Normal);
+         EXPECT_EQ(formatOf(d, "aus").fontWeight(), QFont::Normal);
+     }},
+    {"FontTableAndSizes",
+     "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman{\\*\\panose 02020603050405020304}Times New "
+     "Roman;}}Std \\f1\\fs36 Gross\\plain  Klein}",
+     "Std Gross Klein",
+     [](const QTextDocument& d) {
+         EXPECT_EQ(formatOf(d, "Std").fontFamilies().toStringList(), QStringList{"Arial"});
+         EXPECT_EQ(formatOf(d, "Std").fontPointSize(), 12.0);
+         EXPECT_EQ(formatOf(d, "Gross").fontFamilies().toStringList(), QStringList{"Times New Roman"});
+         EXPECT_EQ(formatOf(d, "Gross").fontPointSize(), 18.0);
+         // \plain goes back to the default font and 12 points.
+         EXPECT_EQ(formatOf(d, "Klein").fontFamilies().toStringList(), QStringList{"Arial"});
+         EXPECT_EQ(formatOf(d, "Klein").fontPointSize(), 12.0);
+     }},
+    {"ColourTable",
+     "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\\cf1 rot\\cf2\\cb1  blau\\cf0\\cb0  "
+     "auto\\cf99  unbekannt}",
+     "rot blau auto unbekannt",
+     [](const QTextDocument& d) {
+         EXPECT_EQ(formatOf(d, "rot").foreground().color(), QColor(255, 0, 0));
+         EXPECT_EQ(formatOf(d, "blau").foreground().color(), QColor(0, 0, 128));
+         EXPECT_EQ(formatOf(d, "blau").background().color(), QColor(255, 0, 0));
+         EXPECT_FALSE(formatOf(d, "auto").hasProperty(QTextFormat::ForegroundBrush));
+         EXPECT_FALSE(formatOf(d, "unbekannt").hasProperty(QTextFormat::ForegroundBrush));
+     }},
+    {"CodePage1252Umlauts", "{\\rtf1\\ansi\\ansicpg1252 Gr\\'fc\\'dfe \\'80 \\'C4rger \xe4}",
+     QString::fromUtf8("Grüße € Ärger ä")},
+    {"DefaultCodePageIs1252", "{\\rtf1 \\'84Zitat\\'93}", QString::fromUtf8("„Zitat“")},
+    {"MacRoman", "{\\rtf1\\mac \\'8a\\'9a\\'a7}", QString::fromUtf8("äöß")},
+    {"CodePage1251", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", QString::fromUtf8("Аб")},
+    {"FontCharsetChoosesCodePage",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}", QString::fromUtf8("ą¹")},
+    {"UnicodeWithFallback", "{\\rtf1\\uc1\\u8364?\\u252\\'fc Ende}", QString::fromUtf8("€ü Ende")},
+    {"UnicodeFallbackOfTwo", "{\\rtf1\\uc2\\u8364??x{\\uc0\\u8211 y}\\u8212??z}", QString::fromUtf8("€x–y—z")},
+    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbc")},
+    {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}",
+     QString::fromUtf8("a\xef\xbf\xbd"
+                       "b")},
+    {"NestedGroups", "{\\rtf1 a{\\b b{\\i c}d}e}", "abcde",
+     [](const QTextDocument& d) {
+         const QTextCharFormat c = formatOf(d, "c");
+         EXPECT_EQ(c.fontWeight(), QFont::Bold);
+         EXPECT_TRUE(c.fontItalic());
+         EXPECT_FALSE(formatOf(d, "d").fontItalic());
+         EXPECT_EQ(formatOf(d, "d").fontWeight(), QFont::Bold);
+         EXPECT_EQ(formatOf(d, "e").fontWeight(), QFont::Normal);
+     }},
+    {"SkippedDestinations",
+     "{\\rtf1{\\*\\generator Writer 1.0;}{\\info{\\title Titel}{\\author Jemand}}{\\stylesheet{\\s0 Normal;}}"
+     "{\\header Kopf}{\\pict\\pngblip 89504e47}{\\*\\unbekannt x{y}z}Text{\\field{\\*\\fldinst HYPERLINK "
+     "\"http://x\"}{\\fldrslt Link}}{\\listtext\\'95\\tab}Punkt}",
+     "TextLink\xe2\x80\xa2\tPunkt"},
+    {"HiddenText", "{\\rtf1 sicht{\\v bar}\\v  weg\\v0  da}", "sicht da"},
+    {"BinaryDataWithBraces", "{\\rtf1 a{\\pict\\bin4 }{}\\}b}", "ab"},
+    {"ControlSymbols", "{\\rtf1 \\{x\\} \\\\ a\\~b c\\_d e\\-f}",
+     QString::fromUtf8("{x} \\ a\xc2\xa0"
+                       "b c\xe2\x80\x91"
+                       "d e\xc2\xad"
+                       "f")},
+    {"Paragraphs", "{\\rtf1\\pard\\qc Mitte\\par\\pard\\qr Rechts\\line zwei\\tab t\\par\\par\\pard Links}",
+     "Mitte\nRechts" + kLineSep + "zwei\tt\n\nLinks",
+     [](const QTextDocument& d) {
+         ASSERT_EQ(d.blockCount(), 4);
+         EXPECT_EQ(d.findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
+         EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignRight);
+         EXPECT_EQ(d.findBlockByNumber(3).blockFormat().alignment(), Qt::AlignLeft);
+     }},
+    {"TrailingParEndsTheLastParagraph", "{\\rtf1\\qj a\\par b\\par}", "a\nb",
+     [](const QTextDocument& d) { EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignJustify); }},
+    {"IndentsAndSpacing", "{\\rtf1\\li720\\ri360\\fi-360\\sb240\\sa120\\tx1440 x\\par}", "x",
+     [](const QTextDocument& d) {
+         const QTextBlockFormat f = d.begin().blockFormat();
+         EXPECT_EQ(f.leftMargin(), 36.0);
+         EXPECT_EQ(f.rightMargin(), 18.0);
+         EXPECT_EQ(f.textIndent(), -18.0);
+         EXPECT_EQ(f.topMargin(), 12.0);
+         EXPECT_EQ(f.bottomMargin(), 6.0);
+         ASSERT_EQ(f.tabPositions().size(), 1);
+         EXPECT_EQ(f.tabPositions()[0].position, 72.0);
+     }},
+    {"RawLineBreaksAreNoText", "{\\rtf1 ab\r\ncd\r\n\\\r\nef}", "abcd\nef"},
+    {"TextAfterTheDocumentIsIgnored", "{\\rtf1 ende}nachher {\\b x}", "ende"},
+    {"LeadingBomAndBlanks", "\xEF\xBB\xBF \r\n{\\rtf1 ok}", "ok"},
+};
+
+TEST_P(RtfReaderTable, TextAndFormats)
+{
+    const Case& c = GetParam();
+    QTextDocument doc;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(c.rtf, &doc));
+    EXPECT_EQ(textOf(doc), c.text);
+    EXPECT_FALSE(reader.truncated());
+    if (c.check)
+        c.check(doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RtfReaderTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
+
+TEST(RtfReader, TruncatedFileReadsAsFarAsItGoes)
+{
+    const QByteArray full = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Anfang\\par {\\b fett \\'fc";
+    for (int cut : {int(full.size()), int(full.size()) - 1, int(full.size()) - 3}) {
+        QTextDocument doc;
+        RtfReader reader;
+        EXPECT_TRUE(reader.read(full.left(cut), &doc));
+        EXPECT_TRUE(reader.truncated());
+        EXPECT_TRUE(textOf(doc).startsWith("Anfang\nfett")) << textOf(doc).toStdString();
+    }
+    QTextDocument doc;
+    RtfReader reader;
+    reader.read(full, &doc);
+    EXPECT_EQ(textOf(doc), QString::fromUtf8("Anfang\nfett ü"));
+    EXPECT_EQ(formatOf(doc, "fett").fontWeight(), QFont::Bold);
+}
+
+TEST(RtfReader, NoRtfLeavesAnEmptyDocument)
+{
+    for (const QByteArray& bad : {QByteArray("Kein RTF"), QByteArray(), QByteArray("{\\rt"),
+                                  QByteArray("<html><body>404</body></html>"), QByteArray("\0\0\0", 3)}) {
+        QTextDocument doc;
+        doc.setPlainText("alt");
+        RtfReader reader;
+        EXPECT_FALSE(reader.read(bad, &doc));
+        EXPECT_TRUE(doc.isEmpty());
+    }
+}
+
+TEST(RtfReader, GarbageAndBrokenEscapesDoNotStopTheReader)
+{
+    QByteArray garbage = "{\\rtf1 a\\'zz\\'4 \\u\\uc99999999999\\fs-5\\fs999999999999 \\li-99999999 \\bin-3 "
+                         "\\bin99999 b";
+    for (int i = 0; i < 256; ++i)
+        garbage.append(char(i));
+    for (const QByteArray& rtf : {garbage, QByteArray("{\\rtf1\\"), QByteArray("{\\rtf1\\'"),
+                                  QByteArray("{\\rtf1}}}}}"), QByteArray("{\\rtf1{\\*}x}")}) {
+        QTextDocument doc;
+        RtfReader reader;
+        EXPECT_TRUE(reader.read(rtf, &doc));
+    }
+}
+
+TEST(RtfReader, DeepNestingIsBounded)
+{
+    const int depth = 100000;
+    QByteArray rtf = "{\\rtf1 ";
+    rtf += QByteArray(depth, '{') + "\\b tief" + QByteArray(depth, '}') + " flach}";
+    QTextDocument doc;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(rtf, &doc));
+    EXPECT_EQ(textOf(doc), "tief flach");
+    EXPECT_FALSE(reader.truncated());
+    EXPECT_EQ(formatOf(doc, "flach").fontWeight(), QFont::Normal);
+}
+
+TEST(RtfReader, ReplacesTheDocumentWithEmptyUndoHistory)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText("alter Text");
+    ASSERT_TRUE(doc.isUndoAvailable());
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(QByteArray("{\\rtf1 neu}"), &doc));
+    EXPECT_EQ(doc.toPlainText(), "neu");
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_TRUE(doc.isUndoRedoEnabled());
+}
+
+TEST(RtfReader, PageFormat)
+{
+    QTextDocument doc;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(QByteArray("{\\rtf1\\paperw11906\\paperh16838\\margl1134\\margr567\\margt1440\\margb720"
+                                       "\\deftab708 x}"),
+                            &doc));
+    const richtext::RtfPageFormat& f = reader.pageFormat();
+    EXPECT_EQ(f.paperWidth.value_or(-1), 11906);
+    EXPECT_EQ(f.marginRight.value_or(-1), 567);
+    EXPECT_EQ(f.defaultTab.value_or(-1), 708);
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(72, 72, 72, 72),
+                             QPageLayout::Point);
+    const QPageLayout a4 = f.applyTo(letter); // page layouts keep whole points
+    EXPECT_NEAR(a4.fullRectPoints().width(), 595.3, 0.5);
+    EXPECT_NEAR(a4.fullRectPoints().height(), 841.9, 0.5);
+    EXPECT_NEAR(a4.marginsPoints().left(), 56.7, 0.5);
+    EXPECT_NEAR(a4.marginsPoints().right(), 28.35, 0.5);
+    EXPECT_NEAR(a4.marginsPoints().bottom(), 36, 0.5);
+
+    // Nothing stated: the base stays; margins wider than the paper are not taken.
+    RtfReader plain;
+    plain.read(QByteArray("{\\rtf1\\margl99999\\margr99999 x}"), &doc);
+    const QPageLayout kept = plain.pageFormat().applyTo(letter);
+    EXPECT_EQ(kept.fullRectPoints().size(), letter.fullRectPoints().size());
+    EXPECT_EQ(kept.marginsPoints(), letter.marginsPoints());
+
+    RtfReader wide;
+    wide.read(QByteArray("{\\rtf1\\paperw16838\\paperh11906\\landscape x}"), &doc);
+    const QPageLayout land = wide.pageFormat().applyTo(letter);
+    EXPECT_EQ(land.orientation(), QPageLayout::Landscape);
+    EXPECT_NEAR(land.fullRectPoints().width(), 841.9, 0.5);
+}
+
+TEST(RtfReader, TextFormKeepsBytesAndEscapesOtherCharacters)
+{
+    QTextDocument doc;
+    RtfReader reader;
+    // An RTF text decoded by someone else: bytes below 256 stay bytes, the rest stays itself.
+    ASSERT_TRUE(reader.read(QString::fromUtf8("{\\rtf1 \\'e4 € \\uc1\\u8364? 😀}"), &doc));
+    EXPECT_EQ(textOf(doc), QString::fromUtf8("ä € € 😀"));
+}
