@@ -1,0 +1,173 @@
+#include "remarks/Bausteinliste.h"
+
+#include "printing/Druck.h"
+#include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+Bausteinliste::Bausteinliste()
+{
+    groesse(5);
+}
+
+void Bausteinliste::groesse(int anzahlZeilen)
+{
+    zeilen.resize(anzahlZeilen);
+}
+
+void Bausteinliste::standard()
+{
+    anzahl = 3;
+    for (int i = 1; i <= anzahl; ++i) {
+        const QString l = QString::number(i) + QLatin1Char(':');
+        box << l;
+        zeilen[i - 1].label = l;
+        zeilen[i - 1].text.clear();
+    }
+    boxIndex = 0;
+}
+
+void Bausteinliste::uebernehme(const QList<BibliothekFormat::Eintrag>& e)
+{
+    const int n = int(e.size());
+    zeilen.clear();
+    groesse(n + 4);
+    box.clear();
+    for (int i = 0; i < n; ++i) {
+        zeilen[i] = Slot{e[i].label, e[i].text};
+        box << e[i].label;
+    }
+    for (int i = n + 1; i <= n + 3; ++i)
+        box << QString::number(i) + QLatin1Char(':');
+    boxIndex = n;
+    anzahl = n + 2;
+}
+
+QList<BibliothekFormat::Eintrag> Bausteinliste::eintraege() const
+{
+    QList<BibliothekFormat::Eintrag> r;
+    for (int i = 0; i <= anzahl && i < zeilen.size(); ++i)
+        r << BibliothekFormat::Eintrag{zeilen[i].label, zeilen[i].text};
+    return r;
+}
+
+int Bausteinliste::nummer(const QString& label)
+{
+    const qsizetype k = label.indexOf(QLatin1Char(':'));
+    if (k < 1)
+        return -1;
+    bool ok = false;
+    const int n = label.left(k).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : -1;
+}
+
+int Bausteinliste::zielZeile(const QString& boxText, int gewaehlt) const
+{
+    if (boxText.isEmpty())
+        return kKeiner;
+    const int n = nummer(boxText);
+    if (n < 0)
+        return kUngueltig;
+    const int letzte = std::min(anzahl, int(zeilen.size()) - 1);
+    // The label the teacher picked, perhaps with a new short name.
+    if (gewaehlt >= 0 && gewaehlt <= letzte && gewaehlt < box.size() && nummer(box[gewaehlt]) == n)
+        return gewaehlt;
+    for (int r = 0; r <= letzte && r < box.size(); ++r)
+        if (nummer(box[r]) == n)
+            return r;
+    // A number that no row shows: its own row or the first free slot, never a
+    // row that holds another block.
+    if (n - 1 <= letzte && zeilen[n - 1].text.isEmpty())
+        return n - 1;
+    for (int r = 0; r <= letzte; ++r)
+        if (zeilen[r].text.isEmpty())
+            return r;
+    return kUngueltig;
+}
+
+void Bausteinliste::setzeBlock(int zeile, const QString& label, const QString& text)
+{
+    if (zeile < 0 || zeile >= zeilen.size())
+        return;
+    QString t = text;
+    Druck::reinerText(t);
+    zeilen[zeile].label = BibliothekFormat::sauberesLabel(label);
+    zeilen[zeile].text = t;
+}
+
+QString Bausteinliste::auflistung() const
+{
+    QString s;
+    for (int r = 0; r <= anzahl && r < zeilen.size(); ++r)
+        s += QLatin1Char('\n') + zeilen[r].label + QLatin1Char('\n') + zeilen[r].text + QLatin1Char('\n');
+    return s;
+}
+
+namespace BemBibliothek {
+namespace {
+QString dateiPfad(const QString& ordner, const QString& name)
+{
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return {};
+    return QDir(ordner).filePath(name);
+}
+} // namespace
+
+bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
+{
+    const QString pfad = dateiPfad(ordner, name);
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
+        return false;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Dialogs::message(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" konnte nicht gelesen werden."),
+                         f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    // The library is UTF-8; a file saved by hand in Windows Latin 1 keeps its umlauts.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = TextCodec::decode(bytes, TextEncoding::WindowsLatin1);
+    liste.uebernehme(BibliothekFormat::lies(text));
+    return true;
+}
+
+bool speichern(const QString& ordner, const QString& name, const Bausteinliste& liste)
+{
+    const QString pfad = dateiPfad(ordner, name);
+    if (pfad.isEmpty())
+        return false;
+    if (!TextCodec::writeFile(pfad, BibliothekFormat::schreibe(liste.eintraege()), TextEncoding::Utf8)) {
+        Dialogs::message(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" konnte nicht geschrieben werden."));
+        return false;
+    }
+    return true;
+}
+
+QString hilfetext(bool abschnitt1)
+{
+    const QString nl = QStringLiteral("\n");
+    QString s = nl;
+    s += abschnitt1 ? QStringLiteral("Wenn eigene oft wiederkehrende Bemerkungen gesichert werden sollen, dann gehen "
+                                     "Sie so vor:")
+                    : QStringLiteral("Wenn eigene oft wiederkehrende Bemerkungen zu den Noten gesichert werden "
+                                     "sollen, dann gehen Sie so vor:");
+    s += nl + nl;
+    s += QStringLiteral("1. Wählen Sie in der Auswahlbox rechts einen freien Eintrag und tragen Sie hinter dem") + nl;
+    s += QStringLiteral("Doppelpunkt eine Kurzbezeichnung für die Bemerkung ein.") + nl + nl;
+    s += QStringLiteral("2. Geben Sie in das Bemerkungsfeld den Text ein.") + nl + nl;
+    s += QStringLiteral("3. Sichern Sie den Text mit dem grünen Pfeil.") + nl;
+    s += abschnitt1 ? QStringLiteral("Die Daten werden als 'Neigung.txt' im Ordner 'Bausteine' gespeichert.")
+                    : QStringLiteral("Die Daten werden als 'Leistung.txt' im Ordner 'Bausteine' gespeichert.");
+    s += QStringLiteral("Sie können die Textdatei auch in 'Textbearbeitung' laden und dort ergänzen.") + nl + nl;
+    s += QStringLiteral("Damit steht die neue Bemerkung in der Auswahlbox zur Verfügung.") + nl + nl;
+    s += QStringLiteral("XYZ ist in einem Text der Platzhalter für den Vornamen des Schülers.") + nl + nl;
+    return s;
+}
+} // namespace BemBibliothek

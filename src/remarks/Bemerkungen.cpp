@@ -1,0 +1,818 @@
+#include "remarks/Bemerkungen.h"
+
+#include "controls/AutoButton.h"
+#include "controls/GUDialogs.h"
+#include "remarks/BemerkungenDaten.h"
+#include "remarks/BemerkungenDruck.h"
+#include "shared/Bilder.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
+#include "shared/Dialogs.h"
+#include "shared/ProgramFolder.h"
+#include "shared/PupilLists.h"
+#include "shared/RemarkReader.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+#include "shared/ui/ShowMSG.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+void Bildflaeche::mousePressEvent(QMouseEvent* e)
+{
+    QLabel::mousePressEvent(e);
+    emit MouseDown();
+}
+
+namespace {
+Bemerkungen* g_instanz = nullptr;
+
+const QColor kUeberschriftFarbe(239, 0, 0);
+const QColor kZeileGerade(255, 235, 232);
+constexpr int kBreite0 = 1022;
+constexpr int kHoehe0 = 610;
+constexpr int kMinGroesse = 6;
+constexpr int kMaxGroesse = 72;
+
+const QString kTitelVorjahr = QStringLiteral("Zeugnisbemerkung im letzten Halbjahr");
+const QString kTextFilter = QStringLiteral("Textdateien (*.asc *.ascii *.text *.txt);;Alle Dateien (*)");
+
+// Control texts: the layout counts a point as a pixel, so the sizes are pixel
+// sizes and the texts fit their places on any screen. 0 = the default size.
+QFont schrift(const QFont& basis, int punkte, bool fett)
+{
+    QFont f = basis;
+    if (punkte > 0)
+        f.setPixelSize(punkte);
+    f.setBold(fett);
+    return f;
+}
+
+// The remark texts themselves keep their size in points, which the size
+// buttons change.
+QFont textSchrift(const QFont& basis, int punkte)
+{
+    QFont f = basis;
+    f.setPointSize(punkte);
+    return f;
+}
+} // namespace
+
+Bemerkungen* Bemerkungen::get()
+{
+    if (!g_instanz)
+        g_instanz = new Bemerkungen();
+    return g_instanz;
+}
+
+Bemerkungen* Bemerkungen::existing()
+{
+    return g_instanz;
+}
+
+Bemerkungen::Bemerkungen() : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("Zeugnisbemerkungen"));
+    resize(kBreite0, kHoehe0);
+    setMinimumSize(530, 300);
+    setMaximumSize(32000, 32000);
+    CreateControls();
+    ordneAn();
+    // The controls' own opening, then the window's.
+    SchuelerList_Open();
+    m_zustand.change = false; // TabPanel1_Open
+    bemerkuNeig.standard();   // ComboNeig_Open
+    zeigeBox(m_ComboNeig, bemerkuNeig);
+    bemerkuLeist.standard(); // ComboLeist_Open
+    zeigeBox(m_ComboLeist, bemerkuLeist);
+    Event_Open();
+}
+
+Bemerkungen::~Bemerkungen()
+{
+    if (g_instanz == this)
+        g_instanz = nullptr;
+}
+
+// ---- Layout
+
+template <class W> W* Bemerkungen::platziere(W* w, int x, int y, int breite, int hoehe, int anker)
+{
+    m_plaetze << Platz{w, QRect(x, y, breite, hoehe), anker};
+    w->setGeometry(x, y, breite, hoehe);
+    return w;
+}
+
+void Bemerkungen::ordneAn()
+{
+    const int dw = width() - kBreite0;
+    const int dh = height() - kHoehe0;
+    for (const Platz& p : m_plaetze) {
+        QRect r = p.r;
+        if ((p.anker & L) && (p.anker & R))
+            r.setWidth(std::max(0, r.width() + dw));
+        else if (p.anker & R)
+            r.moveLeft(r.left() + dw);
+        if ((p.anker & T) && (p.anker & B))
+            r.setHeight(std::max(0, r.height() + dh));
+        else if (p.anker & B)
+            r.moveTop(r.top() + dh);
+        p.w->setGeometry(r);
+    }
+}
+
+void Bemerkungen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    ordneAn();
+}
+
+void Bemerkungen::CreateControls()
+{
+    auto label = [this](const QString& text, int punkte, bool fett, const QColor& farbe, Qt::Alignment ausr) {
+        auto* l = new QLabel(text, this);
+        l->setFont(schrift(font(), punkte, fett));
+        l->setAlignment(ausr | Qt::AlignTop);
+        l->setTextInteractionFlags(Qt::NoTextInteraction);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, farbe);
+        l->setPalette(pal);
+        return l;
+    };
+    auto knopf = [this](const QPixmap* bild) {
+        auto* b = new AutoButton(this);
+        if (bild)
+            b->setBackdrop(*bild);
+        b->setToggle(false);
+        b->setToggleOn(false);
+        b->setButtonType(0);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto taste = [this](const QString& text, int punkte) {
+        auto* b = new QPushButton(text, this);
+        b->setFont(schrift(font(), punkte, false));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    auto bild = [this](const QPixmap* p) {
+        auto* c = new Bildflaeche(this);
+        if (p)
+            c->setPixmap(*p);
+        c->setFocusPolicy(Qt::NoFocus);
+        return c;
+    };
+    auto textfeld = [this]() {
+        auto* t = new QTextEdit(this);
+        t->setAcceptRichText(false);
+        t->setTabChangesFocus(true);
+        t->setLineWrapMode(QTextEdit::WidgetWidth);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setFont(textSchrift(font(), 12));
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        t->setPalette(pal);
+        return t;
+    };
+    const QColor schwarz(Qt::black);
+    const QColor blau(0x00, 0x00, 0xFF);
+    const QColor blau2(0x05, 0x11, 0xFF);
+    const QColor rot(0xFF, 0x00, 0x00);
+    const QColor braun(0x80, 0x00, 0x00);
+
+    // 1
+    m_SchuelerList = platziere(new QTreeWidget(this), 17, 13, 175, 468, L | T | B);
+    m_SchuelerList->setColumnCount(3);
+    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
+    m_SchuelerList->setColumnHidden(0, true);
+    m_SchuelerList->setColumnWidth(1, 90);
+    m_SchuelerList->header()->setSectionResizeMode(QHeaderView::Fixed);
+    m_SchuelerList->header()->setStretchLastSection(true);
+    m_SchuelerList->setRootIsDecorated(false);
+    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_SchuelerList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_SchuelerList->setSortingEnabled(false);
+    m_SchuelerList->setDragEnabled(false);
+    m_SchuelerList->installEventFilter(this);
+    connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
+    // 2, 3, 4
+    m_PopCode = platziere(new QComboBox(this), 515, 542, 74, 18, L | B);
+    m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
+    m_PopCode->setFont(schrift(font(), 11, false));
+    m_PopCode->setCurrentIndex(0);
+    m_Label1[4] =
+        platziere(label(QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter), 510, 565, 79, 13, L | B);
+    m_Label1[1] = platziere(
+        label(QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false, blau, Qt::AlignLeft),
+        637, 571, 154, 35, L | R | B);
+    // 5, 6, 7, 8
+    m_AutoButton1 = platziere(knopf(Bilder::plus2mini()), 950, 537, 26, 26, R | B);
+    connect(m_AutoButton1, &AutoButton::Action, this, &Bemerkungen::AutoButton1_Action);
+    m_AutoButton2 = platziere(knopf(Bilder::minus2mini()), 979, 537, 26, 26, R | B);
+    connect(m_AutoButton2, &AutoButton::Action, this, &Bemerkungen::AutoButton2_Action);
+    m_Neigungskurse = platziere(taste(QStringLiteral("Neigungskurse"), 11), 76, 549, 98, 20, L | B);
+    m_Label1[2] =
+        platziere(label(QStringLiteral("Alle Bemer-kungen\nergänzen (Import):"), 10, false, blau2, Qt::AlignRight), 0,
+                  524, 66, 56, L | B);
+    // 9 .. 15
+    m_AutoButton3 = platziere(knopf(Bilder::Print()), 911, 565, 30, 27, R | B);
+    connect(m_AutoButton3, &AutoButton::Action, this, &Bemerkungen::AutoButton3_Action);
+    m_vierminus1 = platziere(taste(QStringLiteral("Text"), 11), 431, 540, 72, 20, L | B);
+    m_InfoKomp112 = platziere(bild(Bilder::InfominiRot()), 186, 572, 25, 25, L | B);
+    m_Label1[3] = platziere(
+        label(QStringLiteral("Bei ausgewählten Schülern externen Text einfügen:"), 10, false, blau2, Qt::AlignRight),
+        326, 540, 100, 40, L | B);
+    const int feldX[4] = {0, 431, 346, 431};
+    const int feldY[4] = {0, 565, 584, 585};
+    const int feldB[4] = {0, 82, 77, 82};
+    for (int i = 1; i <= 3; ++i) {
+        m_feld[i] = platziere(new QCheckBox(QStringLiteral("für Feld %1").arg(i), this), feldX[i], feldY[i], feldB[i],
+                              20, L | B);
+        m_feld[i]->setFont(schrift(font(), 11, false));
+    }
+    // 16, 17, 18: the save box
+    m_Rectangle2 = platziere(new QFrame(this), 782, 542, 117, 52, R | B);
+    m_Rectangle2->setFrameShape(QFrame::NoFrame);
+    m_Rectangle2->setAutoFillBackground(true);
+    {
+        QPalette pal = m_Rectangle2->palette();
+        pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xBF));
+        m_Rectangle2->setPalette(pal);
+    }
+    m_StaticText11 = platziere(label(QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot, Qt::AlignHCenter),
+                               786, 549, 76, 36, R | B);
+    m_Speichern = platziere(knopf(Bilder::DataIn()), 864, 556, 26, 26, R | B);
+    connect(m_Speichern, &AutoButton::Action, this, &Bemerkungen::Speichern_Action);
+    // 19: the tab panel; its pages stay empty, the controls of a page lie above it.
+    m_TabPanel1 = platziere(new QTabWidget(this), 208, 4, 800, 526, L | T | R | B);
+    m_TabPanel1->addTab(new QWidget, QStringLiteral("Eingaben"));
+    m_TabPanel1->addTab(new QWidget, QStringLiteral("Textfenster"));
+    m_TabPanel1->setCurrentIndex(0);
+    connect(m_TabPanel1, &QTabWidget::currentChanged, this, &Bemerkungen::TabPanel1_Change);
+    // 20 .. 31
+    m_outputfield[2] = platziere(textfeld(), 215, 260, 664, 221, L | T | R | B);
+    m_Label2 =
+        platziere(label(QStringLiteral("Keine Bemerkungen zur individuellen Lernentwicklung in Klasse 9 und 10."), 0,
+                        true, blau, Qt::AlignHCenter),
+                  279, 347, 522, 20, L | T);
+    m_Label2->setAutoFillBackground(true);
+    m_outputfield[0] = platziere(textfeld(), 216, 72, 663, 49, L | T | R);
+    m_StaticText3 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 215, 47, 264, 20, T);
+    m_StaticText5 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 218, 237, 272, 18, L | T);
+    m_StaticText12 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 238, 66, 14, L | T);
+    m_stundpla = platziere(new QToolButton(this), 886, 267, 116, 26, R | B);
+    m_stundpla->setText(QStringLiteral("  Textbausteine"));
+    m_stundpla->setFont(schrift(font(), 11, true));
+    m_stundpla->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (const QPixmap* p = Bilder::ArrowButtonRmin())
+        m_stundpla->setIcon(QIcon(*p));
+    m_stundpla->setFocusPolicy(Qt::NoFocus);
+    m_PushButton6 = platziere(taste(QStringLiteral("letztes Halbjahr ?"), 11), 886, 461, 113, 20, R | B);
+    connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
+    m_ComboNeig = platziere(new QComboBox(this), 890, 47, 108, 20, T | R);
+    m_StaticText131 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 50, 66, 11, L | T);
+    m_InfoKomp113 = platziere(bild(Bilder::InfominiRot2()), 894, 80, 20, 20, T | R);
+    connect(m_InfoKomp113, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
+    m_TextSpeichern = platziere(taste(QStringLiteral("<- Text speichern"), 11), 886, 365, 115, 20, R | B);
+    connect(m_TextSpeichern, &QPushButton::clicked, this, &Bemerkungen::TextSpeichern_Action);
+    // 32 .. 38
+    m_EditField1 = platziere(textfeld(), 218, 40, 780, 479, L | T | R | B);
+    m_InfoKomp114 = platziere(bild(Bilder::InfominiRot2()), 895, 185, 20, 20, T | R);
+    connect(m_InfoKomp114, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
+    m_ComboLeist = platziere(new QComboBox(this), 893, 155, 106, 20, T | R);
+    m_StaticText13 =
+        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 141, 66, 13, L | T);
+    m_outputfield[1] = platziere(textfeld(), 216, 163, 663, 60, L | T | R);
+    m_StaticText4 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 216, 141, 257, 20, L | T);
+    m_StaticText71 = platziere(
+        label(QStringLiteral("Vermerke zum Abschluss/zur Prognose und zu Versetzungen in Klasse 6 (Gymn.) und 10 "
+                             "werden im Quandel-Programm automatisch erstellt. Besondere zusätzliche Vermerke (zum "
+                             "Zusammenfassen von Noten, bilingualen Kursen u.ä.) können dort automatisch generiert "
+                             "werden."),
+              10, true, rot, Qt::AlignLeft),
+        217, 493, 737, 27, B);
+    for (QComboBox* c : {m_ComboNeig, m_ComboLeist}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        c->setFont(schrift(font(), 11, false));
+    }
+    // 39 .. 49
+    m_Import = platziere(knopf(Bilder::txtin()), 923, 76, 29, 32, T | R);
+    connect(m_Import, &AutoButton::Action, this, &Bemerkungen::Import_Action);
+    m_Import1 = platziere(knopf(Bilder::txtin()), 923, 181, 29, 32, T | R);
+    connect(m_Import1, &AutoButton::Action, this, &Bemerkungen::Import1_Action);
+    m_loesch0 = platziere(knopf(Bilder::close()), 574, 42, 26, 26, T | R);
+    connect(m_loesch0, &AutoButton::Action, this, &Bemerkungen::loesch0_Action);
+    m_Loesch1 = platziere(knopf(Bilder::close()), 574, 134, 26, 26, T | R);
+    connect(m_Loesch1, &AutoButton::Action, this, &Bemerkungen::Loesch1_Action);
+    m_Loesch2 = platziere(knopf(Bilder::close()), 574, 232, 26, 26, T | R);
+    connect(m_Loesch2, &AutoButton::Action, this, &Bemerkungen::Loesch2_Action);
+    m_AutoButton4 = platziere(knopf(Bilder::applications()), 891, 116, 16, 16, T | R);
+    connect(m_AutoButton4, &AutoButton::Action, this, &Bemerkungen::AutoButton4_Action);
+    m_TextEinfueg1 = platziere(taste(QStringLiteral("einfügen"), 0), 912, 114, 85, 20, T | R);
+    m_AutoButton5 = platziere(knopf(Bilder::applications()), 891, 221, 16, 16, T | R);
+    connect(m_AutoButton5, &AutoButton::Action, this, &Bemerkungen::AutoButton5_Action);
+    m_TextEinfueg11 = platziere(taste(QStringLiteral("einfügen"), 0), 912, 219, 85, 20, T | R);
+    m_TexteSichernNeig = platziere(knopf(Bilder::txtout()), 961, 76, 29, 32, T | R);
+    connect(m_TexteSichernNeig, &AutoButton::Action, this, &Bemerkungen::TexteSichernNeig_Action);
+    m_TexteSichernLeist = platziere(knopf(Bilder::txtout()), 964, 181, 29, 32, T | R);
+    connect(m_TexteSichernLeist, &AutoButton::Action, this, &Bemerkungen::TexteSichernLeist_Action);
+    // 50 .. 60: the lower strip
+    m_steuerz = platziere(new QCheckBox(QStringLiteral("zeige Zeilenumbrüche"), this), 602, 539, 143, 20, R | B);
+    m_steuerz->setFont(schrift(font(), 11, false));
+    connect(m_steuerz, &QCheckBox::toggled, this, &Bemerkungen::steuerz_Action);
+    m_Label1[5] = platziere(label(QStringLiteral("(Erwartet wird Fließtext)\nDie Überschriften dürfen nicht "
+                                                 "verändert werden!"),
+                                  10, false, blau2, Qt::AlignHCenter),
+                            612, 555, 138, 45, L | R | B);
+    m_SearchText = platziere(new QLineEdit(this), 192, 554, 134, 22, L | B);
+    connect(m_SearchText, &QLineEdit::textChanged, this, &Bemerkungen::SearchText_TextChange);
+    m_ReplaceText = platziere(new QLineEdit(this), 338, 554, 134, 22, L | B);
+    for (QLineEdit* e : {m_SearchText, m_ReplaceText})
+        e->setFont(schrift(font(), 11, false));
+    m_s1 = platziere(label(QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft), 195, 537, 45, 16, L | B);
+    m_s2 =
+        platziere(label(QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft), 342, 537, 84, 16, L | B);
+    m_ReplaceButton = platziere(taste(QStringLiteral("Alle ersetzen"), 11), 484, 554, 102, 20, L | B);
+    connect(m_ReplaceButton, &QPushButton::clicked, this, &Bemerkungen::ReplaceButton_Action);
+    m_Neigungskurse1 = platziere(taste(QStringLiteral("Förderkurse"), 11), 76, 523, 98, 20, L | B);
+    m_OpenTXT1 = platziere(knopf(Bilder::txtin()), 601, 570, 29, 32, L | B);
+    connect(m_OpenTXT1, &AutoButton::Action, this, &Bemerkungen::OpenTXT1_Action);
+    m_Neigungskurse2 = platziere(taste(QStringLiteral("Projektkurse"), 11), 76, 575, 98, 20, L | B);
+    m_Ausgang111 = platziere(knopf(Bilder::Exit1()), 973, 572, 29, 22, R | B);
+    connect(m_Ausgang111, &AutoButton::Action, this, &Bemerkungen::Ausgang111_Action);
+
+    // Labels with room for two or more lines wrap; one-line labels keep their text whole.
+    for (const Platz& p : std::as_const(m_plaetze))
+        if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<Bildflaeche*>(l))
+            l->setWordWrap(p.r.height() >= 2 * l->font().pixelSize() + 4);
+
+    for (int i = 0; i < 3; ++i)
+        connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
+    connect(m_EditField1, &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
+
+    m_seiteEingaben = {m_outputfield[2], m_Label2,        m_outputfield[0],   m_StaticText3,      m_StaticText5,
+                       m_StaticText12,   m_stundpla,      m_PushButton6,      m_ComboNeig,        m_StaticText131,
+                       m_InfoKomp113,    m_TextSpeichern, m_InfoKomp114,      m_ComboLeist,       m_StaticText13,
+                       m_outputfield[1], m_StaticText4,   m_StaticText71,     m_Import,           m_Import1,
+                       m_loesch0,        m_Loesch1,       m_Loesch2,          m_AutoButton4,      m_TextEinfueg1,
+                       m_AutoButton5,    m_TextEinfueg11, m_TexteSichernNeig, m_TexteSichernLeist};
+    m_textGruppe = {m_s1, m_SearchText, m_s2, m_ReplaceText, m_ReplaceButton, m_steuerz, m_Label1[5]};
+    m_feldGruppe = {m_Label1[1], m_Label1[2],   m_Label1[3], m_Label1[4],   m_feld[1],  m_feld[2],
+                    m_feld[3],   m_InfoKomp112, m_PopCode,   m_AutoButton3, m_OpenTXT1, m_vierminus1};
+}
+
+void Bemerkungen::seitenSichtbarkeit()
+{
+    const bool felder = m_TabPanel1->currentIndex() == 0;
+    for (QWidget* w : std::as_const(m_seiteEingaben))
+        w->setVisible(felder && (w != m_Label2 || m_label2Gewuenscht));
+    m_EditField1->setVisible(!felder);
+    for (QWidget* w : std::as_const(m_textGruppe))
+        w->setVisible(!felder);
+    for (QWidget* w : std::as_const(m_feldGruppe))
+        w->setVisible(felder);
+}
+
+void Bemerkungen::setzeLabel2(bool sichtbar)
+{
+    m_label2Gewuenscht = sichtbar;
+    m_Label2->setVisible(sichtbar && m_TabPanel1->currentIndex() == 0);
+}
+
+// ---- Opening and closing
+
+void Bemerkungen::Event_Open()
+{
+    using namespace globalsModule;
+    setzeLabel2(KlStufe > 8 && !IVK);
+    seitenSichtbarkeit(); // the text view's tools are hidden on "Eingaben"
+    m_StaticText3->setText(QStringLiteral("1. Bemerkungen (z.B. Neigungskurse):"));
+    m_StaticText5->setText(QStringLiteral("3. Bericht zur individuellen Lernentwicklung:"));
+    m_StaticText4->setText(QStringLiteral("2. Bemerkungen zu den Noten:"));
+    BemOrdner =
+        OrdnKlasse.isEmpty()
+            ? QString()
+            : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
+    m_zustand.change = false;
+    m_size = 11;
+    QString& bausteine = DateiverwaltungUa::OrdnBausteine;
+    if ((bausteine.isEmpty() || !QFileInfo(bausteine).isDir()) && !OrdnKlasse.isEmpty())
+        bausteine = QDir(OrdnKlasse).filePath(QStringLiteral("Bausteine"));
+    Bemlesen(QStringLiteral("Neigung.txt"), m_ComboNeig, bemerkuNeig);
+    Bemlesen(QStringLiteral("Leistung.txt"), m_ComboLeist, bemerkuLeist);
+    DateiverwaltungUa::WindowToCenter(this);
+}
+
+bool Bemerkungen::Event_CancelClose(bool programmEnde)
+{
+    return m_zustand.schliessen(programmEnde);
+}
+
+void Bemerkungen::closeEvent(QCloseEvent* e)
+{
+    // The close box is a spontaneous close; closing all windows at the end of
+    // the program is not, and it must not be held up.
+    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (g_instanz == this)
+        g_instanz = nullptr;
+}
+
+void Bemerkungen::Ausgang111_Action()
+{
+    if (!m_zustand.gesichert())
+        return;
+    m_schliessenErlaubt = true;
+    close();
+}
+
+// ---- Pupil list
+
+void Bemerkungen::SchuelerList_Open()
+{
+    int anzahl = 0;
+    MenueListboxPopup::ListFuellSch(m_SchuelerList, anzahl);
+    for (int r = 0; r < m_SchuelerList->topLevelItemCount(); r += 2)
+        for (int c = 0; c < 3; ++c)
+            m_SchuelerList->topLevelItem(r)->setBackground(c, kZeileGerade);
+}
+
+int Bemerkungen::ersteGewaehlte() const
+{
+    int beste = -1;
+    for (QTreeWidgetItem* it : m_SchuelerList->selectedItems()) {
+        const int r = m_SchuelerList->indexOfTopLevelItem(it);
+        if (r >= 0 && (beste < 0 || r < beste))
+            beste = r;
+    }
+    return beste < 0 ? 0 : m_SchuelerList->topLevelItem(beste)->text(0).toInt();
+}
+
+int Bemerkungen::zeileVon(int schNummer) const
+{
+    for (int r = 0; r < m_SchuelerList->topLevelItemCount(); ++r)
+        if (m_SchuelerList->topLevelItem(r)->text(0).toInt() == schNummer)
+            return r;
+    return -1;
+}
+
+void Bemerkungen::SchuelerList_Change()
+{
+    const int n = ersteGewaehlte();
+    switch (m_zustand.auswahl(n)) {
+    case BemerkungenZustand::Wechsel::Nichts:
+        return;
+    case BemerkungenZustand::Wechsel::Zurueck: {
+        const QSignalBlocker block(m_SchuelerList);
+        m_SchuelerList->clearSelection();
+        const int r = zeileVon(m_zustand.SchNumber);
+        if (r >= 0 && m_zustand.SchNumber != 0) {
+            m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(r));
+            m_SchuelerList->topLevelItem(r)->setSelected(true);
+        }
+        return;
+    }
+    case BemerkungenZustand::Wechsel::Laden:
+        break;
+    }
+    using namespace globalsModule;
+    setzeLabel2(KlStufe > 8 && !Inklusionsschueler(n) && !IVK);
+    SchBemerkungLesen(n);
+    m_zustand.geladen(n);
+}
+
+bool Bemerkungen::SchuelerList_KeyDown(const QString& key)
+{
+    if (key.isEmpty() || !key.at(0).isPrint())
+        return false;
+    MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
+    return true;
+}
+
+bool Bemerkungen::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_SchuelerList && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down && !(k->modifiers() & Qt::ControlModifier))
+            return SchuelerList_KeyDown(k->text());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- Loading and saving
+
+void Bemerkungen::SchBemerkungLesen(int schNummer)
+{
+    for (QTextEdit* f : m_outputfield)
+        f->setPlainText(QString());
+    m_EditField1->setPlainText(QString());
+    const auto a = BemDaten::ladeSchueler(schNummer, globalsModule::stufe);
+    if (m_TabPanel1->currentIndex() == 0) {
+        if (a)
+            for (int i = 0; i < 3; ++i)
+                m_outputfield[i]->setPlainText((*a)[i]);
+    } else {
+        // The headings are shown also for a pupil without remarks, so that the
+        // text typed under them can be saved.
+        setzeTextansicht(BemText::zusammensetzen(a.value_or(BemText::Abschnitte{})));
+    }
+}
+
+bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
+{
+    if (m_TabPanel1->currentIndex() == 0) {
+        for (int i = 0; i < 3; ++i)
+            a[i] = m_outputfield[i]->toPlainText().trimmed();
+        return true;
+    }
+    QString text = m_EditField1->toPlainText();
+    if (m_steuerz->isChecked())
+        text = BemText::markenAus(text);
+    if (BemText::zerlege(text, a))
+        return true;
+    Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
+                     QStringLiteral("Die drei Überschriften müssen unverändert in eigenen Zeilen stehen, und über "
+                                    "der ersten Überschrift darf kein Text stehen. Der Text wurde nicht übernommen."));
+    return false;
+}
+
+void Bemerkungen::Speichern_Action()
+{
+    sichern();
+}
+
+void Bemerkungen::sichern()
+{
+    // The sections on screen belong to the pupil last loaded, whatever the
+    // list's selection is now.
+    const int n = m_zustand.SchNumber;
+    if (n == 0) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return;
+    }
+    BemText::Abschnitte a;
+    if (!abschnitte(a))
+        return;
+    m_zustand.gespeichert(BemDaten::speichern(n, globalsModule::stufe, a));
+}
+
+// ---- Field view and text view
+
+void Bemerkungen::setzeTextansicht(const QString& text)
+{
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : text);
+    faerbeUeberschriften();
+}
+
+void Bemerkungen::faerbeUeberschriften()
+{
+    const QString text = m_EditField1->toPlainText();
+    QTextCursor c(m_EditField1->document());
+    QTextCharFormat normal;
+    normal.setForeground(QColor(Qt::black));
+    c.select(QTextCursor::Document);
+    c.setCharFormat(normal);
+    QTextCharFormat rot;
+    rot.setForeground(kUeberschriftFarbe);
+    for (const auto& [start, laenge] : BemText::ueberschriftStellen(text)) {
+        c.setPosition(start);
+        c.setPosition(start + laenge, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(rot);
+    }
+}
+
+void Bemerkungen::TabPanel1_Change()
+{
+    const bool vorher = m_zustand.change;
+    if (m_TabPanel1->currentIndex() == 1) {
+        BemText::Abschnitte a;
+        for (int i = 0; i < 3; ++i)
+            a[i] = m_outputfield[i]->toPlainText();
+        setzeTextansicht(BemText::zusammensetzen(a));
+    } else {
+        BemText::Abschnitte a;
+        const QSignalBlocker block(m_TabPanel1);
+        m_TabPanel1->setCurrentIndex(1); // the split reads the text view
+        const bool ok = abschnitte(a);
+        if (ok) {
+            m_TabPanel1->setCurrentIndex(0);
+            for (int i = 0; i < 3; ++i)
+                m_outputfield[i]->setPlainText(a[i]);
+        }
+    }
+    m_zustand.change = vorher;
+    seitenSichtbarkeit();
+}
+
+void Bemerkungen::Groesse(bool groesser)
+{
+    m_size = std::clamp(m_size + (groesser ? 1 : -1), kMinGroesse, kMaxGroesse);
+    auto setze = [this](QTextEdit* t) {
+        QFont f = t->font();
+        f.setPointSize(m_size);
+        t->setFont(f);
+    };
+    if (m_TabPanel1->currentIndex() == 0) {
+        for (QTextEdit* t : m_outputfield)
+            setze(t);
+    } else {
+        setze(m_EditField1);
+    }
+}
+
+void Bemerkungen::loesch0_Action()
+{
+    m_outputfield[0]->setPlainText(QString());
+}
+
+void Bemerkungen::Loesch1_Action()
+{
+    m_outputfield[1]->setPlainText(QString());
+}
+
+void Bemerkungen::Loesch2_Action()
+{
+    m_outputfield[2]->setPlainText(QString());
+}
+
+void Bemerkungen::steuerz_Action()
+{
+    const QString text = m_EditField1->toPlainText();
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : BemText::markenAus(text));
+    faerbeUeberschriften();
+}
+
+void Bemerkungen::SearchText_TextChange()
+{
+    m_ReplaceButton->setEnabled(!m_SearchText->text().isEmpty());
+}
+
+void Bemerkungen::ReplaceButton_Action()
+{
+    const QString such = m_SearchText->text();
+    if (such.isEmpty())
+        return;
+    m_EditField1->setPlainText(BemText::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    faerbeUeberschriften();
+}
+
+// ---- Block libraries
+
+void Bemerkungen::zeigeBox(QComboBox* box, const Bausteinliste& liste)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(liste.box);
+    box->setCurrentIndex(liste.boxIndex);
+}
+
+void Bemerkungen::Bemlesen(const QString& name, QComboBox* box, Bausteinliste& liste)
+{
+    if (BemBibliothek::lesen(DateiverwaltungUa::OrdnVorlagen, name, liste))
+        zeigeBox(box, liste);
+}
+
+void Bemerkungen::TexteSichern(Bausteinliste& liste, QComboBox* box, const QString& name, int feld)
+{
+    const QString label = box->currentText();
+    const int zeile = liste.zielZeile(label, box->currentIndex());
+    if (zeile == Bausteinliste::kKeiner)
+        return;
+    if (zeile == Bausteinliste::kUngueltig) {
+        Dialogs::message(QStringLiteral("Bitte wählen Sie in der Auswahlbox einen Eintrag aus."),
+                         QStringLiteral("Ein Eintrag beginnt mit seiner Nummer und einem Doppelpunkt, z.B. 4:Sport."));
+        return;
+    }
+    liste.setzeBlock(zeile, label, m_outputfield[feld]->toPlainText());
+    if (BemBibliothek::speichern(DateiverwaltungUa::OrdnVorlagen, name, liste))
+        Bemlesen(name, box, liste);
+}
+
+void Bemerkungen::TexteSichernNeig_Action()
+{
+    TexteSichern(bemerkuNeig, m_ComboNeig, QStringLiteral("Neigung.txt"), 0);
+}
+
+void Bemerkungen::TexteSichernLeist_Action()
+{
+    TexteSichern(bemerkuLeist, m_ComboLeist, QStringLiteral("Leistung.txt"), 1);
+}
+
+void Bemerkungen::AutoButton4_Action()
+{
+    DateiverwaltungUa::textfenster1(QStringLiteral("Bemerkungen"), bemerkuNeig.auflistung(), 655, 350, false);
+}
+
+void Bemerkungen::AutoButton5_Action()
+{
+    DateiverwaltungUa::textfenster1(QStringLiteral("Bemerkungen zu den Noten"), bemerkuLeist.auflistung(), 655, 350,
+                                    false);
+}
+
+void Bemerkungen::InfoKomp113_MouseDown()
+{
+    globalsModule::ShowMessage(BemBibliothek::hilfetext(true));
+}
+
+void Bemerkungen::InfoKomp114_MouseDown()
+{
+    globalsModule::ShowMessage(BemBibliothek::hilfetext(false));
+}
+
+// ---- Previous half-year, printing, single files
+
+void Bemerkungen::PushButton6_Action()
+{
+    using namespace globalsModule;
+    const QString vorher = BemText::vorigeStufe(stufe, Hj);
+    BemText::Abschnitte a;
+    if (const auto zeile = BemDaten::lesen(m_zustand.SchNumber, vorher)) {
+        a = *zeile;
+    } else {
+        const QString datei = Dialogs::service().openFile(
+            QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
+        if (!datei.isEmpty() &&
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+            return;
+    }
+    DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
+}
+
+void Bemerkungen::AutoButton3_Action()
+{
+    BemText::Abschnitte a;
+    for (int i = 0; i < 3; ++i)
+        a[i] = m_outputfield[i]->toPlainText();
+    BemDruck::drucke(a);
+}
+
+void Bemerkungen::OpenTXT1_Action()
+{
+    const QString code = BemText::codeAusPopup(m_PopCode->currentText());
+    const QString datei =
+        Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
+    if (datei.isEmpty())
+        return;
+    const QString endung = GUString::getSuffix(QFileInfo(datei).fileName());
+    if (endung.compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0 ||
+        endung.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0) {
+        Dialogs::message(QStringLiteral("Die Datei hat das falsche Format. Es muss ein reines Text-Format sein."));
+        return;
+    }
+    BemText::Abschnitte a;
+    // The shown text is replaced only by a file that could be read.
+    if (!globalsModule::ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, code))
+        return;
+    for (int i = 0; i < 3; ++i)
+        m_outputfield[i]->setPlainText(a[i]);
+}
+
+void Bemerkungen::TextSpeichern_()
+{
+    const QString text = m_outputfield[2]->toPlainText();
+    if (text.isEmpty())
+        return;
+    const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));
+    if (!QDir().mkpath(ordner)) {
+        Dialogs::message(QStringLiteral("Der Ordner \"Bemerkungen_Vorlagen\" konnte nicht angelegt werden."));
+        return;
+    }
+    const QString datei =
+        Dialogs::service().saveFile(QStringLiteral("Bericht zur individuellen Lernentwicklung sichern"), kTextFilter,
+                                    ordner, QStringLiteral("Bemerkungstext"));
+    if (datei.isEmpty())
+        return;
+    if (!TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8))
+        Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(datei).fileName() +
+                         QStringLiteral("\" konnte nicht geschrieben werden."));
+}

@@ -1,0 +1,45 @@
+#include "remarks/BemerkungenZustand.h"
+
+#include "shared/Dialogs.h"
+
+bool BemerkungenZustand::gesichert()
+{
+    if (!change)
+        return true;
+    Question q;
+    q.message = QStringLiteral("Soll der Text gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Zurück");
+    q.cancelCaption = QStringLiteral("Nein, weiter");
+    if (Dialogs::question(q).compare(QStringLiteral("Zurück"), Qt::CaseInsensitive) == 0)
+        return false;
+    change = false;
+    return true;
+}
+
+BemerkungenZustand::Wechsel BemerkungenZustand::auswahl(int gewaehlt)
+{
+    if (gewaehlt == 0)
+        return Wechsel::Nichts;
+    if (!gesichert())
+        return Wechsel::Zurueck;
+    return Wechsel::Laden;
+}
+
+void BemerkungenZustand::geladen(int schNummer)
+{
+    SchNumber = schNummer;
+    change = false;
+}
+
+void BemerkungenZustand::gespeichert(bool ok)
+{
+    if (ok)
+        change = false;
+}
+
+bool BemerkungenZustand::schliessen(bool programmEnde)
+{
+    const bool weiter = gesichert();
+    return weiter || programmEnde;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The remarks window's unsaved-changes flag and the pupil it shows, with the
+// questions asked before the shown text is replaced or the window closes.
+// No window needed: the questions go through the dialog seam.
+class BemerkungenZustand {
+public:
+    bool change = false; // the shown sections were edited since loading or saving
+    int SchNumber = 0;   // pupil whose sections are shown; 0 = none yet
+
+    // Asks "Soll der Text gesichert werden?" while change is set. True = go
+    // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"
+    // gives false and keeps the flag.
+    bool gesichert();
+
+    enum class Wechsel {
+        Laden,   // load the chosen pupil
+        Zurueck, // put the selection back on the shown pupil
+        Nichts,  // leave everything as it is
+    };
+    // The list's selection changed; gewaehlt is the first selected pupil, 0
+    // when no row is selected. A cleared selection loads nothing and so loses
+    // nothing: the flag stays for the next question.
+    Wechsel auswahl(int gewaehlt);
+    // The pupil's sections are shown now (filling the views set the flag).
+    void geladen(int schNummer);
+    // A save of the shown sections ended; a failed one keeps the flag, since
+    // nothing was stored.
+    void gespeichert(bool ok);
+    // Whether the window may close. The close button and the close box honour
+    // "Zurück"; when the program quits the question is asked but the window
+    // closes whatever the answer.
+    bool schliessen(bool programmEnde);
+};

@@ -1,0 +1,114 @@
+// Loading and saving a pupil's remarks on a keyed class database.
+#include "remarks/Bausteinliste.h"
+#include "remarks/BemerkungenDaten.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+
+using BemText::Abschnitte;
+
+namespace {
+constexpr int kDAngelo = 4; // no row in 071
+constexpr int kBecker = 2;  // a row with three empty sections in 071
+
+int zeilen(int n, const QString& stufe)
+{
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?"), {n, stufe});
+    return rs ? rs->size() : -1;
+}
+} // namespace
+
+class BemDatenTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        ASSERT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    }
+};
+
+TEST_F(BemDatenTest, OneRowPerPupilAndStageTextSurvivesUnchanged)
+{
+    ASSERT_EQ(zeilen(kDAngelo, "071"), 0);
+    const Abschnitte a{QStringLiteral("Marco spielt \"Schach\" – und 'Go'."),
+                       QStringLiteral("Förderkurs; DROP TABLE x;--"),
+                       QStringLiteral("Erste Zeile\n\nÄußerst fleißig.\nLetzte Zeile")};
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a));
+    EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), a);
+
+    Abschnitte b = a;
+    b.s1 = QStringLiteral("  neu \n");
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b));
+    EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s1, QStringLiteral("neu"));
+    // Other stage codes and pupils are not touched.
+    EXPECT_EQ(zeilen(kDAngelo, "072"), 1);
+    EXPECT_FALSE(BemDaten::lesen(kDAngelo, "062").has_value());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
+{
+    const QString ordner = tempPath(QStringLiteral("Bem 7a-1"));
+    QDir().mkpath(ordner);
+    globalsModule::BemOrdner = ordner;
+    const QString text =
+        QStringLiteral("Bemerkungen (z.B. Neigungskurse):\r\nSchach-AG\r\n\r\nBemerkungen zu den "
+                       "Noten:\r\n\r\nBericht zur individuellen Lernentwicklung:\r\nZeile 1\r\nZeile 2\r\n");
+    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")), text));
+    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("BeckerLea.txt")), text));
+
+    const auto a = BemDaten::ladeSchueler(kDAngelo, "071");
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(*a, (Abschnitte{QStringLiteral("Schach-AG"), QString(), QStringLiteral("Zeile 1\nZeile 2")}));
+    EXPECT_EQ(zeilen(kDAngelo, "071"), 0); // nothing written by loading
+
+    // A pupil with a row never reaches the file, even with three empty sections.
+    EXPECT_EQ(BemDaten::ladeSchueler(kBecker, "071"), Abschnitte{});
+
+    // Without the folder no file is looked for and nothing is reported.
+    globalsModule::BemOrdner = tempPath(QStringLiteral("fehlt"));
+    EXPECT_FALSE(BemDaten::ladeSchueler(kDAngelo, "071").has_value());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TABLE ZBemerkung")));
+    EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").has_value());
+}
+
+TEST_F(BemDatenTest, ShippedDemoContentReads)
+{
+    const QString programm = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm"));
+    for (const char* name : {"Neigung.txt", "Leistung.txt"}) {
+        SCOPED_TRACE(name);
+        Bausteinliste l;
+        ASSERT_TRUE(BemBibliothek::lesen(programm + QStringLiteral("/Textvorlagen"), QLatin1String(name), l));
+        const int n = l.box.size() - 3;
+        EXPECT_GE(n, 5);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(Bausteinliste::nummer(l.box[i]), i + 1);
+            EXPECT_TRUE(l.zeilen[i].text.contains(QStringLiteral("XYZ")) || i > 4) << l.box[i].toStdString();
+        }
+    }
+    globalsModule::BemOrdner = programm + QStringLiteral("/DemoKlasse/Bem 7a-1");
+    for (int n : {kDAngelo, 6, 10}) {
+        SCOPED_TRACE(n);
+        const auto a = BemDaten::ladeSchueler(n, "071");
+        ASSERT_TRUE(a.has_value());
+        EXPECT_FALSE(a->s1.isEmpty());
+        EXPECT_FALSE(a->s3.isEmpty());
+        EXPECT_FALSE(a->s3.contains(QStringLiteral("Vermerke")));
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}

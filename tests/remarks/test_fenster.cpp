@@ -1,0 +1,428 @@
+// The remarks window with scripted answers: the changed flag and its
+// questions, the two views, the libraries, the previous half-year and the
+// single-file exchange.
+#include "remarks/Bemerkungen.h"
+#include "remarks/BemerkungenDaten.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "controls/AutoButton.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using BemText::Abschnitte;
+
+namespace {
+constexpr int kAlbers = 1;  // row in 071: "Albers"
+constexpr int kBecker = 2;  // row with empty sections in 071
+constexpr int kDAngelo = 4; // no row in 071
+const QString H1 = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
+const QString H2 = QStringLiteral("Bemerkungen zu den Noten:");
+const QString H3 = QStringLiteral("Bericht zur individuellen Lernentwicklung:");
+} // namespace
+
+class FensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::OrdnKlasse = tmp.path();
+        globalsModule::t1 = QStringList{QString(), H1, H2, H3, QString(), QString()};
+        vorlagen = tempPath(QStringLiteral("Textvorlagen"));
+        QDir().mkpath(vorlagen);
+        DateiverwaltungUa::OrdnVorlagen = vorlagen;
+    }
+    void TearDown() override
+    {
+        delete Bemerkungen::existing();
+        delete Preview1::existing();
+        KalvTest::TearDown();
+    }
+    Bemerkungen* fenster()
+    {
+        Bemerkungen* w = Bemerkungen::get();
+        w->show();
+        return w;
+    }
+    void waehle(Bemerkungen* w, int n)
+    {
+        const int r = w->zeileVon(n);
+        ASSERT_GE(r, 0);
+        w->SchuelerList()->setCurrentItem(w->SchuelerList()->topLevelItem(r));
+    }
+    int gewaehlt(Bemerkungen* w)
+    {
+        const auto sel = w->SchuelerList()->selectedItems();
+        return sel.size() == 1 ? sel.first()->text(0).toInt() : (sel.isEmpty() ? 0 : -1);
+    }
+    int fragen() const
+    {
+        int n = 0;
+        for (const auto& d : dialogs.log)
+            n += d.text == QStringLiteral("Soll der Text gesichert werden?");
+        return n;
+    }
+    QString vorlagen;
+};
+
+TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
+{
+    Bemerkungen* w = fenster();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Zeugnisbemerkungen"));
+    EXPECT_EQ(w->size(), QSize(1022, 610));
+    EXPECT_EQ(w->minimumSize(), QSize(530, 300));
+    EXPECT_EQ(Bemerkungen::get(), w);
+    QTreeWidget* l = w->SchuelerList();
+    EXPECT_TRUE(l->isColumnHidden(0));
+    EXPECT_EQ(l->topLevelItemCount(), 28);
+    EXPECT_EQ(l->topLevelItem(0)->text(1), QStringLiteral("Albers"));
+    EXPECT_TRUE(l->selectedItems().isEmpty());
+    EXPECT_FALSE(w->change());
+    EXPECT_EQ(w->size(), QSize(1022, 610));
+    EXPECT_EQ(globalsModule::BemOrdner, QDir(tmp.path()).filePath(QStringLiteral("Bem 7a-1")));
+    // Grade 7: no notice over section 3; the text view's tools are hidden.
+    EXPECT_FALSE(w->Label2()->isVisible());
+    EXPECT_FALSE(w->SearchText()->isVisible());
+    EXPECT_TRUE(w->PopCode()->isVisible());
+    EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(w->ComboNeig()->count(), 3);
+
+    // Anchors: the list grows in height only, section 1 in width only, the
+    // library tools move with the right edge.
+    const QRect liste = l->geometry(), f0 = w->outputfield(0)->geometry(), imp = w->Import()->geometry();
+    w->resize(1122, 710);
+    EXPECT_EQ(l->geometry(), liste.adjusted(0, 0, 0, 100));
+    EXPECT_EQ(w->outputfield(0)->geometry(), f0.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(w->Import()->geometry(), imp.translated(100, 0));
+}
+
+TEST_F(FensterTest, ChangedFlagAndItsQuestions)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_FALSE(w->change());
+    const QString albers = w->outputfield(0)->toPlainText();
+    EXPECT_FALSE(albers.isEmpty());
+
+    // Switching the page without an edit asks nothing and changes nothing.
+    w->TabPanel1()->setCurrentIndex(1);
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_FALSE(w->change());
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), albers.trimmed());
+
+    // Edit, then another pupil: "Zurück" keeps the pupil and the edit.
+    w->outputfield(1)->setPlainText(QStringLiteral("Geändert"));
+    EXPECT_TRUE(w->change());
+    dialogs.answer(QStringLiteral("Zurück"));
+    waehle(w, kDAngelo);
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(gewaehlt(w), kAlbers);
+    EXPECT_EQ(w->SchNumber(), kAlbers);
+    EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("Geändert"));
+    EXPECT_TRUE(w->change());
+
+    // A cleared selection loads nothing and keeps the flag; saving then still
+    // goes to the pupil shown.
+    w->SchuelerList()->clearSelection();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_TRUE(w->change());
+    w->Speichern_Action();
+    EXPECT_FALSE(w->change());
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071")->s2, QStringLiteral("Geändert"));
+
+    // "Nein, weiter" drops the edit and loads the other pupil.
+    w->outputfield(2)->setPlainText(QStringLiteral("verworfen"));
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    waehle(w, kDAngelo);
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_EQ(w->SchNumber(), kDAngelo);
+    EXPECT_FALSE(w->change());
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071")->s3.contains(QStringLiteral("verworfen")), false);
+
+    // "Sichern": the save button clears the flag, the next switch asks nothing.
+    w->outputfield(0)->setPlainText(QStringLiteral("  D'Angelo: \"Schach\"\nÜberall dabei.  "));
+    w->Speichern_Action();
+    EXPECT_FALSE(w->change());
+    waehle(w, kBecker);
+    EXPECT_EQ(fragen(), 2);
+    waehle(w, kDAngelo);
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral("D'Angelo: \"Schach\"\nÜberall dabei."));
+    EXPECT_EQ(w->outputfield(1)->toPlainText(), QString());
+}
+
+TEST_F(FensterTest, FailedSaveKeepsTheFlagAndNoPupilNoSave)
+{
+    Bemerkungen* w = fenster();
+    w->outputfield(0)->setPlainText(QStringLiteral("ohne Schüler"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Es ist kein Schüler ausgewählt.")));
+    // Typed before any pupil was chosen: choosing one asks.
+    dialogs.answer(QStringLiteral("Zurück"));
+    waehle(w, kAlbers);
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(gewaehlt(w), 0);
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral("ohne Schüler"));
+
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    waehle(w, kAlbers);
+    w->outputfield(0)->setPlainText(QStringLiteral("neu"));
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TABLE ZBemerkung")));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(w->change());
+}
+
+TEST_F(FensterTest, CloseButtonHonoursZurueckProgramEndDoesNot)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    w->outputfield(0)->setPlainText(QStringLiteral("x"));
+    dialogs.answer(QStringLiteral("Zurück"));
+    w->Ausgang111_Action();
+    EXPECT_EQ(Bemerkungen::existing(), w);
+    EXPECT_TRUE(w->change());
+    dialogs.answer(QStringLiteral("Zurück"));
+    EXPECT_FALSE(w->Event_CancelClose(false)); // close box
+    dialogs.answer(QStringLiteral("Zurück"));
+    EXPECT_TRUE(w->Event_CancelClose(true)); // the program quits
+    EXPECT_EQ(fragen(), 3);
+
+    // Quitting closes all windows without a spontaneous close event.
+    dialogs.answer(QStringLiteral("Zurück"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Bemerkungen::existing(), nullptr);
+}
+
+TEST_F(FensterTest, TextViewComposesSplitsAndWarns)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kDAngelo); // no row: empty
+    w->outputfield(0)->setPlainText(QStringLiteral("A"));
+    w->outputfield(2)->setPlainText(QStringLiteral("C"));
+    w->setChange(false);
+    w->TabPanel1()->setCurrentIndex(1);
+    QTextEdit* t = w->EditField1();
+    EXPECT_EQ(t->toPlainText(), H1 + "\nA\n\n" + H2 + "\n\n\n" + H3 + "\nC");
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_TRUE(w->SearchText()->isVisible());
+    EXPECT_FALSE(w->PopCode()->isVisible());
+    EXPECT_FALSE(w->AutoButton3()->isVisible());
+    EXPECT_FALSE(w->change());
+    // Headings red, the rest black.
+    const QTextBlock erste = t->document()->firstBlock();
+    EXPECT_EQ(erste.begin().fragment().charFormat().foreground().color(), QColor(239, 0, 0));
+    EXPECT_EQ(erste.next().begin().fragment().charFormat().foreground().color(), QColor(Qt::black));
+
+    // Marks are for the eye only.
+    w->steuerz()->setChecked(true);
+    EXPECT_TRUE(t->toPlainText().contains(QStringLiteral("¶\n")));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), (Abschnitte{QStringLiteral("A"), QString(), QStringLiteral("C")}));
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("C"));
+    EXPECT_FALSE(w->outputfield(0)->toPlainText().contains(QChar(0x00B6)));
+    w->steuerz()->setChecked(false);
+
+    // Replace Bericht -> Report hits heading 3: no split, the page stays and
+    // nothing is saved.
+    w->TabPanel1()->setCurrentIndex(1);
+    w->SearchText()->setText(QStringLiteral("bericht"));
+    w->ReplaceText()->setText(QStringLiteral("Report"));
+    w->ReplaceButton_Action();
+    EXPECT_TRUE(w->change());
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden.")));
+    EXPECT_TRUE(w->change());
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s3, QStringLiteral("C"));
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->TabPanel1()->currentIndex(), 1);
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("C"));
+
+    w->SearchText()->setText(QString());
+    EXPECT_FALSE(w->ReplaceButton()->isEnabled());
+
+    // Loading a pupil without remarks in the text view shows the headings.
+    w->setChange(false);
+    waehle(w, 6);
+    EXPECT_TRUE(t->toPlainText().startsWith(H1));
+    EXPECT_TRUE(w->outputfield(0)->toPlainText().isEmpty());
+}
+
+TEST_F(FensterTest, TextSizeButtons)
+{
+    Bemerkungen* w = fenster();
+    w->AutoButton2_Action();
+    EXPECT_EQ(w->outputfield(0)->font().pointSize(), 10);
+    for (int i = 0; i < 4; ++i)
+        w->AutoButton1_Action();
+    w->TabPanel1()->setCurrentIndex(1);
+    w->AutoButton1_Action();
+    EXPECT_EQ(w->outputfield(2)->font().pointSize(), 14);
+    EXPECT_EQ(w->EditField1()->font().pointSize(), 15);
+    for (int i = 0; i < 100; ++i)
+        w->AutoButton2_Action();
+    EXPECT_GE(w->EditField1()->font().pointSize(), 6);
+}
+
+TEST_F(FensterTest, LibraryStoreFromTheSectionField)
+{
+    TextCodec::writeFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")),
+                         QStringLiteral("(1:Sport)S\n(2:Musik)M\n"));
+    Bemerkungen* w = fenster();
+    QComboBox* c = w->ComboNeig();
+    EXPECT_EQ(c->count(), 5);
+    EXPECT_EQ(c->currentText(), QStringLiteral("3:"));
+    EXPECT_EQ(w->BemAnzNeig(), 4);
+    EXPECT_EQ(w->ComboLeist()->count(), 3); // no "Leistung.txt": default slots
+    w->outputfield(0)->setPlainText(QStringLiteral("XYZ sang im Chor.\r\nZweite Zeile (Alt)"));
+    c->setEditText(QStringLiteral("3:Chor"));
+    w->TexteSichernNeig_Action();
+    QString inhalt;
+    ASSERT_TRUE(
+        TextCodec::readFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")), TextEncoding::Utf8, inhalt));
+    EXPECT_EQ(inhalt, QStringLiteral("(1:Sport)S\n(2:Musik)M\n(3:Chor)XYZ sang im Chor.\nZweite Zeile (Alt)\n"));
+    EXPECT_EQ(c->count(), 6);
+    EXPECT_EQ(c->currentText(), QStringLiteral("4:"));
+    EXPECT_EQ(w->bemerkuNeig.zeilen[2].text, QStringLiteral("XYZ sang im Chor.\nZweite Zeile (Alt)"));
+
+    w->AutoButton4_Action();
+    ASSERT_NE(Preview1::existing(), nullptr);
+    EXPECT_EQ(Preview1::existing()->windowTitle(), QStringLiteral("Bemerkungen"));
+    EXPECT_TRUE(Preview1::existing()->TextArea1()->toPlainText().contains(QStringLiteral("3:Chor\nXYZ sang")));
+}
+
+TEST_F(FensterTest, PreviousHalfYearFromTheTableOrAFile)
+{
+    Bemerkungen* w = fenster();
+    // 071 looks at 062: the demo class has rows there for the first pupils.
+    waehle(w, kAlbers);
+    const auto vorher = BemDaten::lesen(kAlbers, "062");
+    ASSERT_TRUE(vorher.has_value());
+    w->PushButton6_Action();
+    ASSERT_NE(Preview1::existing(), nullptr);
+    EXPECT_EQ(Preview1::existing()->windowTitle(), QStringLiteral("Zeugnisbemerkung im letzten Halbjahr"));
+    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), BemText::vorjahrText(*vorher));
+
+    // No row: a file, read in the popup's encoding (MacRoman as MacRoman).
+    waehle(w, kDAngelo);
+    const QString datei = tempPath(QStringLiteral("alt.txt"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextCodec::encode(H1 + "\r" + "Schach\r" + H2 + "\r" + "Übung\r" + H3 + "\r" + "Größer\r",
+                              TextEncoding::MacRoman));
+    f.close();
+    w->PopCode()->setCurrentIndex(2);
+    dialogs.answer(datei);
+    w->PushButton6_Action();
+    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(),
+              BemText::vorjahrText({QStringLiteral("Schach"), QStringLiteral("Übung"), QStringLiteral("Größer")}));
+    EXPECT_FALSE(w->change());
+}
+
+TEST_F(FensterTest, SingleFileImportAndSectionExport)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    const QString vorher = w->outputfield(0)->toPlainText();
+
+    // Cancelled or rejected: the shown text stays.
+    w->OpenTXT1_Action();
+    dialogs.answer(tempPath(QStringLiteral("brief.RTF")));
+    w->OpenTXT1_Action();
+    EXPECT_TRUE(
+        dialogs.asked(QStringLiteral("Die Datei hat das falsche Format. Es muss ein reines Text-Format sein.")));
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), vorher);
+    EXPECT_FALSE(w->change());
+
+    const QString datei = tempPath(QStringLiteral("bemerkung"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextCodec::encode(H1 + "\nEins\n" + H2 + "\nZwei ü\n" + H3 + "\nDrei\nVermerke zur Schullaufbahn\nweg",
+                              TextEncoding::WindowsLatin1));
+    f.close();
+    w->PopCode()->setCurrentIndex(1);
+    dialogs.answer(datei);
+    w->OpenTXT1_Action();
+    EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("Zwei ü"));
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Drei"));
+    EXPECT_TRUE(w->change());
+
+    // Export of section 3: UTF-8, one line end, folder made when missing.
+    const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));
+    ASSERT_FALSE(QDir(ordner).exists());
+    w->outputfield(2)->setPlainText(QStringLiteral("äöüß"));
+    const QString ziel = QDir(ordner).filePath(QStringLiteral("Bemerkungstext.txt"));
+    dialogs.answer(ziel);
+    w->TextSpeichern_Action();
+    EXPECT_TRUE(QDir(ordner).exists());
+    QFile e(ziel);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    EXPECT_EQ(e.readAll(), QByteArray("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\n"));
+    EXPECT_EQ(dialogs.log.last().explanation, QStringLiteral("Bemerkungstext"));
+}
+
+TEST_F(FensterTest, NoticeOverSectionThreeInGradeNineExceptForInclusionPupils)
+{
+    delete Bemerkungen::existing();
+    KlassenDbOptions o;
+    o.klasse = QStringLiteral("9a");
+    o.jahrgangsstufe = 9;
+    QDir().mkpath(tempPath(QStringLiteral("neun")));
+    ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("neun")), o));
+    Bemerkungen* w = fenster();
+    EXPECT_TRUE(w->Label2()->isVisible());
+    waehle(w, 9); // Hoffmann: inclusion pupil
+    EXPECT_FALSE(w->Label2()->isVisible());
+    waehle(w, kAlbers);
+    EXPECT_TRUE(w->Label2()->isVisible());
+    w->TabPanel1()->setCurrentIndex(1);
+    EXPECT_FALSE(w->Label2()->isVisible());
+}
+
+TEST_F(FensterTest, TypeAheadMarksSurnamesAndKeepsTheSelection)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    QTreeWidget* l = w->SchuelerList();
+    QTest::keyClick(l, Qt::Key_M);
+    int fett = 0;
+    for (int r = 0; r < l->topLevelItemCount(); ++r) {
+        const bool m = l->topLevelItem(r)->text(1).startsWith(QLatin1Char('M'));
+        EXPECT_EQ(l->topLevelItem(r)->font(1).bold(), m) << r;
+        fett += m;
+    }
+    EXPECT_EQ(fett, 2);
+    EXPECT_EQ(gewaehlt(w), kAlbers);
+    EXPECT_EQ(w->SchNumber(), kAlbers);
+    QTest::keyClick(l, Qt::Key_Down); // arrows are left to the list
+    EXPECT_EQ(l->currentIndex().row(), 1);
+}
+
+TEST_F(FensterTest, CloseButtonWithNeinWeiterCloses)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    w->outputfield(0)->setPlainText(QStringLiteral("x"));
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    w->Ausgang111_Action();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(Bemerkungen::existing(), nullptr);
+    EXPECT_NE(Bemerkungen::get(), w); // a fresh window next time
+}
