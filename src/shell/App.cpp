@@ -10,6 +10,7 @@
 #include "shared/PageSetupText.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "shell/Arbeitsfenster.h"
 #include "shell/FileTypes.h"
 #include "shell/KlassenEinrichtung.h"
 #include "shell/MenuBar1.h"
@@ -103,6 +104,7 @@ void App::nachAnmeldung()
     MenuBar1& bar = MenuBar1::instance();
     bar.bind(QStringLiteral("Startfenst"), [this](int) { return _Startfenst_Action(); });
     bar.bind(QStringLiteral("PasswortAendern"), [this](int) { return _PasswortAendern_Action(); });
+    bindeArbeitsfenster(bar);
     // The update check is not part of this program yet: the start window comes directly.
     globalsModule::start = false;
     _Startfenst_Action();

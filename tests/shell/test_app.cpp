@@ -4,6 +4,7 @@
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
+#include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"
@@ -81,9 +82,15 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("UpdateSuche")), QStringLiteral("Updatesuche: Nein"));
     EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
     EXPECT_EQ(FSize(6)->text(), QStringLiteral("14"));
-    // Work windows that do not exist yet cannot be opened.
-    EXPECT_FALSE(s->BevelButton4->isEnabled());
-    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+    // Work windows open from their buttons; those not built yet cannot be opened.
+    EXPECT_TRUE(s->BevelButton4->isEnabled());
+    EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+    EXPECT_FALSE(s->BevelButton1->isEnabled());
+    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
+    s->BevelButton4->click();
+    ASSERT_NE(Bemerkungen::get(), nullptr);
+    EXPECT_TRUE(Bemerkungen::get()->isVisible());
+    Bemerkungen::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.
