@@ -1,0 +1,165 @@
+#include "shared/RemarkReader.h"
+
+#include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kNeigung = QStringLiteral("Neigungskurse");
+const QString kNoten = QStringLiteral("Bemerkungen zu den");
+const QString kBericht = QStringLiteral("Bericht zur");
+const QString kVermerke = QStringLiteral("Vermerke zur Schullaufbahn");
+
+// Position counted from 1, 0 when missing; letter case ignored.
+qsizetype pos(const QString& t, const QString& word)
+{
+    return t.indexOf(word, 0, Qt::CaseInsensitive) + 1;
+}
+
+// Characters from position start (from 1) on; a start past the end gives "".
+QString from(const QString& t, qsizetype start)
+{
+    if (start < 1)
+        start = 1;
+    if (start > t.size())
+        return {};
+    return t.mid(start - 1);
+}
+
+// len characters from position start; a length below 1 gives "" (a colon that
+// stands after the next heading in a malformed text).
+QString part(const QString& t, qsizetype start, qsizetype len)
+{
+    if (len < 1)
+        return {};
+    if (start < 1)
+        start = 1;
+    if (start > t.size())
+        return {};
+    return t.mid(start - 1, len);
+}
+
+// Cuts the section that ends at the next heading (the end word, or the
+// fallback when it is missing) and leaves t beginning with that heading.
+QString section(QString& t, const QString& endWord, const QString& fallback)
+{
+    const qsizetype c = pos(t, QStringLiteral(":"));
+    qsizetype e = pos(t, endWord);
+    if (e == 0 && !fallback.isEmpty())
+        e = pos(t, fallback);
+    const QString s = e > 0 ? part(t, c + 2, e - c - 2) : from(t, c + 2);
+    if (c > 0)
+        t = e > 0 ? from(t, e) : QString();
+    return s;
+}
+
+struct Schueler {
+    QString klasse, name, vorname;
+};
+
+std::optional<Schueler> schuelerZeile(int schNummer)
+{
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    const auto r = rs->first();
+    return Schueler{r.text(QStringLiteral("Klasse")), r.text(QStringLiteral("Name")),
+                    r.text(QStringLiteral("Vorname"))};
+}
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+} // namespace
+
+namespace globalsModule {
+void ZerlegeBem(const QString& text, QString& s1, QString& s2, QString& s3)
+{
+    s1.clear();
+    s2.clear();
+    s3.clear();
+    QString t = text;
+    if (const qsizetype v = pos(t, kVermerke); v > 0)
+        t = t.left(v - 1);
+    if (pos(t, kNeigung) > 0)
+        s1 = section(t, kNoten, kBericht);
+    if (pos(t, kNoten) > 0)
+        s2 = section(t, kBericht, {});
+    if (pos(t, kBericht) > 0)
+        s3 = from(t, pos(t, QStringLiteral(":")) + 2);
+    s1 = s1.trimmed();
+    s2 = s2.trimmed();
+    s3 = s3.trimmed();
+}
+
+void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
+{
+    ZerlegeBem(text, s1, s2, s3);
+}
+
+bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+{
+    QString raw;
+    if (!TextCodec::readFile(path, TextCodec::fromCode(code), raw)) {
+        Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+                         QStringLiteral("\" konnte nicht gelesen werden."));
+        return false;
+    }
+    // Lines joined with LF; the line end after the last line is not part of the text.
+    QString text = TextCodec::normalizeLineEnds(raw);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    ZerlegeBem(text, s1, s2, s3);
+    return true;
+}
+
+void LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
+                     QString& datei, const QString& stufe)
+{
+    gefunden = false;
+    const auto sch = schuelerZeile(schNummer);
+    if (!sch)
+        return;
+    if (!isFolder(BemOrdner)) {
+        Dialogs::message(QStringLiteral("Bemerkungsordner existiert nicht"));
+        return;
+    }
+    const QDir b(BemOrdner);
+    const QDir sub(b.filePath(QStringLiteral("Bem ") + sch->klasse + QLatin1Char('-') + stufe.right(1)));
+    const QString lang = NameFuerSchDat(sch->name, sch->vorname);
+    const QString kurz = NameFuerSchDat(sch->name, sch->vorname.left(3));
+    const QString kandidaten[] = {
+        b.filePath(lang),
+        sub.filePath(lang),
+        sub.filePath(sch->name + sch->vorname.left(3) + stufe + QStringLiteral(".txt")),
+        b.filePath(kurz),
+        sub.filePath(kurz),
+    };
+    for (const QString& k : kandidaten) {
+        datei = k;
+        if (isFile(k))
+            break;
+    }
+    if (isFile(datei))
+        gefunden = ZerlegeBemerkung(datei, s1, s2, s3, code);
+}
+
+QString SucheBemOrdnerSch(int schNummer, const QString& folder)
+{
+    if (!isFolder(folder))
+        return folder;
+    const auto sch = schuelerZeile(schNummer);
+    if (!sch)
+        return {};
+    return QDir(folder).filePath(NameFuerSchDat(sch->name, sch->vorname));
+}
+} // namespace globalsModule

@@ -1,0 +1,81 @@
+#pragma once
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class AutoButton;
+class QLabel;
+class QTextEdit;
+
+// Control places of the text window for a content size; the controls keep
+// their distances to the edges they are locked to (laid out for 748 x 546).
+namespace Preview1Layout {
+struct Places {
+    QRect TextArea1, StaticText1, AutoButton1, AutoButton2, Label2;
+};
+Places places(QSize content);
+// Top-left corner above the competence window: centred across the screen,
+// 50 pixels above the competence window's top.
+QPoint aboveCompetenceWindow(const QRect& screen, QSize window, int competenceTop);
+constexpr int kMinTextSize = 2;
+// The text size after a press of a size button (larger or smaller by 2
+// points), never below kMinTextSize.
+int nextTextSize(int size, bool larger);
+} // namespace Preview1Layout
+
+// The text window "Textfeld": a large editable text and two text-size buttons.
+// Shows longer info texts for other windows and is the editor of the
+// competence window's additional text. One instance; closing destroys it.
+class Preview1 : public QWidget {
+    Q_OBJECT
+public:
+    // The open window; builds, places and shows a new one when none is open.
+    static Preview1* instance();
+    // The open window or nullptr (builds nothing).
+    static Preview1* existing();
+
+    // The competence window registers a function that returns its top edge
+    // (opening it when needed); the text window places itself above it while
+    // globalsModule::FuebZusatz is set. Unset: the text window is centred.
+    using CompetenceTop = int (*)();
+    static void setCompetenceTop(CompetenceTop f);
+
+    ~Preview1() override;
+
+    QTextEdit* TextArea1() const { return textArea1_; }
+    QLabel* StaticText1() const { return staticText1_; }
+    AutoButton* AutoButton1() const { return autoButton1_; }
+    AutoButton* AutoButton2() const { return autoButton2_; }
+    QLabel* Label2() const { return label2_; }
+
+    int textSize() const;
+    void setTextSize(int points);
+
+    void AutoButton1_Action();
+    void AutoButton2_Action();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Preview1();
+    void Event_Open();
+    bool Event_CancelClose();
+    void Event_Close();
+    void placeControls();
+
+    QTextEdit* textArea1_ = nullptr;
+    QLabel* staticText1_ = nullptr;
+    AutoButton* autoButton1_ = nullptr;
+    AutoButton* autoButton2_ = nullptr;
+    QLabel* label2_ = nullptr;
+    bool closed_ = false;
+};
+
+namespace DateiverwaltungUa {
+// Shows a text in the text window with a title and a size; the hint about
+// saving in the competence window only when showHint. Returns at once.
+void textfenster1(const QString& title, const QString& text, int width, int height, bool showHint);
+} // namespace DateiverwaltungUa

@@ -1,0 +1,176 @@
+#include "support/Fixtures.h"
+
+#include "controls/AutoButton.h"
+#include "shared/Bilder.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace globalsModule;
+
+namespace {
+int kompetenzenOeffnungen = 0;
+int kompetenzenTop()
+{
+    ++kompetenzenOeffnungen;
+    return 300;
+}
+
+class Preview1Test : public KalvTest {
+protected:
+    // The size buttons need their faces: without a picture they cannot be pressed.
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QDir repo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources")));
+        const QDir res(ProgramFolder::resourcesPath());
+        ASSERT_TRUE(QDir().mkpath(res.path()));
+        for (const char* f : {"plus2mini.png", "minus2mini.png"})
+            ASSERT_TRUE(QFile::copy(repo.filePath(f), res.filePath(f))) << f;
+    }
+    void TearDown() override
+    {
+        if (Preview1::existing())
+            Preview1::existing()->close();
+        settle();
+        Preview1::setCompetenceTop(nullptr);
+        KalvTest::TearDown();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static QRect screen() { return QGuiApplication::screens().first()->geometry(); }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+};
+} // namespace
+
+TEST(Preview1Layout, ControlsKeepTheirEdges)
+{
+    const auto a = Preview1Layout::places({748, 546});
+    EXPECT_EQ(a.TextArea1, QRect(18, 5, 718, 488));
+    EXPECT_EQ(a.StaticText1, QRect(630, 503, 40, 31));
+    EXPECT_EQ(a.AutoButton1, QRect(702, 505, 26, 26));
+    EXPECT_EQ(a.AutoButton2, QRect(671, 505, 26, 26));
+    EXPECT_EQ(a.Label2, QRect(209, 499, 368, 45));
+    const auto b = Preview1Layout::places({1000, 700});
+    EXPECT_EQ(b.TextArea1, QRect(18, 5, 970, 642));
+    EXPECT_EQ(b.AutoButton1.translated(-252, -154), a.AutoButton1);
+    EXPECT_EQ(b.Label2.translated(-252, -154), a.Label2);
+
+    EXPECT_EQ(Preview1Layout::aboveCompetenceWindow(QRect(0, 0, 1025, 768), {748, 546}, 120), QPoint(138, 70));
+    EXPECT_EQ(Preview1Layout::nextTextSize(14, true), 16);
+    EXPECT_EQ(Preview1Layout::nextTextSize(14, false), 12);
+    EXPECT_EQ(Preview1Layout::nextTextSize(3, false), 2);
+    EXPECT_EQ(Preview1Layout::nextTextSize(2, false), 2);
+}
+
+TEST_F(Preview1Test, TextWindowIsCentredForItsLayoutSizeThenResized)
+{
+    DateiverwaltungUa::textfenster1("Info Standardpfad", "Zeile 1\nZeile 2", 655, 450, false);
+    Preview1* w = Preview1::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(windowisopen);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Info Standardpfad");
+    EXPECT_EQ(w->TextArea1()->toPlainText(), "Zeile 1\nZeile 2");
+    EXPECT_TRUE(w->Label2()->isHidden());
+    EXPECT_EQ(w->size(), QSize(655, 450));
+    EXPECT_EQ(w->pos(), QPoint(screen().x() + int((screen().width() - 748) / 2.0),
+                               screen().y() + int((screen().height() - 546) / 2.0)));
+    EXPECT_EQ(w->AutoButton1()->geometry(), QRect(655 - 46, 450 - 41, 26, 26));
+    EXPECT_EQ(w->textSize(), 14);
+}
+
+TEST_F(Preview1Test, SecondCallReplacesContentButKeepsPlaceAndTextSize)
+{
+    DateiverwaltungUa::textfenster1("Bemerkungen", "alt", 655, 350, true);
+    Preview1* w = Preview1::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Label2()->isHidden());
+    click(w->AutoButton2());
+    const QPoint pos = w->pos();
+    DateiverwaltungUa::textfenster1("Info Bilder", "neu", 500, 300, false);
+    EXPECT_EQ(Preview1::existing(), w);
+    EXPECT_EQ(w->TextArea1()->toPlainText(), "neu");
+    EXPECT_EQ(w->windowTitle(), "Info Bilder");
+    EXPECT_TRUE(w->Label2()->isHidden());
+    EXPECT_EQ(w->size(), QSize(500, 300));
+    EXPECT_EQ(w->pos(), pos);
+    EXPECT_EQ(w->textSize(), 16);
+}
+
+TEST_F(Preview1Test, PlusFaceEnlargesMinusFaceShrinksNotBelowTwoPoints)
+{
+    Preview1* w = Preview1::instance();
+    ASSERT_NE(Bilder::plus2mini(), nullptr);
+    const auto face = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage plusFace =
+        AutoButtonFaces::normal(Bilder::plus2mini()->toImage()).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(face(w->AutoButton2()->enabledIcon()), plusFace);
+    EXPECT_NE(face(w->AutoButton1()->enabledIcon()), plusFace);
+    EXPECT_EQ(w->textSize(), 14);
+    click(w->AutoButton2()); // "+"
+    EXPECT_EQ(w->textSize(), 16);
+    for (int i = 0; i < 10; ++i)
+        click(w->AutoButton1()); // "-"
+    EXPECT_EQ(w->textSize(), 2);
+    click(w->AutoButton2());
+    EXPECT_EQ(w->textSize(), 4);
+    EXPECT_EQ(w->TextArea1()->font().pointSize(), 4);
+}
+
+TEST_F(Preview1Test, ClosingClearsBothFlags)
+{
+    FuebZusatz = true;
+    Preview1* w = Preview1::instance();
+    EXPECT_TRUE(windowisopen);
+    w->close();
+    settle();
+    EXPECT_EQ(Preview1::existing(), nullptr);
+    EXPECT_FALSE(windowisopen);
+    EXPECT_FALSE(FuebZusatz);
+
+    // Closing through the getter while none is open builds a window first.
+    Preview1::instance()->close();
+    settle();
+    EXPECT_EQ(Preview1::existing(), nullptr);
+    EXPECT_FALSE(windowisopen);
+    EXPECT_FALSE(FuebZusatz);
+}
+
+TEST_F(Preview1Test, AdditionalTextWindowStandsAboveTheCompetenceWindow)
+{
+    Preview1::setCompetenceTop(&kompetenzenTop);
+    kompetenzenOeffnungen = 0;
+    FuebZusatz = true;
+    DateiverwaltungUa::textfenster1("Zusatztext: ", "", 655, 450, false);
+    Preview1* w = Preview1::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(kompetenzenOeffnungen, 1);
+    EXPECT_EQ(w->pos(), QPoint(screen().x() + int((screen().width() - 748) / 2.0), 250));
+    EXPECT_TRUE(w->Label2()->isHidden()); // showHint false hides the hint again
+
+    // Built directly, the window shows the hint.
+    w->close();
+    settle();
+    FuebZusatz = true;
+    w = Preview1::instance();
+    EXPECT_FALSE(w->Label2()->isHidden());
+    EXPECT_EQ(w->pos().y(), 250);
+}
+
+TEST_F(Preview1Test, WithoutACompetenceWindowTheAdditionalTextWindowIsCentred)
+{
+    FuebZusatz = true;
+    Preview1* w = Preview1::instance();
+    EXPECT_EQ(w->pos(), QPoint(screen().x() + int((screen().width() - 748) / 2.0),
+                               screen().y() + int((screen().height() - 546) / 2.0)));
+    EXPECT_FALSE(w->Label2()->isHidden());
+}

@@ -1,0 +1,248 @@
+#include "support/Fixtures.h"
+
+#include "shared/RemarkReader.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace globalsModule;
+
+namespace {
+struct Sections {
+    QString s1, s2, s3;
+};
+void PrintTo(const Sections& s, std::ostream* os)
+{
+    *os << "{" << s.s1.toStdString() << " | " << s.s2.toStdString() << " | " << s.s3.toStdString() << "}";
+}
+bool operator==(const Sections& a, const Sections& b)
+{
+    return a.s1 == b.s1 && a.s2 == b.s2 && a.s3 == b.s3;
+}
+
+const QString kWohlgeformt = QStringLiteral("Bemerkungen (z.B. Neigungskurse):\n"
+                                            "Kurs: Informatik\n\n"
+                                            "Bemerkungen zu den Noten:\n"
+                                            "Mathematik auf erhöhtem Niveau.\n\n"
+                                            "Bericht zur individuellen Lernentwicklung:\n"
+                                            "Erste Zeile.\nZweite Zeile.");
+} // namespace
+
+TEST(ZerlegeBem, SectionsOfWellFormedAndOddTexts)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        Sections expected;
+    } cases[] = {
+        {"well-formed",
+         kWohlgeformt,
+         {"Kurs: Informatik", "Mathematik auf erhöhtem Niveau.", "Erste Zeile.\nZweite Zeile."}},
+        {"section 2 missing",
+         "Bemerkungen (z.B. Neigungskurse):\nA\n\nBericht zur individuellen Lernentwicklung:\nC",
+         {"A", "", "C"}},
+        {"only section 3", "Bericht zur individuellen Lernentwicklung:\n  C  \n", {"", "", "C"}},
+        {"only section 2", "Bemerkungen zu den Noten:\nB\n", {"", "B", ""}},
+        {"school career notes dropped",
+         kWohlgeformt + "\n\nVermerke zur Schullaufbahn:\nversetzt\nBericht zur Lage: x",
+         {"Kurs: Informatik", "Mathematik auf erhöhtem Niveau.", "Erste Zeile.\nZweite Zeile."}},
+        {"career notes inside section 1",
+         "Neigungskurse:\nA\nVERMERKE ZUR SCHULLAUFBAHN:\nBemerkungen zu den Noten:\nB",
+         {"A", "", ""}},
+        {"capitals",
+         "BEMERKUNGEN (Z.B. NEIGUNGSKURSE):\nA\nBEMERKUNGEN ZU DEN NOTEN:\nB\nBERICHT ZUR LERNENTWICKLUNG:\nC",
+         {"A", "B", "C"}},
+        {"mixed case", "neigungsKURSE:\r\nA\nbemerkungen ZU den:\nB\nbericht ZUR:\nC", {"A", "B", "C"}},
+        {"colon after the next heading", "Neigungskurse\nA\nBemerkungen zu den Noten: B", {"", "B", ""}},
+        {"colon after the third heading", "Neigungskurse\nBericht zur Entwicklung: C", {"", "", "C"}},
+        {"no colon at all", "Neigungskurse", {"eigungskurse", "", ""}},
+        {"heading at the very end", "Bemerkungen zu den Noten:", {"", "", ""}},
+        {"no heading", "Nur ein Satz: ohne Überschrift.", {"", "", ""}},
+        {"empty", "", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        Sections got{"alt", "alt", "alt"};
+        ZerlegeBem(c.text, got.s1, got.s2, got.s3);
+        EXPECT_EQ(got, c.expected) << c.what;
+        Sections twin{"alt", "alt", "alt"};
+        ZerlegeBem1(c.text, twin.s1, twin.s2, twin.s3);
+        EXPECT_EQ(twin, c.expected) << c.what;
+    }
+}
+
+TEST(ZerlegeBem, NeverReadsOutOfRangeOnShortOrOddTexts)
+{
+    // Headings and colons in every order and at both ends of the text.
+    const QStringList pieces = {
+        ":", "Neigungskurse", "Bemerkungen zu den", "Bericht zur", "\n", "x", "Vermerke zur Schullaufbahn"};
+    for (const QString& a : pieces)
+        for (const QString& b : pieces)
+            for (const QString& c : pieces) {
+                const QString t = a + b + c;
+                QString s1, s2, s3;
+                ZerlegeBem(t, s1, s2, s3);
+                // Each section is a piece of the text itself.
+                for (const QString& s : {s1, s2, s3})
+                    EXPECT_TRUE(t.contains(s)) << t.toStdString();
+            }
+}
+
+namespace {
+// A remark folder and a plain class database with a "Schueler" table.
+class RemarkFiles : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QString db = tempPath("klasse.rbd");
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(SekIDB.openWithKey(db, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(SekIDB.exec("CREATE TABLE Schueler (SchNummer INTEGER, Klasse TEXT, Name TEXT, Vorname TEXT)"));
+        ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?, ?, ?)", {1, "7a", "D'Angelo", "Anna Lena"}));
+        ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?, ?, ?)", {2, "7b", "von der Heide", "J. Paul"}));
+        BemOrdner = tempPath("Bem 7a-1");
+        ASSERT_TRUE(QDir().mkpath(BemOrdner));
+    }
+    QString write(const QString& relPath, const QString& text)
+    {
+        const QString path = QDir(BemOrdner).filePath(relPath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(TextCodec::writeFile(path, text));
+        return path;
+    }
+};
+} // namespace
+
+TEST_F(RemarkFiles, FindsTheFileByEachNameRule)
+{
+    struct Case {
+        int pupil;
+        QString file;
+    } cases[] = {
+        {1, "D'AngeloAnnaLena.txt"},
+        {1, "Bem 7a-1/D'AngeloAnnaLena.txt"},
+        {1, "Bem 7a-1/D'AngeloAnn071.txt"},
+        {1, "D'AngeloAnn.txt"},
+        {1, "Bem 7a-1/D'AngeloAnn.txt"},
+        {2, "vonderHeideJPaul.txt"},
+        {2, "Bem 7b-1/vonderHeideJPaul.txt"},
+        {2, "Bem 7b-1/von der HeideJ. 071.txt"}, // step 3 keeps blanks and dots
+        {2, "vonderHeideJ.txt"},                 // removed after the three characters are taken
+        {2, "Bem 7b-1/vonderHeideJ.txt"},
+    };
+    for (const auto& c : cases) {
+        QDir(BemOrdner).removeRecursively();
+        QDir().mkpath(BemOrdner);
+        const QString path = write(c.file, kWohlgeformt);
+        Sections got{"alt", "alt", "alt"};
+        bool gefunden = false;
+        QString datei;
+        LeseBemerkungen(c.pupil, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+        EXPECT_TRUE(gefunden) << c.file.toStdString();
+        EXPECT_EQ(datei, path);
+        EXPECT_EQ(got.s1, "Kurs: Informatik") << c.file.toStdString();
+        EXPECT_EQ(got.s3, "Erste Zeile.\nZweite Zeile.");
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(RemarkFiles, EarlierRuleWinsAndFileWithoutHeadingsCountsAsRead)
+{
+    write("Bem 7a-1/D'AngeloAnnaLena.txt", "Bericht zur Lernentwicklung:\nspäter");
+    const QString first = write("D'AngeloAnnaLena.txt", "kein Abschnitt");
+    Sections got{"alt", "alt", "alt"};
+    bool gefunden = false;
+    QString datei;
+    LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+    EXPECT_TRUE(gefunden);
+    EXPECT_EQ(datei, first);
+    EXPECT_EQ(got, (Sections{"", "", ""}));
+}
+
+TEST_F(RemarkFiles, NothingFoundLeavesTheSectionsAlone)
+{
+    Sections got{"a", "b", "c"};
+    bool gefunden = true;
+    QString datei = "vorher";
+    LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "072");
+    EXPECT_FALSE(gefunden);
+    EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+    EXPECT_EQ(datei, QDir(BemOrdner).filePath("Bem 7a-2/D'AngeloAnn.txt")); // the last candidate
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // A pupil number without a row: nothing looked for, nothing touched.
+    datei = "vorher";
+    gefunden = true;
+    LeseBemerkungen(99, got.s1, got.s2, got.s3, "", gefunden, datei, "072");
+    EXPECT_FALSE(gefunden);
+    EXPECT_EQ(datei, "vorher");
+    EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(RemarkFiles, MissingRemarkFolderIsReported)
+{
+    write("D'AngeloAnnaLena.txt", kWohlgeformt);
+    for (const QString& folder : {QString(), tempPath("fehlt")}) {
+        BemOrdner = folder;
+        dialogs.log.clear();
+        Sections got{"a", "b", "c"};
+        bool gefunden = true;
+        QString datei = "vorher";
+        LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+        EXPECT_FALSE(gefunden);
+        EXPECT_EQ(datei, "vorher");
+        EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bemerkungsordner existiert nicht"});
+    }
+}
+
+TEST_F(RemarkFiles, ReadsEachEncodingWithAnyLineEnd)
+{
+    const QString text = QStringLiteral("Bemerkungen (z.B. Neigungskurse):\nÄrger über Öl\n\n"
+                                        "Bemerkungen zu den Noten:\nsüß\n\n"
+                                        "Bericht zur individuellen Lernentwicklung:\nZeile ä\nZeile ß\n");
+    struct Enc {
+        QString code;
+        TextEncoding enc;
+    } encodings[] = {{"Win", TextEncoding::WindowsLatin1},
+                     {"win", TextEncoding::WindowsLatin1},
+                     {"mac", TextEncoding::MacRoman},
+                     {"MAC", TextEncoding::MacRoman},
+                     {"", TextEncoding::Utf8},
+                     {"UTF-8", TextEncoding::Utf8}};
+    const QString path = tempPath("bem.txt");
+    for (const auto& e : encodings)
+        for (const QString eol : {"\n", "\r", "\r\n"}) {
+            QString t = text;
+            t.replace("\n", eol);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(TextCodec::encode(t, e.enc));
+            f.close();
+            Sections got;
+            EXPECT_TRUE(ZerlegeBemerkung(path, got.s1, got.s2, got.s3, e.code));
+            EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}))
+                << e.code.toStdString() << " " << eol.size();
+        }
+}
+
+TEST_F(RemarkFiles, UnreadableFileIsReportedAndChangesNothing)
+{
+    Sections got{"a", "b", "c"};
+    EXPECT_FALSE(ZerlegeBemerkung(tempPath("fehlt.txt"), got.s1, got.s2, got.s3, ""));
+    EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+    EXPECT_TRUE(dialogs.asked("fehlt.txt"));
+}
+
+TEST_F(RemarkFiles, PupilFileInAFolder)
+{
+    EXPECT_EQ(SucheBemOrdnerSch(1, ""), "");
+    EXPECT_EQ(SucheBemOrdnerSch(1, tempPath("fehlt")), tempPath("fehlt"));
+    EXPECT_EQ(SucheBemOrdnerSch(2, BemOrdner), QDir(BemOrdner).filePath("vonderHeideJPaul.txt"));
+    EXPECT_EQ(SucheBemOrdnerSch(99, BemOrdner), "");
+}
