@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes as a class settings file through the reader and the
+// applying of its directives, then checks that what the writer makes of the
+// result reads back to the very same file.
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/DruckState.h"
+#include "shared/MenuTexts.h"
+#include "shared/ProgramFolder.h"
+#include "shared/Settings.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+// Removed at exit (libFuzzer ends through exit() after its time is up).
+std::unique_ptr<QTemporaryDir> tempDir;
+ScriptedDialogs* dialogs = nullptr;
+
+void frisch()
+{
+    globalsModule::reset();
+    DateiverwaltungUa::reset();
+    Druck::resetSettings();
+    MenuTexts::reset();
+    dialogs->log.clear();
+    globalsModule::Klasse = QStringLiteral("7b");
+}
+
+QByteArray lies(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The writer rewrites only the first "MarginLeft=2500"/"MarginTop=2500", so a
+// text holding more of them changes with every write.
+bool randNochOffen(const QString& s)
+{
+    return s.contains(QLatin1String("marginleft=2500"), Qt::CaseInsensitive) ||
+           s.contains(QLatin1String("margintop=2500"), Qt::CaseInsensitive);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Every input writes the settings file twice: keep that in memory when we can.
+    const QString shm = QStringLiteral("/dev/shm");
+    tempDir = QDir(shm).exists() ? std::make_unique<QTemporaryDir>(shm + QStringLiteral("/kalv-fuzz-XXXXXX"))
+                                 : std::make_unique<QTemporaryDir>();
+    ProgramFolder::setPath(tempDir->path());
+    dialogs = new ScriptedDialogs;
+    Dialogs::setService(dialogs);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace DateiverwaltungUa;
+    frisch();
+    const QString eingabe = QDir(tempDir->path()).absoluteFilePath(QStringLiteral("eingabe.pref"));
+    {
+        QFile f(eingabe);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    if (!extractDirectives(eingabe))
+        abort();
+    applyDirectives();
+    (void)seitenformatText(Druck::gThePrintSettings);
+
+    prefspeichern();
+    const QByteArray erste = lies(prefDateiPfad());
+    if (randNochOffen(Druck::gThePrintSettings))
+        return 0;
+
+    frisch();
+    if (!extractDirectives(prefDateiPfad()))
+        abort();
+    applyDirectives();
+    prefspeichern();
+    const QByteArray zweite = lies(prefDateiPfad());
+    if (erste != zweite) {
+        fprintf(stderr, "Settings file changed on rewrite:\n--- first\n%s--- second\n%s", erste.constData(),
+                zweite.constData());
+        abort();
+    }
+    return 0;
+}

@@ -1,0 +1,407 @@
+#include "shared/Settings.h"
+
+#include "shared/Dialogs.h"
+#include "shared/DruckState.h"
+#include "shared/MenuTexts.h"
+#include "shared/PageSetupText.h"
+#include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace DateiverwaltungUa {
+// The settings files end in ".pref"; the endings of the "text" file type are
+// offered as well, so that a copy saved as text can be picked.
+const QString PrefDateiFilter =
+    QStringLiteral("Einstellungen und Texte (*.pref *.text *.txt *.rtf *.ascii *.mem3 *.mem *.mem1 *.mem2);;"
+                   "Alle Dateien (*)");
+
+namespace {
+const QString SchreibschutzMeldung =
+    QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
+
+void yieldToFramework()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool gleich(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// A value is written on one line: a line break in it would otherwise come back
+// as a second line, or as a setting of its own when the next part begins with "#".
+QString einzeilig(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+// Our own files are UTF-8; a hand-edited file saved in the Windows encoding is
+// not valid UTF-8 and is read as Windows Latin 1 instead.
+QString dekodiere(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return TextCodec::decode(bytes, TextEncoding::WindowsLatin1);
+}
+
+bool leseBytes(const QString& file, QByteArray& bytes)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+QString ersetzeErstes(QString text, const QString& was, const QString& durch)
+{
+    const qsizetype i = text.indexOf(was, 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        text.replace(i, was.size(), durch);
+    return text;
+}
+
+// Moves a settings file from the program folder into the settings folder and
+// returns the file to read. The old file is deleted only after a copy with the
+// same bytes exists; when the copy fails it stays and is read where it is.
+QString verschiebeVomAltenOrt()
+{
+    const QString alt = prefDateiPfadAlterOrt();
+    const QString neu = prefDateiPfad();
+    if (!QFileInfo(alt).isFile())
+        return neu;
+    const QString name = prefDateiName();
+    if (istSchreibgeschuetzt(alt))
+        Dialogs::message(QStringLiteral("Die Datei '") + name +
+                         QStringLiteral("' ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
+
+    QByteArray altBytes;
+    const bool altGelesen = leseBytes(alt, altBytes);
+    if (QFileInfo::exists(neu)) {
+        // Every write goes to the settings folder, so its file is the current one.
+        QByteArray neuBytes;
+        if (altGelesen && leseBytes(neu, neuBytes) && neuBytes == altBytes) {
+            QFile::remove(alt);
+        } else {
+            Dialogs::message(QStringLiteral("Im Programmordner liegt noch eine ältere Datei '") + name +
+                                 QStringLiteral("'."),
+                             QStringLiteral("Es gilt die Datei im Pref-Ordner. Die ältere Datei bleibt "
+                                            "unverändert liegen."));
+        }
+        return neu;
+    }
+
+    bool ok = altGelesen && QDir().mkpath(prefOrdnerPfad()) && QFile::copy(alt, neu);
+    QByteArray kopie;
+    if (ok)
+        ok = leseBytes(neu, kopie) && kopie == altBytes;
+    if (!ok) {
+        if (QFileInfo::exists(neu))
+            QFile::remove(neu); // a partial copy made just now
+        Dialogs::message(QStringLiteral("Die Datei '") + name +
+                             QStringLiteral("' kann nicht in den Pref-Ordner verschoben werden."),
+                         QStringLiteral("Die Einstellungen werden aus dem Programmordner gelesen; die Datei "
+                                        "bleibt dort erhalten."));
+        return alt;
+    }
+    QFile::remove(alt);
+    return neu;
+}
+
+// The three default folders in the program folder; only "Textvorlagen" is made.
+void standardOrdner()
+{
+    struct Zeile {
+        QString* pfad;
+        QString* ordner;
+        const char* standard;
+        bool anlegen;
+    };
+    const Zeile zeilen[] = {
+        {&OrdnBausteinePfad, &OrdnBausteine, "Bausteine", false},
+        {&OrdnVorlagenPfad, &OrdnVorlagen, "Textvorlagen", true},
+        {&OrdnKompPfad, &OrdnKompetenzen, "Kompetenzraster", false},
+    };
+    for (const Zeile& z : zeilen) {
+        const QString& pfad = *z.pfad;
+        if (!pfad.isEmpty() && QDir::isAbsolutePath(pfad) && QFileInfo(pfad).isDir()) {
+            *z.ordner = QDir::cleanPath(pfad);
+            continue;
+        }
+        *z.ordner = ProgramFolder::child(QString::fromLatin1(z.standard));
+        *z.pfad = *z.ordner;
+        if (z.anlegen && !QFileInfo(*z.ordner).isDir())
+            QDir().mkpath(*z.ordner);
+    }
+}
+} // namespace
+
+QString prefOrdnerPfad()
+{
+    return ProgramFolder::child(QStringLiteral("Pref-Ordner"));
+}
+
+QString prefDateiName()
+{
+    return QStringLiteral("Kalv") + globalsModule::Klasse + QStringLiteral(".pref");
+}
+
+QString prefDateiPfad()
+{
+    return QDir(prefOrdnerPfad()).absoluteFilePath(prefDateiName());
+}
+
+QString prefDateiPfadAlterOrt()
+{
+    return ProgramFolder::child(prefDateiName());
+}
+
+bool istSchreibgeschuetzt(const QString& file)
+{
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return false;
+    const auto schreibBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !fi.isFile() || !fi.isWritable() || !(fi.permissions() & schreibBits);
+}
+
+int zahlAusWert(const QString& value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && (value[i] == QLatin1Char(' ') || value[i] == QLatin1Char('\t')))
+        ++i;
+    bool negativ = false;
+    if (i < value.size() && (value[i] == QLatin1Char('-') || value[i] == QLatin1Char('+'))) {
+        negativ = value[i] == QLatin1Char('-');
+        ++i;
+    }
+    // Digits up to the first other character; a fractional part is cut off.
+    const qint64 grenze = qint64(std::numeric_limits<int>::max()) + 1;
+    qint64 n = 0;
+    for (; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        n = qMin(grenze, n * 10 + (c - u'0'));
+    }
+    if (negativ)
+        return int(-n);
+    return int(qMin(n, grenze - 1));
+}
+
+QString seitenformatText(const QString& printSettings)
+{
+    if (printSettings.isEmpty())
+        return QStringLiteral("Seitenformat");
+    const QRect r = PageSetupText::fromText(printSettings).fullRectPoints();
+    const int h = r.height();
+    const int w = r.width();
+    QString text = (h > 1100 || w > 1100) ? QStringLiteral("DIN A3") : QStringLiteral("DIN A4");
+    if (h < w)
+        text += QStringLiteral(", quer");
+    return text;
+}
+
+QString randKorrektur(const QString& printSettings)
+{
+    QString t = ersetzeErstes(printSettings, QStringLiteral("MarginLeft=2500"), QStringLiteral("MarginLeft=0"));
+    return ersetzeErstes(t, QStringLiteral("MarginTop=2500"), QStringLiteral("MarginTop=0"));
+}
+
+void appendDirectives(const QByteArray& bytes)
+{
+    const QStringList zeilen = TextCodec::splitLines(dekodiere(bytes));
+    // A line without "#" continues a directive of this file only; before the
+    // first one there is nothing to continue, and it is ignored.
+    bool hatDirektive = false;
+    for (const QString& zeile : zeilen) {
+        if (zeile.startsWith(QLatin1Char('#'))) {
+            const qsizetype blank = zeile.indexOf(QLatin1Char(' '));
+            if (blank >= 0) {
+                gDirectives.append(directiveClass{zeile.mid(1, blank - 1).toLower(), zeile.mid(blank + 1)});
+                hatDirektive = true;
+            }
+        } else if (hatDirektive) {
+            gDirectives.last().text += zeile;
+        }
+        yieldToFramework();
+    }
+}
+
+bool extractDirectives(const QString& file)
+{
+    if (file.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!leseBytes(file, bytes))
+        return false;
+    appendDirectives(bytes);
+    return true;
+}
+
+void applyDirectives()
+{
+    using namespace globalsModule;
+    for (qsizetype i = 1; i < gDirectives.size(); ++i) {
+        const directiveClass d = gDirectives[i];
+        const QString& v = d.text;
+        if (gleich(d.name, "download")) {
+            DownloadPfad = v;
+        } else if (gleich(d.name, "pfadanm")) {
+            AnmOrdnerPfad = v;
+            AnmOrdner = QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
+        } else if (gleich(d.name, "update")) {
+            updatesuchen = gleich(v.trimmed(), "ja");
+        } else if (gleich(d.name, "pfadbau")) {
+            OrdnBausteinePfad = v;
+        } else if (gleich(d.name, "pfadkomp")) {
+            OrdnKompPfad = v;
+        } else if (gleich(d.name, "pfadvorlagen")) {
+            OrdnVorlagenPfad = v;
+        } else if (gleich(d.name, "faecher")) {
+            faecherliste = v;
+        } else if (gleich(d.name, "code")) {
+            Codierung = v;
+        } else if (gleich(d.name, "db")) {
+            DBPfad = v;
+        } else if (gleich(d.name, "font")) {
+            Druck::FontName = v;
+            MenuTexts::setText(QStringLiteral("SchriftFonts"), v);
+        } else if (gleich(d.name, "ueberschrift")) {
+            ueberschrift = v;
+        } else if (gleich(d.name, "size")) {
+            Druck::FontSize = zahlAusWert(v);
+            MenuTexts::setText(QStringLiteral("Fontgroesse"),
+                               QStringLiteral("Größe ") + QString::number(Druck::FontSize));
+        } else if (gleich(d.name, "raoben2")) {
+            Druck::RaOb2 = zahlAusWert(v);
+        } else if (gleich(d.name, "ralinks2")) {
+            Druck::RaLi2 = zahlAusWert(v);
+        } else if (gleich(d.name, "randoben")) {
+            Druck::RaOb = zahlAusWert(v);
+        } else if (gleich(d.name, "randlinks")) {
+            Druck::RaLi = zahlAusWert(v);
+        } else if (gleich(d.name, "seitenformat")) {
+            Druck::gThePrintSettings = v;
+        }
+        yieldToFramework();
+    }
+}
+
+void prefspeichern()
+{
+    using namespace globalsModule;
+    const QString datei = prefDateiPfad();
+    if (!QFileInfo::exists(datei)) {
+        QDir().mkpath(prefOrdnerPfad());
+        if (!QFileInfo(prefOrdnerPfad()).isDir()) {
+            Dialogs::message(QStringLiteral("Der Pref-Ordner kann nicht eingerichtet werden.\n Schreibschutz oder "
+                                            "wurde das Programm direkt auf dem Desktop eingerichtet? Das ist "
+                                            "nicht zulässig."));
+            return;
+        }
+    }
+    if (istSchreibgeschuetzt(datei)) {
+        Dialogs::message(SchreibschutzMeldung);
+        return;
+    }
+
+    QStringList z;
+    auto zeile = [&z](const char* key, const QString& value) {
+        z << QLatin1Char('#') + QLatin1String(key) + QLatin1Char(' ') + einzeilig(value);
+    };
+    zeile("Download", DownloadPfad);
+    if (!AnmOrdner.isEmpty())
+        zeile("PfadAnm", QFileInfo(AnmOrdner).absoluteFilePath());
+    zeile("Update", updatesuchen ? QStringLiteral("ja") : QStringLiteral("nein"));
+    zeile("PfadBau", OrdnBausteinePfad);
+    zeile("PfadKomp", OrdnKompPfad);
+    zeile("PfadVorlagen", OrdnVorlagenPfad);
+    zeile("Faecher", faecherliste);
+    zeile("Code", Codierung);
+    zeile("DB", DBPfad);
+    zeile("Font", Druck::FontName);
+    zeile("Ueberschrift", ueberschrift);
+    zeile("Size", QString::number(Druck::FontSize));
+    zeile("RaOben2", QString::number(Druck::RaOb2));
+    zeile("RaLinks2", QString::number(Druck::RaLi2));
+    zeile("RandOben", QString::number(Druck::RaOb));
+    zeile("RandLinks", QString::number(Druck::RaLi));
+    if (!Druck::gThePrintSettings.isEmpty()) {
+        Druck::gThePrintSettings = randKorrektur(Druck::gThePrintSettings);
+        zeile("Seitenformat", Druck::gThePrintSettings);
+    }
+
+    // Written beside and then renamed over the old file, so that a crash while
+    // writing never leaves half a file.
+    const QByteArray bytes = (z.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    QSaveFile f(datei);
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        Dialogs::message(SchreibschutzMeldung);
+}
+
+void loadPrefs()
+{
+    using namespace globalsModule;
+    Druck::FontSize = 10;
+    Druck::FontName = QStringLiteral("Arial");
+
+    QString datei = verschiebeVomAltenOrt();
+    if (!QFileInfo::exists(datei)) {
+        Question frage;
+        frage.message = QStringLiteral("Soll eine neue Datei mit den Klasseneinstellungen (") + prefDateiName() +
+                        QStringLiteral(") eingerichtet werden?");
+        frage.actionCaption = QStringLiteral("Neue Datei");
+        frage.cancelCaption = QStringLiteral("Datei suchen");
+        if (Dialogs::question(frage).compare(frage.actionCaption, Qt::CaseInsensitive) != 0) {
+            const QString gewaehlt = Dialogs::service().openFile(
+                QStringLiteral("Wählen Sie die Datei - ") + prefDateiName(), PrefDateiFilter, ProgramFolder::path());
+            if (!gewaehlt.isEmpty() && QFileInfo(gewaehlt).isFile())
+                datei = QFileInfo(gewaehlt).absoluteFilePath();
+        }
+    }
+    if (!QFileInfo::exists(datei))
+        return;
+
+    const bool gelesen = extractDirectives(datei);
+    if (gelesen) {
+        applyDirectives();
+        if (faecherliste.isEmpty())
+            faecherliste = QStringLiteral("Deu, Eng, Mat");
+        faecherL = faecherliste.split(QStringLiteral(", "));
+        MenuTexts::setText(QStringLiteral("DruckPageSetup"), seitenformatText(Druck::gThePrintSettings));
+        if (Druck::gThePrintSettings.isEmpty())
+            Dialogs::message(
+                QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern."));
+    } else {
+        // Rewriting it from memory would replace settings we could not read.
+        Dialogs::message(QStringLiteral("Die Datei '") + datei + QStringLiteral("' kann nicht gelesen werden."),
+                         QStringLiteral("Die Klasseneinstellungen werden nicht neu geschrieben."));
+    }
+    standardOrdner();
+    if (gelesen)
+        prefspeichern();
+}
+} // namespace DateiverwaltungUa

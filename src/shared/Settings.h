@@ -1,0 +1,42 @@
+#pragma once
+#include "shared/DateiverwaltungUa.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The per-class settings file "Pref-Ordner/Kalv<Klasse>.pref": reading it into
+// gDirectives, applying the directives, writing it, and the load at log-in.
+namespace DateiverwaltungUa {
+// Filter of the chooser that looks for a settings file: settings files and text files.
+extern const QString PrefDateiFilter;
+
+QString prefOrdnerPfad();        // program folder/"Pref-Ordner"
+QString prefDateiName();         // "Kalv" + Klasse + ".pref"
+QString prefDateiPfad();         // settings folder/file name
+QString prefDateiPfadAlterOrt(); // the file's old place: program folder/file name
+
+// Reads a settings file into gDirectives (appending); false when there is no
+// such file or it cannot be opened (nothing appended then).
+bool extractDirectives(const QString& file);
+// The same for the file's bytes: UTF-8, or Windows Latin 1 when not valid UTF-8.
+void appendDirectives(const QByteArray& bytes);
+// Sets the module globals from every directive of gDirectives, in order.
+void applyDirectives();
+
+// Loads the current class's settings (see Settings.cpp for the steps).
+void loadPrefs();
+// Writes the current class's settings file from the module globals.
+void prefspeichern();
+
+// Helpers shared with the page-setup command and the tests.
+// Leading decimal number of a settings value (0 when none), fraction truncated.
+int zahlAusWert(const QString& value);
+// Text of the page-format menu item for a stored page format: "DIN A4" or
+// "DIN A3", ", quer" for landscape; "Seitenformat" when none is stored.
+QString seitenformatText(const QString& printSettings);
+// Replaces the first "MarginLeft=2500" and "MarginTop=2500" (any letter case) by 0.
+QString randKorrektur(const QString& printSettings);
+// A settings file that exists but must not be written (no write permission or
+// no write bit at all, which counts also for the superuser).
+bool istSchreibgeschuetzt(const QString& file);
+} // namespace DateiverwaltungUa
