@@ -552,7 +552,7 @@ void KompetenzenFenster::PopupMenu1_Open()
         stand_.kugelnWeiss();
     setzeFachuebSichtbar();
     if (popupMenu1_->currentIndex() >= 0)
-        titel_->setText(QStringLiteral("Einschätzungsbogen für ") + raster_.Kompetenzname);
+        setzeTitel();
     KompDaten();
 }
 
@@ -580,11 +580,17 @@ void KompetenzenFenster::PopupMenu1_Change()
                     stand_.kugel[b][c] = Kugel::Weiss;
     }
     setzeFachuebSichtbar();
+    setzeTitel();
+    neuZeichnen();
+}
+
+void KompetenzenFenster::setzeTitel()
+{
+    // The headline reads on in small letters after "für".
     const QString name = raster_.Kompetenzname.trimmed();
     if (name.startsWith(QStringLiteral("Über"), Qt::CaseInsensitive))
         raster_.Kompetenzname = QStringLiteral("ü") + name.mid(1);
     titel_->setText(QStringLiteral("Einschätzungsbogen für ") + raster_.Kompetenzname);
-    neuZeichnen();
 }
 
 void KompetenzenFenster::KompetenzEintrag()

@@ -119,6 +119,7 @@ private:
     void Event_Open();
     void KompetenzEintrag();
     void setzeFachuebSichtbar();
+    void setzeTitel();
     void KompSpeichern();
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
