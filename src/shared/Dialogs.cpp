@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -102,6 +103,12 @@ std::optional<QPageLayout> WidgetDialogs::pageSetup(const QPageLayout& current)
     return printer.pageLayout();
 }
 
+bool WidgetDialogs::printDialog(QPrinter& printer)
+{
+    QPrintDialog dlg(&printer, Dialogs::parentWindow());
+    return dlg.exec() == QDialog::Accepted;
+}
+
 void WidgetDialogs::beep() { QApplication::beep(); }
 
 // ---- ScriptedDialogs
@@ -148,6 +155,19 @@ std::optional<QPageLayout> ScriptedDialogs::pageSetup(const QPageLayout& current
     Q_UNUSED(current);
     log << AskedDialog{QStringLiteral("pageSetup"), {}, {}, {}, {}, {}};
     return pageLayouts.isEmpty() ? std::nullopt : pageLayouts.takeFirst();
+}
+
+bool ScriptedDialogs::printDialog(QPrinter& printer)
+{
+    log << AskedDialog{QStringLiteral("printDialog"), {}, {}, {}, {}, {}};
+    const bool yes = !printAnswers.isEmpty() && printAnswers.takeFirst();
+    if (yes && !printOutputFile.isEmpty()) {
+        const QPageLayout layout = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printOutputFile);
+        printer.setPageLayout(layout);
+    }
+    return yes;
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // A two-button (or one-button) question. The decision is the caption of the
@@ -21,7 +22,7 @@ struct Question {
 
 // What a dialog asked, as a test reads it back.
 struct AskedDialog {
-    QString kind; // "message", "question", "openFile", "saveFile", "folder", "pageSetup"
+    QString kind; // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog"
     QString text; // message or title
     QString explanation;
     QStringList buttons;
@@ -43,6 +44,8 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& startDir) = 0;
     // The confirmed page layout, or nullopt when cancelled.
     virtual std::optional<QPageLayout> pageSetup(const QPageLayout& current) = 0;
+    // The printer dialog on the given printer; true when confirmed.
+    virtual bool printDialog(QPrinter& printer) = 0;
     virtual void beep() = 0;
 };
 
@@ -56,6 +59,7 @@ public:
                      const QString& suggestedName) override;
     QString chooseFolder(const QString& title, const QString& startDir) override;
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
+    bool printDialog(QPrinter& printer) override;
     void beep() override;
 };
 
@@ -71,6 +75,9 @@ public:
                      const QString& suggestedName) override;
     QString chooseFolder(const QString& title, const QString& startDir) override;
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
+    // Takes the next of printAnswers (none: cancelled); a confirmed dialog
+    // prints to the PDF file printOutputFile when it is set.
+    bool printDialog(QPrinter& printer) override;
     void beep() override { ++beeps; }
 
     ScriptedDialogs& answer(const QString& a)
@@ -84,6 +91,8 @@ public:
 
     QStringList answers;
     QList<std::optional<QPageLayout>> pageLayouts;
+    QList<bool> printAnswers;
+    QString printOutputFile;
     QList<AskedDialog> log;
     int beeps = 0;
 };

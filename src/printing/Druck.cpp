@@ -1,0 +1,314 @@
+#include "printing/Druck.h"
+
+#include "printing/PrintPreview.h"
+#include "shared/Dialogs.h"
+#include "shared/PageSetupText.h"
+#include "shared/TextCodec.h"
+
+#include <QPrinter>
+
+namespace Druck {
+
+double factor = 1.0;
+bool gPrintOkay = false;
+QList<QImage> p{QImage(), QImage()};
+int bild = 0;
+int Seitenzahl = 0;
+
+namespace {
+std::function<void()>& vorschauAnzeige()
+{
+    static std::function<void()> a;
+    return a;
+}
+
+// Pictures of the previous preview run, reused: fresh memory for a page of
+// several megabytes costs more than drawing the page.
+QList<QImage>& frei()
+{
+    static QList<QImage> f;
+    return f;
+}
+
+// The previous run's pages become the store for the new run's pages (what the
+// store held before is released).
+void seitenFreigeben()
+{
+    QList<QImage> f;
+    for (QImage& img : p)
+        if (!img.isNull() && img.isDetached())
+            f << std::move(img);
+    frei() = std::move(f);
+    p = {QImage(), QImage()};
+}
+
+// A blank white page picture of the page size at the current scale.
+QImage neuesBild(int w, int h)
+{
+    const QSize size(qMax(1, int(w * factor)), qMax(1, int(h * factor)));
+    QImage img;
+    auto& f = frei();
+    for (qsizetype i = 0; i < f.size(); ++i)
+        if (f[i].size() == size) {
+            img = f.takeAt(i);
+            break;
+        }
+    if (img.isNull())
+        img = QImage(size, QImage::Format_RGB32);
+    if (!img.isNull())
+        img.fill(Qt::white);
+    return img;
+}
+} // namespace
+
+void resetPrinting()
+{
+    factor = 1.0;
+    gPrintOkay = false;
+    p = {QImage(), QImage()};
+    frei().clear();
+    bild = 0;
+    Seitenzahl = 0;
+}
+
+// ---- Settings and page protocol
+
+QString randKorrektur(const QString& format, const QString& wert)
+{
+    QString t = format;
+    for (const QString& key : {QStringLiteral("MarginLeft="), QStringLiteral("MarginTop=")}) {
+        const QString alt = key + QStringLiteral("2500");
+        const qsizetype i = t.indexOf(alt, 0, Qt::CaseInsensitive);
+        if (i >= 0)
+            t.replace(i, alt.size(), key + wert);
+    }
+    return t;
+}
+
+bool PageSetup()
+{
+    const auto layout = Dialogs::service().pageSetup(PageSetupText::fromText(gThePrintSettings));
+    if (!layout)
+        return false;
+    gThePrintSettings = randKorrektur(PageSetupText::toText(*layout), QStringLiteral("10"));
+    return true;
+}
+
+bool DruckerSetup(PrinterSetup& setup)
+{
+    if (gThePrintSettings.isEmpty())
+        PageSetup();
+    if (gThePrintSettings.isEmpty()) {
+        Dialogs::service().beep();
+        return false;
+    }
+    // An unreadable stored text gives A4 portrait; it is not reported.
+    setup = PageSetupText::fromText(gThePrintSettings);
+    gPrintOkay = false;
+    return true;
+}
+
+bool printerOk()
+{
+    if (!gThePrintSettings.isEmpty())
+        return true;
+    Dialogs::message(QStringLiteral("Bitte Seitenformat und Zeichensatz wählen."));
+    return false;
+}
+
+int PageWidth(const QPageLayout& setup)
+{
+    return setup.fullRectPoints().width();
+}
+int PageHeight(const QPageLayout& setup)
+{
+    return setup.fullRectPoints().height();
+}
+
+void SeiteEinrichten(Surface& g, int w, int h)
+{
+    if (gPrintOkay)
+        return;
+    Seitenzahl = 1;
+    bild = 0;
+    seitenFreigeben();
+    p = {neuesBild(w, h), QImage()};
+    g = std::make_unique<PictureGraphics>(0);
+}
+
+void neueSeite(Surface& g, int w, int h)
+{
+    if (gPrintOkay) {
+        if (g)
+            g->NextPage();
+        return;
+    }
+    ++bild;
+    ++Seitenzahl;
+    p.resize(Seitenzahl + 1);
+    p[bild] = neuesBild(w, h);
+    p[Seitenzahl] = QImage();
+    g = std::make_unique<PictureGraphics>(bild);
+    Texteigenschaft(*g);
+}
+
+void Texteigenschaft(Graphics& g)
+{
+    g.setTextFont(FontName);
+    g.setForeColor(QColor(0, 0, 0));
+    g.setTextSize(float(FontSize * factor));
+    g.setPenWidth(0);
+}
+
+// ---- Scaled drawing
+
+void drawstring1(Graphics& g, const QString& s, int x, int y)
+{
+    g.DrawString(s, int(double(x) * factor), int(double(y) * factor), 0, false);
+}
+
+void drawstring2(Graphics& g, const QString& s, int x, int y, int width, bool condense)
+{
+    g.DrawString(s, int(double(x) * factor), int(double(y) * factor), int(double(width) * factor), condense);
+}
+
+void CntrPrinting1(Graphics& g, int left, int right, int y, const QString& s)
+{
+    const double m = g.StringWidth(s) / factor;
+    drawstring1(g, s, int((left + right + 1 - m) / 2), y);
+}
+
+void RightPrinting1(Graphics& g, int right, int y, const QString& s)
+{
+    drawstring1(g, s, int(right - g.StringWidth(s) / factor), y);
+}
+
+void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
+{
+    double m = g.StringWidth(s) / factor;
+    if (width < m) {
+        // Down one point per step, never below 7 points (nor below the start
+        // size when that is smaller): the loop always ends.
+        const double boden = 7 * factor;
+        for (;;) {
+            m = g.StringWidth(s) / factor;
+            if (m < width + 1)
+                break;
+            const double size = g.TextSize();
+            if (size <= boden || size - factor < boden - 1e-9)
+                break;
+            g.setTextSize(float(size - factor));
+        }
+    }
+    drawstring2(g, s, x, y, width, true);
+    g.setTextSize(float(FontSize * factor));
+}
+
+void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width)
+{
+    QString t = TextCodec::normalizeLineEnds(text.trimmed());
+    drawstring2(g, t, x, y, width, false);
+    y = int(y + g.StringHeight(t, int(double(width) * factor)) / factor);
+}
+
+void druckeZusatz(Graphics& g, const QString& text, int y, int width)
+{
+    int y2 = y + 20;
+    Wraptext1(g, text, RaLi + 45, y2, width);
+}
+
+void drawline1(Graphics& g, int x1, int y1, int x2, int y2)
+{
+    g.DrawLine(int(x1 * factor), int(y1 * factor), int(x2 * factor), int(y2 * factor));
+}
+
+void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y)
+{
+    if (pic.isNull())
+        return;
+    g.DrawPicture(pic, int(x * factor), int(y * factor), int(scale * pic.width()), int(scale * pic.height()), 0, 0,
+                  pic.width(), pic.height());
+}
+
+void reinerText(QString& text)
+{
+    text = TextCodec::normalizeLineEnds(text).trimmed();
+}
+
+// ---- One print command
+
+void setVorschauAnzeige(std::function<void()> anzeige)
+{
+    vorschauAnzeige() = std::move(anzeige);
+}
+
+void zeigeVorschau()
+{
+    if (vorschauAnzeige())
+        vorschauAnzeige()();
+    else
+        PrintPreview::zeigeModal();
+}
+
+bool drucke(const Druckauftrag& a)
+{
+    if (!a.zeichne)
+        return false;
+    if (a.mitPruefung && !printerOk())
+        return false;
+    factor = a.vorschau ? 2 : 1;
+    PrinterSetup setup;
+    // Without a page format there is no page size to lay out on.
+    if (!DruckerSetup(setup))
+        return false;
+    const int w = PageWidth(*setup);
+    const int h = PageHeight(*setup);
+
+    if (a.vorschau) {
+        for (int i = 0; i < a.vorschauEinheiten; ++i) {
+            // Print was chosen in an earlier preview: the remaining units are
+            // not previewed, all of them go to the printer below.
+            if (gPrintOkay)
+                break;
+            factor = 2;
+            seitenFreigeben(); // no stale pages of an earlier unit
+            Surface g;
+            a.zeichne(g, i, w, h);
+            g.reset();
+            if (!p.isEmpty() && !p.first().isNull())
+                zeigeVorschau();
+        }
+    } else {
+        gPrintOkay = true;
+    }
+    if (!gPrintOkay)
+        return false;
+
+    frei().clear();
+    factor = 1;
+    bool gedruckt = false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(*setup);
+    printer.setFullPage(true);
+    if (Dialogs::service().printDialog(printer)) {
+        printer.setFullPage(true);
+        auto pg = std::make_unique<PrinterGraphics>(printer);
+        if (!pg->isActive()) {
+            Dialogs::message(QStringLiteral("Der Drucker konnte nicht geöffnet werden."));
+        } else {
+            Surface g = std::move(pg);
+            for (int i = 0; i < a.druckEinheiten; ++i) {
+                if (i > 0)
+                    g->NextPage();
+                a.zeichne(g, i, w, h);
+            }
+            g.reset(); // ends the print job
+            gedruckt = true;
+        }
+    }
+    if (a.flagLoeschen)
+        gPrintOkay = false;
+    return gedruckt;
+}
+
+} // namespace Druck

@@ -1,0 +1,100 @@
+#pragma once
+#include "printing/Graphics.h"
+#include "shared/DruckState.h"
+
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The printing layer: page protocol, scaled drawing and the print command run.
+// Reports are laid out in logical units (points from the paper's corner);
+// `factor` turns them into pixels of the current surface: 2 on preview page
+// pictures, 1 on the printer.
+namespace Druck {
+
+using Surface = std::unique_ptr<Graphics>;
+using PrinterSetup = std::optional<QPageLayout>;
+
+extern double factor;
+extern bool gPrintOkay; // True: the target is the printer / the preview chose print
+extern QList<QImage> p; // preview pages; a null picture ends the list
+extern int bild;        // page being drawn, or shown in the preview
+extern int Seitenzahl;  // pages of the current preview run
+
+// Program-start values of the above (the settings have their own reset).
+void resetPrinting();
+
+// ---- Settings and page protocol
+
+// The page setup of one print command from the stored page format, asking for
+// one first when none is stored. False (after a beep) when there is still none:
+// the command has no page size and must end.
+bool DruckerSetup(PrinterSetup& setup);
+// The page-setup dialog on the stored format; a confirmed one is stored with
+// the margin edits. True when confirmed.
+bool PageSetup();
+// True when a page format is stored, else the message asking for one.
+bool printerOk();
+// Replaces the first "MarginLeft=2500" and the first "MarginTop=2500" (case
+// ignored) by the given value: "10" after a page-setup dialog, "0" before the
+// format is written to the settings file.
+QString randKorrektur(const QString& format, const QString& wert);
+
+// Page size handed to report routines, in whole points.
+int PageWidth(const QPageLayout& setup);
+int PageHeight(const QPageLayout& setup);
+
+// A report's first page: in a preview run a fresh page list with page 1 as g;
+// in a printer run nothing changes.
+void SeiteEinrichten(Surface& g, int w, int h);
+// Next page: NextPage on the printer, else a new page picture as g with the
+// base text settings.
+void neueSeite(Surface& g, int w, int h);
+// Base text settings: print font, black, print size at the current scale, pen 0.
+void Texteigenschaft(Graphics& g);
+
+// ---- Scaled drawing in logical units
+
+void drawstring1(Graphics& g, const QString& s, int x, int y);
+void drawstring2(Graphics& g, const QString& s, int x, int y, int width, bool condense);
+void CntrPrinting1(Graphics& g, int left, int right, int y, const QString& s);
+void RightPrinting1(Graphics& g, int right, int y, const QString& s);
+// One line in width, shrunk by one point at a time down to 7 points, then
+// elided; the text size is the print size afterwards.
+void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);
+// A wrapped block from (x, y); y is moved below it.
+void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
+void druckeZusatz(Graphics& g, const QString& text, int y, int width);
+void drawline1(Graphics& g, int x1, int y1, int x2, int y2);
+void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y);
+// Line ends made uniform, then trimmed.
+void reinerText(QString& text);
+
+// ---- One print command
+
+// How a window prints: optionally previews, then draws the same units on the
+// printer after one printer dialog.
+struct Druckauftrag {
+    bool vorschau = true;      // preview first (else print at once)
+    bool mitPruefung = false;  // ask printerOk() first
+    int vorschauEinheiten = 1; // units previewed, one preview window each
+    int druckEinheiten = 1;    // units drawn on the printer, a new page before each but the first
+    bool flagLoeschen = true;  // clear gPrintOkay after the printer run
+    // Draws one unit (a pupil, the whole class) from SeiteEinrichten on.
+    std::function<void(Surface& g, int einheit, int w, int h)> zeichne;
+};
+
+// Runs the print protocol; true when pages went to the printer.
+bool drucke(const Druckauftrag& auftrag);
+
+// Shows the preview of the drawn pages and returns when it has closed. The
+// default shows the preview window modally; tests install a scripted one.
+void setVorschauAnzeige(std::function<void()> anzeige);
+void zeigeVorschau();
+
+} // namespace Druck

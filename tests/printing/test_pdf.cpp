@@ -1,0 +1,186 @@
+// The same report in preview pictures and on a PDF printer.
+#include "PrintFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Druck;
+
+namespace {
+const QString kLang =
+    QStringLiteral("Die Schülerin arbeitet im Unterricht aufmerksam mit, bringt eigene Ideen ein und hilft anderen. "
+                   "Ihre schriftlichen Arbeiten sind sorgfältig, vollständig und gut gegliedert.");
+
+// A two-page test report in logical units.
+void testbericht(Surface& g, int w, int h)
+{
+    SeiteEinrichten(g, w, h);
+    Texteigenschaft(*g);
+    drawstring1(*g, QStringLiteral("Kalvestra"), 72, 100);
+    CntrPrinting1(*g, 0, w, 200, QStringLiteral("Mitte"));
+    RightPrinting1(*g, 500, 260, QStringLiteral("Rechtsbuendig"));
+    drawline1(*g, 72, 300, 300, 300);
+    int y = 400;
+    Wraptext1(*g, kLang, 72, y, 200);
+    drawstring1(*g, QStringLiteral("Danach"), 72, y + 20);
+    neueSeite(g, w, h);
+    g->setBold(true);
+    drawstring1(*g, QStringLiteral("Zweite"), 100, 150);
+    SpacePrinting1(*g, 100, 250, 60, QStringLiteral("Ein viel zu langer Text fuer die Spalte"));
+}
+
+QString run(const QString& prog, const QStringList& args)
+{
+    QProcess pr;
+    pr.start(prog, args);
+    pr.waitForFinished(30000);
+    return QString::fromUtf8(pr.readAllStandardOutput());
+}
+
+struct Wort {
+    QString text;
+    QRectF box;
+    int seite;
+};
+
+// Words with their boxes in points, from pdftotext -bbox.
+QList<Wort> woerter(const QString& pdf)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<Wort> r;
+    int seite = -1;
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++seite;
+            continue;
+        }
+        r << Wort{m.captured(5),
+                  QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                  seite};
+    }
+    return r;
+}
+
+// Ink boxes of the horizontal bands of a page: rows with ink, separated by
+// blank rows, each with its left and right ink edge.
+QList<QRect> tintenBaender(const QImage& img)
+{
+    const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
+    QList<QRect> r;
+    QRect band;
+    for (int y = 0; y < g.height(); ++y) {
+        const uchar* line = g.constScanLine(y);
+        int l = -1, rr = -1;
+        for (int x = 0; x < g.width(); ++x)
+            if (line[x] < 160) {
+                if (l < 0)
+                    l = x;
+                rr = x;
+            }
+        if (l >= 0) {
+            const QRect row(l, y, rr - l + 1, 1);
+            band = band.isNull() ? row : band.united(row);
+        } else if (!band.isNull()) {
+            r << band;
+            band = QRect();
+        }
+    }
+    if (!band.isNull())
+        r << band;
+    return r;
+}
+
+class PdfPrint : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        gThePrintSettings = a4Text();
+    }
+    void vorschau()
+    {
+        factor = 2;
+        PrinterSetup setup;
+        ASSERT_TRUE(DruckerSetup(setup));
+        Surface g;
+        testbericht(g, PageWidth(*setup), PageHeight(*setup));
+    }
+    void drucken()
+    {
+        Druckauftrag a;
+        a.vorschau = false;
+        a.zeichne = [](Surface& g, int, int w, int h) { testbericht(g, w, h); };
+        dialogs.printAnswers << true;
+        dialogs.printOutputFile = pdf();
+        ASSERT_TRUE(drucke(a));
+    }
+    QString pdf() const { return tempPath(QStringLiteral("bericht.pdf")); }
+};
+} // namespace
+
+TEST_F(PdfPrint, PrintedPageIsA4WithTextsInPlace)
+{
+    drucken();
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+2\n)")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page size:\s+595 x 842 pts)"))))
+        << info.toStdString();
+
+    const auto ws = woerter(pdf());
+    auto finde = [&](const QString& t) {
+        for (const auto& w : ws)
+            if (w.text == t)
+                return w;
+        ADD_FAILURE() << "missing " << t.toStdString();
+        return Wort{};
+    };
+    const Wort k = finde(QStringLiteral("Kalvestra"));
+    EXPECT_EQ(k.seite, 0);
+    EXPECT_NEAR(k.box.left(), 72, 1);
+    // The base line at 100 lies inside the word's box, near its bottom.
+    EXPECT_LT(k.box.top(), 100);
+    EXPECT_GT(k.box.bottom(), 100);
+    EXPECT_NEAR(k.box.bottom(), 100, 4);
+    const Wort m = finde(QStringLiteral("Mitte"));
+    EXPECT_NEAR(m.box.center().x(), 595 / 2.0, 1);
+    EXPECT_NEAR(finde(QStringLiteral("Rechtsbuendig")).box.right(), 500, 1);
+    const Wort z = finde(QStringLiteral("Zweite"));
+    EXPECT_EQ(z.seite, 1);
+    EXPECT_NEAR(z.box.left(), 100, 1);
+    // The wrapped block stays in its width; the next line follows below it.
+    for (const auto& w : ws)
+        if (w.seite == 0 && w.box.top() > 380 && w.box.top() < 480)
+            EXPECT_LE(w.box.right(), 272 + 1) << w.text.toStdString();
+    EXPECT_GT(finde(QStringLiteral("Danach")).box.top(), 440);
+}
+
+TEST_F(PdfPrint, PreviewPicturesMatchThePrintedPages)
+{
+    vorschau();
+    ASSERT_EQ(Seitenzahl, 2);
+    const QList<QImage> seiten{p[0], p[1]};
+    drucken();
+    const QString stamm = tempPath(QStringLiteral("seite"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), pdf(), stamm});
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QImage gedruckt(stamm + QStringLiteral("-%1.png").arg(i + 1));
+        ASSERT_FALSE(gedruckt.isNull());
+        EXPECT_EQ(gedruckt.size(), seiten[i].size());
+        const auto a = tintenBaender(seiten[i]);
+        const auto b = tintenBaender(gedruckt);
+        ASSERT_EQ(a.size(), b.size());
+        for (int k = 0; k < a.size(); ++k) {
+            EXPECT_NEAR(a[k].left(), b[k].left(), 3) << k;
+            EXPECT_NEAR(a[k].right(), b[k].right(), 3) << k;
+            EXPECT_NEAR(a[k].top(), b[k].top(), 3) << k;
+            EXPECT_NEAR(a[k].bottom(), b[k].bottom(), 3) << k;
+        }
+    }
+}
