@@ -1,10 +1,7 @@
 // Feeds arbitrary bytes as a competence grid file through the grid reader:
 // whatever the markers, their order or the encoding, reading must not crash,
 // must keep the arrays' sizes and must give a sane number of levels.
-//
-// The reader is compiled in here so that the target links against the shared
-// library only, like every other target.
-#include "competence/KompetenzRaster.cpp"
+#include "competence/KompetenzRaster.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "competence/RasterDatei.h"
 #include "controls/AutoButton.h"
 #include "controls/Kalender.h"
+#include "controls/SelectCellLB.h"
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
@@ -28,7 +29,6 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -134,7 +134,7 @@ KompetenzenFenster* KompetenzenFenster::instance()
         // Construction order: attributes, controls, the controls' open
         // handlers, then the window's own open handler; shown at once.
         w->SchuelerList_Open();
-        w->Alpha_Open();
+        w->alpha_->openList();
         w->PopupMenu1_Open();
         for (int i = 1; i <= 4; ++i)
             w->splitter_[i]->openBar();
@@ -256,22 +256,23 @@ void KompetenzenFenster::_CreateControls1()
     connect(auswaehlen_, &QPushButton::clicked, this, &KompetenzenFenster::Auswaehlen_Action);
     anker(auswaehlen_, true, false);
 
-    // Letter cells: 2 rows of 13, one cell selected at a time.
-    alpha_ = new QTableWidget(this);
+    // Letter cells: 2 rows of 13, one cell picked at a time.
+    alpha_ = new SelectCellLB(this);
     alpha_->setObjectName(QStringLiteral("Alpha"));
     alpha_->setGeometry(207, 681, 199, 30);
     alpha_->setColumnCount(13);
     alpha_->horizontalHeader()->hide();
     alpha_->verticalHeader()->hide();
     alpha_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    alpha_->verticalHeader()->setDefaultSectionSize(14);
     alpha_->verticalHeader()->setMinimumSectionSize(10);
+    alpha_->verticalHeader()->setDefaultSectionSize(14);
     alpha_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     alpha_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    alpha_->setSelectionMode(QAbstractItemView::SingleSelection);
     alpha_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     alpha_->setFont(pixelFont(11, true));
-    connect(alpha_, &QTableWidget::cellClicked, this, &KompetenzenFenster::Alpha_CellClick);
+    connect(alpha_, &SelectCellLB::Open, this, &KompetenzenFenster::Alpha_Open);
+    connect(alpha_, &SelectCellLB::CellClick, this,
+            [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
     anker(alpha_, true, false);
 
     infoKomp_ = new BildFeld(this);

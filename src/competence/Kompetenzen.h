@@ -19,8 +19,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QTreeWidget;
+class SelectCellLB;
 class imSplitter;
 
 // The competence window "Kompetenzen der Schüler": one pupil at a time on a
@@ -50,7 +50,7 @@ public:
     QLabel* st(int index) const { return st_.value(index); }
     QTreeWidget* SchuelerList() const { return schuelerList_; }
     QPushButton* Auswaehlen() const { return auswaehlen_; }
-    QTableWidget* Alpha() const { return alpha_; }
+    SelectCellLB* Alpha() const { return alpha_; }
     QComboBox* PopupMenu1() const { return popupMenu1_; }
     BereichListe* Libo(int index) const { return (index >= 1 && index <= 4) ? libo_[index] : nullptr; }
     KugelFeld* Gesmt(int bereich, int index) const;
@@ -140,7 +140,7 @@ private:
     QMap<int, QLabel*> st_;
     QTreeWidget* schuelerList_ = nullptr;
     QPushButton* auswaehlen_ = nullptr;
-    QTableWidget* alpha_ = nullptr;
+    SelectCellLB* alpha_ = nullptr;
     QComboBox* popupMenu1_ = nullptr;
     BereichListe* libo_[5] = {};
     KugelFeld* gesmt_[5][6] = {};

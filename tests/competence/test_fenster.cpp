@@ -5,6 +5,7 @@
 #include "competence/KompetenzenWidgets.h"
 #include "competence/RasterDatei.h"
 #include "controls/AutoButton.h"
+#include "controls/SelectCellLB.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
@@ -229,12 +230,13 @@ TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
     QTreeWidget* l = w->SchuelerList();
     choose(pupils[2]);
     const auto vorher = l->selectedItems();
-    w->Alpha_CellClick(0, 1); // "B"
-    int fett = 0;
+    SelectCellLB* alpha = w->Alpha();
+    EXPECT_EQ(alpha->item(0, 1)->text(), "B");
+    EXPECT_EQ(alpha->item(1, 12)->text(), "Z");
+    QTest::mouseClick(alpha->viewport(), Qt::LeftButton, {}, alpha->visualRect(alpha->model()->index(0, 1)).center());
     for (int i = 0; i < l->topLevelItemCount(); ++i) {
         const bool b = l->topLevelItem(i)->font(1).bold();
         EXPECT_EQ(b, l->topLevelItem(i)->text(1).startsWith("B", Qt::CaseInsensitive)) << i;
-        fett += b;
     }
     EXPECT_EQ(l->selectedItems(), vorher);
     EXPECT_EQ(w->schNummer(), pupils[2]);
