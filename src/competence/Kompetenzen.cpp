@@ -175,7 +175,7 @@ void KompetenzenFenster::CreateControls()
 // Header row, area lists, balls, splitter bars.
 void KompetenzenFenster::_CreateControls0()
 {
-    label(this, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), {348, 6, 189, 18}, 13,
+    label(this, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), {348, 6, 189, 18}, 12,
           true, kRot);
     schName_ = label(this, QStringLiteral("SchName"), QString(), {544, 6, 418, 18}, 13, true, kRot);
 
@@ -246,6 +246,7 @@ void KompetenzenFenster::_CreateControls1()
     schuelerList_->setColumnWidth(1, 90);
     schuelerList_->header()->setStretchLastSection(true);
     schuelerList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    schuelerList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     schuelerList_->setFont(pixelFont(12));
     connect(schuelerList_, &QTreeWidget::itemSelectionChanged, this, &KompetenzenFenster::SchuelerList_Change);
     anker(schuelerList_, true, false, true);
@@ -263,6 +264,7 @@ void KompetenzenFenster::_CreateControls1()
     alpha_->setColumnCount(13);
     alpha_->horizontalHeader()->hide();
     alpha_->verticalHeader()->hide();
+    alpha_->horizontalHeader()->setMinimumSectionSize(4);
     alpha_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     alpha_->verticalHeader()->setMinimumSectionSize(10);
     alpha_->verticalHeader()->setDefaultSectionSize(14);

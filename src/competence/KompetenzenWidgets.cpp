@@ -67,7 +67,9 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
     // y of the spec is the first line's baseline; Qt places text by its top.
     auto zeichne = [&](int x, int basis, int breite, const QString& s, bool umbrechen) {
         const QRect box(r.x() + x, r.y() + basis - fm.ascent(), breite, r.bottom() - (r.y() + basis - fm.ascent()));
-        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), s);
+        QString zeilen = s; // the grid reader keeps CR as its line end
+        zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), zeilen);
     };
     p.setPen(Qt::black);
     const int k = index_;
