@@ -276,3 +276,33 @@ TEST_F(KompetenzenFensterTest, ClosingDropsTheWindowAndReopeningBuildsItAgain)
     EXPECT_FALSE(w->SchName()->text().isEmpty());
     EXPECT_FALSE(w->stand().markiert(1, 1, 1));
 }
+
+TEST_F(KompetenzenFensterTest, GridThatCannotBeReadOrHasNoKind)
+{
+    QFile kurz(QDir(RasterDatei::leseOrdner()).filePath("Komp.txt"));
+    ASSERT_TRUE(kurz.open(QIODevice::WriteOnly));
+    kurz.write("Kurz\n1.0 A\n1.1 eins --\n");
+    kurz.close();
+    open();
+    const int a = pupils.last();
+    choose(a);
+
+    // The file vanished after the list was made: the folder dialog, cancelled;
+    // the grid on screen and its entry stay.
+    ASSERT_TRUE(QFile::remove(QDir(RasterDatei::leseOrdner()).filePath("KompetenzenMathe7.txt")));
+    grid("KompetenzenMathe7.txt");
+    EXPECT_TRUE(dialogs.asked("Ordner 'Kompetenzraster' nicht gefunden."));
+    EXPECT_EQ(w->raster().KompArt, "Fueb");
+    EXPECT_EQ(w->PopupMenu1()->currentText(), "KompetenzenFueb.txt");
+    EXPECT_EQ(w->KompetenzListe(), "KompetenzenFueb.txt");
+
+    // A name too short for a grid kind: the grid shows, but saving writes nothing.
+    dialogs.log.clear();
+    grid("Komp.txt");
+    EXPECT_EQ(w->raster().KompArt, "");
+    clickCell(1, 1, 2);
+    EXPECT_TRUE(w->stand().markiert(1, 1, 2));
+    click(w->SchSpeichern());
+    EXPECT_TRUE(dialogs.asked("nichts gesichert"));
+    EXPECT_EQ(stored(a, ""), QStringList());
+}
