@@ -1,0 +1,167 @@
+#include "competence/KompetenzenWidgets.h"
+
+#include "shared/Bilder.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+KompetenzListe::KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent)
+    : QWidget(parent), index_(index), raster_(raster), stand_(stand)
+{
+    setObjectName(QStringLiteral("Libo%1").arg(index));
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+}
+
+QRect KompetenzListe::zelle(int zeile, int spalte) const
+{
+    const int rest = qMax(0, width() - kTextBreite);
+    const int y = zeile * kZeilenHoehe;
+    if (spalte == 0)
+        return QRect(0, y, qMin(kTextBreite, width()), kZeilenHoehe);
+    const int x0 = kTextBreite + rest * (spalte - 1) / 5;
+    const int x1 = kTextBreite + rest * spalte / 5;
+    return QRect(x0, y, x1 - x0, kZeilenHoehe);
+}
+
+bool KompetenzListe::zelleBei(QPoint p, int& zeile, int& spalte) const
+{
+    if (!stand_->listenBereit || p.x() < 0 || p.y() < 0 || p.x() >= width())
+        return false;
+    zeile = p.y() / kZeilenHoehe;
+    if (zeile > 8)
+        return false;
+    for (spalte = 0; spalte <= 5; ++spalte)
+        if (zelle(zeile, spalte).contains(p))
+            return true;
+    return false;
+}
+
+void KompetenzListe::hintergrund(QPainter& p, QRect r, int zeile, int spalte)
+{
+    QColor farbe;
+    const QPixmap* bild = nullptr;
+    if (zeile == 0 && spalte == 0) {
+        farbe = QColor(0xFF, 0xFA, 0xEA);
+    } else if (zeile == 0) {
+        farbe = QColor(0xE5, 0xFC, 0xFF);
+        const QPixmap* (*koepfe[])() = {Bilder::minusminusminiMini, Bilder::minusminiMini, Bilder::ominiMini,
+                                        Bilder::plusminiMini, Bilder::plusPlusminiMini};
+        bild = koepfe[spalte - 1]();
+    } else if (spalte == 0) {
+        farbe = QColor(0xFF, 0xE5, 0xE2);
+    } else {
+        farbe = Qt::white;
+    }
+    p.fillRect(r.adjusted(1, 1, -1, -1), farbe);
+    p.setPen(farbe);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    if (bild)
+        p.drawPixmap(r.topLeft() + QPoint(4, 24), *bild);
+}
+
+void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
+{
+    const QFontMetrics fm(font());
+    // y of the spec is the first line's baseline; Qt places text by its top.
+    auto zeichne = [&](int x, int basis, int breite, const QString& s, bool umbrechen) {
+        const QRect box(r.x() + x, r.y() + basis - fm.ascent(), breite, r.bottom() - (r.y() + basis - fm.ascent()));
+        QString zeilen = s; // the grid reader keeps CR as its line end
+        zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), zeilen);
+    };
+    p.setPen(Qt::black);
+    const int k = index_;
+    if (zeile == 0) {
+        if (spalte == 0) {
+            const QString t =
+                KompetenzText::titelZelle(raster_->KompetenzTitel.value(k), raster_->KompetenzAnrede.value(k),
+                                          raster_->kompetenz.value(8 * (k - 1) + 1));
+            if (!t.isEmpty())
+                zeichne(2, 16, 198, t, true);
+        } else {
+            zeichne(0, 16, r.width(), KompetenzText::stufenKopf(spalte), false);
+        }
+        return;
+    }
+    if (spalte == 0) {
+        const QString t = KompetenzText::bereinigt(raster_->kompetenz.value(zeile + 8 * (k - 1)));
+        zeichne(2, 14, 198, t, true);
+        return;
+    }
+    if (stand_->markiert(k, zeile, spalte)) {
+        if (const QPixmap* kugel = Bilder::Kugelblau11()) {
+            p.drawPixmap(r.topLeft() + QPoint(0, 10), *kugel);
+        } else {
+            p.setBrush(QColor(0x20, 0x50, 0xD0));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRect(r.topLeft() + QPoint(2, 12), QSize(14, 14)));
+        }
+    }
+}
+
+void KompetenzListe::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!stand_->listenBereit)
+        return;
+    for (int z = 0; z <= 8; ++z) {
+        for (int s = 0; s <= 5; ++s) {
+            const QRect r = zelle(z, s);
+            hintergrund(p, r, z, s);
+            p.save();
+            p.setClipRect(r);
+            text(p, r, z, s);
+            p.restore();
+        }
+    }
+    // Thin dotted grid lines both ways.
+    p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
+    for (int z = 1; z <= 9; ++z)
+        p.drawLine(0, z * kZeilenHoehe - 1, width(), z * kZeilenHoehe - 1);
+    for (int s = 1; s <= 5; ++s)
+        p.drawLine(zelle(0, s).left(), 0, zelle(0, s).left(), 9 * kZeilenHoehe);
+}
+
+void KompetenzListe::mousePressEvent(QMouseEvent* e)
+{
+    int zeile = 0, spalte = 0;
+    if (zelleBei(e->position().toPoint(), zeile, spalte))
+        emit CellClick(zeile, spalte);
+}
+
+KugelFeld::KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidget* parent)
+    : QWidget(parent), bereich_(bereich), index_(index), stand_(stand)
+{
+    setObjectName(QStringLiteral("Gesmt%1_%2").arg(bereich).arg(index));
+}
+
+void KugelFeld::paintEvent(QPaintEvent*)
+{
+    const Kugel k = stand_->kugel[bereich_][index_];
+    if (k == Kugel::Keine)
+        return;
+    QPainter p(this);
+    const QPixmap* bild = k == Kugel::Rot ? Bilder::Kugelrot1() : Bilder::Kugelweiss3();
+    if (bild) {
+        p.drawPixmap(0, 0, *bild);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.setBrush(k == Kugel::Rot ? QColor(0xD0, 0x10, 0x10) : QColor(Qt::white));
+    p.drawEllipse(rect().adjusted(1, 1, -2, -2));
+}
+
+void KugelFeld::mousePressEvent(QMouseEvent*)
+{
+    emit MouseDown(bereich_, index_);
+}
+
+void BildFeld::mousePressEvent(QMouseEvent* e)
+{
+    QLabel::mousePressEvent(e);
+    emit MouseDown();
+}

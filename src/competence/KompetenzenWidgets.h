@@ -1,0 +1,66 @@
+#pragma once
+#include "competence/KompetenzRaster.h"
+#include "competence/KompetenzStand.h"
+
+#include <QLabel>
+#include <QWidget>
+
+// One area list (Libo): nine rows of 65 pixels, the text column 200 wide and
+// five level columns sharing the rest. Everything it shows is painted from the
+// window's grid and marks; it keeps no state of its own.
+class KompetenzListe : public QWidget {
+    Q_OBJECT
+public:
+    KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent);
+    int index() const { return index_; }
+    static constexpr int kZeilenHoehe = 65;
+    static constexpr int kTextBreite = 200;
+    // The cell under a point; false outside the rows.
+    bool zelleBei(QPoint p, int& zeile, int& spalte) const;
+    QRect zelle(int zeile, int spalte) const;
+
+signals:
+    void CellClick(int zeile, int spalte);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void hintergrund(QPainter& p, QRect r, int zeile, int spalte);
+    void text(QPainter& p, QRect r, int zeile, int spalte);
+    int index_;
+    const KompetenzRaster* raster_;
+    const KompetenzStand* stand_;
+};
+
+// One overall-level ball (Gesmt1..4, index 1..5), 14 x 14: shows its face.
+class KugelFeld : public QWidget {
+    Q_OBJECT
+public:
+    KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidget* parent);
+    int index() const { return index_; }
+
+signals:
+    void MouseDown(int bereich, int index);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    int bereich_, index_;
+    const KompetenzStand* stand_;
+};
+
+// A picture canvas that reports mouse presses (the info icons).
+class BildFeld : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void MouseDown();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};

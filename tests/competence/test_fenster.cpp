@@ -1,0 +1,308 @@
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "competence/Kompetenzen.h"
+#include "competence/KompetenzenWidgets.h"
+#include "competence/RasterDatei.h"
+#include "controls/AutoButton.h"
+#include "controls/SelectCellLB.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/DruckState.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+#include "shared/ui/ShowMSG.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class KompetenzenFensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
+        const QString ziel = RasterDatei::leseOrdner();
+        QDir().mkpath(ziel);
+        for (const QString& n : demo.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
+        DateiverwaltungUa::OrdnKompetenzen = ziel;
+        // The icon buttons need their pictures to be pressed.
+        const QDir bilder(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources")));
+        const QString res = ProgramFolder::resourcesPath();
+        QDir().mkpath(res);
+        for (const QString& n : bilder.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(bilder.filePath(n), QDir(res).filePath(n)));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        pupils = KlassenDb::klassenSchueler();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : {static_cast<QWidget*>(Kompetenzen::existing()), static_cast<QWidget*>(Preview1::existing()),
+                           static_cast<QWidget*>(ShowMSG::existing())})
+            if (w)
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KalvTest::TearDown();
+    }
+
+    KompetenzenFenster* w = nullptr;
+    QList<int> pupils;
+
+    void open() { w = Kompetenzen(); }
+
+    void choose(int nr)
+    {
+        QTreeWidget* l = w->SchuelerList();
+        l->clearSelection();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == nr)
+                l->topLevelItem(i)->setSelected(true);
+    }
+    void grid(const QString& name)
+    {
+        const int i = w->PopupMenu1()->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        w->PopupMenu1()->setCurrentIndex(i);
+    }
+    void clickCell(int area, int row, int col)
+    {
+        BereichListe* l = w->Libo(area);
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->zelle(row, col).center());
+    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
+    QStringList stored(int nr, const QString& art)
+    {
+        auto rs = globalsModule::SekIDB.query("SELECT Komp1, Komp2, Komp3, Komp4, Zusatz FROM Kompetenzen WHERE "
+                                              "SchNummer = ? AND Stufe = ? AND KompArt = ?",
+                                              {nr, globalsModule::stufe, art});
+        QStringList r;
+        if (!rs)
+            return {"error"};
+        for (int i = 0; i < rs->size(); ++i)
+            for (const char* c : {"Komp1", "Komp2", "Komp3", "Komp4", "Zusatz"})
+                r << rs->row(i).text(c);
+        return r;
+    }
+};
+
+TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
+{
+    open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Kompetenzen(), w); // one instance
+    EXPECT_EQ(w->windowTitle(), "Kompetenzen der Schüler");
+    EXPECT_EQ(w->size(), QSize(1219, 761));
+    EXPECT_EQ(w->SchuelerList()->topLevelItemCount(), pupils.size());
+    EXPECT_TRUE(w->SchuelerList()->selectedItems().isEmpty());
+    EXPECT_EQ(w->PopupMenu1()->count(), 3);
+    EXPECT_EQ(w->PopupMenu1()->currentText(), "KompetenzenFueb.txt");
+    EXPECT_EQ(w->raster().KompArt, "Fueb");
+    EXPECT_EQ(w->titel()->text(), "Einschätzungsbogen für überfachliche Kompetenzen");
+    EXPECT_TRUE(w->Fachueb());
+    EXPECT_TRUE(w->Gesmt(1, 1)->isVisibleTo(w));
+    EXPECT_TRUE(w->MittelwDaten()->isVisibleTo(w));
+    EXPECT_FALSE(w->Ausgabe()->isVisibleTo(w));
+    EXPECT_FALSE(w->st(68)->isVisibleTo(w));
+    EXPECT_TRUE(w->kurz()->isChecked());
+    EXPECT_FALSE(w->AutoButton2()->isEnabled());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    grid("Kompetenzen7.txt");
+    EXPECT_EQ(w->raster().KompArt, "zen7");
+    EXPECT_EQ(w->titel()->text(), "Einschätzungsbogen für Deutsch Klasse 7");
+    EXPECT_FALSE(w->Fachueb());
+    EXPECT_FALSE(w->Gesmt(4, 5)->isVisibleTo(w));
+    EXPECT_FALSE(w->Import()->isVisibleTo(w));
+    EXPECT_FALSE(w->gesamt()->isVisibleTo(w));
+
+    // A taller window moves the bottom band down and the pupil list grows.
+    const QRect vorher = w->SchuelerList()->geometry();
+    const int ausgang = w->Ausgang11()->x();
+    w->resize(1319, 861);
+    EXPECT_EQ(w->SchuelerList()->height(), vorher.height() + 100);
+    EXPECT_EQ(w->Auswaehlen()->y(), 748);
+    EXPECT_EQ(w->Ausgang11()->x(), ausgang + 100);
+    EXPECT_EQ(w->Libo(1)->geometry(), QRect(20, 55, 283, 585));
+}
+
+TEST_F(KompetenzenFensterTest, MarkSaveSwitchPupilsAndBack)
+{
+    open();
+    const int a = pupils.last(); // no "zen7" row
+    const int b = pupils[0];
+    grid("Kompetenzen7.txt");
+    choose(a);
+    EXPECT_EQ(w->schNummer(), a);
+    EXPECT_EQ(globalsModule::SchNumber, a);
+    for (int i = 1; i <= 5; ++i) // area 1 of this grid has four competences
+        clickCell(1, i, i);
+    clickCell(1, 0, 2); // heading row: no mark
+    clickCell(2, 1, 2);
+    clickCell(2, 1, 4); // replaces level 2 in that row
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "zen7"), QStringList({"123400000", "400000000", "000000000", "000000000", ""}));
+
+    choose(b);
+    EXPECT_EQ(w->schNummer(), b);
+    EXPECT_FALSE(w->stand().markiert(1, 1, 1));
+    choose(a);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(w->stand().markiert(1, i, i)) << i;
+    EXPECT_FALSE(w->stand().markiert(1, 5, 5));
+    EXPECT_TRUE(w->stand().markiert(2, 1, 4));
+    EXPECT_FALSE(w->stand().markiert(2, 1, 2));
+
+    // Saving again edits the one row.
+    clickCell(1, 1, 3);
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "zen7"), QStringList({"323400000", "400000000", "000000000", "000000000", ""}));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(KompetenzenFensterTest, OverallLevelsOnTheCrossSubjectGrid)
+{
+    open();
+    const int a = pupils.last(); // no "Fueb" row in this half-year
+    choose(a);
+    for (int i = 1; i <= 5; ++i)
+        clickCell(1, i, i);
+    click(w->Gesmt(2, 4));
+    click(w->Mittelwert1());
+    EXPECT_EQ(w->stand().gesamt(1), 3);
+    EXPECT_EQ(w->stand().gesamt(2), 4); // no marks: the ball set by hand stays
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "Fueb"), QStringList({"123450003", "000000004", "000000000", "000000000", ""}));
+
+    click(w->Gesmt(1, 3)); // the red ball switched off
+    EXPECT_EQ(w->stand().gesamt(1), 0);
+    click(w->Gesmt(1, 1));
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "Fueb"), QStringList({"123450001", "000000004", "000000000", "000000000", ""}));
+}
+
+TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
+{
+    open();
+    const int a = pupils[0]; // "Fueb" row with an additional text
+    const int b = pupils[1];
+    const QStringList bVorher = stored(b, "Fueb");
+    choose(a);
+    Preview1* p = Preview1::existing();
+    ASSERT_TRUE(p);
+    const QString gespeichert = stored(a, "Fueb").value(4);
+    ASSERT_FALSE(gespeichert.isEmpty());
+    EXPECT_EQ(p->TextArea1()->toPlainText(), gespeichert);
+    EXPECT_EQ(p->windowTitle(), "Zusatztext: " + globalsModule::Schuelername2(a));
+    EXPECT_TRUE(globalsModule::FuebZusatz);
+
+    // The notes window chooses another pupil meanwhile.
+    globalsModule::SchNumber = b;
+    p->TextArea1()->setPlainText("Neuer Text mit 'Apostroph'");
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "Fueb").value(4), "Neuer Text mit 'Apostroph'");
+    EXPECT_EQ(stored(a, "Fueb").size(), 5);
+    EXPECT_EQ(stored(b, "Fueb"), bVorher);
+
+    // Another window's info text in the text window is not taken as the remark.
+    DateiverwaltungUa::textfenster1("Hilfe", "Ein Hilfetext", 600, 400, false);
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "Fueb").value(4), "Neuer Text mit 'Apostroph'");
+}
+
+TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
+{
+    open();
+    QTreeWidget* l = w->SchuelerList();
+    choose(pupils[2]);
+    const auto vorher = l->selectedItems();
+    SelectCellLB* alpha = w->Alpha();
+    EXPECT_EQ(alpha->item(0, 1)->text(), "B");
+    EXPECT_EQ(alpha->item(1, 12)->text(), "Z");
+    QTest::mouseClick(alpha->viewport(), Qt::LeftButton, {}, alpha->visualRect(alpha->model()->index(0, 1)).center());
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        const bool b = l->topLevelItem(i)->font(1).bold();
+        EXPECT_EQ(b, l->topLevelItem(i)->text(1).startsWith("B", Qt::CaseInsensitive)) << i;
+    }
+    EXPECT_EQ(l->selectedItems(), vorher);
+    EXPECT_EQ(w->schNummer(), pupils[2]);
+
+    click(w->InfoKomp());
+    ASSERT_TRUE(ShowMSG::existing());
+    EXPECT_EQ(ShowMSG::existing()->message()->text(), KompetenzenFenster::hilfeTextA());
+    EXPECT_TRUE(KompetenzenFenster::hilfeTextA().startsWith("\nDie Kompetenzen sind aufsteigend mit  den"));
+
+    w->zeugnis1()->click();
+    EXPECT_TRUE(w->Ausgabe()->isVisibleTo(w));
+    EXPECT_TRUE(w->st(68)->isVisibleTo(w));
+    w->zeugnis1()->click();
+    EXPECT_FALSE(w->Ausgabe()->isVisibleTo(w));
+
+    const std::pair<const char*, int> raender[] = {{"12.7", 12}, {"abc", 0}, {"25", 25}, {"", 0}};
+    for (const auto& [text, wert] : raender) {
+        w->RaLinks2()->setText(text);
+        EXPECT_EQ(Druck::RaLi, wert) << text;
+    }
+    Druck::RaOb = 7;
+    w->RaOben2()->setText("30");
+    EXPECT_EQ(Druck::RaOb, 7);
+}
+
+TEST_F(KompetenzenFensterTest, ClosingDropsTheWindowAndReopeningBuildsItAgain)
+{
+    open();
+    choose(pupils.last());
+    clickCell(1, 1, 1);
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    open();
+    // The last chosen pupil is taken over, with his name; unsaved marks are gone.
+    EXPECT_EQ(w->schNummer(), pupils.last());
+    EXPECT_FALSE(w->SchName()->text().isEmpty());
+    EXPECT_FALSE(w->stand().markiert(1, 1, 1));
+}
+
+TEST_F(KompetenzenFensterTest, GridThatCannotBeReadOrHasNoKind)
+{
+    QFile kurz(QDir(RasterDatei::leseOrdner()).filePath("Komp.txt"));
+    ASSERT_TRUE(kurz.open(QIODevice::WriteOnly));
+    kurz.write("Kurz\n1.0 A\n1.1 eins --\n");
+    kurz.close();
+    open();
+    const int a = pupils.last();
+    choose(a);
+
+    // The file vanished after the list was made: the folder dialog, cancelled;
+    // the grid on screen and its entry stay.
+    ASSERT_TRUE(QFile::remove(QDir(RasterDatei::leseOrdner()).filePath("KompetenzenMathe7.txt")));
+    grid("KompetenzenMathe7.txt");
+    EXPECT_TRUE(dialogs.asked("Ordner 'Kompetenzraster' nicht gefunden."));
+    EXPECT_EQ(w->raster().KompArt, "Fueb");
+    EXPECT_EQ(w->PopupMenu1()->currentText(), "KompetenzenFueb.txt");
+    EXPECT_EQ(w->KompetenzListe(), "KompetenzenFueb.txt");
+
+    // A name too short for a grid kind: the grid shows, but saving writes nothing.
+    dialogs.log.clear();
+    grid("Komp.txt");
+    EXPECT_EQ(w->raster().KompArt, "");
+    clickCell(1, 1, 2);
+    EXPECT_TRUE(w->stand().markiert(1, 1, 2));
+    click(w->SchSpeichern());
+    EXPECT_TRUE(dialogs.asked("nichts gesichert"));
+    EXPECT_EQ(stored(a, ""), QStringList());
+}
