@@ -1,12 +1,12 @@
 #include "shell/Arbeitsfenster.h"
 
+#include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/MenuBar1.h"
 
 namespace {
-template <typename Fenster> bool zeige()
+template <typename Fenster> bool zeige(Fenster* f)
 {
-    Fenster* f = Fenster::get();
     if (!f)
         return false;
     f->show();
@@ -18,5 +18,6 @@ template <typename Fenster> bool zeige()
 
 void bindeArbeitsfenster(MenuBar1& bar)
 {
-    bar.bind(QStringLiteral("Zeugnisbemerkungen"), [](int) { return zeige<Bemerkungen>(); });
+    bar.bind(QStringLiteral("Zeugnisbemerkungen"), [](int) { return zeige(Bemerkungen::get()); });
+    bar.bind(QStringLiteral("DateienKompetenzen"), [](int) { return zeige(Kompetenzen()); });
 }

@@ -4,6 +4,7 @@
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
+#include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
@@ -91,6 +92,11 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     ASSERT_NE(Bemerkungen::get(), nullptr);
     EXPECT_TRUE(Bemerkungen::get()->isVisible());
     Bemerkungen::get()->close();
+    EXPECT_TRUE(s->BevelButton2->isEnabled());
+    s->BevelButton2->click();
+    ASSERT_NE(Kompetenzen(), nullptr);
+    EXPECT_TRUE(Kompetenzen()->isVisible());
+    Kompetenzen()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.
