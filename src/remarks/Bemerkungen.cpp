@@ -281,12 +281,13 @@ void Bemerkungen::CreateControls()
     m_Label2->setAutoFillBackground(true);
     m_outputfield[0] = platziere(textfeld(), 216, 72, 663, 49, L | T | R);
     m_StaticText3 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 215, 47, 264, 20, T);
-    m_StaticText5 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 218, 237, 272, 18, L | T);
+    // The longest heading must fit its 272 pixels with the fonts found here.
+    m_StaticText5 = platziere(label(QString(), 10, true, blau, Qt::AlignLeft), 218, 237, 272, 18, L | T);
     m_StaticText12 =
         platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 238, 66, 14, L | T);
     m_stundpla = platziere(new QToolButton(this), 886, 267, 116, 26, R | B);
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
-    m_stundpla->setFont(schrift(font(), 11, true));
+    m_stundpla->setFont(schrift(font(), 10, true));
     m_stundpla->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (const QPixmap* p = Bilder::ArrowButtonRmin())
         m_stundpla->setIcon(QIcon(*p));
@@ -314,7 +315,7 @@ void Bemerkungen::CreateControls()
                              "werden im Quandel-Programm automatisch erstellt. Besondere zusätzliche Vermerke (zum "
                              "Zusammenfassen von Noten, bilingualen Kursen u.ä.) können dort automatisch generiert "
                              "werden."),
-              10, true, rot, Qt::AlignLeft),
+              9, true, rot, Qt::AlignLeft),
         217, 493, 737, 27, B);
     for (QComboBox* c : {m_ComboNeig, m_ComboLeist}) {
         c->setEditable(true);
