@@ -149,6 +149,9 @@ void AboutWindow::BevelButton3_Action()
 void AboutWindow::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
+    // Closed is gone: the next use of the getter builds a new window.
+    if (offen() == this)
+        offen() = nullptr;
     Event_Close();
 }
 

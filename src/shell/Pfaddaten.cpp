@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -284,4 +285,12 @@ bool Pfaddaten::eventFilter(QObject* watched, QEvent* event)
 void Pfaddaten::Ausgang11_Action()
 {
     close();
+}
+
+void Pfaddaten::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    // Closed is gone: the next use of the getter builds a new window.
+    if (offen() == this)
+        offen() = nullptr;
 }

@@ -55,6 +55,7 @@ public:
     void standardPfad(int row);
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPageSize>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QScreen>
@@ -139,4 +140,12 @@ void Textwindow1::AutoButton1_Action()
 void Textwindow1::Ausgang1_Action()
 {
     close();
+}
+
+void Textwindow1::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    // Closed is gone: the next use of the getter builds a new window.
+    if (offen() == this)
+        offen() = nullptr;
 }

@@ -29,6 +29,7 @@ public:
     void Ausgang1_Action();
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
