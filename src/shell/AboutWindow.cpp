@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +44,22 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
+    // The layout was made for a narrower system font: a line that does not
+    // fit grows from its anchor (centre, left or right edge) within the window.
+    const int noetig = QFontMetrics(f).horizontalAdvance(text) + 4;
+    if (noetig > r.width()) {
+        QRect g = r;
+        if (align & Qt::AlignHCenter)
+            g = QRect(r.center().x() - noetig / 2, r.y(), noetig, r.height());
+        else if (align & Qt::AlignRight)
+            g.setLeft(r.right() - noetig);
+        else
+            g.setWidth(noetig);
+        g.setLeft(std::max(0, g.left()));
+        g.setRight(std::min(parent->width() - 1, g.right()));
+        l->setGeometry(g);
+        l->setWordWrap(false);
+    }
     return l;
 }
 } // namespace
@@ -74,21 +91,22 @@ AboutWindow::AboutWindow()
     const QColor blau(0x00, 0x00, 0xFF), schwarz(Qt::black), teal(0x00, 0x58, 0x59), rot(0xFF, 0x00, 0x00);
     StaticText2 = label(this, "StaticText2", QStringLiteral("Kalvestra"), QRect(32, 14, 343, 74), blau,
                         Qt::AlignHCenter, 48, true);
-    StaticText1 = label(this, "StaticText1", QStringLiteral("Ein Programm"), QRect(142, 100, 135, 20), blau,
-                        Qt::AlignHCenter);
+    StaticText1 =
+        label(this, "StaticText1", QStringLiteral("Ein Programm"), QRect(142, 100, 135, 20), blau, Qt::AlignHCenter);
     StaticText10 = label(this, "StaticText10", QStringLiteral("für"), QRect(165, 122, 91, 20), blau, Qt::AlignHCenter);
     StaticText11 = label(this, "StaticText11", QStringLiteral("Klassenlehrer in der Sekundarstufe I"),
                          QRect(47, 140, 328, 23), blau, Qt::AlignHCenter, 16, true);
     StaticText6 = label(this, "StaticText6", QStringLiteral("von"), QRect(165, 171, 91, 20), schwarz, Qt::AlignHCenter);
     StaticText3 = label(this, "StaticText3", QStringLiteral("Kalvestra"), QRect(100, 189, 222, 20), teal,
                         Qt::AlignHCenter, 0, true);
-    StaticText13 = label(this, "StaticText13", QStringLiteral("Updates: "), QRect(124, 233, 62, 20), schwarz,
-                         Qt::AlignRight);
-    StaticText7 = label(this, "StaticText7", webDomain(), QRect(198, 233, 102, 20), schwarz, Qt::AlignLeft, 0, false,
-                        true);
-    StaticText14 = label(this, "StaticText14", QStringLiteral("Mail:"), QRect(98, 254, 38, 20), schwarz, Qt::AlignRight);
-    StaticText12 = label(this, "StaticText12", QStringLiteral("info@") + webDomain(), QRect(148, 253, 170, 20),
-                         schwarz, Qt::AlignLeft, 0, false, true);
+    StaticText13 =
+        label(this, "StaticText13", QStringLiteral("Updates: "), QRect(124, 233, 62, 20), schwarz, Qt::AlignRight);
+    StaticText7 =
+        label(this, "StaticText7", webDomain(), QRect(198, 233, 102, 20), schwarz, Qt::AlignLeft, 0, false, true);
+    StaticText14 =
+        label(this, "StaticText14", QStringLiteral("Mail:"), QRect(98, 254, 38, 20), schwarz, Qt::AlignRight);
+    StaticText12 = label(this, "StaticText12", QStringLiteral("info@") + webDomain(), QRect(148, 253, 170, 20), schwarz,
+                         Qt::AlignLeft, 0, false, true);
     for (QLabel* l : {StaticText7, StaticText12}) {
         l->setWordWrap(false);
         l->setCursor(Qt::PointingHandCursor);

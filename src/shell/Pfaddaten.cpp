@@ -11,12 +11,12 @@
 #include "shell/FileTypes.h"
 #include "shell/MenuBar1.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,6 +82,10 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
     l->setAutoFillBackground(true);
+    // A wider system font needs more lines than the layout has room for.
+    const int hoehe = l->heightForWidth(r.width());
+    if (hoehe > r.height())
+        l->resize(r.width(), hoehe);
     return l;
 }
 
@@ -169,6 +173,7 @@ Pfaddaten::Pfaddaten()
     connect(AuswBeme1, &QPushButton::clicked, this, &Pfaddaten::AuswBeme1_Action);
     connect(AuswBeme11, &QPushButton::clicked, this, &Pfaddaten::AuswBeme11_Action);
     connect(Ausgang11, &AutoButton::Action, this, &Pfaddaten::Ausgang11_Action);
+    adjustSize(); // with the menu bar, before it is centred
     Event_Open();
 }
 
@@ -252,8 +257,8 @@ bool Pfaddaten::infoZeigen()
 {
     DateiverwaltungUa::textfenster1(
         QStringLiteral("Info Standardpfad"),
-        QStringLiteral("\n'Standardpfad' bedeutet: Der betreffende Ordner liegt in einer Ebene mit dem Programm.  "), 655,
-        450, false);
+        QStringLiteral("\n'Standardpfad' bedeutet: Der betreffende Ordner liegt in einer Ebene mit dem Programm.  "),
+        655, 450, false);
     return false;
 }
 bool Pfaddaten::InfoKomp11_MouseDown()

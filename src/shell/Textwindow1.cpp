@@ -8,10 +8,10 @@
 #include "shared/Dialogs.h"
 #include "shell/MenuBar1.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPageSize>
-#include <QCloseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QScreen>

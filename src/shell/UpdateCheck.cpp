@@ -1,11 +1,11 @@
 #include "shell/UpdateCheck.h"
 
 #include "controls/Kalender.h"
+#include "richtext/PagedTextView.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 #include "shell/AboutWindow.h"
 #include "shell/Dokumente.h"
-#include "richtext/PagedTextView.h"
 #include "shell/Textwindow1.h"
 
 #include <QEventLoop>

@@ -179,8 +179,8 @@ TEST_F(MenuCommandTest, UserManualOpensFromTheClassFolderOrIsReportedMissing)
     app->_ApplicationAddMenuHandlers();
     globalsModule::OrdnKlasse = tempPath(QStringLiteral("Klasse 7a"));
     item("HilfeAnleitung")->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
-                                   "Die Bedienungsanleitung (AnlKalvestra.pdf) konnte nicht gefunden werden.")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Die Bedienungsanleitung (AnlKalvestra.pdf) konnte nicht gefunden werden.")});
     EXPECT_TRUE(geoeffnet.isEmpty());
 
     const QString pdf = tempPath(QStringLiteral("Klasse 7a/Kalvestra/AnlKalvestra.pdf"));
@@ -228,8 +228,7 @@ TEST_F(MenuCommandTest, WindowPrintCloseAndTheAboutAndPathWindows)
     // Three copies: three pages, each the stretched window picture.
     DreiKopien drei;
     drei.printOutputFile = tempPath(QStringLiteral("fenster.pdf"));
-    drei.pageLayouts << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(),
-                                    QPageLayout::Point);
+    drei.pageLayouts << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Point);
     drei.printAnswers << true;
     Dialogs::setService(&drei);
     item("BildschDruck")->trigger();

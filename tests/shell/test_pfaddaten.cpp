@@ -74,8 +74,8 @@ TEST_F(PfaddatenTest, ChosenFolderChangesOnlyThePathDefaultChangesTheFolderToo)
     w->AuswBeme11_Action();
     EXPECT_TRUE(QFileInfo(ProgramFolder::child(QStringLiteral("Textvorlagen"))).isDir());
     EXPECT_EQ(DateiverwaltungUa::OrdnVorlagen, ProgramFolder::child(QStringLiteral("Textvorlagen")));
-    EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#PfadVorlagen ") +
-                                                        ProgramFolder::child(QStringLiteral("Textvorlagen"))));
+    EXPECT_TRUE(lesePref(QStringLiteral("7a"))
+                    .contains(QStringLiteral("#PfadVorlagen ") + ProgramFolder::child(QStringLiteral("Textvorlagen"))));
 }
 
 TEST_F(PfaddatenTest, InfoIconsShowTheSharedTextWindow)

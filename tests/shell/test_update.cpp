@@ -106,8 +106,7 @@ TEST_F(UpdateTest, NewerVersionIsOfferedAndLadenOnlyOpensTheDownloadPage)
     cAutoUpdate u;
     u.CheckVersion();
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text,
-              QStringLiteral("Kalvestra 2017\nNeue Version vom 08.12.2016:\n\nNeue Druckansicht"));
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Kalvestra 2017\nNeue Version vom 08.12.2016:\n\nNeue Druckansicht"));
     EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Laden", "Abbruch"}));
     EXPECT_FALSE(AboutWindow::isOpen());
     EXPECT_TRUE(Startfenster::isOpen());
