@@ -1,27 +1,38 @@
 #include "shell/App.h"
 
+#include "controls/Kalender.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
+#include "shared/FileHelpers.h"
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "shell/AboutWindow.h"
 #include "shell/Arbeitsfenster.h"
+#include "shell/Dokumente.h"
 #include "shell/FileTypes.h"
 #include "shell/KlassenEinrichtung.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"
+#include "shell/Pfaddaten.h"
 #include "shell/Startfenster.h"
+#include "shell/Textwindow1.h"
+#include "shell/UpdateCheck.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPageSize>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -101,13 +112,16 @@ void App::nachAnmeldung()
                                                                      QLatin1Char('/') +
                                                                      QString::number(globalsModule::Hj));
     DateiverwaltungUa::loadPrefs();
-    MenuBar1& bar = MenuBar1::instance();
-    bar.bind(QStringLiteral("Startfenst"), [this](int) { return _Startfenst_Action(); });
-    bar.bind(QStringLiteral("PasswortAendern"), [this](int) { return _PasswortAendern_Action(); });
-    bindeArbeitsfenster(bar);
-    // The update check is not part of this program yet: the start window comes directly.
-    globalsModule::start = false;
-    _Startfenst_Action();
+    _ApplicationAddMenuHandlers();
+    bindeArbeitsfenster();
+    if (globalsModule::updatesuchen) {
+        // The check ends by closing the About window, whose close shows the start window.
+        globalsModule::start = true;
+        DateiverwaltungUa::SucheUpdate();
+        globalsModule::start = false;
+    }
+    if (!Startfenster::isOpen() || !Startfenster::get()->isVisible())
+        _Startfenst_Action();
     laeuft_ = true;
     emit gestartet();
 }
@@ -191,7 +205,6 @@ bool App::_FileQuit_Action()
         Passwort::get()->close();
         return true;
     }
-    globalsModule::Sicherungskopie();
     beenden();
     return true;
 }
@@ -222,11 +235,20 @@ void App::beenden()
         return;
     beendet_ = true;
     laeuft_ = false;
+    fensterSchliessen();
     Event_CancelClose();
     Event_Close();
-    QApplication::closeAllWindows();
     if (exitHandler_)
         exitHandler_();
+}
+
+void App::fensterSchliessen()
+{
+    // Frontmost first, as the user would close them; a window that refuses to
+    // close stays until the loop ends, the quit goes on.
+    for (QWidget* w : DateiverwaltungUa::offeneFenster())
+        w->close();
+    QApplication::closeAllWindows();
 }
 
 // ---- Anwendung
@@ -250,4 +272,194 @@ bool Anwendung::notify(QObject* receiver, QEvent* event)
             App::instance()->Event_UnhandledException(n);
     }
     return false;
+}
+
+// ---- Menu commands
+
+void App::_ApplicationAddMenuHandlers()
+{
+    MenuBar1& bar = MenuBar1::instance();
+    auto binde = [&bar, this](const char* name, bool (App::*handler)()) {
+        bar.bind(QLatin1String(name), [this, handler](int) { return (this->*handler)(); });
+    };
+    binde("AppleAboutZorvik", &App::_AppleAboutZorvik_Action);
+    binde("DruckPageSetup", &App::_DruckPageSetup_Action);
+    bar.bind(QStringLiteral("FontsFont"), [this](int i) { return _FontsFont_Action(i); });
+    bar.bind(QStringLiteral("FSize"), [this](int i) { return _FSize_Action(i); });
+    binde("HilfeAnleitung", &App::_HilfeAnleitung_Action);
+    binde("Druckereinst", &App::_Druckereinst_Action);
+    binde("PasswortAendern", &App::_PasswortAendern_Action);
+    binde("HilfenachUpdatesuchen", &App::_HilfenachUpdatesuchen_Action);
+    binde("FileQuit", &App::_FileQuit_Action);
+    binde("BildschDruck", &App::_BildschDruck_Action);
+    binde("BildschSpeichern", &App::_BildschSpeichern_Action);
+    binde("Startfenst", &App::_Startfenst_Action);
+    binde("Updatesuche", &App::_Updatesuche_Action);
+    binde("HilfeKalender", &App::_HilfeKalender_Action);
+    binde("Fenster", &App::_Fenster_Action);
+    binde("Pfade", &App::_Pfade_Action);
+    binde("Neues", &App::_Neues_Action);
+    // The work windows are bound with bindeFenster (bindeArbeitsfenster); those
+    // not built yet keep their items disabled.
+    if (Startfenster::isOpen())
+        Startfenster::get()->knoepfeAktualisieren();
+}
+
+void App::bindeFenster(const QString& itemName, std::function<QWidget*()> getter)
+{
+    MenuBar1::instance().bind(itemName, [getter](int) {
+        QWidget* w = getter ? getter() : nullptr;
+        if (!w)
+            return false;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return true;
+    });
+    if (Startfenster::isOpen())
+        Startfenster::get()->knoepfeAktualisieren();
+}
+
+bool App::_AppleAboutZorvik_Action()
+{
+    AboutWindow* w = AboutWindow::get();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+bool App::_DruckPageSetup_Action()
+{
+    PageSetup2();
+    DateiverwaltungUa::prefspeichern();
+    return true;
+}
+
+bool App::_Druckereinst_Action()
+{
+    return _DruckPageSetup_Action();
+}
+
+bool App::_FontsFont_Action(int index)
+{
+    QAction* a = FontsFont(index);
+    if (!a)
+        return false;
+    Druck::FontName = a->text();
+    MenuTexts::setText(QStringLiteral("SchriftFonts"), Druck::FontName);
+    DateiverwaltungUa::prefspeichern();
+    return true;
+}
+
+bool App::_FSize_Action(int index)
+{
+    QAction* a = FSize(index);
+    if (!a)
+        return false;
+    Druck::FontSize = DateiverwaltungUa::zahlAusWert(a->text());
+    MenuTexts::setText(QStringLiteral("Fontgroesse"), QStringLiteral("Größe ") + a->text());
+    DateiverwaltungUa::prefspeichern();
+    return true;
+}
+
+bool App::_HilfeAnleitung_Action()
+{
+    const QString datei = globalsModule::OrdnKlasse.isEmpty()
+                              ? QString()
+                              : QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Kalvestra/AnlKalvestra.pdf"));
+    if (datei.isEmpty() || !QFileInfo(datei).isFile()) {
+        Dialogs::message(QStringLiteral("Die Bedienungsanleitung (AnlKalvestra.pdf) konnte nicht gefunden werden."));
+        return true;
+    }
+    Dokumente::oeffnen(QUrl::fromLocalFile(datei));
+    return true;
+}
+
+bool App::_HilfenachUpdatesuchen_Action()
+{
+    cAutoUpdate u;
+    u.CheckVersion();
+    return true;
+}
+
+bool App::_Neues_Action()
+{
+    cAutoUpdate u;
+    u.CheckVersion1(QApplication::activeWindow());
+    return true;
+}
+
+bool App::_HilfeKalender_Action()
+{
+    Kalender::zeigeKalender();
+    return true;
+}
+
+bool App::_BildschDruck_Action()
+{
+    const QList<QWidget*> fenster = DateiverwaltungUa::offeneFenster();
+    if (fenster.isEmpty())
+        return true;
+    const QImage bild = fenster.first()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // A fresh landscape setup: the stored page format is not used here.
+    const QPageLayout quer(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Point);
+    const auto seite = Dialogs::service().pageSetup(quer);
+    if (!seite)
+        return true;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(*seite);
+    if (!Dialogs::service().printDialog(printer))
+        return true;
+    // The copies are our pages; the printer must not multiply them again.
+    const int kopien = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Dialogs::message(QStringLiteral("Der Drucker ist nicht bereit."));
+        return true;
+    }
+    const QRect ziel(0, 0, printer.width(), printer.height());
+    for (int i = 1; i <= kopien; ++i) {
+        painter.drawImage(ziel, bild);
+        if (i < kopien)
+            printer.newPage();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    painter.end();
+    return true;
+}
+
+bool App::_BildschSpeichern_Action()
+{
+    DateiverwaltungUa::Screenshot(0);
+    return true;
+}
+
+bool App::_Fenster_Action()
+{
+    const QList<QWidget*> fenster = DateiverwaltungUa::offeneFenster();
+    if (!fenster.isEmpty())
+        fenster.first()->close();
+    return true;
+}
+
+bool App::_Updatesuche_Action()
+{
+    const QString text = MenuBar1::instance().itemText(QStringLiteral("UpdateSuche"));
+    const bool warJa = text.right(2).compare(QLatin1String("Ja"), Qt::CaseInsensitive) == 0;
+    globalsModule::updatesuchen = !warJa;
+    MenuTexts::setText(QStringLiteral("UpdateSuche"),
+                       warJa ? QStringLiteral("Updatesuche: Nein") : QStringLiteral("Updatesuche: Ja"));
+    DateiverwaltungUa::prefspeichern();
+    return true;
+}
+
+bool App::_Pfade_Action()
+{
+    Pfaddaten* w = Pfaddaten::get();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
 }

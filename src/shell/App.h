@@ -29,11 +29,34 @@ public:
     // The page-setup dialog, the stored format and the page-format menu text.
     void PageSetup2();
 
+    // Binds the menu commands by item name (after the class's set-up).
+    void _ApplicationAddMenuHandlers();
+    // Binds a work window's getter to an item name: the command shows the window
+    // modelessly. One line per window, e.g.
+    //   App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
+    static void bindeFenster(const QString& itemName, std::function<QWidget*()> getter);
+
     bool _FileQuit_Action();
     bool _Startfenst_Action();
     bool _PasswortAendern_Action();
+    bool _AppleAboutZorvik_Action();
+    bool _DruckPageSetup_Action();
+    bool _Druckereinst_Action();
+    bool _FontsFont_Action(int index);
+    bool _FSize_Action(int index);
+    bool _HilfeAnleitung_Action();
+    bool _HilfenachUpdatesuchen_Action();
+    bool _Neues_Action();
+    bool _HilfeKalender_Action();
+    bool _BildschDruck_Action();
+    bool _BildschSpeichern_Action();
+    bool _Fenster_Action();
+    bool _Updatesuche_Action();
+    bool _Pfade_Action();
 
-    // Ends the program: quit events, windows closed, the event loop left.
+    // Ends the program: the open windows are closed first (and so ask about
+    // unsaved input while the class database is still open), then the backup
+    // offer (once), then the event loop is left. Never cancelled.
     void beenden();
     bool beendet() const { return beendet_; }
     // The class could be set up with a grade from 5 to 10.
@@ -52,6 +75,7 @@ private:
     void nachAnmeldung();
     void menuesFuellen();
     void letztesFensterPruefen();
+    void fensterSchliessen();
 
     bool beendet_ = false;
     bool klasseBereit_ = false;

@@ -2,22 +2,10 @@
 
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
-#include "shell/MenuBar1.h"
+#include "shell/App.h"
 
-namespace {
-template <typename Fenster> bool zeige(Fenster* f)
+void bindeArbeitsfenster()
 {
-    if (!f)
-        return false;
-    f->show();
-    f->raise();
-    f->activateWindow();
-    return true;
-}
-} // namespace
-
-void bindeArbeitsfenster(MenuBar1& bar)
-{
-    bar.bind(QStringLiteral("Zeugnisbemerkungen"), [](int) { return zeige(Bemerkungen::get()); });
-    bar.bind(QStringLiteral("DateienKompetenzen"), [](int) { return zeige(Kompetenzen()); });
+    App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
+    App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
 }

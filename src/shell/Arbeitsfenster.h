@@ -1,7 +1,5 @@
 #pragma once
 
-class MenuBar1;
-
 // Binds the menu items and start-window buttons that open the work windows
 // built so far; the others stay disabled.
-void bindeArbeitsfenster(MenuBar1& bar);
+void bindeArbeitsfenster();

@@ -1,0 +1,43 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// "Über das Programm": the program's name, purpose and version date, and a
+// button for the latest change log. Whenever it closes it shows the start
+// window, which is how the start-up's update check ends.
+class AboutWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The open window, or a new one (centred, not yet shown).
+    static AboutWindow* get();
+    static bool isOpen();
+
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    QLabel* StaticText3;
+    QLabel* StaticText4;
+    QLabel* StaticText5;
+    QLabel* StaticText6;
+    QLabel* StaticText7;
+    QLabel* StaticText10;
+    QLabel* StaticText11;
+    QLabel* StaticText13;
+    QLabel* StaticText12;
+    QLabel* StaticText14;
+    QPushButton* BevelButton3;
+
+    void BevelButton3_Action();
+    bool StaticText7_MouseDown();
+    bool StaticText12_MouseDown();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AboutWindow();
+    void Event_Open();
+    void Event_Close();
+};

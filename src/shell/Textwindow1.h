@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+class AutoButton;
+class QLabel;
+namespace richtext {
+class PagedTextView;
+}
+
+// The change-log viewer: the fetched RTF shown as pages with "Seite N" at
+// each page's foot, printed on the printer (the range chosen in the print
+// dialog). It keeps nothing: closing discards the shown document.
+class Textwindow1 : public QWidget {
+    Q_OBJECT
+public:
+    // The open window, or a new hidden one.
+    static Textwindow1* get();
+    static bool isOpen();
+
+    richtext::PagedTextView* TestDisplay;
+    AutoButton* AutoButton1;
+    QLabel* Label1;
+    AutoButton* Ausgang1;
+    QLabel* StaticText2;
+
+    // Prints through the print dialog; without a stored page format (its page
+    // setup cancelled) the default format is used, so confirming still prints.
+    void AutoButton1_Action();
+    void Ausgang1_Action();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Textwindow1();
+    void Event_Open();
+    void placeControls();
+    QWidget* inhalt_ = nullptr;
+};

@@ -1,0 +1,140 @@
+// The change-log viewer: pages with "Seite N", printed to PDF.
+#include "Aufraeumen.h"
+#include "support/Fixtures.h"
+
+#include "richtext/PagedTextView.h"
+#include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
+#include "shell/MenuBar1.h"
+#include "shell/Textwindow1.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+
+namespace {
+QByteArray changeLog(int entries)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                     "\\pard\\qc\\b\\fs32 Letzte \\'c4nderungen\\par\\pard\\plain\\fs24\n";
+    for (int i = 1; i <= entries; ++i)
+        rtf += "{\\b Version " + QByteArray::number(i) + "}\\par Eintrag " + QByteArray::number(i) +
+               ": Fehler behoben, Men\\'fc erg\\'e4nzt.\\par\n";
+    return rtf + "}";
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfSeiten(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (z.startsWith(QLatin1String("Pages:")))
+            return z.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The print dialog where the user chose pages 2 to 3.
+class SeitenWahl : public ScriptedDialogs {
+public:
+    bool printDialog(QPrinter& printer) override
+    {
+        const bool ok = ScriptedDialogs::printDialog(printer);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return ok;
+    }
+};
+} // namespace
+
+class ViewerTest : public KalvTest {
+protected:
+    QString pdf;
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        pdf = tempPath(QStringLiteral("log.pdf"));
+        dialogs.printOutputFile = pdf;
+    }
+    void TearDown() override
+    {
+        alleFensterWeg();
+        MenuBar1::release();
+        KalvTest::TearDown();
+    }
+    Textwindow1* zeige(int eintraege)
+    {
+        Textwindow1* w = Textwindow1::get();
+        EXPECT_TRUE(w->TestDisplay->setRTF(changeLog(eintraege)));
+        return w;
+    }
+};
+
+TEST_F(ViewerTest, PrintedChangeLogShowsPageNumbers)
+{
+    Druck::gThePrintSettings = PageSetupText::toText(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    Textwindow1* w = zeige(80);
+    ASSERT_GE(w->TestDisplay->pageCount(), 2);
+    dialogs.printAnswers << true;
+    w->AutoButton1_Action();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Menü ergänzt")));
+    EXPECT_TRUE(dialogs.log.isEmpty() || dialogs.log.last().kind == QStringLiteral("printDialog"));
+}
+
+TEST_F(ViewerTest, PageRangeKeepsTheDocumentsPageNumbers)
+{
+    SeitenWahl wahl;
+    Dialogs::setService(&wahl);
+    wahl.printOutputFile = pdf;
+    wahl.printAnswers << true;
+    Druck::gThePrintSettings = PageSetupText::toText(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    Textwindow1* w = zeige(120);
+    ASSERT_GE(w->TestDisplay->pageCount(), 3);
+    w->AutoButton1_Action();
+    Dialogs::setService(&dialogs);
+    EXPECT_EQ(pdfSeiten(pdf), 2);
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("Seite 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 3")));
+}
+
+// Without a stored page format and with its page setup cancelled, confirming
+// the print dialog still prints, on the default format.
+TEST_F(ViewerTest, CancelledPageSetupStillPrints)
+{
+    Textwindow1* w = zeige(3);
+    dialogs.printAnswers << true;
+    w->AutoButton1_Action();
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(pdfSeiten(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Seite 1")));
+
+    // A cancelled print dialog prints nothing.
+    QFile::remove(pdf);
+    w->AutoButton1_Action();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ViewerTest, OneWindowClosedByItsExitButton)
+{
+    Textwindow1* w = Textwindow1::get();
+    EXPECT_EQ(Textwindow1::get(), w);
+    EXPECT_FALSE(w->isVisible()) << "the caller shows it";
+    w->show();
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Textwindow1::isOpen());
+}

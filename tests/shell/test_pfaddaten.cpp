@@ -1,0 +1,89 @@
+// The path settings window: what it shows, chooses and writes.
+#include "Aufraeumen.h"
+#include "ShellFixture.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+#include "shell/MenuBar1.h"
+#include "shell/Pfaddaten.h"
+
+#include <QPlainTextEdit>
+
+class PfaddatenTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        globalsModule::Klasse = QStringLiteral("7a");
+        DateiverwaltungUa::DBPfad = tempPath(QStringLiteral("alt/7a.rbd"));
+        DateiverwaltungUa::OrdnKompPfad = tempPath(QStringLiteral("Raster"));
+        DateiverwaltungUa::OrdnKompetenzen = DateiverwaltungUa::OrdnKompPfad;
+        DateiverwaltungUa::OrdnBausteinePfad = QString();
+    }
+    void TearDown() override
+    {
+        alleFensterWeg();
+        MenuBar1::release();
+        KalvTest::TearDown();
+    }
+};
+
+TEST_F(PfaddatenTest, ShowsTheGlobalsAndChoosesTheDatabaseFile)
+{
+    Pfaddaten* w = Pfaddaten::get();
+    EXPECT_EQ(w->PfadStandard1->toPlainText(), DateiverwaltungUa::DBPfad);
+    EXPECT_EQ(w->Pfadkomp1->toPlainText(), DateiverwaltungUa::OrdnKompPfad);
+    EXPECT_TRUE(w->PfadBau->toPlainText().isEmpty());
+    EXPECT_TRUE(w->Pfadkomp1->isReadOnly());
+
+    // Cancelled: nothing changes, nothing is written.
+    w->AuswahlDBPfad_Action();
+    EXPECT_EQ(DateiverwaltungUa::DBPfad, tempPath(QStringLiteral("alt/7a.rbd")));
+    EXPECT_TRUE(lesePref(QStringLiteral("7a")).isEmpty());
+
+    // The class database is a file: the chooser offers ".rbd" files.
+    const QString neu = tempPath(QStringLiteral("neu/7a.rbd"));
+    dialogs.answer(neu);
+    w->AuswahlDBPfad_Action();
+    ASSERT_EQ(dialogs.log.last().kind, QStringLiteral("openFile"));
+    EXPECT_TRUE(dialogs.log.last().filter.contains(QStringLiteral("*.rbd")));
+    EXPECT_EQ(dialogs.log.last().startDir, tempPath(QStringLiteral("alt")));
+    EXPECT_EQ(DateiverwaltungUa::DBPfad, neu);
+    EXPECT_EQ(w->PfadStandard1->toPlainText(), neu);
+    EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + neu + QLatin1Char('\n')));
+}
+
+TEST_F(PfaddatenTest, ChosenFolderChangesOnlyThePathDefaultChangesTheFolderToo)
+{
+    Pfaddaten* w = Pfaddaten::get();
+    const QString bau = tempPath(QStringLiteral("Meine Bausteine"));
+    dialogs.answer(bau);
+    w->AuswBau_Action();
+    EXPECT_EQ(dialogs.log.last().kind, QStringLiteral("folder"));
+    EXPECT_EQ(DateiverwaltungUa::OrdnBausteinePfad, bau);
+    EXPECT_EQ(w->PfadBau->toPlainText(), bau);
+    EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#PfadBau ") + bau + QLatin1Char('\n')));
+
+    // "Standardpfad": grids are not created, the templates folder is.
+    w->AuswahlkompPfad1_Action();
+    EXPECT_EQ(DateiverwaltungUa::OrdnKompPfad, ProgramFolder::child(QStringLiteral("Kompetenzraster")));
+    EXPECT_EQ(DateiverwaltungUa::OrdnKompetenzen, DateiverwaltungUa::OrdnKompPfad);
+    EXPECT_EQ(w->Pfadkomp1->toPlainText(), DateiverwaltungUa::OrdnKompPfad);
+    EXPECT_FALSE(QFileInfo::exists(DateiverwaltungUa::OrdnKompPfad));
+    w->AuswBeme11_Action();
+    EXPECT_TRUE(QFileInfo(ProgramFolder::child(QStringLiteral("Textvorlagen"))).isDir());
+    EXPECT_EQ(DateiverwaltungUa::OrdnVorlagen, ProgramFolder::child(QStringLiteral("Textvorlagen")));
+    EXPECT_TRUE(lesePref(QStringLiteral("7a"))
+                    .contains(QStringLiteral("#PfadVorlagen ") + ProgramFolder::child(QStringLiteral("Textvorlagen"))));
+}
+
+TEST_F(PfaddatenTest, InfoIconsShowTheSharedTextWindow)
+{
+    Pfaddaten* w = Pfaddaten::get();
+    EXPECT_FALSE(w->InfoKomp112_MouseDown());
+    ASSERT_NE(Preview1::existing(), nullptr);
+    EXPECT_EQ(Preview1::existing()->windowTitle(), QStringLiteral("Info Standardpfad"));
+    EXPECT_TRUE(Preview1::existing()->TextArea1()->toPlainText().contains(
+        QStringLiteral("'Standardpfad' bedeutet: Der betreffende Ordner liegt in einer Ebene mit dem Programm.")));
+}
