@@ -387,6 +387,11 @@ void Bemerkungen::CreateControls()
     m_textGruppe = {m_s1, m_SearchText, m_s2, m_ReplaceText, m_ReplaceButton, m_steuerz, m_Label1[5]};
     m_feldGruppe = {m_Label1[1], m_Label1[2],   m_Label1[3], m_Label1[4],   m_feld[1],  m_feld[2],
                     m_feld[3],   m_InfoKomp112, m_PopCode,   m_AutoButton3, m_OpenTXT1, m_vierminus1};
+    // The insertion into many pupils' remarks and the text-block window are not
+    // part of the program yet: their buttons stay disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_Neigungskurse, m_Neigungskurse1, m_Neigungskurse2, m_vierminus1,
+                                                      m_stundpla, m_TextEinfueg1, m_TextEinfueg11})
+        w->setEnabled(false);
 }
 
 void Bemerkungen::seitenSichtbarkeit()
