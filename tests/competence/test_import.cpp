@@ -255,3 +255,25 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
     EXPECT_EQ(z.komp[3], "222222222"); // no marks in area 4: kept
     EXPECT_EQ(z.zusatz, "bleibt");
 }
+
+TEST(KompDemo, DemoCourseFoldersCoverMostPupils)
+{
+    const QString wurzel =
+        QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/DemoKlasse/Kompetenzen Kurse"));
+    QStringList ohne;
+    for (const KlassenDb::Schueler& s : KlassenDb::schueler()) {
+        if (s.archiviert)
+            continue;
+        const QString datei =
+            "KompFueb " + globalsModule::NameFuerSchDat(QString::fromUtf8(s.name), QString::fromUtf8(s.vorname));
+        const Funde f = lies(wurzel, datei);
+        if (f.dateien == 0)
+            ohne << QString::fromUtf8(s.name);
+        for (const KursDatei& k : f.kurse)
+            for (int a = 0; a < 4; ++a)
+                EXPECT_EQ(k.felder[a].size(), 9) << s.name;
+        if (s.schNummer == 11)
+            EXPECT_EQ(f.kurse.size(), 4); // one of them named in Windows Latin 1
+    }
+    EXPECT_EQ(ohne, QStringList({"Neumann", "Yilmaz"}));
+}
