@@ -1,5 +1,7 @@
 #include "competence/Kompetenzen.h"
 
+#include "competence/KompetenzBogen.h"
+#include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
 #include "competence/KompetenzenWidgets.h"
 #include "competence/RasterDatei.h"
@@ -7,6 +9,7 @@
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
 #include "controls/imSplitter.h"
+#include "printing/Druck.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
@@ -334,12 +337,11 @@ void KompetenzenFenster::_CreateControls1()
 // Bottom band, right half: print buttons, cross-subject group, remarks, save, exit.
 void KompetenzenFenster::_CreateControls2()
 {
-    // The printed sheet comes later: the print buttons stay disabled until then.
     autoButton2_ = iconButton(this, QStringLiteral("AutoButton2"), Bilder::Print(), {717, 691, 30, 27});
-    autoButton2_->setEnabled(false);
+    connect(autoButton2_, &AutoButton::Action, this, &KompetenzenFenster::AutoButton2_Action);
     anker(autoButton2_, true, false);
     autoButton3_ = iconButton(this, QStringLiteral("AutoButton3"), Bilder::Screen1(), {719, 725, 28, 25});
-    autoButton3_->setEnabled(false);
+    connect(autoButton3_, &AutoButton::Action, this, &KompetenzenFenster::AutoButton3_Action);
     anker(autoButton3_, true, false);
 
     st_[74] =
@@ -356,10 +358,8 @@ void KompetenzenFenster::_CreateControls2()
                     {920, 722, 129, 37}, 9, false, QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
     st_[67]->setWordWrap(true);
     anker(st_[67], true, false);
-    // Import of the course teachers' files and the means from stored subject
-    // data are not part of this window yet.
     import_ = iconButton(this, QStringLiteral("Import"), Bilder::txtin(), {1009, 649, 29, 32});
-    import_->setEnabled(false);
+    connect(import_, &AutoButton::Action, this, &KompetenzenFenster::Import_Action);
     anker(import_, true, false);
     infoKomp1_ = new BildFeld(this);
     infoKomp1_->setObjectName(QStringLiteral("InfoKomp1"));
@@ -379,7 +379,7 @@ void KompetenzenFenster::_CreateControls2()
     mittelwDaten_->setObjectName(QStringLiteral("MittelwDaten"));
     mittelwDaten_->setGeometry(1099, 649, 69, 20);
     mittelwDaten_->setFont(pixelFont(11));
-    mittelwDaten_->setEnabled(false);
+    connect(mittelwDaten_, &QPushButton::clicked, this, &KompetenzenFenster::MittelwDaten_Action);
     anker(mittelwDaten_, true, false);
     schSpeichern_ = iconButton(this, QStringLiteral("SchSpeichern"), Bilder::DataIn(), {1101, 723, 26, 26});
     connect(schSpeichern_, &AutoButton::Action, this, &KompetenzenFenster::SchSpeichern_Action);
@@ -771,4 +771,124 @@ bool KompetenzenFenster::eventFilter(QObject* watched, QEvent* e)
     if (watched == ausgabe_ && e->type() == QEvent::MouseButtonPress)
         Kalender::datum(ausgabe_);
     return QWidget::eventFilter(watched, e);
+}
+
+// ---- Printed sheets, import and means
+
+QList<KompetenzenFenster::Auswahl> KompetenzenFenster::ausgewaehlt() const
+{
+    QList<Auswahl> r;
+    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+        if (it->isSelected())
+            r << Auswahl{it->text(0).toInt(), it->text(1), it->text(2)};
+    }
+    return r;
+}
+
+void KompetenzenFenster::AutoButton2_Action()
+{
+    Druck(false);
+}
+
+void KompetenzenFenster::AutoButton3_Action()
+{
+    Druck(true);
+}
+
+void KompetenzenFenster::Druck(bool vorschau)
+{
+    kompetenzListe_ = popupMenu1_->currentText();
+    Druck::RaOb = DateiverwaltungUa::zahlAusWert(raOben2_->text());
+    Druck::RaLi = DateiverwaltungUa::zahlAusWert(raLinks2_->text());
+    Druck::factor = vorschau ? 2 : 1;
+    if (!Druck::printerOk())
+        return;
+    QString datum;
+    if (zeugnis1_->isChecked()) {
+        const auto d = Kalender::parseDate(ausgabe_->text());
+        if (!d) {
+            Dialogs::message(QStringLiteral("Zeugnisdatum nicht korrekt"));
+            return;
+        }
+        datum = Kalender::shortDate(*d);
+    }
+    // The grid once for the run; every sheet starts from its salutations.
+    KompetenzRaster raster;
+    if (!RasterDatei::KompetenzenLesen(kompetenzListe_, raster))
+        return;
+    QList<BogenDaten> boegen;
+    for (const Auswahl& a : ausgewaehlt()) {
+        auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, globalsModule::stufe, raster);
+        if (!d)
+            continue; // reported; the other pupils are printed
+        d->datum = datum;
+        d->titel = titel_->text();
+        d->fett = fett_->isChecked();
+        d->kurz = kurz_->isChecked();
+        boegen << *d;
+        QCoreApplication::processEvents();
+    }
+    Druck::Druckauftrag auftrag;
+    auftrag.vorschau = vorschau;
+    auftrag.vorschauEinheiten = int(boegen.size());
+    auftrag.druckEinheiten = int(boegen.size());
+    auftrag.zeichne = [&boegen](Druck::Surface& g, int i, int w, int h) {
+        KompetenzBogen::SchuelerKomp(g, w, h, boegen.at(i));
+    };
+    Druck::drucke(auftrag);
+}
+
+namespace {
+// The pupils the teacher is told about: they had no data, their stored
+// assessment stayed as it was.
+void ohneDatenMelden(const QStringList& namen, const QString& text)
+{
+    if (!namen.isEmpty())
+        Dialogs::message(text, namen.join(QLatin1Char('\n')));
+}
+} // namespace
+
+void KompetenzenFenster::Import_Action()
+{
+    QStringList ohneDaten;
+    // The row count is read again on every pass.
+    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+        if (!it->isSelected())
+            continue;
+        const int nummer = it->text(0).toInt();
+        const QString datei = QStringLiteral("KompFueb ") + globalsModule::NameFuerSchDat(it->text(1), it->text(2));
+        const QString ordner = Dialogs::service().chooseFolder(
+            QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
+        if (ordner.isEmpty())
+            continue;
+        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        bool ok = true;
+        if (f.dateien == 0)
+            ohneDaten << it->text(2) + QLatin1Char(' ') + it->text(1);
+        else
+            KompetenzImport::schreibe(globalsModule::SekIDB, nummer, globalsModule::stufe, f, ok);
+        QCoreApplication::processEvents();
+    }
+    ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; "
+                                              "ihre gespeicherten Einschätzungen bleiben unverändert:"));
+}
+
+void KompetenzenFenster::MittelwDaten_Action()
+{
+    QStringList ohneDaten;
+    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+        if (!it->isSelected())
+            continue;
+        bool ok = true;
+        if (!KompetenzImport::mittelAusFachdaten(globalsModule::SekIDB, it->text(0).toInt(), globalsModule::stufe,
+                                                 ok) &&
+            ok)
+            ohneDaten << it->text(2) + QLatin1Char(' ') + it->text(1);
+        QCoreApplication::processEvents();
+    }
+    ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler gibt es keine gespeicherten Fachdaten; "
+                                              "ihre gespeicherten Einschätzungen bleiben unverändert:"));
 }

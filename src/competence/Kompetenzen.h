@@ -92,6 +92,20 @@ public:
     void InfoKomp1_MouseDown();
     void zeugnis1_Action();
     void RaLinks2_TextChange();
+    void AutoButton2_Action();
+    void AutoButton3_Action();
+    void Import_Action();
+    void MittelwDaten_Action();
+
+    // The assessment sheets of the selected pupils: previewed one by one, then
+    // printed in one run (vorschau), or printed at once.
+    void Druck(bool vorschau);
+    // Selected rows in list order: pupil number, surname, first name.
+    struct Auswahl {
+        int nummer;
+        QString name, vorname;
+    };
+    QList<Auswahl> ausgewaehlt() const;
 
     // Loads the own pupil's row for the current stage code and grid kind.
     void KompDaten();

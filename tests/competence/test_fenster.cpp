@@ -119,7 +119,7 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
     EXPECT_FALSE(w->Ausgabe()->isVisibleTo(w));
     EXPECT_FALSE(w->st(68)->isVisibleTo(w));
     EXPECT_TRUE(w->kurz()->isChecked());
-    EXPECT_FALSE(w->AutoButton2()->isEnabled());
+    EXPECT_TRUE(w->AutoButton2()->isEnabled());
     EXPECT_TRUE(dialogs.log.isEmpty());
 
     grid("Kompetenzen7.txt");

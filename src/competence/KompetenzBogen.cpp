@@ -1,0 +1,468 @@
+#include "competence/KompetenzBogen.h"
+
+#include "competence/KompetenzZeilen.h"
+#include "competence/RasterDatei.h"
+#include "controls/Kalender.h"
+#include "shared/Clock.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace KompetenzBogen {
+namespace {
+void groesse(Druck::Graphics& g, int punkte)
+{
+    g.setTextSize(float(punkte * Druck::factor));
+}
+
+// Level of character i (1-based) of a competence string: 0 for a missing
+// character or one that is no digit.
+int stufe(const QString& s, int i)
+{
+    if (i < 1 || i > s.size())
+        return 0;
+    const QChar c = s.at(i - 1);
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+}
+
+// Geometry of the level columns: boundary k at L + 388 + k * w.
+struct Spalten {
+    int L;
+    int anzahl;
+    double w;
+    int col(int k) const { return int(L + 388 + k * w); }
+};
+
+// "X" in the column of level d; a level the grid does not have marks nothing
+// (it would land right of the table).
+void kreuz(Druck::Graphics& g, const Spalten& s, int d, int y)
+{
+    if (d >= 1 && d <= s.anzahl)
+        Druck::CntrPrinting1(g, s.col(d - 1), s.col(d), y, QStringLiteral("X"));
+}
+
+// The level labels on row r in size 7; labels naming a picture file as pictures.
+void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s, int zeile, bool fortsetzung)
+{
+    groesse(g, 7);
+    for (int j = 1; j <= s.anzahl; ++j) {
+        const QString label = r.KompetenzSkala.value(j);
+        if (label.contains(QLatin1Char('.'))) {
+            const int o = j == 1 ? -3 : (j == s.anzahl ? 2 : 0);
+            const int x = int(s.L + 389 + (j - 1) * s.w + o);
+            if (fortsetzung)
+                Logo1(g, zeile + 17, x, label, s.w);
+            else
+                Logo2(g, zeile + 17, x, label, s.w);
+        } else if (label.contains(QLatin1Char(' '))) {
+            const qsizetype i = label.indexOf(QLatin1Char(' '));
+            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
+            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label.mid(i + 1));
+        } else {
+            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label);
+        }
+    }
+}
+
+void hrule(Druck::Graphics& g, int y)
+{
+    Druck::drawline1(g, Druck::RaLi + 30, y, Druck::RaLi + 540, y);
+}
+
+// The vertical rules of a table from its top (separators from trennStart) down
+// to b, the last row's rule.
+void schliessen(Druck::Graphics& g, const Spalten& s, int z, int trennStart, int b)
+{
+    const int L = s.L;
+    for (int x : {L + 30, L + 385, L + 540})
+        Druck::drawline1(g, x, z, x, b);
+    for (int k = 1; k < s.anzahl; ++k)
+        Druck::drawline1(g, s.col(k), trennStart, s.col(k), b);
+}
+
+// A new page with the header; y and z where the content starts below it.
+void neueSeiteMitKopf(Druck::Surface& g, int pw, int ph, const BogenDaten& d, Lauf& lauf)
+{
+    Druck::neueSeite(g, pw, ph);
+    Druck::Texteigenschaft(*g);
+    KompTitel(*g, d);
+    const bool mitDatum = !d.datum.isEmpty();
+    lauf.z = Druck::RaOb + (mitDatum ? 70 : 60);
+    lauf.y = Druck::RaOb + (mitDatum ? 83 : 73);
+}
+
+// The lines of a competence text: trimmed, split at any line end, an empty
+// last line not counted.
+QStringList zeilen(const QString& text)
+{
+    QStringList z;
+    for (const QString& l : TextCodec::splitLines(text))
+        z << l.trimmed();
+    while (!z.isEmpty() && z.last().isEmpty())
+        z.removeLast();
+    return z;
+}
+
+QImage& logo()
+{
+    static QImage bild;
+    return bild;
+}
+
+void zeichneLogo(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
+{
+    if (datei.isEmpty() || datei.contains(QLatin1Char('/')))
+        return;
+    const QString pfad = QDir(RasterDatei::leseOrdner()).filePath(datei);
+    QImage& bild = logo();
+    if (!bild.load(pfad) || bild.width() < 1)
+        return; // missing or unreadable: nothing in its place
+    Druck::drawpicture1(g, bild, breite / bild.width() * Druck::factor, x, y - 17);
+}
+
+// Replaces the first occurrence of was (case ignored) by durch.
+void ersetzeErstes(QString& zeile, const QString& was, const QString& durch)
+{
+    const qsizetype i = zeile.indexOf(was, 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        zeile.replace(i, was.size(), durch);
+}
+} // namespace
+
+QString titelText(const QString& titelFeld, const QString& kompetenzname)
+{
+    if (!titelFeld.isEmpty())
+        return titelFeld;
+    const QString name = kompetenzname.trimmed();
+    if (name.left(4).compare(QStringLiteral("Über"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Einschätzungsbogen für ü") + name.mid(1);
+    return kompetenzname;
+}
+
+void anredenAnpassen(QStringList& anrede, const QString& geschl)
+{
+    const bool w = geschl.toUpper() == QLatin1String("W");
+    for (int k = 1; k <= 5 && k < anrede.size(); ++k) {
+        QString& a = anrede[k];
+        if (a.isEmpty())
+            continue;
+        if (!a.endsWith(QLatin1String("...")))
+            a += QStringLiteral(" ...");
+        else
+            a = w ? QStringLiteral("Die Schülerin ...") : QStringLiteral("Der Schüler ...");
+    }
+}
+
+QString geschlechtsformen(QString zeile, bool weiblich)
+{
+    ersetzeErstes(zeile, QStringLiteral("er / sie"), weiblich ? QStringLiteral("sie") : QStringLiteral("er"));
+    ersetzeErstes(zeile, QStringLiteral("seine / ihre"), weiblich ? QStringLiteral("ihre") : QStringLiteral("seine"));
+    ersetzeErstes(zeile, QStringLiteral("guten Schüler / gute Schülerin"),
+                  weiblich ? QStringLiteral("gute Schülerin") : QStringLiteral("guten Schüler"));
+    return zeile;
+}
+
+void KompTitel(Druck::Graphics& g, const BogenDaten& d)
+{
+    const int L = Druck::RaLi;
+    const int T0 = Druck::RaOb;
+    const bool mitDatum = !d.datum.isEmpty();
+    const int T = mitDatum ? 20 : 10;
+    const QDate heute = Clock::today();
+
+    groesse(g, Druck::FontSize + 2);
+    g.setBold(false);
+    if (mitDatum) {
+        Druck::drawstring1(g, d.raster.Schule, L + 30, T0 + 20);
+        Druck::RightPrinting1(g, L + 540, T0 + 20, QStringLiteral("Anlage zum Zeugnis"));
+    }
+    g.setBold(true);
+    Druck::drawstring1(g, titelText(d.titel, d.raster.Kompetenzname), L + 30, T0 + 20 + T);
+    g.setBold(false);
+    groesse(g, Druck::FontSize);
+    Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
+                          mitDatum ? QStringLiteral("Datum: ") + d.datum
+                                   : QStringLiteral("Stand: ") + Kalender::shortDate(heute));
+    groesse(g, Druck::FontSize + 2);
+    g.setBold(true);
+    Druck::drawstring1(g, QStringLiteral("für ") + d.name, L + 30, T0 + 40 + T);
+    g.setBold(false);
+    groesse(g, Druck::FontSize);
+    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + d.klasse);
+    g.setPenWidth(0);
+    const int R = T0 + (mitDatum ? 70 : 60);
+    Druck::drawline1(g, L + 30, R, L + 540, R);
+}
+
+void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
+{
+    zeichneLogo(g, y, x, datei, breite);
+}
+
+void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
+{
+    zeichneLogo(g, y, x, datei, breite);
+}
+
+void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const BogenDaten& d, Lauf& s)
+{
+    const KompetenzRaster& r = d.raster;
+    if (!gs || bereich < 1 || bereich > 4)
+        return;
+    const QString titel = r.KompetenzTitel.value(bereich);
+    const QString anrede = r.KompetenzAnrede.value(bereich);
+    const int basis = (bereich - 1) * 8;
+    if ((titel.isEmpty() && anrede.isEmpty()) || r.kompetenz.value(basis + 1).trimmed().isEmpty())
+        return;
+    // Without levels there are no columns to mark.
+    if (r.SkalaAnz < 1)
+        return;
+    const int L = Druck::RaLi;
+    const Spalten sp{L, r.SkalaAnz, 150.0 / r.SkalaAnz};
+    const QString komp = d.komp[bereich - 1];
+    const bool mitKopf = !titel.isEmpty() || bereich == 1;
+    const bool nummern = !r.KompetenzTitel.value(1).isEmpty();
+    const bool mitAnrede = !anrede.trimmed().isEmpty();
+
+    // Area start: below the previous table, or on a new page.
+    if (s.y + s.n * h <= 650) {
+        s.z = s.y + (s.n - 1) * h;
+        s.y = s.y + s.n * h;
+    } else {
+        neueSeiteMitKopf(gs, pw, ph, d, s);
+        s.n = 0;
+    }
+    int trennStart = mitKopf ? s.z + 22 : s.z + 4;
+
+    if (mitKopf) {
+        Druck::Graphics& g = *gs;
+        groesse(g, Druck::FontSize);
+        g.setBold(false);
+        Druck::CntrPrinting1(g, L + 400, L + 520, s.y, r.Kompueberschrift);
+        s.y += 4;
+        stufenTexte(g, r, sp, s.y, false);
+        hrule(g, s.y + 19);
+        groesse(g, Druck::FontSize + 2);
+        g.setBold(true);
+        if (!titel.isEmpty()) {
+            Druck::drawstring1(g, QString::number(bereich) + QLatin1Char('.'), L + 33, s.y + 33);
+            Druck::drawstring1(g, titel, L + 58, s.y + 33);
+        }
+        g.setBold(false);
+    } else {
+        s.y -= 30;
+    }
+
+    groesse(*gs, Druck::FontSize);
+    if (!titel.isEmpty()) {
+        kreuz(*gs, sp, stufe(komp, 9), s.y + 33);
+        hrule(*gs, s.y + 35);
+    }
+
+    if (mitKopf) {
+        if (mitAnrede) {
+            s.y = s.y + 35 + h;
+            gs->setBold(d.fett);
+            Druck::drawstring1(*gs, anrede, L + 50, s.y + 4);
+            hrule(*gs, s.y + 8);
+            gs->setBold(false);
+            s.n = 2;
+        } else {
+            s.n = 4;
+        }
+    } else {
+        s.n = 3;
+    }
+
+    const int grenze = d.kurz ? 800 : 750;
+    const int breite = 312 - L;
+    for (int k = 1; k <= 8; ++k) {
+        const QString text = r.kompetenz.value(basis + k);
+        if (text.trimmed().isEmpty())
+            continue;
+        groesse(*gs, Druck::FontSize);
+        if (s.y + s.n * h > grenze) {
+            // Continued on a new page under the header and the level heading.
+            schliessen(*gs, sp, s.z, trennStart, s.y + (s.n - 1) * h + 2);
+            neueSeiteMitKopf(gs, pw, ph, d, s);
+            s.n = 3;
+            Druck::Graphics& g = *gs;
+            groesse(g, Druck::FontSize);
+            g.setBold(false);
+            Druck::CntrPrinting1(g, L + 400, L + 520, s.y - 3, r.Kompueberschrift);
+            stufenTexte(g, r, sp, s.y, true);
+            groesse(g, Druck::FontSize);
+            g.setBold(d.fett);
+            Druck::drawstring1(g, anrede, L + 50, s.y + 17);
+            g.setBold(false);
+            hrule(g, s.y + 21);
+            trennStart = s.z + 22;
+        }
+        Druck::Graphics& g = *gs;
+        const QStringList z = zeilen(text);
+        const QString erste = z.value(0);
+        const int e = d.kurz ? 3 : 0;
+        g.setBold(false);
+        if (nummern)
+            Druck::drawstring1(g, erste.left(3), L + 33, s.y + s.n * h + e);
+        g.setBold(d.fett);
+        kreuz(g, sp, stufe(komp, k), s.y + s.n * h + 1 + e);
+        s.y = s.y + s.n * h + e;
+        if (mitAnrede)
+            Druck::drawstring1(g, QStringLiteral("..."), L + 50, s.y);
+        s.n = 0;
+        Druck::Wraptext1(g, erste.mid(5).trimmed(), L + 62, s.y, breite);
+        g.setBold(false);
+        if (!d.kurz) {
+            if (z.size() == 1) {
+                s.n = 1;
+            } else {
+                for (int i = 1; i < z.size(); ++i) {
+                    if (z.at(i).isEmpty())
+                        continue;
+                    s.y += 3;
+                    Druck::Wraptext1(
+                        g, geschlechtsformen(z.at(i), d.geschlecht.endsWith(QLatin1String("in"), Qt::CaseInsensitive)),
+                        L + 62, s.y, breite);
+                }
+            }
+        }
+        s.y += 6;
+        hrule(g, s.y + (s.n - 1) * h + 2);
+    }
+    schliessen(*gs, sp, s.z, trennStart, s.y + (s.n - 1) * h + 2);
+    groesse(*gs, Druck::FontSize);
+    gs->setBold(false);
+}
+
+int untereGrenze(int seitenHoehe)
+{
+    return seitenHoehe - 42;
+}
+
+void Anmerkungen(Druck::Surface& gs, int lh, int pw, int ph, const BogenDaten& d, Lauf& s)
+{
+    QString text = d.zusatz;
+    Druck::reinerText(text);
+    if (!gs || text.isEmpty())
+        return;
+    const int L = Druck::RaLi;
+    const int oben = Druck::RaOb + 77;
+    auto seite = [&] {
+        Druck::neueSeite(gs, pw, ph);
+        Druck::Texteigenschaft(*gs);
+        KompTitel(*gs, d);
+        groesse(*gs, Druck::FontSize);
+    };
+    groesse(*gs, Druck::FontSize);
+    gs->setBold(false);
+    if (s.y + s.n * lh > 750) {
+        seite();
+        s.y = oben;
+        s.n = 2;
+    } else {
+        s.n += 1;
+    }
+    Druck::drawstring1(*gs, QStringLiteral("Anmerkungen:"), L + 30, s.y + s.n * lh);
+    s.n += 1;
+    s.y += s.n * lh;
+    s.n = 0;
+
+    // The text in paragraphs; a paragraph that does not fit is split between
+    // words where the page ends and goes on on the next page.
+    const int x = L + 47;
+    const int breite = 490;
+    const int grenze = untereGrenze(ph);
+    const int fortsetzung = oben + 2 * lh;
+    auto hoehe = [&](const QString& t) {
+        return int(gs->StringHeight(t, int(breite * Druck::factor)) / Druck::factor);
+    };
+    const int zeile = qMax(1, hoehe(QStringLiteral("Ag")));
+    auto passt = [&](const QString& t) { return s.y + hoehe(t) - zeile <= grenze; };
+    for (const QString& absatz : TextCodec::splitLines(text)) {
+        QStringList woerter = absatz.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (woerter.isEmpty()) {
+            s.y += zeile;
+            continue;
+        }
+        while (!woerter.isEmpty()) {
+            if (s.y > grenze) {
+                seite();
+                s.y = fortsetzung;
+            }
+            if (passt(woerter.join(QLatin1Char(' ')))) {
+                Druck::Wraptext1(*gs, woerter.join(QLatin1Char(' ')), x, s.y, breite);
+                break;
+            }
+            qsizetype lo = 0, hi = woerter.size();
+            while (lo < hi) {
+                const qsizetype mitte = (lo + hi + 1) / 2;
+                if (passt(woerter.mid(0, mitte).join(QLatin1Char(' '))))
+                    lo = mitte;
+                else
+                    hi = mitte - 1;
+            }
+            // A word taller than the free page goes on the page anyway.
+            if (lo == 0 && s.y <= fortsetzung)
+                lo = 1;
+            if (lo > 0) {
+                Druck::Wraptext1(*gs, woerter.mid(0, lo).join(QLatin1Char(' ')), x, s.y, breite);
+                woerter = woerter.mid(lo);
+            }
+            if (!woerter.isEmpty()) {
+                seite();
+                s.y = fortsetzung;
+            }
+        }
+    }
+}
+
+void SchuelerKomp(Druck::Surface& g, int pw, int ph, const BogenDaten& d)
+{
+    Druck::SeiteEinrichten(g, pw, ph);
+    if (!g)
+        return;
+    Druck::Texteigenschaft(*g);
+    const int lh = Druck::FontSize + 2;
+    KompTitel(*g, d);
+    const bool mitDatum = !d.datum.isEmpty();
+    Lauf s;
+    s.y = Druck::RaOb + (mitDatum ? 83 : 73);
+    s.z = Druck::RaOb + (mitDatum ? 70 : 60);
+    s.n = 0;
+    for (int b = 1; b <= 4; ++b)
+        KompKategorie(g, b, lh, pw, ph, d, s);
+    Anmerkungen(g, lh, pw, ph, d, s);
+}
+
+std::optional<BogenDaten> lade(Database& db, int schNummer, const QString& stufe, const KompetenzRaster& raster)
+{
+    const auto zeile = KompetenzZeilen::lesen(db, schNummer, stufe, raster.KompArt);
+    if (!zeile) {
+        showDatabaseError(db.lastError());
+        return std::nullopt;
+    }
+    const auto rs = db.query(
+        QStringLiteral("SELECT rowid, Name, Vorname, Geschl, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (!rs) {
+        showDatabaseError(db.lastError());
+        return std::nullopt;
+    }
+    BogenDaten d;
+    d.raster = raster;
+    d.komp = zeile->komp;
+    d.zusatz = zeile->zusatz;
+    QString geschl;
+    if (!rs->isEmpty()) {
+        const auto r = rs->first();
+        geschl = r.text(QStringLiteral("Geschl"));
+        d.name = r.text(QStringLiteral("Vorname")) + QLatin1Char(' ') + r.text(QStringLiteral("Name"));
+        d.klasse = r.text(QStringLiteral("Klasse"));
+    }
+    anredenAnpassen(d.raster.KompetenzAnrede, geschl);
+    d.geschlecht = geschl.toUpper() == QLatin1String("W") ? QStringLiteral("in") : QString();
+    return d;
+}
+} // namespace KompetenzBogen

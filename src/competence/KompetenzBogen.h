@@ -1,0 +1,70 @@
+#pragma once
+#include "competence/KompetenzRaster.h"
+#include "printing/Druck.h"
+#include "shared/Database.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The printed assessment sheet of one pupil: header, the four area tables of
+// the grid with the pupil's levels, and the "Anmerkungen:" block. The layout
+// only draws through the printing layer, so the same steps make preview pages,
+// printer pages and the recorded calls of the tests.
+struct BogenDaten {
+    KompetenzRaster raster;      // salutations already fitted to the pupil
+    std::array<QString, 4> komp; // competence strings of areas 1..4
+    QString zusatz;              // remark text
+    QString name;                // first name and surname
+    QString klasse;
+    QString geschlecht; // "in" for a girl, else ""
+    QString datum;      // report date in short form, "" without report
+    QString titel;      // the window's title field ("" = from the grid name)
+    bool fett = false;
+    bool kurz = false;
+};
+
+namespace KompetenzBogen {
+// Where the sheet goes on: the next line's base line is y + n * lh; z is the
+// top of the table being drawn (its vertical rules start there).
+struct Lauf {
+    int y = 0;
+    int n = 0;
+    int z = 0;
+};
+
+// The sheet's title: the title field when it has text; else the grid name, a
+// name beginning "Über" (any case) read on in small letters after
+// "Einschätzungsbogen für ".
+QString titelText(const QString& titelFeld, const QString& kompetenzname);
+// Salutations 1..5 for the pupil: empty stays empty, one ending "..." names
+// the pupil ("Die Schülerin ..." / "Der Schüler ..."), any other gets " ...".
+void anredenAnpassen(QStringList& anrede, const QString& geschl);
+// The first "er / sie", "seine / ihre" and "guten Schüler / gute Schülerin"
+// of a line (case ignored) in the pupil's form.
+QString geschlechtsformen(QString zeile, bool weiblich);
+
+// Page header; the rule under it lies at RaOb + 70 with a date, else RaOb + 60.
+void KompTitel(Druck::Graphics& g, const BogenDaten& d);
+// A scale picture from the grid folder with its top-left corner at
+// (x, y - 17), breite points wide; nothing when it is missing or unreadable.
+void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite);
+void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite);
+// One area's table, continued on new pages as needed.
+void KompKategorie(Druck::Surface& g, int bereich, int lh, int seitenBreite, int seitenHoehe, const BogenDaten& d,
+                   Lauf& lauf);
+// The "Anmerkungen:" block after the tables; a long text goes on on further
+// pages under a repeated header.
+void Anmerkungen(Druck::Surface& g, int lh, int seitenBreite, int seitenHoehe, const BogenDaten& d, Lauf& lauf);
+// The whole sheet, from SeiteEinrichten on.
+void SchuelerKomp(Druck::Surface& g, int seitenBreite, int seitenHoehe, const BogenDaten& d);
+
+// Base line below which no remark line is drawn.
+int untereGrenze(int seitenHoehe);
+
+// The sheet data of one pupil from the database: the pupil's row of
+// Kompetenzen for stage and grid kind (none: empty tables) and of Schueler.
+// nullopt (after "Datenbankfehler: ...") when a query fails.
+std::optional<BogenDaten> lade(Database& db, int schNummer, const QString& stufe, const KompetenzRaster& raster);
+} // namespace KompetenzBogen

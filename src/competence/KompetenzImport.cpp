@@ -1,0 +1,309 @@
+#include "competence/KompetenzImport.h"
+
+#include "competence/KompetenzMittel.h"
+#include "competence/KompetenzRaster.h"
+#include "competence/KompetenzStand.h"
+#include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace KompetenzImport {
+namespace {
+const QString kFueb = QStringLiteral("Fueb");
+// More than line 1 of a course file is never needed.
+constexpr qint64 kLesegrenze = 64 * 1024;
+
+// Sub-folders of a folder as raw path bytes, in name order (names written by
+// other systems need not be UTF-8).
+QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen)
+{
+    QList<QByteArray> roh;
+    if (DIR* d = ::opendir(ordner.constData())) {
+        while (dirent* e = ::readdir(d)) {
+            const QByteArray n(e->d_name);
+            if (n != "." && n != "..")
+                roh << n;
+        }
+        ::closedir(d);
+    }
+    std::sort(roh.begin(), roh.end());
+    QList<QByteArray> pfade;
+    for (const QByteArray& n : roh) {
+        const QByteArray pfad = ordner + '/' + n;
+        struct stat st;
+        if (::stat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            pfade << pfad;
+            if (namen)
+                *namen << n;
+        }
+    }
+    return pfade;
+}
+
+// The file NAME in a folder given by its bytes, in the three spellings.
+DateiFund finde(const QByteArray& ordner, const QString& name)
+{
+    const QString alsText = QFile::decodeName(ordner);
+    if (QFile::encodeName(alsText) == ordner)
+        return DateiverwaltungUa::PruefeFile(alsText, name);
+    // A folder name that is no text of this system: the same lookup on bytes.
+    DateiFund fund;
+    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
+        fund.nativ = ordner + '/' + TextCodec::encode(name, enc);
+        if (fund.exists())
+            return fund;
+    }
+    return {};
+}
+
+// Line 1 of the file, false when it is missing, unreadable or has no line.
+bool leseZeile(const DateiFund& fund, QString& zeile1)
+{
+    if (fund.isNull() || !fund.exists())
+        return false;
+    QFile f;
+    if (!fund.open(f, QIODevice::ReadOnly))
+        return false;
+    return ersteZeile(f.read(kLesegrenze), zeile1);
+}
+
+bool hatStimmen(const Zaehlung& t, int a)
+{
+    for (int c = 1; c <= 8; ++c)
+        for (int l = 1; l <= 5; ++l)
+            if (t.n[a][c][l] > 0)
+                return true;
+    return false;
+}
+
+const QString kSelectFueb =
+    QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?");
+} // namespace
+
+bool Zaehlung::leer() const
+{
+    for (int a = 1; a <= 4; ++a)
+        if (hatStimmen(*this, a))
+            return false;
+    return true;
+}
+
+std::array<QString, 4> felder(const QString& zeile1)
+{
+    const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
+    std::array<QString, 4> r;
+    for (int i = 0; i < 4; ++i)
+        r[i] = f.value(i);
+    return r;
+}
+
+bool ersteZeile(const QByteArray& bytes, QString& zeile1)
+{
+    if (bytes.isEmpty())
+        return false;
+    const QStringList z = TextCodec::splitLines(KompetenzRasterLeser::dekodiere(bytes));
+    if (z.isEmpty())
+        return false;
+    zeile1 = z.first();
+    return true;
+}
+
+QString fachKuerzel(const QString& ordnerName)
+{
+    const qsizetype i = ordnerName.indexOf(QLatin1Char(' '));
+    return i >= 0 ? ordnerName.mid(i + 1, 3) : ordnerName.left(3);
+}
+
+void zaehle(Zaehlung& t, const std::array<QString, 4>& f, int bereiche)
+{
+    for (int a = 1; a <= bereiche && a <= 4; ++a)
+        for (int c = 1; c <= 8; ++c) {
+            // Digits above 5 name no level and add no vote.
+            const int d = KompetenzString::ziffer(f[a - 1], c);
+            if (d >= 1 && d <= 5)
+                ++t.n[a][c][d];
+        }
+}
+
+std::array<QString, 4> MittelwertEintrag3(const Zaehlung& t)
+{
+    std::array<QString, 4> r;
+    for (int a = 1; a <= 3; ++a) {
+        QString s;
+        qint64 k = 0, summe = 0;
+        for (int c = 1; c <= 8; ++c) {
+            qint64 n = 0, w = 0;
+            for (int l = 1; l <= 5; ++l) {
+                if (t.n[a][c][l] <= 0)
+                    continue;
+                n += t.n[a][c][l];
+                w += qint64(l) * t.n[a][c][l];
+                // The overall digit counts each level given to a competence once.
+                ++k;
+                summe += l;
+            }
+            s += QString::number(w < 1 ? 0 : KompetenzMittel::mittel(w, n));
+        }
+        s += QString::number(summe < 1 ? 0 : KompetenzMittel::mittel(summe, k));
+        r[a - 1] = s;
+    }
+    return r;
+}
+
+std::array<QString, 4> fachMittel(const Zaehlung& t)
+{
+    std::array<QString, 4> r;
+    for (int a = 1; a <= 4; ++a) {
+        QString s;
+        qint64 bereichAnzahl = 0, bereichSumme = 0;
+        for (int c = 1; c <= 8; ++c) {
+            qint64 n = 0, w = 0;
+            for (int l = 1; l <= 5; ++l) {
+                n += t.n[a][c][l];
+                w += qint64(l) * t.n[a][c][l];
+            }
+            bereichAnzahl += n;
+            bereichSumme += w;
+            s += QString::number(w > 0 ? KompetenzMittel::mittel(w, n) : 0);
+        }
+        s += QString::number(bereichSumme > 0 ? KompetenzMittel::mittel(bereichSumme, bereichAnzahl) : 0);
+        r[a - 1] = s;
+    }
+    return r;
+}
+
+Funde lies(const QString& ordner, const QString& dateiname)
+{
+    Funde f;
+    if (ordner.isEmpty())
+        return f;
+    QByteArray wurzel = QFile::encodeName(ordner);
+    while (wurzel.size() > 1 && wurzel.endsWith('/'))
+        wurzel.chop(1);
+    QString zeile;
+    // A file directly in the common folder counts for the means only.
+    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile)) {
+        zaehle(f.zaehlung, felder(zeile));
+        ++f.dateien;
+    }
+    QList<QByteArray> namen;
+    const QList<QByteArray> kurse = unterordner(wurzel, &namen);
+    for (qsizetype i = 0; i < kurse.size(); ++i) {
+        if (!leseZeile(finde(kurse[i], dateiname), zeile))
+            continue;
+        KursDatei k;
+        k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));
+        k.felder = felder(zeile);
+        zaehle(f.zaehlung, k.felder);
+        f.kurse << k;
+        ++f.dateien;
+    }
+    return f;
+}
+
+bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
+                  const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu)
+{
+    const auto rs = t.query(kSelectFueb, {schNummer, stufe, kFueb});
+    if (!rs)
+        return false;
+    if (!rs->isEmpty()) {
+        const auto r = rs->first();
+        std::array<QString, 4> k;
+        for (int i = 0; i < 4; ++i) {
+            const QString spalte = QStringLiteral("Komp%1").arg(i + 1);
+            k[i] = mitWert[i] ? werte[i] : r.text(spalte);
+        }
+        // A stored NULL stays NULL where nothing new is written.
+        SqlParams p;
+        for (int i = 0; i < 4; ++i)
+            p << (mitWert[i] || !r.isNull(QStringLiteral("Komp%1").arg(i + 1)) ? QVariant(k[i]) : QVariant());
+        p << r.rowid();
+        return t.exec(
+            QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ? WHERE rowid = ?"), p);
+    }
+    std::array<QString, 4> k;
+    for (int i = 0; i < 4; ++i)
+        k[i] = mitWert[i] ? werte[i] : neu[i];
+    return t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                                 "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {schNummer, stufe, kFueb, k[0], k[1], k[2], k[3], QString()});
+}
+
+bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f, bool& ok)
+{
+    ok = true;
+    if (f.dateien == 0)
+        return false;
+    Transaction t(db);
+    for (const KursDatei& k : f.kurse) {
+        const auto rs = t.query(QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = "
+                                               "? AND KompArt = ? AND Fach = ?"),
+                                {schNummer, stufe, kFueb, k.fach});
+        if (!rs)
+            break;
+        if (!rs->isEmpty())
+            t.exec(QStringLiteral("UPDATE KompetenzenFach SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, Fach = ? "
+                                  "WHERE rowid = ?"),
+                   {k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach, rs->first().rowid()});
+        else
+            t.exec(QStringLiteral("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
+                                  "Komp4, Fach) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {schNummer, stufe, kFueb, k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach});
+        if (!t.ok())
+            break;
+    }
+    if (t.ok()) {
+        const auto werte = MittelwertEintrag3(f.zaehlung);
+        std::array<bool, 4> mitWert{};
+        for (int a = 1; a <= 3; ++a)
+            mitWert[a - 1] = hatStimmen(f.zaehlung, a);
+        schreibeFueb(t, schNummer, stufe, werte, mitWert, {werte[0], werte[1], werte[2], QString()});
+    }
+    ok = t.commit();
+    return ok;
+}
+
+bool fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t, bool& ok)
+{
+    ok = true;
+    const auto rs = db.query(
+        QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?"),
+        {schNummer, stufe, kFueb});
+    if (!rs) {
+        ok = false;
+        showDatabaseError(db.lastError());
+        return false;
+    }
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        std::array<QString, 4> k;
+        for (int a = 0; a < 4; ++a)
+            k[a] = r.text(QStringLiteral("Komp%1").arg(a + 1));
+        zaehle(t, k, 4);
+    }
+    return !rs->isEmpty();
+}
+
+bool mittelAusFachdaten(Database& db, int schNummer, const QString& stufe, bool& ok)
+{
+    Zaehlung z;
+    if (!fachZaehlung(db, schNummer, stufe, z, ok))
+        return false;
+    const auto werte = fachMittel(z);
+    std::array<bool, 4> mitWert{};
+    for (int a = 1; a <= 4; ++a)
+        mitWert[a - 1] = hatStimmen(z, a);
+    Transaction t(db);
+    schreibeFueb(t, schNummer, stufe, werte, mitWert, werte);
+    ok = t.commit();
+    return ok;
+}
+} // namespace KompetenzImport

@@ -1,0 +1,82 @@
+#pragma once
+#include "shared/Database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The course teachers' competence files ("KompFueb " + the pupil's file name,
+// one per course folder inside a common folder) and the means that make the
+// pupil's cross-subject assessment from them or from the stored subject rows.
+namespace KompetenzImport {
+
+// Votes per area 1..4, competence 1..8 and level 1..5; index 0 unused.
+struct Zaehlung {
+    std::array<std::array<std::array<int, 6>, 9>, 5> n{};
+    bool leer() const;
+};
+
+// Fields 1 to 4 of line 1 of a course file, trimmed; a field the line lacks is
+// "" and fields after the fourth are ignored.
+std::array<QString, 4> felder(const QString& zeile1);
+// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the file
+// has no line at all.
+bool ersteZeile(const QByteArray& bytes, QString& zeile1);
+// Subject code of a course folder: the three characters after the first blank
+// ("Kurs Eng2" gives "Eng"), else the name's first three characters.
+QString fachKuerzel(const QString& ordnerName);
+
+// Adds the levels 1..5 at characters 1..8 of the strings of areas 1..bereiche
+// to the tally; other characters (0, blanks, letters, digits above 5), the
+// ninth character and the areas after bereiche add nothing.
+void zaehle(Zaehlung& t, const std::array<QString, 4>& f, int bereiche = 3);
+// Area strings 1..3 from the tally: per competence the rounded mean of its
+// votes, then the rounded mean of the levels given at all (each level of a
+// competence once). Nine characters; "000000000" without votes.
+std::array<QString, 4> MittelwertEintrag3(const Zaehlung& t);
+
+struct KursDatei {
+    QString fach;
+    std::array<QString, 4> felder;
+};
+// What the common folder holds for one pupil.
+struct Funde {
+    QList<KursDatei> kurse; // one per course folder with the file, in name order
+    Zaehlung zaehlung;      // votes of all files read (course folders and the common folder)
+    int dateien = 0;        // files with a line 1
+};
+// Reads the pupil's file NAME in the common folder and in each of its direct
+// sub-folders (the file name looked up in its three encodings).
+Funde lies(const QString& ordner, const QString& dateiname);
+
+// Writes one pupil's import in one transaction: a KompetenzenFach row per
+// course file (edited or inserted), then the means into the pupil's
+// cross-subject row, where an area without votes keeps what is stored and
+// Komp4 is never touched. Nothing when no file was found (false, and ok stays
+// true); a database error rolls the pupil back, says "Datenbankfehler: ..."
+// and sets ok false.
+bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f, bool& ok);
+
+// Means over the stored subject rows: votes of all "Fueb" rows of the pupil
+// and stage code; false when there is no such row (or the select failed, ok
+// false then).
+bool fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t, bool& ok);
+// Area strings 1..4 from the subject rows' votes: per competence the rounded
+// mean of its marks, the overall digit the rounded mean of every mark.
+std::array<QString, 4> fachMittel(const Zaehlung& t);
+
+// The means over the stored subject rows written into the pupil's
+// cross-subject row (areas without marks keep their stored value). False
+// when the pupil has no subject rows (nothing written) or a database error
+// was reported (ok false then).
+bool mittelAusFachdaten(Database& db, int schNummer, const QString& stufe, bool& ok);
+
+// Writes area strings into the cross-subject row of the pupil in one
+// transaction: the areas marked in mitWert are set, the others keep their
+// stored value (a new row gets neu for them) and Zusatz stays; a new row gets
+// Zusatz "". False after "Datenbankfehler: ..." and rollback.
+bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
+                  const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu);
+} // namespace KompetenzImport

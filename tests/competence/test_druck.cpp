@@ -1,0 +1,216 @@
+// The competence window's print run, import and means buttons.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "competence/KompetenzZeilen.h"
+#include "competence/Kompetenzen.h"
+#include "competence/RasterDatei.h"
+#include "printing/Druck.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/PageSetupText.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shared/ui/Preview1.h"
+#include "shared/ui/ShowMSG.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+namespace {
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int seiten(const QString& text)
+{
+    return int(text.count(QLatin1Char('\f')));
+}
+} // namespace
+
+class KompDruckTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
+        const QString ziel = RasterDatei::leseOrdner();
+        QDir().mkpath(ziel);
+        for (const QString& n : demo.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
+        DateiverwaltungUa::OrdnKompetenzen = ziel;
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        Druck::resetPrinting();
+        Druck::FontName = QStringLiteral("DejaVu Sans");
+        Druck::FontSize = 10;
+        Druck::gThePrintSettings =
+            PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        dialogs.printOutputFile = pdf();
+        w = Kompetenzen();
+        w->RaOben2()->setText("20");
+        w->RaLinks2()->setText("20");
+    }
+    void TearDown() override
+    {
+        Druck::setVorschauAnzeige({});
+        for (QWidget* x : {static_cast<QWidget*>(Kompetenzen::existing()), static_cast<QWidget*>(Preview1::existing()),
+                           static_cast<QWidget*>(ShowMSG::existing())})
+            if (x)
+                x->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Druck::resetPrinting();
+        KalvTest::TearDown();
+    }
+    QString pdf() const { return tempPath(QStringLiteral("bogen.pdf")); }
+    void waehle(QList<int> nummern)
+    {
+        QTreeWidget* l = w->SchuelerList();
+        l->clearSelection();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (nummern.contains(l->topLevelItem(i)->text(0).toInt()))
+                l->topLevelItem(i)->setSelected(true);
+    }
+    int druckDialoge() const
+    {
+        int n = 0;
+        for (const AskedDialog& a : dialogs.log)
+            n += a.kind == QLatin1String("printDialog");
+        return n;
+    }
+    static Database& db() { return globalsModule::SekIDB; }
+
+    KompetenzenFenster* w = nullptr;
+};
+
+TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, globalsModule::stufe, "Fueb", {"345000004", "222220002", "", ""},
+                                           "Nimmt an der Schach-AG teil."));
+    waehle({2});
+    w->zeugnis1()->setChecked(true);
+    w->Ausgabe()->setText("11.12.2026");
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    ASSERT_EQ(druckDialoge(), 1);
+    const QString text = pdfText(pdf());
+    for (const char* s :
+         {"Anlage zum Zeugnis", "Einschätzungsbogen für überfachliche Kompetenzen", "für Lea Becker", "Klasse: 7a",
+          "Datum: 11.12.2026", "Anmerkungen:", "Nimmt an der Schach-AG teil.", "Selbstsicht und Motivation", "sehr"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(text.contains("/ sie"));
+    EXPECT_EQ(Druck::gPrintOkay, false);
+}
+
+TEST_F(KompDruckTest, PreviewThenPrintAllSelectedInListOrder)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    QStringList antworten{"Ausgang", "Drucken"};
+    int vorschauen = 0;
+    Druck::setVorschauAnzeige([&] {
+        ++vorschauen;
+        const QString e = antworten.takeFirst();
+        Druck::gPrintOkay = e == QLatin1String("Drucken");
+        if (Druck::gPrintOkay)
+            Druck::factor = 1;
+    });
+    waehle({28, 2});
+    dialogs.printAnswers << true;
+    w->AutoButton3_Action();
+    EXPECT_EQ(vorschauen, 2);
+    ASSERT_EQ(druckDialoge(), 1);
+    const QString text = pdfText(pdf());
+    EXPECT_GE(seiten(text), 2);
+    EXPECT_LT(text.indexOf("für Lea Becker"), text.indexOf("für Marie Zimmermann"));
+    EXPECT_TRUE(text.contains("Stand: "));
+
+    // Both previews left with "Ausgang": nothing printed.
+    antworten = QStringList{"Ausgang", "Ausgang"};
+    dialogs.log.clear();
+    w->AutoButton3_Action();
+    EXPECT_EQ(druckDialoge(), 0);
+}
+
+TEST_F(KompDruckTest, BadDateOrNoPageFormatDrawsNothing)
+{
+    waehle({2});
+    w->zeugnis1()->setChecked(true);
+    w->Ausgabe()->setText("31.02.2026");
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    EXPECT_TRUE(dialogs.asked("Zeugnisdatum nicht korrekt"));
+    EXPECT_EQ(druckDialoge(), 0);
+
+    dialogs.log.clear();
+    w->zeugnis1()->setChecked(false); // the date field is not read then
+    Druck::gThePrintSettings.clear();
+    w->AutoButton2_Action();
+    EXPECT_TRUE(dialogs.asked("Bitte Seitenformat und Zeichensatz wählen."));
+    EXPECT_EQ(druckDialoge(), 0);
+}
+
+TEST_F(KompDruckTest, ImportAsksPerPupilAndNamesThoseWithoutFiles)
+{
+    const QString wurzel = tempPath("Kurse");
+    QDir().mkpath(wurzel + "/Kurs Deu");
+    QFile f(wurzel + "/Kurs Deu/KompFueb BeckerLea.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("450000000;;;\n");
+    f.close();
+    ASSERT_TRUE(
+        KompetenzZeilen::speichern(db(), 28, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
+    waehle({2, 28, 5});
+    // Becker: the folder; Demir: cancelled; Zimmermann: the folder, no file.
+    dialogs.answer(wurzel).answer("").answer(wurzel);
+    w->Import_Action();
+    int ordnerDialoge = 0;
+    for (const AskedDialog& a : dialogs.log)
+        if (a.kind == QLatin1String("folder")) {
+            ++ordnerDialoge;
+            EXPECT_EQ(a.text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+        }
+    EXPECT_EQ(ordnerDialoge, 3);
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_EQ(m.kind, "message");
+    EXPECT_TRUE(m.explanation.contains("Marie Zimmermann"));
+    EXPECT_FALSE(m.explanation.contains("Elif Demir"));
+    EXPECT_FALSE(m.explanation.contains("Lea Becker"));
+}
+
+TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer IN (2, 28)"));
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, ?, 'Deu', 'Fueb', '200000000', '', '', '')",
+                          {globalsModule::stufe}));
+    ASSERT_TRUE(
+        KompetenzZeilen::speichern(db(), 28, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
+    waehle({2, 28});
+    w->MittelwDaten_Action();
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "200000002");
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
+    EXPECT_TRUE(dialogs.log.last().explanation.contains("Marie Zimmermann"));
+
+    // Nobody selected: nothing asked.
+    dialogs.log.clear();
+    w->SchuelerList()->clearSelection();
+    w->MittelwDaten_Action();
+    w->Import_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
