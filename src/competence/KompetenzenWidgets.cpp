@@ -160,8 +160,3 @@ void KugelFeld::mousePressEvent(QMouseEvent*)
     emit MouseDown(bereich_, index_);
 }
 
-void BildFeld::mousePressEvent(QMouseEvent* e)
-{
-    QLabel::mousePressEvent(e);
-    emit MouseDown();
-}

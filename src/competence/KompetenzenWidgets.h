@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/BildFeld.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 
@@ -53,14 +54,3 @@ private:
     const KompetenzStand* stand_;
 };
 
-// A picture canvas that reports mouse presses (the info icons).
-class BildFeld : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void MouseDown();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};

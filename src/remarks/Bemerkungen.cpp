@@ -35,12 +35,6 @@
 
 #include <algorithm>
 
-void Bildflaeche::mousePressEvent(QMouseEvent* e)
-{
-    QLabel::mousePressEvent(e);
-    emit MouseDown();
-}
-
 namespace {
 Bemerkungen* g_instanz = nullptr;
 
@@ -176,7 +170,7 @@ void Bemerkungen::CreateControls()
         return b;
     };
     auto bild = [this](const QPixmap* p) {
-        auto* c = new Bildflaeche(this);
+        auto* c = new BildFeld(this);
         if (p)
             c->setPixmap(*p);
         c->setFocusPolicy(Qt::NoFocus);
@@ -298,13 +292,13 @@ void Bemerkungen::CreateControls()
     m_StaticText131 =
         platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 50, 66, 11, L | T);
     m_InfoKomp113 = platziere(bild(Bilder::InfominiRot2()), 894, 80, 20, 20, T | R);
-    connect(m_InfoKomp113, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
+    connect(m_InfoKomp113, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
     m_TextSpeichern = platziere(taste(QStringLiteral("<- Text speichern"), 11), 886, 365, 115, 20, R | B);
     connect(m_TextSpeichern, &QPushButton::clicked, this, &Bemerkungen::TextSpeichern_Action);
     // 32 .. 38
     m_EditField1 = platziere(textfeld(), 218, 40, 780, 479, L | T | R | B);
     m_InfoKomp114 = platziere(bild(Bilder::InfominiRot2()), 895, 185, 20, 20, T | R);
-    connect(m_InfoKomp114, &Bildflaeche::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
+    connect(m_InfoKomp114, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
     m_ComboLeist = platziere(new QComboBox(this), 893, 155, 106, 20, T | R);
     m_StaticText13 =
         platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 141, 66, 13, L | T);
@@ -371,7 +365,7 @@ void Bemerkungen::CreateControls()
 
     // Labels with room for two or more lines wrap; one-line labels keep their text whole.
     for (const Platz& p : std::as_const(m_plaetze))
-        if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<Bildflaeche*>(l))
+        if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<BildFeld*>(l))
             l->setWordWrap(p.r.height() >= 2 * l->font().pixelSize() + 4);
 
     for (int i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/BildFeld.h"
 #include "remarks/Bausteinliste.h"
 #include "remarks/BemerkungenText.h"
 #include "remarks/BemerkungenZustand.h"
@@ -18,18 +19,6 @@ class QTabWidget;
 class QTextEdit;
 class QToolButton;
 class QTreeWidget;
-
-// A picture that reports a mouse press (the small info pictures).
-class Bildflaeche : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void MouseDown();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
 
 // The report remarks window "Zeugnisbemerkungen": one pupil's three remark
 // sections, in three fields (page "Eingaben") or in one text (page
@@ -53,7 +42,7 @@ public:
     QPushButton* Neigungskurse() const { return m_Neigungskurse; }
     AutoButton* AutoButton3() const { return m_AutoButton3; }
     QPushButton* vierminus1() const { return m_vierminus1; }
-    Bildflaeche* InfoKomp112() const { return m_InfoKomp112; }
+    BildFeld* InfoKomp112() const { return m_InfoKomp112; }
     QCheckBox* feld(int i) const { return i >= 1 && i <= 3 ? m_feld[i] : nullptr; }
     QFrame* Rectangle2() const { return m_Rectangle2; }
     QLabel* StaticText11() const { return m_StaticText11; }
@@ -68,10 +57,10 @@ public:
     QPushButton* PushButton6() const { return m_PushButton6; }
     QComboBox* ComboNeig() const { return m_ComboNeig; }
     QLabel* StaticText131() const { return m_StaticText131; }
-    Bildflaeche* InfoKomp113() const { return m_InfoKomp113; }
+    BildFeld* InfoKomp113() const { return m_InfoKomp113; }
     QPushButton* TextSpeichern() const { return m_TextSpeichern; }
     QTextEdit* EditField1() const { return m_EditField1; }
-    Bildflaeche* InfoKomp114() const { return m_InfoKomp114; }
+    BildFeld* InfoKomp114() const { return m_InfoKomp114; }
     QComboBox* ComboLeist() const { return m_ComboLeist; }
     QLabel* StaticText13() const { return m_StaticText13; }
     QLabel* StaticText4() const { return m_StaticText4; }
@@ -198,7 +187,7 @@ private:
     QPushButton* m_Neigungskurse = nullptr;
     AutoButton* m_AutoButton3 = nullptr;
     QPushButton* m_vierminus1 = nullptr;
-    Bildflaeche* m_InfoKomp112 = nullptr;
+    BildFeld* m_InfoKomp112 = nullptr;
     QCheckBox* m_feld[4] = {};
     QFrame* m_Rectangle2 = nullptr;
     QLabel* m_StaticText11 = nullptr;
@@ -213,10 +202,10 @@ private:
     QPushButton* m_PushButton6 = nullptr;
     QComboBox* m_ComboNeig = nullptr;
     QLabel* m_StaticText131 = nullptr;
-    Bildflaeche* m_InfoKomp113 = nullptr;
+    BildFeld* m_InfoKomp113 = nullptr;
     QPushButton* m_TextSpeichern = nullptr;
     QTextEdit* m_EditField1 = nullptr;
-    Bildflaeche* m_InfoKomp114 = nullptr;
+    BildFeld* m_InfoKomp114 = nullptr;
     QComboBox* m_ComboLeist = nullptr;
     QLabel* m_StaticText13 = nullptr;
     QLabel* m_StaticText4 = nullptr;
