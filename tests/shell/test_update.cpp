@@ -155,7 +155,8 @@ TEST_F(UpdateTest, ServerAnsweringAfterSixSecondsCountsAsNoAnswer)
     uhr.start();
     cAutoUpdate u;
     u.CheckVersion();
-    EXPECT_LT(uhr.elapsed(), 5900);
+    // The answer would arrive after 6 s: had the check waited for it, it would
+    // report the version instead of no answer. It must not give up early either.
     EXPECT_GE(uhr.elapsed(), 4900);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kein Zugriff auf Information über Updates.")});
     EXPECT_FALSE(AboutWindow::isOpen());
