@@ -166,13 +166,19 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Nine levels '0'..'5' that vary with pupil, stage and area. The ninth is the
-// area's level 1..5 (in "Fueb" rows the report rating), or '0' when asked.
-QString kompString(int nr, int salt, bool stufe9)
+// Competences per area in the demo grids ("KompetenzenFueb.txt", "Kompetenzen7.txt"):
+// levels stand only where the grid has a competence.
+constexpr int kFuebZeilen[4] = {6, 6, 6, 4};
+constexpr int kRasterZeilen[4] = {4, 5, 4, 3};
+
+// Nine levels '0'..'5' that vary with pupil, stage and area: the first
+// `zeilen` are levels, the rest '0'. The ninth is the area's level 1..5 (in
+// "Fueb" rows the report rating), or '0' when asked.
+QString kompString(int nr, int salt, bool stufe9, int zeilen = 8)
 {
     QString s;
     for (int i = 0; i < 8; ++i)
-        s += QChar(u'0' + (nr * 3 + salt * 5 + i * 7) % 6);
+        s += i < zeilen ? QChar(u'0' + (nr * 3 + salt * 5 + i * 7) % 6) : QChar(u'0');
     s += stufe9 ? QChar(u'1' + (nr + salt) % 5) : QChar(u'0');
     return s;
 }
@@ -321,13 +327,14 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
 
     // Cross-subject competences ("Fueb"), the grade's grid ("zen<grade>").
     const QStringList kmc = spalten("SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz");
-    auto kompetenz = [&](int nr, const QString& st, const QVariant& art, int salt, const QString& zusatz) {
-        w.insert("Kompetenzen", kmc,
-                 {nr, st, art, kompString(nr, salt, true), kompString(nr, salt + 1, true),
-                  kompString(nr, salt + 2, true), kompString(nr, salt + 3, true), zusatz});
-    };
     const QString fueb = QStringLiteral("Fueb");
     const QString raster = QStringLiteral("zen") + g1;
+    auto kompetenz = [&](int nr, const QString& st, const QVariant& art, int salt, const QString& zusatz) {
+        const int* z = art.toString() == fueb ? kFuebZeilen : kRasterZeilen;
+        w.insert("Kompetenzen", kmc,
+                 {nr, st, art, kompString(nr, salt, true, z[0]), kompString(nr, salt + 1, true, z[1]),
+                  kompString(nr, salt + 2, true, z[2]), kompString(nr, salt + 3, true, z[3]), zusatz});
+    };
     for (int i = 0; i < p.size(); ++i) {
         const QString zusatz = i % 5 == 0 ? u(zusatzTexte[(i / 5) % std::size(zusatzTexte)]) : u("");
         if (i < p.size() - 3)
@@ -350,9 +357,10 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
                 const QString st[] = {a1, a2};
                 for (int h = 0; h < (i < 5 ? 2 : 1); ++h)
                     w.insert("KompetenzenFach", fc,
-                             {p[i], st[h], u(fach), fueb, kompString(p[i], salt + h, false),
-                              kompString(p[i], salt + h + 1, false), kompString(p[i], salt + h + 2, false),
-                              kompString(p[i], salt + h + 3, false)});
+                             {p[i], st[h], u(fach), fueb, kompString(p[i], salt + h, false, kFuebZeilen[0]),
+                              kompString(p[i], salt + h + 1, false, kFuebZeilen[1]),
+                              kompString(p[i], salt + h + 2, false, kFuebZeilen[2]),
+                              kompString(p[i], salt + h + 3, false, kFuebZeilen[3])});
             }
         }
     }
