@@ -53,12 +53,9 @@ bool isWorkItem(const QString& name)
     return n.contains(name, Qt::CaseInsensitive);
 }
 // Items the bar leaves enabled without a command: the edit items (the focused
-// text control answers them) and the two file items that have no command at all.
-bool enabledWithoutCommand(const QString& name)
-{
-    return isEditItem(name) || name.compare(QLatin1String("FileFaecherdatei"), Qt::CaseInsensitive) == 0 ||
-           name.compare(QLatin1String("FileLehrerdatei"), Qt::CaseInsensitive) == 0;
-}
+// text control answers them). "Fächer" and "Lehrer" have no command at all, so
+// they stay disabled rather than do nothing when chosen.
+bool enabledWithoutCommand(const QString& name) { return isEditItem(name); }
 
 QKeySequence shortcutOf(const QString& stored)
 {
