@@ -89,7 +89,11 @@ bool ersteTransaktion()
     if (t.ok() && tabelleDa(t, QStringLiteral("Schueler"))) {
         auto rs = t.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler ORDER BY rowid LIMIT 1"));
         if (rs && !rs->isEmpty()) {
-            Klasse = rs->first().text(QStringLiteral("Klasse"));
+            // A pupil without class keeps the typed name: the settings file and
+            // the backup copies are named after it.
+            const QString k = rs->first().text(QStringLiteral("Klasse"));
+            if (!k.trimmed().isEmpty())
+                Klasse = k;
             Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
         }
     }

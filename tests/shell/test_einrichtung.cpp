@@ -147,6 +147,17 @@ TEST_F(Einrichten, GradeOutsideFiveToTenWarnsAndStampsNothing)
               (QStringList{QStringLiteral("062"), QString(), QStringLiteral("0")}));
 }
 
+TEST_F(Einrichten, FirstPupilWithoutClassKeepsTheTypedName)
+{
+    KlassenFixture fx;
+    fx.klasse = QString();
+    oeffne(fx);
+    globalsModule::Klasse = QStringLiteral("7a");
+    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+    EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+}
+
 TEST_F(Einrichten, CourseReminderFromSixteenthJanuary)
 {
     struct Fall {
