@@ -17,6 +17,7 @@ QString Jhrg;
 int KlStufe = 0;
 int Hj = 0;
 QString stufe;
+QString stu;
 QStringList Kls(6);
 QString Schuljahr;
 QString OrdnKlasse;
@@ -49,6 +50,7 @@ void reset()
     KlStufe = 0;
     Hj = 0;
     stufe.clear();
+    stu.clear();
     Kls = QStringList(6);
     Schuljahr.clear();
     OrdnKlasse.clear();

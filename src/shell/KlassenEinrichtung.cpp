@@ -151,6 +151,7 @@ bool klasseEinrichten(const QDate& heute)
             KlStufe = 10;
     }
     stufe = stufenCode(KlStufe, Hj);
+    stu = stufe.left(2);
     kursHinweis(heute);
     PruefeIVK(Jhrg);
     Jahresfolge();

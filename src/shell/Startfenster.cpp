@@ -56,6 +56,7 @@ void anwenden(const QString& eintrag)
     const Wahl w = ausEintrag(eintrag);
     globalsModule::Hj = w.Hj;
     globalsModule::stufe = w.stufe;
+    globalsModule::stu = w.stufe.left(2);
     globalsModule::KlStufe = w.KlStufe;
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"),
                                      QStringLiteral("Klasse ") + globalsModule::Klasse + QLatin1Char('/') + w.stufe);

@@ -79,6 +79,7 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Wählen Sie"));
     EXPECT_EQ(s->KlasseStufe->currentText(), QStringLiteral("7/1"));
     EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    EXPECT_EQ(globalsModule::stu, QStringLiteral("07"));
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("FileMenu")), QStringLiteral("Klasse 7a/071"));
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("UpdateSuche")), QStringLiteral("Updatesuche: Nein"));
     EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
@@ -102,6 +103,7 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     // Half-year switch from the popup.
     s->KlasseStufe->setCurrentIndex(0);
     EXPECT_EQ(globalsModule::stufe, QStringLiteral("061"));
+    EXPECT_EQ(globalsModule::stu, QStringLiteral("06"));
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("FileMenu")), QStringLiteral("Klasse 7a/061"));
 
     dialogs.answer(QStringLiteral("Speichern"));
