@@ -137,7 +137,7 @@ PrintPreview::PrintPreview() : QWidget(nullptr, Qt::Window)
     m_staticText1->setObjectName(QStringLiteral("StaticText1"));
     m_staticText1->setAlignment(Qt::AlignCenter);
     QFont small = m_staticText1->font();
-    small.setPointSize(11);
+    small.setPixelSize(11); // the layout's 11 points are screen points of 1 pixel
     m_staticText1->setFont(small);
 
     connect(m_next, &QToolButton::clicked, this, &PrintPreview::AutoButton1_Action);

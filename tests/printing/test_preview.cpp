@@ -273,3 +273,18 @@ TEST_F(Preview, PrintCommandWithTheRealWindow)
     EXPECT_EQ(druckSeiten, 6);
     EXPECT_FALSE(gPrintOkay);
 }
+
+TEST_F(Preview, ExitCaptionFitsItsLabel)
+{
+    seiten(1);
+    oeffnen();
+    auto* caption = w->findChild<QLabel*>(QStringLiteral("StaticText1"));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QStringLiteral("Ausgang"));
+    const QFontMetrics fm(caption->font());
+    EXPECT_LE(fm.height(), caption->height());
+    EXPECT_LE(fm.horizontalAdvance(caption->text()), caption->width());
+    // Inside the window, below the exit button.
+    EXPECT_TRUE(w->rect().contains(caption->geometry()));
+    EXPECT_GE(caption->geometry().top(), w->Ausgang1()->geometry().bottom());
+}
