@@ -95,7 +95,12 @@ void Bausteinliste::setzeBlock(int zeile, const QString& label, const QString& t
         return;
     QString t = text;
     Druck::reinerText(t);
-    zeilen[zeile].label = BibliothekFormat::sauberesLabel(label);
+    // The number is written plainly ("3:Chor", not " 3:Chor" or "+3:Chor"), so
+    // that the reader sees the entry start again.
+    QString l = BibliothekFormat::sauberesLabel(label).trimmed();
+    if (const int n = nummer(l); n > 0)
+        l = QString::number(n) + l.mid(l.indexOf(QLatin1Char(':')));
+    zeilen[zeile].label = l;
     zeilen[zeile].text = t;
 }
 

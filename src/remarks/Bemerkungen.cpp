@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -367,6 +368,17 @@ void Bemerkungen::CreateControls()
     for (const Platz& p : std::as_const(m_plaetze))
         if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<BildFeld*>(l))
             l->setWordWrap(p.r.height() >= 2 * l->font().pixelSize() + 4);
+    // "Feld löschen" in bold is a little wider than its place: it grows about
+    // its centre, which still leaves it clear of the delete button.
+    for (Platz& p : m_plaetze)
+        if (p.w == m_StaticText12 || p.w == m_StaticText131 || p.w == m_StaticText13) {
+            const QFontMetrics fm(p.w->font());
+            const int mehr = fm.horizontalAdvance(static_cast<QLabel*>(p.w)->text()) + 2 - p.r.width();
+            if (mehr > 0)
+                p.r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
+            p.r.setHeight(std::max(p.r.height(), fm.height()));
+            p.w->setGeometry(p.r);
+        }
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });

@@ -118,6 +118,44 @@ TEST(Bausteinliste, StoreNeverReplacesAnotherBlock)
     l.setzeBlock(2, QStringLiteral("3:Chor)"), QStringLiteral("\r\n  Zeile 1\r\nZeile 2\rZeile 3  \n"));
     EXPECT_EQ(l.zeilen[2].label, QStringLiteral("3:Chor"));
     EXPECT_EQ(l.zeilen[2].text, QStringLiteral("Zeile 1\nZeile 2\nZeile 3"));
+
+    // A typed label with blanks or a sign around its number is stored so that
+    // the block still opens an entry of its own when the file is read again.
+    for (const QString& typed : {QStringLiteral(" 3:Chor"), QStringLiteral("3 :Chor"), QStringLiteral("+3:Chor"),
+                                 QStringLiteral("03:Chor ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        l.setzeBlock(2, typed, QStringLiteral("Chortext"));
+        EXPECT_EQ(l.zeilen[2].label, QStringLiteral("3:Chor"));
+        const QList<Eintrag> zurueck = BibliothekFormat::lies(BibliothekFormat::schreibe(l.eintraege()));
+        ASSERT_EQ(zurueck.size(), 3);
+        EXPECT_EQ(zurueck[2], (Eintrag{QStringLiteral("3:Chor"), QStringLiteral("Chortext")}));
+    }
+}
+
+// Bounded random run of the reader: any text reads without failing, and the
+// entries written from it read back as the same entries.
+TEST(BibliothekFormat, RandomTextsReadAndRoundTrip)
+{
+    const QString zeichen = QStringLiteral("()(:)1209 aXü\r\n\n\n");
+    quint32 zustand = 12345;
+    auto naechste = [&zustand] {
+        zustand = zustand * 1664525u + 1013904223u;
+        return zustand >> 8;
+    };
+    for (int lauf = 0; lauf < 3000; ++lauf) {
+        QString text;
+        const int laenge = int(naechste() % 60);
+        for (int i = 0; i < laenge; ++i)
+            text += zeichen.at(int(naechste() % zeichen.size()));
+        const QList<Eintrag> gelesen = BibliothekFormat::lies(text);
+        QList<Eintrag> erwartet;
+        for (const Eintrag& e : gelesen)
+            if (!e.text.trimmed().isEmpty())
+                erwartet << e;
+        const QString geschrieben = BibliothekFormat::schreibe(gelesen);
+        ASSERT_EQ(BibliothekFormat::lies(geschrieben), erwartet) << text.toStdString();
+        ASSERT_EQ(BibliothekFormat::schreibe(BibliothekFormat::lies(geschrieben)), geschrieben) << text.toStdString();
+    }
 }
 
 class BibliothekDatei : public KalvTest {

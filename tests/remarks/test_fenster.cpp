@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -102,6 +103,11 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_TRUE(w->PopCode()->isVisible());
     EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
     EXPECT_EQ(w->ComboNeig()->count(), 3);
+    // The "Feld löschen" labels show their whole text and stay clear of the delete buttons.
+    for (QLabel* l : {w->StaticText131(), w->StaticText13(), w->StaticText12()}) {
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        EXPECT_LT(l->geometry().right(), w->loesch0()->geometry().left());
+    }
 
     // Anchors: the list grows in height only, section 1 in width only, the
     // library tools move with the right edge.
