@@ -58,6 +58,8 @@ HttpAntwort httpGet(const QUrl& url, int timeoutMs)
     QEventLoop loop;
     QTimer frist;
     frist.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the time-out is a promise to the teacher.
+    frist.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frist, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     frist.start(timeoutMs);
