@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "shared/Bilder.h"
+#include "shared/DialogHelpers.h"
 #include "shared/globalsModule.h"
 
 #include <QApplication>
@@ -11,28 +12,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
-
-#if __has_include("shared/DialogHelpers.h")
-#include "shared/DialogHelpers.h"
-namespace {
-void centre(QWidget* w)
-{
-    DateiverwaltungUa::WindowToCenter(w);
-}
-} // namespace
-#else
-namespace {
-// Middle of the main screen, as the shared centring does it.
-void centre(QWidget* w)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return;
-    const QRect s = screens.first()->geometry();
-    w->move(s.x() + int((s.width() - w->width()) / 2.0), s.y() + int((s.height() - w->height()) / 2.0));
-}
-} // namespace
-#endif
 
 namespace {
 QPointer<Preview1>& current()
@@ -169,7 +148,7 @@ void Preview1::Event_Open()
     if (globalsModule::FuebZusatz && top && !screens.isEmpty())
         move(Preview1Layout::aboveCompetenceWindow(screens.first()->geometry(), size(), top()));
     else
-        centre(this);
+        DateiverwaltungUa::WindowToCenter(this);
 }
 
 bool Preview1::Event_CancelClose()
