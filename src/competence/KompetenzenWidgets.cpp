@@ -159,4 +159,3 @@ void KugelFeld::mousePressEvent(QMouseEvent*)
 {
     emit MouseDown(bereich_, index_);
 }
-

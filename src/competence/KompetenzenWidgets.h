@@ -1,7 +1,7 @@
 #pragma once
-#include "controls/BildFeld.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "controls/BildFeld.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -53,4 +53,3 @@ private:
     int bereich_, index_;
     const KompetenzStand* stand_;
 };
-

@@ -9,7 +9,16 @@ QDateTime& fixedTime()
 } // namespace
 
 namespace Clock {
-QDate today() { return now().date(); }
-QDateTime now() { return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime(); }
-void set(const QDateTime& fixed) { fixedTime() = fixed; }
+QDate today()
+{
+    return now().date();
+}
+QDateTime now()
+{
+    return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime();
+}
+void set(const QDateTime& fixed)
+{
+    fixedTime() = fixed;
+}
 } // namespace Clock

@@ -48,8 +48,14 @@ qint64 ResultSet::Row::integer(const QString& column) const
     return t.left(i).toLongLong();
 }
 
-bool ResultSet::Row::isNull(const QString& column) const { return value(column).isNull(); }
-bool ResultSet::Row::has(const QString& column) const { return rs_->columnIndex(column) >= 0; }
+bool ResultSet::Row::isNull(const QString& column) const
+{
+    return value(column).isNull();
+}
+bool ResultSet::Row::has(const QString& column) const
+{
+    return rs_->columnIndex(column) >= 0;
+}
 
 // ---- Database
 
@@ -91,7 +97,10 @@ bool bindAll(sqlite3_stmt* s, const SqlParams& params)
 }
 } // namespace
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::close()
 {
@@ -221,12 +230,15 @@ bool Database::execScript(const QString& sql)
 
 bool Database::tableExists(const QString& table)
 {
-    auto rs = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
-                    {table});
+    auto rs =
+        query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
     return rs && !rs->isEmpty();
 }
 
-qint64 Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qint64 Database::lastInsertRowId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
 // ---- Transaction
 

@@ -1,7 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 // A settings line "#key value" as read.
 struct directiveClass {

@@ -28,9 +28,18 @@ DialogService& service()
     static WidgetDialogs real;
     return current() ? *current() : real;
 }
-void setService(DialogService* s) { current() = s; }
-void setParentWindow(QWidget* w) { parentPtr() = w; }
-QWidget* parentWindow() { return parentPtr() ? parentPtr().data() : QApplication::activeWindow(); }
+void setService(DialogService* s)
+{
+    current() = s;
+}
+void setParentWindow(QWidget* w)
+{
+    parentPtr() = w;
+}
+QWidget* parentWindow()
+{
+    return parentPtr() ? parentPtr().data() : QApplication::activeWindow();
+}
 
 bool ask(const Question& q)
 {
@@ -109,7 +118,10 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
     return dlg.exec() == QDialog::Accepted;
 }
 
-void WidgetDialogs::beep() { QApplication::beep(); }
+void WidgetDialogs::beep()
+{
+    QApplication::beep();
+}
 
 // ---- ScriptedDialogs
 

@@ -15,8 +15,8 @@ struct Question {
     QString message;
     QString explanation;
     QString actionCaption = QStringLiteral("OK");
-    QString cancelCaption;        // empty = no cancel button
-    QString alternateCaption;     // optional third button
+    QString cancelCaption;    // empty = no cancel button
+    QString alternateCaption; // optional third button
     QString title;
 };
 
@@ -110,7 +110,10 @@ inline void message(const QString& text, const QString& explanation = {})
 {
     service().message(text, explanation);
 }
-inline QString question(const Question& q) { return service().question(q); }
+inline QString question(const Question& q)
+{
+    return service().question(q);
+}
 // True when the pressed button's caption equals the action caption (case ignored).
 bool ask(const Question& q);
 } // namespace Dialogs

@@ -19,7 +19,10 @@ QString vergleichsform(const QString& key)
     return k;
 }
 
-bool less(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+bool less(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
 
 void sortiere(QStringList& keys, QList<int>& numbers)
 {

@@ -15,8 +15,7 @@ QString toText(const QPageLayout& layout)
     return QStringLiteral("PaperName=%1;Width=%2;Height=%3;Orientation=%4;MarginLeft=%5;MarginTop=%6;"
                           "MarginRight=%7;MarginBottom=%8")
         .arg(layout.pageSize().key(), num(size.width()), num(size.height()),
-             layout.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
-                                                            : QStringLiteral("Portrait"),
+             layout.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"),
              num(m.left()), num(m.top()), num(m.right()), num(m.bottom()));
 }
 
@@ -42,14 +41,14 @@ QPageLayout fromText(const QString& text, bool* ok)
         return m >= 0 && m < qMin(w, h) / 2 ? m : 0.0;
     };
     QPageSize size(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    const auto orientation = v.value(QStringLiteral("orientation")).compare(QLatin1String("Landscape"),
-                                                                            Qt::CaseInsensitive) == 0
-                                 ? QPageLayout::Landscape
-                                 : QPageLayout::Portrait;
-    QPageLayout layout(size, orientation,
-                       QMarginsF(margin("MarginLeft"), margin("MarginTop"), margin("MarginRight"),
-                                 margin("MarginBottom")),
-                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    const auto orientation =
+        v.value(QStringLiteral("orientation")).compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0
+            ? QPageLayout::Landscape
+            : QPageLayout::Portrait;
+    QPageLayout layout(
+        size, orientation,
+        QMarginsF(margin("MarginLeft"), margin("MarginTop"), margin("MarginRight"), margin("MarginBottom")),
+        QPageLayout::Point, QMarginsF(0, 0, 0, 0));
     if (ok)
         *ok = true;
     return layout;

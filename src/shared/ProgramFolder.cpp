@@ -24,7 +24,13 @@ void setPath(const QString& folder)
     overridePath() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
 }
 
-QString resourcesPath() { return child(QStringLiteral("Resources")); }
+QString resourcesPath()
+{
+    return child(QStringLiteral("Resources"));
+}
 
-QString child(const QString& name) { return QDir(path()).absoluteFilePath(name); }
+QString child(const QString& name)
+{
+    return QDir(path()).absoluteFilePath(name);
+}
 } // namespace ProgramFolder

@@ -26,12 +26,11 @@ NamensFormen namensFormen(const QString& n, const QString& v, const QString& kla
 namespace {
 std::optional<NamensFormen> formenAusDb(int schNummer)
 {
-    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"),
-                           {schNummer});
+    auto rs =
+        SekIDB.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
     if (!rs || rs->isEmpty())
         return std::nullopt;
-    return namensFormen(rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname")),
-                        Klasse);
+    return namensFormen(rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname")), Klasse);
 }
 } // namespace
 

@@ -144,8 +144,14 @@ void setText(const QString& itemName, const QString& text)
     if (sinkFn())
         sinkFn()(itemName, text);
 }
-QString text(const QString& itemName) { return texts().value(itemName.toLower()); }
-void setSink(std::function<void(const QString&, const QString&)> sink) { sinkFn() = std::move(sink); }
+QString text(const QString& itemName)
+{
+    return texts().value(itemName.toLower());
+}
+void setSink(std::function<void(const QString&, const QString&)> sink)
+{
+    sinkFn() = std::move(sink);
+}
 void reset()
 {
     texts().clear();

@@ -21,7 +21,7 @@ extern QString Jhrg;
 extern int KlStufe;
 extern int Hj;
 extern QString stufe;
-extern QString stu; // the first two characters of stufe
+extern QString stu;     // the first two characters of stufe
 extern QStringList Kls; // 0..5, elements 1 to 4 used
 extern QString Schuljahr;
 extern QString OrdnKlasse; // folder of the class database ("" = none)

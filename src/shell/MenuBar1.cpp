@@ -55,7 +55,10 @@ bool isWorkItem(const QString& name)
 // Items the bar leaves enabled without a command: the edit items (the focused
 // text control answers them). "Fächer" and "Lehrer" have no command at all, so
 // they stay disabled rather than do nothing when chosen.
-bool enabledWithoutCommand(const QString& name) { return isEditItem(name); }
+bool enabledWithoutCommand(const QString& name)
+{
+    return isEditItem(name);
+}
 
 QKeySequence shortcutOf(const QString& stored)
 {

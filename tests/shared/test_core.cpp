@@ -24,7 +24,10 @@ TEST(Zerlege, FieldsAndTrailingEmptyField)
         EXPECT_EQ(zerlege(c.text, ";"), c.fields) << c.text.toStdString();
 }
 
-TEST(Zerlege, LongSeparatorIgnoresCase) { EXPECT_EQ(zerlege("aXYbxyc", "xy"), QStringList({"a", "b", "c"})); }
+TEST(Zerlege, LongSeparatorIgnoresCase)
+{
+    EXPECT_EQ(zerlege("aXYbxyc", "xy"), QStringList({"a", "b", "c"}));
+}
 
 TEST(StageCodes, SpanAndDisplayForm)
 {
@@ -81,8 +84,8 @@ TEST(PupilNames, DisplayForms)
 
 TEST(GermanSort, KeysAndOrder)
 {
-    QStringList keys{"Müller, Jörg", "Mueller, Anna", "Heide, v.d., Anna", "Hahn, Tom", "Bauerfeind, Anna",
-                     "Bauer, Zoe"};
+    QStringList keys{"Müller, Jörg", "Mueller, Anna",    "Heide, v.d., Anna",
+                     "Hahn, Tom",    "Bauerfeind, Anna", "Bauer, Zoe"};
     QList<int> nums{1, 2, 3, 4, 5, 6};
     GermanSort::sortiere(keys, nums);
     EXPECT_EQ(nums, QList<int>({6, 5, 4, 3, 2, 1}));
@@ -148,7 +151,10 @@ TEST_F(DatabaseTest, BoundValuesKeepQuotesAndTransactionsRollBack)
     EXPECT_TRUE(plain.isEncrypted());
 }
 
-TEST(Passwords, DigestIsBase64OfMd5) { EXPECT_EQ(ClassDatabase::passwordDigest(""), "1B2M2Y8AsgTpgAmY7PhCfg=="); }
+TEST(Passwords, DigestIsBase64OfMd5)
+{
+    EXPECT_EQ(ClassDatabase::passwordDigest(""), "1B2M2Y8AsgTpgAmY7PhCfg==");
+}
 
 #include "shared/PageSetupText.h"
 

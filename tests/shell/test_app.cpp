@@ -1,11 +1,11 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
 
+#include "competence/Kompetenzen.h"
+#include "remarks/Bemerkungen.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
-#include "competence/Kompetenzen.h"
-#include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"

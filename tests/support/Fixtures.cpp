@@ -18,7 +18,10 @@ void resetAllState()
     Clock::set({});
 }
 
-void TestEnvironment::SetUp() { resetAllState(); }
+void TestEnvironment::SetUp()
+{
+    resetAllState();
+}
 
 void KalvTest::SetUp()
 {
@@ -34,4 +37,7 @@ void KalvTest::TearDown()
     ProgramFolder::setPath({});
 }
 
-QString KalvTest::tempPath(const QString& name) const { return QDir(tmp.path()).absoluteFilePath(name); }
+QString KalvTest::tempPath(const QString& name) const
+{
+    return QDir(tmp.path()).absoluteFilePath(name);
+}

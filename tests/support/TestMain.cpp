@@ -16,4 +16,7 @@ int main(int argc, char** argv)
 
 // Qt and the font libraries keep caches until exit; leaks are not what the
 // sanitizer build is for.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
