@@ -1,6 +1,8 @@
 #include "richtext/PagedTextView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -34,6 +36,12 @@ PagedTextView::PagedTextView(QWidget* parent)
     verticalScrollBar()->setSingleStep(8 * 4);
     horizontalScrollBar()->setSingleStep(8 * 4);
     setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    m_blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
+    connect(&m_blink, &QTimer::timeout, this, [this] {
+        m_caretOn = !m_caretOn;
+        viewport()->update();
+    });
 }
 
 PagedTextView::~PagedTextView() = default;
@@ -44,8 +52,14 @@ void PagedTextView::setDocument(QTextDocument* doc)
         disconnect(m_docConnection);
     if (m_destroyedConnection)
         disconnect(m_destroyedConnection);
+    if (m_undoConnection)
+        disconnect(m_undoConnection);
     QTextDocument* shown = doc ? doc : m_ownDoc;
     m_pages.setDocument(shown);
+    m_cursor = QTextCursor(shown);
+    m_undoFloor.reset();
+    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
+                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
     m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
     // A document that goes away leaves the view with its own (empty) one.
     if (shown != m_ownDoc)
@@ -58,6 +72,9 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     QTextDocument* doc = document();
     RtfReader reader;
     const bool ok = reader.read(rtf, doc);
+    doc->clearUndoRedoStacks();
+    m_undoFloor.reset();
+    m_cursor = QTextCursor(doc);
     const RtfPageFormat& page = reader.pageFormat();
     setTabStop(doc, page.defaultTab ? *page.defaultTab / 20.0 : kDefaultTabStop);
     m_pages.setPageLayout(page.applyTo(m_defaultLayout));
@@ -171,7 +188,249 @@ int PagedTextView::currentPage()
 
 void PagedTextView::drawPage(QPainter& painter, int index, double scale)
 {
-    m_pages.drawPage(painter, index, false, scale);
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    if (m_cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = m_cursor;
+        sel.format.setBackground(palette().brush(QPalette::Highlight));
+        sel.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(sel);
+    }
+    m_pages.drawPage(painter, index, false, scale, selections);
+    if (!m_readOnly && m_caretOn && hasFocus()) {
+        const CaretPlace caret = caretPlace(m_pages, m_cursor.position());
+        if (caret.page == index) {
+            QRectF r = caret.rect;
+            r.setWidth(std::max(1.0, 1.5 / scale));
+            painter.fillRect(r, m_caretColor);
+        }
+    }
+}
+
+void PagedTextView::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    viewport()->setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
+    restartBlink();
+}
+
+void PagedTextView::setTextCursor(const QTextCursor& cursor)
+{
+    if (cursor.document() != document())
+        return;
+    m_cursor = cursor;
+    cursorMoved();
+}
+
+void PagedTextView::setCaretColor(const QColor& c)
+{
+    m_caretColor = c;
+    viewport()->update();
+}
+
+bool PagedTextView::canUndo() const
+{
+    return !m_readOnly && m_undoFloor.canUndo(document()->availableUndoSteps());
+}
+
+bool PagedTextView::canRedo() const
+{
+    return !m_readOnly && document()->isRedoAvailable();
+}
+
+void PagedTextView::undo()
+{
+    if (!canUndo())
+        return;
+    document()->undo(&m_cursor);
+    cursorMoved();
+}
+
+void PagedTextView::redo()
+{
+    if (!canRedo())
+        return;
+    document()->redo(&m_cursor);
+    cursorMoved();
+}
+
+void PagedTextView::cut()
+{
+    if (m_readOnly || !m_cursor.hasSelection())
+        return;
+    copySelection(m_cursor);
+    m_cursor.removeSelectedText();
+    cursorMoved();
+}
+
+void PagedTextView::copy()
+{
+    copySelection(m_cursor);
+}
+
+void PagedTextView::paste()
+{
+    if (m_readOnly)
+        return;
+    pasteClipboard(m_cursor);
+    cursorMoved();
+}
+
+void PagedTextView::selectAll()
+{
+    m_cursor.select(QTextCursor::Document);
+    cursorMoved();
+}
+
+void PagedTextView::deleteSelection()
+{
+    if (m_readOnly)
+        return;
+    m_cursor.removeSelectedText();
+    cursorMoved();
+}
+
+void PagedTextView::cursorMoved()
+{
+    ensureCaretVisible();
+    restartBlink();
+}
+
+void PagedTextView::restartBlink()
+{
+    const bool blinking = !m_readOnly && hasFocus();
+    m_caretOn = blinking;
+    if (blinking)
+        m_blink.start();
+    else
+        m_blink.stop();
+    viewport()->update();
+}
+
+void PagedTextView::ensureCaretVisible()
+{
+    const CaretPlace caret = caretPlace(m_pages, m_cursor.position());
+    if (caret.page < 0)
+        return;
+    const double s = displayScale();
+    const QRect page = pageRect(caret.page);
+    const int top = page.top() + int(std::floor(caret.rect.top() * s));
+    const int bottom = page.top() + int(std::ceil(caret.rect.bottom() * s));
+    QScrollBar* v = verticalScrollBar();
+    if (top < 0)
+        v->setValue(v->value() + top - gap());
+    else if (bottom > viewport()->height())
+        v->setValue(v->value() + bottom - viewport()->height() + gap());
+    const int x = page.left() + int(caret.rect.left() * s);
+    QScrollBar* h = horizontalScrollBar();
+    if (x < 0)
+        h->setValue(h->value() + x - gap());
+    else if (x > viewport()->width())
+        h->setValue(h->value() + x - viewport()->width() + gap());
+}
+
+bool PagedTextView::pageAt(QPoint p, int& page, QPointF& inPage)
+{
+    const int count = m_pages.pageCount();
+    for (int i = 0; i < count; ++i) {
+        const QRect r = pageRect(i);
+        // Points in the gap below a page belong to it.
+        if (p.y() < r.bottom() + gap() || i == count - 1) {
+            page = i;
+            inPage = QPointF(p - r.topLeft()) / displayScale();
+            return true;
+        }
+    }
+    return false;
+}
+
+int PagedTextView::positionAt(QPoint viewportPoint)
+{
+    int page = 0;
+    QPointF inPage;
+    if (!pageAt(viewportPoint, page, inPage))
+        return -1;
+    return positionAtPagePoint(m_pages, page, inPage);
+}
+
+bool PagedTextView::event(QEvent* e)
+{
+    // Keys the view edits with come here before the menu shortcuts.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        QTextDocument scratch;
+        QTextCursor dry(&scratch);
+        const EditKey k = applyKey(dry, *ke, m_readOnly);
+        if (k != EditKey::Ignored) {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void PagedTextView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const int pos = positionAt(e->position().toPoint());
+    if (pos < 0)
+        return;
+    m_cursor.setPosition(pos, e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    cursorMoved();
+    e->accept();
+}
+
+void PagedTextView::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!(e->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(e);
+        return;
+    }
+    const int pos = positionAt(e->position().toPoint());
+    if (pos < 0)
+        return;
+    m_cursor.setPosition(pos, QTextCursor::KeepAnchor);
+    cursorMoved();
+    e->accept();
+}
+
+void PagedTextView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        e->accept();
+    else
+        QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
+void PagedTextView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(e);
+        return;
+    }
+    const int pos = positionAt(e->position().toPoint());
+    if (pos < 0)
+        return;
+    m_cursor.setPosition(pos);
+    m_cursor.select(QTextCursor::WordUnderCursor);
+    cursorMoved();
+    e->accept();
+}
+
+void PagedTextView::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    restartBlink();
+}
+
+void PagedTextView::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    restartBlink();
 }
 
 void PagedTextView::paintEvent(QPaintEvent*)
@@ -210,6 +469,35 @@ void PagedTextView::resizeEvent(QResizeEvent* event)
 
 void PagedTextView::keyPressEvent(QKeyEvent* event)
 {
+    switch (applyKey(m_cursor, *event, m_readOnly)) {
+    case EditKey::Ignored:
+        break;
+    case EditKey::Moved:
+    case EditKey::Edited:
+        cursorMoved();
+        event->accept();
+        return;
+    case EditKey::Copy:
+        copy();
+        event->accept();
+        return;
+    case EditKey::Cut:
+        cut();
+        event->accept();
+        return;
+    case EditKey::Paste:
+        paste();
+        event->accept();
+        return;
+    case EditKey::Undo:
+        undo();
+        event->accept();
+        return;
+    case EditKey::Redo:
+        redo();
+        event->accept();
+        return;
+    }
     QScrollBar* v = verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_PageDown:

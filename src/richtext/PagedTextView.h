@@ -1,10 +1,13 @@
 #pragma once
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
+#include "richtext/TextEditing.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPageLayout>
+#include <QTextCursor>
+#include <QTimer>
 
 class QPrinter;
 class QTextDocument;
@@ -15,6 +18,8 @@ namespace richtext {
 // backdrop, centred, one below the other) and prints a range of them. The page
 // size comes from a QPageLayout; after every page the page decoration hook
 // runs ("Seite N" by default). The pagination itself is PagedDocument's.
+// Unless read-only the shown text is edited in place: caret, typing,
+// selection by mouse and Shift+arrows, clipboard, undo of the newest 128 steps.
 class PagedTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -61,7 +66,39 @@ public:
 
     void setBackdropColor(const QColor& c);
 
+    // Editing is on by default; read-only still lets the text be selected and copied.
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    QTextCursor textCursor() const { return m_cursor; }
+    void setTextCursor(const QTextCursor& cursor);
+    void setCaretColor(const QColor& c);
+    static constexpr int kUndoLimit = 128;
+    bool canUndo() const;
+    bool canRedo() const;
+    // Whether the blinking caret is in its visible phase.
+    bool caretShown() const { return m_caretOn; }
+    // The document position under a point of the viewport; -1 off every page.
+    int positionAt(QPoint viewportPoint);
+
+public slots:
+    // The Edit menu reaches these by name on the focused widget.
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    // Removes the selection without touching the clipboard.
+    void deleteSelection();
+
 protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +107,10 @@ protected:
 
 private:
     void documentChanged();
+    void cursorMoved();
+    void ensureCaretVisible();
+    void restartBlink();
+    bool pageAt(QPoint viewportPoint, int& page, QPointF& inPage);
     void updateScrollBars();
     int gap() const;
     QSize pageSizePixels() const;
@@ -81,6 +122,13 @@ private:
     QColor m_backdrop = QColor(0xA0, 0xAD, 0xCD);
     QMetaObject::Connection m_docConnection;
     QMetaObject::Connection m_destroyedConnection;
+    QMetaObject::Connection m_undoConnection;
+    QTextCursor m_cursor;
+    bool m_readOnly = false;
+    QColor m_caretColor = Qt::black;
+    QTimer m_blink;
+    bool m_caretOn = false;
+    UndoFloor m_undoFloor{kUndoLimit};
 };
 
 } // namespace richtext

@@ -205,7 +205,8 @@ int PagedDocument::pageOfPosition(int position)
     return 0;
 }
 
-void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double scale)
+void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double scale,
+                             const QList<QAbstractTextDocumentLayout::Selection>& selections, int cursorPosition)
 {
     const QList<PageSlice>& all = pages();
     if (index < 0 || index >= all.size())
@@ -221,6 +222,8 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = clip;
         ctx.palette.setColor(QPalette::Text, Qt::black);
+        ctx.selections = selections;
+        ctx.cursorPosition = cursorPosition;
         m_doc->documentLayout()->draw(&painter, ctx);
         painter.restore();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractTextDocumentLayout>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -81,7 +82,9 @@ public:
     void setPageNumberFont(const QString& family) { m_numberFont = family; }
 
     // Draws a page: the painter works in points with the page's top-left corner at (0, 0).
-    void drawPage(QPainter& painter, int index, bool printing, double scale);
+    // Selections and a caret position (-1: none) are drawn with the text.
+    void drawPage(QPainter& painter, int index, bool printing, double scale,
+                  const QList<QAbstractTextDocumentLayout::Selection>& selections = {}, int cursorPosition = -1);
 
     // Prints pages from..to (counted from 1; clamped, -1 = first/last) on the
     // printer's paper with this document's margins. The document is laid out

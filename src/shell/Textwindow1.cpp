@@ -8,6 +8,8 @@
 #include "shared/Dialogs.h"
 #include "shell/MenuBar1.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -72,6 +74,13 @@ Textwindow1::Textwindow1()
     TestDisplay->setObjectName(QStringLiteral("TestDisplay"));
     TestDisplay->setDefaultPageLayout(briefSeite());
     TestDisplay->setFocusPolicy(Qt::StrongFocus);
+    // The menu bar's undo, redo, cut, copy and paste reach the focused display
+    // by slot name; its clear knows only the standard text controls.
+    if (QAction* loeschen = MenuBar1::instance().item(QStringLiteral("EditClear")))
+        connect(loeschen, &QAction::triggered, TestDisplay, [this] {
+            if (QApplication::focusWidget() == TestDisplay)
+                TestDisplay->deleteSelection();
+        });
 
     AutoButton1 = new AutoButton(inhalt_);
     AutoButton1->setObjectName(QStringLiteral("AutoButton1"));

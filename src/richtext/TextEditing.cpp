@@ -1,0 +1,207 @@
+#include "richtext/TextEditing.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace richtext {
+
+namespace {
+// Top-left of a block's line coordinates in the document.
+QPointF layoutOrigin(QTextDocument* doc, const QTextBlock& block)
+{
+    const QRectF box = doc->documentLayout()->blockBoundingRect(block);
+    const QRectF own = block.layout()->boundingRect();
+    return QPointF(box.left() - own.left(), box.top() - own.top());
+}
+
+int pageOfY(const QList<PageSlice>& all, qreal y)
+{
+    for (int i = int(all.size()) - 1; i >= 0; --i)
+        if (y >= all[i].top)
+            return i;
+    return 0;
+}
+
+bool isCtrl(const QKeyEvent& e, Qt::Key key, bool shift = false)
+{
+    const Qt::KeyboardModifiers mods = e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return e.key() == key && mods == (shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+}
+} // namespace
+
+int positionAtPagePoint(PagedDocument& pages, int page, QPointF point)
+{
+    QTextDocument* doc = pages.document();
+    if (!doc)
+        return 0;
+    const QList<PageSlice>& all = pages.pages();
+    page = std::clamp(page, 0, int(all.size()) - 1);
+    const PageSlice& slice = all[page];
+    const QMarginsF m = pages.margins();
+    // Points in the margins count as the nearest text of this page.
+    const qreal lastY = std::max(slice.top, slice.bottom - 0.5);
+    const QPointF inDoc(point.x() - m.left(), std::clamp(slice.top + point.y() - m.top(), slice.top, lastY));
+    const int pos = doc->documentLayout()->hitTest(inDoc, Qt::FuzzyHit);
+    if (pos >= 0)
+        return pos;
+    return inDoc.y() <= slice.top ? 0 : doc->characterCount() - 1;
+}
+
+CaretPlace caretPlace(PagedDocument& pages, int position)
+{
+    CaretPlace place;
+    QTextDocument* doc = pages.document();
+    if (!doc)
+        return place;
+    const QList<PageSlice>& all = pages.pages();
+    const QTextBlock block = doc->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return place;
+    const QTextLayout* layout = block.layout();
+    const int inBlock = position - block.position();
+    QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid() && layout->lineCount() > 0)
+        line = layout->lineAt(layout->lineCount() - 1);
+    if (!line.isValid())
+        return place;
+    const QPointF origin = layoutOrigin(doc, block);
+    const qreal top = origin.y() + line.y();
+    place.page = pageOfY(all, top);
+    const QMarginsF m = pages.margins();
+    place.rect =
+        QRectF(m.left() + origin.x() + line.cursorToX(inBlock), m.top() + top - all[place.page].top, 1, line.height());
+    return place;
+}
+
+EditKey applyKey(QTextCursor& cursor, const QKeyEvent& e, bool readOnly)
+{
+    if (e.matches(QKeySequence::Copy) || isCtrl(e, Qt::Key_C) || isCtrl(e, Qt::Key_Insert))
+        return EditKey::Copy;
+    if (e.matches(QKeySequence::SelectAll) || isCtrl(e, Qt::Key_A)) {
+        cursor.select(QTextCursor::Document);
+        return EditKey::Moved;
+    }
+    if (readOnly)
+        return EditKey::Ignored;
+    if (e.matches(QKeySequence::Cut) || isCtrl(e, Qt::Key_X))
+        return EditKey::Cut;
+    if (e.matches(QKeySequence::Paste) || isCtrl(e, Qt::Key_V))
+        return EditKey::Paste;
+    if (e.matches(QKeySequence::Redo) || isCtrl(e, Qt::Key_Y) || isCtrl(e, Qt::Key_Z, true))
+        return EditKey::Redo;
+    if (e.matches(QKeySequence::Undo) || isCtrl(e, Qt::Key_Z))
+        return EditKey::Undo;
+
+    struct Move {
+        QKeySequence::StandardKey key;
+        QTextCursor::MoveOperation op;
+        QTextCursor::MoveMode mode;
+    };
+    static const Move moves[] = {
+        {QKeySequence::MoveToNextChar, QTextCursor::Right, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToNextLine, QTextCursor::Down, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToPreviousLine, QTextCursor::Up, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToStartOfLine, QTextCursor::StartOfLine, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToEndOfLine, QTextCursor::EndOfLine, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToStartOfDocument, QTextCursor::Start, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToEndOfDocument, QTextCursor::End, QTextCursor::MoveAnchor},
+        {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectNextLine, QTextCursor::Down, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectPreviousLine, QTextCursor::Up, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectStartOfDocument, QTextCursor::Start, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
+    };
+    for (const Move& m : moves) {
+        if (e.matches(m.key)) {
+            cursor.movePosition(m.op, m.mode);
+            return EditKey::Moved;
+        }
+    }
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+        if (cursor.hasSelection())
+            cursor.removeSelectedText();
+        else
+            cursor.deletePreviousChar();
+        return EditKey::Edited;
+    case Qt::Key_Delete:
+        if (cursor.hasSelection())
+            cursor.removeSelectedText();
+        else
+            cursor.deleteChar();
+        return EditKey::Edited;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (e.modifiers() & Qt::ShiftModifier)
+            cursor.insertText(QString(QChar::LineSeparator));
+        else
+            cursor.insertBlock();
+        return EditKey::Edited;
+    default:
+        break;
+    }
+    // Ctrl or Alt alone makes a command, not text (AltGr may report both).
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
+    const bool alt = e.modifiers() & Qt::AltModifier;
+    const QString text = e.text();
+    if (text.isEmpty() || ctrl != alt)
+        return EditKey::Ignored;
+    for (QChar ch : text)
+        if (ch.category() == QChar::Other_Control)
+            return EditKey::Ignored;
+    cursor.insertText(text);
+    return EditKey::Edited;
+}
+
+void copySelection(const QTextCursor& cursor)
+{
+    if (!cursor.hasSelection())
+        return;
+    const QTextDocumentFragment fragment = cursor.selection();
+    auto* data = new QMimeData;
+    data->setHtml(fragment.toHtml());
+    // Paragraph and line separators become plain line ends.
+    QString plain = fragment.toPlainText();
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    data->setText(plain);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool pasteClipboard(QTextCursor& cursor)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || (!data->hasHtml() && !data->hasText()))
+        return false;
+    cursor.beginEditBlock();
+    if (data->hasHtml())
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(data->html()));
+    else
+        cursor.insertText(data->text());
+    cursor.endEditBlock();
+    return true;
+}
+
+void UndoFloor::stepAdded(int available)
+{
+    m_floor = std::max(m_floor, available - m_limit);
+}
+
+} // namespace richtext

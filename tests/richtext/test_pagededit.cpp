@@ -1,0 +1,265 @@
+// Editing in the paged view: caret, typing, selection, clipboard, undo.
+#include "richtext/PagedTextView.h"
+#include "richtext/TextEditing.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace richtext;
+
+namespace {
+QByteArray changeLog(int entries)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                     "\\pard\\qc\\b\\fs32 Letzte \\'c4nderungen\\par\\pard\\plain\\fs24\n";
+    for (int i = 1; i <= entries; ++i)
+        rtf += "{\\b Version " + QByteArray::number(i) + "}\\par Eintrag Nummer " + QByteArray::number(i) +
+               ": Fehler behoben, Men\\'fc erg\\'e4nzt.\\par\n";
+    return rtf + "}";
+}
+
+// Typed text beyond ASCII, as a keyboard delivers it.
+void type(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+QString text(PagedTextView& view)
+{
+    return view.document()->toPlainText();
+}
+} // namespace
+
+class PagedEditTest : public KalvTest {
+protected:
+    PagedTextView view;
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        view.resize(792, 842);
+    }
+};
+
+TEST_F(PagedEditTest, TypingBackspaceReturnAndShiftSelection)
+{
+    ASSERT_TRUE(view.setRTF(QByteArray("{\\rtf1 Hallo Welt}")));
+    EXPECT_FALSE(view.isReadOnly());
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    type(&view, QStringLiteral("! Grüße"));
+    EXPECT_EQ(text(view), "Hallo Welt! Grüße");
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClicks(&view, QStringLiteral("Zeile"));
+    EXPECT_EQ(text(view), "Hallo Welt!\nZeile");
+
+    // Shift+arrows select; typing replaces the selection; Delete removes one.
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view.textCursor().selectedText(), "Hallo");
+    QTest::keyClicks(&view, QStringLiteral("Servus"));
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(text(view), "ServusWelt!\nZeile");
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_End);
+    QTest::keyClicks(&view, QStringLiteral("n"));
+    EXPECT_EQ(text(view), "ServusWelt!\nZeilen");
+    // Control combinations are no text.
+    QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(text(view), "ServusWelt!\nZeilen");
+}
+
+TEST_F(PagedEditTest, UndoRedoAndANewDocumentEmptiesTheHistory)
+{
+    view.setRTF(QByteArray("{\\rtf1 Hallo}"));
+    EXPECT_FALSE(view.canUndo());
+    QTest::keyClick(&view, Qt::Key_End);
+    QTest::keyClicks(&view, QStringLiteral(" Welt"));
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClicks(&view, QStringLiteral(">"));
+    EXPECT_EQ(text(view), ">Hallo Welt");
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(view), "Hallo Welt");
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(view), "Hallo");
+    QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(view), "Hallo Welt");
+    view.redo();
+    EXPECT_EQ(text(view), ">Hallo Welt");
+
+    ASSERT_TRUE(view.setRTF(QByteArray("{\\rtf1 Neu}")));
+    EXPECT_FALSE(view.canUndo());
+    EXPECT_FALSE(view.canRedo());
+    view.undo();
+    EXPECT_EQ(text(view), "Neu");
+    // The caret starts in the new document.
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    EXPECT_EQ(text(view), "xNeu");
+}
+
+TEST_F(PagedEditTest, UndoTakesBackTheNewest128Steps)
+{
+    view.setRTF(QByteArray("{\\rtf1 Text}"));
+    // Each insert at the start is its own step (not merged with the one before).
+    for (int i = 0; i < PagedTextView::kUndoLimit + 5; ++i) {
+        QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(&view, QStringLiteral("x"));
+    }
+    for (int i = 0; i < 300; ++i)
+        view.undo();
+    EXPECT_EQ(text(view), "xxxxxText");
+    EXPECT_FALSE(view.canUndo());
+    // Redo and undo again stay within the same window of steps.
+    view.redo();
+    EXPECT_EQ(text(view), "xxxxxxText");
+    view.undo();
+    view.undo();
+    EXPECT_EQ(text(view), "xxxxxText");
+}
+
+TEST_F(PagedEditTest, ClipboardCutCopyPasteAndClear)
+{
+    QClipboard* clip = QGuiApplication::clipboard();
+    view.setRTF(QByteArray("{\\rtf1 Eins {\\b Zwei} Drei}"));
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clip->text(), "Zwei");
+    EXPECT_EQ(text(view), "Eins Zwei Drei");
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(view), "Eins Zwei DreiZwei");
+    // Pasted rich text keeps its bold face; a paste is one undo step.
+    QTextCursor c = view.textCursor();
+    c.movePosition(QTextCursor::Left);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    view.undo();
+    EXPECT_EQ(text(view), "Eins Zwei Drei");
+
+    // Plain text with line ends becomes paragraphs.
+    clip->setText(QStringLiteral("a\nb"));
+    view.paste();
+    EXPECT_EQ(view.document()->blockCount(), 2);
+
+    view.selectAll();
+    view.cut();
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(clip->text(), "Eins Zwei Dreia\nb");
+    view.undo();
+    EXPECT_EQ(text(view), "Eins Zwei Dreia\nb");
+
+    // Clear removes the selection and leaves the clipboard alone.
+    view.selectAll();
+    view.deleteSelection();
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(clip->text(), "Eins Zwei Dreia\nb");
+}
+
+TEST_F(PagedEditTest, ReadOnlySelectsAndCopiesButNeverEdits)
+{
+    view.setRTF(changeLog(60));
+    view.setReadOnly(true);
+    const QString before = text(view);
+    QTest::keyClicks(&view, QStringLiteral("abc"));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    view.paste();
+    view.cut();
+    EXPECT_EQ(text(view), before);
+    // The arrows scroll as in a viewer.
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_GT(view.currentPage(), 0);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Eintrag Nummer 60")));
+}
+
+// The caret's place on its page maps back to its position, on every page.
+TEST_F(PagedEditTest, PagePointsMapToDocumentPositions)
+{
+    view.setRTF(changeLog(80));
+    PagedDocument& pages = view.pagedDocument();
+    ASSERT_GT(pages.pageCount(), 2);
+    QTextDocument* doc = view.document();
+    bool laterPage = false;
+    for (int n : {1, 17, 33, 50, 80}) {
+        const int pos = doc->find(QStringLiteral("Eintrag Nummer %1:").arg(n)).selectionStart();
+        ASSERT_GE(pos, 0);
+        const CaretPlace caret = caretPlace(pages, pos);
+        ASSERT_GE(caret.page, 0);
+        EXPECT_EQ(caret.page, pages.pageOfPosition(pos));
+        laterPage = laterPage || caret.page > 0;
+        const QRectF text = pages.textRect();
+        EXPECT_TRUE(text.contains(caret.rect.topLeft())) << n;
+        EXPECT_EQ(positionAtPagePoint(pages, caret.page, caret.rect.center() + QPointF(0.5, 0)), pos) << n;
+    }
+    EXPECT_TRUE(laterPage);
+    // Points in the margins fall on the nearest text of that page.
+    EXPECT_EQ(positionAtPagePoint(pages, 0, QPointF(0, 0)), 0);
+    const int last = pages.pageCount() - 1;
+    EXPECT_EQ(positionAtPagePoint(pages, last, QPointF(pages.pageSize().width(), pages.pageSize().height())),
+              doc->characterCount() - 1);
+}
+
+TEST_F(PagedEditTest, ClickingAWordPlacesTheCaretThere)
+{
+    view.setRTF(changeLog(80));
+    const int pos = view.document()->find(QStringLiteral("Eintrag Nummer 40:")).selectionStart();
+    const CaretPlace caret = caretPlace(view.pagedDocument(), pos);
+    ASSERT_GT(caret.page, 0);
+    view.scrollToPage(caret.page);
+    const double s = view.displayScale();
+    auto at = [&](int p) {
+        const CaretPlace c = caretPlace(view.pagedDocument(), p);
+        return view.pageRect(c.page).topLeft() + ((c.rect.center() + QPointF(0.5, 0)) * s).toPoint();
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(pos));
+    EXPECT_EQ(view.textCursor().position(), pos);
+    QTest::keyClicks(&view, QStringLiteral("Neuer "));
+    EXPECT_TRUE(text(view).contains(QStringLiteral("Neuer Eintrag Nummer 40:")));
+
+    // Shift+click extends the selection to the clicked place.
+    const int end = pos + QStringLiteral("Neuer Eintrag").size();
+    view.setTextCursor([&] {
+        QTextCursor c(view.document());
+        c.setPosition(pos);
+        return c;
+    }());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(end));
+    EXPECT_EQ(view.textCursor().selectedText(), "Neuer Eintrag");
+}
+
+TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)
+{
+    view.setRTF(QByteArray("{\\rtf1 }"));
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    if (!QTest::qWaitForWindowActive(&view) || !view.hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    view.setCaretColor(Qt::red);
+    QTest::keyClicks(&view, QStringLiteral(" "));
+    ASSERT_TRUE(view.caretShown());
+    const CaretPlace caret = caretPlace(view.pagedDocument(), view.textCursor().position());
+    const double s = view.displayScale();
+    const QPoint p = view.pageRect(caret.page).topLeft() +
+                     QPointF(caret.rect.left() * s + 0.5, caret.rect.center().y() * s).toPoint();
+    QImage shot = view.viewport()->grab().toImage();
+    // Drawn smoothed: mostly red.
+    EXPECT_GT(shot.pixelColor(p).red(), 200);
+    EXPECT_LT(shot.pixelColor(p).green(), 160);
+    // The caret blinks off and on again.
+    QTRY_VERIFY_WITH_TIMEOUT(!view.caretShown(), 3000);
+    shot = view.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(p), QColor(Qt::white));
+}
