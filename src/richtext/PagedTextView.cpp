@@ -64,7 +64,12 @@ void PagedTextView::setDocument(QTextDocument* doc)
     // A document that goes away leaves the view with its own (empty) one.
     if (shown != m_ownDoc)
         m_destroyedConnection = connect(shown, &QObject::destroyed, this, [this] { setDocument(nullptr); });
+    // Preparing the paged layout (no document margin) is no step of the user's.
+    const bool hadHistory = shown->isUndoAvailable() || shown->isRedoAvailable();
     documentChanged();
+    m_pages.pages();
+    if (!hadHistory)
+        shown->clearUndoRedoStacks();
 }
 
 bool PagedTextView::setRTF(const QByteArray& rtf)
@@ -72,13 +77,15 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     QTextDocument* doc = document();
     RtfReader reader;
     const bool ok = reader.read(rtf, doc);
-    doc->clearUndoRedoStacks();
-    m_undoFloor.reset();
     m_cursor = QTextCursor(doc);
     const RtfPageFormat& page = reader.pageFormat();
     setTabStop(doc, page.defaultTab ? *page.defaultTab / 20.0 : kDefaultTabStop);
     m_pages.setPageLayout(page.applyTo(m_defaultLayout));
     documentChanged();
+    // A new document starts with an empty history, layout changes included.
+    m_pages.pages();
+    doc->clearUndoRedoStacks();
+    m_undoFloor.reset();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     return ok;

@@ -106,6 +106,19 @@ TEST_F(PagedEditTest, UndoRedoAndANewDocumentEmptiesTheHistory)
     EXPECT_EQ(text(view), "xNeu");
 }
 
+TEST_F(PagedEditTest, AFreshViewHasNoHistory)
+{
+    PagedTextView fresh;
+    fresh.resize(400, 400);
+    fresh.viewport()->grab();
+    EXPECT_FALSE(fresh.canUndo());
+    QTest::keyClicks(&fresh, QStringLiteral("ab"));
+    fresh.undo();
+    fresh.undo();
+    EXPECT_TRUE(fresh.document()->isEmpty());
+    EXPECT_EQ(fresh.document()->documentMargin(), 0);
+}
+
 TEST_F(PagedEditTest, UndoTakesBackTheNewest128Steps)
 {
     view.setRTF(QByteArray("{\\rtf1 Text}"));

@@ -8,9 +8,14 @@
 #include "shell/MenuBar1.h"
 #include "shell/Textwindow1.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
+#include <QTextDocument>
 
 namespace {
 QByteArray changeLog(int entries)
@@ -137,4 +142,54 @@ TEST_F(ViewerTest, OneWindowClosedByItsExitButton)
     w->show();
     w->Ausgang1_Action();
     EXPECT_FALSE(Textwindow1::isOpen());
+}
+
+// The Edit menu acts on the display while it has the focus; the changes stay in
+// the shown copy, and the next window shows the change log as fetched.
+TEST_F(ViewerTest, EditMenuActsOnTheFocusedDisplay)
+{
+    Textwindow1* w = Textwindow1::get();
+    ASSERT_TRUE(w->TestDisplay->setRTF(QByteArray("{\\rtf1 Version 2: Fehler behoben}")));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->TestDisplay->setFocus();
+    if (!QTest::qWaitForWindowActive(w) || QApplication::focusWidget() != w->TestDisplay)
+        GTEST_SKIP() << "no focus on this platform";
+    QTextDocument* doc = w->TestDisplay->document();
+    MenuBar1& bar = MenuBar1::instance();
+    auto menu = [&](const char* name) {
+        QAction* a = bar.item(QLatin1String(name));
+        EXPECT_TRUE(a && a->isEnabled()) << name;
+        if (a)
+            a->trigger();
+    };
+
+    QTest::keyClick(w->TestDisplay, Qt::Key_End);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(w->TestDisplay, Qt::Key_Left, Qt::ShiftModifier);
+    menu("EditCut");
+    EXPECT_EQ(doc->toPlainText(), "Version 2: Fehler ");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "behoben");
+    menu("Editundo");
+    EXPECT_EQ(doc->toPlainText(), "Version 2: Fehler behoben");
+    menu("Editredo");
+    EXPECT_EQ(doc->toPlainText(), "Version 2: Fehler ");
+    menu("EditPaste");
+    EXPECT_EQ(doc->toPlainText(), "Version 2: Fehler behoben");
+    QTest::keyClick(w->TestDisplay, Qt::Key_Home);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(w->TestDisplay, Qt::Key_Right, Qt::ShiftModifier);
+    menu("EditCopy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Version ");
+    menu("EditClear");
+    EXPECT_EQ(doc->toPlainText(), "2: Fehler behoben");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Version ");
+
+    w->Ausgang1_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Textwindow1* neu = Textwindow1::get();
+    EXPECT_TRUE(neu->TestDisplay->document()->isEmpty());
+    EXPECT_NE(neu, w);
+    EXPECT_EQ(neu->TestDisplay->document()->availableUndoSteps(), 0);
+    EXPECT_FALSE(neu->TestDisplay->canUndo());
 }
