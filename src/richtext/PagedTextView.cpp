@@ -1,7 +1,9 @@
 #include "richtext/PagedTextView.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -37,6 +39,7 @@ PagedTextView::PagedTextView(QWidget* parent)
     horizontalScrollBar()->setSingleStep(8 * 4);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
     m_blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_caretOn = !m_caretOn;
@@ -426,6 +429,40 @@ void PagedTextView::mouseDoubleClickEvent(QMouseEvent* e)
     m_cursor.select(QTextCursor::WordUnderCursor);
     cursorMoved();
     e->accept();
+}
+
+void PagedTextView::dragEnterEvent(QDragEnterEvent* e)
+{
+    const QMimeData* data = e->mimeData();
+    if (!m_readOnly && data && (data->hasText() || data->hasHtml()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void PagedTextView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!m_readOnly && positionAt(e->position().toPoint()) >= 0)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void PagedTextView::dropEvent(QDropEvent* e)
+{
+    const int pos = m_readOnly ? -1 : positionAt(e->position().toPoint());
+    if (pos < 0) {
+        e->ignore();
+        return;
+    }
+    m_cursor.setPosition(pos);
+    if (!insertMimeData(m_cursor, e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    setFocus(Qt::OtherFocusReason);
+    cursorMoved();
 }
 
 void PagedTextView::focusInEvent(QFocusEvent* e)

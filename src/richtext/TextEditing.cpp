@@ -187,7 +187,11 @@ void copySelection(const QTextCursor& cursor)
 
 bool pasteClipboard(QTextCursor& cursor)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return insertMimeData(cursor, QGuiApplication::clipboard()->mimeData());
+}
+
+bool insertMimeData(QTextCursor& cursor, const QMimeData* data)
+{
     if (!data || (!data->hasHtml() && !data->hasText()))
         return false;
     cursor.beginEditBlock();

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QKeyEvent;
+class QMimeData;
 class QTextCursor;
 
 namespace richtext {
@@ -37,6 +38,8 @@ void copySelection(const QTextCursor& cursor);
 // Inserts the clipboard's text in place of the selection, as one undo step.
 // False when the clipboard holds no text.
 bool pasteClipboard(QTextCursor& cursor);
+// The same for dragged-in data.
+bool insertMimeData(QTextCursor& cursor, const QMimeData* data);
 
 // The document keeps every undo step; this caps what undo may take back to
 // the newest `limit` steps.

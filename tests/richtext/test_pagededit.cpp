@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
 
@@ -250,6 +251,39 @@ TEST_F(PagedEditTest, ClickingAWordPlacesTheCaretThere)
     }());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(end));
     EXPECT_EQ(view.textCursor().selectedText(), "Neuer Eintrag");
+}
+
+namespace {
+// Drops arrive through the drag manager; the test hands them over directly.
+class DropView : public PagedTextView {
+public:
+    using PagedTextView::dropEvent;
+};
+} // namespace
+
+TEST_F(PagedEditTest, DroppedTextGoesWhereItIsDropped)
+{
+    DropView view;
+    view.resize(792, 842);
+    view.setRTF(QByteArray("{\\rtf1 Eins Drei}"));
+    const int pos = view.document()->find(QStringLiteral("Drei")).selectionStart();
+    const CaretPlace caret = caretPlace(view.pagedDocument(), pos);
+    const QPointF at =
+        view.pageRect(caret.page).topLeft() + (caret.rect.center() + QPointF(0.5, 0)) * view.displayScale();
+    QMimeData data;
+    data.setText(QStringLiteral("Zwei "));
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(view.document()->toPlainText(), "Eins Zwei Drei");
+    view.undo();
+    EXPECT_EQ(view.document()->toPlainText(), "Eins Drei");
+
+    view.setReadOnly(true);
+    QDropEvent refused(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(view.document()->toPlainText(), "Eins Drei");
 }
 
 TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)
