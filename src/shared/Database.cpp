@@ -228,10 +228,13 @@ bool Database::execScript(const QString& sql)
     return true;
 }
 
+namespace {
+const char* const kTabelleDa = "SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE";
+}
+
 bool Database::tableExists(const QString& table)
 {
-    auto rs =
-        query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    auto rs = query(QLatin1String(kTabelleDa), {table});
     return rs && !rs->isEmpty();
 }
 
@@ -285,6 +288,12 @@ std::optional<ResultSet> Transaction::query(const QString& sql, const SqlParams&
     if (!rs)
         fail(db_.lastError());
     return rs;
+}
+
+bool Transaction::tableExists(const QString& table)
+{
+    auto rs = query(QLatin1String(kTabelleDa), {table});
+    return rs && !rs->isEmpty();
 }
 
 bool Transaction::commit()

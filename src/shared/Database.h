@@ -94,6 +94,8 @@ public:
 
     bool exec(const QString& sql, const SqlParams& params = {});
     std::optional<ResultSet> query(const QString& sql, const SqlParams& params = {});
+    // A table of that name (case ignored); a failed lookup fails the transaction.
+    bool tableExists(const QString& table);
     // A select whose failure must not look like "no row".
     bool ok() const { return !failed_; }
     // Commits; false (after the message) when anything failed.

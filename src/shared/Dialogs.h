@@ -15,9 +15,9 @@ struct Question {
     QString message;
     QString explanation;
     QString actionCaption = QStringLiteral("OK");
-    QString cancelCaption;    // empty = no cancel button
-    QString alternateCaption; // optional third button
-    QString title;
+    QString cancelCaption;      // empty = no cancel button
+    QString alternateCaption{}; // optional third button
+    QString title{};
 };
 
 // What a dialog asked, as a test reads it back.

@@ -16,12 +16,6 @@ int fuehrendeZahl(const QString& s)
     return s.left(i).toInt();
 }
 
-bool tabelleDa(Transaction& t, const QString& table)
-{
-    auto rs = t.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
-                      {table});
-    return rs && !rs->isEmpty();
-}
 } // namespace
 
 namespace Einrichtung {
@@ -84,9 +78,9 @@ bool ersteTransaktion()
 {
     using namespace globalsModule;
     Transaction t(SekIDB);
-    if (tabelleDa(t, QStringLiteral("Kompetenzen")))
+    if (t.tableExists(QStringLiteral("Kompetenzen")))
         t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
-    if (t.ok() && tabelleDa(t, QStringLiteral("Schueler"))) {
+    if (t.ok() && t.tableExists(QStringLiteral("Schueler"))) {
         auto rs = t.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler ORDER BY rowid LIMIT 1"));
         if (rs && !rs->isEmpty()) {
             // A pupil without class keeps the typed name: the settings file and
@@ -98,7 +92,7 @@ bool ersteTransaktion()
         }
     }
     PruefeIVK(Jhrg);
-    if (t.ok() && !tabelleDa(t, QStringLiteral("KompetenzenFach")) && t.ok())
+    if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
                               "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
     return t.commit();
@@ -107,7 +101,7 @@ bool ersteTransaktion()
 bool Datumskorrektur()
 {
     Transaction t(globalsModule::SekIDB);
-    if (tabelleDa(t, QStringLiteral("Schueler")))
+    if (t.tableExists(QStringLiteral("Schueler")))
         t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
     return t.commit();
 }
@@ -127,12 +121,17 @@ void kursHinweis(const QDate& heute)
 bool stempeln()
 {
     Transaction t(globalsModule::SekIDB);
-    for (const char* table : {"ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"}) {
-        const QString name = QLatin1String(table);
-        if (!t.ok() || !tabelleDa(t, name))
+    // Table names cannot be bound, so each table has its own fixed statement.
+    static const std::pair<const char*, const char*> stempel[] = {
+        {"ZBemerkung", "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"Kompetenzen", "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"KompetenzenFach", "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"FehlzSch", "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    };
+    for (const auto& [table, sql] : stempel) {
+        if (!t.ok() || !t.tableExists(QLatin1String(table)))
             continue;
-        t.exec(QStringLiteral("UPDATE %1 SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'").arg(name),
-               {globalsModule::stufe});
+        t.exec(QLatin1String(sql), {globalsModule::stufe});
         QCoreApplication::processEvents();
     }
     return t.commit();

@@ -21,22 +21,16 @@ bool gleich(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool hatSpalte(Transaction& t, const QString& table, const QString& column)
+// tableInfo: the fixed "PRAGMA table_info(...)" statement of the table.
+bool hatSpalte(Transaction& t, const char* tableInfo, const QString& column)
 {
-    auto rs = t.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    auto rs = t.query(QLatin1String(tableInfo));
     if (!rs)
         return false;
     for (int i = 0; i < rs->size(); ++i)
         if (gleich(rs->row(i).text(QStringLiteral("name")), column))
             return true;
     return false;
-}
-
-bool hatTabelle(Transaction& t, const QString& table)
-{
-    auto rs = t.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
-                      {table});
-    return rs && !rs->isEmpty();
 }
 } // namespace
 
@@ -82,13 +76,24 @@ bool oeffne(const QString& path)
 bool upgrade()
 {
     Transaction t(globalsModule::SekIDB);
-    if (!hatTabelle(t, QStringLiteral("ZBemerkung")) && t.ok())
+    if (!t.tableExists(QStringLiteral("ZBemerkung")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, "
                               "BemNoten VarChar, BemEntw VarChar)"));
     // A table the other program did not make gets no column here.
-    for (const QString& table : {QStringLiteral("Schule"), QStringLiteral("Jahrgaenge")}) {
-        if (t.ok() && hatTabelle(t, table) && !hatSpalte(t, table, QStringLiteral("Ident")) && t.ok())
-            t.exec(QStringLiteral("ALTER TABLE %1 ADD Column Ident VarChar").arg(table));
+    // Table names cannot be bound, so each table has its own fixed statement.
+    struct IdentSpalte {
+        const char* table;
+        const char* tableInfo;
+        const char* alter;
+    };
+    static const IdentSpalte identSpalte[] = {
+        {"Schule", "PRAGMA table_info(Schule)", "ALTER TABLE Schule ADD Column Ident VarChar"},
+        {"Jahrgaenge", "PRAGMA table_info(Jahrgaenge)", "ALTER TABLE Jahrgaenge ADD Column Ident VarChar"},
+    };
+    for (const IdentSpalte& s : identSpalte) {
+        if (t.ok() && t.tableExists(QLatin1String(s.table)) && !hatSpalte(t, s.tableInfo, QStringLiteral("Ident")) &&
+            t.ok())
+            t.exec(QLatin1String(s.alter));
     }
     return t.commit();
 }

@@ -272,8 +272,9 @@ TEST(KompDemo, DemoCourseFoldersCoverMostPupils)
         for (const KursDatei& k : f.kurse)
             for (int a = 0; a < 4; ++a)
                 EXPECT_EQ(k.felder[a].size(), 9) << s.name;
-        if (s.schNummer == 11)
+        if (s.schNummer == 11) {
             EXPECT_EQ(f.kurse.size(), 4); // one of them named in Windows Latin 1
+        }
     }
     EXPECT_EQ(ohne, QStringList({"Neumann", "Yilmaz"}));
 }

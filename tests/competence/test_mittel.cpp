@@ -23,8 +23,9 @@ TEST(KompetenzMittel, RoundsToNearestWithHalvesUp)
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(KompetenzMittel::mittel(f.summe, f.anzahl), f.erwartet) << f.summe << "/" << f.anzahl;
-        if (f.anzahl > 0)
+        if (f.anzahl > 0) {
             EXPECT_EQ(KompetenzMittel::runde(double(f.summe) / double(f.anzahl)), f.erwartet)
                 << f.summe << "/" << f.anzahl;
+        }
     }
 }

@@ -111,8 +111,9 @@ TEST(SplitterLogic, ReleaseZones)
         r.s.release(QPoint());
         EXPECT_EQ(r.s.bar.left(), c.after) << c.left;
         EXPECT_EQ(r.s.docked, c.docked) << c.left;
-        if (c.docked) // the dock move comes before Docked
+        if (c.docked) { // the dock move comes before Docked
             EXPECT_TRUE(r.events.first().startsWith("Moved")) << c.left;
+        }
     }
 }
 

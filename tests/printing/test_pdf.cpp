@@ -153,9 +153,11 @@ TEST_F(PdfPrint, PrintedPageIsA4WithTextsInPlace)
     EXPECT_EQ(z.seite, 1);
     EXPECT_NEAR(z.box.left(), 100, 1);
     // The wrapped block stays in its width; the next line follows below it.
-    for (const auto& w : ws)
-        if (w.seite == 0 && w.box.top() > 380 && w.box.top() < 480)
+    for (const auto& w : ws) {
+        if (w.seite == 0 && w.box.top() > 380 && w.box.top() < 480) {
             EXPECT_LE(w.box.right(), 272 + 1) << w.text.toStdString();
+        }
+    }
     EXPECT_GT(finde(QStringLiteral("Danach")).box.top(), 440);
 }
 

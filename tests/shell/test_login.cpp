@@ -27,10 +27,10 @@ struct Fall {
     QString gespeichert = QStringLiteral("Geheim1"); // stored password ("" = none)
     bool pfadneu = false;
     bool waehleDatei = false; // the chooser answers with the class database
-    QList<Versuch> versuche;
-    QStringList gefragt;      // fragments every one of which was shown
-    QStringList nichtGefragt; // fragments none of which was shown
-    int nichtKorrekt = 0;     // times "Passwort nicht korrekt!" was shown
+    QList<Versuch> versuche{};
+    QStringList gefragt{};      // fragments every one of which was shown
+    QStringList nichtGefragt{}; // fragments none of which was shown
+    int nichtKorrekt = 0;       // times "Passwort nicht korrekt!" was shown
     bool ok1 = false;
     bool ok_ende = false;
     bool pfadGesetzt = true; // DBPfad names the database afterwards
@@ -181,9 +181,10 @@ TEST_P(LoginTable, Scenario)
     } else {
         EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
     }
-    if (fall.datei == Datei::FalscherSchluessel) // the failed path is not stored
+    if (fall.datei == Datei::FalscherSchluessel) { // the failed path is not stored
         EXPECT_FALSE(
             lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, LoginTable, ::testing::ValuesIn(faelle()),
