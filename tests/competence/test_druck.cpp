@@ -1,6 +1,7 @@
 // The competence window's print run, import and means buttons.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/Kompetenzen.h"
@@ -20,17 +21,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
 
 namespace {
 QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return PdfLesen::text(pdf, 0, 0, false);
 }
 
 int seiten(const QString& text)

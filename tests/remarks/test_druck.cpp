@@ -1,32 +1,17 @@
 // One pupil's remarks printed to a PDF file.
 #include "remarks/BemerkungenDruck.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 
 #include "printing/RecordingGraphics.h"
 #include "shared/PageSetupText.h"
 
 #include <QPageSize>
-#include <QProcess>
 
 namespace {
 QString pdfText(const QString& pdf, int seite)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"),
-                                          QString::number(seite), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int seiten(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (z.startsWith(QLatin1String("Pages:")))
-            return z.mid(6).trimmed().toInt();
-    return 0;
+    return PdfLesen::text(pdf, seite, seite);
 }
 } // namespace
 
@@ -55,7 +40,7 @@ protected:
 TEST_F(DruckTest, ThreeHeadingsAndTheirTextsOnOnePage)
 {
     ASSERT_TRUE(BemDruck::drucke({QStringLiteral("Schach-AG"), QString(), QStringLiteral("Arbeitet gründlich.")}));
-    EXPECT_EQ(seiten(pdf()), 1);
+    EXPECT_EQ(PdfLesen::seiten(pdf()), 1);
     const QStringList zeilen = pdfText(pdf(), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList getrimmt;
     for (const QString& z : zeilen)
@@ -64,10 +49,7 @@ TEST_F(DruckTest, ThreeHeadingsAndTheirTextsOnOnePage)
     EXPECT_EQ(getrimmt, QStringList({"Bemerkungen (z.B. Neigungskurse):", "Schach-AG", "Bemerkungen zu den Noten:",
                                      "Bericht zur individuellen Lernentwicklung:", "Arbeitet gründlich."}));
     // Left margin 30 + 47 points.
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = PdfLesen::boxen(pdf());
     const qsizetype k = html.indexOf(QStringLiteral("xMin=\""));
     ASSERT_GE(k, 0);
     EXPECT_NEAR(html.mid(k + 6, 10).section(QLatin1Char('"'), 0, 0).toDouble(), 77, 1.5);
@@ -80,7 +62,7 @@ TEST_F(DruckTest, LongTextGoesOnOnTheNextPageWithinTheColumn)
         lang += QStringLiteral("Satz %1 über die Lernentwicklung mit einigen Wörtern mehr, damit er umbricht. ").arg(i);
     lang += QStringLiteral("Ende.");
     ASSERT_TRUE(BemDruck::drucke({QString(), QString(), lang}));
-    EXPECT_GE(seiten(pdf()), 2);
+    EXPECT_GE(PdfLesen::seiten(pdf()), 2);
     const QString seite2 = pdfText(pdf(), 2);
     EXPECT_TRUE(seite2.contains(QStringLiteral("Ende.")));
     EXPECT_FALSE(pdfText(pdf(), 1).contains(QStringLiteral("Ende.")));

@@ -3,12 +3,12 @@
 #include "richtext/RtfReader.h"
 #include "shared/DruckState.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -39,11 +39,7 @@ int lineCount(QTextDocument& doc)
 
 QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return PdfLesen::text(pdf);
 }
 } // namespace
 

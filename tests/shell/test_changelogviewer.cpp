@@ -1,6 +1,7 @@
 // The change-log viewer: pages with "Seite N", printed to PDF.
 #include "Aufraeumen.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 
 #include "richtext/PagedTextView.h"
 #include "shared/DruckState.h"
@@ -13,7 +14,6 @@
 #include <QClipboard>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QTest>
 #include <QTextDocument>
 
@@ -30,21 +30,7 @@ QByteArray changeLog(int entries)
 
 QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfSeiten(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (z.startsWith(QLatin1String("Pages:")))
-            return z.mid(6).trimmed().toInt();
-    return -1;
+    return PdfLesen::text(pdf);
 }
 
 // The print dialog where the user chose pages 2 to 3.
@@ -110,7 +96,7 @@ TEST_F(ViewerTest, PageRangeKeepsTheDocumentsPageNumbers)
     ASSERT_GE(w->TestDisplay->pageCount(), 3);
     w->AutoButton1_Action();
     Dialogs::setService(&dialogs);
-    EXPECT_EQ(pdfSeiten(pdf), 2);
+    EXPECT_EQ(PdfLesen::seiten(pdf), 2);
     const QString text = pdfText(pdf);
     EXPECT_FALSE(text.contains(QStringLiteral("Seite 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
@@ -125,7 +111,7 @@ TEST_F(ViewerTest, CancelledPageSetupStillPrints)
     dialogs.printAnswers << true;
     w->AutoButton1_Action();
     EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_EQ(pdfSeiten(pdf), 1);
+    EXPECT_EQ(PdfLesen::seiten(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Seite 1")));
 
     // A cancelled print dialog prints nothing.

@@ -2,6 +2,7 @@
 #include "Aufraeumen.h"
 #include "LocalHttpServer.h"
 #include "ShellFixture.h"
+#include "support/PdfLesen.h"
 
 #include "controls/Calendar.h"
 #include "shared/Clock.h"
@@ -23,22 +24,10 @@
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-int pdfSeiten(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (z.startsWith(QLatin1String("Pages:")))
-            return z.mid(6).trimmed().toInt();
-    return -1;
-}
-
 // A work window with unsaved input: its close asks, and notes whether the
 // class database was still open then.
 class Arbeitsfenster : public QWidget {
@@ -235,7 +224,7 @@ TEST_F(MenuCommandTest, WindowPrintCloseAndTheAboutAndPathWindows)
     // A cancelled page setup prints nothing and asks no printer.
     item("BildschDruck")->trigger();
     Dialogs::setService(&dialogs);
-    EXPECT_EQ(pdfSeiten(drei.printOutputFile), 3);
+    EXPECT_EQ(PdfLesen::seiten(drei.printOutputFile), 3);
     EXPECT_EQ(drei.log.size(), 3) << "page setup, printer, page setup";
 
     item("Pfade")->trigger();
