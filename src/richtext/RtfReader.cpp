@@ -625,6 +625,15 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         flushBytes();
 
     const int on = hasParam ? param : 1; // toggles: \b = on, \b0 = off
+    // Words that mean the same in every destination.
+    if (info.word == Word::Uc) {
+        m_st.uc = std::clamp(param, 0, 16);
+        return;
+    }
+    if (info.word == Word::SkipDest) {
+        m_st.dest = Dest::Skip;
+        return;
+    }
     if (m_st.dest == Dest::FontTable) {
         switch (info.word) {
         case Word::F:
@@ -638,14 +647,8 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         case Word::Cpg:
             m_fontCodePage = param;
             break;
-        case Word::Uc:
-            m_st.uc = std::clamp(param, 0, 16);
-            break;
         case Word::U:
             m_ucSkip = m_st.uc;
-            break;
-        case Word::SkipDest:
-            m_st.dest = Dest::Skip;
             break;
         default:
             break;
@@ -666,9 +669,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
             m_blue = std::clamp(param, 0, 255);
             m_colorSet = true;
             break;
-        case Word::SkipDest:
-            m_st.dest = Dest::Skip;
-            break;
         default:
             break;
         }
@@ -679,6 +679,8 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     CharState& chr = m_st.chr;
     switch (info.word) {
     case Word::Unknown:
+    case Word::Uc: // handled above
+    case Word::SkipDest:
     case Word::Red:
     case Word::Green:
     case Word::Blue:
@@ -703,9 +705,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         break;
     case Word::Deff:
         m_defaultFont = param;
-        break;
-    case Word::Uc:
-        m_st.uc = std::clamp(param, 0, 16);
         break;
     case Word::PaperW:
         if (param > 0)
@@ -743,9 +742,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         // Only the first colour table counts; a second one would shift the indexes.
         m_st.dest = m_colorTableSeen ? Dest::Skip : Dest::ColorTable;
         m_colorTableSeen = true;
-        break;
-    case Word::SkipDest:
-        m_st.dest = Dest::Skip;
         break;
     case Word::Plain:
         chr = CharState();
