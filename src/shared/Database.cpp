@@ -1,6 +1,7 @@
 #include "shared/Database.h"
 
 #include "shared/Dialogs.h"
+#include "shared/Zahlen.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -38,14 +39,7 @@ qint64 ResultSet::Row::integer(const QString& column) const
         return v.toLongLong();
     if (v.typeId() == QMetaType::Double)
         return static_cast<qint64>(v.toDouble());
-    // Leading decimal number of a text, as the stored texts are read.
-    const QString t = v.toString().trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toLongLong();
+    return fuehrendeZahl(v.toString().trimmed());
 }
 
 bool ResultSet::Row::isNull(const QString& column) const

@@ -6,6 +6,7 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
+#include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace DateiverwaltungUa {
@@ -191,23 +193,9 @@ int zahlAusWert(const QString& value)
     qsizetype i = 0;
     while (i < value.size() && (value[i] == QLatin1Char(' ') || value[i] == QLatin1Char('\t')))
         ++i;
-    bool negativ = false;
-    if (i < value.size() && (value[i] == QLatin1Char('-') || value[i] == QLatin1Char('+'))) {
-        negativ = value[i] == QLatin1Char('-');
-        ++i;
-    }
     // Digits up to the first other character; a fractional part is cut off.
-    const qint64 grenze = qint64(std::numeric_limits<int>::max()) + 1;
-    qint64 n = 0;
-    for (; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        n = qMin(grenze, n * 10 + (c - u'0'));
-    }
-    if (negativ)
-        return int(-n);
-    return int(qMin(n, grenze - 1));
+    const qint64 n = fuehrendeZahl(QStringView(value).mid(i));
+    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString seitenformatText(const QString& printSettings)

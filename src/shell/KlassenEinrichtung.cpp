@@ -1,22 +1,11 @@
 #include "shell/KlassenEinrichtung.h"
 
 #include "shared/Dialogs.h"
+#include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 #include "shell/PasswortLogik.h"
 
 #include <QCoreApplication>
-
-namespace {
-// Leading whole number of a text; 0 when it begins with no digit.
-int fuehrendeZahl(const QString& s)
-{
-    int i = 0;
-    while (i < s.size() && s[i].isDigit())
-        ++i;
-    return s.left(i).toInt();
-}
-
-} // namespace
 
 namespace Einrichtung {
 int halbjahr(const QDate& d)
@@ -28,8 +17,8 @@ int stufeAusKlasse(const QString& klasse)
 {
     if (klasse.startsWith(QLatin1String("10")))
         return 10;
-    const int g = fuehrendeZahl(klasse.left(1));
-    return g != 0 ? g : fuehrendeZahl(klasse.left(2));
+    const int g = int(fuehrendeZahl(klasse.left(1)));
+    return g != 0 ? g : int(fuehrendeZahl(klasse.left(2)));
 }
 
 QString stufenCode(int grade, int hj)
@@ -145,7 +134,7 @@ bool klasseEinrichten(const QDate& heute)
     Hj = halbjahr(heute);
     KlStufe = stufeAusKlasse(Klasse);
     if (IVKI) {
-        KlStufe = fuehrendeZahl(Jhrg.right(1));
+        KlStufe = int(fuehrendeZahl(Jhrg.right(1)));
         if (KlStufe == 0)
             KlStufe = 10;
     }

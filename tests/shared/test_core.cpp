@@ -171,3 +171,16 @@ TEST(PageSetupTextTest, RoundTripAndFallback)
     EXPECT_FALSE(ok);
     EXPECT_EQ(old.fullRectPoints().size(), QSize(595, 842));
 }
+
+#include "shared/Zahlen.h"
+
+TEST(Zahlen, LeadingNumber)
+{
+    EXPECT_EQ(fuehrendeZahl(u"12a"), 12);
+    EXPECT_EQ(fuehrendeZahl(u"-3 Tage"), -3);
+    EXPECT_EQ(fuehrendeZahl(u"+7"), 7);
+    EXPECT_EQ(fuehrendeZahl(u"a1"), 0);
+    EXPECT_EQ(fuehrendeZahl(u" 5"), 0); // callers trim where blanks may stand
+    EXPECT_EQ(fuehrendeZahl(u""), 0);
+    EXPECT_GT(fuehrendeZahl(u"99999999999999999999999999"), 0); // stops, never wraps
+}
