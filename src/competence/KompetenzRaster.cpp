@@ -1,8 +1,8 @@
 #include "competence/KompetenzRaster.h"
 
-#include "shared/globalsModule.h"
+#include "shared/TextCodec.h"
 
-#include <QStringDecoder>
+#include "shared/globalsModule.h"
 
 namespace KompetenzRasterLeser {
 namespace {
@@ -63,11 +63,7 @@ QString kompArt(const QString& dateiname)
 
 QString dekodiere(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    return TextCodec::decodeUtf8OrLatin1(bytes);
 }
 
 int zerlege1(const QString& text, const QString& sep, QStringList& fields)

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace Kalender {
 
@@ -92,13 +91,8 @@ QString ferienDatei()
 
 QString decodeFerien(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
+    if (auto text = TextCodec::decodeStrictUtf8(bytes))
+        return *text;
     // Not UTF-8: the German letters tell Windows Latin 1 from MacRoman.
     int win = 0, mac = 0;
     for (char ch : bytes) {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 Bausteinliste::Bausteinliste()
 {
@@ -135,11 +134,7 @@ bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
     }
     const QByteArray bytes = f.readAll();
     // The library is UTF-8; a file saved by hand in Windows Latin 1 keeps its umlauts.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = TextCodec::decode(bytes, TextEncoding::WindowsLatin1);
-    liste.uebernehme(BibliothekFormat::lies(text));
+    liste.uebernehme(BibliothekFormat::lies(TextCodec::decodeUtf8OrLatin1(bytes)));
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <limits>
@@ -54,15 +53,9 @@ QString einzeilig(const QString& value)
 
 // Our own files are UTF-8; a hand-edited file saved in the Windows encoding is
 // not valid UTF-8 and is read as Windows Latin 1 instead.
-QString dekodiere(QByteArray bytes)
+QString dekodiere(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return TextCodec::decode(bytes, TextEncoding::WindowsLatin1);
+    return TextCodec::decodeUtf8OrLatin1(bytes);
 }
 
 bool leseBytes(const QString& file, QByteArray& bytes)

@@ -45,6 +45,24 @@ QByteArray encode(const QString& text, TextEncoding enc)
     return encoder.encode(text);
 }
 
+std::optional<QString> decodeStrictUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString decodeUtf8OrLatin1(const QByteArray& bytes)
+{
+    if (auto text = decodeStrictUtf8(bytes))
+        return *text;
+    return decode(bytes, TextEncoding::WindowsLatin1);
+}
+
 TextEncoding fromCode(const QString& code)
 {
     if (code.startsWith(QLatin1String("win"), Qt::CaseInsensitive))

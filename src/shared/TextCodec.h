@@ -3,12 +3,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The three text encodings of exchanged files. The program's own files are UTF-8.
 enum class TextEncoding { Utf8, WindowsLatin1, MacRoman };
 
 namespace TextCodec {
 QString decode(const QByteArray& bytes, TextEncoding enc);
 QByteArray encode(const QString& text, TextEncoding enc);
+
+// Strict UTF-8 (a leading byte-order mark dropped); nullopt when the bytes are
+// not valid UTF-8.
+std::optional<QString> decodeStrictUtf8(const QByteArray& bytes);
+// The program's own files: UTF-8, or, for a file saved by hand in the Windows
+// encoding (not valid UTF-8), Windows Latin 1.
+QString decodeUtf8OrLatin1(const QByteArray& bytes);
 
 // Encoding code as the settings and readers use it: "Win..." = Windows Latin 1,
 // "mac..." = MacRoman (any letter case), anything else UTF-8.

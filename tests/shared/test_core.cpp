@@ -184,3 +184,10 @@ TEST(Zahlen, LeadingNumber)
     EXPECT_EQ(fuehrendeZahl(u""), 0);
     EXPECT_GT(fuehrendeZahl(u"99999999999999999999999999"), 0); // stops, never wraps
 }
+
+TEST(TextCodecTest, OwnFilesFallBackToWindowsLatin1)
+{
+    EXPECT_EQ(TextCodec::decodeUtf8OrLatin1(QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F")), QString::fromUtf8("grüß"));
+    EXPECT_EQ(TextCodec::decodeUtf8OrLatin1(QByteArray("gr\xFC\xDF \x80")), QString::fromUtf8("grüß €"));
+    EXPECT_FALSE(TextCodec::decodeStrictUtf8(QByteArray("\xFC")).has_value());
+}
