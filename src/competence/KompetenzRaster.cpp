@@ -1,7 +1,6 @@
 #include "competence/KompetenzRaster.h"
 
 #include "shared/TextCodec.h"
-
 #include "shared/globalsModule.h"
 
 namespace KompetenzRasterLeser {
