@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 class AppTest : public KalvTest {
 protected:
@@ -219,4 +220,27 @@ TEST_F(AppTest, DuringLoginTheMenuOnlyEnds)
     EXPECT_EQ(beendet, 1);
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Sicherungskopie")));
     EXPECT_FALSE(Startfenster::isOpen());
+}
+
+// Message windows are titled "Kalvestra", and Qt's own dialogs speak German with
+// German dates.
+TEST(Anwendung, GermanTitleCatalogueAndDates)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_TRUE(app);
+    QTranslator katalog;
+    ASSERT_TRUE(Anwendung::deutschEinrichten(*app, katalog)) << "qt6-translations-l10n missing";
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Kalvestra");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    EXPECT_EQ(QLocale().monthName(3), "März");
+    QCoreApplication::removeTranslator(&katalog);
+
+    const QByteArray alt = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    Anwendung::deutscheUmgebung();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+    EXPECT_EQ(qgetenv("LC_TIME"), "de_DE.UTF-8");
+    if (!alt.isNull())
+        qputenv("LC_ALL", alt);
 }
