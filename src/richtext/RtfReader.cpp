@@ -502,7 +502,7 @@ int hexValue(char c)
 class Parser {
 public:
     Parser(const QByteArray& in, QTextDocument* doc, RtfPageFormat& page)
-        : m_p(in.constData()), m_end(in.constData() + in.size()), m_doc(doc), m_cursor(doc), m_page(page)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_cursor(doc), m_page(page)
     {
     }
 
@@ -541,7 +541,6 @@ private:
 
     const char* m_p;
     const char* m_end;
-    QTextDocument* m_doc;
     QTextCursor m_cursor;
     RtfPageFormat& m_page;
 

@@ -1,0 +1,73 @@
+#include "controls/Zeilenhoehe.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+
+int zeilenHoehe(const QFont& f)
+{
+    const QFontMetrics fm(f);
+    // One pixel more for the smoothing around the dots.
+    const int tinte = -fm.tightBoundingRect(QStringLiteral("ÄÖÜ")).top() + 1;
+    const int ueberstand = std::max(0, tinte - fm.ascent());
+    return fm.height() + 2 * ueberstand + 2;
+}
+
+namespace {
+void tabelleAnpassen(QTableView* list)
+{
+    QHeaderView* h = list->verticalHeader();
+    const int hoehe = zeilenHoehe(list->font());
+    h->setMinimumSectionSize(std::min(h->minimumSectionSize(), hoehe));
+    h->setDefaultSectionSize(hoehe);
+}
+
+// Follows the list's font changes.
+class SchriftWaechter : public QObject {
+public:
+    SchriftWaechter(QAbstractItemView* list, void (*anpassen)(QAbstractItemView*))
+        : QObject(list), m_list(list), m_anpassen(anpassen)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_list && e->type() == QEvent::FontChange && m_list)
+            m_anpassen(m_list);
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> m_list;
+    void (*m_anpassen)(QAbstractItemView*);
+};
+} // namespace
+
+QSize SchriftZeilenDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    s.setHeight(std::max(s.height(), zeilenHoehe(opt.font)));
+    return s;
+}
+
+void zeilenNachSchrift(QTableView* list)
+{
+    tabelleAnpassen(list);
+    new SchriftWaechter(list, [](QAbstractItemView* v) { tabelleAnpassen(static_cast<QTableView*>(v)); });
+}
+
+void zeilenNachSchrift(QTreeView* list)
+{
+    list->setItemDelegate(new SchriftZeilenDelegate(list));
+    // The view keeps row heights it measured; a new font measures anew.
+    new SchriftWaechter(list, [](QAbstractItemView* v) { v->doItemsLayout(); });
+}
