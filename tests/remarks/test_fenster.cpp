@@ -3,6 +3,7 @@
 // single-file exchange.
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
