@@ -1,11 +1,10 @@
 #pragma once
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "ui/SingleWindow.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QRect>
-#include <QWidget>
 
 class AutoButton;
 class BildFeld;
@@ -22,6 +21,9 @@ class QPushButton;
 class QTreeWidget;
 class SelectCellLB;
 class imSplitter;
+namespace ui {
+class Placement;
+}
 
 // The competence window "Kompetenzen der Schüler": one pupil at a time on a
 // competence grid, four areas with one mark per competence, on the
@@ -29,13 +31,12 @@ class imSplitter;
 // row of table Kompetenzen per pupil, stage code and grid kind.
 // The window works on its own pupil (schNummer()), never on a pupil another
 // window chose meanwhile.
-class Kompetenzen : public QWidget {
+// get() builds and shows a new one when none is open.
+class Kompetenzen : public ui::SingleWindow<Kompetenzen> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
-    // The open window or nullptr (builds nothing).
-    static Kompetenzen* existing();
-    // The open window, or a new one (built and shown).
-    static Kompetenzen* instance();
     ~Kompetenzen() override;
 
     // Grid properties and screen state.
@@ -116,11 +117,11 @@ public:
     static QString hilfeTextB();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Kompetenzen();
+    void opened();
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -138,8 +139,6 @@ private:
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
     void zeigeZusatz(const QString& title, bool zeigen);
-    // Keeps a control at its distance to the bottom (and right) edge.
-    void anker(QWidget* w, bool unten, bool rechts, bool hoehe = false);
 
     KompetenzRaster raster_;
     KompetenzStand stand_;
@@ -181,16 +180,5 @@ private:
     QFrame* rectangle1_ = nullptr;
     QFrame* rectangle2_ = nullptr;
 
-    struct Anker {
-        QWidget* w;
-        QRect start;
-        bool unten, rechts, hoehe;
-    };
-    QList<Anker> anker_;
+    ui::Placement* m_place = nullptr;
 };
-
-// The window's type under a name that the getter below does not hide.
-using KompetenzenFenster = Kompetenzen;
-
-// The window getter: the open competence window, or a new one built and shown.
-KompetenzenFenster* Kompetenzen();

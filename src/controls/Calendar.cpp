@@ -4,6 +4,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -66,7 +67,7 @@ void CalendarButton::paintEvent(QPaintEvent*)
 Calendar* Calendar::get()
 {
     if (!s_instance)
-        s_instance = new Calendar(Dialogs::parentWindow());
+        s_instance = new Calendar(QApplication::activeWindow());
     return s_instance;
 }
 

@@ -23,6 +23,7 @@
 #include "shell/Startfenster.h"
 #include "shell/Textwindow1.h"
 #include "shell/UpdateCheck.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QDir>

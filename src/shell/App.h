@@ -33,7 +33,7 @@ public:
     void _ApplicationAddMenuHandlers();
     // Binds a work window's getter to an item name: the command shows the window
     // modelessly. One line per window, e.g.
-    //   App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
+    //   App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
     static void bindeFenster(const QString& itemName, std::function<QWidget*()> getter);
 
     bool _FileQuit_Action();

@@ -11,8 +11,8 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ protected:
         Druck::gThePrintSettings =
             PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         dialogs.printOutputFile = pdf();
-        w = Kompetenzen();
+        w = Kompetenzen::get();
         w->RaOben2()->setText("20");
         w->RaLinks2()->setText("20");
     }
@@ -87,7 +87,7 @@ protected:
     }
     static Database& db() { return globalsModule::SekIDB; }
 
-    KompetenzenFenster* w = nullptr;
+    Kompetenzen* w = nullptr;
 };
 
 TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)

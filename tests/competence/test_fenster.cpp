@@ -10,8 +10,8 @@
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,10 +60,10 @@ protected:
         KalvTest::TearDown();
     }
 
-    KompetenzenFenster* w = nullptr;
+    Kompetenzen* w = nullptr;
     QList<int> pupils;
 
-    void open() { w = Kompetenzen(); }
+    void open() { w = Kompetenzen::get(); }
 
     void choose(int nr)
     {
@@ -104,7 +104,7 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
 {
     open();
     ASSERT_TRUE(w);
-    EXPECT_EQ(Kompetenzen(), w); // one instance
+    EXPECT_EQ(Kompetenzen::get(), w); // one instance
     EXPECT_EQ(w->windowTitle(), "Kompetenzen der Schüler");
     EXPECT_EQ(w->size(), QSize(1219, 761));
     EXPECT_EQ(w->SchuelerList()->topLevelItemCount(), pupils.size());
@@ -243,8 +243,8 @@ TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
 
     click(w->InfoKomp());
     ASSERT_TRUE(ShowMSG::existing());
-    EXPECT_EQ(ShowMSG::existing()->message()->text(), KompetenzenFenster::hilfeTextA());
-    EXPECT_TRUE(KompetenzenFenster::hilfeTextA().startsWith("\nDie Kompetenzen sind aufsteigend mit  den"));
+    EXPECT_EQ(ShowMSG::existing()->message()->text(), Kompetenzen::hilfeTextA());
+    EXPECT_TRUE(Kompetenzen::hilfeTextA().startsWith("\nDie Kompetenzen sind aufsteigend mit  den"));
 
     w->zeugnis1()->click();
     EXPECT_TRUE(w->Ausgabe()->isVisibleTo(w));

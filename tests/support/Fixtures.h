@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/Dialogs.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QString>
 #include <QTemporaryDir>

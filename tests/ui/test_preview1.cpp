@@ -4,7 +4,7 @@
 #include "shared/Bilder.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
+#include "ui/Preview1.h"
 
 #include <QCoreApplication>
 #include <QDir>
