@@ -1,4 +1,5 @@
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
 #include "competence/Kompetenzen.h"
@@ -25,28 +26,14 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class KompetenzenFensterTest : public KalvTest {
 protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
-        const QString ziel = RasterDatei::leseOrdner();
-        QDir().mkpath(ziel);
-        for (const QString& n : demo.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
-        DateiverwaltungUa::OrdnKompetenzen = ziel;
+        ASSERT_TRUE(demoRasterEinrichten());
         // The icon buttons need their pictures to be pressed.
-        const QDir bilder(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources")));
-        const QString res = ProgramFolder::resourcesPath();
-        QDir().mkpath(res);
-        for (const QString& n : bilder.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(bilder.filePath(n), QDir(res).filePath(n)));
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
         ASSERT_TRUE(useClassDb(tmp.path()));
         pupils = KlassenDb::klassenSchueler();
     }
