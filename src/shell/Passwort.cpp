@@ -97,14 +97,14 @@ void Passwort::Event_Open()
 
 void Passwort::fuerAnmeldung()
 {
-    aenderung_ = false;
+    m_aenderung = false;
     for (QWidget* w : std::initializer_list<QWidget*>{p[0], p[1], t[0], t[1], t[2], Pfad, PushButton2, StaticText4})
         w->hide();
 }
 
 void Passwort::fuerAenderung()
 {
-    aenderung_ = true;
+    m_aenderung = true;
     PushButton1->hide();
     Pfad->show();
     t[2]->show();
@@ -133,16 +133,16 @@ void Passwort::PushButton1_Action()
 void Passwort::PushButton2_Action()
 {
     using E = PasswortLogik::Ergebnis;
-    const E e = logik.neuesPasswort(Klass->text(), EditField1->text(), p[0]->text(), p[1]->text(), aenderung_);
+    const E e = logik.neuesPasswort(Klass->text(), EditField1->text(), p[0]->text(), p[1]->text(), m_aenderung);
     if (e == E::Schliessen)
         close();
 }
 
 void Passwort::Event_Close()
 {
-    if (zu_)
+    if (m_zu)
         return;
-    zu_ = true;
+    m_zu = true;
     PasswortLogik::eventClose();
     emit geschlossen();
 }

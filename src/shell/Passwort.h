@@ -55,6 +55,6 @@ private:
     Passwort();
     void Event_Open();
     void Event_Close();
-    bool aenderung_ = false;
-    bool zu_ = false;
+    bool m_aenderung = false;
+    bool m_zu = false;
 };
