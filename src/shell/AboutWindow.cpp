@@ -79,8 +79,9 @@ AboutWindow::AboutWindow() : SingleWindow(QStringLiteral("AboutWindow"), QString
     for (QLabel* l : {StaticText7, StaticText12}) {
         l->setWordWrap(false);
         l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
     }
+    ui::onMouseDown(StaticText7, [this] { return StaticText7_MouseDown(); });
+    ui::onMouseDown(StaticText12, [this] { return StaticText12_MouseDown(); });
 
     BevelButton3 = plan->place(
         ui::button(this, QStringLiteral("BevelButton3"), QStringLiteral("Die letzten Programmänderungen"), 0, true), 47,
@@ -98,17 +99,6 @@ AboutWindow::AboutWindow() : SingleWindow(QStringLiteral("AboutWindow"), QString
 void AboutWindow::Event_Open()
 {
     DateiverwaltungUa::WindowToCenter(this);
-}
-
-bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == StaticText7)
-            return StaticText7_MouseDown();
-        if (watched == StaticText12)
-            return StaticText12_MouseDown();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool AboutWindow::StaticText7_MouseDown()

@@ -15,7 +15,6 @@
 #include "ui/WindowHelpers.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -80,9 +79,9 @@ Pfaddaten::Pfaddaten() : SingleWindow(QStringLiteral("Pfaddaten"), QStringLitera
     auto button = [&](const char* name, const QString& text, const QRect& r) {
         return plan->place(ui::button(c, QLatin1String(name), text), r);
     };
-    auto info = [&](const char* name, const QRect& r) {
+    auto info = [&](const char* name, const QRect& r, bool (Pfaddaten::*gedrueckt)()) {
         BildFeld* l = plan->place(ui::picture(c, QLatin1String(name), Bilder::InfominiRot2()), r);
-        l->installEventFilter(this);
+        ui::onMouseDown(l, [this, gedrueckt] { return (this->*gedrueckt)(); });
         return l;
     };
     const QString auswahl = QStringLiteral("Auswahl"), standard = QStringLiteral("Standardpfad");
@@ -100,14 +99,14 @@ Pfaddaten::Pfaddaten() : SingleWindow(QStringLiteral("Pfaddaten"), QStringLitera
                              QColor(255, 0, 0));
     AuswahlkompPfad1 = button("AuswahlkompPfad1", standard, {558, 162, 125, 20});
     AuswBau1 = button("AuswBau1", standard, {558, 261, 125, 20});
-    InfoKomp11 = info("InfoKomp11", {526, 261, 20, 20});
-    InfoKomp111 = info("InfoKomp111", {526, 162, 20, 20});
+    InfoKomp11 = info("InfoKomp11", {526, 261, 20, 20}, &Pfaddaten::InfoKomp11_MouseDown);
+    InfoKomp111 = info("InfoKomp111", {526, 162, 20, 20}, &Pfaddaten::InfoKomp111_MouseDown);
     AuswBeme1 = button("AuswBeme1", auswahl, {154, 360, 80, 20});
     PfadBeme1 = plan->place(textArea(c, "PfadBeme1"), 151, 293, 529, 62);
     StaticText1511111 = caption("StaticText1511111", QStringLiteral("Pfad zu den Textvorlagen für Bemerkungen"),
                                 {16, 301, 116, 47}, dunkelrot);
     AuswBeme11 = button("AuswBeme11", standard, {558, 360, 125, 20});
-    InfoKomp112 = info("InfoKomp112", {526, 360, 20, 20});
+    InfoKomp112 = info("InfoKomp112", {526, 360, 20, 20}, &Pfaddaten::InfoKomp112_MouseDown);
     Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 695, 398, 29, 22);
 
     connect(AuswKomp, &QPushButton::clicked, this, &Pfaddaten::AuswKomp_Action);
@@ -217,19 +216,6 @@ bool Pfaddaten::InfoKomp111_MouseDown()
 bool Pfaddaten::InfoKomp112_MouseDown()
 {
     return infoZeigen();
-}
-
-bool Pfaddaten::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == InfoKomp11)
-            return InfoKomp11_MouseDown();
-        if (watched == InfoKomp111)
-            return InfoKomp111_MouseDown();
-        if (watched == InfoKomp112)
-            return InfoKomp112_MouseDown();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Pfaddaten::Ausgang11_Action()

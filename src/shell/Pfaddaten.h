@@ -53,9 +53,6 @@ public:
     // "Standardpfad" for rows 1 to 3.
     void standardPfad(int row);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Pfaddaten();
     void Event_Open();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,25 @@ void setPixels(QWidget* w, int pixels, bool bold)
     f.setBold(bold);
     w->setFont(f);
 }
+
+class PressFilter : public QObject {
+public:
+    PressFilter(QWidget* control, std::function<bool()> handler) : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            return m_handler();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<bool()> m_handler;
+};
 
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -126,6 +146,11 @@ BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture)
         p->setPixmap(*picture);
     p->setFocusPolicy(Qt::NoFocus);
     return p;
+}
+
+void onMouseDown(QWidget* control, std::function<bool()> handler)
+{
+    new PressFilter(control, std::move(handler));
 }
 
 QFrame* filled(QWidget* parent, const QString& name, const QColor& colour)

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class AutoButton;
 class BildFeld;
 class QCheckBox;
@@ -52,6 +54,10 @@ QTextEdit* textEdit(QWidget* parent, const QString& name);
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);
 // A picture that reports a mouse press (BildFeld::MouseDown), without focus.
 BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture);
+// Calls handler when the control is pressed with the mouse (the MouseDown of a
+// caption or picture); true from it ends the press there.
+void onMouseDown(QWidget* control, std::function<bool()> handler);
+
 // A rectangle filled with a colour.
 QFrame* filled(QWidget* parent, const QString& name, const QColor& colour);
 
