@@ -1,6 +1,5 @@
 #include "controls/Calendar.h"
 
-#include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 

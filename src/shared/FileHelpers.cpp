@@ -1,6 +1,5 @@
 #include "shared/FileHelpers.h"
 
-#include "shared/Dialogs.h"
 #include "shared/TextCodec.h"
 
 #include <QCoreApplication>

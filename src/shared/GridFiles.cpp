@@ -1,7 +1,6 @@
 #include "shared/GridFiles.h"
 
 #include "shared/DateiverwaltungUa.h"
-#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
