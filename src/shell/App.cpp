@@ -23,6 +23,7 @@
 #include "shell/Startfenster.h"
 #include "shell/Textwindow1.h"
 #include "shell/UpdateCheck.h"
+#include "ui/MenuLeiste.h"
 #include "ui/WindowHelpers.h"
 
 #include <QAction>
@@ -50,8 +51,9 @@ App::App()
 {
     single() = this;
     _InitFileTypes();
-    MenuBar1::instance();
     MenuBar1& bar = MenuBar1::instance();
+    // Work windows below the shell put the one menu bar on through the kit.
+    ui::setMenuBarInstaller([](QWidget* window) { return MenuBar1::instance().installIn(window); });
     // The other commands need the class's set-up; they are bound after it.
     bar.bind(QStringLiteral("FileQuit"), [this](int) { return _FileQuit_Action(); });
     m_exitHandler = [] { QCoreApplication::exit(0); };
