@@ -310,7 +310,7 @@ QStringList outside(const QTextDocument& doc)
 
 QByteArray fixture(const char* name)
 {
-    QFile f(QStringLiteral(KALV_TEST_DATA "/richtext/") + QLatin1String(name));
+    QFile f(QStringLiteral(KALV_SOURCE_DIR "/tests/data/richtext/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }
