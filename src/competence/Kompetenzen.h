@@ -181,4 +181,6 @@ private:
     QFrame* m_rectangle2 = nullptr;
 
     ui::Placement* m_place = nullptr;
+
+    QWidget* m_inhalt = nullptr; // the area below the menu bar, which holds the controls
 };

@@ -59,14 +59,29 @@ QSize SchriftZeilenDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return s;
 }
 
+namespace {
+// True the first time for a list: the following of its font is set up once.
+bool erstesMal(QAbstractItemView* list)
+{
+    if (list->property("kalvZeilenNachSchrift").toBool())
+        return false;
+    list->setProperty("kalvZeilenNachSchrift", true);
+    return true;
+}
+} // namespace
+
 void zeilenNachSchrift(QTableView* list)
 {
     tabelleAnpassen(list);
+    if (!erstesMal(list))
+        return;
     new SchriftWaechter(list, [](QAbstractItemView* v) { tabelleAnpassen(static_cast<QTableView*>(v)); });
 }
 
 void zeilenNachSchrift(QTreeView* list)
 {
+    if (!erstesMal(list))
+        return;
     list->setItemDelegate(new SchriftZeilenDelegate(list));
     // The view keeps row heights it measured; a new font measures anew.
     new SchriftWaechter(list, [](QAbstractItemView* v) { v->doItemsLayout(); });

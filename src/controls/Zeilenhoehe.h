@@ -15,7 +15,7 @@ class QTreeView;
 int zeilenHoehe(const QFont& f);
 
 // Keeps the rows of a list at zeilenHoehe of its font, now and whenever its
-// font changes; rows a window made higher stay so.
+// font changes; rows a window made higher stay so. Calling it again does no harm.
 void zeilenNachSchrift(QTableView* list);
 void zeilenNachSchrift(QTreeView* list);
 
