@@ -1,13 +1,17 @@
 #include "support/Beschriftung.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 QString name(const QWidget* w, const QString& text)
@@ -123,4 +127,24 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster)
     if (f.isEmpty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << f.join(QLatin1Char('\n')).toStdString();
+}
+
+::testing::AssertionResult menueTitelSichtbar(QWidget* fenster)
+{
+    auto* bar = fenster->findChild<QMenuBar*>(QStringLiteral("MenuBar1"));
+    if (!bar)
+        return ::testing::AssertionFailure() << "no menu bar";
+    fenster->show();
+    QCoreApplication::processEvents();
+    QStringList versteckt;
+    for (QAction* a : bar->actions())
+        if (!bar->rect().contains(bar->actionGeometry(a)))
+            versteckt << a->text();
+    auto* pfeil = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    if (pfeil && !pfeil->isHidden())
+        versteckt << QStringLiteral("(overflow arrow shown)");
+    if (versteckt.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window " << fenster->width() << " wide, bar needs more; hidden: "
+                                         << versteckt.join(QStringLiteral(", ")).toStdString();
 }

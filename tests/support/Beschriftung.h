@@ -12,3 +12,7 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster);
 
 // For EXPECT_TRUE: fails with the list above.
 ::testing::AssertionResult beschriftungenGanz(QWidget* fenster);
+
+// For EXPECT_TRUE: the window has the shared menu bar and shows every menu
+// title on it, none behind the overflow arrow. Shows the window to lay it out.
+::testing::AssertionResult menueTitelSichtbar(QWidget* fenster);
