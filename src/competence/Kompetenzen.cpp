@@ -8,6 +8,7 @@
 #include "controls/AutoButton.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
+#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "printing/Druck.h"
 #include "shared/Bilder.h"
@@ -37,6 +38,7 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -120,7 +122,8 @@ void Kompetenzen::_CreateControls0()
         m_mittelwert1->setIconSize(QSize(56, 12));
     }
     connect(m_mittelwert1, &QPushButton::clicked, this, &Kompetenzen::Mittelwert1_Action);
-    const QRect ges(164, 32, 48, 14);
+    // A few pixels more than the layout gives, so the caption shows whole.
+    const QRect ges(161, 32, 51, 14);
     m_gesamt = p.place(label(m_inhalt, QStringLiteral("gesamt"), QStringLiteral("gesamt:"), ges, 11, true,
                              QColor(0x00, 0x80, 0x40), Qt::AlignRight | Qt::AlignTop),
                        ges);
@@ -190,19 +193,23 @@ void Kompetenzen::_CreateControls1()
     connect(m_auswaehlen, &QPushButton::clicked, this, &Kompetenzen::Auswaehlen_Action);
 
     // Letter cells: 2 rows of 13, one cell picked at a time.
-    m_alpha = p.place(new SelectCellLB(m_inhalt), 207, 681, 199, 30, L | B);
+    m_alpha = new SelectCellLB(m_inhalt);
     m_alpha->setObjectName(QStringLiteral("Alpha"));
     m_alpha->setColumnCount(13);
     m_alpha->horizontalHeader()->hide();
     m_alpha->verticalHeader()->hide();
     m_alpha->horizontalHeader()->setMinimumSectionSize(4);
     m_alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_alpha->verticalHeader()->setMinimumSectionSize(10);
-    m_alpha->verticalHeader()->setDefaultSectionSize(14);
     m_alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_alpha->setFont(ui::pixelFont(11, true));
+    // Two rows as high as the letters need (the list follows its font), so
+    // the second row is not cut: the few pixels more than the layout's 30 are
+    // taken above it, between the button and the list; its bottom stays.
+    const int rahmen = m_alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_alpha);
+    const int hoehe = std::max(30, 2 * zeilenHoehe(m_alpha->font()) + 2 * rahmen);
+    p.place(m_alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, L | B);
     connect(m_alpha, &SelectCellLB::Open, this, &Kompetenzen::Alpha_Open);
     connect(m_alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
@@ -222,23 +229,24 @@ void Kompetenzen::_CreateControls1()
     m_popupMenu1->setGeometry(7, 7, 221, 20);
     connect(m_popupMenu1, &QComboBox::currentIndexChanged, this, &Kompetenzen::PopupMenu1_Change);
 
-    const QRect ueber(394, 647, 32, 22);
+    const QRect ueber(394, 647, 36, 22);
     unten(label(m_inhalt, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"), ueber, 9, true), ueber);
     m_titel = p.place(ui::lineEdit(m_inhalt, QStringLiteral("titel"), 11), 434, 647, 406, 22, L | B);
 
-    const QRect raender(538, 678, 44, 14), oben(538, 698, 29, 20), links(538, 721, 30, 20);
+    const QRect raender(538, 678, 50, 14), oben(538, 698, 29, 20), links(538, 721, 30, 20);
     unten(label(m_inhalt, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), raender, 11, true), raender);
     unten(label(m_inhalt, QStringLiteral("At"), QStringLiteral("oben"), oben, 11), oben);
     unten(label(m_inhalt, QStringLiteral("StaticText26"), QStringLiteral("links"), links, 11), links);
     const QString randHilfe = QStringLiteral("Ein Wert von 3 ergibt etwas mehr als 1 mm.");
-    m_raOben2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaOben2"), 11), 572, 696, 26, 22, L | B);
+    // Wide enough for a margin such as "12.7".
+    m_raOben2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaOben2"), 11), 569, 696, 36, 22, L | B);
     m_raOben2->setToolTip(randHilfe);
-    m_raLinks2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaLinks2"), 11), 572, 719, 26, 22, L | B);
+    m_raLinks2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaLinks2"), 11), 569, 719, 36, 22, L | B);
     m_raLinks2->setToolTip(randHilfe);
     connect(m_raLinks2, &QLineEdit::textChanged, this, &Kompetenzen::RaLinks2_TextChange);
 
     m_zeugnis1 = p.place(ui::checkBox(m_inhalt, QStringLiteral("zeugnis1"), QStringLiteral("Anlage Zeugn."), 11), 605,
-                         673, 99, 20, L | B);
+                         673, 101, 20, L | B);
     connect(m_zeugnis1, &QCheckBox::toggled, this, &Kompetenzen::zeugnis1_Action);
     m_ausgabe = p.place(ui::lineEdit(m_inhalt, QStringLiteral("Ausgabe"), 11), 606, 696, 94, 22, L | B);
     // Day, month and year as the short date form writes them.

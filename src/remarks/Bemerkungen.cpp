@@ -145,7 +145,8 @@ void Bemerkungen::CreateControls()
     m_PopCode->setCurrentIndex(0);
     m_Label1[4] =
         label("Label14", QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter, {510, 565, 79, 13}, L | B);
-    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false,
+    // In 11 pixels its two lines would run under the save box beside it; 10 keep them clear.
+    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 10, false,
                         blau, Qt::AlignLeft, {637, 571, 154, 35}, L | R | B);
     // 5, 6, 7, 8
     m_AutoButton1 = knopf("AutoButton1", Bilder::plus2mini(), {950, 537, 26, 26}, R | B);
@@ -285,7 +286,7 @@ void Bemerkungen::CreateControls()
         const int mehr = fm.horizontalAdvance(l->text()) + 2 - r.width();
         if (mehr > 0)
             r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
-        r.setHeight(std::max(r.height(), fm.height()));
+        r.setHeight(std::max({r.height(), fm.height(), fm.boundingRect(r, int(l->alignment()), l->text()).height()}));
         plan->move(l, r);
     }
 

@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -108,6 +109,7 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
     EXPECT_TRUE(w->kurz()->isChecked());
     EXPECT_TRUE(w->AutoButton2()->isEnabled());
     EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(beschriftungenGanz(w));
 
     grid("Kompetenzen7.txt");
     EXPECT_EQ(w->raster().KompArt, "zen7");

@@ -108,6 +108,7 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_TRUE(w->PopCode()->isVisible());
     EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
     EXPECT_EQ(w->ComboNeig()->count(), 3);
+    EXPECT_TRUE(beschriftungenGanz(w));
     // The "Feld löschen" labels show their whole text and stay clear of the delete buttons.
     for (QLabel* l : {w->StaticText131(), w->StaticText13(), w->StaticText12()}) {
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));

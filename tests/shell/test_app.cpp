@@ -1,5 +1,6 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
+#include "support/Beschriftung.h"
 
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
@@ -71,6 +72,8 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_FALSE(w->PushButton2->isVisible());
     EXPECT_FALSE(w->Pfad->isVisible());
     EXPECT_TRUE(w->Pfadneu->isVisible());
+    EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(menueTitelSichtbar(w));
 
     anmelden(QStringLiteral("Geheim1"));
     ASSERT_FALSE(Passwort::isOpen());
@@ -85,6 +88,8 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("UpdateSuche")), QStringLiteral("Updatesuche: Nein"));
     EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
     EXPECT_EQ(FSize(6)->text(), QStringLiteral("14"));
+    EXPECT_TRUE(beschriftungenGanz(s));
+    EXPECT_TRUE(menueTitelSichtbar(s));
     // Work windows open from their buttons; those not built yet cannot be opened.
     EXPECT_TRUE(s->BevelButton4->isEnabled());
     EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
@@ -93,11 +98,13 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     s->BevelButton4->click();
     ASSERT_NE(Bemerkungen::get(), nullptr);
     EXPECT_TRUE(Bemerkungen::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Bemerkungen::get()));
     Bemerkungen::get()->close();
     EXPECT_TRUE(s->BevelButton2->isEnabled());
     s->BevelButton2->click();
     ASSERT_NE(Kompetenzen::get(), nullptr);
     EXPECT_TRUE(Kompetenzen::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Kompetenzen::get()));
     Kompetenzen::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 

@@ -109,11 +109,17 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster)
                 continue;
             }
             auto* n = qobject_cast<QWidget*>(o);
-            if (!n || !sichtbar(n, fenster) || !n->geometry().intersects(imEltern))
+            if (!n || !sichtbar(n, fenster))
                 continue;
-            if (darueber || !n->geometry().contains(imEltern)) {
+            // Another caption counts with its text, any other control whole.
+            QString egal;
+            const QRect nText = textFlaeche(n, egal);
+            const QRect nFlaeche = nText.isEmpty() ? n->geometry() : nText.translated(n->pos());
+            if (!nFlaeche.intersects(imEltern))
+                continue;
+            if (darueber || !nText.isEmpty() || !n->geometry().contains(imEltern)) {
                 const QString t = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                           : qobject_cast<QAbstractButton*>(w)->text();
+                                                          : qobject_cast<QAbstractButton*>(w)->text();
                 fehler << name(w, t) + QStringLiteral(" runs into ") + name(n, QString());
             }
         }
@@ -134,6 +140,7 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster)
     auto* bar = fenster->findChild<QMenuBar*>(QStringLiteral("MenuBar1"));
     if (!bar)
         return ::testing::AssertionFailure() << "no menu bar";
+    const bool warSichtbar = fenster->isVisible();
     fenster->show();
     QCoreApplication::processEvents();
     QStringList versteckt;
@@ -143,6 +150,8 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster)
     auto* pfeil = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
     if (pfeil && !pfeil->isHidden())
         versteckt << QStringLiteral("(overflow arrow shown)");
+    if (!warSichtbar)
+        fenster->hide();
     if (versteckt.isEmpty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "window " << fenster->width() << " wide, bar needs more; hidden: "

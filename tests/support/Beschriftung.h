@@ -14,5 +14,5 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster);
 ::testing::AssertionResult beschriftungenGanz(QWidget* fenster);
 
 // For EXPECT_TRUE: the window has the shared menu bar and shows every menu
-// title on it, none behind the overflow arrow. Shows the window to lay it out.
+// title on it, none behind the overflow arrow. Shows a hidden window a moment to lay it out.
 ::testing::AssertionResult menueTitelSichtbar(QWidget* fenster);

@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
 #include "controls/AutoButton.h"
@@ -86,6 +87,7 @@ TEST_F(Preview1Test, TextWindowIsCentredForItsLayoutSizeThenResized)
                                screen().y() + int((screen().height() - 546) / 2.0)));
     EXPECT_EQ(w->AutoButton1()->geometry(), QRect(655 - 46, 450 - 41, 26, 26));
     EXPECT_EQ(w->textSize(), 14);
+    EXPECT_TRUE(beschriftungenGanz(w));
 }
 
 TEST_F(Preview1Test, SecondCallReplacesContentButKeepsPlaceAndTextSize)
