@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -294,4 +295,54 @@ TEST_F(KompetenzenFensterTest, GridThatCannotBeReadOrHasNoKind)
     click(w->SchSpeichern());
     EXPECT_TRUE(dialogs.asked("nichts gesichert"));
     EXPECT_EQ(stored(a, ""), QStringList());
+}
+
+// What the fonts of this platform need beyond the layout: the margin fields
+// show "12.7", the two-line level headings stand above their pictures inside
+// their columns, and the overall-level balls are drawn whole in their places.
+TEST_F(KompetenzenFensterTest, MarginsHeadingsAndBallsShowWhole)
+{
+    open();
+    for (QLineEdit* e : {w->RaOben2(), w->RaLinks2()}) {
+        e->setText("12.7");
+        const int rahmen = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        const QMargins m = e->textMargins();
+        const int platz = e->width() - 2 * rahmen - 2 * 2 - m.left() - m.right(); // 2: the field's own margin
+        EXPECT_GE(platz, e->fontMetrics().horizontalAdvance("12.7")) << e->objectName().toStdString();
+    }
+
+    BereichListe* l = w->Libo(1);
+    const QFontMetrics fm(l->font());
+    const int spalte = l->zelle(0, 1).width();
+    for (const QString& kopf : {QStringLiteral("-\n-"), QStringLiteral("+\n+"), QStringLiteral("o")}) {
+        const QStringList zeilen = kopf.split('\n');
+        const QList<int> basis = KompetenzListe::kopfBasislinien(fm, int(zeilen.size()));
+        ASSERT_EQ(basis.size(), zeilen.size());
+        int unten = -1;
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            const QRect tinte = fm.tightBoundingRect(zeilen[i]).translated(0, basis[i]);
+            EXPECT_GE(tinte.top(), 0) << kopf.toStdString();
+            EXPECT_GT(tinte.top(), unten) << kopf.toStdString(); // the lines do not overlap
+            EXPECT_LT(tinte.bottom(), KompetenzListe::kBildOben) << kopf.toStdString();
+            EXPECT_LE(fm.horizontalAdvance(zeilen[i]), spalte);
+            unten = tinte.bottom();
+        }
+    }
+    EXPECT_EQ(KompetenzListe::kopfBasislinien(fm, 1), QList<int>{16});
+
+    // A ball as wide on its right as on its left: not cut by its place.
+    KugelFeld* k = w->Gesmt(1, 5);
+    ASSERT_EQ(k->size(), QSize(14, 14));
+    const QImage bild = k->grab().toImage();
+    const QColor grund = bild.pixelColor(0, 0);
+    int links = bild.width(), rechts = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (qAbs(qGray(bild.pixel(x, y)) - qGray(grund.rgb())) > 40) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+    ASSERT_GE(rechts, 0);
+    EXPECT_LT(rechts, bild.width() - 1) << "the ball runs to its place's edge";
+    EXPECT_LE(qAbs(links - (bild.width() - 1 - rechts)), 1) << links << " " << rechts;
 }
