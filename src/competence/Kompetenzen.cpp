@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -87,6 +88,18 @@ Kompetenzen::Kompetenzen() : SingleWindow(QStringLiteral("Kompetenzen"), QString
 }
 
 Kompetenzen::~Kompetenzen() = default;
+
+void Kompetenzen::closeEvent(QCloseEvent* e)
+{
+    SingleWindow::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // Left open, the text window would keep FuebZusatz set, and the next text
+    // window anywhere would bring this window back above the teacher's work.
+    if (zeigtEigenenZusatz())
+        m_textfenster->close();
+    globalsModule::FuebZusatz = false;
+}
 
 void Kompetenzen::Layout()
 {

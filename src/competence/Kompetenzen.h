@@ -118,6 +118,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Closing closes the window's additional-text window too and ends its
+    // use for the additional text.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Kompetenzen();

@@ -19,9 +19,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -212,6 +214,44 @@ TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
     DateiverwaltungUa::textfenster1("Hilfe", "Ein Hilfetext", 600, 400, false);
     click(w->SchSpeichern());
     EXPECT_EQ(stored(a, "Fueb").value(4), "Neuer Text mit 'Apostroph'");
+}
+
+// The additional-text window belongs to the competence window: it opens on
+// the screen even above a window at the screen's top, and closing the
+// competence window closes it, so that a later info text opens no competence
+// window. A text window showing another window's text stays open.
+TEST_F(KompetenzenFensterTest, ClosingClosesItsAdditionalTextWindow)
+{
+    open();
+    const QRect bildschirm = QGuiApplication::screens().first()->availableGeometry();
+    w->move(w->x(), bildschirm.top());
+    choose(pupils[0]); // an additional text: the text window opens
+    Preview1* p = Preview1::existing();
+    ASSERT_TRUE(p);
+    EXPECT_GE(p->y(), bildschirm.top());
+    EXPECT_TRUE(globalsModule::FuebZusatz);
+
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    EXPECT_EQ(Preview1::existing(), nullptr);
+    EXPECT_FALSE(globalsModule::FuebZusatz);
+    DateiverwaltungUa::textfenster1("Info Standardpfad", "Hilfe", 655, 450, false);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_TRUE(Preview1::existing()->Label2()->isHidden());
+
+    // Loading a pupil takes the open text window over for the additional text;
+    // once another window shows its info text there, the text window stays.
+    open();
+    choose(pupils[0]);
+    EXPECT_TRUE(Preview1::existing()->windowTitle().startsWith("Zusatztext: "));
+    DateiverwaltungUa::textfenster1("Info Standardpfad", "Hilfe", 655, 450, false);
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(globalsModule::FuebZusatz);
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_EQ(Preview1::existing()->windowTitle(), "Info Standardpfad");
 }
 
 TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
