@@ -463,7 +463,10 @@ void Kompetenzen::PopupMenu1_Open()
         m_fachueb = !globalsModule::IVKI;
         m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(m_kompetenzListe, Qt::MatchFixedString));
     }
-    RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster);
+    // Without a grid (its folder missing, the folder choice cancelled) the
+    // cross-subject controls have nothing to work on: they stay hidden.
+    if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster))
+        m_fachueb = false;
     KompetenzEintrag();
     if (m_fachueb)
         m_stand.kugelnWeiss();

@@ -386,3 +386,32 @@ TEST_F(KompetenzenFensterTest, MarginsHeadingsAndBallsShowWhole)
     EXPECT_LT(rechts, bild.width() - 1) << "the ball runs to its place's edge";
     EXPECT_LE(qAbs(links - (bild.width() - 1 - rechts)), 1) << links << " " << rechts;
 }
+
+// Without the grid folder the window says so once and shows no grid; the
+// cross-subject controls stay hidden. Once the folder is there again, the next
+// opening in the same run finds it.
+TEST_F(KompetenzenFensterTest, MissingGridFolderIsFoundAgainLater)
+{
+    const QString ordner = RasterDatei::leseOrdner();
+    ASSERT_TRUE(QDir().rename(ordner, ordner + "-weg"));
+    open();
+    EXPECT_TRUE(dialogs.asked("Der Ordner 'Kompetenzraster' fehlt."));
+    // The folder chooser for the default grid, cancelled.
+    EXPECT_TRUE(dialogs.asked("Ordner 'Kompetenzraster' nicht gefunden."));
+    EXPECT_EQ(w->PopupMenu1()->count(), 0);
+    EXPECT_FALSE(w->Fachueb());
+    for (QWidget* c : {static_cast<QWidget*>(w->Import()), static_cast<QWidget*>(w->MittelwDaten()),
+                       static_cast<QWidget*>(w->gesamt()), static_cast<QWidget*>(w->Gesmt(1, 1)),
+                       static_cast<QWidget*>(w->st(74)), static_cast<QWidget*>(w->st(75))})
+        EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(QDir().rename(ordner + "-weg", ordner));
+    dialogs.log.clear();
+    open();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(w->PopupMenu1()->currentText(), "KompetenzenFueb.txt");
+    EXPECT_TRUE(w->Fachueb());
+    EXPECT_TRUE(w->Import()->isVisibleTo(w));
+}
