@@ -119,7 +119,7 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster)
                 continue;
             if (darueber || !nText.isEmpty() || !n->geometry().contains(imEltern)) {
                 const QString t = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                          : qobject_cast<QAbstractButton*>(w)->text();
+                                                           : qobject_cast<QAbstractButton*>(w)->text();
                 fehler << name(w, t) + QStringLiteral(" runs into ") + name(n, QString());
             }
         }
