@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 
@@ -27,11 +26,11 @@ void tabelleAnpassen(QTableView* list)
     h->setDefaultSectionSize(hoehe);
 }
 
-// Follows the list's font changes.
+// Follows the list's font changes. A child of the list: it compares the
+// watched object without touching a list that may be half destroyed.
 class SchriftWaechter : public QObject {
 public:
-    SchriftWaechter(QAbstractItemView* list, void (*anpassen)(QAbstractItemView*))
-        : QObject(list), m_list(list), m_anpassen(anpassen)
+    SchriftWaechter(QAbstractItemView* list, void (*anpassen)(QAbstractItemView*)) : QObject(list), m_anpassen(anpassen)
     {
         list->installEventFilter(this);
     }
@@ -39,13 +38,12 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_list && e->type() == QEvent::FontChange && m_list)
-            m_anpassen(m_list);
+        if (e->type() == QEvent::FontChange && o == parent())
+            m_anpassen(static_cast<QAbstractItemView*>(o));
         return false;
     }
 
 private:
-    QPointer<QAbstractItemView> m_list;
     void (*m_anpassen)(QAbstractItemView*);
 };
 } // namespace

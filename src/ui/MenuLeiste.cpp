@@ -1,7 +1,6 @@
 #include "ui/MenuLeiste.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
@@ -47,42 +46,26 @@ int menuBarWidth(QMenuBar* bar)
 }
 
 namespace {
-// Follows the bar's titles with the room the window keeps for them.
+// Follows the bar's titles with the room the window keeps for them. A child
+// of the bar; it listens to the shared menu items, which change no title while
+// a window goes away.
 class MenuBarRoom : public QObject {
 public:
-    MenuBarRoom(QMenuBar* bar, QLayout* layout, QSpacerItem* room)
-        : QObject(bar), m_bar(bar), m_layout(layout), m_room(room)
+    MenuBarRoom(QMenuBar* bar, QLayout* layout, QSpacerItem* room) : QObject(bar), m_layout(layout), m_room(room)
     {
-        bar->installEventFilter(this);
+        for (QAction* a : bar->actions())
+            connect(a, &QAction::changed, this, &MenuBarRoom::update);
         update();
     }
     void update()
     {
-        if (!m_bar || !m_layout)
+        if (!m_layout)
             return;
-        m_room->changeSize(menuBarWidth(m_bar), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_room->changeSize(menuBarWidth(static_cast<QMenuBar*>(parent())), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_layout->invalidate();
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::ActionAdded:
-        case QEvent::ActionChanged:
-        case QEvent::ActionRemoved:
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-            update();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
 private:
-    QPointer<QMenuBar> m_bar;
     QPointer<QLayout> m_layout;
     QSpacerItem* m_room; // owned by the layout
 };
