@@ -13,9 +13,10 @@
 //   if (r.fehlgeschlagen())
 //       Dialogs::message(r.grund());
 //
-// Who tells the teacher: a database write has already shown "Datenbankfehler:
-// ..." (Transaction does), so its caller only stops; a file write shows
-// nothing itself, its grund() is the whole message with the file's name.
+// A function that returns an Ergebnis shows no message itself: its caller
+// shows grund(), which is the whole message (a file's name and why; a
+// database error begins with "Datenbankfehler: ", see Transaction::Still).
+// A bulk run over pupils stops at the first Fehler with one message.
 class Ergebnis {
 public:
     enum Art { Erledigt, NichtsGefunden, Fehler };
