@@ -54,6 +54,8 @@ bool ResultSet::Row::has(const QString& column) const
 // ---- Database
 
 namespace {
+int g_busyTimeoutMs = 3000;
+
 struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
@@ -96,6 +98,84 @@ Database::~Database()
     close();
 }
 
+void Database::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+QString Database::fehlertext(int code, const QString& original)
+{
+    const char* satz = nullptr;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        satz = "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt. Bitte das andere Programm "
+               "schließen und es noch einmal versuchen.";
+        break;
+    case SQLITE_NOTADB:
+        satz = "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen Schlüssel verschlüsselt.";
+        break;
+    case SQLITE_CORRUPT:
+        satz = "Die Klassen-Datenbank ist beschädigt.";
+        break;
+    case SQLITE_READONLY:
+        satz = "Die Klassen-Datenbank ist schreibgeschützt; es kann nichts gespeichert werden.";
+        break;
+    case SQLITE_FULL:
+        satz = "Auf dem Datenträger ist kein Platz mehr frei.";
+        break;
+    case SQLITE_IOERR:
+        satz = "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler).";
+        break;
+    case SQLITE_CANTOPEN:
+        satz = "Die Klassen-Datenbank kann nicht geöffnet werden.";
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        satz = "Der Zugriff auf die Klassen-Datenbank ist nicht erlaubt.";
+        break;
+    case SQLITE_NOMEM:
+        satz = "Der Arbeitsspeicher reicht nicht aus.";
+        break;
+    case SQLITE_ERROR:
+        satz = "Die Klassen-Datenbank kann diesen Befehl nicht ausführen.";
+        break;
+    default:
+        break;
+    }
+    if (!satz)
+        return original;
+    return QString::fromUtf8(satz) + QStringLiteral(" (") + original + QLatin1Char(')');
+}
+
+void Database::setSqliteError()
+{
+    lastErrorCode_ = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+    lastError_ =
+        fehlertext(lastErrorCode_, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory"));
+}
+
+bool Database::isReadOnly() const
+{
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+Ergebnis Database::quickCheck()
+{
+    auto rs = query(QStringLiteral("PRAGMA quick_check"));
+    if (!rs)
+        return Ergebnis::fehler(lastError_);
+    const QString befund = rs->isEmpty() ? QString() : rs->first().text(rs->columns().value(0));
+    if (befund.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(befund);
+}
+
 void Database::close()
 {
     if (db_) {
@@ -109,47 +189,52 @@ bool Database::probe()
     return query(QStringLiteral("SELECT count(*) FROM sqlite_master")).has_value();
 }
 
-Database::OpenResult Database::openWithKey(const QString& path, const QByteArray& key)
+Database::OpenResult Database::openWithKey(const QString& path, const QByteArray& key, Zugriff zugriff)
 {
     close();
     lastError_.clear();
+    lastErrorCode_ = 0;
     encrypted_ = false;
     path_ = QFileInfo(path).absoluteFilePath();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         lastError_ = QStringLiteral("Datenbank nicht vorhanden.");
+        lastErrorCode_ = SQLITE_CANTOPEN;
         return OpenResult::Missing;
     }
     const QByteArray p = path_.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = zugriff == Zugriff::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(p.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        lastError_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        setSqliteError();
         close();
         return OpenResult::Error;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    // A short lock of another program is waited for, not reported.
+    sqlite3_busy_timeout(db_, g_busyTimeoutMs);
     if (!key.isEmpty()) {
         sqlite3_key(db_, key.constData(), key.size());
         encrypted_ = true;
     }
     if (!probe()) {
-        const int code = sqlite3_errcode(db_);
+        const int code = lastErrorCode_ & 0xff;
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
     }
     return OpenResult::Ok;
 }
 
-Database::OpenResult Database::open(const QString& path, const QByteArray& key)
+Database::OpenResult Database::open(const QString& path, const QByteArray& key, Zugriff zugriff)
 {
-    OpenResult r = openWithKey(path, {});
+    OpenResult r = openWithKey(path, {}, zugriff);
     if (r == OpenResult::NotADatabase && !key.isEmpty())
-        r = openWithKey(path, key);
+        r = openWithKey(path, key, zugriff);
     return r;
 }
 
 std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& params)
 {
     lastError_.clear();
+    lastErrorCode_ = 0;
     if (!db_) {
         lastError_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
         return std::nullopt;
@@ -157,13 +242,13 @@ std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& pa
     Stmt st;
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        setSqliteError();
         return std::nullopt;
     }
     if (!st.s) // only a comment or white space
         return ResultSet{};
     if (!bindAll(st.s, params)) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        setSqliteError();
         return std::nullopt;
     }
     ResultSet rs;
@@ -175,7 +260,7 @@ std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& pa
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
-            lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            setSqliteError();
             return std::nullopt;
         }
         QList<QVariant> row;
@@ -210,12 +295,14 @@ bool Database::exec(const QString& sql, const SqlParams& params)
 bool Database::execScript(const QString& sql)
 {
     lastError_.clear();
+    lastErrorCode_ = 0;
     if (!db_)
         return false;
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        lastErrorCode_ = rc;
+        lastError_ = fehlertext(rc, QString::fromUtf8(err ? err : sqlite3_errmsg(db_)));
         sqlite3_free(err);
         return false;
     }
@@ -244,7 +331,12 @@ void showDatabaseError(const QString& message)
     Dialogs::message(QStringLiteral("Datenbankfehler: ") + message);
 }
 
-Transaction::Transaction(Database& db) : db_(db)
+void showDatabaseError(int code, const QString& message)
+{
+    Dialogs::message(QStringLiteral("Datenbankfehler: ") + QString::number(code) + QStringLiteral("\n\n") + message);
+}
+
+Transaction::Transaction(Database& db, Meldung meldung) : db_(db), meldung_(meldung)
 {
     if (db_.exec(QStringLiteral("begin transaction")))
         active_ = true;
@@ -266,7 +358,8 @@ void Transaction::fail(const QString& message)
         db_.exec(QStringLiteral("rollback"));
         active_ = false;
     }
-    showDatabaseError(message);
+    if (meldung_ == Meldung::Zeigen)
+        showDatabaseError(message);
 }
 
 bool Transaction::exec(const QString& sql, const SqlParams& params)
@@ -302,10 +395,18 @@ bool Transaction::commit()
         db_.exec(QStringLiteral("rollback"));
         failed_ = true;
         error_ = msg;
-        showDatabaseError(msg);
+        if (meldung_ == Meldung::Zeigen)
+            showDatabaseError(msg);
         return false;
     }
     return true;
+}
+
+Ergebnis Transaction::abschliessen()
+{
+    if (commit())
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + error_);
 }
 
 void Transaction::rollback()

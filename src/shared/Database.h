@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,17 +52,30 @@ public:
     Database& operator=(const Database&) = delete;
 
     enum class OpenResult { Ok, Missing, NotADatabase, Error };
+    // NurLesen opens with SQLITE_OPEN_READONLY: every write then fails with
+    // "Datenbankfehler: ...", and the file stays byte for byte.
+    enum class Zugriff { Schreiben, NurLesen };
 
     // Opens an existing file only (a missing file is an error, never a new
     // database): first without key, then with the given key when the file
     // turned out to be encrypted. An empty key skips the second try.
-    OpenResult open(const QString& path, const QByteArray& key);
+    OpenResult open(const QString& path, const QByteArray& key, Zugriff zugriff = Zugriff::Schreiben);
     // Opens with exactly this key (empty = plain), no fallback.
-    OpenResult openWithKey(const QString& path, const QByteArray& key);
+    OpenResult openWithKey(const QString& path, const QByteArray& key, Zugriff zugriff = Zugriff::Schreiben);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     bool isEncrypted() const { return encrypted_; }
+    bool isReadOnly() const;
     QString path() const { return path_; }
+
+    // "PRAGMA quick_check": Erledigt when it answers "ok", else Fehler with its
+    // first finding (or the error that stopped it). Reads only.
+    Ergebnis quickCheck();
+
+    // How long a statement waits for a lock another program holds before it
+    // fails with "busy" (applies to connections opened afterwards).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
 
     // nullopt on error; lastError() tells why.
     std::optional<ResultSet> query(const QString& sql, const SqlParams& params = {});
@@ -69,25 +84,36 @@ public:
     bool execScript(const QString& sql);
     bool tableExists(const QString& table);
 
+    // The German sentence for the result code, then SQLite's own text in
+    // brackets; our own messages as they are.
     QString lastError() const { return lastError_; }
+    int lastErrorCode() const { return lastErrorCode_; } // SQLite's primary result code; 0 = ours
+    // A German sentence for the common result codes before the original text:
+    // "Die Klassen-Datenbank ist beschädigt. (database disk image is malformed)".
+    static QString fehlertext(int code, const QString& original);
     qint64 lastInsertRowId() const;
     sqlite3* handle() const { return db_; }
 
 private:
     bool probe();
+    void setSqliteError();
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    int lastErrorCode_ = 0;
     bool encrypted_ = false;
 };
 
 // One write: "begin transaction", every statement checked; the first failing
 // statement rolls back and reports "Datenbankfehler: " + the database's message
-// through the dialog seam. Later statements are skipped. A transaction that is
-// neither committed nor failed rolls back when it ends.
+// through the dialog seam (Still: no message, for a function that returns an
+// Ergebnis and leaves the message to its caller). Later statements are
+// skipped. A transaction that is neither committed nor failed rolls back when
+// it ends.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Meldung { Zeigen, Still };
+    explicit Transaction(Database& db, Meldung meldung = Meldung::Zeigen);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -100,6 +126,9 @@ public:
     bool ok() const { return !failed_; }
     // Commits; false (after the message) when anything failed.
     bool commit();
+    // Commits; Fehler with "Datenbankfehler: " + the database's message when
+    // anything failed.
+    Ergebnis abschliessen();
     // Rolls back without a message (the caller decided to stop).
     void rollback();
     QString error() const { return error_; }
@@ -107,10 +136,14 @@ public:
 private:
     void fail(const QString& message);
     Database& db_;
+    Meldung meldung_;
     bool active_ = false;
     bool failed_ = false;
     QString error_;
 };
 
-// "Datenbankfehler: " + message, through the dialog seam.
+// The one "Datenbankfehler" message, through the dialog seam:
+// "Datenbankfehler: " + message.
 void showDatabaseError(const QString& message);
+// The login's form: "Datenbankfehler: " + code, two line breaks, message.
+void showDatabaseError(int code, const QString& message);

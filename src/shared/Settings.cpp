@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -334,13 +333,10 @@ void prefspeichern()
         zeile("Seitenformat", Druck::gThePrintSettings);
     }
 
-    // Written beside and then renamed over the old file, so that a crash while
-    // writing never leaves half a file.
-    const QByteArray bytes = (z.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    QSaveFile f(datei);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        Dialogs::message(SchreibschutzMeldung);
+    // A failed write (a full disk) leaves the old file as it was.
+    const Ergebnis r = TextCodec::writeFile(datei, z.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (r.fehlgeschlagen())
+        Dialogs::message(SchreibschutzMeldung, r.grund());
 }
 
 void loadPrefs()

@@ -368,7 +368,7 @@ TEST(FerienDemo, ShippedFileReadsWhole)
 {
     QString text;
     const QString path = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Ferien.txt"));
-    ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text));
+    ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text).erledigt());
     const QStringList lines = TextCodec::splitLines(text);
     QStringList nonEmpty;
     for (const QString& l : lines)

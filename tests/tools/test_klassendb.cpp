@@ -405,17 +405,16 @@ TEST_F(KlassenDbTest, RejectsBadOptionsAndKeepsTheOldFile)
         {mit([](auto& o) { o.alt = true, o.passwort = "x"; }), "Klassenkennwort"},
     };
     for (const Fall& f : faelle) {
-        QString error;
-        EXPECT_FALSE(KlassenDb::schreibe(path, f.o, &error));
-        EXPECT_TRUE(error.contains(f.meldung)) << error.toStdString();
+        const Ergebnis r = KlassenDb::schreibe(path, f.o);
+        EXPECT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains(f.meldung)) << r.grund().toStdString();
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), vorher);
 
-    QString error;
-    EXPECT_FALSE(KlassenDb::schreibe(tmp.path() + "/fehlt/x.rbd", {}, &error));
-    EXPECT_TRUE(error.contains("kann nicht angelegt werden")) << error.toStdString();
+    const Ergebnis r = KlassenDb::schreibe(tmp.path() + "/fehlt/x.rbd", {});
+    EXPECT_TRUE(r.grund().contains("kann nicht angelegt werden")) << r.grund().toStdString();
 }
 
 // The command line tool: German errors with exit code 1, options reach the file.

@@ -79,8 +79,8 @@ int main(int argc, char** argv)
         o.jahrgangsstufe = m.captured(1).toInt();
     }
 
-    QString error;
-    if (!KlassenDb::schreibe(parser.value(out), o, &error))
-        return fehler(error);
+    const Ergebnis r = KlassenDb::schreibe(parser.value(out), o);
+    if (r.fehlgeschlagen())
+        return fehler(r.grund());
     return 0;
 }
