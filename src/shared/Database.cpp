@@ -168,6 +168,9 @@ bool Database::isReadOnly() const
 Ergebnis Database::quickCheck()
 {
     auto rs = query(QStringLiteral("PRAGMA quick_check"));
+    const int code = lastErrorCode_ & 0xff;
+    if (!rs && (code == SQLITE_BUSY || code == SQLITE_LOCKED))
+        return Ergebnis::NichtsGefunden; // another program's lock: nothing checked
     if (!rs)
         return Ergebnis::fehler(lastError_);
     const QString befund = rs->isEmpty() ? QString() : rs->first().text(rs->columns().value(0));

@@ -68,8 +68,9 @@ public:
     bool isReadOnly() const;
     QString path() const { return path_; }
 
-    // "PRAGMA quick_check": Erledigt when it answers "ok", else Fehler with its
-    // first finding (or the error that stopped it). Reads only.
+    // "PRAGMA quick_check": Erledigt when it answers "ok", Fehler with its
+    // first finding (or the error that stopped it), NichtsGefunden when another
+    // program's lock kept it from running. Reads only.
     Ergebnis quickCheck();
 
     // How long a statement waits for a lock another program holds before it

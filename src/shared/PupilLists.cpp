@@ -1,5 +1,6 @@
 #include "shared/PupilLists.h"
 
+#include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
 #include "shared/globalsModule.h"
 
@@ -60,8 +61,12 @@ void ListFuellSch(QTreeWidget* list, int& count)
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});
     list->clear();
-    if (!rs)
+    if (!rs) {
+        // An empty list would look like a class without pupils.
+        Dialogs::message(QStringLiteral("Die Schülerliste kann nicht aus der Klassen-Datenbank gelesen werden."),
+                         globalsModule::SekIDB.lastError());
         return;
+    }
     QStringList keys;
     QList<int> numbers;
     SortiereSchueler1(*rs, keys, numbers);

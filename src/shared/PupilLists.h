@@ -23,7 +23,8 @@ SchuelerZeile zerlegeVollform(int nummer, const QString& vollform);
 QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern);
 
 // Refills the list (>= 3 columns) with the pupils of the year group
-// globalsModule::Jhrg; count receives the number of rows added.
+// globalsModule::Jhrg; count receives the number of rows added. A read error
+// is told, not shown as an empty list.
 void ListFuellSch(QTreeWidget* list, int& count);
 // Empties both arrays, fills them from the rows' SchNummer and sorts them.
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);

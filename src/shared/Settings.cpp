@@ -106,17 +106,22 @@ QString verschiebeVomAltenOrt()
         return neu;
     }
 
-    bool ok = altGelesen && QDir().mkpath(prefOrdnerPfad()) && QFile::copy(alt, neu);
+    // A full disk leaves no partial copy behind (writeBytes replaces nothing
+    // until every byte is written).
+    const Ergebnis kopiert =
+        altGelesen && QDir().mkpath(prefOrdnerPfad()) ? TextCodec::writeBytes(neu, altBytes) : Ergebnis::Fehler;
     QByteArray kopie;
-    if (ok)
-        ok = leseBytes(neu, kopie) && kopie == altBytes;
+    const bool ok = kopiert.erledigt() && leseBytes(neu, kopie) && kopie == altBytes;
     if (!ok) {
-        if (QFileInfo::exists(neu))
-            QFile::remove(neu); // a partial copy made just now
+        if (kopiert.erledigt())
+            QFile::remove(neu); // a copy that does not read back as written
+        QString warum = QStringLiteral("Die Einstellungen werden aus dem Programmordner gelesen; die Datei "
+                                       "bleibt dort erhalten.");
+        if (!kopiert.grund().isEmpty())
+            warum = kopiert.grund() + QLatin1Char('\n') + warum;
         Dialogs::message(QStringLiteral("Die Datei '") + name +
                              QStringLiteral("' kann nicht in den Pref-Ordner verschoben werden."),
-                         QStringLiteral("Die Einstellungen werden aus dem Programmordner gelesen; die Datei "
-                                        "bleibt dort erhalten."));
+                         warum);
         return alt;
     }
     QFile::remove(alt);
