@@ -434,6 +434,16 @@ QList<int> klassenSchueler()
     return n;
 }
 
+Ergebnis pruefe(const QString& path)
+{
+    Database db;
+    if (db.open(path, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok)
+        return fehler(db.lastError());
+    if (!db.tableExists(QStringLiteral("Schueler")))
+        return fehler(QStringLiteral("Die Datei ist keine Klassendatenbank (ihr fehlt die Tabelle Schueler)."));
+    return Ergebnis::Erledigt;
+}
+
 Ergebnis schreibe(const QString& path, const KlassenDbOptions& o)
 {
     if (path.isEmpty())

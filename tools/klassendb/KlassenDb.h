@@ -20,6 +20,10 @@ namespace KlassenDb {
 // reason) an existing file is left as it was.
 Ergebnis schreibe(const QString& path, const KlassenDbOptions& options);
 
+// Whether the program can open FILE as a class database (with today's key),
+// read-only: Fehler with the reason when not.
+Ergebnis pruefe(const QString& path);
+
 // The year group written for these options: the given one, else the year the
 // class started grade 5 (school years change on 1 August).
 QString jahrgang(const KlassenDbOptions& options);
