@@ -176,7 +176,12 @@ Ergebnis Database::quickCheck()
     const QString befund = rs->isEmpty() ? QString() : rs->first().text(rs->columns().value(0));
     if (befund.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         return Ergebnis::Erledigt;
-    return Ergebnis::fehler(befund);
+    // The first two findings are enough to name the damage.
+    QStringList zeilen = befund.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    const bool mehr = zeilen.size() > 2 || rs->size() > 1;
+    zeilen = zeilen.mid(0, 2);
+    return Ergebnis::fehler(zeilen.join(QLatin1Char('\n')) + (mehr ? QStringLiteral("\n...") : QString()));
 }
 
 void Database::close()
@@ -341,7 +346,10 @@ void showDatabaseError(int code, const QString& message)
 
 Transaction::Transaction(Database& db, Meldung meldung) : db_(db), meldung_(meldung)
 {
-    if (db_.exec(QStringLiteral("begin transaction")))
+    // The write lock is taken at the start, where a lock another program holds
+    // is waited for (busy time-out); a transaction that has read first could
+    // not wait for it and would fail at once.
+    if (db_.exec(QStringLiteral("begin immediate transaction")))
         active_ = true;
     else
         fail(db_.lastError());

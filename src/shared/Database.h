@@ -105,7 +105,7 @@ private:
     bool encrypted_ = false;
 };
 
-// One write: "begin transaction", every statement checked; the first failing
+// One write: "begin immediate transaction", every statement checked; the first failing
 // statement rolls back and reports "Datenbankfehler: " + the database's message
 // through the dialog seam (Still: no message, for a function that returns an
 // Ergebnis and leaves the message to its caller). Later statements are

@@ -115,8 +115,31 @@ bool oeffne(const QString& path, bool nurLesen)
     return true;
 }
 
+namespace {
+bool hatIdent(Database& db, const char* tableInfo)
+{
+    auto rs = db.query(QLatin1String(tableInfo));
+    for (int i = 0; rs && i < rs->size(); ++i)
+        if (gleich(rs->row(i).text(QStringLiteral("name")), QStringLiteral("Ident")))
+            return true;
+    return false;
+}
+
+// Whether the upgrade has anything to add; reads only, so that an up-to-date
+// file is not locked for writing at every login.
+bool upgradeNoetig()
+{
+    Database& db = globalsModule::SekIDB;
+    return !db.tableExists(QStringLiteral("ZBemerkung")) ||
+           (db.tableExists(QStringLiteral("Schule")) && !hatIdent(db, "PRAGMA table_info(Schule)")) ||
+           (db.tableExists(QStringLiteral("Jahrgaenge")) && !hatIdent(db, "PRAGMA table_info(Jahrgaenge)"));
+}
+} // namespace
+
 bool upgrade()
 {
+    if (!upgradeNoetig())
+        return true;
     Transaction t(globalsModule::SekIDB);
     if (!t.tableExists(QStringLiteral("ZBemerkung")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, "
