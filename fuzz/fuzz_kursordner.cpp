@@ -20,17 +20,21 @@ void pruefe(bool ok)
         std::abort();
 }
 
-std::string wurzel()
+// One folder per run, removed at exit (kept alive until then on purpose).
+const std::string& wurzel()
 {
-    static const std::string w = [] {
+    static const std::string* w = [] {
         std::string vorlage = (std::filesystem::temp_directory_path() / "fuzz_kursordner-XXXXXX").string();
-        const char* d = ::mkdtemp(vorlage.data());
-        if (!d)
+        if (!::mkdtemp(vorlage.data()))
             std::abort();
-        std::atexit([] { std::filesystem::remove_all(wurzel()); });
-        return std::string(d);
+        auto* pfad = new std::string(vorlage);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(wurzel(), ec);
+        });
+        return pfad;
     }();
-    return w;
+    return *w;
 }
 
 // A name byte string the file system takes: no "/" and no NUL, not "." or "..", at most 200 bytes.

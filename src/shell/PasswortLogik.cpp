@@ -20,13 +20,10 @@ bool gleich(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// tableInfo: the fixed "PRAGMA table_info(...)" statement of the table.
-bool hatSpalte(Transaction& t, const char* tableInfo, const QString& column)
+// rs: the result of the table's "PRAGMA table_info(...)".
+bool hatSpalte(const std::optional<ResultSet>& rs, const QString& column)
 {
-    auto rs = t.query(QLatin1String(tableInfo));
-    if (!rs)
-        return false;
-    for (int i = 0; i < rs->size(); ++i)
+    for (int i = 0; rs && i < rs->size(); ++i)
         if (gleich(rs->row(i).text(QStringLiteral("name")), column))
             return true;
     return false;
@@ -118,11 +115,7 @@ bool oeffne(const QString& path, bool nurLesen)
 namespace {
 bool hatIdent(Database& db, const char* tableInfo)
 {
-    auto rs = db.query(QLatin1String(tableInfo));
-    for (int i = 0; rs && i < rs->size(); ++i)
-        if (gleich(rs->row(i).text(QStringLiteral("name")), QStringLiteral("Ident")))
-            return true;
-    return false;
+    return hatSpalte(db.query(QLatin1String(tableInfo)), QStringLiteral("Ident"));
 }
 
 // Whether the upgrade has anything to add; reads only, so that an up-to-date
@@ -156,8 +149,8 @@ bool upgrade()
         {"Jahrgaenge", "PRAGMA table_info(Jahrgaenge)", "ALTER TABLE Jahrgaenge ADD Column Ident VarChar"},
     };
     for (const IdentSpalte& s : identSpalte) {
-        if (t.ok() && t.tableExists(QLatin1String(s.table)) && !hatSpalte(t, s.tableInfo, QStringLiteral("Ident")) &&
-            t.ok())
+        if (t.ok() && t.tableExists(QLatin1String(s.table)) &&
+            !hatSpalte(t.query(QLatin1String(s.tableInfo)), QStringLiteral("Ident")) && t.ok())
             t.exec(QLatin1String(s.alter));
     }
     return t.commit();
