@@ -4,6 +4,7 @@
 #include "shared/Zahlen.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 // ---- ResultSet
@@ -173,15 +174,24 @@ Ergebnis Database::quickCheck()
         return Ergebnis::NichtsGefunden; // another program's lock: nothing checked
     if (!rs)
         return Ergebnis::fehler(lastError_);
-    const QString befund = rs->isEmpty() ? QString() : rs->first().text(rs->columns().value(0));
-    if (befund.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+    QStringList zeilen;
+    for (int i = 0; i < rs->size(); ++i)
+        zeilen += rs->row(i).text(rs->columns().value(0)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.size() == 1 && zeilen.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         return Ergebnis::Erledigt;
-    // The first two findings are enough to name the damage.
-    QStringList zeilen = befund.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
+    static const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
+    QStringList seiten;
+    for (const QString& z : zeilen)
+        if (const auto m = seite.match(z); m.hasMatch() && !z.contains(QLatin1String("never used")))
+            seiten << m.captured(1);
+    if (!seiten.isEmpty())
+        return Ergebnis::fehler(
+            QStringLiteral("Beschädigt sind die Seiten ") + seiten.mid(0, 8).join(QStringLiteral(", ")) +
+            (seiten.size() > 8 ? QStringLiteral(" und weitere") : QString()) + QStringLiteral(" der Datei."));
     zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
-    const bool mehr = zeilen.size() > 2 || rs->size() > 1;
-    zeilen = zeilen.mid(0, 2);
-    return Ergebnis::fehler(zeilen.join(QLatin1Char('\n')) + (mehr ? QStringLiteral("\n...") : QString()));
+    return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau (") + zeilen.value(0) + QLatin1Char(')') +
+                            QLatin1Char('.'));
 }
 
 void Database::close()

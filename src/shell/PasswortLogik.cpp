@@ -99,7 +99,7 @@ bool oeffne(const QString& path, bool nurLesen)
         globalsModule::DBbeschaedigt = true;
         Dialogs::message(
             QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
-            QStringLiteral("Die Prüfung meldet: ") + pruefung.grund() +
+            pruefung.grund() +
                 QStringLiteral("\n\nDamit der Schaden nicht größer wird, ist sie nur zum Lesen geöffnet: Eingaben "
                                "können nicht gespeichert werden. Bitte mit einer guten Sicherungskopie "
                                "weiterarbeiten.\nEine Sicherungskopie dieser Datei wird als beschädigt benannt "

@@ -105,7 +105,8 @@ QList<Fall> faelle()
               Start::Nein};
     f << Fall{"mitte_4kb_ueberschrieben",
               [](const QString& db) { ueberschreibe(db, groesse(db) / 2 - 2048, 4096); },
-              {kBeschaedigt, "Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."},
+              {kBeschaedigt, "Beschädigt sind die Seiten ",
+               "Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."},
               Start::Gesperrt};
     f << Fall{"schuelerseite_ueberschrieben",
               [](const QString& db) {
@@ -252,8 +253,11 @@ TEST_P(DatenbankFehler, LoginAndStart)
     // The settings of this test hold no page format; that reminder is not ours.
     QStringList gezeigt = dialogs.texts();
     gezeigt.removeIf([](const QString& t) { return t.startsWith(QLatin1String("Bitte Seitenformat")); });
+    QString alles; // texts and explanations
+    for (const AskedDialog& d : dialogs.log)
+        alles += d.text + QLatin1Char('\n') + d.explanation + QLatin1Char('\n');
     for (const QString& m : fall.meldungen) {
-        EXPECT_TRUE(dialogs.asked(m)) << qPrintable(m) << "\n" << qPrintable(gezeigt.join('\n'));
+        EXPECT_TRUE(alles.contains(m)) << qPrintable(m) << "\n" << qPrintable(alles);
     }
     if (fall.meldungen.isEmpty()) {
         EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join('\n'));
