@@ -3,6 +3,7 @@
 // the dates, every day found is a date in the short form, no period yields more
 // than 61 days, and a month always has its 37 marks.
 #include "controls/Kalender.h"
+#include "shared/Datum.h"
 #include "shared/TextCodec.h"
 
 #include <cstdint>
@@ -19,11 +20,11 @@ void pruefe(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QStringList zeilen = TextCodec::splitLines(Kalender::decodeFerien(bytes));
-    const QStringList tage = Kalender::ferienTage(zeilen);
+    const QStringList zeilen = TextCodec::splitLines(Datum::decodeFerien(bytes));
+    const QStringList tage = Datum::ferienTage(zeilen);
     pruefe(tage.size() <= zeilen.size() * 61);
     for (const QString& t : tage)
-        pruefe(Kalender::parseDate(t).has_value() && Kalender::shortDate(*Kalender::parseDate(t)) == t);
+        pruefe(Datum::parseDate(t).has_value() && Datum::shortDate(*Datum::parseDate(t)) == t);
     const QStringList knoepfe = Kalender::tagKnoepfe(2024, 2);
     pruefe(Kalender::monatsMarken(2024, 2, knoepfe, tage).size() == knoepfe.size());
     return 0;

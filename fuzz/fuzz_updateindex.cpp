@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the update index fetched from the server through
 // the tag reader and the version check: a value is always a piece of the text
 // between its tags, and only a readable date in <version41> counts as news.
-#include "controls/Kalender.h"
+#include "shared/Datum.h"
 #include "shell/UpdateCheck.h"
 
 #include <cstdint>
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const auto ergebnis = cAutoUpdate::bewerte(text);
-    const bool datum =
-        Kalender::parseDate(cAutoUpdate::ParseKey(QStringLiteral("version41"), text).trimmed()).has_value();
+    const bool datum = Datum::parseDate(cAutoUpdate::ParseKey(QStringLiteral("version41"), text).trimmed()).has_value();
     pruefe((ergebnis == cAutoUpdate::Ergebnis::KeinZugriff) == !datum);
     return 0;
 }

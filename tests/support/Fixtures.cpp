@@ -12,6 +12,11 @@
 
 #include <filesystem>
 
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 void resetAllState()
 {
     globalsModule::reset();
