@@ -19,7 +19,7 @@ class ResultSet {
 public:
     class Row {
     public:
-        Row(const ResultSet* rs, int index) : rs_(rs), index_(index) {}
+        Row(const ResultSet* rs, int index) : m_rs(rs), m_index(index) {}
         QString text(const QString& column) const;
         qint64 integer(const QString& column) const; // text that holds no number: 0
         QVariant value(const QString& column) const;
@@ -28,19 +28,19 @@ public:
         qint64 rowid() const { return integer(QStringLiteral("rowid")); }
 
     private:
-        const ResultSet* rs_;
-        int index_;
+        const ResultSet* m_rs;
+        int m_index;
     };
 
-    int size() const { return rows_.size(); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    int size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
     Row row(int i) const { return Row(this, i); }
     Row first() const { return Row(this, 0); }
-    const QStringList& columns() const { return columns_; }
+    const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when missing
 
-    QStringList columns_;
-    QList<QList<QVariant>> rows_;
+    QStringList m_columns;
+    QList<QList<QVariant>> m_rows;
 };
 
 // The class database: an SQLCipher database file opened through the C API.
@@ -63,10 +63,10 @@ public:
     // Opens with exactly this key (empty = plain), no fallback.
     OpenResult openWithKey(const QString& path, const QByteArray& key, Zugriff zugriff = Zugriff::Schreiben);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
-    bool isEncrypted() const { return encrypted_; }
+    bool isOpen() const { return m_db != nullptr; }
+    bool isEncrypted() const { return m_encrypted; }
     bool isReadOnly() const;
-    QString path() const { return path_; }
+    QString path() const { return m_path; }
 
     // "PRAGMA quick_check": Erledigt when it answers "ok", Fehler with its
     // first finding (or the error that stopped it), NichtsGefunden when another
@@ -87,22 +87,22 @@ public:
 
     // The German sentence for the result code, then SQLite's own text in
     // brackets; our own messages as they are.
-    QString lastError() const { return lastError_; }
-    int lastErrorCode() const { return lastErrorCode_; } // SQLite's primary result code; 0 = ours
+    QString lastError() const { return m_lastError; }
+    int lastErrorCode() const { return m_lastErrorCode; } // SQLite's primary result code; 0 = ours
     // A German sentence for the common result codes before the original text:
     // "Die Klassen-Datenbank ist beschädigt. (database disk image is malformed)".
     static QString fehlertext(int code, const QString& original);
     qint64 lastInsertRowId() const;
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return m_db; }
 
 private:
     bool probe();
     void setSqliteError();
-    sqlite3* db_ = nullptr;
-    QString path_;
-    QString lastError_;
-    int lastErrorCode_ = 0;
-    bool encrypted_ = false;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_lastError;
+    int m_lastErrorCode = 0;
+    bool m_encrypted = false;
 };
 
 // One write: "begin immediate transaction", every statement checked; the first failing
@@ -124,7 +124,7 @@ public:
     // A table of that name (case ignored); a failed lookup fails the transaction.
     bool tableExists(const QString& table);
     // A select whose failure must not look like "no row".
-    bool ok() const { return !failed_; }
+    bool ok() const { return !m_failed; }
     // Commits; false (after the message) when anything failed.
     bool commit();
     // Commits; Fehler with "Datenbankfehler: " + the database's message when
@@ -132,15 +132,15 @@ public:
     Ergebnis abschliessen();
     // Rolls back without a message (the caller decided to stop).
     void rollback();
-    QString error() const { return error_; }
+    QString error() const { return m_error; }
 
 private:
     void fail(const QString& message);
-    Database& db_;
-    Meldung meldung_;
-    bool active_ = false;
-    bool failed_ = false;
-    QString error_;
+    Database& m_db;
+    Meldung m_meldung;
+    bool m_active = false;
+    bool m_failed = false;
+    QString m_error;
 };
 
 // The one "Datenbankfehler" message, through the dialog seam:
