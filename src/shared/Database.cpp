@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 // ---- ResultSet
 
 int ResultSet::columnIndex(const QString& name) const
@@ -61,6 +65,26 @@ struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
 };
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void oberhaelftenLeeren()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+// Drawing code that uses the wide vector registers can leave their upper
+// halves dirty; on processors that track this, the older SSE code of the key
+// derivation (some ten thousand hash rounds) then runs at half speed. Clearing
+// them costs one instruction, and nothing on a processor without AVX.
+void vektorRegisterLeeren()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        oberhaelftenLeeren();
+#endif
+}
 
 bool bindAll(sqlite3_stmt* s, const SqlParams& params)
 {
@@ -232,6 +256,8 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     if (!key.isEmpty()) {
         sqlite3_key(m_db, key.constData(), key.size());
         m_encrypted = true;
+        // The key is derived at the first read, the probe below.
+        vektorRegisterLeeren();
     }
     if (!probe()) {
         const int code = m_lastErrorCode & 0xff;
