@@ -224,6 +224,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_oeffnung = -1;
 }
 
 bool Database::probe()
@@ -264,6 +265,8 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
     }
+    static qint64 oeffnungen = 0;
+    m_oeffnung = ++oeffnungen;
     return OpenResult::Ok;
 }
 
@@ -366,6 +369,24 @@ bool Database::tableExists(const QString& table)
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+Database::Stand Database::stand()
+{
+    Stand s;
+    if (!m_db)
+        return s;
+    const QString fehler = m_lastError;
+    const int code = m_lastErrorCode;
+    const auto rs = query(QStringLiteral("PRAGMA data_version"));
+    m_lastError = fehler;
+    m_lastErrorCode = code;
+    if (!rs || rs->isEmpty() || rs->columns().isEmpty())
+        return s;
+    s.oeffnung = m_oeffnung;
+    s.eigene = sqlite3_total_changes(m_db);
+    s.fremde = rs->first().integer(rs->columns().first());
+    return s;
 }
 
 // ---- Transaction
