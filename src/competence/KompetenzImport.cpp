@@ -1,5 +1,6 @@
 #include "competence/KompetenzImport.h"
 
+#include "competence/FachZeilen.h"
 #include "competence/KompetenzMittel.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
@@ -63,15 +64,20 @@ DateiFund finde(const QByteArray& ordner, const QString& name)
     return {};
 }
 
-// Line 1 of the file, false when it is missing, unreadable or has no line.
-bool leseZeile(const DateiFund& fund, QString& zeile1)
+enum class Gelesen { Zeile, Keine, Unlesbar };
+
+// Line 1 of the file: Keine when the file is missing or has no line.
+Gelesen leseZeile(const DateiFund& fund, QString& zeile1)
 {
     if (fund.isNull() || !fund.exists())
-        return false;
+        return Gelesen::Keine;
     QFile f;
     if (!fund.open(f, QIODevice::ReadOnly))
-        return false;
-    return ersteZeile(f.read(kLesegrenze), zeile1);
+        return Gelesen::Unlesbar;
+    const QByteArray bytes = f.read(kLesegrenze);
+    if (f.error() != QFileDevice::NoError)
+        return Gelesen::Unlesbar;
+    return ersteZeile(bytes, zeile1) ? Gelesen::Zeile : Gelesen::Keine;
 }
 
 bool hatStimmen(const Zaehlung& t, int a)
@@ -189,17 +195,21 @@ Funde lies(const QString& ordner, const QString& dateiname)
         wurzel.chop(1);
     QString zeile;
     // A file directly in the common folder counts for the means only.
-    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile)) {
+    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile) == Gelesen::Zeile) {
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        if (!leseZeile(finde(kurse[i], dateiname), zeile))
+        const QString kursName = KompetenzRasterLeser::dekodiere(namen[i]);
+        const Gelesen g = leseZeile(finde(kurse[i], dateiname), zeile);
+        if (g == Gelesen::Unlesbar)
+            f.unlesbar << kursName + QLatin1Char('/') + dateiname;
+        if (g != Gelesen::Zeile)
             continue;
         KursDatei k;
-        k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));
+        k.fach = fachKuerzel(kursName);
         k.felder = felder(zeile);
         zaehle(f.zaehlung, k.felder);
         f.kurse << k;
@@ -237,30 +247,22 @@ bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std
                   {schNummer, stufe, kFueb, k[0], k[1], k[2], k[3], QString()});
 }
 
+bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QString& kompArt,
+                   const QList<KursDatei>& kurse)
+{
+    for (const KursDatei& k : kurse)
+        if (!FachZeilen::schreibe(t, {schNummer, stufe, kompArt, k.fach}, k.felder))
+            return false;
+    return t.ok();
+}
+
 bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f, bool& ok)
 {
     ok = true;
     if (f.dateien == 0)
         return false;
     Transaction t(db);
-    for (const KursDatei& k : f.kurse) {
-        const auto rs = t.query(QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = "
-                                               "? AND KompArt = ? AND Fach = ?"),
-                                {schNummer, stufe, kFueb, k.fach});
-        if (!rs)
-            break;
-        if (!rs->isEmpty())
-            t.exec(QStringLiteral("UPDATE KompetenzenFach SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, Fach = ? "
-                                  "WHERE rowid = ?"),
-                   {k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach, rs->first().rowid()});
-        else
-            t.exec(QStringLiteral("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
-                                  "Komp4, Fach) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {schNummer, stufe, kFueb, k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach});
-        if (!t.ok())
-            break;
-    }
-    if (t.ok()) {
+    if (schreibeKurse(t, schNummer, stufe, kFueb, f.kurse)) {
         const auto werte = MittelwertEintrag3(f.zaehlung);
         std::array<bool, 4> mitWert{};
         for (int a = 1; a <= 3; ++a)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -46,10 +47,16 @@ struct Funde {
     QList<KursDatei> kurse; // one per course folder with the file, in name order
     Zaehlung zaehlung;      // votes of all files read (course folders and the common folder)
     int dateien = 0;        // files with a line 1
+    QStringList unlesbar;   // course files that exist but could not be read: "course folder/file name"
 };
 // Reads the pupil's file NAME in the common folder and in each of its direct
 // sub-folders (the file name looked up in its three encodings).
 Funde lies(const QString& ordner, const QString& dateiname);
+
+// The pupil's KompetenzenFach rows of the grid kind, one per course file
+// (edited or inserted), inside t. False when a statement failed.
+bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QString& kompArt,
+                   const QList<KursDatei>& kurse);
 
 // Writes one pupil's import in one transaction: a KompetenzenFach row per
 // course file (edited or inserted), then the means into the pupil's
