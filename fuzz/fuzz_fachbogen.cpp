@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         pruefe(qMax(a.y, a.y2) <= grenze);
-        if (a.art == QLatin1String("DrawLine") && a.y == a.y2)
+        if (a.art == QLatin1String("DrawLine") && a.y == a.y2 && a.x != a.x2)
             ++regeln;
-        if (a.art == QLatin1String("DrawString") && a.x == Druck::RaLi + 34) {
-            if (a.textSize == 7)
-                ++gruppen;
-            else if (a.bold)
-                ++baender;
-        }
+        // A group's text is the one wrapped text; a band's title the one bold
+        // text in the base size (the head's are larger).
+        if (a.art == QLatin1String("DrawString") && a.wrapWidth > 0)
+            ++gruppen;
+        else if (a.art == QLatin1String("DrawString") && a.bold && a.textSize == Druck::FontSize)
+            ++baender;
     }
     seitenEnde();
     pruefe(seiten <= 1 + 4 + 32);

@@ -63,7 +63,7 @@ void band(Druck::Graphics& g, const Spalten& s, const QString& titel, int& y)
 void rahmen(Druck::Graphics& g, const Spalten& s, int t, int b, int unten)
 {
     Druck::drawline1(g, s.L + 30, t, s.L + 30, unten);
-    for (int j = 2; j <= s.anzahl; ++j)
+    for (int j = 2; j <= s.anzahl && unten > b; ++j)
         Druck::drawline1(g, int(s.L + 260 + j * s.w), b, int(s.L + 260 + j * s.w), unten);
     Druck::drawline1(g, s.teiler(), t, s.teiler(), unten);
     Druck::drawline1(g, s.L + 540, t, s.L + 540, unten);
