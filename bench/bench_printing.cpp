@@ -2,8 +2,8 @@
 // PDF file; prints pages per second. Target: the 30-page preview under 1 s.
 #include "DichteSeiten.h"
 #include "printing/Druck.h"
-#include "shared/Dialogs.h"
 #include "shared/PageSetupText.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "competence/KompetenzBogen.h"
 #include "competence/KompetenzStand.h"
 #include "competence/RasterDatei.h"
-#include "controls/Kalender.h"
+#include "shared/Datum.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
@@ -215,12 +215,12 @@ bool drucke(const Auftrag& a)
         return false;
     QString datum;
     if (a.anlage) {
-        const auto d = Kalender::parseDate(a.ausgabe);
+        const auto d = Datum::parseDate(a.ausgabe);
         if (!d) {
             Dialogs::message(QStringLiteral("Zeugnisdatum nicht korrekt"));
             return false;
         }
-        datum = Kalender::shortDate(*d);
+        datum = Datum::shortDate(*d);
     }
     // The grid once for the run (a missing file would ask for its folder once
     // per pupil otherwise).

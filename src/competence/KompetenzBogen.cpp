@@ -2,8 +2,8 @@
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/RasterDatei.h"
-#include "controls/Kalender.h"
 #include "shared/Clock.h"
+#include "shared/Datum.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -183,7 +183,7 @@ void kopf(Druck::Graphics& g, const Kopf& k)
     groesse(g, Druck::FontSize);
     Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
                           mitDatum ? QStringLiteral("Datum: ") + k.datum
-                                   : QStringLiteral("Stand: ") + Kalender::shortDate(Clock::today()));
+                                   : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()));
     groesse(g, Druck::FontSize + 2);
     g.setBold(true);
     Druck::drawstring1(g, QStringLiteral("für ") + k.name, L + 30, T0 + 40 + T);
