@@ -12,10 +12,10 @@
 #include "competence/RasterDatei.h"
 #include "printing/Druck.h"
 #include "shared/ClassDatabase.h"
-#include "shared/Dialogs.h"
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>

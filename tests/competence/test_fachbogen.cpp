@@ -1,5 +1,6 @@
 // The per-subject sheet: layout on the recording surface, then printed to PDF.
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
@@ -251,11 +252,7 @@ protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
-        const QString ziel = RasterDatei::leseOrdner();
-        QDir().mkpath(ziel);
-        for (const QString& n : demo.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
+        ASSERT_TRUE(demoRasterEinrichten());
         ASSERT_TRUE(useClassDb(tmp.path()));
         Druck::resetPrinting();
         Druck::FontName = QStringLiteral("DejaVu Sans");

@@ -1,6 +1,7 @@
 // The per-subject window's marks, their strings and their rows of
 // KompetenzenFach, with the question before unsaved marks are replaced.
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
 #include "competence/FachZeilen.h"
@@ -80,11 +81,7 @@ protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
-        const QString ziel = RasterDatei::leseOrdner();
-        QDir().mkpath(ziel);
-        for (const QString& n : demo.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
+        ASSERT_TRUE(demoRasterEinrichten());
         ASSERT_TRUE(useClassDb(tmp.path()));
         ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
         ASSERT_TRUE(z.rasterWaehlen("Kompetenzen7.txt", ""));
