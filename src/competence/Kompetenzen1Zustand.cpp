@@ -78,6 +78,13 @@ bool Kompetenzen1Zustand::klick(int bereich, int zeile, int spalte)
 
 bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige)
 {
+    // The shown pupil stays (a row added to or taken from the selection): his
+    // marks stay as they are, saved or not.
+    const bool derselbe = nummer == 0 || nummer == SchNumber;
+    if (derselbe && (fachAnzeige.isEmpty() ||
+                     (geladenFuer && *geladenFuer == FachSchluessel{SchNumber, globalsModule::stufe, raster.KompArt,
+                                                                    FachZeilen::fachCode(fachAnzeige)})))
+        return true;
     if (!gesichert(fachAnzeige))
         return false;
     if (nummer > 0)

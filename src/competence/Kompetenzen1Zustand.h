@@ -48,7 +48,8 @@ public:
     bool klick(int bereich, int zeile, int spalte);
 
     // Another pupil chosen (0: no row current any more). Asks first; false
-    // when the asked-for save failed and nothing was changed.
+    // when the asked-for save failed and nothing was changed. The shown pupil
+    // chosen again changes nothing when his marks in the subject are shown.
     bool schuelerWaehlen(int nummer, const QString& fachAnzeige);
     // A subject chosen in the popup (its text now fachAnzeige).
     bool fachWaehlen(const QString& fachAnzeige);

@@ -159,6 +159,11 @@ TEST_F(FachDatenTest, UnsavedMarksAreAskedForAndSavedUnderTheirOwnKey)
     const QString st = globalsModule::stufe;
     ASSERT_TRUE(z.schuelerWaehlen(2, "Deu"));
     z.klick(1, 1, 4);
+    // The shown pupil again (a row added to the selection, or none left): nothing asked, nothing replaced.
+    ASSERT_TRUE(z.schuelerWaehlen(2, "Deu"));
+    ASSERT_TRUE(z.schuelerWaehlen(0, "Deu"));
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_EQ(marken(z.stand, 1), "40000000");
     // Another subject: "Sichern" stores the marks for Deu, not for Eng.
     dialogs.answer("Sichern");
     ASSERT_TRUE(z.fachWaehlen("Eng"));
