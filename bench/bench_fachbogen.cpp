@@ -91,10 +91,12 @@ int main(int argc, char** argv)
     raster.close();
 
     const QString db = tmp.filePath(QStringLiteral("7a.rbd"));
-    QString error;
-    if (!KlassenDb::schreibe(db, KlassenDbOptions{}, &error) ||
-        globalsModule::SekIDB.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
-        std::printf("Datenbank nicht geöffnet: %s\n", qPrintable(error));
+    if (const Ergebnis r = KlassenDb::schreibe(db, KlassenDbOptions{}); !r.erledigt()) {
+        std::printf("%s\n", qPrintable(r.grund()));
+        return 1;
+    }
+    if (globalsModule::SekIDB.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
+        std::printf("Datenbank nicht geöffnet\n");
         return 1;
     }
     globalsModule::stufe = KlassenDb::stufe(7, 1);

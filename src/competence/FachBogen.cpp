@@ -182,7 +182,7 @@ std::optional<FachBogenDaten> lade(Database& db, int schNummer, const QString& s
     const auto rs = db.query(
         QStringLiteral("SELECT rowid, Name, Vorname, Geschl, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
     if (!rs) {
-        showDatabaseError(db.lastError());
+        Dialogs::message(QStringLiteral("Datenbankfehler: ") + db.lastError());
         return std::nullopt;
     }
     if (rs->isEmpty())
@@ -196,11 +196,12 @@ std::optional<FachBogenDaten> lade(Database& db, int schNummer, const QString& s
     d.faecher = faecher;
     for (const QString& f : faecher) {
         std::array<std::array<int, 9>, 5> st{};
-        const auto z = FachZeilen::lesen(db, {schNummer, stufe, raster.KompArt, FachZeilen::fachCode(f)});
-        if (z && z->gefunden)
+        std::array<QString, 4> komp;
+        // A subject whose row cannot be read stays an empty column.
+        if (FachZeilen::lesen(db, {schNummer, stufe, raster.KompArt, FachZeilen::fachCode(f)}, komp).erledigt())
             for (int a = 1; a <= 4; ++a)
                 for (int c = 1; c <= 8; ++c)
-                    st[a][c] = KompetenzString::ziffer(z->komp[a - 1], c);
+                    st[a][c] = KompetenzString::ziffer(komp[a - 1], c);
         d.stufen << st;
     }
     return d;

@@ -21,6 +21,7 @@ QString dateiName(const QString& kompArt, const QString& name, const QString& vo
 // Imports the files of the pupils, in their order, under the stage code and
 // grid kind; one transaction per pupil. An empty grid kind writes nothing and
 // says so; files that exist but cannot be read are skipped and named in one
-// message at the end. Returns the number of rows written.
+// message at the end; a database error stops the run with one message (the
+// pupils before stay stored). Returns the number of rows written.
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl);
 } // namespace FachImport

@@ -23,19 +23,18 @@ QStringList faecher(const QString& liste)
     return liste.split(QLatin1Char(','));
 }
 
-std::optional<Zeile> lesen(Database& db, const FachSchluessel& k)
+Ergebnis lesen(Database& db, const FachSchluessel& k, std::array<QString, 4>& komp)
 {
+    komp = {};
     const auto rs = db.query(kSelect, schluessel(k));
     if (!rs)
-        return std::nullopt;
-    Zeile z;
-    if (!rs->isEmpty()) {
-        z.gefunden = true;
-        const auto r = rs->first();
-        for (int i = 0; i < 4; ++i)
-            z.komp[i] = r.text(QStringLiteral("Komp%1").arg(i + 1));
-    }
-    return z;
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    const auto r = rs->first();
+    for (int i = 0; i < 4; ++i)
+        komp[i] = r.text(QStringLiteral("Komp%1").arg(i + 1));
+    return Ergebnis::Erledigt;
 }
 
 bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString, 4>& komp)
@@ -52,10 +51,10 @@ bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString,
                   {k.schNummer, k.stufe, k.kompArt, komp[0], komp[1], komp[2], komp[3], k.fach});
 }
 
-bool speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp)
+Ergebnis speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp)
 {
-    Transaction t(db);
+    Transaction t(db, Transaction::Meldung::Still);
     schreibe(t, k, komp);
-    return t.commit();
+    return t.abschliessen();
 }
 } // namespace FachZeilen

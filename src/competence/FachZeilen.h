@@ -1,11 +1,11 @@
 #pragma once
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 // The course teachers' assessments per subject: table KompetenzenFach, one row
 // per pupil, stage code, grid kind and subject with the four competence
@@ -27,16 +27,14 @@ QString fachCode(const QString& eintrag);
 // empty entry between two commas counts. A text of blanks only holds none.
 QStringList faecher(const QString& liste);
 
-struct Zeile {
-    bool gefunden = false;
-    std::array<QString, 4> komp; // Komp1..Komp4 as stored (NULL reads "")
-};
-// The key's first row; nullopt when the select fails (the caller reports it).
-std::optional<Zeile> lesen(Database& db, const FachSchluessel& k);
+// Komp1..Komp4 of the key's first row as stored (NULL reads ""): Erledigt;
+// NichtsGefunden without a row (komp emptied); Fehler when the select fails.
+Ergebnis lesen(Database& db, const FachSchluessel& k, std::array<QString, 4>& komp);
 
 // Inside a transaction: edits Komp1..Komp4 of the key's first row or inserts a
 // row with all eight columns. False when a statement failed (t has reported it).
 bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString, 4>& komp);
-// The same as one transaction of its own; false after "Datenbankfehler: ...".
-bool speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp);
+// The same as one transaction of its own; Fehler ("Datenbankfehler: ...",
+// rolled back) for the caller to show.
+Ergebnis speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp);
 } // namespace FachZeilen

@@ -58,11 +58,12 @@ void Kompetenzen1Zustand::KompDaten(const QString& fach)
         return;
     const FachSchluessel k{SchNumber, globalsModule::stufe, raster.KompArt, FachZeilen::fachCode(fach)};
     stand.unmarkieren();
-    const auto zeile = FachZeilen::lesen(globalsModule::SekIDB, k);
-    if (!zeile)
-        showDatabaseError(globalsModule::SekIDB.lastError());
-    else if (zeile->gefunden)
-        laden(zeile->komp);
+    std::array<QString, 4> komp;
+    const Ergebnis r = FachZeilen::lesen(globalsModule::SekIDB, k, komp);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    else if (r.erledigt())
+        laden(komp);
     geladenFuer = k;
     changedat = false;
 }
@@ -122,8 +123,10 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
-    if (!FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten()))
+    if (const Ergebnis r = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten()); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund()); // rolled back; the marks stay unsaved on screen
         return false;
+    }
     geladenFuer = ziel;
     changedat = false;
     return true;

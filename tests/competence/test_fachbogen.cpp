@@ -286,7 +286,8 @@ TEST_F(FachDruckTest, PrintInTheFirstPreviewPrintsEveryPupil)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
     ASSERT_TRUE(FachZeilen::speichern(globalsModule::SekIDB, {2, globalsModule::stufe, "zen7", "Eng"},
-                                      {"310000005", "", "", ""}));
+                                      {"310000005", "", "", ""})
+                    .erledigt());
     int vorschauen = 0;
     Druck::setVorschauAnzeige([&] {
         ++vorschauen;

@@ -220,6 +220,27 @@ TEST_F(FachDatenTest, NothingIsWrittenWithoutAGridKind)
     EXPECT_TRUE(zeilen(2).isEmpty());
 }
 
+TEST_F(FachDatenTest, ADatabaseErrorKeepsTheMarksUnsaved)
+{
+    ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE INSERT ON KompetenzenFach WHEN NEW.SchNummer = 2 BEGIN "
+                          "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    ASSERT_TRUE(z.schuelerWaehlen(2, ""));
+    ASSERT_TRUE(z.fachWaehlen("Deu"));
+    z.klick(1, 1, 3);
+    EXPECT_FALSE(z.sichern("Deu"));
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: gesperrt"));
+    EXPECT_TRUE(z.changedat);
+    // Asked before another subject: the save fails, the subject and the marks stay.
+    dialogs.answer("Sichern");
+    EXPECT_FALSE(z.fachWaehlen("Eng"));
+    EXPECT_EQ(z.Fach, "Deu");
+    EXPECT_EQ(marken(z.stand, 1), "30000000");
+    ASSERT_TRUE(db().exec("DROP TRIGGER nein"));
+    dialogs.answer("Sichern");
+    EXPECT_TRUE(z.fachWaehlen("Eng"));
+    EXPECT_EQ(zeilen(2), QStringList{globalsModule::stufe + "/zen7/Deu=300000000"});
+}
+
 TEST_F(FachDatenTest, AGridThatCannotBeReadChangesNothing)
 {
     ASSERT_TRUE(z.schuelerWaehlen(2, "Deu"));

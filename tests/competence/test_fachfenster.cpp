@@ -102,8 +102,10 @@ protected:
     }
     QString gespeichert(int nr, const QString& fach) const
     {
-        const auto z = FachZeilen::lesen(globalsModule::SekIDB, {nr, globalsModule::stufe, "zen7", fach});
-        return z && z->gefunden ? z->komp[0] : QString("-");
+        std::array<QString, 4> komp;
+        return FachZeilen::lesen(globalsModule::SekIDB, {nr, globalsModule::stufe, "zen7", fach}, komp).erledigt()
+                   ? komp[0]
+                   : QString("-");
     }
     int fragen() const
     {
@@ -182,9 +184,9 @@ TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(w->zustand().SchNumber, 5);
     EXPECT_EQ(w->SchName()->text(), globalsModule::SchuelerName3(5));
-    const auto z = FachZeilen::lesen(globalsModule::SekIDB, {2, globalsModule::stufe, "zen7", "Eng"});
-    ASSERT_TRUE(z && z->gefunden);
-    EXPECT_EQ(z->komp[1], "200000000");
+    std::array<QString, 4> komp;
+    ASSERT_TRUE(FachZeilen::lesen(globalsModule::SekIDB, {2, globalsModule::stufe, "zen7", "Eng"}, komp).erledigt());
+    EXPECT_EQ(komp[1], "200000000");
     // Unsaved marks and the exit button: asked again, "Nein, weiter" drops them.
     klick(1, 1, 1);
     dialogs.answer("Nein, weiter");

@@ -121,6 +121,23 @@ TEST_F(FachImportTest, UnreadableFileIsSkippedAndNamedAtTheEnd)
     EXPECT_EQ(m.explanation, "Kurs Eng/KompzIVK MusterEvaMaria.txt");
 }
 
+TEST_F(FachImportTest, ADatabaseErrorStopsTheRunWithOneMessage)
+{
+    for (const char* name : {"MusterEvaMaria", "BeckerLea", "DemirElif"})
+        datei(QStringLiteral("Kurs Deu/KompzIVK %1.txt").arg(name), "1;1;1;1\n");
+    ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE INSERT ON KompetenzenFach WHEN NEW.SchNummer = 5 BEGIN "
+                          "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    EXPECT_EQ(importiere("zIVK", {muster, {5, "Becker", "Lea"}, {6, "Demir", "Elif"}}), 1);
+    EXPECT_EQ(zeilen(2).size(), 1);
+    EXPECT_TRUE(zeilen(5).isEmpty());
+    EXPECT_TRUE(zeilen(6).isEmpty()); // not reached
+    EXPECT_EQ(ordnerDialoge(), 2);
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_EQ(m.text, "Datenbankfehler: gesperrt");
+    EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (1 von 3 ausgewählten)."))
+        << m.explanation.toStdString();
+}
+
 TEST_F(FachImportTest, NoGridKindOrNoPupilWritesNothing)
 {
     datei("Kurs Deu/Komp MusterEvaMaria.txt", "1;1;1;1\n");
@@ -141,9 +158,9 @@ TEST_F(FachImportTest, BothImportsWriteTheSameCrossSubjectRows)
     const QStringList fach = zeilen(2);
     ASSERT_EQ(fach.size(), 2);
     ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
-    bool ok = false;
-    KompetenzImport::schreibe(db(), 2, globalsModule::stufe,
-                              KompetenzImport::lies(wurzel, FachImport::dateiName("Fueb", "Muster", "Eva Maria")), ok);
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(
+        KompetenzImport::schreibe(db(), 2, globalsModule::stufe,
+                                  KompetenzImport::lies(wurzel, FachImport::dateiName("Fueb", "Muster", "Eva Maria")))
+            .erledigt());
     EXPECT_EQ(zeilen(2), fach);
 }
