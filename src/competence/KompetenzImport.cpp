@@ -49,22 +49,6 @@ QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen
     return pfade;
 }
 
-// The file NAME in a folder given by its bytes, in the three spellings.
-DateiFund finde(const QByteArray& ordner, const QString& name)
-{
-    const QString alsText = QFile::decodeName(ordner);
-    if (QFile::encodeName(alsText) == ordner)
-        return DateiverwaltungUa::PruefeFile(alsText, name);
-    // A folder name that is no text of this system: the same lookup on bytes.
-    DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + '/' + TextCodec::encode(name, enc);
-        if (fund.exists())
-            return fund;
-    }
-    return {};
-}
-
 enum class Gelesen { Zeile, Keine, Unlesbar };
 
 // Line 1 of the file: Keine when the file is missing or has no line.
@@ -204,7 +188,7 @@ Funde lies(const QString& ordner, const QString& dateiname)
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
         const QString kursName = KompetenzRasterLeser::dekodiere(namen[i]);
-        const Gelesen g = leseZeile(finde(kurse[i], dateiname), zeile);
+        const Gelesen g = leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile);
         if (g == Gelesen::Unlesbar)
             f.unlesbar << kursName + QLatin1Char('/') + dateiname;
         if (g != Gelesen::Zeile)

@@ -8,6 +8,7 @@
 #include "controls/BildFeld.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
+#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 #include "shared/DruckState.h"
@@ -26,10 +27,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -63,8 +66,11 @@ void Kompetenzen1::opened()
 
 void Kompetenzen1::CreateControls()
 {
-    m_inhalt = ui::content(this, QSize(kBreite, kHoehe), false);
-    ui::installMenuBar(this);
+    // The shared menu bar above the controls; the layout's size is the area below it.
+    m_inhalt = ui::content(this, QSize(64, 64), false);
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
+    setMaximumSize(32000, 32000);
     m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
     _CreateControls0();
     _CreateControls1();
@@ -114,19 +120,22 @@ void Kompetenzen1::_CreateControls0()
                 6, 418, 18);
     m_Rectangle1 = p.place(ui::filled(c, QStringLiteral("Rectangle1"), QColor(232, 232, 232)), 1205, 43, 3, 576);
 
-    m_Alpha = p.place(new SelectCellLB(c), 207, 681, 199, 30, L | B);
+    m_Alpha = new SelectCellLB(c);
     m_Alpha->setObjectName(QStringLiteral("Alpha"));
     m_Alpha->setColumnCount(13);
     m_Alpha->horizontalHeader()->hide();
     m_Alpha->verticalHeader()->hide();
     m_Alpha->horizontalHeader()->setMinimumSectionSize(4);
     m_Alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_Alpha->verticalHeader()->setMinimumSectionSize(10);
-    m_Alpha->verticalHeader()->setDefaultSectionSize(14);
     m_Alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Alpha->setFont(ui::pixelFont(11, true));
+    // Two rows as high as the letters need; the few pixels more than the
+    // layout's 30 are taken above the strip, its bottom stays.
+    const int rahmen = m_Alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_Alpha);
+    const int hoehe = std::max(30, 2 * zeilenHoehe(m_Alpha->font()) + 2 * rahmen);
+    p.place(m_Alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, L | B);
     connect(m_Alpha, &SelectCellLB::Open, this, &Kompetenzen1::Alpha_Open);
     connect(m_Alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
@@ -168,7 +177,7 @@ void Kompetenzen1::_CreateControls1()
     m_Ausgabe->installEventFilter(this);
     m_Label2 = unten(ui::label(c, QStringLiteral("Label2"), QStringLiteral("Zeugnisausgabe"),
                                {.pixels = 11, .bold = true, .colour = QColor(255, 0, 0), .align = Qt::AlignHCenter}),
-                     1041, 730, 100, 14);
+                     1039, 730, 104, 14);
 
     m_TextArea1 = p.place(ui::textEdit(c, QStringLiteral("TextArea1")), 488, 695, 288, 41, L | B);
     m_TextArea1->setTabChangesFocus(true);
@@ -176,7 +185,7 @@ void Kompetenzen1::_CreateControls1()
     m_titel = p.place(ui::lineEdit(c, QStringLiteral("titel"), 11), 908, 649, 269, 22, L | B);
     unten(ui::label(c, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"),
                     {.pixels = 9, .bold = true, .wrap = true}),
-          868, 649, 32, 22);
+          868, 649, 36, 22);
     unten(ui::label(c, QStringLiteral("Label3"), QStringLiteral("Kompeten-\nzen lesen"), {.pixels = 11, .wrap = true}),
           491, 655, 68, 26);
     m_InfoKomp1 = p.place(ui::picture(c, QStringLiteral("InfoKomp1"), Bilder::InfominiRot2()), 602, 661, 20, 20, L | B);
@@ -196,16 +205,17 @@ void Kompetenzen1::_CreateControls1()
 
     unten(ui::label(c, QStringLiteral("StaticText11"), QStringLiteral("Raster"),
                     {.pixels = 11, .bold = true, .colour = kRot}),
-          210, 721, 40, 31);
+          210, 721, 44, 31);
     unten(ui::label(c, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), {.pixels = 11, .bold = true}), 868,
           680, 52, 14);
     unten(ui::label(c, QStringLiteral("StaticText26"), QStringLiteral("links"), {.pixels = 11}), 868, 721, 30, 20);
     const QString randHilfe = QStringLiteral("Ein Wert von 3 ergibt etwas mehr als 1 mm.");
-    m_RaLinks2 = p.place(ui::lineEdit(c, QStringLiteral("RaLinks2")), 905, 719, 26, 22, L | B);
+    // Wide enough for a margin such as "12.7".
+    m_RaLinks2 = p.place(ui::lineEdit(c, QStringLiteral("RaLinks2")), 905, 719, 36, 22, L | B);
     m_RaLinks2->setToolTip(randHilfe);
     connect(m_RaLinks2, &QLineEdit::textChanged, this, &Kompetenzen1::RaLinks2_TextChange);
     unten(ui::label(c, QStringLiteral("At"), QStringLiteral("oben"), {.pixels = 11}), 868, 697, 29, 20);
-    m_RaOben2 = p.place(ui::lineEdit(c, QStringLiteral("RaOben2")), 905, 695, 26, 22, L | B);
+    m_RaOben2 = p.place(ui::lineEdit(c, QStringLiteral("RaOben2")), 905, 695, 36, 22, L | B);
     m_RaOben2->setToolTip(randHilfe);
     unten(ui::label(c, QStringLiteral("Label1"), QStringLiteral("Kompeten-\nzen im Fach\nsichern"),
                     {.pixels = 9, .bold = true, .align = Qt::AlignRight | Qt::AlignTop, .wrap = true}),
@@ -288,7 +298,6 @@ void Kompetenzen1::Event_Open()
     // keep them instead of taking empty fields as 0.
     m_RaOben2->setText(QString::number(Druck::RaOb));
     m_RaLinks2->setText(QString::number(Druck::RaLi));
-    adjustSize(); // the menu bar's height belongs to the window's
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty()) {
         const QRect frei = screens.first()->availableGeometry();

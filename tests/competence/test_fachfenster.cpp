@@ -1,4 +1,5 @@
 // The per-subject competence window, opened from the start window's button.
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -124,7 +124,8 @@ TEST_F(FachFensterTest, MarksSavedFromTheStartWindowComeBackAfterReopening)
     ASSERT_TRUE(oeffnen());
     EXPECT_EQ(Kompetenzen1::get(), w); // one instance
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Kompetenzen der Schüler in den Fächern"));
-    EXPECT_NE(w->findChild<QMenuBar*>(), nullptr);
+    EXPECT_TRUE(menueTitelSichtbar(w));
+    EXPECT_TRUE(beschriftungenGanz(w));
     EXPECT_EQ(w->Klasse1()->text(), "7a");
     EXPECT_EQ(w->Hj1()->text(), "1");
     EXPECT_EQ(w->RaOben2()->text(), "25"); // the margins every printout uses
@@ -134,6 +135,7 @@ TEST_F(FachFensterTest, MarksSavedFromTheStartWindowComeBackAfterReopening)
     w->fett1()->setChecked(true);
     EXPECT_TRUE(w->Ausgabe()->isVisibleTo(w));
     EXPECT_TRUE(w->Label2()->isVisibleTo(w));
+    EXPECT_TRUE(beschriftungenGanz(w));
     QStringList faecher;
     for (int i = 0; i < w->FachPopup()->count(); ++i)
         faecher << w->FachPopup()->itemText(i);
