@@ -1,0 +1,255 @@
+#include "remarks/BemEinfuegen.h"
+
+#include "remarks/BemerkungenDaten.h"
+#include "shared/Database.h"
+#include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace BemEinfuegen {
+namespace {
+const QString kZeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? AND SchNummer = ?");
+const QString kNeu =
+    QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, BemEntw) VALUES (?, ?, ?, ?, ?)");
+const char* const kSpalte[3] = {"BemNeig", "BemNoten", "BemEntw"};
+const char* const kSetzen[3] = {
+    "UPDATE ZBemerkung SET BemNeig = ? WHERE rowid = ?",
+    "UPDATE ZBemerkung SET BemNoten = ? WHERE rowid = ?",
+    "UPDATE ZBemerkung SET BemEntw = ? WHERE rowid = ?",
+};
+const QString kXyz = QStringLiteral("XYZ");
+
+struct Namen {
+    QString name, vorname;
+};
+
+// Surname and first name of the pupil; nullopt without a row (or when the
+// query failed, which fails the transaction).
+std::optional<Namen> namen(Transaction& t, int n)
+{
+    auto rs = t.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return Namen{rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+}
+
+// The new text of a section from its current text; nullopt = leave it.
+using Neu = std::function<std::optional<QString>(const QString& alt)>;
+
+// What the other sections of a new row hold when the pupil has no sections yet.
+enum class Leer { Text, Null };
+
+// Sets section feld of the pupil's row for the stage code to what neu makes of
+// it. A pupil without a row starts from the sections loading shows (the legacy
+// remark file); the new row holds those, else "" or NULL in the other sections.
+// True when something was written.
+bool setze(Transaction& t, int n, const QString& stufe, int feld, const Neu& neu, Leer leer)
+{
+    auto rs = t.query(kZeile, {stufe, n});
+    if (!t.ok())
+        return false;
+    if (rs && !rs->isEmpty()) {
+        const auto r = rs->first();
+        const auto wert = neu(r.text(QLatin1String(kSpalte[feld])));
+        return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()});
+    }
+    const auto bisher = BemDaten::ladeSchueler(n, stufe);
+    const auto wert = neu(bisher ? (*bisher)[feld] : QString());
+    if (!wert)
+        return false;
+    SqlParams p{n, stufe, QVariant(), QVariant(), QVariant()};
+    for (int i = 0; i < 3; ++i) {
+        if (i == feld)
+            p[2 + i] = *wert;
+        else if (bisher)
+            p[2 + i] = (*bisher)[i];
+        else if (leer == Leer::Text)
+            p[2 + i] = QStringLiteral("");
+    }
+    return t.exec(kNeu, p);
+}
+
+QString angehaengt(const QString& alt, const QString& text)
+{
+    return alt.isEmpty() ? text : alt + QLatin1Char('\n') + text;
+}
+
+QString anzeigeName(const QString& pfad)
+{
+    return QStringLiteral("„") + QFileInfo(pfad).fileName() + QStringLiteral("“");
+}
+
+// Reads the whole file; false when it cannot be opened or read.
+bool leseBytes(QFile& f, QByteArray& bytes)
+{
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+} // namespace
+
+QString praefix(Kurs k)
+{
+    switch (k) {
+    case Kurs::Foerder:
+        return QStringLiteral("Foerd ");
+    case Kurs::Projekt:
+        return QStringLiteral("Prowo ");
+    case Kurs::Neigung:
+        break;
+    }
+    return QStringLiteral("Neig ");
+}
+
+QString ordnerTitel(Kurs k)
+{
+    switch (k) {
+    case Kurs::Foerder:
+        return QStringLiteral("Ordner mit Förderkursbemerkungen wählen");
+    case Kurs::Projekt:
+        return QStringLiteral("Ordner mit Projektkursbemerkungen wählen");
+    case Kurs::Neigung:
+        break;
+    }
+    return QStringLiteral("Ordner mit Neigungskursbemerkungen wählen");
+}
+
+Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    for (int n : schueler) {
+        Transaction t(globalsModule::SekIDB);
+        const auto nm = namen(t, n);
+        if (!t.ok()) {
+            lauf.fehler = true;
+            continue;
+        }
+        if (!nm)
+            continue;
+        const DateiFund datei =
+            DateiverwaltungUa::PruefeFile(ordner, praefix(kurs) + globalsModule::NameFuerSchDat(nm->name, nm->vorname));
+        if (!datei.exists())
+            continue;
+        QFile f;
+        QByteArray bytes;
+        if (!datei.open(f, QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
+            lauf.unlesbar << datei.pfad();
+            continue;
+        }
+        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeUtf8OrLatin1(bytes));
+        if (text.trimmed().isEmpty())
+            continue;
+        const bool geschrieben = setze(
+            t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+        if (!t.commit())
+            lauf.fehler = true;
+        else if (geschrieben)
+            ++lauf.geschrieben;
+    }
+    if (!lauf.unlesbar.isEmpty()) {
+        QStringList dateien;
+        for (const QString& p : std::as_const(lauf.unlesbar))
+            dateien << QFileInfo(p).fileName();
+        Dialogs::message(QStringLiteral("Diese Kursbemerkungen konnten nicht gelesen werden:"),
+                         dateien.join(QLatin1Char('\n')));
+    }
+    return lauf;
+}
+
+std::optional<QString> leseTextDatei(const QString& pfad, const QString& codierung)
+{
+    QFile f(pfad);
+    if (!QFileInfo(pfad).isFile()) {
+        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) + QStringLiteral(" wurde nicht gefunden."));
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (!f.open(QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
+        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) +
+                         QStringLiteral(" kann nicht gelesen werden."));
+        return std::nullopt;
+    }
+    const TextEncoding enc = TextCodec::fromCode(codierung);
+    if (enc != TextEncoding::Utf8)
+        return TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
+    const auto text = TextCodec::decodeStrictUtf8(bytes);
+    if (!text) {
+        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) +
+                             QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt."),
+                         QStringLiteral("Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
+                                        "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
+        return std::nullopt;
+    }
+    return TextCodec::normalizeLineEnds(*text);
+}
+
+Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    if (feld < 0 || feld > 2)
+        return lauf;
+    const QString eingefuegt = QLatin1Char('\n') + inhalt;
+    for (int n : schueler) {
+        Transaction t(globalsModule::SekIDB);
+        const auto nm = namen(t, n);
+        if (!t.ok()) {
+            lauf.fehler = true;
+            continue;
+        }
+        if (!nm)
+            continue;
+        const QString text = BemText::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
+        const bool geschrieben = setze(
+            t, n, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+        if (!t.commit())
+            lauf.fehler = true;
+        else if (geschrieben)
+            ++lauf.geschrieben;
+    }
+    return lauf;
+}
+
+QString mitVorname(const QString& block, const QString& vorname)
+{
+    return BemText::ersetzeAlle(BemText::ersetzeAlle(block, kXyz, vorname), QStringLiteral("XXX"), vorname);
+}
+
+Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    if (feld < 0 || feld > 1 || block.isEmpty())
+        return lauf;
+    Transaction t(globalsModule::SekIDB);
+    int geschrieben = 0;
+    for (int n : schueler) {
+        const auto nm = namen(t, n);
+        if (!t.ok())
+            break;
+        if (!nm)
+            continue;
+        const QString text = mitVorname(block, nm->vorname);
+        const auto neu = [&](const QString& alt) -> std::optional<QString> {
+            if (alt.isEmpty())
+                return text;
+            // A block already there, as stored or with this pupil's name in it, stays single.
+            if (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive))
+                return std::nullopt;
+            return alt + QLatin1Char('\n') + text;
+        };
+        if (setze(t, n, stufe, feld, neu, Leer::Null))
+            ++geschrieben;
+        if (!t.ok())
+            break;
+    }
+    if (t.commit())
+        lauf.geschrieben = geschrieben;
+    else
+        lauf.fehler = true;
+    return lauf;
+}
+} // namespace BemEinfuegen

@@ -1,0 +1,121 @@
+// Building-block category files: the blocks of a file, which folder items are
+// categories, and the places of the category buttons.
+#include "remarks/Bausteine.h"
+#include "support/Fixtures.h"
+
+#include "shared/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QStringList L(std::initializer_list<const char*> s)
+{
+    QStringList r;
+    for (const char* t : s)
+        r << QString::fromUtf8(t);
+    return r;
+}
+} // namespace
+
+TEST(BausteineLesen, BlocksOverEveryLineEnd)
+{
+    for (const char* ende : {"\r", "\n", "\r\n"}) {
+        const QString e = QString::fromLatin1(ende);
+        SCOPED_TRACE(e.toUtf8().toHex().toStdString());
+        EXPECT_EQ(Bausteine::bloecke(QStringLiteral("B1: Eins.") + e + QStringLiteral("B2: Zwei.") + e),
+                  L({" Eins.", " Zwei."}));
+        // A block over several lines keeps its inner line ends as "\n".
+        EXPECT_EQ(Bausteine::bloecke(QStringLiteral("B1: XYZ arbeitet sorgfältig.") + e +
+                                     QStringLiteral("Die Hefte sind ordentlich.") + e + e +
+                                     QStringLiteral("B2: Zwei.")),
+                  L({" XYZ arbeitet sorgfältig.\nDie Hefte sind ordentlich.", " Zwei."}));
+    }
+}
+
+TEST(BausteineLesen, MarkersAndEdges)
+{
+    struct Fall {
+        const char* text;
+        QStringList bloecke;
+    } faelle[] = {
+        {"B1: Eins. B2: Zwei.", L({" Eins.", " Zwei."})},
+        {"B1: a B2: b b3: c", L({" a", " b", " c"})},
+        {"B1: a B2: b B 3 : c", L({" a", " b", " c"})},
+        {"B1 :a B 2: b B3 : c", L({"a", " b", " c"})},
+        // Numbering stops at a gap: block 2 runs on to the end.
+        {"B1: a B2: b B4: d", L({" a", " b B4: d"})},
+        // A heading colon before the first marker is no block start.
+        {"Arbeitsverhalten:\nB1: Eins.\nB2: Zwei.", L({" Eins.", " Zwei."})},
+        // Only a marker with its colon ends a block.
+        {"B1: Niveau B2 erreicht. B2: Zwei.", L({" Niveau B2 erreicht.", " Zwei."})},
+        {"B1: a B12: b B2: c", L({" a B12: b", " c"})},
+        {"Text ohne Marke: nichts.", {}},
+        {"", {}},
+        {"B2: nur zwei", {}},
+        {"B1:", L({""})},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(Bausteine::bloecke(QString::fromUtf8(f.text)), f.bloecke);
+    }
+}
+
+TEST(BausteineLesen, EncodingFollowsTheCode)
+{
+    const QByteArray latin1("B1: \xc4rger \xfc"
+                            "ber Gr\xf6\xdf"
+                            "e.");
+    EXPECT_EQ(Bausteine::bloecke(latin1, QStringLiteral("Windows")), L({" Ärger über Größe."}));
+    EXPECT_EQ(Bausteine::bloecke(latin1, QStringLiteral("win")), L({" Ärger über Größe."}));
+    EXPECT_EQ(Bausteine::bloecke(QStringLiteral("B1: Ärger").toUtf8(), QString()), L({" Ärger"}));
+    EXPECT_NE(Bausteine::bloecke(latin1, QStringLiteral("UTF-8")), L({" Ärger über Größe."}));
+}
+
+TEST(BausteineKategorien, NameRuleAndOrder)
+{
+    const QStringList namen =
+        L({"Verhalten.txt", "Sozial-Texte.txt", "Übungen.txt", ".DS_Store", "Alt_Arbeitsverhalten.txt",
+           "Arbeitsverhalten.txt", "STORE.txt", "ordnung.txt", "Projekte"});
+    EXPECT_EQ(Bausteine::kategorien(namen),
+              L({"Arbeitsverhalten.txt", "ordnung.txt", "Projekte", "Übungen.txt", "Verhalten.txt"}));
+}
+
+class BausteineOrdner : public KalvTest {};
+
+TEST_F(BausteineOrdner, FolderItemsAndReading)
+{
+    const QString ordner = tempPath(QStringLiteral("Verhalten"));
+    QDir().mkpath(ordner + QStringLiteral("/Projekte"));
+    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Verhalten.txt"), QStringLiteral("B1: Eins.\r\n")));
+    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Alt_Verhalten.txt"), QStringLiteral("B1: Alt")));
+    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/.versteckt"), QStringLiteral("B1: x")));
+    EXPECT_EQ(Bausteine::kategorienIn(ordner), L({"Projekte", "Verhalten.txt"}));
+    EXPECT_TRUE(Bausteine::kategorienIn(tempPath(QStringLiteral("fehlt"))).isEmpty());
+
+    auto g = Bausteine::lesen(ordner, QStringLiteral("Verhalten.txt"), QString());
+    EXPECT_EQ(g.status, Bausteine::Gelesen::Ok);
+    EXPECT_EQ(g.bloecke, L({" Eins."}));
+    EXPECT_TRUE(Bausteine::meldung(g, QStringLiteral("Verhalten.txt")).isEmpty());
+
+    g = Bausteine::lesen(ordner, QStringLiteral("Projekte"), QString());
+    EXPECT_EQ(g.status, Bausteine::Gelesen::KeineDatei);
+    EXPECT_EQ(Bausteine::meldung(g, QStringLiteral("Projekte")),
+              QStringLiteral("„Projekte“ ist ein Ordner, keine Bausteindatei."));
+    g = Bausteine::lesen(ordner, QStringLiteral("Weg.txt"), QString());
+    EXPECT_EQ(g.status, Bausteine::Gelesen::Fehlt);
+    EXPECT_TRUE(g.bloecke.isEmpty());
+}
+
+TEST(BausteineKnoepfe, ThreeRowsThenTwoColumnsFromTheBottom)
+{
+    struct Fall {
+        int i, x, y;
+    } faelle[] = {{0, 18, 12},   {7, 690, 12},  {8, 18, 37},   {15, 690, 37}, {16, 18, 62},
+                  {23, 690, 62}, {24, 787, 62}, {26, 787, 12}, {27, 883, 62}, {29, 883, 12}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.i);
+        EXPECT_EQ(Bausteine::knopfPlatz(f.i), QRect(f.x, f.y, 95, 22));
+    }
+    EXPECT_TRUE(Bausteine::knopfPlatz(30).isNull());
+}
