@@ -119,3 +119,18 @@ TEST(BausteineKnoepfe, ThreeRowsThenTwoColumnsFromTheBottom)
     }
     EXPECT_TRUE(Bausteine::knopfPlatz(30).isNull());
 }
+
+TEST(BausteineDemo, ShippedCategoriesRead)
+{
+    const QString ordner = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Bausteine/Verhalten"));
+    EXPECT_EQ(Bausteine::kategorienIn(ordner),
+              L({"Arbeitsverhalten.txt", "Lernentwicklung.txt", "Sozialverhalten.txt", "Verhalten.txt"}));
+    for (const QString& name : Bausteine::kategorienIn(ordner)) {
+        SCOPED_TRACE(name.toStdString());
+        const auto g = Bausteine::lesen(ordner, name, QString());
+        ASSERT_EQ(g.status, Bausteine::Gelesen::Ok);
+        EXPECT_GE(g.bloecke.size(), 4);
+        for (const QString& b : g.bloecke)
+            EXPECT_TRUE(b.startsWith(QLatin1Char(' ')) && b.endsWith(QLatin1Char('.'))) << b.toStdString();
+    }
+}
