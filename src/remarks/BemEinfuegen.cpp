@@ -252,4 +252,37 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
         lauf.fehler = true;
     return lauf;
 }
+
+QString vorname(int schNummer)
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, Vorname FROM Schueler WHERE SchNummer = ?"),
+                                          {schNummer});
+    return rs && !rs->isEmpty() ? rs->first().text(QStringLiteral("Vorname")) : QString();
+}
+
+QString hilfetext()
+{
+    const QString nl = QStringLiteral("\n");
+    QString s = nl;
+    s += QStringLiteral("'4-/5-' :  Fügt eine Bemerkung zu den Noten bei nicht ausreichenden bzw.") + nl;
+    s += QStringLiteral("fast ungenügenden Leistungen ein. Ist nicht notwendig, wenn die Noten im Zeugnis") + nl;
+    s += QStringLiteral("mit Tendenz gedruckt werden.") + nl + nl;
+    s += QStringLiteral("'biling.' : Fügt einen Text zu den Noten ein, falls ein Fach als bilingual gekennzeichnet "
+                        "ist.") +
+         nl + nl;
+    s += QStringLiteral("'kB' : Fügt einen Text zu den Noten ein, falls ein Fach mit 'kB' bewertet wurde. Text: 'Das "
+                        "Fach ... konnte wegen hoher Fehlzeiten nicht bewertet werden.'") +
+         nl + nl;
+    s += QStringLiteral("'Text' : Fügt einen Text am Ende der Bemerkungen zu den Leistungen") + nl;
+    s += QStringLiteral("bzw. zur Lernentwicklung ein. Dieser Text muss als reiner Text vorliegen.") + nl + nl;
+    s += QStringLiteral("'Neigungskurse', 'Förderkurse' : Fügt die vom Schüler besuchten Neigungs- bzw. Förderkurse "
+                        "ein,") +
+         nl;
+    s += QStringLiteral("wenn diese mit dem Programm 'Velquor' verwaltet wurden.") + nl + nl;
+    s += QStringLiteral("'Sprachfestst.' : Fügt eine Bemerkung zu den Noten ein, wenn eine Sprache durch eine "
+                        "Feststellungsprüfung ersetzt wurde. ") +
+         nl;
+    s += QStringLiteral("Eingabe der Prüfung in 'Fremdsprachen, Prüfungsfächer'.") + nl;
+    return s;
+}
 } // namespace BemEinfuegen

@@ -55,4 +55,10 @@ QString mitVorname(const QString& block, const QString& vorname);
 // whole run: the first failure rolls everything back.
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe);
 
+// The first name of the pupil; "" without a row.
+QString vorname(int schNummer);
+
+// The help text of the insertion buttons.
+QString hilfetext();
+
 } // namespace BemEinfuegen
