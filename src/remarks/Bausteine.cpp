@@ -163,4 +163,9 @@ QRect knopfPlatz(int i)
     }
     return {};
 }
+
+QColor zeilenFarbe(int zeile, bool gewaehlt)
+{
+    return !gewaehlt && zeile % 2 == 0 ? QColor(0xFF, 0xEB, 0xE8) : QColor(Qt::white);
+}
 } // namespace Bausteine

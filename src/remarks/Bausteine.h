@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -49,4 +50,7 @@ constexpr int kKnoepfe = 30;
 // Place of category button i (0..29): three rows of eight from the left, then
 // two columns of three from the bottom row upwards.
 QRect knopfPlatz(int i);
+// Fill of a row of the block list: even rows that are not selected #FFEBE8,
+// the others white.
+QColor zeilenFarbe(int zeile, bool gewaehlt);
 } // namespace Bausteine

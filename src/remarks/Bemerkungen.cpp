@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
+#include "remarks/BemerkungBausteine.h"
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
 #include "shared/Bilder.h"
@@ -304,8 +305,7 @@ void Bemerkungen::CreateControls()
     connect(m_InfoKomp112, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp112_MouseDown);
     connect(m_TextEinfueg1, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg1_Action);
     connect(m_TextEinfueg11, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg11_Action);
-    // The text-block window is not part of the program yet.
-    m_stundpla->setEnabled(false);
+    connect(m_stundpla, &QToolButton::clicked, this, &Bemerkungen::stundpla_Action);
 }
 
 void Bemerkungen::seitenSichtbarkeit()
@@ -816,6 +816,16 @@ void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box
         return;
     BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe);
     nachEinfuegen();
+}
+
+void Bemerkungen::stundpla_Action()
+{
+    // The text-block window stays beside this one; none opens without its blocks.
+    if (BemerkungBausteine* w = BemerkungBausteine::get()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 bool Bemerkungen::haengeAnBericht(const QString& text)

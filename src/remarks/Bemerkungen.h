@@ -146,6 +146,8 @@ public:
     void InfoKomp112_MouseDown();
     void TextEinfueg1_Action() { bibliothekEinfuegen(bemerkuNeig, m_ComboNeig, 0); }
     void TextEinfueg11_Action() { bibliothekEinfuegen(bemerkuLeist, m_ComboLeist, 1); }
+    // Opens the text-block window beside this one.
+    void stundpla_Action();
 
     // Appends text to section 3 of the pupil shown (in whichever view is
     // shown); false, after a message, when no pupil is shown or the text view

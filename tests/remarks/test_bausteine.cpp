@@ -122,7 +122,7 @@ TEST(BausteineKnoepfe, ThreeRowsThenTwoColumnsFromTheBottom)
 
 TEST(BausteineDemo, ShippedCategoriesRead)
 {
-    const QString ordner = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Bausteine/Verhalten"));
+    const QString ordner = QStringLiteral(KALV_PROGRAM_DIR "/Bausteine/Verhalten");
     EXPECT_EQ(Bausteine::kategorienIn(ordner),
               L({"Arbeitsverhalten.txt", "Lernentwicklung.txt", "Sozialverhalten.txt", "Verhalten.txt"}));
     for (const QString& name : Bausteine::kategorienIn(ordner)) {
@@ -133,4 +133,12 @@ TEST(BausteineDemo, ShippedCategoriesRead)
         for (const QString& b : g.bloecke)
             EXPECT_TRUE(b.startsWith(QLatin1Char(' ')) && b.endsWith(QLatin1Char('.'))) << b.toStdString();
     }
+}
+
+TEST(BausteineKnoepfe, StripedRows)
+{
+    EXPECT_EQ(Bausteine::zeilenFarbe(0, false), QColor(0xFF, 0xEB, 0xE8));
+    EXPECT_EQ(Bausteine::zeilenFarbe(2, false), QColor(0xFF, 0xEB, 0xE8));
+    EXPECT_EQ(Bausteine::zeilenFarbe(1, false), QColor(Qt::white));
+    EXPECT_EQ(Bausteine::zeilenFarbe(0, true), QColor(Qt::white));
 }

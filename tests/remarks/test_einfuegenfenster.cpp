@@ -9,7 +9,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/ShowMSG.h"
 
 #include <QCheckBox>
 #include <QComboBox>
