@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +36,7 @@ constexpr int kMinGroesse = 6;
 constexpr int kMaxGroesse = 72;
 const QColor kMarke(0xFF, 0x66, 0x66);
 const char* const kMarkiert = "markiert";
+const char* const kKategorie = "kategorie";
 
 // The block list's rows: striped, with a thin dotted line below each.
 class ZeilenDelegate : public QStyledItemDelegate {
@@ -149,13 +151,13 @@ void BemerkungBausteine::Event_Open()
     if (verhalten.isEmpty() || !QFileInfo(verhalten).isDir()) {
         Dialogs::message(QStringLiteral("Bausteine nicht gefunden"));
         for (QToolButton* b : m_Bevel)
-            b->setText(QString());
+            beschrifte(b, QString());
         close();
         return;
     }
     const QStringList kategorien = Bausteine::kategorienIn(verhalten);
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
-        m_Bevel[i]->setText(i < kategorien.size() ? kategorien[i] : QString());
+        beschrifte(m_Bevel[i], i < kategorien.size() ? kategorien[i] : QString());
         m_Bevel[i]->setVisible(i < kategorien.size());
     }
     setzeGroesse(11);
@@ -183,11 +185,31 @@ void BemerkungBausteine::Bevel_Action(int index)
     QToolButton* b = Bevel(index);
     if (!b)
         return;
-    BausteineLesen(b->text(), true);
+    BausteineLesen(kategorie(index), true);
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, kMarke);
     b->setPalette(pal);
     b->setProperty(kMarkiert, true);
+}
+
+// The caption is the category's file name, as small as needed to show it
+// whole; a name too long even then is shortened in the middle.
+void BemerkungBausteine::beschrifte(QToolButton* b, const QString& name)
+{
+    b->setProperty(kKategorie, name);
+    const int platz = Bausteine::knopfPlatz(0).width() - 8;
+    int pixel = 11;
+    QFont f = ui::pixelFont(pixel);
+    while (pixel > 8 && QFontMetrics(f).horizontalAdvance(name) > platz)
+        f = ui::pixelFont(--pixel);
+    b->setFont(f);
+    b->setText(QFontMetrics(f).elidedText(name, Qt::ElideMiddle, platz));
+}
+
+QString BemerkungBausteine::kategorie(int i) const
+{
+    const QToolButton* b = Bevel(i);
+    return b ? b->property(kKategorie).toString() : QString();
 }
 
 bool BemerkungBausteine::markiert(int i) const

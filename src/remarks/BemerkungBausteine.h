@@ -44,6 +44,8 @@ public:
     int textSize() const { return m_size; }
     // The building-block folder.
     QString g() const { return m_g; }
+    // The category (file name) of button i; "" for a button without one.
+    QString kategorie(int i) const;
     // Whether category button i carries the red mark of a chosen category.
     bool markiert(int i) const;
 
@@ -71,6 +73,7 @@ private:
     void BausteineLesen(const QString& name, bool melden);
     void Groesse(bool groesser);
     void setzeGroesse(int groesse);
+    void beschrifte(QToolButton* b, const QString& name);
 
     int m_size = 0;
     QString m_g;

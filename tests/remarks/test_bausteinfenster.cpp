@@ -60,7 +60,7 @@ protected:
     int knopf(BemerkungBausteine* w, const QString& name) const
     {
         for (int i = 0; i < Bausteine::kKnoepfe; ++i)
-            if (w->Bevel(i)->text() == name)
+            if (w->kategorie(i) == name)
                 return i;
         return -1;
     }
@@ -83,7 +83,7 @@ TEST_F(BausteinFensterTest, ThirtyFiveCategoriesFillEveryButton)
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(w->Bevel(i)->isVisible());
-        EXPECT_EQ(w->Bevel(i)->text(), QStringLiteral("K%1.txt").arg(i + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(w->kategorie(i), QStringLiteral("K%1.txt").arg(i + 1, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(w->Bevel(i)->geometry(), Bausteine::knopfPlatz(i));
         EXPECT_FALSE(w->markiert(i));
     }
@@ -101,20 +101,32 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
 {
     datei(QStringLiteral("Verhalten.txt"), QStringLiteral("B1: V1.\nB2: V2.\n"));
     datei(QStringLiteral("Arbeit.txt"), QStringLiteral("Arbeit:\r\nB1: XYZ arbeitet.\r\nB2: Im Fach YYY gut.\r\n"));
-    datei(QStringLiteral("Sozial.txt"), QStringLiteral("B1: Hilfsbereit."));
+    datei(QStringLiteral("Sozialverhalten in der Klassengemeinschaft.txt"), QStringLiteral("B1: Hilfsbereit."));
+    datei(QStringLiteral("Arbeitsverhalten.txt"), QStringLiteral("B1: A."));
     datei(QStringLiteral("Übung.txt"), QStringLiteral("nichts"));
     datei(QStringLiteral("Alt_Arbeit.txt"), QStringLiteral("B1: alt"));
     QDir().mkpath(verhalten + QStringLiteral("/Projekte"));
 
     BemerkungBausteine* w = fenster();
     ASSERT_NE(w, nullptr);
-    const QStringList namen{QStringLiteral("Arbeit.txt"), QStringLiteral("Projekte"), QStringLiteral("Sozial.txt"),
-                            QStringLiteral("Übung.txt"), QStringLiteral("Verhalten.txt")};
+    const QStringList namen{
+        QStringLiteral("Arbeit.txt"), QStringLiteral("Arbeitsverhalten.txt"),
+        QStringLiteral("Projekte"),   QStringLiteral("Sozialverhalten in der Klassengemeinschaft.txt"),
+        QStringLiteral("Übung.txt"),  QStringLiteral("Verhalten.txt")};
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w->Bevel(i)->isVisible(), i < 5);
-        EXPECT_EQ(w->Bevel(i)->text(), i < 5 ? namen[i] : QString());
+        QToolButton* b = w->Bevel(i);
+        EXPECT_EQ(b->isVisible(), i < 6);
+        EXPECT_EQ(w->kategorie(i), i < 6 ? namen[i] : QString());
+        // Captions fit their button; only a very long name is shortened.
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
+        if (i != 3) {
+            EXPECT_EQ(b->text(), w->kategorie(i));
+        }
     }
+    EXPECT_NE(w->Bevel(3)->text(), namen[3]);
+    w->Bevel_Action(3);
+    EXPECT_EQ(zeilen(w), QStringList{QStringLiteral(" Hilfsbereit.")});
 
     w->Bevel_Action(knopf(w, QStringLiteral("Arbeit.txt")));
     EXPECT_EQ(zeilen(w), (QStringList{QStringLiteral(" XYZ arbeitet."), QStringLiteral(" Im Fach YYY gut.")}));
@@ -125,8 +137,9 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("„Projekte“ ist ein Ordner")));
     EXPECT_EQ(zeilen(w).size(), 2);
     EXPECT_TRUE(w->markiert(0));
-    EXPECT_TRUE(w->markiert(1));
-    EXPECT_FALSE(w->markiert(2));
+    EXPECT_TRUE(w->markiert(2));
+    EXPECT_TRUE(w->markiert(3));
+    EXPECT_FALSE(w->markiert(1));
 
     // Clicks append a blank and the block; they select nothing.
     QListWidget* l = w->KurseList();
