@@ -4,7 +4,6 @@
 #include "shared/TextCodec.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -108,47 +107,16 @@ QStringList kategorienIn(const QString& ordner)
     return kategorien(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
 }
 
-Gelesen lesen(const QString& ordner, const QString& name, const QString& code)
+Ergebnis lesen(const QString& ordner, const QString& name, const QString& code, QStringList& bloecke)
 {
-    Gelesen g;
-    const QFileInfo info(QDir(ordner).filePath(name));
-    if (!info.exists()) {
-        g.status = Gelesen::Fehlt;
-        return g;
-    }
-    if (info.isDir()) {
-        g.status = Gelesen::KeineDatei;
-        return g;
-    }
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        g.status = Gelesen::NichtLesbar;
-        return g;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        g.status = Gelesen::NichtLesbar;
-        return g;
-    }
-    g.status = Gelesen::Ok;
-    g.bloecke = bloecke(bytes, code);
-    return g;
-}
-
-QString meldung(const Gelesen& g, const QString& name)
-{
-    const QString n = QStringLiteral("„") + name + QStringLiteral("“");
-    switch (g.status) {
-    case Gelesen::Ok:
-        return {};
-    case Gelesen::Fehlt:
-        return QStringLiteral("Die Bausteindatei ") + n + QStringLiteral(" wurde nicht gefunden.");
-    case Gelesen::KeineDatei:
-        return n + QStringLiteral(" ist ein Ordner, keine Bausteindatei.");
-    case Gelesen::NichtLesbar:
-        break;
-    }
-    return QStringLiteral("Die Bausteindatei ") + n + QStringLiteral(" kann nicht gelesen werden.");
+    const QString pfad = QDir(ordner).filePath(name);
+    if (QFileInfo(pfad).isDir())
+        return Ergebnis::fehler(QLatin1Char('"') + name + QStringLiteral("\" ist ein Ordner, keine Bausteindatei."));
+    QByteArray bytes;
+    const Ergebnis r = TextCodec::readBytes(pfad, bytes);
+    if (r.erledigt())
+        bloecke = Bausteine::bloecke(bytes, code);
+    return r;
 }
 
 QRect knopfPlatz(int i)

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QRect>
@@ -28,20 +30,10 @@ QStringList kategorien(const QStringList& namen);
 // The category items (files and sub-folders) of a folder, in German name order.
 QStringList kategorienIn(const QString& ordner);
 
-struct Gelesen {
-    enum Status {
-        Ok,          // blocks holds the file's blocks (maybe none)
-        Fehlt,       // no such item
-        KeineDatei,  // the item is a folder
-        NichtLesbar, // it cannot be opened or read
-    };
-    Status status = Fehlt;
-    QStringList bloecke;
-};
-// Reads the category file name in the folder.
-Gelesen lesen(const QString& ordner, const QString& name, const QString& code);
-// The German message for a failed read ("" for a successful one).
-QString meldung(const Gelesen& g, const QString& name);
+// Reads the category file name in the folder into bloecke: NichtsGefunden
+// when there is no such item; Fehler, naming it, when it is a folder or cannot
+// be read (bloecke untouched then).
+Ergebnis lesen(const QString& ordner, const QString& name, const QString& code, QStringList& bloecke);
 
 // ---- The text-block window
 

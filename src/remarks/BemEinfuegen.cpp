@@ -2,7 +2,6 @@
 
 #include "remarks/BemerkungenDaten.h"
 #include "shared/Database.h"
-#include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
@@ -11,6 +10,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace BemEinfuegen {
 namespace {
@@ -80,11 +80,6 @@ QString angehaengt(const QString& alt, const QString& text)
     return alt.isEmpty() ? text : alt + QLatin1Char('\n') + text;
 }
 
-QString anzeigeName(const QString& pfad)
-{
-    return QStringLiteral("„") + QFileInfo(pfad).fileName() + QStringLiteral("“");
-}
-
 // Reads the whole file; false when it cannot be opened or read.
 bool leseBytes(QFile& f, QByteArray& bytes)
 {
@@ -119,18 +114,37 @@ QString ordnerTitel(Kurs k)
     return QStringLiteral("Ordner mit Neigungskursbemerkungen wählen");
 }
 
+QString Lauf::meldung() const
+{
+    QString text;
+    if (ergebnis.fehlgeschlagen()) {
+        text = ergebnis.grund();
+        if (geschrieben > 0)
+            text += QStringLiteral("\n\nBis dahin wurde bei %1 Schülern eingefügt, danach bei keinem mehr.")
+                        .arg(geschrieben);
+    }
+    if (!unlesbar.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("Diese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
+                unlesbar.join(QLatin1Char('\n'));
+    }
+    return text;
+}
+
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
     for (int n : schueler) {
-        Transaction t(globalsModule::SekIDB);
+        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const auto nm = namen(t, n);
-        if (!t.ok()) {
-            lauf.fehler = true;
+        if (!nm) {
+            if (!t.ok()) {
+                lauf.ergebnis = t.abschliessen();
+                break;
+            }
             continue;
         }
-        if (!nm)
-            continue;
         const DateiFund datei =
             DateiverwaltungUa::PruefeFile(ordner, praefix(kurs) + globalsModule::NameFuerSchDat(nm->name, nm->vorname));
         if (!datei.exists())
@@ -138,7 +152,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         QFile f;
         QByteArray bytes;
         if (!datei.open(f, QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
-            lauf.unlesbar << datei.pfad();
+            lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
             continue;
         }
         const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeUtf8OrLatin1(bytes));
@@ -146,46 +160,37 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             continue;
         const bool geschrieben = setze(
             t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
-        if (!t.commit())
-            lauf.fehler = true;
-        else if (geschrieben)
+        lauf.ergebnis = t.abschliessen();
+        if (lauf.ergebnis.fehlgeschlagen())
+            break;
+        if (geschrieben)
             ++lauf.geschrieben;
-    }
-    if (!lauf.unlesbar.isEmpty()) {
-        QStringList dateien;
-        for (const QString& p : std::as_const(lauf.unlesbar))
-            dateien << QFileInfo(p).fileName();
-        Dialogs::message(QStringLiteral("Diese Kursbemerkungen konnten nicht gelesen werden:"),
-                         dateien.join(QLatin1Char('\n')));
     }
     return lauf;
 }
 
-std::optional<QString> leseTextDatei(const QString& pfad, const QString& codierung)
+Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text)
 {
-    QFile f(pfad);
-    if (!QFileInfo(pfad).isFile()) {
-        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) + QStringLiteral(" wurde nicht gefunden."));
-        return std::nullopt;
-    }
+    const QString name = QLatin1Char('"') + QFileInfo(pfad).fileName() + QLatin1Char('"');
     QByteArray bytes;
-    if (!f.open(QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
-        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) +
-                         QStringLiteral(" kann nicht gelesen werden."));
-        return std::nullopt;
-    }
+    const Ergebnis gelesen = TextCodec::readBytes(pfad, bytes);
+    if (gelesen.nichtsGefunden())
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + name + QStringLiteral(" wurde nicht gefunden."));
+    if (gelesen.fehlgeschlagen())
+        return gelesen;
     const TextEncoding enc = TextCodec::fromCode(codierung);
-    if (enc != TextEncoding::Utf8)
-        return TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
-    const auto text = TextCodec::decodeStrictUtf8(bytes);
-    if (!text) {
-        Dialogs::message(QStringLiteral("Die Datei ") + anzeigeName(pfad) +
-                             QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt."),
-                         QStringLiteral("Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
-                                        "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
-        return std::nullopt;
+    if (enc != TextEncoding::Utf8) {
+        text = TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
+        return Ergebnis::Erledigt;
     }
-    return TextCodec::normalizeLineEnds(*text);
+    const auto utf8 = TextCodec::decodeStrictUtf8(bytes);
+    if (!utf8)
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + name +
+                                QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt.\n\n"
+                                               "Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
+                                               "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
+    text = TextCodec::normalizeLineEnds(*utf8);
+    return Ergebnis::Erledigt;
 }
 
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe)
@@ -195,20 +200,22 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
         return lauf;
     const QString eingefuegt = QLatin1Char('\n') + inhalt;
     for (int n : schueler) {
-        Transaction t(globalsModule::SekIDB);
+        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const auto nm = namen(t, n);
-        if (!t.ok()) {
-            lauf.fehler = true;
+        if (!nm) {
+            if (!t.ok()) {
+                lauf.ergebnis = t.abschliessen();
+                break;
+            }
             continue;
         }
-        if (!nm)
-            continue;
         const QString text = BemText::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
         const bool geschrieben = setze(
             t, n, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
-        if (!t.commit())
-            lauf.fehler = true;
-        else if (geschrieben)
+        lauf.ergebnis = t.abschliessen();
+        if (lauf.ergebnis.fehlgeschlagen())
+            break;
+        if (geschrieben)
             ++lauf.geschrieben;
     }
     return lauf;
@@ -224,7 +231,7 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
     Lauf lauf;
     if (feld < 0 || feld > 1 || block.isEmpty())
         return lauf;
-    Transaction t(globalsModule::SekIDB);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     int geschrieben = 0;
     for (int n : schueler) {
         const auto nm = namen(t, n);
@@ -246,10 +253,9 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
         if (!t.ok())
             break;
     }
-    if (t.commit())
+    lauf.ergebnis = t.abschliessen();
+    if (lauf.ergebnis.erledigt())
         lauf.geschrieben = geschrieben;
-    else
-        lauf.fehler = true;
     return lauf;
 }
 

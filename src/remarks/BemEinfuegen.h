@@ -1,9 +1,9 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // Inserting one text into the remarks of many pupils at once, for one stage
 // code, straight into table ZBemerkung: course remark files, a text file and a
@@ -12,11 +12,13 @@
 // number without a row in "Schueler" is passed over. Line ends are "\n".
 namespace BemEinfuegen {
 
-// What a run did.
+// What a run did. A database error ends a run; it shows no message itself.
 struct Lauf {
-    int geschrieben = 0;  // pupils whose section changed
-    bool fehler = false;  // a database error was reported
-    QStringList unlesbar; // files that exist but could not be read
+    int geschrieben = 0;  // pupils whose section changed (and stay so)
+    Ergebnis ergebnis;    // Fehler: the database error that ended the run
+    QStringList unlesbar; // names of files that exist but could not be read
+    // The one message the run leaves for the teacher; "" when all went well.
+    QString meldung() const;
 };
 
 // The three kinds of course remark file: "Neig ", "Foerd ", "Prowo ".
@@ -29,20 +31,20 @@ QString ordnerTitel(Kurs k);
 // file prefix + NameFuerSchDat in the folder, in any of the three spellings of
 // its name, read as UTF-8, else Windows Latin 1. A blank file counts as none.
 // The text, untrimmed, is appended to section 1 after a line end (or stands
-// alone in an empty section). One transaction per pupil; a failed pupil is
-// reported and the others go on. Unreadable files are reported together
-// at the end.
+// alone in an empty section). One transaction per pupil: the pupils before a
+// database error keep their text, the run ends there. An unreadable file is
+// passed over and named in the run's message.
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
 
 // A text file for insertion, in the encoding of the "Codierung" popup text.
-// "UTF-8" insists on valid UTF-8. Line ends become "\n". nullopt after a
-// message when the file cannot be read or is not valid UTF-8.
-std::optional<QString> leseTextDatei(const QString& pfad, const QString& codierung);
+// "UTF-8" insists on valid UTF-8. Line ends become "\n". Fehler, naming the
+// file, when it is missing, cannot be read or is not valid UTF-8.
+Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text);
 
 // The text file's content into section feld (0..2) of every pupil: a line end
 // and the content, every "XYZ" (any case) the pupil's first name, appended to
 // the section after a line end, or alone in an empty one. One transaction per
-// pupil; a failed pupil is reported and the others go on.
+// pupil: the pupils before a database error keep their text, the run ends there.
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe);
 
 // The pupil's text of a library block: every "XYZ", then every "XXX" (any
@@ -52,7 +54,7 @@ QString mitVorname(const QString& block, const QString& vorname);
 // A library block into section feld (0 or 1) of every pupil: appended after a
 // line end, alone in an empty section, nothing when the section already holds
 // the block or the pupil's text of it (any case). One transaction for the
-// whole run: the first failure rolls everything back.
+// whole run: the first failure rolls everything back (geschrieben 0).
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe);
 
 // The first name of the pupil; "" without a row.

@@ -168,16 +168,19 @@ void BemerkungBausteine::Event_Open()
 
 void BemerkungBausteine::BausteineLesen(const QString& name, bool melden)
 {
-    const auto gelesen =
-        Bausteine::lesen(QDir(m_g).filePath(QStringLiteral("Verhalten")), name, DateiverwaltungUa::Codierung);
-    if (gelesen.status != Bausteine::Gelesen::Ok) {
+    QStringList bloecke;
+    const Ergebnis r =
+        Bausteine::lesen(QDir(m_g).filePath(QStringLiteral("Verhalten")), name, DateiverwaltungUa::Codierung, bloecke);
+    if (!r.erledigt()) {
         // The list keeps the category it shows.
         if (melden)
-            Dialogs::message(Bausteine::meldung(gelesen, name));
+            Dialogs::message(r.nichtsGefunden() ? QStringLiteral("Die Bausteindatei \"") + name +
+                                                      QStringLiteral("\" wurde nicht gefunden.")
+                                                : r.grund());
         return;
     }
     m_KurseList->clear();
-    m_KurseList->addItems(gelesen.bloecke);
+    m_KurseList->addItems(bloecke);
 }
 
 void BemerkungBausteine::Bevel_Action(int index)

@@ -752,13 +752,16 @@ QList<int> Bemerkungen::schuelerNummern(bool nurGewaehlte) const
 // The runs write the table, not the fields: the pupil shown is loaded again,
 // so that the inserted text shows and a later save does not overwrite it. The
 // shown pupil stays the one a save stores.
-void Bemerkungen::nachEinfuegen()
+void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
 {
     const int n = m_zustand.SchNumber;
-    if (n == 0)
-        return;
-    SchBemerkungLesen(n);
-    m_zustand.geladen(n);
+    if (n != 0) {
+        SchBemerkungLesen(n);
+        m_zustand.geladen(n);
+    }
+    const QString meldung = lauf.meldung();
+    if (!meldung.isEmpty())
+        Dialogs::message(meldung);
 }
 
 void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
@@ -768,8 +771,8 @@ void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
         return;
     if (!m_zustand.gesichert())
         return;
-    BemEinfuegen::kursDateien(ordner, kurs, schuelerNummern(false), globalsModule::stufe);
-    nachEinfuegen();
+    const auto lauf = BemEinfuegen::kursDateien(ordner, kurs, schuelerNummern(false), globalsModule::stufe);
+    nachEinfuegen(lauf);
 }
 
 void Bemerkungen::vierminus1_Action()
@@ -787,11 +790,15 @@ void Bemerkungen::vierminus1_Action()
                                     QString(), globalsModule::OrdnKlasse);
     if (datei.isEmpty())
         return;
-    const auto inhalt = BemEinfuegen::leseTextDatei(datei, m_PopCode->currentText());
-    if (!inhalt || !m_zustand.gesichert())
+    QString inhalt;
+    const Ergebnis gelesen = BemEinfuegen::leseTextDatei(datei, m_PopCode->currentText(), inhalt);
+    if (gelesen.fehlgeschlagen()) {
+        Dialogs::message(gelesen.grund());
         return;
-    BemEinfuegen::textDatei(*inhalt, feld, schuelerNummern(true), globalsModule::stufe);
-    nachEinfuegen();
+    }
+    if (!m_zustand.gesichert())
+        return;
+    nachEinfuegen(BemEinfuegen::textDatei(inhalt, feld, schuelerNummern(true), globalsModule::stufe));
 }
 
 void Bemerkungen::InfoKomp112_MouseDown()
@@ -814,8 +821,7 @@ void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box
     q.cancelCaption = QStringLiteral("Abbruch");
     if (!Dialogs::ask(q) || !m_zustand.gesichert())
         return;
-    BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe);
-    nachEinfuegen();
+    nachEinfuegen(BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe));
 }
 
 void Bemerkungen::stundpla_Action()

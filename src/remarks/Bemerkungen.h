@@ -177,7 +177,7 @@ private:
     QList<int> schuelerNummern(bool nurGewaehlte) const;
     void kursBemerkungen(BemEinfuegen::Kurs kurs);
     void bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld);
-    void nachEinfuegen();
+    void nachEinfuegen(const BemEinfuegen::Lauf& lauf);
 
     BemerkungenZustand m_zustand;
     int m_size = 11;

@@ -87,24 +87,24 @@ TEST_F(BausteineOrdner, FolderItemsAndReading)
 {
     const QString ordner = tempPath(QStringLiteral("Verhalten"));
     QDir().mkpath(ordner + QStringLiteral("/Projekte"));
-    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Verhalten.txt"), QStringLiteral("B1: Eins.\r\n")));
-    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Alt_Verhalten.txt"), QStringLiteral("B1: Alt")));
-    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/.versteckt"), QStringLiteral("B1: x")));
+    ASSERT_TRUE(
+        TextCodec::writeFile(ordner + QStringLiteral("/Verhalten.txt"), QStringLiteral("B1: Eins.\r\n")).erledigt());
+    ASSERT_TRUE(
+        TextCodec::writeFile(ordner + QStringLiteral("/Alt_Verhalten.txt"), QStringLiteral("B1: Alt")).erledigt());
+    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/.versteckt"), QStringLiteral("B1: x")).erledigt());
     EXPECT_EQ(Bausteine::kategorienIn(ordner), L({"Projekte", "Verhalten.txt"}));
     EXPECT_TRUE(Bausteine::kategorienIn(tempPath(QStringLiteral("fehlt"))).isEmpty());
 
-    auto g = Bausteine::lesen(ordner, QStringLiteral("Verhalten.txt"), QString());
-    EXPECT_EQ(g.status, Bausteine::Gelesen::Ok);
-    EXPECT_EQ(g.bloecke, L({" Eins."}));
-    EXPECT_TRUE(Bausteine::meldung(g, QStringLiteral("Verhalten.txt")).isEmpty());
+    QStringList bloecke;
+    EXPECT_TRUE(Bausteine::lesen(ordner, QStringLiteral("Verhalten.txt"), QString(), bloecke).erledigt());
+    EXPECT_EQ(bloecke, L({" Eins."}));
 
-    g = Bausteine::lesen(ordner, QStringLiteral("Projekte"), QString());
-    EXPECT_EQ(g.status, Bausteine::Gelesen::KeineDatei);
-    EXPECT_EQ(Bausteine::meldung(g, QStringLiteral("Projekte")),
-              QStringLiteral("„Projekte“ ist ein Ordner, keine Bausteindatei."));
-    g = Bausteine::lesen(ordner, QStringLiteral("Weg.txt"), QString());
-    EXPECT_EQ(g.status, Bausteine::Gelesen::Fehlt);
-    EXPECT_TRUE(g.bloecke.isEmpty());
+    // A folder or a missing file: the blocks stay.
+    const Ergebnis ordnerKnopf = Bausteine::lesen(ordner, QStringLiteral("Projekte"), QString(), bloecke);
+    EXPECT_TRUE(ordnerKnopf.fehlgeschlagen());
+    EXPECT_EQ(ordnerKnopf.grund(), QStringLiteral("\"Projekte\" ist ein Ordner, keine Bausteindatei."));
+    EXPECT_TRUE(Bausteine::lesen(ordner, QStringLiteral("Weg.txt"), QString(), bloecke).nichtsGefunden());
+    EXPECT_EQ(bloecke, L({" Eins."}));
 }
 
 TEST(BausteineKnoepfe, ThreeRowsThenTwoColumnsFromTheBottom)
@@ -127,10 +127,10 @@ TEST(BausteineDemo, ShippedCategoriesRead)
               L({"Arbeitsverhalten.txt", "Lernentwicklung.txt", "Sozialverhalten.txt", "Verhalten.txt"}));
     for (const QString& name : Bausteine::kategorienIn(ordner)) {
         SCOPED_TRACE(name.toStdString());
-        const auto g = Bausteine::lesen(ordner, name, QString());
-        ASSERT_EQ(g.status, Bausteine::Gelesen::Ok);
-        EXPECT_GE(g.bloecke.size(), 4);
-        for (const QString& b : g.bloecke)
+        QStringList bloecke;
+        ASSERT_TRUE(Bausteine::lesen(ordner, name, QString(), bloecke).erledigt());
+        EXPECT_GE(bloecke.size(), 4);
+        for (const QString& b : bloecke)
             EXPECT_TRUE(b.startsWith(QLatin1Char(' ')) && b.endsWith(QLatin1Char('.'))) << b.toStdString();
     }
 }

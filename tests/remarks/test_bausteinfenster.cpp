@@ -11,6 +11,7 @@
 #include "shared/globalsModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -41,7 +42,7 @@ protected:
     }
     void datei(const QString& name, const QString& text)
     {
-        ASSERT_TRUE(TextCodec::writeFile(verhalten + QLatin1Char('/') + name, text));
+        ASSERT_TRUE(TextCodec::writeFile(verhalten + QLatin1Char('/') + name, text).erledigt());
     }
     BemerkungBausteine* fenster()
     {
@@ -134,7 +135,12 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
     EXPECT_EQ(w->Bevel(0)->palette().color(QPalette::Button), QColor(0xFF, 0x66, 0x66));
     // A folder's button: a message, the list stays; the marks add up.
     w->Bevel_Action(knopf(w, QStringLiteral("Projekte")));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("„Projekte“ ist ein Ordner")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("\"Projekte\" ist ein Ordner")));
+    EXPECT_EQ(zeilen(w).size(), 2);
+    // A category file gone since the window opened: a message, the list stays.
+    ASSERT_TRUE(QFile::remove(verhalten + QStringLiteral("/Übung.txt")));
+    w->Bevel_Action(knopf(w, QStringLiteral("Übung.txt")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Bausteindatei \"Übung.txt\" wurde nicht gefunden.")));
     EXPECT_EQ(zeilen(w).size(), 2);
     EXPECT_TRUE(w->markiert(0));
     EXPECT_TRUE(w->markiert(2));

@@ -80,7 +80,8 @@ protected:
         ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")),
                                          QStringLiteral("Bemerkungen (z.B. Neigungskurse):\nSchach-AG\n\n"
                                                         "Bemerkungen zu den Noten:\nNoten-Text\n\n"
-                                                        "Bericht zur individuellen Lernentwicklung:\nBericht\n")));
+                                                        "Bericht zur individuellen Lernentwicklung:\nBericht\n"))
+                        .erledigt());
     }
     Abschnitte albers, albers072;
 };
@@ -107,7 +108,7 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
     const QList<int> liste{kAlbers, kBecker, kBrandt, kDAngelo, kFischer, kKraemer, kLange, kOhne};
     auto lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, liste, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 5);
-    EXPECT_FALSE(lauf.fehler);
+    EXPECT_TRUE(lauf.ergebnis.erledigt());
     EXPECT_TRUE(dialogs.log.isEmpty());
 
     struct Fall {
@@ -197,19 +198,19 @@ TEST_F(EinfuegenTest, TextFileEncodings)
         QFile::remove(pfad);
         schreibeRoh(tmp.path(), "text.txt", f.bytes);
         dialogs.log.clear();
-        const auto text = BemEinfuegen::leseTextDatei(pfad, QLatin1String(f.codierung));
+        QString text;
+        const Ergebnis r = BemEinfuegen::leseTextDatei(pfad, QLatin1String(f.codierung), text);
         if (f.text) {
-            ASSERT_TRUE(text.has_value());
-            EXPECT_EQ(*text, QString::fromUtf8(f.text));
-            EXPECT_TRUE(dialogs.log.isEmpty());
+            ASSERT_TRUE(r.erledigt());
+            EXPECT_EQ(text, QString::fromUtf8(f.text));
         } else {
-            EXPECT_FALSE(text.has_value());
-            EXPECT_TRUE(dialogs.asked(QStringLiteral("nicht in UTF-8 gespeichert")));
+            EXPECT_TRUE(r.fehlgeschlagen());
+            EXPECT_TRUE(r.grund().contains(QStringLiteral("\"text.txt\" ist nicht in UTF-8 gespeichert")));
         }
     }
-    dialogs.log.clear();
-    EXPECT_FALSE(BemEinfuegen::leseTextDatei(tempPath(QStringLiteral("fehlt.txt")), QStringLiteral("UTF-8")));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("wurde nicht gefunden")));
+    QString text;
+    EXPECT_EQ(BemEinfuegen::leseTextDatei(tempPath(QStringLiteral("fehlt.txt")), QStringLiteral("UTF-8"), text).grund(),
+              QStringLiteral("Die Datei \"fehlt.txt\" wurde nicht gefunden."));
 }
 
 TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)
@@ -219,7 +220,7 @@ TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)
     const QList<int> gewaehlt{kAlbers, kBecker, kLange, kDAngelo, kOhne};
     auto lauf = BemEinfuegen::bibliotheksBlock(block, 0, gewaehlt, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 4);
-    EXPECT_FALSE(lauf.fehler);
+    EXPECT_TRUE(lauf.ergebnis.erledigt());
     EXPECT_EQ(zeile(kAlbers), (Abschnitte{albers.s1 + QStringLiteral("\nJonas arbeitet gern mit Jonas im Team."),
                                           albers.s2, albers.s3}));
     EXPECT_EQ(zeile(kBecker).s1, QStringLiteral("Lea arbeitet gern mit Lea im Team."));
@@ -246,7 +247,7 @@ TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunButOnlyOnePupilsFile)
+TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunAndEndsAFileRun)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(
         QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
@@ -254,20 +255,22 @@ TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunButOnlyOnePupilsFile)
     const Abschnitte becker = zeile(kBecker);
     auto lauf =
         BemEinfuegen::bibliotheksBlock(QStringLiteral("Neu."), 0, {kAlbers, kBecker, kLange}, QStringLiteral("071"));
-    EXPECT_TRUE(lauf.fehler);
+    EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
     EXPECT_EQ(lauf.geschrieben, 0);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(lauf.meldung().startsWith(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(lauf.meldung().contains(QStringLiteral("gesperrt")));
     EXPECT_EQ(zeile(kAlbers), albers);
     EXPECT_EQ(zeile(kBecker), becker);
     EXPECT_EQ(zeilen(kLange), 0);
 
-    // The text file writes each pupil on its own: the others keep their text.
-    dialogs.log.clear();
+    // The text file writes each pupil on its own: the pupil before keeps the
+    // text, the run ends at the failure and says so.
     lauf = BemEinfuegen::textDatei(QStringLiteral("Neu."), 0, {kAlbers, kBecker, kLange}, QStringLiteral("071"));
-    EXPECT_TRUE(lauf.fehler);
-    EXPECT_EQ(lauf.geschrieben, 2);
-    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
+    EXPECT_EQ(lauf.geschrieben, 1);
+    EXPECT_TRUE(lauf.meldung().contains(QStringLiteral("Bis dahin wurde bei 1 Schülern eingefügt")));
     EXPECT_EQ(zeile(kAlbers).s1, albers.s1 + QStringLiteral("\n\nNeu."));
     EXPECT_EQ(zeile(kBecker), becker);
-    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("\nNeu."));
+    EXPECT_EQ(zeilen(kLange), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty()); // the caller shows the message
 }

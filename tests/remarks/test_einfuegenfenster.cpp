@@ -173,8 +173,10 @@ TEST_F(EinfuegenFensterTest, CourseFilesForEveryListedPupil)
     waehle({kBecker});
     const QString ordner = tempPath(QStringLiteral("Kurse"));
     QDir().mkpath(ordner);
-    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Foerd BeckerLea.txt"), QStringLiteral("Förderkurs")));
-    ASSERT_TRUE(TextCodec::writeFile(ordner + QStringLiteral("/Foerd AlbersJonas.txt"), QStringLiteral("Lesen")));
+    ASSERT_TRUE(
+        TextCodec::writeFile(ordner + QStringLiteral("/Foerd BeckerLea.txt"), QStringLiteral("Förderkurs")).erledigt());
+    ASSERT_TRUE(
+        TextCodec::writeFile(ordner + QStringLiteral("/Foerd AlbersJonas.txt"), QStringLiteral("Lesen")).erledigt());
 
     w->Neigungskurse1_Action(); // cancelled
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Ordner mit Förderkursbemerkungen wählen")));
@@ -221,4 +223,21 @@ TEST_F(EinfuegenFensterTest, AppendToTheReportOnlyWithAPupilShown)
     EXPECT_TRUE(w->haengeAnBericht(QStringLiteral(" Zwei.")));
     w->TabPanel1()->setCurrentIndex(0);
     EXPECT_EQ(w->outputfield(2)->toPlainText(), (bericht + QStringLiteral(" Eins. Zwei.")).trimmed());
+}
+
+TEST_F(EinfuegenFensterTest, DatabaseErrorOneMessageNothingOfTheBlockRun)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    waehle({kAlbers, kBecker});
+    block(QStringLiteral("Neu."));
+    dialogs.answer(QStringLiteral("Einfügen"));
+    w->TextEinfueg1_Action();
+    int fehler = 0;
+    for (const QString& t : dialogs.texts())
+        fehler += t.startsWith(QStringLiteral("Datenbankfehler: "));
+    EXPECT_EQ(fehler, 1);
+    EXPECT_EQ(zeile(kAlbers), albers);
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), albers.s1);
 }
