@@ -2,6 +2,7 @@
 // block list, composing, the placeholder, the text size and "übernehmen".
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
@@ -91,6 +92,7 @@ TEST_F(BausteinFensterTest, ThirtyFiveCategoriesFillEveryButton)
     // "Verhalten.txt" is the 35th category: no button, but it is loaded.
     EXPECT_EQ(zeilen(w), (QStringList{QStringLiteral(" Eins."), QStringLiteral(" Zwei.")}));
     EXPECT_EQ(w->textSize(), 11);
+    EXPECT_TRUE(beschriftungenGanz(w));
     EXPECT_EQ(w->Gesamttext()->font().pointSize(), 11);
     EXPECT_EQ(w->g(), DateiverwaltungUa::OrdnBausteine);
     ASSERT_EQ(w->Platzh()->menu()->actions().size(), 2);
