@@ -1,6 +1,7 @@
 #include "shell/Arbeitsfenster.h"
 
 #include "competence/Kompetenzen.h"
+#include "competence/Kompetenzen1.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 
@@ -8,4 +9,6 @@ void bindeArbeitsfenster()
 {
     App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
     App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
+    // The start window's button " fachübergr. Kompetenzen in den Fächern"; no menu item.
+    App::bindeFenster(QStringLiteral("Kompetenzen1"), [] { return Kompetenzen1::get(); });
 }
