@@ -15,7 +15,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/Arbeitsfenster.h"
 #include "shell/Dokumente.h"
-#include "shell/FileTypes.h"
+#include "shared/FileTypes.h"
 #include "shell/KlassenEinrichtung.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"

@@ -10,7 +10,7 @@
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
-#include "shell/FileTypes.h"
+#include "shared/FileTypes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/ui/Preview1.h"
-#include "shell/FileTypes.h"
+#include "shared/FileTypes.h"
 #include "shell/MenuBar1.h"
 
 #include <QCloseEvent>

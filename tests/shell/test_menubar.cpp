@@ -5,7 +5,7 @@
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
 #include "shell/App.h"
-#include "shell/FileTypes.h"
+#include "shared/FileTypes.h"
 #include "shell/MenuBar1.h"
 
 #include <QAction>
