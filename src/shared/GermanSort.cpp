@@ -19,6 +19,13 @@ QString vergleichsform(const QString& key)
     return k;
 }
 
+QString foldAll(const QString& key)
+{
+    QString k = key.normalized(QString::NormalizationForm_C).toLower();
+    k.replace(u'ä', QLatin1String("ae")).replace(u'ö', QLatin1String("oe")).replace(u'ü', QLatin1String("ue"));
+    return k.replace(u'ß', QLatin1String("ss"));
+}
+
 bool less(const QString& a, const QString& b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
