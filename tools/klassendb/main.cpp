@@ -42,7 +42,10 @@ int main(int argc, char** argv)
                                       QStringLiteral("Das gespeicherte Klassenkennwort (Vorgabe: keines, "
                                                      "erste Anmeldung)."),
                                       QStringLiteral("PASSWORT"));
-    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort});
+    const QCommandLineOption update(QStringLiteral("update"),
+                                    QStringLiteral("Neuere Daten derselben Klasse: ein Schüler mehr, andere "
+                                                   "Bemerkungen und Fehlzeiten (Quelle für den Datenimport)."));
+    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update});
 
     if (!parser.parse(app.arguments())) {
         const QStringList unbekannt = parser.unknownOptionNames();
@@ -65,6 +68,7 @@ int main(int argc, char** argv)
     o.plain = parser.isSet(plain);
     o.alt = parser.isSet(alt);
     o.passwort = parser.value(passwort);
+    o.update = parser.isSet(update);
     if (parser.isSet(stufe)) {
         bool ok = false;
         o.jahrgangsstufe = parser.value(stufe).toInt(&ok);

@@ -1,0 +1,161 @@
+#include "masterdata/FachDaten.h"
+
+#include "shared/Database.h"
+#include "shared/DialogHelpers.h"
+#include "shared/Dialogs.h"
+#include "shared/FileTypes.h"
+#include "shared/GermanSort.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <numeric>
+
+namespace FachDaten {
+namespace {
+Fach ausZeile(const ResultSet::Row& r)
+{
+    return {r.rowid(), int(r.integer(QStringLiteral("FachNummer"))), r.text(QStringLiteral("FachKuerzel")),
+            r.text(QStringLiteral("FachName"))};
+}
+
+// Characters as a reader sees them: "ü" counts once, also when it is stored
+// as "u" with a combining mark.
+int zeichenzahl(const QString& s)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+// The largest subject number; nullopt when the query failed.
+std::optional<qint64> hoechsteNummer(Transaction& t)
+{
+    auto rs = t.query(QStringLiteral("SELECT MAX(FachNummer) AS m FROM Faecher"));
+    if (!rs)
+        return std::nullopt;
+    return rs->isEmpty() ? 0 : rs->first().integer(QStringLiteral("m"));
+}
+} // namespace
+
+int vergleiche(const QString& a, const QString& b)
+{
+    return GermanSort::foldAll(a) > GermanSort::foldAll(b) ? 1 : -1;
+}
+
+QList<Fach> liste()
+{
+    QList<Fach> out;
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher ORDER BY FachName"));
+    if (!rs)
+        return out;
+    QStringList formen;
+    for (int i = 0; i < rs->size(); ++i) {
+        out << ausZeile(rs->row(i));
+        formen << GermanSort::foldAll(out.last().name);
+    }
+    QList<int> ordnung(out.size());
+    std::iota(ordnung.begin(), ordnung.end(), 0);
+    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return formen[x] < formen[y]; });
+    QList<Fach> sortiert;
+    for (int i : ordnung)
+        sortiert << out[i];
+    return sortiert;
+}
+
+std::optional<Fach> lade(qint64 rowid)
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher WHERE rowid = ?"), {rowid});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return ausZeile(rs->first());
+}
+
+QString kuerzelFehler(const QString& kuerzel)
+{
+    if (kuerzel.contains(QLatin1Char('/')))
+        return QStringLiteral("Das Zeichen '/' darf nicht im Kürzel benutzt werden.");
+    if (zeichenzahl(kuerzel) != 3)
+        return QStringLiteral("Das Fachkürzel ") + kuerzel + QStringLiteral(" ist ungültig; es muss 3-stellig sein.");
+    return {};
+}
+
+int speichere(qint64 rowid, const QString& kuerzel, const QString& name)
+{
+    const QString fehler = kuerzelFehler(kuerzel);
+    if (!fehler.isEmpty()) {
+        Dialogs::message(fehler);
+        return 0;
+    }
+    Transaction t(globalsModule::SekIDB);
+    if (rowid == 0) {
+        const auto hoechste = hoechsteNummer(t);
+        if (!hoechste)
+            return 0;
+        const int neu = int(*hoechste + 1);
+        t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
+               {neu, kuerzel, name});
+        return t.commit() ? neu : 0;
+    }
+    auto rs = t.query(QStringLiteral("SELECT rowid, FachNummer FROM Faecher WHERE rowid = ?"), {rowid});
+    if (!rs)
+        return 0;
+    if (rs->isEmpty()) {
+        t.rollback();
+        Dialogs::message(QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden."),
+                         QStringLiteral("Es wurde nichts gespeichert."));
+        return 0;
+    }
+    t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"), {kuerzel, name, rowid});
+    return t.commit() ? int(rs->first().integer(QStringLiteral("FachNummer"))) : 0;
+}
+
+QList<ImportFach> importZeilen(const QString& text)
+{
+    QList<ImportFach> out;
+    for (const QString& zeile : TextCodec::splitLines(text)) {
+        const QStringList f = globalsModule::zerlege(zeile, QStringLiteral(";"));
+        if (f.isEmpty())
+            continue;
+        out << ImportFach{f.value(0), f.value(1), f.value(2)};
+    }
+    return out;
+}
+
+int importiere(const QList<ImportFach>& faecher)
+{
+    Transaction t(globalsModule::SekIDB);
+    const auto hoechste = hoechsteNummer(t);
+    if (!hoechste)
+        return -1;
+    qint64 nummer = *hoechste;
+    for (const ImportFach& f : faecher)
+        if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachName, FachKuerzel, FachZusatz) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {++nummer, f.name, f.kuerzel, f.zusatz}))
+            return -1;
+    return t.commit() ? int(faecher.size()) : -1;
+}
+
+bool Fachimport()
+{
+    if (!DateiverwaltungUa::ConfirmImport(QStringLiteral("Fächer")))
+        return false;
+    const QString pfad = Dialogs::service().openFile(QStringLiteral("Fächer importieren"),
+                                                     fileTypeFilter(QStringLiteral("text")), QString());
+    if (pfad.isEmpty())
+        return false;
+    QString text;
+    if (!TextCodec::readFile(pfad, TextEncoding::WindowsLatin1, text)) {
+        Dialogs::message(
+            QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(QDir::toNativeSeparators(pfad)));
+        return false;
+    }
+    return importiere(importZeilen(text)) >= 0;
+}
+} // namespace FachDaten
