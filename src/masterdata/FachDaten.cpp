@@ -85,34 +85,41 @@ QString kuerzelFehler(const QString& kuerzel)
     return {};
 }
 
-int speichere(qint64 rowid, const QString& kuerzel, const QString& name)
+std::optional<Fach> speichere(qint64 rowid, const QString& kuerzel, const QString& name)
 {
     const QString fehler = kuerzelFehler(kuerzel);
     if (!fehler.isEmpty()) {
         Dialogs::message(fehler);
-        return 0;
+        return std::nullopt;
     }
     Transaction t(globalsModule::SekIDB);
+    Fach f{rowid, 0, kuerzel, name};
     if (rowid == 0) {
         const auto hoechste = hoechsteNummer(t);
         if (!hoechste)
-            return 0;
-        const int neu = int(*hoechste + 1);
-        t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
-               {neu, kuerzel, name});
-        return t.commit() ? neu : 0;
+            return std::nullopt;
+        f.nummer = int(*hoechste + 1);
+        if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
+                    {f.nummer, kuerzel, name}))
+            return std::nullopt;
+        f.rowid = globalsModule::SekIDB.lastInsertRowId();
+    } else {
+        auto rs = t.query(QStringLiteral("SELECT rowid, FachNummer FROM Faecher WHERE rowid = ?"), {rowid});
+        if (!rs)
+            return std::nullopt;
+        if (rs->isEmpty()) {
+            t.rollback();
+            Dialogs::message(QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden."),
+                             QStringLiteral("Es wurde nichts gespeichert."));
+            return std::nullopt;
+        }
+        f.nummer = int(rs->first().integer(QStringLiteral("FachNummer")));
+        t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"),
+               {kuerzel, name, rowid});
     }
-    auto rs = t.query(QStringLiteral("SELECT rowid, FachNummer FROM Faecher WHERE rowid = ?"), {rowid});
-    if (!rs)
-        return 0;
-    if (rs->isEmpty()) {
-        t.rollback();
-        Dialogs::message(QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden."),
-                         QStringLiteral("Es wurde nichts gespeichert."));
-        return 0;
-    }
-    t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"), {kuerzel, name, rowid});
-    return t.commit() ? int(rs->first().integer(QStringLiteral("FachNummer"))) : 0;
+    if (!t.commit())
+        return std::nullopt;
+    return f;
 }
 
 QList<ImportFach> importZeilen(const QString& text)

@@ -11,6 +11,7 @@ struct Fach {
     qint64 rowid = 0;
     int nummer = 0;
     QString kuerzel, name;
+    bool operator==(const Fach&) const = default;
 };
 
 // The list's order: names with every umlaut and ß spelled out, compared
@@ -28,8 +29,8 @@ QString kuerzelFehler(const QString& kuerzel);
 
 // Saves the form in one transaction: rowid 0 inserts a subject numbered 1 +
 // the largest number, otherwise that row gets code and name and keeps its
-// number. The subject's number, or 0 after a message (nothing written).
-int speichere(qint64 rowid, const QString& kuerzel, const QString& name);
+// number. The saved subject, or nullopt after a message (nothing written).
+std::optional<Fach> speichere(qint64 rowid, const QString& kuerzel, const QString& name);
 
 // One subject of an import file.
 struct ImportFach {

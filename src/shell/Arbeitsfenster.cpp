@@ -1,6 +1,9 @@
 #include "shell/Arbeitsfenster.h"
 
 #include "competence/Kompetenzen.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 
@@ -8,4 +11,7 @@ void bindeArbeitsfenster()
 {
     App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
     App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
+    App::bindeFenster(QStringLiteral("FileSchuelerdatei"), [] { return Schuelerdaten::get(); });
+    App::bindeFenster(QStringLiteral("klassendat"), [] { return LeFaKlaKu::get(); });
+    App::bindeFenster(QStringLiteral("Datenimp"), [] { return ImExport::get(); });
 }

@@ -84,13 +84,13 @@ TEST_F(FaecherTest, TheListIsSortedByFoldedName)
 TEST_F(FaecherTest, NewSubjectsAreNumberedFromTheLargestNumber)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Faecher")));
-    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Deu"), QStringLiteral("Deutsch")), 1);
-    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Phi"), QStringLiteral("Philosophie 'Ethik'")), 2);
-    const std::optional<Fach> f = mitName(QStringLiteral("Philosophie 'Ethik'"));
+    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Deu"), QStringLiteral("Deutsch"))->nummer, 1);
+    const std::optional<Fach> f = FachDaten::speichere(0, QStringLiteral("Phi"), QStringLiteral("Philosophie 'Ethik'"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(FachDaten::lade(f->rowid)->nummer, 2);
+    EXPECT_EQ(f->nummer, 2);
+    EXPECT_EQ(FachDaten::lade(f->rowid), f);
     // A refused code writes nothing.
-    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik")), 0);
+    EXPECT_FALSE(FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik")));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Fachkürzel Ma ist ungültig; es muss 3-stellig sein.")));
     EXPECT_EQ(faecher().size(), 2);
 }
@@ -101,7 +101,7 @@ TEST_F(FaecherTest, ARenamedSubjectKeepsItsRowAndNumber)
     const std::optional<Fach> deutsch = mitName(QStringLiteral("Deutsch"));
     ASSERT_TRUE(deutsch);
     // Renamed to another subject's name: still only the chosen row changes.
-    EXPECT_EQ(FachDaten::speichere(deutsch->rowid, QStringLiteral(" De"), QStringLiteral("Mathematik")),
+    EXPECT_EQ(FachDaten::speichere(deutsch->rowid, QStringLiteral(" De"), QStringLiteral("Mathematik"))->nummer,
               deutsch->nummer);
     const ResultSet nachher = faecher();
     ASSERT_EQ(nachher.size(), vorher.size());
