@@ -162,6 +162,7 @@ void Schuelerdaten::Event_Open()
     m_BevelButton11->setVisible(true);
     m_StaticText11->setVisible(true);
     m_SchuelerList->setFocus();
+    adjustSize(); // the size the menu bar and the content give, before centring
     DateiverwaltungUa::WindowToCenter(this);
 }
 

@@ -7,6 +7,7 @@
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
 #include "controls/AutoButton.h"
@@ -53,6 +54,8 @@ protected:
     {
         KalvTest::SetUp();
         ASSERT_TRUE(useClassDb(tmp.path()));
+        // The button faces: an icon button without its picture takes no press.
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
     }
     void TearDown() override
     {
@@ -111,7 +114,7 @@ TEST_F(FensterTest, FirstNameBlankAndInclusionMarkRoundTrip)
     EXPECT_TRUE(w->Status()->isChecked());
     EXPECT_TRUE(w->SchSpeichern()->isEnabled());
 
-    w->SchSpeichern_Action();
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tim "));
     EXPECT_EQ(wert(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 3")), QStringLiteral("I"));
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
