@@ -88,12 +88,6 @@ void LeFaKlaKu::CreateControls()
     m_FaecherList->setRootIsDecorated(false);
     m_FaecherList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_FaecherList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Rows 0, 2, 4 ... light blue, the others white.
-    m_FaecherList->setAlternatingRowColors(true);
-    QPalette pal = m_FaecherList->palette();
-    pal.setColor(QPalette::Base, QColor(0xE5, 0xFC, 0xFF));
-    pal.setColor(QPalette::AlternateBase, Qt::white);
-    m_FaecherList->setPalette(pal);
     connect(m_FaecherList, &QTreeWidget::itemSelectionChanged, this, &LeFaKlaKu::FaecherList_Change);
     m_FachName = feld("FachName", {450, 61, 184, 22});
     m_FachKuerzel = feld("FachKuerzel", {451, 95, 47, 22});
@@ -186,6 +180,10 @@ void LeFaKlaKu::FachlistUpdate()
     for (const FachDaten::Fach& f : FachDaten::liste()) {
         auto* item = new QTreeWidgetItem(m_FaecherList, {f.kuerzel, f.name});
         item->setData(0, kRowid, f.rowid);
+        // Rows 0, 2, 4 ... light blue, the others white.
+        if (m_FaecherList->indexOfTopLevelItem(item) % 2 == 0)
+            for (int spalte = 0; spalte < 2; ++spalte)
+                item->setBackground(spalte, QColor(0xE5, 0xFC, 0xFF));
     }
 }
 
