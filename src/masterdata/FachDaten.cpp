@@ -45,7 +45,7 @@ std::optional<qint64> hoechsteNummer(Transaction& t)
 
 int vergleiche(const QString& a, const QString& b)
 {
-    return GermanSort::foldAll(a) > GermanSort::foldAll(b) ? 1 : -1;
+    return GermanSort::less(GermanSort::foldAll(b), GermanSort::foldAll(a)) ? 1 : -1;
 }
 
 QList<Fach> liste()
@@ -61,7 +61,8 @@ QList<Fach> liste()
     }
     QList<int> ordnung(out.size());
     std::iota(ordnung.begin(), ordnung.end(), 0);
-    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return formen[x] < formen[y]; });
+    std::stable_sort(ordnung.begin(), ordnung.end(),
+                     [&](int x, int y) { return GermanSort::less(formen[x], formen[y]); });
     QList<Fach> sortiert;
     for (int i : ordnung)
         sortiert << out[i];

@@ -21,9 +21,36 @@ QString vergleichsform(const QString& key)
 
 QString foldAll(const QString& key)
 {
-    QString k = key.normalized(QString::NormalizationForm_C).toLower();
-    k.replace(u'ä', QLatin1String("ae")).replace(u'ö', QLatin1String("oe")).replace(u'ü', QLatin1String("ue"));
-    return k.replace(u'ß', QLatin1String("ss"));
+    QString k;
+    k.reserve(key.size() + 4);
+    for (const QChar c : key) {
+        switch (c.unicode()) {
+        case u'Ä':
+            k += QLatin1String("Ae");
+            break;
+        case u'Ö':
+            k += QLatin1String("Oe");
+            break;
+        case u'Ü':
+            k += QLatin1String("Ue");
+            break;
+        case u'ä':
+            k += QLatin1String("ae");
+            break;
+        case u'ö':
+            k += QLatin1String("oe");
+            break;
+        case u'ü':
+            k += QLatin1String("ue");
+            break;
+        case u'ß':
+            k += QLatin1String("ss");
+            break;
+        default:
+            k += c;
+        }
+    }
+    return k;
 }
 
 bool less(const QString& a, const QString& b)
