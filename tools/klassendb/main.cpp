@@ -45,7 +45,10 @@ int main(int argc, char** argv)
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Neuere Daten derselben Klasse: ein Schüler mehr, andere "
                                                    "Bemerkungen und Fehlzeiten (Quelle für den Datenimport)."));
-    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update});
+    const QCommandLineOption pruefen(QStringLiteral("pruefen"),
+                                     QStringLiteral("Prüft nur, ob das Programm die Datei (--out) als "
+                                                    "Klassendatenbank öffnen kann; Exitcode 0, wenn ja."));
+    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update, pruefen});
 
     if (!parser.parse(app.arguments())) {
         const QStringList unbekannt = parser.unknownOptionNames();
@@ -61,6 +64,10 @@ int main(int argc, char** argv)
         return fehler(QStringLiteral("Unerwartetes Argument: ") + parser.positionalArguments().first());
     if (!parser.isSet(out) || parser.value(out).isEmpty())
         return fehler(QStringLiteral("Es fehlt die Datei (--out DATEI)."));
+    if (parser.isSet(pruefen)) {
+        const Ergebnis r = KlassenDb::pruefe(parser.value(out));
+        return r.erledigt() ? 0 : fehler(r.grund());
+    }
 
     KlassenDbOptions o;
     o.klasse = parser.value(klasse);
@@ -83,8 +90,8 @@ int main(int argc, char** argv)
         o.jahrgangsstufe = m.captured(1).toInt();
     }
 
-    QString error;
-    if (!KlassenDb::schreibe(parser.value(out), o, &error))
-        return fehler(error);
+    const Ergebnis r = KlassenDb::schreibe(parser.value(out), o);
+    if (r.fehlgeschlagen())
+        return fehler(r.grund());
     return 0;
 }
