@@ -61,11 +61,11 @@ QVariant zahl(const ResultSet::Row& r, const QString& spalte)
     return r.isNull(spalte) ? QVariant() : QVariant(int(r.integer(spalte)));
 }
 
-bool schuelerdaten(Database& quelle, Transaction& t)
+void schuelerdaten(Database& quelle, Transaction& t)
 {
     const ResultSet rs = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"));
     if (rs.isEmpty())
-        return true;
+        return;
     // Older sources have no Status; the inclusion marks are kept where it exists.
     const bool mitStatus = rs.columnIndex(QStringLiteral("Status")) >= 0;
     QStringList spalten =
@@ -75,7 +75,7 @@ bool schuelerdaten(Database& quelle, Transaction& t)
     const QString insert = QStringLiteral("INSERT INTO Schueler (%1) VALUES (%2)")
                                .arg(spalten.join(QStringLiteral(", ")), marken(spalten.size()));
     if (!t.exec(QStringLiteral("DELETE FROM Schueler")))
-        return false;
+        return;
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
         SqlParams werte{nummer(r)};
@@ -85,15 +85,14 @@ bool schuelerdaten(Database& quelle, Transaction& t)
         if (mitStatus)
             werte << r.value(QStringLiteral("Status"));
         if (!t.exec(insert, werte))
-            return false;
+            return;
     }
-    return true;
 }
 
-bool bemerkungen(Database& quelle, Transaction& t, const QString& stufe)
+void bemerkungen(Database& quelle, Transaction& t, const QString& stufe)
 {
     if (!quelle.tableExists(QStringLiteral("ZBemerkung")))
-        return true;
+        return;
     const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
     const ResultSet schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"));
     for (int i = 0; i < schueler.size(); ++i) {
@@ -108,7 +107,7 @@ bool bemerkungen(Database& quelle, Transaction& t, const QString& stufe)
         const QString entw = b.text(QStringLiteral("BemEntw"));
         auto z = t.query(zeile, {n, stufe});
         if (!z)
-            return false;
+            return;
         const bool ok = z->isEmpty()
                             ? t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, "
                                                     "BemEntw) VALUES (?, ?, ?, ?, ?)"),
@@ -117,18 +116,17 @@ bool bemerkungen(Database& quelle, Transaction& t, const QString& stufe)
                                                     "WHERE rowid = ?"),
                                      {neig, noten, entw, z->first().rowid()});
         if (!ok)
-            return false;
+            return;
     }
-    return true;
 }
 
-bool versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
+void versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
 {
     const ResultSet rs = lies(quelle, QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe});
     if (rs.isEmpty())
-        return true;
+        return;
     if (!t.exec(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = ?"), {stufe}))
-        return false;
+        return;
     const QString insert = QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, %1) VALUES (?, ?, %2)")
                                .arg(kFehlzeiten.join(QStringLiteral(", ")), marken(kFehlzeiten.size()));
     for (int i = 0; i < rs.size(); ++i) {
@@ -137,19 +135,18 @@ bool versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
         for (const QString& s : kFehlzeiten)
             werte << zahl(r, s);
         if (!t.exec(insert, werte))
-            return false;
+            return;
     }
-    return true;
 }
 
-bool kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
+void kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
 {
     const ResultSet rs = lies(
         quelle, QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb});
     if (rs.isEmpty())
-        return true;
+        return;
     if (!t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb}))
-        return false;
+        return;
     const QString insert = QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, %1) VALUES (?, ?, %2)")
                                .arg(kKompetenzText.join(QStringLiteral(", ")), marken(kKompetenzText.size()));
     for (int i = 0; i < rs.size(); ++i) {
@@ -158,9 +155,8 @@ bool kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
         for (const QString& s : kKompetenzText)
             werte << r.text(s);
         if (!t.exec(insert, werte))
-            return false;
+            return;
     }
-    return true;
 }
 
 bool gleicheDatei(const QString& a, const QString& b)
@@ -193,40 +189,40 @@ QString stufeAusZeile(const QString& zeile)
     return code;
 }
 
-bool uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
+Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
 {
-    Transaction t(ziel);
-    if (!t.ok())
-        return false;
-    if (a.schuelerdaten && !schuelerdaten(quelle, t))
-        return false;
-    if (a.bemerkungen && !bemerkungen(quelle, t, stufe))
-        return false;
-    if (a.versaeumnisse && !versaeumnisse(quelle, t, stufe))
-        return false;
-    if (a.kompetenzen && !kompetenzen(quelle, t, stufe))
-        return false;
-    return t.commit();
+    // The first failing statement rolls the run back; the groups after it are skipped.
+    Transaction t(ziel, Transaction::Meldung::Still);
+    if (t.ok() && a.schuelerdaten)
+        schuelerdaten(quelle, t);
+    if (t.ok() && a.bemerkungen)
+        bemerkungen(quelle, t, stufe);
+    if (t.ok() && a.versaeumnisse)
+        versaeumnisse(quelle, t, stufe);
+    if (t.ok() && a.kompetenzen)
+        kompetenzen(quelle, t, stufe);
+    return t.abschliessen();
+}
+
+QString nichtsGewaehlt()
+{
+    return QStringLiteral("Was soll übernommen werden?");
 }
 
 Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
 {
-    if (auswahl.leer()) {
-        Dialogs::message(QStringLiteral("Was soll übernommen werden?"));
-        return Ergebnis::NichtsGewaehlt;
-    }
+    if (auswahl.leer())
+        return Ergebnis::fehler(nichtsGewaehlt());
     const QString stufe = stufeAusZeile(halbjahrZeile);
     const QString pfad =
         Dialogs::service().openFile(QStringLiteral("Wählen Sie Datenbank der Klasse mit den zu importierenden Daten"),
                                     QString(), ProgramFolder::path());
     if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
-        return Ergebnis::Abgebrochen;
+        return Ergebnis::NichtsGefunden;
     Database& ziel = globalsModule::SekIDB;
-    if (gleicheDatei(pfad, ziel.path())) {
-        Dialogs::message(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank."),
-                         QStringLiteral("Bitte wählen Sie die Datenbank mit den neueren Daten."));
-        return Ergebnis::Abgebrochen;
-    }
+    if (gleicheDatei(pfad, ziel.path()))
+        return Ergebnis::fehler(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank. Bitte "
+                                               "wählen Sie die Datenbank mit den neueren Daten."));
     Question backup;
     backup.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
     backup.actionCaption = QStringLiteral("Speichern");
@@ -234,15 +230,10 @@ Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
     if (Dialogs::ask(backup))
         globalsModule::Sicherungskopie1();
 
+    // Only read: the source is opened read-only.
     Database quelle;
-    // Only read: the source connection refuses every write.
-    if (quelle.open(pfad, ClassDatabase::key()) != Database::OpenResult::Ok ||
-        !quelle.exec(QStringLiteral("PRAGMA query_only = 1"))) {
-        Dialogs::message(QStringLiteral("Konnte Datenbank nicht öffnen."));
-        return Ergebnis::NichtGeoeffnet;
-    }
-    const bool ok = uebernehme(quelle, ziel, auswahl, stufe);
-    quelle.close();
-    return ok ? Ergebnis::Uebernommen : Ergebnis::Fehler;
+    if (quelle.open(pfad, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok)
+        return Ergebnis::fehler(QStringLiteral("Konnte Datenbank nicht öffnen."));
+    return uebernehme(quelle, ziel, auswahl, stufe);
 }
 } // namespace DatenUpdate

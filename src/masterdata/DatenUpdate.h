@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +28,14 @@ QString stufeAusZeile(const QString& zeile);
 // Copies the ticked groups from source into target in one transaction, in the
 // order pupils, remarks, absences, competences. A group whose source has no
 // row changes nothing; a pupil without a remark row in the source keeps his.
-// False after the database error message: nothing of the run remains.
-bool uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
+// A database error fails the whole run: nothing of it remains.
+Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
 
-enum class Ergebnis { NichtsGewaehlt, Abgebrochen, NichtGeoeffnet, Fehler, Uebernommen };
+// The message when no group is ticked.
+QString nichtsGewaehlt();
 // One update run into globalsModule::SekIDB with its questions: the chooser of
 // the source (the open database itself is refused), the backup offer, the
-// source opened plain, else with the class key, and only read.
+// source opened plain, else with the class key, and only read. NichtsGefunden
+// when the chooser was cancelled.
 Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile);
 } // namespace DatenUpdate

@@ -86,41 +86,37 @@ QString kuerzelFehler(const QString& kuerzel)
     return {};
 }
 
-std::optional<Fach> speichere(qint64 rowid, const QString& kuerzel, const QString& name)
+Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fach& gespeichert)
 {
     const QString fehler = kuerzelFehler(kuerzel);
-    if (!fehler.isEmpty()) {
-        Dialogs::message(fehler);
-        return std::nullopt;
-    }
-    Transaction t(globalsModule::SekIDB);
+    if (!fehler.isEmpty())
+        return Ergebnis::fehler(fehler);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     Fach f{rowid, 0, kuerzel, name};
     if (rowid == 0) {
-        const auto hoechste = hoechsteNummer(t);
-        if (!hoechste)
-            return std::nullopt;
-        f.nummer = int(*hoechste + 1);
-        if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
-                    {f.nummer, kuerzel, name}))
-            return std::nullopt;
-        f.rowid = globalsModule::SekIDB.lastInsertRowId();
+        if (const auto hoechste = hoechsteNummer(t)) {
+            f.nummer = int(*hoechste + 1);
+            if (t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
+                       {f.nummer, kuerzel, name}))
+                f.rowid = globalsModule::SekIDB.lastInsertRowId();
+        }
     } else {
         auto rs = t.query(QStringLiteral("SELECT rowid, FachNummer FROM Faecher WHERE rowid = ?"), {rowid});
-        if (!rs)
-            return std::nullopt;
-        if (rs->isEmpty()) {
+        if (rs && rs->isEmpty()) {
             t.rollback();
-            Dialogs::message(QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden."),
-                             QStringLiteral("Es wurde nichts gespeichert."));
-            return std::nullopt;
+            return Ergebnis::fehler(
+                QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
         }
-        f.nummer = int(rs->first().integer(QStringLiteral("FachNummer")));
-        t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"),
-               {kuerzel, name, rowid});
+        if (rs) {
+            f.nummer = int(rs->first().integer(QStringLiteral("FachNummer")));
+            t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"),
+                   {kuerzel, name, rowid});
+        }
     }
-    if (!t.commit())
-        return std::nullopt;
-    return f;
+    const Ergebnis e = t.abschliessen();
+    if (e.erledigt())
+        gespeichert = f;
+    return e;
 }
 
 QList<ImportFach> importZeilen(const QString& text)
@@ -135,35 +131,35 @@ QList<ImportFach> importZeilen(const QString& text)
     return out;
 }
 
-int importiere(const QList<ImportFach>& faecher)
+Ergebnis importiere(const QList<ImportFach>& faecher)
 {
-    Transaction t(globalsModule::SekIDB);
-    const auto hoechste = hoechsteNummer(t);
-    if (!hoechste)
-        return -1;
-    qint64 nummer = *hoechste;
-    for (const ImportFach& f : faecher)
-        if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachName, FachKuerzel, FachZusatz) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {++nummer, f.name, f.kuerzel, f.zusatz}))
-            return -1;
-    return t.commit() ? int(faecher.size()) : -1;
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    if (const auto hoechste = hoechsteNummer(t)) {
+        qint64 nummer = *hoechste;
+        for (const ImportFach& f : faecher)
+            if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachName, FachKuerzel, FachZusatz) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {++nummer, f.name, f.kuerzel, f.zusatz}))
+                break;
+    }
+    return t.abschliessen();
 }
 
-bool Fachimport()
+Ergebnis Fachimport()
 {
     if (!DateiverwaltungUa::ConfirmImport(QStringLiteral("Fächer")))
-        return false;
+        return Ergebnis::NichtsGefunden;
     const QString pfad = Dialogs::service().openFile(QStringLiteral("Fächer importieren"),
                                                      fileTypeFilter(QStringLiteral("text")), QString());
     if (pfad.isEmpty())
-        return false;
+        return Ergebnis::NichtsGefunden;
     QString text;
-    if (!TextCodec::readFile(pfad, TextEncoding::WindowsLatin1, text)) {
-        Dialogs::message(
-            QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(QDir::toNativeSeparators(pfad)));
-        return false;
-    }
-    return importiere(importZeilen(text)) >= 0;
+    const Ergebnis gelesen = TextCodec::readFile(pfad, TextEncoding::WindowsLatin1, text);
+    if (gelesen.nichtsGefunden())
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));
+    if (gelesen.fehlgeschlagen())
+        return gelesen;
+    return importiere(importZeilen(text));
 }
 } // namespace FachDaten

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,8 +31,9 @@ QString kuerzelFehler(const QString& kuerzel);
 
 // Saves the form in one transaction: rowid 0 inserts a subject numbered 1 +
 // the largest number, otherwise that row gets code and name and keeps its
-// number. The saved subject, or nullopt after a message (nothing written).
-std::optional<Fach> speichere(qint64 rowid, const QString& kuerzel, const QString& name);
+// number; gespeichert then holds the saved subject. A refused code, a subject
+// gone meanwhile or a database error fail, and nothing is written.
+Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fach& gespeichert);
 
 // One subject of an import file.
 struct ImportFach {
@@ -41,10 +44,9 @@ struct ImportFach {
 // fields (name, code, addition; fields after the third ignored); an empty last
 // field is not counted; a line without any field is skipped.
 QList<ImportFach> importZeilen(const QString& text);
-// Inserts the subjects in one transaction, numbered from 1 + the largest
-// number. The number inserted, or -1 after the database error message.
-int importiere(const QList<ImportFach>& faecher);
+// Inserts the subjects in one transaction, numbered from 1 + the largest number.
+Ergebnis importiere(const QList<ImportFach>& faecher);
 // The import with its question and file chooser; the file is read as Windows
-// Latin 1. False when nothing was imported (cancelled, unreadable, failed).
-bool Fachimport();
+// Latin 1. NichtsGefunden when the question or the chooser was cancelled.
+Ergebnis Fachimport();
 } // namespace FachDaten

@@ -4,6 +4,7 @@
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/Fensterlage.h"
 #include "shared/Bilder.h"
+#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -100,7 +101,9 @@ void ImExport::Notenimport()
     // One run at a time: the dialogs of a run let events through.
     const QPointer<QPushButton> knopf = m_Kursexport112;
     knopf->setEnabled(false);
-    DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText());
+    const Ergebnis r = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText());
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
     if (knopf)
         knopf->setEnabled(true);
 }

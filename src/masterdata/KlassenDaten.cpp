@@ -26,20 +26,19 @@ std::optional<Klasse> lade()
     return ausZeile(rs->first());
 }
 
-bool speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,
-               const QString& jahrgang)
+Ergebnis speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,
+                   const QString& jahrgang)
 {
-    Transaction t(globalsModule::SekIDB);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     auto rs = t.query(kErsteZeile);
-    if (!rs)
-        return false;
-    if (rs->isEmpty()) {
+    if (rs && rs->isEmpty()) {
         t.rollback();
-        return true;
+        return Ergebnis::NichtsGefunden;
     }
-    t.exec(QStringLiteral("UPDATE Klassen SET KlasseKurz = ?, KlasseLang = ?, Tutor1 = ?, Tutor2 = ?, Jahrgang = ? "
-                          "WHERE rowid = ?"),
-           {kurz, lang, tutor1, tutor2, jahrgang, rs->first().rowid()});
-    return t.commit();
+    if (rs)
+        t.exec(QStringLiteral("UPDATE Klassen SET KlasseKurz = ?, KlasseLang = ?, Tutor1 = ?, Tutor2 = ?, "
+                              "Jahrgang = ? WHERE rowid = ?"),
+               {kurz, lang, tutor1, tutor2, jahrgang, rs->first().rowid()});
+    return t.abschliessen();
 }
 } // namespace KlassenDaten

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,8 +15,7 @@ struct Klasse {
 // The first row; nullopt when the table has none (or cannot be read).
 std::optional<Klasse> lade();
 // Writes the four fields as typed and Jahrgang = jahrgang into the first row,
-// in one transaction. No row: nothing is written (true). False after the
-// database error message.
-bool speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,
-               const QString& jahrgang);
+// in one transaction. No row: NichtsGefunden, nothing is written.
+Ergebnis speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,
+                   const QString& jahrgang);
 } // namespace KlassenDaten

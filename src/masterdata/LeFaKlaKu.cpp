@@ -5,6 +5,7 @@
 #include "masterdata/Fensterlage.h"
 #include "masterdata/KlassenDaten.h"
 #include "shared/Bilder.h"
+#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -159,8 +160,10 @@ void LeFaKlaKu::TabPanel1_Change()
 
 void LeFaKlaKu::KlasSpeichern_Action()
 {
-    KlassenDaten::speichere(m_KlasNam->text(), m_KlasNamLang->text(), m_Tut1->text(), m_Tut2->text(),
-                            globalsModule::Jhrg);
+    const Ergebnis r = KlassenDaten::speichere(m_KlasNam->text(), m_KlasNamLang->text(), m_Tut1->text(), m_Tut2->text(),
+                                               globalsModule::Jhrg);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
 }
 
 // ---- Tab "Fächer"
@@ -217,18 +220,20 @@ void LeFaKlaKu::FachNeu_Action()
 
 void LeFaKlaKu::FachSpeichern_Action()
 {
-    const std::optional<FachDaten::Fach> f =
-        FachDaten::speichere(m_fachRowid, m_FachKuerzel->text(), m_FachName->text());
-    if (!f)
+    FachDaten::Fach f;
+    const Ergebnis r = FachDaten::speichere(m_fachRowid, m_FachKuerzel->text(), m_FachName->text(), f);
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return;
+    }
     FachlistUpdate();
     // The saved subject stays in the form with its number: the next save edits it.
-    m_fachRowid = f->rowid;
-    m_FachNummer->setText(QString::number(f->nummer));
+    m_fachRowid = f.rowid;
+    m_FachNummer->setText(QString::number(f.nummer));
     const QSignalBlocker still(m_FaecherList);
     for (int i = 0; i < m_FaecherList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_FaecherList->topLevelItem(i);
-        if (item->data(0, kRowid).toLongLong() == f->rowid) {
+        if (item->data(0, kRowid).toLongLong() == f.rowid) {
             m_FaecherList->setCurrentItem(item);
             m_FaecherList->scrollToItem(item);
         }
@@ -237,7 +242,9 @@ void LeFaKlaKu::FachSpeichern_Action()
 
 void LeFaKlaKu::Fachimport_Action()
 {
-    FachDaten::Fachimport();
+    const Ergebnis r = FachDaten::Fachimport();
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
     FachlistUpdate();
     ClearFach();
 }

@@ -1,25 +1,25 @@
 #include "masterdata/SchuelerBild.h"
 
-#include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace SchuelerBild {
 namespace {
 const char* const kTypen[] = {"image/jpeg", "image/gif", "image/pict", "image/png", "image/tiff", "image/x-bmp"};
 const QString kOrdner = QStringLiteral("Bilder");
 
-void fehler(const QString& grund)
+Ergebnis fehler(const QString& grund)
 {
-    Dialogs::message(QStringLiteral("Das Bild konnte nicht gespeichert werden."), grund);
+    return Ergebnis::fehler(QStringLiteral("Das Bild konnte nicht gespeichert werden. ") + grund);
 }
 } // namespace
 
@@ -59,25 +59,10 @@ QString pfad(const QString& name, const QString& vorname)
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname)
 {
     if (bild.isNull())
-        return Ergebnis::NichtsZuTun;
-    if (name.trimmed().isEmpty()) {
-        Dialogs::message(QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers "
-                                        "eingetragen ist."));
-        return Ergebnis::NichtsZuTun;
-    }
-    const QString ordner = ProgramFolder::child(kOrdner);
-    if (!QDir().mkpath(ordner)) {
-        fehler(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
-        return Ergebnis::Fehler;
-    }
-    const QString ziel = pfad(name, vorname);
-    QSaveFile f(ziel);
-    if (!f.open(QIODevice::WriteOnly)) {
-        fehler(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden: %2")
-                   .arg(QDir::toNativeSeparators(ziel), f.errorString()));
-        return Ergebnis::Fehler;
-    }
-    QImageWriter w(&f, "jpeg");
+        return Ergebnis::NichtsGefunden;
+    if (name.trimmed().isEmpty())
+        return Ergebnis::fehler(
+            QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
     // JPEG has no transparency: the thumbnail's empty corners become white.
     QImage flach(bild.size(), QImage::Format_RGB32);
     flach.fill(Qt::white);
@@ -85,16 +70,16 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
         QPainter p(&flach);
         p.drawImage(0, 0, bild);
     }
-    if (!w.write(flach)) {
-        fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                   .arg(QDir::toNativeSeparators(ziel), w.errorString()));
-        return Ergebnis::Fehler;
-    }
-    if (!f.commit()) {
-        fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                   .arg(QDir::toNativeSeparators(ziel), f.errorString()));
-        return Ergebnis::Fehler;
-    }
-    return Ergebnis::Gespeichert;
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter w(&puffer, "jpeg");
+    if (!w.write(flach))
+        return fehler(w.errorString());
+    const QString ordner = ProgramFolder::child(kOrdner);
+    if (!QDir().mkpath(ordner))
+        return fehler(
+            QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
+    return TextCodec::writeBytes(pfad(name, vorname), jpeg);
 }
 } // namespace SchuelerBild

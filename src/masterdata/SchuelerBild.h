@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,8 @@ QString dateiName(const QString& name, const QString& vorname);
 // The path the picture is saved under.
 QString pfad(const QString& name, const QString& vorname);
 
-enum class Ergebnis { Gespeichert, NichtsZuTun, Fehler };
-// Writes the thumbnail as JPEG, replacing an earlier file. An empty well
-// writes nothing; an empty surname and a failed write are reported.
+// Writes the thumbnail as JPEG, replacing an earlier file only when the new
+// one is whole. An empty well: NichtsGefunden; an empty surname and a failed
+// write fail with the reason, and nothing is written.
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname);
 } // namespace SchuelerBild

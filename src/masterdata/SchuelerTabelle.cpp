@@ -1,7 +1,6 @@
 #include "masterdata/SchuelerTabelle.h"
 
 #include "shared/Database.h"
-#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -81,45 +80,39 @@ bool loesche(Transaction& t, int nummer)
     return true;
 }
 
-bool loescheSchueler(const QList<int>& nummern)
+Ergebnis loescheSchueler(const QList<int>& nummern)
 {
-    Transaction t(globalsModule::SekIDB);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     for (int n : nummern)
         if (!loesche(t, n))
-            return false;
-    return t.commit();
+            break;
+    return t.abschliessen();
 }
 
-SpeicherErgebnis speichere(const Schueler& s, const QString& jahrgang)
+Gespeichert speichere(const Schueler& s, const QString& jahrgang)
 {
-    Transaction t(globalsModule::SekIDB);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     if (s.nummer == 0) {
         const int neu = naechsteNummer(t);
-        if (neu == 0)
-            return {Ergebnis::Fehler};
         const QVariant status = s.inklusion ? QVariant(QStringLiteral("I")) : QVariant();
-        t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, Status) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {neu, s.vorname, s.name, s.geschl, s.klasse, jahrgang, status});
-        if (!t.commit())
-            return {Ergebnis::Fehler};
-        return {Ergebnis::Eingefuegt, neu};
+        if (neu > 0)
+            t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, "
+                                  "Status) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {neu, s.vorname, s.name, s.geschl, s.klasse, jahrgang, status});
+        return {t.abschliessen(), neu, true};
     }
     auto rs = t.query(kZeile, {s.nummer});
-    if (!rs)
-        return {Ergebnis::Fehler};
-    if (rs->isEmpty()) {
+    if (rs && rs->isEmpty()) {
         t.rollback();
-        Dialogs::message(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden."),
-                         QStringLiteral("Es wurde nichts gespeichert."));
-        return {Ergebnis::Verschwunden};
+        return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
+                                                "nichts gespeichert.")),
+                s.nummer};
     }
-    t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "
-                          "WHERE rowid = ?"),
-           {s.name, s.vorname, s.geschl, s.klasse, s.inklusion ? QStringLiteral("I") : QString(QLatin1String("")),
-            rs->first().rowid()});
-    if (!t.commit())
-        return {Ergebnis::Fehler};
-    return {Ergebnis::Geaendert, s.nummer};
+    if (rs)
+        t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "
+                              "WHERE rowid = ?"),
+               {s.name, s.vorname, s.geschl, s.klasse, s.inklusion ? QStringLiteral("I") : QString(QLatin1String("")),
+                rs->first().rowid()});
+    return {t.abschliessen(), s.nummer};
 }
 } // namespace SchuelerTabelle

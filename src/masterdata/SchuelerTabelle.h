@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,15 +45,15 @@ int naechsteNummer(Transaction& t);
 // order. False when a statement failed (the transaction is rolled back).
 bool loesche(Transaction& t, int nummer);
 // Deletes the pupils in one transaction; nothing remains of a failed delete.
-bool loescheSchueler(const QList<int>& nummern);
+Ergebnis loescheSchueler(const QList<int>& nummern);
 
-enum class Ergebnis { Eingefuegt, Geaendert, Verschwunden, Fehler };
-struct SpeicherErgebnis {
+struct Gespeichert {
     Ergebnis ergebnis;
-    int nummer = 0; // the new pupil's number after an insert
+    int nummer = 0;   // the saved pupil's number
+    bool neu = false; // a pupil was inserted
 };
 // Saves in one transaction: nummer 0 inserts a pupil of the year group (Status
 // "I" only when ticked), otherwise edits that pupil's row (Status "I" or "").
-// A pupil whose row has gone meanwhile is reported and nothing is written.
-SpeicherErgebnis speichere(const Schueler& s, const QString& jahrgang);
+// A pupil whose row has gone meanwhile fails and nothing is written.
+Gespeichert speichere(const Schueler& s, const QString& jahrgang);
 } // namespace SchuelerTabelle

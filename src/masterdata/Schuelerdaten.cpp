@@ -6,6 +6,7 @@
 #include "masterdata/SchuelerTabelle.h"
 #include "shared/Bilder.h"
 #include "shared/DialogHelpers.h"
+#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
@@ -277,8 +278,12 @@ void Schuelerdaten::SchSpeichere()
     s.geschl = m_SchGeschl->text();
     s.klasse = m_SchKlasse->text();
     s.inklusion = m_Status->isChecked();
-    const SchuelerTabelle::SpeicherErgebnis e = SchuelerTabelle::speichere(s, globalsModule::Jhrg);
-    if (e.ergebnis != SchuelerTabelle::Ergebnis::Eingefuegt)
+    const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg);
+    if (e.ergebnis.fehlgeschlagen()) {
+        Dialogs::message(e.ergebnis.grund());
+        return;
+    }
+    if (!e.neu)
         return;
     // The new pupil is now the shown one: a second save edits it.
     SchNumber = e.nummer;
@@ -300,14 +305,18 @@ void Schuelerdaten::SchLoesch_Action()
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             nummern << m_SchuelerList->topLevelItem(i)->text(0).toInt();
-    SchuelerTabelle::loescheSchueler(nummern);
+    const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
     FuelleSchListbox();
 }
 
 void Schuelerdaten::BevelButton11_Action()
 {
-    SchuelerBild::speichere(m_SchBild->bild(), m_SchName->text(),
-                            SchuelerTabelle::vornameAusFeld(m_SchVorname->text()));
+    const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_SchName->text(),
+                                               SchuelerTabelle::vornameAusFeld(m_SchVorname->text()));
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
 }
 
 void Schuelerdaten::TabPanel1_Change()

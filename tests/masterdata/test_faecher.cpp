@@ -84,14 +84,15 @@ TEST_F(FaecherTest, TheListIsSortedByFoldedName)
 TEST_F(FaecherTest, NewSubjectsAreNumberedFromTheLargestNumber)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Faecher")));
-    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Deu"), QStringLiteral("Deutsch"))->nummer, 1);
-    const std::optional<Fach> f = FachDaten::speichere(0, QStringLiteral("Phi"), QStringLiteral("Philosophie 'Ethik'"));
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->nummer, 2);
-    EXPECT_EQ(FachDaten::lade(f->rowid), f);
+    Fach f;
+    ASSERT_TRUE(FachDaten::speichere(0, QStringLiteral("Deu"), QStringLiteral("Deutsch"), f).erledigt());
+    EXPECT_EQ(f.nummer, 1);
+    ASSERT_TRUE(FachDaten::speichere(0, QStringLiteral("Phi"), QStringLiteral("Philosophie 'Ethik'"), f).erledigt());
+    EXPECT_EQ(f.nummer, 2);
+    EXPECT_EQ(FachDaten::lade(f.rowid), f);
     // A refused code writes nothing.
-    EXPECT_FALSE(FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik")));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Fachkürzel Ma ist ungültig; es muss 3-stellig sein.")));
+    const Ergebnis r = FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik"), f);
+    EXPECT_EQ(r.grund(), QStringLiteral("Das Fachkürzel Ma ist ungültig; es muss 3-stellig sein."));
     EXPECT_EQ(faecher().size(), 2);
 }
 
@@ -101,13 +102,15 @@ TEST_F(FaecherTest, ARenamedSubjectKeepsItsRowAndNumber)
     const std::optional<Fach> deutsch = mitName(QStringLiteral("Deutsch"));
     ASSERT_TRUE(deutsch);
     // Renamed to another subject's name: still only the chosen row changes.
-    EXPECT_EQ(FachDaten::speichere(deutsch->rowid, QStringLiteral(" De"), QStringLiteral("Mathematik"))->nummer,
-              deutsch->nummer);
+    Fach f;
+    ASSERT_TRUE(
+        FachDaten::speichere(deutsch->rowid, QStringLiteral(" De"), QStringLiteral("Mathematik"), f).erledigt());
+    EXPECT_EQ(f.nummer, deutsch->nummer);
     const ResultSet nachher = faecher();
     ASSERT_EQ(nachher.size(), vorher.size());
     for (int i = 0; i < vorher.size(); ++i) {
         if (vorher.row(i).rowid() != deutsch->rowid) {
-            EXPECT_EQ(nachher.rows_[i], vorher.rows_[i]) << i;
+            EXPECT_EQ(nachher.m_rows[i], vorher.m_rows[i]) << i;
             continue;
         }
         EXPECT_EQ(nachher.row(i).text(QStringLiteral("FachName")), QStringLiteral("Mathematik"));
@@ -145,13 +148,13 @@ TEST_F(FaecherTest, ImportReadsWindowsLatin1AndNumbersFromTheLargest)
     f.close();
 
     // Cancelled question, then cancelled file choice: nothing.
-    EXPECT_FALSE(FachDaten::Fachimport());
+    EXPECT_TRUE(FachDaten::Fachimport().nichtsGefunden());
     dialogs.answer(QStringLiteral("Import"));
-    EXPECT_FALSE(FachDaten::Fachimport());
+    EXPECT_TRUE(FachDaten::Fachimport().nichtsGefunden());
     EXPECT_EQ(faecher().size(), 13);
 
     dialogs.answer(QStringLiteral("Import")).answer(datei);
-    ASSERT_TRUE(FachDaten::Fachimport());
+    ASSERT_TRUE(FachDaten::Fachimport().erledigt());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Sollen Fächerdaten wirklich importiert werden?")));
     const ResultSet rs = faecher();
     ASSERT_EQ(rs.size(), 16);
@@ -171,8 +174,8 @@ TEST_F(FaecherTest, AFailingImportWritesNoLine)
     ASSERT_TRUE(globalsModule::SekIDB.execScript(
         QStringLiteral("DROP TABLE Faecher; CREATE TABLE Faecher(FachNummer Integer, FachKuerzel VarChar, "
                        "FachName VarChar); INSERT INTO Faecher VALUES (1, 'Deu', 'Deutsch');")));
-    EXPECT_EQ(FachDaten::importiere({{QStringLiteral("Kunst"), QStringLiteral("Kun"), QString()}}), -1);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    const Ergebnis r = FachDaten::importiere({{QStringLiteral("Kunst"), QStringLiteral("Kun"), QString()}});
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Datenbankfehler: "))) << r.grund().toStdString();
     EXPECT_EQ(faecher().size(), 1);
 }
 
@@ -189,7 +192,8 @@ TEST_F(FaecherTest, TheClassRowIsTheFirstRow)
 
     globalsModule::Jhrg = QStringLiteral("2099");
     ASSERT_TRUE(KlassenDaten::speichere(QStringLiteral(" 7a "), QString(), QStringLiteral("MAR"), QString(),
-                                        globalsModule::Jhrg));
+                                        globalsModule::Jhrg)
+                    .erledigt());
     const ResultSet rs = *globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Klassen ORDER BY rowid"));
     ASSERT_EQ(rs.size(), 2);
     EXPECT_EQ(rs.row(0).text(QStringLiteral("KlasseKurz")), QStringLiteral(" 7a "));
@@ -204,7 +208,8 @@ TEST_F(FaecherTest, TheClassRowIsTheFirstRow)
     // No row: nothing is written and no row is made.
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Klassen")));
     EXPECT_FALSE(KlassenDaten::lade());
-    EXPECT_TRUE(KlassenDaten::speichere(QStringLiteral("7a"), QString(), QString(), QString(), QString()));
+    EXPECT_TRUE(
+        KlassenDaten::speichere(QStringLiteral("7a"), QString(), QString(), QString(), QString()).nichtsGefunden());
     EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Klassen"))->isEmpty());
     EXPECT_TRUE(dialogs.log.isEmpty());
 }

@@ -3,8 +3,10 @@
 #include "masterdata/SchuelerTabelle.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Stoerungen.h"
 
 #include "shared/Database.h"
+#include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -33,8 +35,8 @@ int neueNummer()
     Schueler s;
     s.name = QStringLiteral("Nowak");
     s.vorname = QStringLiteral("Emilia");
-    const SpeicherErgebnis e = speichere(s, globalsModule::Jhrg);
-    EXPECT_EQ(e.ergebnis, Ergebnis::Eingefuegt);
+    const Gespeichert e = speichere(s, globalsModule::Jhrg);
+    EXPECT_TRUE(e.ergebnis.erledigt() && e.neu);
     return e.nummer;
 }
 } // namespace
@@ -81,7 +83,7 @@ TEST_F(SchuelerTest, ADeletedPupilsNumberIsNotGivenAgain)
 {
     // 29 is the largest listed pupil and keeps a remark row; 30 is archived.
     ASSERT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
-    ASSERT_TRUE(loescheSchueler({29, 30}));
+    ASSERT_TRUE(loescheSchueler({29, 30}).erledigt());
     EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 29), 0);
     const int n = neueNummer();
     EXPECT_EQ(n, 30);
@@ -100,7 +102,7 @@ TEST_F(SchuelerTest, DeletingEmptiesTheFourTablesAndKeepsTheRemarks)
     const int bemerkungen2 = zeilen(QStringLiteral("ZBemerkung"), 2);
     ASSERT_GT(bemerkungen1, 0);
 
-    ASSERT_TRUE(loescheSchueler({1, 2}));
+    ASSERT_TRUE(loescheSchueler({1, 2}).erledigt());
     for (const QString& t : vier)
         for (int n : {1, 2})
             EXPECT_EQ(zeilen(t, n), 0) << t.toStdString() << " " << n;
@@ -113,8 +115,8 @@ TEST_F(SchuelerTest, DeletingEmptiesTheFourTablesAndKeepsTheRemarks)
 TEST_F(SchuelerTest, AFailingDeleteLeavesEveryRow)
 {
     ASSERT_TRUE(sql(QStringLiteral("DROP TABLE NiveauSch")));
-    EXPECT_FALSE(loescheSchueler({3, 1}));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    const Ergebnis r = loescheSchueler({3, 1});
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Datenbankfehler: "))) << r.grund().toStdString();
     // The statements before the failing one are rolled back too.
     for (int n : {1, 3}) {
         EXPECT_EQ(zeilen(QStringLiteral("KurseSch"), n), 1) << n;
@@ -129,8 +131,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     s.vorname = QStringLiteral("Gianna ");
     s.geschl = QStringLiteral("w");
     s.klasse = QStringLiteral("7a");
-    SpeicherErgebnis e = speichere(s, QStringLiteral("Jg 'x'"));
-    ASSERT_EQ(e.ergebnis, Ergebnis::Eingefuegt);
+    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"));
+    ASSERT_TRUE(e.ergebnis.erledigt() && e.neu);
     auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = ?"), {e.nummer});
     ASSERT_TRUE(rs && rs->size() == 1);
     EXPECT_EQ(rs->first().text(QStringLiteral("Jahrgang")), QStringLiteral("Jg 'x'"));
@@ -143,7 +145,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Status = 'x' WHERE SchNummer = 5")));
     std::optional<Schueler> demir = lade(5);
     ASSERT_TRUE(demir && demir->inklusion);
-    EXPECT_EQ(speichere(*demir, QString()).ergebnis, Ergebnis::Geaendert);
+    e = speichere(*demir, QString());
+    EXPECT_TRUE(e.ergebnis.erledigt() && !e.neu);
     EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 5"))
                   ->first()
                   .text(QStringLiteral("Status")),
@@ -164,12 +167,12 @@ TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
 {
     std::optional<Schueler> s = lade(3);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(loescheSchueler({3}));
+    ASSERT_TRUE(loescheSchueler({3}).erledigt());
     auto vorher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
-    EXPECT_EQ(speichere(*s, globalsModule::Jhrg).ergebnis, Ergebnis::Verschwunden);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden.")));
+    EXPECT_EQ(speichere(*s, globalsModule::Jhrg).ergebnis.grund(),
+              QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
     auto nachher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
-    EXPECT_EQ(vorher->rows_, nachher->rows_);
+    EXPECT_EQ(vorher->m_rows, nachher->m_rows);
 }
 
 // ---- Picture
@@ -205,8 +208,7 @@ TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
         ASSERT_TRUE(SchuelerBild::nimmtDatei(datei)) << f.datei;
         const QImage daumen = SchuelerBild::ausDatei(datei);
         EXPECT_EQ(daumen.size(), QSize(f.tw, f.th)) << f.datei;
-        ASSERT_EQ(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")),
-                  SchuelerBild::Ergebnis::Gespeichert);
+        ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
         QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg")));
         EXPECT_EQ(r.format(), QByteArray("jpeg"));
         EXPECT_EQ(r.size(), QSize(f.tw, f.th)) << f.datei;
@@ -229,17 +231,14 @@ TEST_F(BildTest, FilesThatAreNoPictureEmptyTheWell)
 TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
 {
     const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
-    EXPECT_EQ(SchuelerBild::speichere(QImage(), QStringLiteral("Albers"), QStringLiteral("Jonas")),
-              SchuelerBild::Ergebnis::NichtsZuTun);
-    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(SchuelerBild::speichere(QImage(), QStringLiteral("Albers"), QStringLiteral("Jonas")).nichtsGefunden());
     EXPECT_FALSE(QFileInfo::exists(bilder()));
 
     for (const char* name : {"", "  "}) {
-        EXPECT_EQ(SchuelerBild::speichere(daumen, QLatin1String(name), QStringLiteral("Jonas")),
-                  SchuelerBild::Ergebnis::NichtsZuTun);
+        EXPECT_EQ(SchuelerBild::speichere(daumen, QLatin1String(name), QStringLiteral("Jonas")).grund(),
+                  QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
         EXPECT_FALSE(QFileInfo::exists(bilder()));
     }
-    EXPECT_EQ(dialogs.log.size(), 2);
 }
 
 TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
@@ -247,8 +246,7 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("../A/b"), QStringLiteral("J/o")), QStringLiteral("..-A-bJ-.jpg"));
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
     const QImage daumen = SchuelerBild::ausDatei(bildDatei(40, 30, "png", QStringLiteral("a.png")));
-    ASSERT_EQ(SchuelerBild::speichere(daumen, QStringLiteral("../Weg"), QString()),
-              SchuelerBild::Ergebnis::Gespeichert);
+    ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("../Weg"), QString()).erledigt());
     EXPECT_TRUE(QFileInfo::exists(QDir(bilder()).filePath(QStringLiteral("..-Weg.jpg"))));
 
     // "Bilder" is a file: the folder cannot be made.
@@ -256,7 +254,26 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
     QFile f(bilder());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")),
-              SchuelerBild::Ergebnis::Fehler);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Bild konnte nicht gespeichert werden.")));
+    const Ergebnis r = SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas"));
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden.")))
+        << r.grund().toStdString();
+}
+
+TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
+{
+    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
+    const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg"));
+    const QString vorher = pruefsumme(datei);
+    QImage anderes(300, 300, QImage::Format_RGB32);
+    anderes.fill(Qt::red);
+    Ergebnis r;
+    {
+        const Schreibgrenze grenze(64);
+        r = SchuelerBild::speichere(globalsModule::GetThumbnail(anderes), QStringLiteral("Albers"),
+                                    QStringLiteral("Jonas"));
+    }
+    EXPECT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().contains(QStringLiteral("AlbersJo.jpg"))) << r.grund().toStdString();
+    EXPECT_EQ(pruefsumme(datei), vorher);
 }

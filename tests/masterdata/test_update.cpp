@@ -13,7 +13,6 @@
 #include <QFile>
 
 using DatenUpdate::Auswahl;
-using DatenUpdate::Ergebnis;
 
 namespace {
 // What a group holds, in a comparable order.
@@ -35,7 +34,7 @@ QList<QList<QVariant>> lies(Database& db, const char* sql)
 {
     auto rs = db.query(QLatin1String(sql));
     EXPECT_TRUE(rs) << db.lastError().toStdString();
-    return rs ? rs->rows_ : QList<QList<QVariant>>{};
+    return rs ? rs->m_rows : QList<QList<QVariant>>{};
 }
 
 QList<QList<QVariant>> hier(const char* sql)
@@ -120,7 +119,7 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
                                                  hier(kFehlzeiten), hier(kAndereKompetenzen), hier(kFueb)};
         ASSERT_NE(hier(g.sql), lies(src, g.sql));
 
-        EXPECT_EQ(lauf(g.auswahl, q), Ergebnis::Uebernommen);
+        EXPECT_TRUE(lauf(g.auswahl, q).erledigt());
         EXPECT_EQ(hier(g.sql), lies(src, g.sql));
         // The groups not ticked and the rows of other half-years and grids stay.
         if (!g.auswahl.schuelerdaten) {
@@ -141,7 +140,6 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
     // The inclusion mark came along with the pupils.
     src.close();
     EXPECT_EQ(hier("SELECT Status FROM Schueler WHERE SchNummer = 9"), (QList<QList<QVariant>>{{QStringLiteral("I")}}));
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("Datenbankfehler")));
 }
 
 TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
@@ -156,7 +154,7 @@ TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
     const auto vorher3 = hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid");
     const auto vorher072 = hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid");
     ASSERT_FALSE(vorher3.isEmpty());
-    EXPECT_EQ(lauf({false, true, false, false}, q), Ergebnis::Uebernommen);
+    EXPECT_TRUE(lauf({false, true, false, false}, q).erledigt());
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid"), vorher3);
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid"), vorher072);
     // The new pupil's remark row was inserted with the chosen stage code.
@@ -176,7 +174,7 @@ TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
     const auto bemerkungen = hier(kAlleBemerkungen);
     const auto fehlzeiten = hier(kFehlzeiten);
     const auto fueb = hier(kFueb);
-    EXPECT_EQ(lauf({true, true, true, true}, alt), Ergebnis::Uebernommen);
+    EXPECT_TRUE(lauf({true, true, true, true}, alt).erledigt());
     EXPECT_EQ(hier(kSchueler), schueler);
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
     EXPECT_EQ(hier(kFehlzeiten), fehlzeiten);
@@ -194,8 +192,8 @@ TEST_F(UpdateTest, AFailingLastGroupCommitsNothing)
     const auto schueler = hier(kSchueler);
     const auto bemerkungen = hier(kAlleBemerkungen);
     const auto fehlzeiten = hier(kFehlzeiten);
-    EXPECT_EQ(lauf({true, true, true, true}, q), Ergebnis::Fehler);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    const Ergebnis r = lauf({true, true, true, true}, q);
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Datenbankfehler: "))) << r.grund().toStdString();
     EXPECT_EQ(hier(kSchueler), schueler);
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
     EXPECT_EQ(hier(kFehlzeiten), fehlzeiten);
@@ -210,29 +208,31 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     const QByteArray summe = pruefsumme(q);
 
     // Nothing ticked: only the message.
-    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")), Ergebnis::NichtsGewaehlt);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Was soll übernommen werden?")});
+    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")).grund(),
+              QStringLiteral("Was soll übernommen werden?"));
+    EXPECT_TRUE(dialogs.log.isEmpty());
 
     // The open database itself is refused before anything else is asked.
     dialogs.log.clear();
     dialogs.answer(globalsModule::SekIDB.path());
-    EXPECT_EQ(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1")), Ergebnis::Abgebrochen);
-    EXPECT_EQ(dialogs.log.size(), 2);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")));
+    EXPECT_TRUE(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1"))
+                    .grund()
+                    .startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")));
+    EXPECT_EQ(dialogs.log.size(), 1);
 
     // A file that is no database.
     QFile kaputt(tempPath(QStringLiteral("kaputt.rbd")));
     ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
     kaputt.write(QByteArray(4096, 'x'));
     kaputt.close();
-    EXPECT_EQ(lauf({true, false, false, false}, kaputt.fileName()), Ergebnis::NichtGeoeffnet);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Konnte Datenbank nicht öffnen.")));
+    EXPECT_EQ(lauf({true, false, false, false}, kaputt.fileName()).grund(),
+              QStringLiteral("Konnte Datenbank nicht öffnen."));
 
     // "Speichern" makes the backup copy, the open database stays usable, and
     // the source file is only read.
     DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
     dialogs.answer(q).answer(QStringLiteral("Speichern"));
-    EXPECT_EQ(DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")), Ergebnis::Uebernommen);
+    EXPECT_TRUE(DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")).erledigt());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")));
     EXPECT_EQ(QDir(tempPath(QStringLiteral("ziel/Sicherungskopien"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(pruefsumme(q), summe);
