@@ -1,6 +1,7 @@
 #include "masterdata/LeFaKlaKu.h"
 
 #include "controls/AutoButton.h"
+#include "controls/Zeilenhoehe.h"
 #include "masterdata/FachDaten.h"
 #include "masterdata/Fensterlage.h"
 #include "masterdata/KlassenDaten.h"
@@ -89,13 +90,15 @@ void LeFaKlaKu::CreateControls()
     m_FaecherList->setRootIsDecorated(false);
     m_FaecherList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_FaecherList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zeilenNachSchrift(m_FaecherList); // "Ökologie" keeps its dots
     connect(m_FaecherList, &QTreeWidget::itemSelectionChanged, this, &LeFaKlaKu::FaecherList_Change);
     m_FachName = feld("FachName", {450, 61, 184, 22});
     m_FachKuerzel = feld("FachKuerzel", {451, 95, 47, 22});
     m_FachNeu = plan->place(ui::button(c, QStringLiteral("FachNeu"), QStringLiteral("neues Fach")), 695, 73, 134, 20);
     connect(m_FachNeu, &QPushButton::clicked, this, &LeFaKlaKu::FachNeu_Action);
+    // The layout's 100 pixels would reach under "neues Fach"; a number needs far less.
     m_FachNummer = plan->place(ui::label(c, QStringLiteral("FachNummer"), QString(), {.align = Qt::AlignVCenter}), 672,
-                               63, 100, 20);
+                               63, 23, 20);
     m_FachNummer->setEnabled(false);
     m_Fachimport = plan->place(ui::button(c, QStringLiteral("Fachimport"), QStringLiteral("Fächer importieren")), 338,
                                187, 157, 20);

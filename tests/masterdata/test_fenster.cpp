@@ -6,6 +6,7 @@
 #include "masterdata/ImExport.h"
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -13,6 +14,8 @@
 #include "controls/AutoButton.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "shell/MenuBar1.h"
+#include "ui/MenuLeiste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -287,4 +290,28 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     w->Kursexport112_Action(); // the chooser is cancelled
     EXPECT_EQ(dialogs.log.size(), 2);
     EXPECT_TRUE(w->Kursexport112()->isEnabled());
+}
+
+// ---- All three
+
+TEST_F(FensterTest, EachWindowCarriesTheMenuBarAndShowsItsCaptionsWhole)
+{
+    ui::setMenuBarInstaller([](QWidget* f) { return MenuBar1::instance().installIn(f); });
+    Schuelerdaten* s = schueler();
+    EXPECT_TRUE(menueTitelSichtbar(s));
+    EXPECT_TRUE(beschriftungenGanz(s));
+    EXPECT_EQ(s->SchuelerList()->parentWidget()->size(), QSize(574, 521));
+
+    LeFaKlaKu* k = LeFaKlaKu::get();
+    k->show();
+    EXPECT_TRUE(menueTitelSichtbar(k));
+    EXPECT_TRUE(beschriftungenGanz(k));
+    k->TabPanel1()->setCurrentIndex(1);
+    EXPECT_TRUE(beschriftungenGanz(k));
+
+    ImExport* i = ImExport::get();
+    i->show();
+    EXPECT_TRUE(menueTitelSichtbar(i));
+    EXPECT_TRUE(beschriftungenGanz(i));
+    ui::setMenuBarInstaller({});
 }
