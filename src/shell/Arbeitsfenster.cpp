@@ -2,6 +2,9 @@
 
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 
@@ -11,4 +14,7 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
     // The start window's button " fachübergr. Kompetenzen in den Fächern"; no menu item.
     App::bindeFenster(QStringLiteral("Kompetenzen1"), [] { return Kompetenzen1::get(); });
+    App::bindeFenster(QStringLiteral("FileSchuelerdatei"), [] { return Schuelerdaten::get(); });
+    App::bindeFenster(QStringLiteral("klassendat"), [] { return LeFaKlaKu::get(); });
+    App::bindeFenster(QStringLiteral("Datenimp"), [] { return ImExport::get(); });
 }
