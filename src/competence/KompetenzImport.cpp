@@ -4,7 +4,6 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "shared/FileHelpers.h"
-#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -17,8 +16,6 @@
 namespace KompetenzImport {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
-// More than line 1 of a course file is never needed.
-constexpr qint64 kLesegrenze = 64 * 1024;
 
 // Sub-folders of a folder as raw path bytes, in name order (names written by
 // other systems need not be UTF-8).
@@ -47,31 +44,10 @@ QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen
     return pfade;
 }
 
-// The file NAME in a folder given by its bytes, in the three spellings.
-DateiFund finde(const QByteArray& ordner, const QString& name)
-{
-    const QString alsText = QFile::decodeName(ordner);
-    if (QFile::encodeName(alsText) == ordner)
-        return DateiverwaltungUa::PruefeFile(alsText, name);
-    // A folder name that is no text of this system: the same lookup on bytes.
-    DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + '/' + TextCodec::encode(name, enc);
-        if (fund.exists())
-            return fund;
-    }
-    return {};
-}
-
 // Line 1 of the file, false when it is missing, unreadable or has no line.
 bool leseZeile(const DateiFund& fund, QString& zeile1)
 {
-    if (fund.isNull() || !fund.exists())
-        return false;
-    QFile f;
-    if (!fund.open(f, QIODevice::ReadOnly))
-        return false;
-    return ersteZeile(f.read(kLesegrenze), zeile1);
+    return DateiverwaltungUa::leseErsteZeile(fund, zeile1) == DateiverwaltungUa::ZeilenFund::Zeile;
 }
 
 bool hatStimmen(const Zaehlung& t, int a)
@@ -102,17 +78,6 @@ std::array<QString, 4> felder(const QString& zeile1)
     for (int i = 0; i < 4; ++i)
         r[i] = f.value(i);
     return r;
-}
-
-bool ersteZeile(const QByteArray& bytes, QString& zeile1)
-{
-    if (bytes.isEmpty())
-        return false;
-    const QStringList z = TextCodec::splitLines(KompetenzRasterLeser::dekodiere(bytes));
-    if (z.isEmpty())
-        return false;
-    zeile1 = z.first();
-    return true;
 }
 
 QString fachKuerzel(const QString& ordnerName)
@@ -196,7 +161,7 @@ Funde lies(const QString& ordner, const QString& dateiname)
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        if (!leseZeile(finde(kurse[i], dateiname), zeile))
+        if (!leseZeile(DateiverwaltungUa::PruefeFile(kurse[i], dateiname), zeile))
             continue;
         KursDatei k;
         k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));

@@ -141,9 +141,14 @@ DateiFund PruefeFile(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};
-    QByteArray ordner = QFile::encodeName(folder);
-    if (!ordner.endsWith('/'))
-        ordner += '/';
+    return PruefeFile(QFile::encodeName(folder), name);
+}
+
+DateiFund PruefeFile(const QByteArray& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return {};
+    const QByteArray ordner = folder.endsWith('/') ? folder : folder + '/';
     DateiFund fund;
     for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
         fund.nativ = ordner + TextCodec::encode(name, enc);
@@ -151,6 +156,35 @@ DateiFund PruefeFile(const QString& folder, const QString& name)
             return fund;
     }
     return fund; // the MacRoman spelling, which the caller finds missing
+}
+
+bool ersteZeile(const QByteArray& bytes, QString& zeile1)
+{
+    if (bytes.isEmpty())
+        return false;
+    const QStringList z = TextCodec::splitLines(TextCodec::decodeUtf8OrLatin1(bytes));
+    if (z.isEmpty())
+        return false;
+    zeile1 = z.first();
+    return true;
+}
+
+ZeilenFund leseErsteZeile(const DateiFund& fund, QString& zeile1)
+{
+    // More than line 1 of an exchanged file is never needed.
+    constexpr qint64 kLesegrenze = 64 * 1024;
+    struct stat st;
+    if (fund.isNull() || ::stat(fund.nativ.constData(), &st) != 0)
+        return ZeilenFund::KeineDatei;
+    if (!S_ISREG(st.st_mode))
+        return ZeilenFund::Unlesbar;
+    QFile f;
+    if (!fund.open(f, QIODevice::ReadOnly))
+        return ZeilenFund::Unlesbar;
+    const QByteArray bytes = f.read(kLesegrenze);
+    if (f.error() != QFileDevice::NoError)
+        return ZeilenFund::Unlesbar;
+    return ersteZeile(bytes, zeile1) ? ZeilenFund::Zeile : ZeilenFund::KeineZeile;
 }
 } // namespace DateiverwaltungUa
 

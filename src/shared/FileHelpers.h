@@ -31,6 +31,22 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
 // The file name in folder spelled in UTF-8, else Windows Latin 1, else
 // MacRoman (returned whether it exists or not); none without a folder.
 DateiFund PruefeFile(const QString& folder, const QString& name);
+// The same in a folder given by its path bytes (a folder found by
+// RecurseFolder or a directory walk, whose name need not be text).
+DateiFund PruefeFile(const QByteArray& folder, const QString& name);
+
+// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
+// bytes hold no line at all.
+bool ersteZeile(const QByteArray& bytes, QString& zeile1);
+// What reading line 1 of an exchanged file found.
+enum class ZeilenFund {
+    Zeile,      // zeile1 holds line 1
+    KeineDatei, // no such file
+    KeineZeile, // an empty file
+    Unlesbar,   // the entry cannot be read (no rights, a folder, a read error)
+};
+// Line 1 of a found file; more than its first 64 KiB is never read.
+ZeilenFund leseErsteZeile(const DateiFund& fund, QString& zeile1);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {
