@@ -1,5 +1,6 @@
 #include "shell/Arbeitsfenster.h"
 
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
@@ -8,4 +9,5 @@ void bindeArbeitsfenster()
 {
     App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
     App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
+    App::bindeFenster(QStringLiteral("Fehlz"), [] { return Fehlzeite::get(); });
 }

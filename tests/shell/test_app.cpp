@@ -1,6 +1,7 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
 
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shared/Clock.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -87,8 +89,8 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     // Work windows open from their buttons; those not built yet cannot be opened.
     EXPECT_TRUE(s->BevelButton4->isEnabled());
     EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
-    EXPECT_FALSE(s->BevelButton1->isEnabled());
-    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
+    EXPECT_TRUE(s->BevelButton1->isEnabled());
+    EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
     s->BevelButton4->click();
     ASSERT_NE(Bemerkungen::get(), nullptr);
     EXPECT_TRUE(Bemerkungen::get()->isVisible());
@@ -98,6 +100,11 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     ASSERT_NE(Kompetenzen::get(), nullptr);
     EXPECT_TRUE(Kompetenzen::get()->isVisible());
     Kompetenzen::get()->close();
+    s->BevelButton1->click();
+    ASSERT_TRUE(Fehlzeite::isOpen());
+    EXPECT_TRUE(Fehlzeite::get()->isVisible());
+    EXPECT_NE(Fehlzeite::get()->findChild<QMenuBar*>(QStringLiteral("MenuBar1")), nullptr);
+    Fehlzeite::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.
