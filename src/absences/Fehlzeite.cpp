@@ -56,7 +56,13 @@ Fehlzeite::Fehlzeite() : SingleWindow(QStringLiteral("Fehlzeite"), QStringLitera
     CreateControls();
 }
 
-Fehlzeite::~Fehlzeite() = default;
+Fehlzeite::~Fehlzeite()
+{
+    // The lists' children go after this part of the window: an open editor
+    // closing then must not reach it.
+    m_Listb->disconnect(this);
+    m_KlassList->disconnect(this);
+}
 
 void Fehlzeite::opened()
 {

@@ -155,3 +155,20 @@ TEST_F(ImportTest, AllClassesRollBackAtTheFirstFailure)
     EXPECT_EQ(summen(kFischer), fischer);
     EXPECT_EQ(summen(kPeters), QStringLiteral("keine"));
 }
+
+TEST_F(ImportTest, TheDemoClassFilesFitTheDemoClass)
+{
+    const QString demo = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse");
+    for (int hj : {1, 2}) {
+        const QString stufe = QStringLiteral("07%1").arg(hj);
+        const AlleKlassen a = alleKlassen(db(), demo, globalsModule::Jhrg, hj, stufe);
+        ASSERT_TRUE(a.ok);
+        EXPECT_EQ(a.klassen, 1);
+        EXPECT_GE(a.schueler, 18) << "most pupils have a file";
+        EXPECT_TRUE(a.unlesbar.isEmpty());
+    }
+    EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("3/1/12/0"));
+    const EinKlasse e = einKlasse(db(), demo + "/Vers 7a-1", {kDAngelo, kGross, kMuellerLena});
+    EXPECT_EQ(e.zeilen, (QList<std::optional<Summen>>{Summen{"1", "0", "4", "0"}, Summen{"4", "1", "7", "0"},
+                                                      Summen{"5", "0", "9", "1"}}));
+}
