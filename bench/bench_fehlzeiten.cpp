@@ -141,7 +141,8 @@ int main(int argc, char** argv)
             for (const Schueler& s : schueler[klassen[k]]) {
                 QString zeile;
                 const auto f = DateiverwaltungUa::leseErsteZeile(
-                    DateiverwaltungUa::PruefeFile(gefunden[k], FehlzeitenImport::dateiname(s.name, s.vorname)), zeile);
+                    DateiverwaltungUa::PruefeFileNativ(gefunden[k], FehlzeitenImport::dateiname(s.name, s.vorname)),
+                    zeile);
                 if (f != DateiverwaltungUa::ZeilenFund::Zeile)
                     return 1;
                 const auto z = FehlzeitenImport::felder(zeile);

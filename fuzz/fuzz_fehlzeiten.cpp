@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString name = FehlzeitenImport::dateiname(QStringLiteral("Müller"), QStringLiteral("Anna Lena"));
-    const DateiFund ziel = DateiverwaltungUa::PruefeFile(QByteArray::fromStdString(ordner()), name);
+    const DateiFund ziel = DateiverwaltungUa::PruefeFileNativ(QByteArray::fromStdString(ordner()), name);
     std::FILE* f = std::fopen(ziel.nativ.constData(), "wb");
     pruefe(f != nullptr);
     pruefe(std::fwrite(bytes.constData(), 1, size, f) == size);

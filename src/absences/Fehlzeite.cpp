@@ -104,9 +104,10 @@ void Fehlzeite::CreateControls()
 
     m_rand = new RandFelder(c, QStringLiteral("Rand oben"), QStringLiteral("links"), Qt::AlignLeft | Qt::AlignTop);
     p.place(m_rand->links(), 54, 488, 41, 22, L | B);
-    m_St[8] = p.place(m_rand->linksText(), 23, 490, 27, 20, L | B);
+    // Captions a few pixels wider to the left than laid out: the wider fonts need them.
+    m_St[8] = p.place(m_rand->linksText(), 19, 490, 32, 20, L | B);
     p.place(m_rand->oben(), 54, 460, 42, 22, L | B);
-    m_St[7] = p.place(m_rand->obenText(), 23, 459, 31, 31, L | B);
+    m_St[7] = p.place(m_rand->obenText(), 19, 459, 35, 31, L | B);
 
     m_AutoButton2 = p.place(ui::iconButton(c, QStringLiteral("AutoButton2"), Bilder::Print()), 63, 371, 30, 27, L | B);
     connect(m_AutoButton2, &AutoButton::Action, this, &Fehlzeite::AutoButton2_Action);
@@ -122,7 +123,8 @@ void Fehlzeite::CreateControls()
                                    QStringLiteral("Die Eingabe der Fehlzeiten-\nsummen hier nur, wenn die Fehlzeiten "
                                                   "nicht über die Kurslisten erfasst werden."),
                                    11, true, kRot, mitte, true),
-                      327, 476, 171, 59, R | B);
+                      // A few pixels more than laid out, inside the frame: the wider fonts need them.
+                      325, 472, 176, 66, R | B);
 
     m_Import = p.place(knopf(c, "Import", Bilder::txtin(), {36, 37}), 137, 473, 36, 37, R | B);
     connect(m_Import, &QToolButton::clicked, this, &Fehlzeite::Import_Action);
@@ -397,8 +399,10 @@ void Fehlzeite::druckKnoepfe()
 {
     // Without a chosen class there is nothing to print.
     const bool klasse = !m_klass.isEmpty();
-    m_AutoButton2->setEnabled(klasse);
-    m_AutoButton3->setEnabled(klasse);
+    for (AutoButton* b : {m_AutoButton2, m_AutoButton3}) {
+        b->setEnabled(klasse);
+        b->paintIcon(); // the face follows
+    }
 }
 
 void Fehlzeite::Druck(bool vorschau)

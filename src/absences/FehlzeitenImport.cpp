@@ -83,7 +83,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         }
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
-            const DateiFund fund = DateiverwaltungUa::PruefeFile(
+            const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(
                 nativ, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
             QString zeile1;
             const ZeilenFund f = DateiverwaltungUa::leseErsteZeile(fund, zeile1);

@@ -161,7 +161,7 @@ Funde lies(const QString& ordner, const QString& dateiname)
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        if (!leseZeile(DateiverwaltungUa::PruefeFile(kurse[i], dateiname), zeile))
+        if (!leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile))
             continue;
         KursDatei k;
         k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));

@@ -141,10 +141,10 @@ DateiFund PruefeFile(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};
-    return PruefeFile(QFile::encodeName(folder), name);
+    return PruefeFileNativ(QFile::encodeName(folder), name);
 }
 
-DateiFund PruefeFile(const QByteArray& folder, const QString& name)
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};

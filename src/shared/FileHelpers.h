@@ -31,9 +31,9 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
 // The file name in folder spelled in UTF-8, else Windows Latin 1, else
 // MacRoman (returned whether it exists or not); none without a folder.
 DateiFund PruefeFile(const QString& folder, const QString& name);
-// The same in a folder given by its path bytes (a folder found by
+// The same in a folder given by the bytes of its path (a folder found by
 // RecurseFolder or a directory walk, whose name need not be text).
-DateiFund PruefeFile(const QByteArray& folder, const QString& name);
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 
 // Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
 // bytes hold no line at all.

@@ -2,14 +2,18 @@
 // cells, the key moves, the unsaved input and its question, the imports and
 // the print buttons.
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
 #include "controls/AutoButton.h"
 #include "controls/ListBoxHeader.h"
+#include "printing/Druck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
+#include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "ui/Preview1.h"
 
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -330,4 +335,24 @@ TEST_F(FensterTest, InfoTextAndPrintButtons)
                                                "'Kalvestra' erfolgt in 'Datenimport'."));
     EXPECT_FALSE(p->Label2()->isVisible());
     EXPECT_EQ(p->size(), QSize(700, 450));
+
+    // The print buttons work once a class is shown (with their pictures:
+    // a button without one takes no press).
+    delete Fehlzeite::existing();
+    ASSERT_TRUE(kopiereProgrammDateien("Resources", ProgramFolder::resourcesPath()));
+    w = fenster();
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    int vorschauen = 0;
+    Druck::setVorschauAnzeige([&vorschauen] {
+        ++vorschauen;
+        EXPECT_EQ(Druck::Seitenzahl, 1);
+    });
+    QTest::mouseClick(w->AutoButton3(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(vorschauen, 0);
+    waehle(w, "7a");
+    QTest::mouseClick(w->AutoButton3(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(vorschauen, 1);
+    Druck::setVorschauAnzeige({});
+    Druck::resetPrinting();
 }

@@ -70,7 +70,7 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
     // A found UTF-8 name is a path Qt opens as it is.
     QFile plain(PruefeFile(dir, "Weiß.txt").pfad());
     EXPECT_TRUE(plain.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(PruefeFile(QString(), "Notiz.txt").isNull());
+    EXPECT_TRUE(PruefeFile("", "Notiz.txt").isNull());
 }
 
 TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
@@ -114,11 +114,11 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
     };
     for (const auto& f : faelle) {
         QString zeile;
-        EXPECT_EQ(leseErsteZeile(PruefeFile(ordner, QString::fromUtf8(f.name)), zeile), f.fund) << f.name;
+        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile), f.fund) << f.name;
         EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
     }
     EXPECT_EQ(leseErsteZeile({}, z), ZeilenFund::KeineDatei);
-    EXPECT_TRUE(PruefeFile(QByteArray(), "Vers Leer.txt").isNull());
+    EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
 }
 
 TEST_F(FileHelpersTest, RecurseFolderDepthFirst)
