@@ -143,7 +143,7 @@ int main(int argc, char** argv)
                 const auto f = DateiverwaltungUa::leseErsteZeile(
                     DateiverwaltungUa::PruefeFileNativ(gefunden[k], FehlzeitenImport::dateiname(s.name, s.vorname)),
                     zeile);
-                if (f != DateiverwaltungUa::ZeilenFund::Zeile)
+                if (!f.erledigt())
                     return 1;
                 const auto z = FehlzeitenImport::felder(zeile);
                 werte.push_back(
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         t.restart();
         const auto a = FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe);
         ganz << t.nsecsElapsed() / 1e6;
-        if (!a.ok || a.klassen != 6 || a.schueler != 180) {
+        if (!a.ergebnis.erledigt() || a.klassen != 6 || a.schueler != 180) {
             out << "Import unvollständig: " << a.klassen << " Klassen, " << a.schueler << " Schüler" << Qt::endl;
             return 1;
         }

@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool hatZeile = DateiverwaltungUa::ersteZeile(bytes, zeile);
     const auto fund = DateiverwaltungUa::leseErsteZeile(
         DateiverwaltungUa::PruefeFile(QString::fromStdString(ordner()), name), ausDatei);
-    pruefe(fund == (hatZeile ? DateiverwaltungUa::ZeilenFund::Zeile : DateiverwaltungUa::ZeilenFund::KeineZeile) ||
-           size > 64 * 1024);
+    pruefe(fund.art() == (hatZeile ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden) || size > 64 * 1024);
     if (!hatZeile) {
         pruefe(bytes.isEmpty());
         return 0;

@@ -192,12 +192,10 @@ void Fehlzeite::resizeEvent(QResizeEvent* e)
 void Fehlzeite::KlassList_Open()
 {
     m_KlassList->clear();
-    const auto k = Fehlzeiten::klassen(globalsModule::SekIDB, globalsModule::Jhrg);
-    if (!k) {
-        showDatabaseError(globalsModule::SekIDB.lastError());
-        return;
-    }
-    for (const QString& name : *k)
+    QStringList klassen;
+    if (const Ergebnis e = Fehlzeiten::klassen(globalsModule::SekIDB, globalsModule::Jhrg, klassen); e.fehlgeschlagen())
+        Dialogs::message(e.grund());
+    for (const QString& name : klassen)
         m_KlassList->addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
 }
 
@@ -228,10 +226,8 @@ void Fehlzeite::SchEintrag()
     m_Listb->setRowCount(0);
     m_schnu.clear();
     m_stufe = globalsModule::stufe;
-    const auto zeilen = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_stufe);
-    if (!zeilen)
-        showDatabaseError(globalsModule::SekIDB.lastError());
-    const QList<Fehlzeiten::Zeile> z = zeilen.value_or(QList<Fehlzeiten::Zeile>());
+    QList<Fehlzeiten::Zeile> z;
+    const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_stufe, z);
     m_Listb->setRowCount(int(z.size()));
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
@@ -248,6 +244,8 @@ void Fehlzeite::SchEintrag()
     m_geaendert = false;
     m_laedt = false;
     druckKnoepfe();
+    if (e.fehlgeschlagen())
+        Dialogs::message(e.grund());
 }
 
 QList<Fehlzeiten::Summen> Fehlzeite::zellen() const
@@ -283,8 +281,12 @@ void Fehlzeite::Speichern_Action()
     m_Listb->schliesseEditor();
     if (m_schnu.isEmpty())
         return;
-    if (Fehlzeiten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, zellen()))
-        m_geaendert = false;
+    const Ergebnis e = Fehlzeiten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, zellen());
+    if (e.fehlgeschlagen()) {
+        Dialogs::message(e.grund()); // the list keeps its input for another try
+        return;
+    }
+    m_geaendert = false;
 }
 
 bool Fehlzeite::weiterOhneSichern()
@@ -343,8 +345,8 @@ void Fehlzeite::Import_Action()
             m_Listb->item(i, 3 + k)->setText((*e.zeilen[i])[k]);
         m_geaendert = true;
     }
-    if (!e.ok)
-        showDatabaseError(globalsModule::SekIDB.lastError());
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
     if (!e.unlesbar.isEmpty())
         Dialogs::message(FehlzeitenImport::unlesbarMeldung(e.unlesbar));
 }
@@ -367,7 +369,9 @@ void Fehlzeite::FehlzImp(const QString& wurzel)
 {
     const FehlzeitenImport::AlleKlassen a = FehlzeitenImport::alleKlassen(
         globalsModule::SekIDB, wurzel, globalsModule::Jhrg, globalsModule::Hj, globalsModule::stufe);
-    if (a.ok && !m_klass.isEmpty())
+    if (a.ergebnis.fehlgeschlagen())
+        Dialogs::message(a.ergebnis.grund());
+    else if (!m_klass.isEmpty())
         SchEintrag();
     if (!a.unlesbar.isEmpty())
         Dialogs::message(FehlzeitenImport::unlesbarMeldung(a.unlesbar));
@@ -410,14 +414,15 @@ void Fehlzeite::Druck(bool vorschau)
     m_Listb->schliesseEditor();
     if (m_klass.isEmpty())
         return;
-    const auto zeilen = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_stufe);
-    if (!zeilen)
-        return;
     FehlzeitenDruck::Uebersicht u;
+    if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_stufe, u.zeilen);
+        e.fehlgeschlagen()) {
+        Dialogs::message(e.grund());
+        return;
+    }
     u.klasse = m_klass;
     const int hj = m_stufe.right(1).toInt();
     u.hj = hj == 1 || hj == 2 ? hj : globalsModule::Hj;
     u.schuljahr = globalsModule::Schuljahr;
-    u.zeilen = *zeilen;
     FehlzeitenDruck::drucke(u, vorschau);
 }

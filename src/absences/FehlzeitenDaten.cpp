@@ -28,39 +28,42 @@ QString selectZeile()
     return QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE SchNummer = ? AND Stufe = ?");
 }
 
-std::optional<QStringList> klassen(Database& db, const QString& jhrg)
+Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen)
 {
+    namen.clear();
     const auto rs =
         db.query(QStringLiteral("SELECT rowid, * FROM Klassen WHERE Jahrgang = ? ORDER BY KlasseKurz"), {jhrg});
     if (!rs)
-        return std::nullopt;
-    QStringList k;
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
     for (int i = 0; i < rs->size(); ++i)
-        k << rs->row(i).text(QStringLiteral("KlasseKurz"));
-    return k;
+        namen << rs->row(i).text(QStringLiteral("KlasseKurz"));
+    return Ergebnis::Erledigt;
 }
 
-std::optional<QList<Zeile>> lade(const QString& jhrg, const QString& klasse, const QString& stufe)
+Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen)
 {
+    zeilen.clear();
     QStringList namen;
     QList<int> nummern;
     MenueListboxPopup::SortiereSchueler(
         QStringLiteral("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? AND Klasse = ? ORDER BY Name"),
         {jhrg, klasse}, namen, nummern);
-    QList<Zeile> zeilen;
+    Database& db = globalsModule::SekIDB;
     for (int n : nummern) {
         Zeile z;
         z.schNummer = n;
         z.name = globalsModule::SchuelerName3(n);
-        const auto rs = globalsModule::SekIDB.query(selectZeile(), {n, stufe});
-        if (!rs)
-            return std::nullopt;
+        const auto rs = db.query(selectZeile(), {n, stufe});
+        if (!rs) {
+            zeilen.clear();
+            return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        }
         if (!rs->isEmpty())
             for (int k = 0; k < 4; ++k)
                 z.summen[k] = zelle(rs->first().integer(QLatin1String(kSpalten[k])));
         zeilen << z;
     }
-    return zeilen;
+    return Ergebnis::Erledigt;
 }
 
 bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::array<int, 4>& w)
@@ -77,27 +80,28 @@ bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::ar
                   {schNummer, w[0], w[1], w[2], w[3], stufe});
 }
 
-bool speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen)
+Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen)
 {
-    Transaction t(db);
+    Transaction t(db, Transaction::Meldung::Still);
     for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
         const Summen& s = zellen[i];
         if (!schreibe(t, schnu[i], stufe, {wert(s[0]), wert(s[1]), wert(s[2]), wert(s[3])}))
-            return false;
+            break;
     }
-    return t.commit();
+    return t.abschliessen();
 }
 
-std::optional<std::array<int, 4>> gespeichert(Database& db, int schNummer, const QString& stufe)
+Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::array<int, 4>& w)
 {
+    w = {};
     const auto rs = db.query(selectZeile(), {schNummer, stufe});
     if (!rs)
-        return std::nullopt;
-    std::array<int, 4> w{};
-    if (!rs->isEmpty())
-        for (int k = 0; k < 4; ++k)
-            w[k] = int(std::clamp<qint64>(rs->first().integer(QLatin1String(kSpalten[k])),
-                                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    return w;
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    for (int k = 0; k < 4; ++k)
+        w[k] = int(std::clamp<qint64>(rs->first().integer(QLatin1String(kSpalten[k])), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    return Ergebnis::Erledigt;
 }
 } // namespace Fehlzeiten

@@ -1,12 +1,12 @@
 #pragma once
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 // The absence totals of table FehlzSch: one row per pupil and stage code with
 // the days absent, of these unexcused, the hours absent, of these unexcused.
@@ -28,26 +28,25 @@ int wert(const QString& zelle);
 // A stored total as a cell shows it: "" for 0 (and for no value).
 QString zelle(qint64 wert);
 
-// The short names of the year group's classes, sorted; nullopt when the
-// select failed (the database's error in lastError()).
-std::optional<QStringList> klassen(Database& db, const QString& jhrg);
+// The short names of the year group's classes, sorted. Fehler
+// ("Datenbankfehler: ...") when the select failed.
+Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen);
 
 // The class's pupils of the year group in the order of the pupil lists, with
 // their stored totals under stufe (empty cells without a row). Runs on the
-// class database globalsModule::SekIDB, as the shared pupil lists do; nullopt
+// class database globalsModule::SekIDB, as the shared pupil lists do; Fehler
 // when a totals select failed.
-std::optional<QList<Zeile>> lade(const QString& jhrg, const QString& klasse, const QString& stufe);
+Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen);
 
 // Writes the four totals of every listed pupil under stufe in one
 // transaction: the pupil's first row is edited, or a row is inserted (Versp
 // left unset). Cells are written as they stand, an empty one as 0. The first
-// failing statement rolls everything back with "Datenbankfehler: ..."; false
-// then.
-bool speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen);
+// failing statement rolls everything back: Fehler ("Datenbankfehler: ...").
+Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen);
 
-// The stored totals of a pupil under stufe (zeros without a row); nullopt when
-// the select failed.
-std::optional<std::array<int, 4>> gespeichert(Database& db, int schNummer, const QString& stufe);
+// The stored totals of a pupil under stufe; NichtsGefunden (zeros) without a
+// row, Fehler when the select failed.
+Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::array<int, 4>& werte);
 
 // The select of a pupil's rows under a stage code, shared by the imports.
 QString selectZeile();

@@ -108,18 +108,18 @@ void zeichne(Druck::Surface& g, int seitenBreite, int seitenHoehe, const Uebersi
     Endlinien(*g, T + 51, T + 81, H, aufSeite);
 }
 
-std::optional<QList<Zeile>> lade(Database& db, const QList<int>& schnu, const QString& stufe)
+Ergebnis lade(Database& db, const QList<int>& schnu, const QString& stufe, QList<Zeile>& zeilen)
 {
-    QList<Zeile> zeilen;
+    zeilen.clear();
     for (int n : schnu) {
-        const auto s = Fehlzeiten::gespeichert(db, n, stufe);
-        if (!s) {
-            showDatabaseError(db.lastError());
-            return std::nullopt;
+        Zeile z{globalsModule::SchuelerName3(n), {}};
+        if (const Ergebnis e = Fehlzeiten::gespeichert(db, n, stufe, z.summen); e.fehlgeschlagen()) {
+            zeilen.clear();
+            return e;
         }
-        zeilen << Zeile{globalsModule::SchuelerName3(n), *s};
+        zeilen << z;
     }
-    return zeilen;
+    return Ergebnis::Erledigt;
 }
 
 bool drucke(const Uebersicht& u, bool vorschau)

@@ -1,12 +1,12 @@
 #pragma once
 #include "printing/Druck.h"
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
-#include <optional>
 
 // The printed absence overview of one class: a title line and a ruled table,
 // one numbered row per pupil with the stored totals. Positions are points
@@ -41,8 +41,8 @@ void Endlinien(Druck::Graphics& g, int top, int y, int lh, int count);
 void zeichne(Druck::Surface& g, int seitenBreite, int seitenHoehe, const Uebersicht& u);
 
 // The overview's rows for the listed pupils from the stored totals under
-// stufe; nullopt (after "Datenbankfehler: ...") when a select failed.
-std::optional<QList<Zeile>> lade(Database& db, const QList<int>& schnu, const QString& stufe);
+// stufe (zeros without a row); Fehler ("Datenbankfehler: ...") when a select failed.
+Ergebnis lade(Database& db, const QList<int>& schnu, const QString& stufe, QList<Zeile>& zeilen);
 
 // Previews (or, without preview, prints at once after the printer dialog);
 // true when pages went to the printer.

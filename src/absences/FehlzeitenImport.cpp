@@ -6,8 +6,6 @@
 #include <QFile>
 
 namespace FehlzeitenImport {
-using DateiverwaltungUa::ZeilenFund;
-
 Fehlzeiten::Summen felder(const QString& zeile1)
 {
     const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
@@ -29,7 +27,7 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
         std::optional<Fehlzeiten::Summen> zeile;
         const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
         if (!rs) {
-            e.ok = false;
+            e.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
             return e;
         }
         if (!rs->isEmpty()) {
@@ -37,17 +35,11 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
             const DateiFund fund = DateiverwaltungUa::PruefeFile(
                 ordner, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
             QString zeile1;
-            switch (DateiverwaltungUa::leseErsteZeile(fund, zeile1)) {
-            case ZeilenFund::Zeile:
+            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+            if (gelesen.erledigt())
                 zeile = felder(zeile1);
-                break;
-            case ZeilenFund::Unlesbar:
-                e.unlesbar << fund.pfad();
-                break;
-            case ZeilenFund::KeineDatei:
-            case ZeilenFund::KeineZeile:
-                break;
-            }
+            else if (gelesen.fehlgeschlagen())
+                e.unlesbar << gelesen.grund();
         }
         e.zeilen << zeile;
     }
@@ -59,13 +51,14 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
     AlleKlassen a;
     const auto klassen = db.query(QStringLiteral("SELECT rowid, * FROM Klassen WHERE Jahrgang = ?"), {jhrg});
     if (!klassen) {
-        showDatabaseError(db.lastError());
-        a.ok = false;
+        a.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
         return a;
     }
-    if (klassen->isEmpty())
+    if (klassen->isEmpty()) {
+        a.ergebnis = Ergebnis::NichtsGefunden;
         return a;
-    Transaction t(db);
+    }
+    Transaction t(db, Transaction::Meldung::Still);
     for (int k = 0; k < klassen->size(); ++k) {
         const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
         QString ordner = QStringLiteral("Vers ") + klasse + QLatin1Char('-') + QString::number(hj);
@@ -78,7 +71,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         const auto schueler =
             t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
         if (!schueler) {
-            a.ok = false;
+            a.ergebnis = t.abschliessen();
             return a;
         }
         for (int i = 0; i < schueler->size(); ++i) {
@@ -86,10 +79,10 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(
                 nativ, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
             QString zeile1;
-            const ZeilenFund f = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
-            if (f == ZeilenFund::Unlesbar)
-                a.unlesbar << fund.pfad();
-            if (f != ZeilenFund::Zeile || zeile1.trimmed().isEmpty())
+            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+            if (gelesen.fehlgeschlagen())
+                a.unlesbar << gelesen.grund();
+            if (!gelesen.erledigt() || zeile1.trimmed().isEmpty())
                 continue;
             const Fehlzeiten::Summen s = felder(zeile1);
             if (s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty())
@@ -97,21 +90,21 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             const std::array<int, 4> w{Fehlzeiten::wert(s[0]), Fehlzeiten::wert(s[1]), Fehlzeiten::wert(s[2]),
                                        Fehlzeiten::wert(s[3])};
             if (!Fehlzeiten::schreibe(t, int(r.integer(QStringLiteral("SchNummer"))), stufe, w)) {
-                a.ok = false;
+                a.ergebnis = t.abschliessen();
                 return a;
             }
             ++a.schueler;
         }
     }
-    a.ok = t.commit();
+    a.ergebnis = t.abschliessen();
     return a;
 }
 
-QString unlesbarMeldung(const QStringList& pfade)
+QString unlesbarMeldung(const QStringList& gruende)
 {
-    if (pfade.isEmpty())
+    if (gruende.isEmpty())
         return {};
-    return QStringLiteral("Diese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
-           pfade.join(QLatin1Char('\n'));
+    return QStringLiteral("Nicht alle Dateien konnten gelesen werden; diese wurden übergangen:\n\n") +
+           gruende.join(QLatin1Char('\n'));
 }
 } // namespace FehlzeitenImport

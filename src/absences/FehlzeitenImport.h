@@ -1,6 +1,7 @@
 #pragma once
 #include "absences/FehlzeitenDaten.h"
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 
 #include <QList>
 #include <QString>
@@ -24,8 +25,8 @@ struct EinKlasse {
     // Per listed pupil, in list order: the four fields of the pupil's file, or
     // nothing (no file, an empty file, an unreadable one).
     QList<std::optional<Fehlzeiten::Summen>> zeilen;
-    QStringList unlesbar; // paths of files that could not be read
-    bool ok = true;       // false when a pupil's select failed (lastError of db)
+    QStringList unlesbar; // why each file that could not be read was skipped
+    Ergebnis ergebnis;    // Fehler when a pupil's select failed
 };
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu);
 
@@ -36,13 +37,13 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
 // skipped, otherwise all four totals are written (empty = 0). Missing folders
 // and files are skipped silently.
 struct AlleKlassen {
-    bool ok = true;       // false after "Datenbankfehler: ..." (everything rolled back)
+    Ergebnis ergebnis;    // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled back
     int klassen = 0;      // class folders found
     int schueler = 0;     // pupils written
-    QStringList unlesbar; // paths of files that could not be read
+    QStringList unlesbar; // why each file that could not be read was skipped
 };
 AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe);
 
-// The one message about files that could not be read; "" when there are none.
-QString unlesbarMeldung(const QStringList& pfade);
+// The one message about the files that could not be read; "" when there are none.
+QString unlesbarMeldung(const QStringList& gruende);
 } // namespace FehlzeitenImport

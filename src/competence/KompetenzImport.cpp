@@ -47,7 +47,7 @@ QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen
 // Line 1 of the file, false when it is missing, unreadable or has no line.
 bool leseZeile(const DateiFund& fund, QString& zeile1)
 {
-    return DateiverwaltungUa::leseErsteZeile(fund, zeile1) == DateiverwaltungUa::ZeilenFund::Zeile;
+    return DateiverwaltungUa::leseErsteZeile(fund, zeile1).erledigt();
 }
 
 bool hatStimmen(const Zaehlung& t, int a)

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -169,22 +171,29 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1)
     return true;
 }
 
-ZeilenFund leseErsteZeile(const DateiFund& fund, QString& zeile1)
+Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
 {
     // More than line 1 of an exchanged file is never needed.
     constexpr qint64 kLesegrenze = 64 * 1024;
     struct stat st;
     if (fund.isNull() || ::stat(fund.nativ.constData(), &st) != 0)
-        return ZeilenFund::KeineDatei;
+        return Ergebnis::NichtsGefunden;
+    const QString datei = QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" ");
     if (!S_ISREG(st.st_mode))
-        return ZeilenFund::Unlesbar;
+        return Ergebnis::fehler(datei + QStringLiteral("ist keine Datei, die gelesen werden kann."));
     QFile f;
-    if (!fund.open(f, QIODevice::ReadOnly))
-        return ZeilenFund::Unlesbar;
+    errno = 0;
+    if (!fund.open(f, QIODevice::ReadOnly)) {
+        if (errno == EACCES || errno == EPERM)
+            return Ergebnis::fehler(datei + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
+                                QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
+    }
     const QByteArray bytes = f.read(kLesegrenze);
     if (f.error() != QFileDevice::NoError)
-        return ZeilenFund::Unlesbar;
-    return ersteZeile(bytes, zeile1) ? ZeilenFund::Zeile : ZeilenFund::KeineZeile;
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
+                                QStringLiteral(")."));
+    return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 } // namespace DateiverwaltungUa
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
@@ -38,15 +40,10 @@ DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 // Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
 // bytes hold no line at all.
 bool ersteZeile(const QByteArray& bytes, QString& zeile1);
-// What reading line 1 of an exchanged file found.
-enum class ZeilenFund {
-    Zeile,      // zeile1 holds line 1
-    KeineDatei, // no such file
-    KeineZeile, // an empty file
-    Unlesbar,   // the entry cannot be read (no rights, a folder, a read error)
-};
-// Line 1 of a found file; more than its first 64 KiB is never read.
-ZeilenFund leseErsteZeile(const DateiFund& fund, QString& zeile1);
+// Line 1 of a found file (more than its first 64 KiB is never read):
+// NichtsGefunden when there is no such file or it has no line, Fehler naming
+// the file and why when it cannot be read (no rights, a folder in its place).
+Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

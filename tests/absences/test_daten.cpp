@@ -82,20 +82,24 @@ TEST_F(DatenTest, LoadsTheClassInListOrderWithItsStoredTotals)
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) "
                                          "VALUES (?, '071', 9, 9, 9, 9)"),
                           {kBecker}));
-    const auto z = lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"));
-    ASSERT_TRUE(z);
-    ASSERT_EQ(z->size(), 28);
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    ASSERT_EQ(z.size(), 28);
     // The order of the pupil lists, not the query's "ORDER BY Name".
-    EXPECT_EQ(z->at(0).name, QStringLiteral("Albers, Jonas"));
-    EXPECT_EQ(z->at(3).name, QStringLiteral("v.Bülow, Charlotte"));
-    EXPECT_EQ(z->at(4).name, QStringLiteral("D'Angelo, Marco"));
-    EXPECT_EQ(z->at(zeileVon(*z, kFischer)).summen, (Summen{"3", "1", "12", ""}));
-    EXPECT_EQ(z->at(zeileVon(*z, kPeters)).summen, Summen{});
-    const Summen becker = z->at(zeileVon(*z, kBecker)).summen;
+    EXPECT_EQ(z.at(0).name, QStringLiteral("Albers, Jonas"));
+    EXPECT_EQ(z.at(3).name, QStringLiteral("v.Bülow, Charlotte"));
+    EXPECT_EQ(z.at(4).name, QStringLiteral("D'Angelo, Marco"));
+    EXPECT_EQ(z.at(zeileVon(z, kFischer)).summen, (Summen{"3", "1", "12", ""}));
+    EXPECT_EQ(z.at(zeileVon(z, kPeters)).summen, Summen{});
+    const Summen becker = z.at(zeileVon(z, kBecker)).summen;
     EXPECT_NE(becker, (Summen{"9", "9", "9", "9"})) << "the first row is shown";
 
-    EXPECT_EQ(klassen(db(), globalsModule::Jhrg), (QStringList{"7a", "7b"}));
-    EXPECT_EQ(klassen(db(), QStringLiteral("1999")), QStringList());
+    QStringList k;
+    ASSERT_TRUE(klassen(db(), globalsModule::Jhrg, k).erledigt());
+    EXPECT_EQ(k, (QStringList{"7a", "7b"}));
+    ASSERT_TRUE(klassen(db(), QStringLiteral("1999"), k).erledigt());
+    EXPECT_EQ(k, QStringList());
 }
 
 TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
@@ -107,21 +111,22 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
                                          "VALUES (?, '071', 9, 9, 9, 9)"),
                           {kBecker}));
     const QStringList beckerVorher = zeilen(kBecker, "071");
-    const auto z = lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"));
-    ASSERT_TRUE(z);
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
     QList<int> schnu;
     QList<Summen> zellen;
-    for (const Zeile& r : *z) {
+    for (const Zeile& r : z) {
         schnu << r.schNummer;
         zellen << r.summen;
     }
     // Days and hours emptied: the zeros are written, the typed "007" as 7.
-    zellen[zeileVon(*z, kFischer)] = {"", "007", "", "2"};
-    zellen[zeileVon(*z, kBecker)] = {"4", "", "", ""};
+    zellen[zeileVon(z, kFischer)] = {"", "007", "", "2"};
+    zellen[zeileVon(z, kBecker)] = {"4", "", "", ""};
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen));
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen).erledigt());
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
     EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
@@ -131,10 +136,11 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     EXPECT_EQ(dialogs.log.size(), 0);
 
     // Loaded again: what was saved, zeros as empty cells.
-    const auto wieder = lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"));
-    ASSERT_TRUE(wieder);
-    EXPECT_EQ(wieder->at(zeileVon(*wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
-    EXPECT_EQ(wieder->at(zeileVon(*wieder, kPeters)).summen, Summen{});
+    QList<Zeile> neu;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), neu).erledigt());
+    const QList<Zeile>& wieder = neu;
+    EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
+    EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
 }
 
 TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
@@ -143,16 +149,20 @@ TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
     setze(kPeters, "071", "");
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER kaputt BEFORE INSERT ON FehlzSch WHEN NEW.SchNummer = 18 "
                                          "BEGIN SELECT RAISE(ABORT, 'kaputt'); END")));
-    const auto z = lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"));
-    ASSERT_TRUE(z);
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
     QList<int> schnu;
     QList<Summen> zellen;
-    for (const Zeile& r : *z) {
+    for (const Zeile& r : z) {
         schnu << r.schNummer;
         zellen << Summen{"1", "1", "1", "1"};
     }
-    EXPECT_FALSE(speichere(db(), QStringLiteral("071"), schnu, zellen));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
+    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen);
+    ASSERT_TRUE(e.fehlgeschlagen());
+    EXPECT_TRUE(e.grund().startsWith(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(e.grund().contains(QStringLiteral("kaputt")));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << "the caller tells";
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"3/1/12/0/-"}) << "the pupils before the failure are rolled back";
     EXPECT_TRUE(zeilen(kPeters, "071").isEmpty());
 }
@@ -163,11 +173,14 @@ TEST_F(DatenTest, AClassNameWithAnApostrophe)
     o.klasse = QStringLiteral("7'a");
     ASSERT_TRUE(QDir().mkpath(tempPath("apostroph")));
     ASSERT_TRUE(useClassDb(tempPath("apostroph"), o));
-    EXPECT_EQ(klassen(db(), globalsModule::Jhrg), (QStringList{"7'a", "7b"}));
-    const auto z = lade(globalsModule::Jhrg, QStringLiteral("7'a"), QStringLiteral("071"));
-    ASSERT_TRUE(z);
-    ASSERT_EQ(z->size(), 28);
-    QList<int> schnu{z->at(0).schNummer};
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}));
+    QStringList k;
+    ASSERT_TRUE(klassen(db(), globalsModule::Jhrg, k).erledigt());
+    EXPECT_EQ(k, (QStringList{"7'a", "7b"}));
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7'a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    ASSERT_EQ(z.size(), 28);
+    QList<int> schnu{z.at(0).schNummer};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}).erledigt());
     EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
 }

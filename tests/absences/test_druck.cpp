@@ -237,9 +237,7 @@ TEST_F(UebersichtTest, PrintedToPdf)
     ASSERT_TRUE(globalsModule::SekIDB.exec(
         "UPDATE FehlzSch SET Tage = 3, Tageu = 1, Stunden = 12, StundenU = 0 WHERE SchNummer = 4 "
         "AND Stufe = '071'"));
-    const auto zeilen = lade(globalsModule::SekIDB, {1, 4}, "071");
-    ASSERT_TRUE(zeilen);
-    u.zeilen = *zeilen;
+    ASSERT_TRUE(lade(globalsModule::SekIDB, {1, 4}, "071", u.zeilen).erledigt());
     ASSERT_TRUE(drucke(u, false));
     EXPECT_EQ(PdfLesen::seiten(pdf), 1);
     const QString t = PdfLesen::text(pdf);

@@ -225,6 +225,14 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
     EXPECT_FALSE(w->geaendert());
     EXPECT_EQ(w->geladeneStufe(), QStringLiteral("071"));
+
+    // A failed save says why and keeps the input for another try.
+    tippe(w, r, 3, "4");
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DROP TABLE FehlzSch"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    EXPECT_TRUE(w->geaendert());
+    EXPECT_EQ(zelle(w, r, 3), QStringLiteral("4"));
 }
 
 TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
@@ -296,10 +304,14 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     auto zellen = [&] { return QStringList{zelle(w, r, 3), zelle(w, r, 4), zelle(w, r, 5), zelle(w, r, 6)}; };
     auto kopien = [&] { return QDir(tmp.path() + "/Sicherungskopien").entryList(QDir::Files).size(); };
 
-    // One class: into the list as the file has it, nothing saved.
+    ASSERT_TRUE(QDir().mkpath(ordner + "/Vers AlbersJonas.txt")); // a folder in the file's place
+
+    // One class: into the list as the file has it, nothing saved; the
+    // unreadable file is named.
     dialogs.answer(ordner);
     w->Import_Action();
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
+    EXPECT_TRUE(dialogs.asked("Vers AlbersJonas.txt"));
     EXPECT_TRUE(w->geaendert());
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
 

@@ -91,7 +91,7 @@ TEST_F(ImportTest, OneClassIntoTheList)
     const QList<int> schnu{kAlbers, kBecker, kBrandt, kDAngelo, kFischer, kGross, kMuellerLena, kPeters};
     const QString fischer = summen(kFischer);
     const EinKlasse e = einKlasse(db(), o, schnu);
-    ASSERT_TRUE(e.ok);
+    ASSERT_TRUE(e.ergebnis.erledigt());
     ASSERT_EQ(e.zeilen.size(), schnu.size());
     EXPECT_EQ(e.zeilen[0], (Summen{"3", "4", "5", "6"}));
     EXPECT_EQ(e.zeilen[1], Summen{});
@@ -102,7 +102,7 @@ TEST_F(ImportTest, OneClassIntoTheList)
     EXPECT_EQ(e.zeilen[6], (Summen{"1", "0", "4", "1"}));
     EXPECT_FALSE(e.zeilen[7]) << "no file";
     ASSERT_EQ(e.unlesbar.size(), 1);
-    EXPECT_TRUE(e.unlesbar[0].endsWith("Vers GroßPaul.txt"));
+    EXPECT_TRUE(e.unlesbar[0].contains("/Vers GroßPaul.txt\" ")) << e.unlesbar[0].toStdString();
     EXPECT_TRUE(unlesbarMeldung(e.unlesbar).contains("Vers GroßPaul.txt"));
     EXPECT_EQ(unlesbarMeldung({}), QString());
     EXPECT_EQ(summen(kFischer), fischer) << "nothing is written";
@@ -126,7 +126,7 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     const QString becker = summen(kBecker), brandt = summen(kBrandt), gross = summen(kGross);
 
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
-    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(a.ergebnis.erledigt());
     EXPECT_EQ(a.klassen, 1) << "7b has no folder and is skipped";
     EXPECT_EQ(a.schueler, 4);
     EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
@@ -137,7 +137,7 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     EXPECT_EQ(summen(kBrandt), brandt);
     EXPECT_EQ(summen(kGross), gross);
     ASSERT_EQ(a.unlesbar.size(), 1);
-    EXPECT_TRUE(a.unlesbar[0].endsWith("vers 7A-1/Vers GroßPaul.txt"));
+    EXPECT_TRUE(a.unlesbar[0].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[0].toStdString();
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
@@ -150,8 +150,8 @@ TEST_F(ImportTest, AllClassesRollBackAtTheFirstFailure)
     ASSERT_TRUE(db().exec("CREATE TRIGGER kaputt BEFORE INSERT ON FehlzSch BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
     const QString fischer = summen(kFischer);
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
-    EXPECT_FALSE(a.ok);
-    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    ASSERT_TRUE(a.ergebnis.fehlgeschlagen());
+    EXPECT_TRUE(a.ergebnis.grund().startsWith("Datenbankfehler: "));
     EXPECT_EQ(summen(kFischer), fischer);
     EXPECT_EQ(summen(kPeters), QStringLiteral("keine"));
 }
@@ -162,7 +162,7 @@ TEST_F(ImportTest, TheDemoClassFilesFitTheDemoClass)
     for (int hj : {1, 2}) {
         const QString stufe = QStringLiteral("07%1").arg(hj);
         const AlleKlassen a = alleKlassen(db(), demo, globalsModule::Jhrg, hj, stufe);
-        ASSERT_TRUE(a.ok);
+        ASSERT_TRUE(a.ergebnis.erledigt());
         EXPECT_EQ(a.klassen, 1);
         EXPECT_GE(a.schueler, 18) << "most pupils have a file";
         EXPECT_TRUE(a.unlesbar.isEmpty());

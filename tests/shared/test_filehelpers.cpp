@@ -104,20 +104,24 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
 
     const struct {
         const char* name;
-        ZeilenFund fund;
+        Ergebnis::Art art;
         const char* zeile;
     } faelle[] = {
-        {"Vers MüllerLena.txt", ZeilenFund::Zeile, "x;y;2;1"},
-        {"Vers Leer.txt", ZeilenFund::KeineZeile, ""},
-        {"Vers Fehlt.txt", ZeilenFund::KeineDatei, ""},
-        {"Vers GroßPaul.txt", ZeilenFund::Unlesbar, ""}, // a folder in the file's place
+        {"Vers MüllerLena.txt", Ergebnis::Erledigt, "x;y;2;1"},
+        {"Vers Leer.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers Fehlt.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers GroßPaul.txt", Ergebnis::Fehler, ""}, // a folder in the file's place
     };
     for (const auto& f : faelle) {
         QString zeile;
-        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile), f.fund) << f.name;
+        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile).art(), f.art) << f.name;
         EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
     }
-    EXPECT_EQ(leseErsteZeile({}, z), ZeilenFund::KeineDatei);
+    EXPECT_TRUE(leseErsteZeile({}, z).nichtsGefunden());
+    QString zeile;
+    const Ergebnis ordnerStattDatei = leseErsteZeile(PruefeFileNativ(ordner, "Vers GroßPaul.txt"), zeile);
+    EXPECT_TRUE(ordnerStattDatei.grund().startsWith("Die Datei \"")) << ordnerStattDatei.grund().toStdString();
+    EXPECT_TRUE(ordnerStattDatei.grund().contains("ist keine Datei, die gelesen werden kann."));
     EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
 }
 
