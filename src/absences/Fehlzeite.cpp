@@ -6,6 +6,7 @@
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
 #include "controls/ListBoxHeader.h"
+#include "controls/Zeilenhoehe.h"
 #include "printing/RandFelder.h"
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
@@ -89,6 +90,7 @@ void Fehlzeite::CreateControls()
     m_KlassList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_KlassList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_KlassList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zeilenNachSchrift(m_KlassList);
     connect(m_KlassList, &QTreeWidget::itemSelectionChanged, this, &Fehlzeite::KlassList_Change);
 
     m_Speichern = p.place(knopf(c, "Speichern", Bilder::DataIn(), {30, 30}), 540, 490, 30, 30, R | B);
@@ -128,17 +130,20 @@ void Fehlzeite::CreateControls()
 
     m_Import = p.place(knopf(c, "Import", Bilder::txtin(), {36, 37}), 137, 473, 36, 37, R | B);
     connect(m_Import, &QToolButton::clicked, this, &Fehlzeite::Import_Action);
-    m_St[14] = p.place(beschriftung(c, 14, QStringLiteral("Fehlz. laden"), 10, false, kBlau, mitte, false), 116, 514,
+    m_St[14] = p.place(beschriftung(c, 14, QStringLiteral("Fehlz. laden"), 10, false, kBlau, mitte, false), 116, 517,
                        73, 17, R | B);
     m_InfoKomp = p.place(ui::picture(c, QStringLiteral("InfoKomp"), Bilder::InfominiRot2()), 189, 474, 20, 20, R | B);
     connect(m_InfoKomp, &BildFeld::MouseDown, this, &Fehlzeite::InfoKomp_MouseDown);
     m_PushButton1 = p.place(knopf(c, "PushButton1", Bilder::OrdnerBank(), {42, 43}), 225, 470, 42, 43, R | B);
     m_PushButton1->setToolTip(QStringLiteral("Bitte das Halbjahr angeben: nur 1., nur 2. oder Jahresnoten = alle"));
     connect(m_PushButton1, &QToolButton::clicked, this, &Fehlzeite::PushButton1_Action);
-    m_St[13] = p.place(beschriftung(c, 13, QStringLiteral("alle Klassen"), 10, false, kBlau, mitte, false), 208, 514,
+    m_St[13] = p.place(beschriftung(c, 13, QStringLiteral("alle Klassen"), 10, false, kBlau, mitte, false), 208, 517,
                        73, 17, R | B);
+    // The two captions below the buttons a few pixels lower and the note
+    // between the buttons no higher than its two lines, so that no text runs
+    // into another caption's place.
     m_St[12] = p.place(beschriftung(c, 12, QStringLiteral("aus Text-\ndateien"), 8, false, kHellrot, mitte, true), 170,
-                       496, 58, 26, R | B);
+                       495, 58, 21, R | B);
 
     // The strip places itself over the list whenever it is attached.
     m_ListBoxHeader1 = new ListBoxHeader(c);

@@ -1,6 +1,7 @@
 // The absence window offscreen, with scripted answers: editing and checking
 // cells, the key moves, the unsaved input and its question, the imports and
 // the print buttons.
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -130,6 +131,7 @@ TEST_F(FensterTest, OpensWithTheClassesAndAnEmptyList)
     // The strip lies over the list, one row high.
     EXPECT_EQ(w->ListBoxHeader1()->geometry(), QRect(114, 15, 549, 26));
     EXPECT_FALSE(w->geaendert());
+    EXPECT_TRUE(beschriftungenGanz(w));
 }
 
 TEST_F(FensterTest, LeavingACellCleansIt)
