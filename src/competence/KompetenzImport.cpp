@@ -6,7 +6,6 @@
 #include "competence/KompetenzStand.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
-#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -19,8 +18,6 @@
 namespace KompetenzImport {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
-// More than line 1 of a course file is never needed.
-constexpr qint64 kLesegrenze = 64 * 1024;
 
 // Sub-folders of a folder as raw path bytes, in name order (names written by
 // other systems need not be UTF-8).
@@ -54,15 +51,10 @@ enum class Gelesen { Zeile, Keine, Unlesbar };
 // Line 1 of the file: Keine when the file is missing or has no line.
 Gelesen leseZeile(const DateiFund& fund, QString& zeile1)
 {
-    if (fund.isNull() || !fund.exists())
-        return Gelesen::Keine;
-    QFile f;
-    if (!fund.open(f, QIODevice::ReadOnly))
-        return Gelesen::Unlesbar;
-    const QByteArray bytes = f.read(kLesegrenze);
-    if (f.error() != QFileDevice::NoError)
-        return Gelesen::Unlesbar;
-    return ersteZeile(bytes, zeile1) ? Gelesen::Zeile : Gelesen::Keine;
+    const Ergebnis e = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+    if (e.erledigt())
+        return Gelesen::Zeile;
+    return e.fehlgeschlagen() ? Gelesen::Unlesbar : Gelesen::Keine;
 }
 
 bool hatStimmen(const Zaehlung& t, int a)
@@ -93,17 +85,6 @@ std::array<QString, 4> felder(const QString& zeile1)
     for (int i = 0; i < 4; ++i)
         r[i] = f.value(i);
     return r;
-}
-
-bool ersteZeile(const QByteArray& bytes, QString& zeile1)
-{
-    if (bytes.isEmpty())
-        return false;
-    const QStringList z = TextCodec::splitLines(KompetenzRasterLeser::dekodiere(bytes));
-    if (z.isEmpty())
-        return false;
-    zeile1 = z.first();
-    return true;
 }
 
 QString fachKuerzel(const QString& ordnerName)

@@ -2,7 +2,6 @@
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,9 +22,6 @@ struct Zaehlung {
 // Fields 1 to 4 of line 1 of a course file, trimmed; a field the line lacks is
 // "" and fields after the fourth are ignored.
 std::array<QString, 4> felder(const QString& zeile1);
-// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the file
-// has no line at all.
-bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // Subject code of a course folder: the three characters after the first blank
 // ("Kurs Eng2" gives "Eng"), else the name's first three characters.
 QString fachKuerzel(const QString& ordnerName);

@@ -1,5 +1,6 @@
 #include "shell/Arbeitsfenster.h"
 
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
 #include "masterdata/ImExport.h"
@@ -17,4 +18,5 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("FileSchuelerdatei"), [] { return Schuelerdaten::get(); });
     App::bindeFenster(QStringLiteral("klassendat"), [] { return LeFaKlaKu::get(); });
     App::bindeFenster(QStringLiteral("Datenimp"), [] { return ImExport::get(); });
+    App::bindeFenster(QStringLiteral("Fehlz"), [] { return Fehlzeite::get(); });
 }
