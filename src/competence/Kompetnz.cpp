@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTableWidget>
 
@@ -66,11 +67,12 @@ void Kompetnz::CreateControls()
 {
     using ui::B, ui::L, ui::T;
     QWidget* c = ui::content(this, QSize(kBreite, kHoehe), false);
-    ui::installMenuBar(this);
-    // As wide as laid out, as high as the teacher likes.
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    // As wide as laid out, as high as the teacher likes; it opens as laid out.
     c->setMinimumSize(kBreite, kMindestHoehe);
     c->setMaximumWidth(kBreite);
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
     m_place = new ui::Placement(c, QSize(kBreite, kHoehe));
     ui::Placement& p = *m_place;
 
@@ -164,6 +166,8 @@ void Kompetnz::Event_Open()
     SchEintrag();
     m_sicher = true;
     m_rand->zeigen();
+    // Typing goes nowhere by mistake: the margin fields are not the first stop.
+    m_Listb->setFocus();
     DateiverwaltungUa::WindowToCenter(this);
 }
 
