@@ -96,7 +96,8 @@ void Kompetnz::CreateControls()
     p.place(m_rand->links(), 308, 502, 41, 22, L | B);
     p.place(m_rand->linksText(), 264, 500, 40, 32, L | B);
     p.place(m_rand->oben(), 391, 502, 42, 22, L | B);
-    p.place(m_rand->obenText(), 356, 500, 31, 31, L | B);
+    // A few pixels wider to the left than laid out: the wider fonts need them.
+    p.place(m_rand->obenText(), 352, 500, 37, 31, L | B);
 
     m_AutoButton2 = p.place(ui::iconButton(c, QStringLiteral("AutoButton2"), Bilder::Print()), 222, 501, 30, 27, L | B);
     connect(m_AutoButton2, &AutoButton::Action, this, &Kompetnz::AutoButton2_Action);

@@ -1,4 +1,5 @@
 // The report rating window offscreen: grid, marks, save, take-over, closing, printing.
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -135,6 +136,7 @@ TEST_F(KompetnzFensterTest, GridHeadingsLayoutAndStoredMarks)
                                                            "+", "++", " ", "--", "-", "o", "+", "++"}));
     EXPECT_EQ(w->StaticText3()->text(), "Soz.-kommun. Kompetenz");
     EXPECT_EQ(w->RandOben2()->toolTip(), "Ein Wert von 3 ergibt etwas mehr als 1 mm.");
+    EXPECT_TRUE(beschriftungenGanz(w));
 
     // Names as the short display name in list order; marks as stored.
     for (int i = 0; i < l->rowCount(); ++i) {
