@@ -3,6 +3,7 @@
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
 #include "masterdata/ImExport.h"
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
@@ -19,4 +20,6 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("klassendat"), [] { return LeFaKlaKu::get(); });
     App::bindeFenster(QStringLiteral("Datenimp"), [] { return ImExport::get(); });
     App::bindeFenster(QStringLiteral("Fehlz"), [] { return Fehlzeite::get(); });
+    // Also the start window's button "fachübergr. Kompetenzen im Zeugnis".
+    App::bindeFenster(QStringLiteral("komp"), [] { return Kompetnz::get(); });
 }
