@@ -12,6 +12,7 @@
 #include "shared/PupilLists.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "shared/ui/Preview1.h"
 #include "shared/ui/ShowMSG.h"
@@ -569,7 +570,7 @@ bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
     }
     QString text = m_EditField1->toPlainText();
     if (m_steuerz->isChecked())
-        text = BemText::markenAus(text);
+        text = Textwerkzeuge::markenAus(text);
     if (BemText::zerlege(text, a))
         return true;
     Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
@@ -602,7 +603,7 @@ void Bemerkungen::sichern()
 
 void Bemerkungen::setzeTextansicht(const QString& text)
 {
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : text);
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text);
     faerbeUeberschriften();
 }
 
@@ -680,7 +681,7 @@ void Bemerkungen::Loesch2_Action()
 void Bemerkungen::steuerz_Action()
 {
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : BemText::markenAus(text));
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
 }
 
@@ -694,7 +695,7 @@ void Bemerkungen::ReplaceButton_Action()
     const QString such = m_SearchText->text();
     if (such.isEmpty())
         return;
-    m_EditField1->setPlainText(BemText::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    m_EditField1->setPlainText(Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
     faerbeUeberschriften();
 }
 
@@ -774,7 +775,7 @@ void Bemerkungen::PushButton6_Action()
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
         if (!datei.isEmpty() &&
-            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, Textwerkzeuge::codeAusPopup(m_PopCode->currentText())))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -790,7 +791,7 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
-    const QString code = BemText::codeAusPopup(m_PopCode->currentText());
+    const QString code = Textwerkzeuge::codeAusPopup(m_PopCode->currentText());
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
     if (datei.isEmpty())
