@@ -25,14 +25,29 @@ QString foldAll(const QString& key)
     k.reserve(key.size() + 4);
     for (const QChar c : key) {
         switch (c.unicode()) {
-        case u'Ä': k += QLatin1String("Ae"); break;
-        case u'Ö': k += QLatin1String("Oe"); break;
-        case u'Ü': k += QLatin1String("Ue"); break;
-        case u'ä': k += QLatin1String("ae"); break;
-        case u'ö': k += QLatin1String("oe"); break;
-        case u'ü': k += QLatin1String("ue"); break;
-        case u'ß': k += QLatin1String("ss"); break;
-        default: k += c;
+        case u'Ä':
+            k += QLatin1String("Ae");
+            break;
+        case u'Ö':
+            k += QLatin1String("Oe");
+            break;
+        case u'Ü':
+            k += QLatin1String("Ue");
+            break;
+        case u'ä':
+            k += QLatin1String("ae");
+            break;
+        case u'ö':
+            k += QLatin1String("oe");
+            break;
+        case u'ü':
+            k += QLatin1String("ue");
+            break;
+        case u'ß':
+            k += QLatin1String("ss");
+            break;
+        default:
+            k += c;
         }
     }
     return k;

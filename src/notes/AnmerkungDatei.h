@@ -1,0 +1,77 @@
+#pragma once
+#include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The class notes files: one plain text per pupil in the class notes folder
+// (DateiverwaltungUa::AnmOrdner), named by the pupil file name, written as
+// UTF-8 without byte-order mark. Readers also look into two sub-folders that
+// older half-years left.
+namespace Anmerkungen {
+
+// One row of the notes window's pupil list.
+struct Zeile {
+    int nummer = 0;
+    QString name;
+    QString vorname;
+    bool operator==(const Zeile&) const = default;
+};
+
+// The list's sort key: the surname with every umlaut and ß spelled out and
+// every "von " removed (any letter case), then the first two characters of the
+// first name as they stand.
+QString sortierSchluessel(const QString& name, const QString& vorname);
+// Pupils of the year group globalsModule::Jhrg in the list's order (keys
+// compared ignoring case; equal keys keep the query's order by surname).
+QList<Zeile> schuelerListe();
+
+// "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
+QString standardOrdner();
+// The class notes folder is set and exists.
+bool ordnerDa();
+
+// The file in the folder itself, else in its sub-folder "Anm " + Jhrg + "-" +
+// stufe, else in "Anm " + klasse + "-" + the half-year digit of stufe; a null
+// find when none holds it.
+DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
+// A file's text as the readers give it: each line behind a line end, so the
+// text starts with one and has none at its end. Any line end counts. UTF-8
+// text that is no valid UTF-8 is read as Windows Latin 1.
+QString lies(const DateiFund& datei, TextEncoding enc);
+// The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file name and class, read as UTF-8, without
+// a message (the import).
+QString AnmerkungLesen1(const QString& dateiname, const QString& klasse);
+
+// What a save writes: line-end marks removed, trimmed.
+QString speicherText(const QString& editorText);
+
+enum class Schreiben { Geschrieben, KeinOrdner, Fehlgeschlagen };
+// Writes the text as the pupil's file into the class notes folder itself.
+// fehler receives the reason of a failed write.
+Schreiben schreibe(const QString& dateiname, const QString& text, QString* fehler = nullptr);
+// The window's save of the shown pupil: the editor text as speicherText
+// makes it; "Anmerkungsordner existiert nicht." without a folder, the reason
+// when the write fails. Nothing without a pupil (empty file name).
+Schreiben speichere(const QString& dateiname, const QString& editorText);
+
+// Deletes each pupil's file at the first of the three places that holds it.
+// Without a class notes folder it says so and deletes nothing. Returns the
+// number of files deleted; names files it could not delete in one message.
+int loesche(const QList<int>& nummern);
+
+// Text to append from a chosen file: ".txt" (any case) read in the popup's
+// encoding as plain text; any other file through the RTF reader (plain text
+// when it holds no RTF). False when the file cannot be read.
+bool anhangLesen(const QString& pfad, const QString& popupText, QString& text);
+
+} // namespace Anmerkungen
+
+namespace DateiverwaltungUa {
+// The pupil's class notes text in the encoding of the code ("Win", "mac",
+// anything else UTF-8); "" when there is no file. Says "Anmerkungsordner
+// existiert nicht" without a class notes folder.
+QString AnmerkungLesen(int schNummer, const QString& code);
+} // namespace DateiverwaltungUa
