@@ -82,10 +82,14 @@ protected:
     }
 };
 
+// Folder names written on a Mac come decomposed (u + diaeresis): both sides
+// are compared in their composed form.
 bool nameGleich(const QByteArray& roh, const QString& gesucht)
 {
     for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1})
-        if (TextCodec::decode(roh, enc).compare(gesucht, Qt::CaseInsensitive) == 0)
+        if (TextCodec::decode(roh, enc)
+                .normalized(QString::NormalizationForm_C)
+                .compare(gesucht, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -164,7 +168,7 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
     if (folder.isEmpty())
         return;
     AbbruchWaechter waechter;
-    const QString gesucht = name;
+    const QString gesucht = name.normalized(QString::NormalizationForm_C);
     suche(QFile::encodeName(folder), gesucht, name, found, nativ, waechter);
 }
 
