@@ -118,7 +118,11 @@ QString lies(const DateiFund& datei, TextEncoding enc)
     QFile f;
     if (datei.isNull() || !datei.open(f, QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = f.readAll();
+    return zeilenText(f.readAll(), enc);
+}
+
+QString zeilenText(const QByteArray& bytes, TextEncoding enc)
+{
     const QString text =
         enc == TextEncoding::Utf8 ? TextCodec::decodeUtf8OrLatin1(bytes) : TextCodec::decode(bytes, enc);
     QStringList zeilen = TextCodec::splitLines(text);

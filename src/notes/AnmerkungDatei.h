@@ -37,9 +37,11 @@ bool ordnerDa();
 // stufe, else in "Anm " + klasse + "-" + the half-year digit of stufe; a null
 // find when none holds it.
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
-// A file's text as the readers give it: each line behind a line end, so the
-// text starts with one and has none at its end. Any line end counts. UTF-8
-// text that is no valid UTF-8 is read as Windows Latin 1.
+// A file's bytes as the readers give them: each line behind a line end, so
+// the text starts with one and has none at its end. Any line end counts.
+// UTF-8 text that is no valid UTF-8 is read as Windows Latin 1.
+QString zeilenText(const QByteArray& bytes, TextEncoding enc);
+// The same for a found file; "" when it cannot be read.
 QString lies(const DateiFund& datei, TextEncoding enc);
 // The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file name and class, read as UTF-8, without
 // a message (the import).

@@ -109,10 +109,12 @@ TEST_F(AnmDateiTest, ReadsTheFirstOfThreePlacesLineByLine)
     EXPECT_TRUE(dialogs.log.isEmpty());
 
     // Encodings: the code chooses; UTF-8 that is not valid falls back to Windows Latin 1.
-    schreib(imOrdner("GroßPaul.txt"), "Gr\xFC\xDF" "e");
+    schreib(imOrdner("GroßPaul.txt"), "Gr\xFC\xDF"
+                                      "e");
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QStringLiteral("Win")), QStringLiteral("\nGrüße"));
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QString()), QStringLiteral("\nGrüße"));
-    schreib(imOrdner("GroßPaul.txt"), "Gr\x9F\xA7" "e");
+    schreib(imOrdner("GroßPaul.txt"), "Gr\x9F\xA7"
+                                      "e");
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QStringLiteral("mac")), QStringLiteral("\nGrüße"));
 
     DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("weg"));
@@ -139,8 +141,7 @@ TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)
 
     // A file that cannot be written says so.
     QDir().mkpath(imOrdner("BeckerLea.txt"));
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("BeckerLea.txt"), QStringLiteral("x")),
-              Schreiben::Fehlgeschlagen);
+    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("BeckerLea.txt"), QStringLiteral("x")), Schreiben::Fehlgeschlagen);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("nicht gesichert")));
     // A name that would leave the folder is refused.
     EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("../BeckerLea.txt"), QStringLiteral("x")),
@@ -179,9 +180,18 @@ TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
         const char* popup;
         const char* text;
     } faelle[] = {
-        {"a.TXT", "Gr\xFC\xDF" "e", "WindowsLatin1", "Grüße"},
-        {"b.txt", "Gr\xC3\xBC\xC3\x9F" "e", "ANSI", "Grüße"},
-        {"c.txt", "Gr\x9F\xA7" "e", "MacRoman", "Grüße"},
+        {"a.TXT",
+         "Gr\xFC\xDF"
+         "e",
+         "WindowsLatin1", "Grüße"},
+        {"b.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "ANSI", "Grüße"},
+        {"c.txt",
+         "Gr\x9F\xA7"
+         "e",
+         "MacRoman", "Grüße"},
         {"d.rtf", "{\\rtf1\\ansi Fett {\\b gedruckt}\\par}", "UTF-8", "Fett gedruckt"},
         {"e.text", "{\\rtf1\\ansi RTF hinter .text\\par}", "UTF-8", "RTF hinter .text"},
         {"f.rtf", "kein RTF", "UTF-8", "kein RTF"},

@@ -177,7 +177,8 @@ TEST_F(AnmDruckTest, PrintedPagesOnlyForPupilsWithNotes)
     const QString s1 = PdfLesen::text(pdf, 1, 1);
     EXPECT_TRUE(s1.contains(QStringLiteral("Bericht zu den Fächern")));
     EXPECT_TRUE(s1.contains(QStringLiteral("Stand: 11.12.2026")));
-    EXPECT_TRUE(s1.contains(QRegularExpression(QStringLiteral("für +Jonas Albers +\\(Klasse 7a\\)")))) << s1.toStdString();
+    EXPECT_TRUE(s1.contains(QRegularExpression(QStringLiteral("für +Jonas Albers +\\(Klasse 7a\\)"))))
+        << s1.toStdString();
     EXPECT_TRUE(s1.contains(QStringLiteral("A schreibt.")));
     EXPECT_TRUE(PdfLesen::text(pdf, 2, 2).contains(QStringLiteral("C spricht.")));
     EXPECT_EQ(globalsModule::SchNumber, 3);

@@ -143,15 +143,19 @@ TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
 TEST_F(AnmImportTest, EncodingsBecomeUtf8)
 {
     // Deciphered bytes and an earlier class notes file in Windows Latin 1.
-    schreib(deu("AnmDeu AlbersJonas.bin"), verschluesselt("Gr\xFC\xDF" "e"));
+    schreib(deu("AnmDeu AlbersJonas.bin"), verschluesselt("Gr\xFC\xDF"
+                                                          "e"));
     schreib(QDir(anm).filePath("AlbersJonas.txt"), "fr\xFCher");
-    schreib(deu("AnmDeu BeckerLea.bin"), verschluesselt("\xC3\xBC" "ber"));
+    schreib(deu("AnmDeu BeckerLea.bin"), verschluesselt("\xC3\xBC"
+                                                        "ber"));
     // A plain file in Windows Latin 1 is read as such when "#Code" says so.
     schreib(deu("AnmDeu BrandtTim.txt"), "\xC4rger");
     DateiverwaltungUa::Codierung = QStringLiteral("WindowsLatin1");
     AnmImport().importiere(wurzel);
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("fr\xC3\xBCher\n\n* Deutsch (KES) :\nGr\xC3\xBC\xC3\x9F" "e"));
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\xBC" "ber"));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("fr\xC3\xBCher\n\n* Deutsch (KES) :\nGr\xC3\xBC\xC3\x9F"
+                                                          "e"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\xBC"
+                                                        "ber"));
     EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\x84rger"));
 }
 
@@ -181,4 +185,19 @@ TEST_F(AnmImportTest, WithoutAClassNotesFolderOnlyTheBackupIsMade)
     schreib(deu("AnmDeu AlbersJonas.txt"), "c");
     EXPECT_FALSE(AnmImport().ausfuehren());
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+}
+
+TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
+{
+    const QString demo = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/DemoKlasse/Kursanmerkungen"));
+    ASSERT_TRUE(QDir(demo).exists());
+    const AnmImport::Ergebnis e = AnmImport().importiere(demo);
+    EXPECT_TRUE(e.uebersprungen.isEmpty());
+    EXPECT_GE(e.eintraege, 10);
+    // Enciphered, in Windows Latin 1 and nested deeper.
+    EXPECT_EQ(klassenDatei(QStringLiteral("GroßPaul.txt")),
+              QStringLiteral("\n\n* Englisch (MAR) :\nMuss Vokabeln regelmäßiger lernen.").toUtf8());
+    EXPECT_TRUE(klassenDatei(QStringLiteral("KayaEmre.txt")).contains("* Mathematik (HUB) :\nHat den"));
+    // The French course of the half-year has no folder.
+    EXPECT_FALSE(klassenDatei(QStringLiteral("AlbersJonas.txt")).contains("(SAN)"));
 }
