@@ -4,6 +4,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
+#include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
@@ -80,7 +81,7 @@ QList<Zeile> schuelerListe()
     return sortiert;
 }
 
-QString standardOrdner()
+QString standardordner()
 {
     if (globalsModule::OrdnKlasse.isEmpty())
         return {};
@@ -92,6 +93,61 @@ QString standardOrdner()
 bool ordnerDa()
 {
     return !DateiverwaltungUa::AnmOrdner.isEmpty() && QFileInfo(DateiverwaltungUa::AnmOrdner).isDir();
+}
+
+namespace {
+// The standard folder, created after asking when it is missing; "" when declined
+// or when it could not be created.
+QString standardordnerAnlegen()
+{
+    const QString pfad = standardordner();
+    if (pfad.isEmpty())
+        return {};
+    if (!QFileInfo(pfad).isDir()) {
+        Question q;
+        q.message = QStringLiteral("Anmerkungsordner der Klasse ist nicht im Ordner mit der Klassendatenbank "
+                                   "vorhanden. Soll er neu angelegt werden?");
+        q.actionCaption = QStringLiteral("Anlegen");
+        q.cancelCaption = QStringLiteral("Abbruch");
+        if (!Dialogs::ask(q))
+            return {};
+        QDir().mkpath(pfad);
+        if (!QFileInfo(pfad).isDir())
+            return {};
+    }
+    return pfad;
+}
+} // namespace
+
+void ordnerSetzen(const QString& ordner)
+{
+    DateiverwaltungUa::AnmOrdner = QFileInfo(ordner).absoluteFilePath();
+    // Kept in step with the settings file, so that the window opens on it again.
+    DateiverwaltungUa::AnmOrdnerPfad = DateiverwaltungUa::AnmOrdner;
+    DateiverwaltungUa::prefspeichern();
+}
+
+QString ordnerBeimOeffnen()
+{
+    if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty()) {
+        const QString& p = DateiverwaltungUa::AnmOrdnerPfad;
+        DateiverwaltungUa::AnmOrdner = QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
+        return p;
+    }
+    const QString pfad = standardordnerAnlegen();
+    if (pfad.isEmpty())
+        return {};
+    ordnerSetzen(pfad);
+    return DateiverwaltungUa::AnmOrdner;
+}
+
+bool standardordnerSetzen()
+{
+    const QString pfad = standardordnerAnlegen();
+    if (pfad.isEmpty())
+        return false;
+    ordnerSetzen(pfad);
+    return true;
 }
 
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse)

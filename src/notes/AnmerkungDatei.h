@@ -29,9 +29,21 @@ QString sortierSchluessel(const QString& name, const QString& vorname);
 QList<Zeile> schuelerListe();
 
 // "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
-QString standardOrdner();
+QString standardordner();
 // The class notes folder is set and exists.
 bool ordnerDa();
+
+// The class notes folder when the notes window opens: the stored "#PfadAnm"
+// folder as it stands (also when it is gone); without one the standard
+// folder, created after the question when missing ("Anlegen"), then stored in
+// the settings file. Returns the folder to show ("" when there is none).
+QString ordnerBeimOeffnen();
+// "Standardpfad": the standard folder, created after the same question when
+// missing, becomes the class notes folder and is stored. False when nothing
+// changed (declined, or it could not be created).
+bool standardordnerSetzen();
+// A chosen folder becomes the class notes folder and is stored at once.
+void ordnerSetzen(const QString& ordner);
 
 // The file in the folder itself, else in its sub-folder "Anm " + Jhrg + "-" +
 // stufe, else in "Anm " + klasse + "-" + the half-year digit of stufe; a null

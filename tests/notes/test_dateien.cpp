@@ -206,3 +206,37 @@ TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
     QString text;
     EXPECT_FALSE(Anmerkungen::anhangLesen(tempPath(QStringLiteral("fehlt.txt")), QString(), text));
 }
+
+TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)
+{
+    globalsModule::Klasse = QStringLiteral("8a");
+    globalsModule::Hj = 2;
+    DateiverwaltungUa::AnmOrdner.clear();
+    const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
+
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), QString()); // the question is declined
+    EXPECT_FALSE(QFileInfo::exists(neu));
+    EXPECT_TRUE(DateiverwaltungUa::AnmOrdner.isEmpty());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Anmerkungsordner der Klasse ist nicht im Ordner mit der "
+                                                  "Klassendatenbank vorhanden. Soll er neu angelegt werden?"));
+    EXPECT_EQ(dialogs.log[0].buttons, QStringList({QStringLiteral("Anlegen"), QStringLiteral("Abbruch")}));
+
+    dialogs.answer(QStringLiteral("Anlegen"));
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), neu);
+    EXPECT_TRUE(QFileInfo(neu).isDir());
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, neu);
+    const QByteArray pref = lies(tempPath(QStringLiteral("Programm/Pref-Ordner/Kalv8a.pref")));
+    EXPECT_TRUE(pref.contains("#PfadAnm " + neu.toUtf8())) << pref.constData();
+
+    // The stored folder is taken as it stands, even when it is gone.
+    DateiverwaltungUa::AnmOrdnerPfad = tempPath(QStringLiteral("woanders"));
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), tempPath(QStringLiteral("woanders")));
+    EXPECT_FALSE(Anmerkungen::ordnerDa());
+    EXPECT_EQ(dialogs.log.size(), 2);
+
+    // "Standardpfad" takes the existing standard folder without a question.
+    EXPECT_TRUE(Anmerkungen::standardordnerSetzen());
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, neu);
+    EXPECT_EQ(dialogs.log.size(), 2);
+}
