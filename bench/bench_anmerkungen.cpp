@@ -14,6 +14,7 @@
 #include "shared/Dialogs.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "notes/AnmDruck.h"
 
-#include "controls/Kalender.h"
 #include "notes/AnmerkungDatei.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/Datum.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/globalsModule.h"
@@ -64,7 +64,7 @@ void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& prin
     if (!g)
         return;
     Druck::Texteigenschaft(*g);
-    Kopf kopf{Kalender::shortDate(heute), QString(), Druck::FontSize + 4, Druck::RaOb + 25};
+    Kopf kopf{Datum::shortDate(heute), QString(), Druck::FontSize + 4, Druck::RaOb + 25};
 
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});

@@ -1,11 +1,13 @@
 #include "shell/Arbeitsfenster.h"
 
 #include "competence/Kompetenzen.h"
+#include "notes/SchAnmerkungen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 
 void bindeArbeitsfenster()
 {
     App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
-    App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
+    App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
+    App::bindeFenster(QStringLiteral("Anmerkungenlehrer"), [] { return SchAnmerkungen::get(); });
 }

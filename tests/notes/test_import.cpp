@@ -189,7 +189,7 @@ TEST_F(AnmImportTest, WithoutAClassNotesFolderOnlyTheBackupIsMade)
 
 TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
 {
-    const QString demo = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/DemoKlasse/Kursanmerkungen"));
+    const QString demo = QDir::cleanPath(QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kursanmerkungen"));
     ASSERT_TRUE(QDir(demo).exists());
     const AnmImport::Ergebnis e = AnmImport().importiere(demo);
     EXPECT_TRUE(e.uebersprungen.isEmpty());
