@@ -584,7 +584,8 @@ void Bemerkungen::Loesch2_Action()
 void Bemerkungen::steuerz_Action()
 {
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : Textwerkzeuge::markenAus(text));
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
+                                                      : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
 }
 
