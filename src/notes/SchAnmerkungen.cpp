@@ -177,7 +177,7 @@ void SchAnmerkungen::CreateControls()
     m_AnmOrdnerName = plan->place(ui::lineEdit(c, QStringLiteral("AnmOrdnerName")), 11, 494, 175, 22, L | B);
     m_AnmOrdnerName->setReadOnly(true);
     m_StaticText912 = label("StaticText912", QStringLiteral("Ordner: Schüleranmerkungen"),
-                            {.pixels = 11, .bold = true, .align = mitte}, {14, 437, 172, 14}, L | B);
+                            {.pixels = 10, .bold = true, .align = mitte}, {11, 437, 175, 14}, L | B);
     m_BevelButton2 = plan->place(ui::button(c, QStringLiteral("BevelButton2"), QStringLiteral("Standardpfad"), 11), 95,
                                  463, 91, 22, L | B);
     m_BevelButton2->setFocusPolicy(Qt::NoFocus);
@@ -195,7 +195,7 @@ void SchAnmerkungen::CreateControls()
     m_InfoKomp112 = bild("InfoKomp112", Bilder::InfominiRot2(), {898, 440, 20, 20}, R | B);
     connect(m_InfoKomp112, &BildFeld::MouseDown, this, &SchAnmerkungen::InfoKomp112_MouseDown);
     m_StaticText913 = label("StaticText913", QStringLiteral("Alle Anmerkungen\nzu den Schülern laden"),
-                            {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}, {853, 392, 110, 41}, R | B);
+                            {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}, {840, 392, 137, 41}, R | B);
     m_alleListen = knopf("alleListen", Bilder::Ordnerinin(), {894, 348, 32, 36}, R | B);
     connect(m_alleListen, &AutoButton::Action, this, &SchAnmerkungen::alleListen_Action);
 
@@ -205,7 +205,7 @@ void SchAnmerkungen::CreateControls()
     connect(m_AutoButton3, &AutoButton::Action, this, &SchAnmerkungen::AutoButton3_Action);
     m_StaticText9131 =
         label("StaticText9131", QStringLiteral("Bei allen ausgewählten Schülern die Anmerkungen"),
-              {.pixels = 11, .bold = true, .colour = kRot, .align = mitte, .wrap = true}, {837, 136, 143, 42}, T | R);
+              {.pixels = 10, .bold = true, .colour = kRot, .align = mitte, .wrap = true}, {837, 136, 143, 42}, T | R);
     m_PushButton1 =
         plan->place(ui::button(c, QStringLiteral("PushButton1"), QStringLiteral("löschen")), 855, 182, 106, 20, T | R);
     connect(m_PushButton1, &QPushButton::clicked, this, &SchAnmerkungen::PushButton1_Action);
@@ -230,9 +230,12 @@ void SchAnmerkungen::SchuelerList_Open()
     const QSignalBlocker stumm(m_SchuelerList);
     m_SchuelerList->clear();
     const QList<Anmerkungen::Zeile> zeilen = Anmerkungen::schuelerListe();
+    const int zeile = m_SchuelerList->fontMetrics().height() + 3;
     for (int i = 0; i < zeilen.size(); ++i) {
         auto* it =
             new QTreeWidgetItem(m_SchuelerList, {QString::number(zeilen[i].nummer), zeilen[i].name, zeilen[i].vorname});
+        // Room above the capitals, so that the dots of Ö and Ü are not cut off.
+        it->setSizeHint(1, QSize(0, zeile));
         if (i % 2 == 0)
             for (int col = 0; col < 3; ++col)
                 it->setBackground(col, kZeileGerade);

@@ -226,4 +226,7 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
     EXPECT_EQ(jetzt("Ausgang11").topLeft(), vorher["Ausgang11"].topLeft() + QPoint(100, 50));
     EXPECT_EQ(jetzt("Loesch2").topLeft(), vorher["Loesch2"].topLeft() + QPoint(0, 50));
     EXPECT_EQ(SchAnmerkungen::infoImport().count(QStringLiteral("\n\n")), 3);
+    // Rows high enough for the dots of capital umlauts.
+    QTreeWidget* l = w->SchuelerList();
+    EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), l->fontMetrics().height() + 3);
 }
