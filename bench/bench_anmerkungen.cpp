@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         QDir().mkpath(anm);
         QElapsedTimer t;
         t.start();
-        const AnmImport::Ergebnis e = AnmImport().importiere(wurzel);
+        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
         zeiten << t.nsecsElapsed() / 1e6;
         if (e.eintraege != dateien || !e.uebersprungen.isEmpty() || !dialoge.log.isEmpty()) {
             out << "Import unvollständig: " << e.eintraege << " von " << dateien << Qt::endl;
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         QDir().mkpath(anm);
         t.restart();
         for (const auto& [name, text] : ankerTexte)
-            if (!TextCodec::writeFile(QDir(anm).filePath(name), text))
+            if (TextCodec::writeFile(QDir(anm).filePath(name), text).fehlgeschlagen())
                 return 1;
         anker << t.nsecsElapsed() / 1e6;
     }

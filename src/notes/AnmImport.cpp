@@ -50,9 +50,9 @@ QString AnmImport::neuerText(const QString& vorher, const QString& fachname, con
            QStringLiteral(") :\n") + notiz;
 }
 
-AnmImport::Ergebnis AnmImport::importiere(const QString& wurzel)
+AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
 {
-    Ergebnis e;
+    Bilanz e;
     Database& db = globalsModule::SekIDB;
     auto kurse = db.query(QStringLiteral("SELECT rowid, * FROM Kurse WHERE  Jahrgang = ? AND  stufe = ?"),
                           {globalsModule::Jhrg, globalsModule::stufe});
@@ -66,7 +66,7 @@ AnmImport::Ergebnis AnmImport::importiere(const QString& wurzel)
     // The import only reads the database; the transaction keeps the reads of
     // one run consistent and ends (rolled back) also when the run is left early.
     Transaction t(db);
-    for (int k = 0; k < kurse->size() && t.ok(); ++k) {
+    for (int k = 0; k < kurse->size() && t.ok() && !e.fehler.fehlgeschlagen(); ++k) {
         const auto kurs = kurse->row(k);
         const QString lehrer = kurs.text(QStringLiteral("LehrerKuerzel"));
         const QString fach = kurs.text(QStringLiteral("FachKuerzel"));
@@ -119,22 +119,22 @@ AnmImport::Ergebnis AnmImport::importiere(const QString& wurzel)
                 continue;
             if (!fachname)
                 fachname = globalsModule::Fachname(fach);
-            const QString vorher = Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")));
-            QString fehler;
-            if (Anmerkungen::schreibe(dateiname, neuerText(vorher, *fachname, lehrer, notiz), &fehler) ==
-                Anmerkungen::Schreiben::Geschrieben)
-                ++e.eintraege;
-            else
-                e.nichtGeschrieben << (fehler.isEmpty() ? dateiname : fehler);
+            // A previous file that cannot be read is not overwritten: the run stops.
+            QString vorher;
+            e.fehler = Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher);
+            if (!e.fehler.fehlgeschlagen())
+                e.fehler = Anmerkungen::schreibe(dateiname, neuerText(vorher, *fachname, lehrer, notiz));
+            if (e.fehler.fehlgeschlagen())
+                break;
+            ++e.eintraege;
         }
     }
     if (t.ok())
         t.commit();
-    e.nichtGeschrieben.removeDuplicates();
     return e;
 }
 
-bool AnmImport::ausfuehren(Ergebnis* ergebnis)
+bool AnmImport::ausfuehren(Bilanz* bilanz)
 {
     try {
         globalsModule::Sicherungskopie1();
@@ -146,20 +146,21 @@ bool AnmImport::ausfuehren(Ergebnis* ergebnis)
             Dialogs::service().chooseFolder(QStringLiteral("Verzeichnis mit den Anmerkungen wählen"), QString());
         if (wurzel.isEmpty() || !QFileInfo(wurzel).isDir())
             return false;
-        const Ergebnis e = importiere(wurzel);
+        const Bilanz e = importiere(wurzel);
         QStringList teile;
+        if (e.fehler.fehlgeschlagen())
+            teile << e.fehler.grund() +
+                         QStringLiteral("\nDas Laden der Anmerkungen wurde dort beendet; bis dahin wurden %1 "
+                                        "Anmerkungen angehängt.")
+                             .arg(e.eintraege);
         if (!e.uebersprungen.isEmpty())
             teile << QStringLiteral("Diese Dateien konnten nicht gelesen oder entschlüsselt werden und wurden "
                                     "übersprungen:\n") +
                          e.uebersprungen.join(QLatin1Char('\n'));
-        if (!e.nichtGeschrieben.isEmpty())
-            teile << QStringLiteral("Diese Anmerkungsdateien konnten nicht geschrieben werden:\n") +
-                         e.nichtGeschrieben.join(QLatin1Char('\n'));
         if (!teile.isEmpty())
-            Dialogs::message(QStringLiteral("Beim Laden der Anmerkungen wurde nicht alles übernommen."),
-                             teile.join(QStringLiteral("\n\n")));
-        if (ergebnis)
-            *ergebnis = e;
+            Dialogs::message(teile.join(QStringLiteral("\n\n")));
+        if (bilanz)
+            *bilanz = e;
         return true;
     } catch (const std::exception& ex) {
         DateiverwaltungUa::HandleException(ex, QStringLiteral("Anmerkungen"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 #include "shared/FileHelpers.h"
 
 #include <QByteArray>
@@ -22,24 +23,26 @@ inline const QByteArray kAnmerkungsSchluessel = QByteArrayLiteral("Kv4n");
 // code + ") :". Every run appends again.
 class AnmImport {
 public:
-    struct Ergebnis {
-        int eintraege = 0;            // entries appended
-        QStringList uebersprungen;    // import files that could not be read or deciphered
-        QStringList nichtGeschrieben; // class notes files that could not be written
+    struct Bilanz {
+        int eintraege = 0;         // entries appended
+        QStringList uebersprungen; // import files that could not be read or deciphered
+        // Fehler when a class notes file could not be read or written: the run
+        // stopped there, the files rewritten before stay rewritten.
+        Ergebnis fehler;
     };
 
     explicit AnmImport(QByteArray schluessel = kAnmerkungsSchluessel) : m_schluessel(std::move(schluessel)) {}
 
     // The whole run of the import button: a backup copy of the class
     // database, the check of the class notes folder, the choice of the folder
-    // to search, the import, and one message naming what was skipped. An
-    // exception is reported as its type name + " in Anmerkungen". Returns
-    // false when no import ran.
-    bool ausfuehren(Ergebnis* ergebnis = nullptr);
+    // to search, the import, and one message naming what was skipped or why
+    // it stopped. An exception is reported as its type name + " in
+    // Anmerkungen". Returns false when no import ran.
+    bool ausfuehren(Bilanz* bilanz = nullptr);
 
     // The import below the folder wurzel (the folder itself never counts as
     // a course notes folder). Database reads run in one transaction.
-    Ergebnis importiere(const QString& wurzel);
+    Bilanz importiere(const QString& wurzel);
 
     // "Anm-071 M (Ab)".
     static QString ordnerName(const QString& stufe, const QString& fach, const QString& lehrer);

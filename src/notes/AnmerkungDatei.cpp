@@ -169,12 +169,20 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
     return {};
 }
 
-QString lies(const DateiFund& datei, TextEncoding enc)
+Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text)
 {
+    text.clear();
+    if (datei.isNull() || !datei.exists())
+        return Ergebnis::NichtsGefunden;
     QFile f;
-    if (datei.isNull() || !datei.open(f, QIODevice::ReadOnly))
-        return {};
-    return zeilenText(f.readAll(), enc);
+    QByteArray bytes;
+    if (datei.open(f, QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError)
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + datei.pfad() +
+                                QStringLiteral("\" konnte nicht gelesen werden."));
+    text = zeilenText(bytes, enc);
+    return Ergebnis::Erledigt;
 }
 
 QString zeilenText(const QByteArray& bytes, TextEncoding enc)
@@ -191,9 +199,9 @@ QString zeilenText(const QByteArray& bytes, TextEncoding enc)
     return r;
 }
 
-QString AnmerkungLesen1(const QString& dateiname, const QString& klasse)
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text)
 {
-    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), TextEncoding::Utf8);
+    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), TextEncoding::Utf8, text);
 }
 
 QString speicherText(const QString& editorText)
@@ -201,37 +209,21 @@ QString speicherText(const QString& editorText)
     return Textwerkzeuge::markenAus(editorText).trimmed();
 }
 
-Schreiben schreibe(const QString& dateiname, const QString& text, QString* fehler)
+Ergebnis schreibe(const QString& dateiname, const QString& text)
 {
     if (!ordnerDa())
-        return Schreiben::KeinOrdner;
-    if (!sichererName(dateiname)) {
-        if (fehler)
-            *fehler = QStringLiteral("Ungültiger Dateiname: ") + dateiname;
-        return Schreiben::Fehlgeschlagen;
-    }
-    const QString pfad = QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname);
-    if (!TextCodec::writeFile(pfad, text, TextEncoding::Utf8)) {
-        if (fehler)
-            *fehler = pfad;
-        return Schreiben::Fehlgeschlagen;
-    }
-    return Schreiben::Geschrieben;
+        return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
+    if (!sichererName(dateiname))
+        return Ergebnis::fehler(QStringLiteral("Der Dateiname \"") + dateiname +
+                                QStringLiteral("\" ist für eine Anmerkungsdatei nicht zulässig."));
+    return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname), text, TextEncoding::Utf8);
 }
 
-Schreiben speichere(const QString& dateiname, const QString& editorText)
+Ergebnis speichere(const QString& dateiname, const QString& editorText)
 {
     if (dateiname.isEmpty())
-        return Schreiben::Geschrieben; // no pupil shown yet: nothing to keep
-    if (!ordnerDa()) {
-        Dialogs::message(kKeinOrdner + QLatin1Char('.'));
-        return Schreiben::KeinOrdner;
-    }
-    QString fehler;
-    const Schreiben r = schreibe(dateiname, speicherText(editorText), &fehler);
-    if (r == Schreiben::Fehlgeschlagen)
-        Dialogs::message(QStringLiteral("Die Anmerkungen konnten nicht gesichert werden."), fehler);
-    return r;
+        return Ergebnis::NichtsGefunden; // no pupil shown yet: nothing to keep
+    return schreibe(dateiname, speicherText(editorText));
 }
 
 int loesche(const QList<int>& nummern)
@@ -295,6 +287,11 @@ QString AnmerkungLesen(int schNummer, const QString& code)
     }
     if (!s)
         return {};
-    return Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse), TextCodec::fromCode(code));
+    QString text;
+    const Ergebnis r =
+        Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse), TextCodec::fromCode(code), text);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    return text;
 }
 } // namespace DateiverwaltungUa

@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/Ergebnis.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 
@@ -53,23 +54,24 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
 // the text starts with one and has none at its end. Any line end counts.
 // UTF-8 text that is no valid UTF-8 is read as Windows Latin 1.
 QString zeilenText(const QByteArray& bytes, TextEncoding enc);
-// The same for a found file; "" when it cannot be read.
-QString lies(const DateiFund& datei, TextEncoding enc);
-// The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file name and class, read as UTF-8, without
-// a message (the import).
-QString AnmerkungLesen1(const QString& dateiname, const QString& klasse);
+// The same for a found file: NichtsGefunden without a file (text ""),
+// Fehler naming the file when it cannot be read.
+Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text);
+// The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file
+// name and class, read as UTF-8, without a message (the import): NichtsGefunden
+// when the pupil has no file yet, Fehler when it cannot be read.
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text);
 
 // What a save writes: line-end marks removed, trimmed.
 QString speicherText(const QString& editorText);
 
-enum class Schreiben { Geschrieben, KeinOrdner, Fehlgeschlagen };
 // Writes the text as the pupil's file into the class notes folder itself.
-// fehler receives the reason of a failed write.
-Schreiben schreibe(const QString& dateiname, const QString& text, QString* fehler = nullptr);
+// Fehler "Anmerkungsordner existiert nicht." without a folder, or with the
+// reason of a failed write (the previous file is then unchanged).
+Ergebnis schreibe(const QString& dateiname, const QString& text);
 // The window's save of the shown pupil: the editor text as speicherText
-// makes it; "Anmerkungsordner existiert nicht." without a folder, the reason
-// when the write fails. Nothing without a pupil (empty file name).
-Schreiben speichere(const QString& dateiname, const QString& editorText);
+// makes it. NichtsGefunden without a pupil (empty file name).
+Ergebnis speichere(const QString& dateiname, const QString& editorText);
 
 // Deletes each pupil's file at the first of the three places that holds it.
 // Without a class notes folder it says so and deletes nothing. Returns the

@@ -352,7 +352,10 @@ void SchAnmerkungen::neuLaden()
 
 bool SchAnmerkungen::Speichern()
 {
-    return Anmerkungen::speichere(m_zustand.Name1, m_EditField1->toPlainText()) == Anmerkungen::Schreiben::Geschrieben;
+    const Ergebnis r = Anmerkungen::speichere(m_zustand.Name1, m_EditField1->toPlainText());
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    return !r.fehlgeschlagen();
 }
 
 void SchAnmerkungen::export_Action()

@@ -3,6 +3,7 @@
 #include "notes/AnmerkungDatei.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
@@ -124,33 +125,35 @@ TEST_F(AnmDateiTest, ReadsTheFirstOfThreePlacesLineByLine)
 
 TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)
 {
-    using Anmerkungen::Schreiben;
     schreib(QDir(ordner).filePath("Anm 7a-1/BrandtTim.txt"), "alt");
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("BrandtTim.txt"), QStringLiteral(" \n¶\nZeile ä¶\nZweite \n\n")),
-              Schreiben::Geschrieben);
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("BrandtTim.txt"), QStringLiteral(" \n¶\nZeile ä¶\nZweite \n\n"))
+                    .erledigt());
     EXPECT_EQ(lies(imOrdner("BrandtTim.txt")), QByteArray("Zeile \xC3\xA4\nZweite"));
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(3, QString()), QStringLiteral("\nZeile ä\nZweite"));
 
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral(" \n\t\n")),
-              Schreiben::Geschrieben);
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral(" \n\t\n")).erledigt());
     EXPECT_EQ(lies(imOrdner("AlbersJonas.txt")), QByteArray());
 
-    // No pupil shown yet: nothing happens.
-    EXPECT_EQ(Anmerkungen::speichere(QString(), QStringLiteral("x")), Schreiben::Geschrieben);
+    // No pupil shown yet: nothing to write.
+    EXPECT_TRUE(Anmerkungen::speichere(QString(), QStringLiteral("x")).nichtsGefunden());
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2);
 
-    // A file that cannot be written says so.
-    QDir().mkpath(imOrdner("BeckerLea.txt"));
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("BeckerLea.txt"), QStringLiteral("x")), Schreiben::Fehlgeschlagen);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("nicht gesichert")));
+    // A file that cannot be written says why, and the old one stays.
+    {
+        Schreibgrenze grenze(4);
+        const Ergebnis r = Anmerkungen::speichere(QStringLiteral("BrandtTim.txt"), QStringLiteral("viel zu lang"));
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains(QStringLiteral("BrandtTim.txt"))) << r.grund().toStdString();
+    }
+    EXPECT_EQ(lies(imOrdner("BrandtTim.txt")), QByteArray("Zeile \xC3\xA4\nZweite"));
     // A name that would leave the folder is refused.
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("../BeckerLea.txt"), QStringLiteral("x")),
-              Schreiben::Fehlgeschlagen);
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("../BeckerLea.txt"), QStringLiteral("x")).fehlgeschlagen());
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("BeckerLea.txt"))));
 
     DateiverwaltungUa::AnmOrdner.clear();
-    EXPECT_EQ(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral("x")), Schreiben::KeinOrdner);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Anmerkungsordner existiert nicht."));
+    const Ergebnis ohne = Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral("x"));
+    EXPECT_EQ(ohne.grund(), QStringLiteral("Anmerkungsordner existiert nicht."));
+    EXPECT_TRUE(dialogs.log.isEmpty()); // the caller shows it
 }
 
 TEST_F(AnmDateiTest, DeletesTheFoundFileOfEachPupilOnly)

@@ -64,7 +64,7 @@ protected:
     }
     void notiz(const QString& datei, const QString& text)
     {
-        ASSERT_TRUE(TextCodec::writeFile(QDir(anm).filePath(datei), text));
+        ASSERT_TRUE(TextCodec::writeFile(QDir(anm).filePath(datei), text).erledigt());
     }
     // One pupil drawn on the recording surface as the printer run draws it.
     QList<RecordingGraphics::Aufruf> aufgezeichnet(int nr, bool* printed = nullptr)

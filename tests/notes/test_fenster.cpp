@@ -142,6 +142,7 @@ TEST_F(AnmFensterTest, FailedSaveKeepsThePupilAndTheWindow)
     dialogs.answer(QStringLiteral("Sichern"));
     waehle(w, QStringLiteral("Becker"));
     EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("bleibt"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("AlbersJonas.txt"))); // why the save failed
     EXPECT_EQ(w->SchuelerList()->selectedItems().value(0)->text(1), QStringLiteral("Albers"));
     dialogs.answer(QStringLiteral("Sichern"));
     w->Ausgang11_Action();

@@ -4,6 +4,7 @@
 #include "notes/Blowfish.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
@@ -77,7 +78,7 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
     schreib(deu("AnmDeu KayaEmre.txt"), "");
     schreib(deu("AnmDeu LangeMia.bin"), verschluesselt(" \r\n\t"));
 
-    const AnmImport::Ergebnis e = AnmImport().importiere(wurzel);
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
     EXPECT_EQ(e.eintraege, 4);
     EXPECT_TRUE(e.uebersprungen.isEmpty());
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc"));
@@ -128,16 +129,46 @@ TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
     schreib(deu("AnmDeu BeckerLea.txt"), "danach");
     schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "andere Kurse auch");
     dialogs.answer(wurzel);
-    AnmImport::Ergebnis e;
+    AnmImport::Bilanz e;
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
     EXPECT_EQ(e.uebersprungen, QStringList{deu("AnmDeu AlbersJonas.bin")});
     EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\ndanach"));
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Englisch (MAR) :\nandere Kurse auch"));
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Verzeichnis mit den Anmerkungen wählen"));
-    EXPECT_TRUE(dialogs.log[1].explanation.contains(QStringLiteral("AnmDeu AlbersJonas.bin")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("AnmDeu AlbersJonas.bin")));
     // The backup copy was made first.
     EXPECT_EQ(QDir(tempPath("Sicherungskopien")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
+{
+    schreib(deu("AnmDeu AlbersJonas.txt"), "kommt an");
+    schreib(deu("AnmDeu BeckerLea.txt"), "zu lang für die Grenze, die gleich gilt");
+    schreib(deu("AnmDeu BrandtTim.txt"), "nicht mehr erreicht");
+    schreib(QDir(anm).filePath("BeckerLea.txt"), "alt");
+    {
+        Schreibgrenze grenze(40);
+        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+        EXPECT_TRUE(e.fehler.fehlgeschlagen());
+        EXPECT_TRUE(e.fehler.grund().contains(QStringLiteral("BeckerLea.txt"))) << e.fehler.grund().toStdString();
+        EXPECT_EQ(e.eintraege, 1);
+    }
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("alt"));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("BrandtTim.txt")));
+
+    // A previous notes file that cannot be read is not overwritten either.
+    QDir().mkpath(QDir(anm).filePath("BrandtTim.txt"));
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.eintraege, 2);
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"),
+              QByteArray("alt\n\n* Deutsch (KES) :\nzu lang für die Grenze, die gleich gilt"));
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("bis dahin wurden 2 Anmerkungen angehängt")));
 }
 
 TEST_F(AnmImportTest, EncodingsBecomeUtf8)
@@ -191,7 +222,7 @@ TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
 {
     const QString demo = QDir::cleanPath(QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kursanmerkungen"));
     ASSERT_TRUE(QDir(demo).exists());
-    const AnmImport::Ergebnis e = AnmImport().importiere(demo);
+    const AnmImport::Bilanz e = AnmImport().importiere(demo);
     EXPECT_TRUE(e.uebersprungen.isEmpty());
     EXPECT_GE(e.eintraege, 10);
     // Enciphered, in Windows Latin 1 and nested deeper.
