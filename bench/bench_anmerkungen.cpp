@@ -56,10 +56,9 @@ int main(int argc, char** argv)
     ScopedScriptedDialogs dialoge;
     QTemporaryDir tmp;
     const QString db = tmp.filePath("7a.rbd");
-    QString error;
     KlassenDbOptions optionen;
-    if (!KlassenDb::schreibe(db, optionen, &error)) {
-        out << error << Qt::endl;
+    if (const Ergebnis r = KlassenDb::schreibe(db, optionen); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
         return 1;
     }
     Database& sek = globalsModule::SekIDB;
