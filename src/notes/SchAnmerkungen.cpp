@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "controls/Zeilenhoehe.h"
 #include "notes/AnmDruck.h"
 #include "notes/AnmImport.h"
 #include "notes/AnmerkungDatei.h"
@@ -162,6 +163,7 @@ void SchAnmerkungen::CreateControls()
     m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_SchuelerList->setSortingEnabled(false);
+    zeilenNachSchrift(m_SchuelerList); // rows leave room for the dots of Ö and Ü
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &SchAnmerkungen::SchuelerList_Change);
 
     // The folder panel; the controls on it go with it when the window grows.
@@ -230,12 +232,9 @@ void SchAnmerkungen::SchuelerList_Open()
     const QSignalBlocker stumm(m_SchuelerList);
     m_SchuelerList->clear();
     const QList<Anmerkungen::Zeile> zeilen = Anmerkungen::schuelerListe();
-    const int zeile = m_SchuelerList->fontMetrics().height() + 3;
     for (int i = 0; i < zeilen.size(); ++i) {
         auto* it =
             new QTreeWidgetItem(m_SchuelerList, {QString::number(zeilen[i].nummer), zeilen[i].name, zeilen[i].vorname});
-        // Room above the capitals, so that the dots of Ö and Ü are not cut off.
-        it->setSizeHint(1, QSize(0, zeile));
         if (i % 2 == 0)
             for (int col = 0; col < 3; ++col)
                 it->setBackground(col, kZeileGerade);

@@ -1,5 +1,6 @@
 // The notes window offscreen: folder at opening, pupil switch with the
 // question, close box, replace-all, marks, import reload.
+#include "controls/Zeilenhoehe.h"
 #include "notes/AnmImport.h"
 #include "notes/SchAnmerkungen.h"
 #include "support/ClassFixture.h"
@@ -229,5 +230,5 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
     EXPECT_EQ(SchAnmerkungen::infoImport().count(QStringLiteral("\n\n")), 3);
     // Rows high enough for the dots of capital umlauts.
     QTreeWidget* l = w->SchuelerList();
-    EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), l->fontMetrics().height() + 3);
+    EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), zeilenHoehe(l->font()));
 }
