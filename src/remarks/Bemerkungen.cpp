@@ -857,7 +857,7 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
             return false;
         ziel = m_EditField1;
         if (m_steuerz->isChecked())
-            stueck = BemText::markenEin(text);
+            stueck = Textwerkzeuge::markenEin(text);
     }
     QTextCursor c(ziel->document());
     c.movePosition(QTextCursor::End);
