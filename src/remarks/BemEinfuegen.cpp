@@ -4,6 +4,7 @@
 #include "shared/Database.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -209,7 +210,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
             }
             continue;
         }
-        const QString text = BemText::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
+        const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
         const bool geschrieben = setze(
             t, n, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
         lauf.ergebnis = t.abschliessen();
@@ -223,7 +224,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
 
 QString mitVorname(const QString& block, const QString& vorname)
 {
-    return BemText::ersetzeAlle(BemText::ersetzeAlle(block, kXyz, vorname), QStringLiteral("XXX"), vorname);
+    return Textwerkzeuge::ersetzeAlle(Textwerkzeuge::ersetzeAlle(block, kXyz, vorname), QStringLiteral("XXX"), vorname);
 }
 
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe)

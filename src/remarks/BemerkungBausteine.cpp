@@ -8,6 +8,7 @@
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/Textwerkzeuge.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
 #include "ui/WindowHelpers.h"
@@ -258,7 +259,7 @@ void BemerkungBausteine::PushButton2_Action()
     const QString such = m_Platzh->text();
     if (such.isEmpty())
         return;
-    m_Gesamttext->setPlainText(BemText::ersetzeAlle(m_Gesamttext->toPlainText(), such, m_Ersetz->text()));
+    m_Gesamttext->setPlainText(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), such, m_Ersetz->text()));
 }
 
 void BemerkungBausteine::Loesch2_Action()
@@ -275,7 +276,7 @@ void BemerkungBausteine::PushButton1_Action()
         return;
     }
     const QString vorname = BemEinfuegen::vorname(w->SchNumber());
-    w->haengeAnBericht(BemText::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname));
+    w->haengeAnBericht(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname));
 }
 
 void BemerkungBausteine::Groesse(bool groesser)

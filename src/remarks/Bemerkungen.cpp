@@ -13,6 +13,7 @@
 #include "shared/PupilLists.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
@@ -482,7 +483,7 @@ bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
     }
     QString text = m_EditField1->toPlainText();
     if (m_steuerz->isChecked())
-        text = BemText::markenAus(text);
+        text = Textwerkzeuge::markenAus(text);
     if (BemText::zerlege(text, a))
         return true;
     Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
@@ -515,7 +516,7 @@ void Bemerkungen::sichern()
 
 void Bemerkungen::setzeTextansicht(const QString& text)
 {
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : text);
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text);
     faerbeUeberschriften();
 }
 
@@ -593,7 +594,8 @@ void Bemerkungen::Loesch2_Action()
 void Bemerkungen::steuerz_Action()
 {
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : BemText::markenAus(text));
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
+                                                      : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
 }
 
@@ -607,7 +609,7 @@ void Bemerkungen::ReplaceButton_Action()
     const QString such = m_SearchText->text();
     if (such.isEmpty())
         return;
-    m_EditField1->setPlainText(BemText::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    m_EditField1->setPlainText(Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
     faerbeUeberschriften();
 }
 
@@ -687,7 +689,7 @@ void Bemerkungen::PushButton6_Action()
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
         if (!datei.isEmpty() &&
-            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, Textwerkzeuge::codeAusPopup(m_PopCode->currentText())))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -703,7 +705,7 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
-    const QString code = BemText::codeAusPopup(m_PopCode->currentText());
+    const QString code = Textwerkzeuge::codeAusPopup(m_PopCode->currentText());
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
     if (datei.isEmpty())
@@ -855,7 +857,7 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
             return false;
         ziel = m_EditField1;
         if (m_steuerz->isChecked())
-            stueck = BemText::markenEin(text);
+            stueck = Textwerkzeuge::markenEin(text);
     }
     QTextCursor c(ziel->document());
     c.movePosition(QTextCursor::End);

@@ -7,6 +7,7 @@
 #include "masterdata/ImExport.h"
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
+#include "notes/SchAnmerkungen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 
@@ -22,4 +23,5 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("Fehlz"), [] { return Fehlzeite::get(); });
     // Also the start window's button "fachübergr. Kompetenzen im Zeugnis".
     App::bindeFenster(QStringLiteral("komp"), [] { return Kompetnz::get(); });
+    App::bindeFenster(QStringLiteral("Anmerkungenlehrer"), [] { return SchAnmerkungen::get(); });
 }
