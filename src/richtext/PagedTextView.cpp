@@ -1,8 +1,11 @@
 #include "richtext/PagedTextView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,9 +31,10 @@ void setTabStop(QTextDocument* doc, double points)
 } // namespace
 
 PagedTextView::PagedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_ownDoc(new QTextDocument(this)), m_defaultLayout(richtext::defaultPageLayout())
+    : QAbstractScrollArea(parent), m_ownDoc(new QTextDocument(this)), m_defaultLayout(richtext::defaultPageLayout()),
+      m_defaultFont(QStringLiteral("Arial"), 14), m_defaultTab(kDefaultTabStop)
 {
-    m_ownDoc->setDefaultFont(QFont(QStringLiteral("Arial"), 14));
+    m_ownDoc->setDefaultFont(m_defaultFont);
     setTabStop(m_ownDoc, kDefaultTabStop);
     m_ownDoc->setUndoRedoEnabled(true);
     setDocument(nullptr);
@@ -40,6 +44,7 @@ PagedTextView::PagedTextView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
     m_blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_caretOn = !m_caretOn;
@@ -57,28 +62,92 @@ void PagedTextView::setDocument(QTextDocument* doc)
         disconnect(m_destroyedConnection);
     if (m_undoConnection)
         disconnect(m_undoConnection);
+    if (m_changeConnection)
+        disconnect(m_changeConnection);
     QTextDocument* shown = doc ? doc : m_ownDoc;
-    m_pages.setDocument(shown);
-    m_cursor = QTextCursor(shown);
-    m_undoFloor.reset();
-    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
-                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
-    m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
+    connectDocument(shown);
     // A document that goes away leaves the view with its own (empty) one.
     if (shown != m_ownDoc)
         m_destroyedConnection = connect(shown, &QObject::destroyed, this, [this] { setDocument(nullptr); });
     // Preparing the paged layout (no document margin) is no step of the user's.
     const bool hadHistory = shown->isUndoAvailable() || shown->isRedoAvailable();
+    const bool quiet = m_quiet;
+    m_quiet = true;
     documentChanged();
     m_pages.pages();
+    m_quiet = quiet;
     if (!hadHistory)
         shown->clearUndoRedoStacks();
+}
+
+void PagedTextView::connectDocument(QTextDocument* shown)
+{
+    m_pages.setDocument(shown);
+    m_cursor = QTextCursor(shown);
+    m_undoFloor.reset();
+    m_hoverObject.reset();
+    setObjectUnderPointer(nullptr);
+    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
+                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
+    m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
+    m_changeConnection = connect(shown, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_quiet)
+            emit textChanged();
+    });
+}
+
+std::unique_ptr<QTextDocument> PagedTextView::newDocument() const
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(m_defaultFont);
+    setTabStop(doc.get(), m_defaultTab);
+    doc->setUndoRedoEnabled(true);
+    return doc;
+}
+
+void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPageLayout& layout)
+{
+    if (!doc)
+        return;
+    QTextDocument* old = m_ownDoc;
+    m_ownDoc = doc.release();
+    m_ownDoc->setParent(this);
+    m_ownDoc->setUndoRedoEnabled(true);
+    m_quiet = true;
+    m_pages.setPageLayout(layout);
+    setDocument(nullptr);
+    m_pages.pages();
+    m_ownDoc->clearUndoRedoStacks();
+    m_undoFloor.reset();
+    m_quiet = false;
+    delete old;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    cursorMoved();
+}
+
+void PagedTextView::setDefaultTextFont(const QFont& font)
+{
+    m_defaultFont = font;
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    document()->setDefaultFont(font);
+    m_quiet = quiet;
+    documentChanged();
+}
+
+void PagedTextView::setDefaultTabStop(double points)
+{
+    m_defaultTab = points;
+    setTabStop(document(), points);
+    documentChanged();
 }
 
 bool PagedTextView::setRTF(const QByteArray& rtf)
 {
     QTextDocument* doc = document();
     RtfReader reader;
+    m_quiet = true;
     const bool ok = reader.read(rtf, doc);
     m_cursor = QTextCursor(doc);
     const RtfPageFormat& page = reader.pageFormat();
@@ -89,6 +158,7 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     m_pages.pages();
     doc->clearUndoRedoStacks();
     m_undoFloor.reset();
+    m_quiet = false;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     return ok;
@@ -106,8 +176,12 @@ void PagedTextView::setDefaultPageLayout(const QPageLayout& layout)
 
 void PagedTextView::setPageLayout(const QPageLayout& layout)
 {
+    const QPageLayout before = m_pages.pageLayout();
     m_pages.setPageLayout(layout);
     documentChanged();
+    const QPageLayout& now = m_pages.pageLayout();
+    if (!m_quiet && (paperPoints(before) != paperPoints(now) || marginPoints(before) != marginPoints(now)))
+        emit textChanged();
 }
 
 void PagedTextView::setPageNumberFont(const QString& family)
@@ -124,6 +198,7 @@ double PagedTextView::displayScale() const
 void PagedTextView::setZoom(double zoom)
 {
     m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_pages.setDisplayZoom(m_zoom);
     updateScrollBars();
     viewport()->update();
 }
@@ -132,6 +207,28 @@ void PagedTextView::setBackdropColor(const QColor& c)
 {
     m_backdrop = c;
     viewport()->update();
+}
+
+void PagedTextView::setBorderColor(const QColor& c)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void PagedTextView::setScreenAids(const PagedDocument::ScreenAids& aids)
+{
+    m_pages.setScreenAids(aids);
+    viewport()->update();
+}
+
+void PagedTextView::setShowInvisibles(bool on)
+{
+    PagedDocument::ScreenAids aids = m_pages.screenAids();
+    aids.invisibles = on;
+    setScreenAids(aids);
 }
 
 bool PagedTextView::print(QPrinter* printer, int fromPage, int toPage)
@@ -248,6 +345,12 @@ bool PagedTextView::canRedo() const
     return !m_readOnly && document()->isRedoAvailable();
 }
 
+void PagedTextView::clearHistory()
+{
+    document()->clearUndoRedoStacks();
+    m_undoFloor.reset();
+}
+
 void PagedTextView::undo()
 {
     if (!canUndo())
@@ -268,21 +371,21 @@ void PagedTextView::cut()
 {
     if (m_readOnly || !m_cursor.hasSelection())
         return;
-    copySelection(m_cursor);
+    copySelection(m_cursor, &m_clipboardXml);
     m_cursor.removeSelectedText();
     cursorMoved();
 }
 
 void PagedTextView::copy()
 {
-    copySelection(m_cursor);
+    copySelection(m_cursor, &m_clipboardXml);
 }
 
 void PagedTextView::paste()
 {
     if (m_readOnly)
         return;
-    pasteClipboard(m_cursor);
+    insertMimeData(m_cursor, QGuiApplication::clipboard()->mimeData(), &m_clipboardXml, m_allowPictures);
     cursorMoved();
 }
 
@@ -370,7 +473,7 @@ bool PagedTextView::event(QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         QTextDocument scratch;
         QTextCursor dry(&scratch);
-        const EditKey k = applyKey(dry, *ke, m_readOnly);
+        const EditKey k = applyKey(dry, *ke, m_readOnly, m_acceptTabs);
         if (k != EditKey::Ignored) {
             e->accept();
             return true;
@@ -386,6 +489,9 @@ void PagedTextView::mousePressEvent(QMouseEvent* e)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    const ObjectHit hit = objectAt(e->position().toPoint());
+    if (hit.object)
+        hit.object->pointerPressed(objectPoint(hit, e->position().toPoint()));
     const int pos = positionAt(e->position().toPoint());
     if (pos < 0)
         return;
@@ -396,6 +502,7 @@ void PagedTextView::mousePressEvent(QMouseEvent* e)
 
 void PagedTextView::mouseMoveEvent(QMouseEvent* e)
 {
+    trackObject(e->position().toPoint());
     if (!(e->buttons() & Qt::LeftButton)) {
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
@@ -433,8 +540,7 @@ void PagedTextView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void PagedTextView::dragEnterEvent(QDragEnterEvent* e)
 {
-    const QMimeData* data = e->mimeData();
-    if (!m_readOnly && data && (data->hasText() || data->hasHtml()))
+    if (!m_readOnly && canInsertMimeData(e->mimeData(), m_allowPictures))
         e->acceptProposedAction();
     else
         e->ignore();
@@ -456,7 +562,7 @@ void PagedTextView::dropEvent(QDropEvent* e)
         return;
     }
     m_cursor.setPosition(pos);
-    if (!insertMimeData(m_cursor, e->mimeData())) {
+    if (!insertMimeData(m_cursor, e->mimeData(), &m_clipboardXml, m_allowPictures)) {
         e->ignore();
         return;
     }
@@ -513,7 +619,7 @@ void PagedTextView::resizeEvent(QResizeEvent* event)
 
 void PagedTextView::keyPressEvent(QKeyEvent* event)
 {
-    switch (applyKey(m_cursor, *event, m_readOnly)) {
+    switch (applyKey(m_cursor, *event, m_readOnly, m_acceptTabs)) {
     case EditKey::Ignored:
         break;
     case EditKey::Moved:
@@ -567,6 +673,85 @@ void PagedTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+ObjectHit PagedTextView::objectAt(QPoint viewportPoint)
+{
+    int page = 0;
+    QPointF inPage;
+    if (!pageAt(viewportPoint, page, inPage))
+        return {};
+    return objectAtPagePoint(m_pages, page, inPage);
+}
+
+QPoint PagedTextView::objectPoint(const ObjectHit& hit, QPoint viewportPoint)
+{
+    // Display units: points times the zoom, from the object's top-left.
+    int page = 0;
+    QPointF inPage;
+    pageAt(viewportPoint, page, inPage);
+    return ((inPage - hit.rect.topLeft()) * m_zoom).toPoint();
+}
+
+void PagedTextView::trackObject(QPoint viewportPoint)
+{
+    const ObjectHit hit = objectAt(viewportPoint);
+    if (hit.object != m_hoverObject) {
+        if (m_hoverObject)
+            m_hoverObject->pointerLeft();
+        m_hoverObject = hit.object;
+        setObjectUnderPointer(m_hoverObject.get());
+        if (m_hoverObject)
+            m_hoverObject->pointerEntered();
+        viewport()->setCursor(m_hoverObject ? m_hoverObject->cursorShape(m_readOnly)
+                                            : (m_readOnly ? Qt::ArrowCursor : Qt::IBeamCursor));
+        viewport()->update();
+    }
+    if (m_hoverObject) {
+        m_hoverObject->pointerMoved(objectPoint(hit, viewportPoint));
+        viewport()->update();
+    }
+}
+
+void PagedTextView::contextMenuEvent(QContextMenuEvent* e)
+{
+    const ObjectHit hit = objectAt(e->pos());
+    if (!hit.object) {
+        QAbstractScrollArea::contextMenuEvent(e);
+        return;
+    }
+    QMenu menu(this);
+    if (hit.object->addContextMenu(menu, m_readOnly)) {
+        menu.exec(e->globalPos());
+        viewport()->update();
+    }
+    e->accept();
+}
+
+void PagedTextView::enterEvent(QEnterEvent* e)
+{
+    QAbstractScrollArea::enterEvent(e);
+    emit pointerEntered();
+}
+
+void PagedTextView::leaveEvent(QEvent* e)
+{
+    QAbstractScrollArea::leaveEvent(e);
+    if (m_hoverObject) {
+        m_hoverObject->pointerLeft();
+        m_hoverObject.reset();
+        setObjectUnderPointer(nullptr);
+        viewport()->update();
+    }
+    emit pointerLeft();
+}
+
+bool PagedTextView::focusNextPrevChild(bool next)
+{
+    // With tabs accepted the tab key belongs to the text.
+    if (m_acceptTabs && !m_readOnly)
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 } // namespace richtext

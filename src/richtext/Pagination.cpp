@@ -1,9 +1,11 @@
 #include "richtext/Pagination.h"
 
+#include "richtext/TextObjects.h"
 #include "shared/DruckState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -43,6 +45,7 @@ void preparePagedLayout(QTextDocument* doc, qreal textWidth)
     QAbstractTextDocumentLayout* dl = doc->documentLayout();
     if (dl->paintDevice() != pointDevice())
         dl->setPaintDevice(pointDevice());
+    installObjectHandler(doc);
     QTextOption opt = doc->defaultTextOption();
     if (!opt.useDesignMetrics()) {
         opt.setUseDesignMetrics(true);
@@ -128,11 +131,44 @@ QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins)
 {
     const bool landscape = paper.width() > paper.height();
     const QSizeF portrait = landscape ? paper.transposed() : paper;
-    QPageLayout layout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
-    layout.setMargins(margins);
+    constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+    QPageLayout layout(
+        QPageSize(portrait * kMillimetresPerPoint, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter,
+        QMarginsF(0, 0, 0, 0));
+    layout.setMargins(margins * kMillimetresPerPoint);
     return layout;
+}
+
+namespace {
+double pointsPerUnit(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter:
+        return 72.0 / 25.4;
+    case QPageLayout::Point:
+        return 1.0;
+    case QPageLayout::Inch:
+        return 72.0;
+    case QPageLayout::Pica:
+        return 12.0;
+    case QPageLayout::Didot:
+        return 0.376 * 72.0 / 25.4;
+    case QPageLayout::Cicero:
+        return 12 * 0.376 * 72.0 / 25.4;
+    }
+    return 1.0;
+}
+} // namespace
+
+QSizeF paperPoints(const QPageLayout& layout)
+{
+    return layout.fullRect().size() * pointsPerUnit(layout.units());
+}
+
+QMarginsF marginPoints(const QPageLayout& layout)
+{
+    return layout.margins() * pointsPerUnit(layout.units());
 }
 
 QPageLayout defaultPageLayout()
@@ -151,18 +187,17 @@ void PagedDocument::setDocument(QTextDocument* doc)
 void PagedDocument::setPageLayout(const QPageLayout& layout)
 {
     m_layout = layout;
-    m_layout.setUnits(QPageLayout::Point);
     m_valid = false;
 }
 
 QSizeF PagedDocument::pageSize() const
 {
-    return m_layout.fullRectPoints().size();
+    return paperPoints(m_layout);
 }
 
 QMarginsF PagedDocument::margins() const
 {
-    return m_layout.marginsPoints();
+    return marginPoints(m_layout);
 }
 
 QRectF PagedDocument::textRect() const
@@ -224,7 +259,24 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
         ctx.palette.setColor(QPalette::Text, Qt::black);
         ctx.selections = selections;
         ctx.cursorPosition = cursorPosition;
-        m_doc->documentLayout()->draw(&painter, ctx);
+        ObjectPaint paint;
+        paint.printing = printing;
+        paint.scale = scale;
+        paint.displayScale = printing ? 1.0 : m_zoom;
+        {
+            const ObjectPaintScope scope(paint);
+            m_doc->documentLayout()->draw(&painter, ctx);
+        }
+        drawLineExtras(painter, slice, printing);
+        painter.restore();
+    }
+    if (!printing && m_aids.marginGuides) {
+        painter.save();
+        QPen pen(m_aids.marginGuideColor);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(textRect());
         painter.restore();
     }
     PageInfo info;
@@ -234,6 +286,82 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
     info.printing = printing;
     info.scale = scale;
     drawDecoration(painter, info);
+}
+
+void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, bool printing)
+{
+    const bool invisibles = !printing && m_aids.invisibles;
+    if (slice.firstBlock < 0)
+        return;
+    QAbstractTextDocumentLayout* dl = m_doc->documentLayout();
+    const QTextBlock first = m_doc->findBlockByNumber(slice.firstBlock);
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= slice.lastBlock; block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        // Which fragments carry a mark; most paragraphs have none.
+        struct Marked {
+            int from, to;
+            QColor color;
+            qreal size;
+        };
+        QList<Marked> marked;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QColor c = markColor(frag.charFormat());
+            if (c.isValid()) {
+                const qreal size = frag.charFormat().fontPointSize() > 0 ? frag.charFormat().fontPointSize() : 12;
+                marked.append(
+                    {frag.position() - block.position(), frag.position() - block.position() + frag.length(), c, size});
+            }
+        }
+        if (marked.isEmpty() && !invisibles)
+            continue;
+        const QRectF box = dl->blockBoundingRect(block);
+        const QPointF origin(box.left() - layout->boundingRect().left(), box.top() - layout->boundingRect().top());
+        const QString text = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = origin.y() + line.y();
+            if (top + line.height() <= slice.top || top >= slice.bottom)
+                continue;
+            const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+            const qreal baseline = top + line.ascent();
+            for (const Marked& m : marked) {
+                const int from = std::max(m.from, lineStart), to = std::min(m.to, lineEnd);
+                if (from >= to)
+                    continue;
+                const qreal x1 = origin.x() + line.cursorToX(from), x2 = origin.x() + line.cursorToX(to);
+                const qreal width = std::max<qreal>(1.0, m.size / 12.0);
+                const qreal y = baseline + std::max<qreal>(1.5, line.descent() * 0.5);
+                painter.fillRect(QRectF(std::min(x1, x2), y, std::abs(x2 - x1), width), m.color);
+            }
+            if (!invisibles)
+                continue;
+            painter.save();
+            painter.setPen(m_aids.invisiblesColor);
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(std::max(4, int(std::lround(line.ascent() * 0.9))));
+            painter.setFont(font);
+            const QFontMetricsF metrics(font);
+            auto mark = [&](qreal x, const QString& sign) { painter.drawText(QPointF(x, baseline), sign); };
+            for (int k = lineStart; k < lineEnd && k < text.size(); ++k) {
+                const QChar c = text[k];
+                if (c == QLatin1Char(' ')) {
+                    const qreal a = line.cursorToX(k), b = line.cursorToX(k + 1);
+                    mark(origin.x() + (a + b) / 2 - metrics.horizontalAdvance(QChar(0x00B7)) / 2,
+                         QString(QChar(0x00B7)));
+                } else if (c == QLatin1Char('\t')) {
+                    mark(origin.x() + line.cursorToX(k) + 1, QString(QChar(0x2192)));
+                } else if (c == QChar::LineSeparator) {
+                    mark(origin.x() + line.cursorToX(k) + 1, QString(QChar(0x21B5)));
+                }
+            }
+            if (m_aids.pilcrows && i == layout->lineCount() - 1)
+                mark(origin.x() + line.cursorToX(lineEnd) + 1, QString(QChar(0x00B6)));
+            painter.restore();
+        }
+    }
 }
 
 void PagedDocument::drawDecoration(QPainter& painter, const PageInfo& info)
@@ -254,9 +382,7 @@ bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
     PagedDocument printed(copy.get());
     printed.m_hook = m_hook;
     printed.m_numberFont = m_numberFont;
-    QPageLayout layout = printer->pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    const QSizeF paper = layout.fullRectPoints().size();
+    const QSizeF paper = paperPoints(printer->pageLayout());
     QMarginsF m = margins();
     if (m.left() + m.right() >= paper.width() - 36 || m.top() + m.bottom() >= paper.height() - 36)
         m = QMarginsF(36, 36, 36, 36); // our margins do not fit this paper

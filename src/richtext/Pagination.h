@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTextDocumentLayout>
+#include <QColor>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -81,6 +82,21 @@ public:
     // Font of the page numbers; empty: the print font at the time of drawing.
     void setPageNumberFont(const QString& family) { m_numberFont = family; }
 
+    // Screen aids, never printed: the marks of invisible characters (spaces,
+    // tabs, line breaks and, with pilcrows, "¶" at paragraph ends) and the
+    // margin lines of the text area.
+    struct ScreenAids {
+        bool invisibles = false;
+        bool pilcrows = true;
+        QColor invisiblesColor = QColor(0x52, 0x6A, 0xFF);
+        bool marginGuides = false;
+        QColor marginGuideColor = QColor(0xCA, 0xCA, 0xCA);
+    };
+    void setScreenAids(const ScreenAids& aids) { m_aids = aids; }
+    const ScreenAids& screenAids() const { return m_aids; }
+    // The zoom objects are told when they draw on screen.
+    void setDisplayZoom(double zoom) { m_zoom = zoom; }
+
     // Draws a page: the painter works in points with the page's top-left corner at (0, 0).
     // Selections and a caret position (-1: none) are drawn with the text.
     void drawPage(QPainter& painter, int index, bool printing, double scale,
@@ -94,6 +110,8 @@ public:
 
 private:
     void drawDecoration(QPainter& painter, const PageInfo& info);
+    // Marks and invisibles of the lines of a page; the painter is in document points.
+    void drawLineExtras(QPainter& painter, const PageSlice& slice, bool printing);
 
     QTextDocument* m_doc = nullptr;
     QPageLayout m_layout;
@@ -101,10 +119,17 @@ private:
     bool m_valid = false;
     PageDrawHook m_hook;
     QString m_numberFont;
+    ScreenAids m_aids;
+    double m_zoom = 1;
 };
 
-// A page layout in points for a sheet as it lies (wider than high: landscape), no minimum margins.
+// A page layout for a sheet given in points as it lies (wider than high:
+// landscape), no minimum margins. It is kept in millimetres to two places,
+// which hold a document's twips closely (whole points would not).
 QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins);
+// The sheet as it lies and the margins of a layout, in points, unrounded.
+QSizeF paperPoints(const QPageLayout& layout);
+QMarginsF marginPoints(const QPageLayout& layout);
 
 // The viewer's page until a document states its own: 8.5 × 11 inches, 1-inch margins.
 QPageLayout defaultPageLayout();

@@ -5,10 +5,10 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/ui/Preview1.h"
-#include "shell/FileTypes.h"
 #include "shell/MenuBar1.h"
 
 #include <QCloseEvent>
