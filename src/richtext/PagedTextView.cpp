@@ -46,6 +46,13 @@ PagedTextView::PagedTextView(QWidget* parent)
     viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(true);
     m_blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
+    m_paginate.setInterval(0);
+    connect(&m_paginate, &QTimer::timeout, this, [this] {
+        if (m_pages.paginateFor(20))
+            m_paginate.stop();
+        updateScrollBars();
+        viewport()->update();
+    });
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_caretOn = !m_caretOn;
         viewport()->update();
@@ -74,7 +81,7 @@ void PagedTextView::setDocument(QTextDocument* doc)
     const bool quiet = m_quiet;
     m_quiet = true;
     documentChanged();
-    m_pages.pages();
+    m_pages.pagesThrough(0);
     m_quiet = quiet;
     if (!hadHistory)
         shown->clearUndoRedoStacks();
@@ -89,7 +96,12 @@ void PagedTextView::connectDocument(QTextDocument* shown)
     setObjectUnderPointer(nullptr);
     m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
                                [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
-    m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
+    // Pages before a change stay as they are.
+    m_docConnection = connect(shown, &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        m_pages.invalidateFrom(from);
+        updateScrollBars();
+        viewport()->update();
+    });
     m_changeConnection = connect(shown, &QTextDocument::contentsChanged, this, [this] {
         if (!m_quiet)
             emit textChanged();
@@ -102,6 +114,8 @@ std::unique_ptr<QTextDocument> PagedTextView::newDocument() const
     doc->setDefaultFont(m_defaultFont);
     setTabStop(doc.get(), m_defaultTab);
     doc->setUndoRedoEnabled(true);
+    // Set before the text goes in, the layout options cost nothing.
+    prepareUnlaidDocument(doc.get(), std::max<qreal>(m_pages.textRect().width(), 1));
     return doc;
 }
 
@@ -116,7 +130,7 @@ void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPage
     m_quiet = true;
     m_pages.setPageLayout(layout);
     setDocument(nullptr);
-    m_pages.pages();
+    m_pages.pagesThrough(0);
     m_ownDoc->clearUndoRedoStacks();
     m_undoFloor.reset();
     m_quiet = false;
@@ -155,7 +169,7 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     m_pages.setPageLayout(page.applyTo(m_defaultLayout));
     documentChanged();
     // A new document starts with an empty history, layout changes included.
-    m_pages.pages();
+    m_pages.pagesThrough(0);
     doc->clearUndoRedoStacks();
     m_undoFloor.reset();
     m_quiet = false;
@@ -258,7 +272,10 @@ QSize PagedTextView::pageSizePixels() const
 void PagedTextView::updateScrollBars()
 {
     const QSize page = pageSizePixels();
-    const int count = m_pages.pageCount();
+    // Long documents are cut into pages bit by bit while the view waits.
+    const int count = m_pages.knownPageCount();
+    if (!m_pages.paginationDone() && !m_paginate.isActive())
+        m_paginate.start();
     const int totalHeight = count * (page.height() + gap()) + gap();
     const int totalWidth = page.width() + 2 * gap();
     const QSize vp = viewport()->size();
@@ -281,7 +298,9 @@ QRect PagedTextView::pageRect(int index)
 
 void PagedTextView::scrollToPage(int index)
 {
-    const int count = m_pages.pageCount();
+    m_pages.pagesThrough(std::max(index, 0));
+    updateScrollBars();
+    const int count = m_pages.knownPageCount();
     index = std::clamp(index, 0, std::max(0, count - 1));
     verticalScrollBar()->setValue(index * (pageSizePixels().height() + gap()));
 }
@@ -289,7 +308,7 @@ void PagedTextView::scrollToPage(int index)
 int PagedTextView::currentPage()
 {
     const int step = pageSizePixels().height() + gap();
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     return std::clamp(step > 0 ? verticalScrollBar()->value() / step : 0, 0, std::max(0, count - 1));
 }
 
@@ -425,6 +444,7 @@ void PagedTextView::ensureCaretVisible()
     const CaretPlace caret = caretPlace(m_pages, m_cursor.position());
     if (caret.page < 0)
         return;
+    updateScrollBars(); // the caret's page may be newly cut
     const double s = displayScale();
     const QRect page = pageRect(caret.page);
     const int top = page.top() + int(std::floor(caret.rect.top() * s));
@@ -444,7 +464,7 @@ void PagedTextView::ensureCaretVisible()
 
 bool PagedTextView::pageAt(QPoint p, int& page, QPointF& inPage)
 {
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     for (int i = 0; i < count; ++i) {
         const QRect r = pageRect(i);
         // Points in the gap below a page belong to it.
@@ -587,7 +607,7 @@ void PagedTextView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_backdrop);
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     const QSize page = pageSizePixels();
     const int step = page.height() + gap();
     if (step <= 0)
@@ -666,6 +686,8 @@ void PagedTextView::keyPressEvent(QKeyEvent* event)
         v->setValue(v->minimum());
         break;
     case Qt::Key_End:
+        m_pages.pages();
+        updateScrollBars();
         v->setValue(v->maximum());
         break;
     default:

@@ -179,6 +179,7 @@ private:
     bool m_readOnly = false;
     QColor m_caretColor = Qt::black;
     QTimer m_blink;
+    QTimer m_paginate;
     bool m_caretOn = false;
     UndoFloor m_undoFloor{kUndoLimit};
     QFont m_defaultFont;

@@ -72,6 +72,7 @@ struct ParState {
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     int lineSpacing = 0; // \sl: 0 single, > 0 at least, < 0 exactly (twips); with \slmult a multiple of 240
     bool lineMultiple = false;
+    bool pageBreakBefore = false; // \pagebb
     QList<int> tabs;
 };
 
@@ -109,6 +110,7 @@ enum class Word {
     PicScaleY,
     UlThick,
     Mark,
+    PageBb,
     // document
     Ansi,
     Mac,
@@ -206,6 +208,7 @@ void addEditorWords(std::unordered_map<std::string_view, WordInfo>& t)
         {"picscalex", Word::PicScaleX},
         {"picscaley", Word::PicScaleY},
         {"kvmark", Word::Mark},
+        {"pagebb", Word::PageBb},
     };
     for (const auto& [name, word] : words)
         t.insert_or_assign(name, WordInfo{word});
@@ -994,6 +997,7 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::PicScaleY:
     case Word::UlThick:
     case Word::Mark:
+    case Word::PageBb:
         editorWord(info.word, hasParam, param);
         break;
     case Word::Bin:
@@ -1028,6 +1032,9 @@ void Parser::editorWord(Word word, bool hasParam, int param)
         break;
     case Word::Mark:
         m_st.chr.mark = std::max(param, 0);
+        break;
+    case Word::PageBb:
+        m_st.par.pageBreakBefore = on != 0;
         break;
     default: // paragraph style numbers and picture words outside a picture: nothing to do
         break;
@@ -1360,8 +1367,9 @@ void Parser::flushBytes()
     QString text = dec.decode(m_bytes);
     dec.resetState();
     m_bytes.clear();
-    // Control characters other than tab are no text.
+    // Control characters other than tab are no text; U+FFFC stands for an object only.
     text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    text.replace(QChar(QChar::ObjectReplacementCharacter), QChar(QChar::ReplacementCharacter));
     appendText(text);
 }
 
@@ -1396,7 +1404,7 @@ void Parser::addUnicode(int value)
     flushBytes();
     if (value < 0)
         value += 65536;
-    if (value < 0 || value > 0x10FFFF)
+    if (value < 0 || value > 0x10FFFF || value == QChar::ObjectReplacementCharacter)
         value = QChar::ReplacementCharacter;
     if (value > 0xFFFF) {
         const char32_t ucs4 = char32_t(value);
@@ -1493,7 +1501,7 @@ void Parser::applyBlockFormat()
             tabs.append(QTextOption::Tab(t * kPointsPerTwip, QTextOption::LeftTab));
         f.setTabPositions(tabs);
     }
-    if (m_breakBefore)
+    if (m_breakBefore || par.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     applyLineSpacing(f, par.lineSpacing, par.lineMultiple);
     m_cursor.setBlockFormat(f);

@@ -115,7 +115,7 @@ private:
     void charWords(QByteArray& out, const QTextCharFormat& f);
     void styleCharWords(QByteArray& out, const QTextCharFormat& f);
     void blockWords(QByteArray& out, const QTextBlockFormat& f, bool all);
-    void writeBlock(QByteArray& out, const QTextBlock& block, bool inTable);
+    void writeBlock(QByteArray& out, const QTextBlock& block, bool inTable, bool pageBreak = false);
     void writeTable(QByteArray& out, QTextTable* table);
     void writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size);
     void writeObject(QByteArray& out, const TextObjectPtr& object);
@@ -297,11 +297,15 @@ void Writer::writeObject(QByteArray& out, const TextObjectPtr& object)
     writePicture(out, png, size);
 }
 
-void Writer::writeBlock(QByteArray& out, const QTextBlock& block, bool inTable)
+void Writer::writeBlock(QByteArray& out, const QTextBlock& block, bool inTable, bool pageBreak)
 {
     out += "\\pard";
     if (inTable)
         out += "\\intbl";
+    // A paragraph that starts a page: as a paragraph property, so that no
+    // reader sees an empty paragraph or a break inside one.
+    if (pageBreak)
+        out += "\\pagebb";
     blockWords(out, block.blockFormat(), true);
     out += "\\plain";
     charWords(out, block.charFormat());
@@ -419,17 +423,18 @@ QByteArray Writer::write()
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        if (i > 0 && !items[i - 1].table) {
-            // The end of the paragraph before: a page break when either asks for one.
-            const bool pageBreak =
-                (items[i - 1].block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) ||
-                (!item.table && (item.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
-            body += pageBreak ? "\\page\r\n" : "\\par\r\n";
-        }
-        if (item.table)
+        if (i > 0 && !items[i - 1].table)
+            body += "\\par\r\n";
+        if (item.table) {
             writeTable(body, item.table);
-        else
-            writeBlock(body, item.block, false);
+            continue;
+        }
+        // A break after the paragraph before is one before this one.
+        const bool pageBreak =
+            (item.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
+            (i > 0 && !items[i - 1].table &&
+             (items[i - 1].block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter));
+        writeBlock(body, item.block, false, pageBreak);
     }
     // A last empty paragraph needs its own end to be read back.
     if (items.size() > 1 && !items.last().table && items.last().block.length() <= 1)

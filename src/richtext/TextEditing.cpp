@@ -49,9 +49,9 @@ int positionAtPagePoint(PagedDocument& pages, int page, QPointF point)
     QTextDocument* doc = pages.document();
     if (!doc)
         return 0;
-    const QList<PageSlice>& all = pages.pages();
+    const QList<PageSlice>& all = pages.pagesThrough(std::max(page, 0));
     page = std::clamp(page, 0, int(all.size()) - 1);
-    const PageSlice& slice = all[page];
+    const PageSlice slice = all[page];
     const QMarginsF m = pages.margins();
     // Points in the margins count as the nearest text of this page.
     const qreal lastY = std::max(slice.top, slice.bottom - 0.5);
@@ -68,7 +68,7 @@ CaretPlace caretPlace(PagedDocument& pages, int position)
     QTextDocument* doc = pages.document();
     if (!doc)
         return place;
-    const QList<PageSlice>& all = pages.pages();
+    const QList<PageSlice>& all = pages.pagesThroughPosition(position);
     const QTextBlock block = doc->findBlock(position);
     if (!block.isValid() || !block.layout())
         return place;
@@ -244,15 +244,23 @@ bool hasPictureFileNames(const QMimeData* data)
     }
     return false;
 }
+
+// Dragged files: only their pictures are taken, never their names as text.
+bool onlyFiles(const QMimeData* data)
+{
+    return data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain")) && !data->hasHtml();
+}
 } // namespace
 
 bool canInsertMimeData(const QMimeData* data, bool allowPictures)
 {
     if (!data)
         return false;
-    if (data->hasFormat(QString::fromLatin1(TextXml::kMimeType)) || data->hasHtml() || data->hasText())
+    if (allowPictures && (data->hasImage() || hasPictureFileNames(data)))
         return true;
-    return allowPictures && (data->hasImage() || hasPictureFileNames(data));
+    if (onlyFiles(data))
+        return false;
+    return data->hasFormat(QString::fromLatin1(TextXml::kMimeType)) || data->hasHtml() || data->hasText();
 }
 
 bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml, bool allowPictures)
@@ -282,7 +290,7 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
                 return true;
         }
     }
-    if (!data->hasHtml() && !data->hasText())
+    if (onlyFiles(data) || (!data->hasHtml() && !data->hasText()))
         return false;
     cursor.beginEditBlock();
     if (data->hasHtml())
@@ -299,8 +307,10 @@ ObjectHit objectAtPagePoint(PagedDocument& pages, int page, QPointF point)
     QTextDocument* doc = pages.document();
     if (!doc)
         return hit;
-    const QList<PageSlice>& all = pages.pages();
-    if (page < 0 || page >= all.size())
+    if (page < 0)
+        return hit;
+    const QList<PageSlice>& all = pages.pagesThrough(page);
+    if (page >= all.size())
         return hit;
     const int pos = positionAtPagePoint(pages, page, point);
     const QMarginsF m = pages.margins();

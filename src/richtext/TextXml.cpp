@@ -519,7 +519,6 @@ bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const Ob
     doc->clear();
     if (DocumentStyles* styles = DocumentStyles::find(doc))
         styles->clear();
-    installObjectHandler(doc);
     Reader reader(xml, doc, objects);
     const bool ok = reader.run(page);
     if (!ok && error)

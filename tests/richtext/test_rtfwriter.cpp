@@ -221,6 +221,8 @@ TEST(RtfWriter, CharactersBeyondAsciiAndTheRtfSpecials)
     QTextDocument back;
     ASSERT_TRUE(RtfReader().read(rtf, &back));
     EXPECT_EQ(back.toRawText().toStdU32String(), text.toStdU32String()) << rtf.constData();
+    // U+FFFC stands for an object: as text it becomes the replacement character.
+    EXPECT_EQ(rtfToPlainText("{\\rtf1 a\\u-4 ?b}"), QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + "b");
 }
 
 TEST(RtfWriter, PicturesKeepTheirBytesAndObjectsBecomePictures)
