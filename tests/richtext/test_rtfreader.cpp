@@ -88,7 +88,8 @@ const Case kCases[] = {
      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}", QString::fromUtf8("ą¹")},
     {"UnicodeWithFallback", "{\\rtf1\\uc1\\u8364?\\u252\\'fc Ende}", QString::fromUtf8("€ü Ende")},
     {"UnicodeFallbackOfTwo", "{\\rtf1\\uc2\\u8364??x{\\uc0\\u8211 y}\\u8212??z}", QString::fromUtf8("€x–y—z")},
-    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbc")},
+    // U+FFFC (-4) stands for an object in a document: as text it is the replacement character.
+    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbd")},
     {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}",
      QString::fromUtf8("a\xef\xbf\xbd"
                        "b")},
