@@ -1,8 +1,8 @@
 // Drawing 30 A4 pages of dense wrapped text into preview pictures and into a
 // PDF file; prints pages per second. Target: the 30-page preview under 1 s.
 #include "printing/Druck.h"
-#include "shared/Dialogs.h"
 #include "shared/PageSetupText.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
-#include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
 #include "shell/Passwort.h"
 #include "shell/Startfenster.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QElapsedTimer>

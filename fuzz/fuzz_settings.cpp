@@ -2,12 +2,12 @@
 // applying of its directives, then checks that what the writer makes of the
 // result reads back to the very same file.
 #include "shared/DateiverwaltungUa.h"
-#include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>

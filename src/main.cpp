@@ -1,4 +1,8 @@
+#include "printing/Druck.h"
+#include "shared/Dialogs.h"
 #include "shell/App.h"
+#include "ui/PrintPreview.h"
+#include "ui/WidgetDialogs.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,7 +17,11 @@ int main(int argc, char** argv)
     if (qtDe.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtDe);
 
-    // The real dialogs are the seam's default service.
+    // The real dialogs and the preview window: the libraries below the window
+    // kit reach them through their seams.
+    WidgetDialogs echteDialoge;
+    Dialogs::setProgramService(&echteDialoge);
+    Druck::setVorschauAnzeige(&PrintPreview::zeigeModal);
     App kalvestra;
     QTimer::singleShot(0, &kalvestra, &App::Event_Open);
     return app.exec();

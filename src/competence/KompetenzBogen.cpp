@@ -2,8 +2,8 @@
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/RasterDatei.h"
-#include "controls/Kalender.h"
 #include "shared/Clock.h"
+#include "shared/Datum.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -184,7 +184,7 @@ void KompTitel(Druck::Graphics& g, const BogenDaten& d)
     groesse(g, Druck::FontSize);
     Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
                           mitDatum ? QStringLiteral("Datum: ") + d.datum
-                                   : QStringLiteral("Stand: ") + Kalender::shortDate(heute));
+                                   : QStringLiteral("Stand: ") + Datum::shortDate(heute));
     groesse(g, Druck::FontSize + 2);
     g.setBold(true);
     Druck::drawstring1(g, QStringLiteral("für ") + d.name, L + 30, T0 + 40 + T);

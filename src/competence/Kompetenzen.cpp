@@ -17,8 +17,11 @@
 #include "shared/PupilLists.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Factories.h"
+#include "ui/ListControls.h"
+#include "ui/Placement.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,135 +43,58 @@ constexpr int kBreite = 1219;
 constexpr int kHoehe = 761;
 const QColor kRot(0xD2, 0x06, 0x0B);
 
-QPointer<KompetenzenFenster>& offen()
-{
-    static QPointer<KompetenzenFenster> w;
-    return w;
-}
-
 // The text window asks for this window's top edge (building it when needed).
 int fensterOben()
 {
-    return Kompetenzen()->y();
+    return Kompetenzen::get()->y();
 }
 
-QFont pixelFont(int pixels, bool bold = false)
-{
-    QFont f = QApplication::font();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
+// Captions: plain text, wrapped when they break their lines or have room for two.
 QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect g, int pixels = 13, bool bold = false,
               QColor farbe = Qt::black, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(g);
-    l->setFont(pixelFont(pixels, bold));
-    l->setAlignment(align);
-    l->setWordWrap(text.contains(QLatin1Char('\n')) || g.height() > 2 * pixels);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    l->setPalette(p);
-    return l;
-}
-
-AutoButton* iconButton(QWidget* parent, const QString& name, const QPixmap* face, QRect g)
-{
-    auto* b = new AutoButton(parent);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
-    if (face)
-        b->setBackdrop(*face);
-    b->setGeometry(g);
-    return b;
-}
-
-QFrame* rechteck(QWidget* parent, const QString& name, QRect g, QColor fill)
-{
-    auto* r = new QFrame(parent);
-    r->setObjectName(name);
-    r->setGeometry(g);
-    r->setAutoFillBackground(true);
-    QPalette p = r->palette();
-    p.setColor(QPalette::Window, fill);
-    r->setPalette(p);
-    return r;
-}
-
-QLineEdit* feld(QWidget* parent, const QString& name, QRect g, int pixels = 11)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(g);
-    e->setFont(pixelFont(pixels));
-    return e;
-}
-
-QCheckBox* box(QWidget* parent, const QString& name, const QString& text, QRect g, bool an)
-{
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setGeometry(g);
-    c->setFont(pixelFont(11));
-    c->setChecked(an);
-    return c;
+    return ui::label(parent, name, text,
+                     {.pixels = pixels,
+                      .bold = bold,
+                      .colour = farbe,
+                      .align = align,
+                      .wrap = text.contains(QLatin1Char('\n')) || g.height() > 2 * pixels});
 }
 } // namespace
 
-KompetenzenFenster* Kompetenzen()
+void Kompetenzen::opened()
 {
-    return KompetenzenFenster::instance();
+    // Construction order: attributes, controls, the controls' open handlers,
+    // then the window's own open handler; shown at once.
+    SchuelerList_Open();
+    m_alpha->openList();
+    PopupMenu1_Open();
+    for (int i = 1; i <= 4; ++i)
+        m_splitter[i]->openBar();
+    Event_Open();
+    show();
 }
 
-KompetenzenFenster* KompetenzenFenster::existing()
-{
-    return offen();
-}
-
-KompetenzenFenster* KompetenzenFenster::instance()
-{
-    if (!offen()) {
-        auto* w = new KompetenzenFenster;
-        offen() = w;
-        // Construction order: attributes, controls, the controls' open
-        // handlers, then the window's own open handler; shown at once.
-        w->SchuelerList_Open();
-        w->alpha_->openList();
-        w->PopupMenu1_Open();
-        for (int i = 1; i <= 4; ++i)
-            w->splitter_[i]->openBar();
-        w->Event_Open();
-        w->show();
-    }
-    return offen();
-}
-
-KompetenzenFenster::Kompetenzen() : QWidget(nullptr, Qt::Window)
+Kompetenzen::Kompetenzen() : SingleWindow(QStringLiteral("Kompetenzen"), QStringLiteral("Kompetenzen der Schüler"))
 {
     Preview1::setCompetenceTop(&fensterOben);
     Layout();
     CreateControls();
 }
 
-KompetenzenFenster::~Kompetenzen() = default;
+Kompetenzen::~Kompetenzen() = default;
 
-void KompetenzenFenster::Layout()
+void Kompetenzen::Layout()
 {
     // The shared menu bar belongs to the shell; on this platform the start
     // window carries it.
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Kompetenzen der Schüler"));
     resize(kBreite, kHoehe);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    m_place = new ui::Placement(this, QSize(kBreite, kHoehe));
 }
 
-void KompetenzenFenster::CreateControls()
+void Kompetenzen::CreateControls()
 {
     _CreateControls0();
     _CreateControls1();
@@ -176,24 +102,26 @@ void KompetenzenFenster::CreateControls()
 }
 
 // Header row, area lists, balls, splitter bars.
-void KompetenzenFenster::_CreateControls0()
+void Kompetenzen::_CreateControls0()
 {
-    label(this, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), {348, 6, 189, 18}, 12,
-          true, kRot);
-    schName_ = label(this, QStringLiteral("SchName"), QString(), {544, 6, 418, 18}, 13, true, kRot);
+    ui::Placement& p = *m_place;
+    const QRect kopf(348, 6, 189, 18), name(544, 6, 418, 18);
+    p.place(
+        label(this, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), kopf, 12, true, kRot),
+        kopf);
+    m_schName = p.place(label(this, QStringLiteral("SchName"), QString(), name, 13, true, kRot), name);
 
-    mittelwert1_ = new QPushButton(this);
-    mittelwert1_->setObjectName(QStringLiteral("Mittelwert1"));
-    mittelwert1_->setGeometry(101, 33, 60, 14);
-    mittelwert1_->setFont(pixelFont(10));
-    mittelwert1_->setFocusPolicy(Qt::NoFocus);
+    m_mittelwert1 = p.place(ui::button(this, QStringLiteral("Mittelwert1"), QString(), 10), 101, 33, 60, 14);
+    m_mittelwert1->setFocusPolicy(Qt::NoFocus);
     if (const QPixmap* icon = Bilder::Mittelwert()) {
-        mittelwert1_->setIcon(QIcon(*icon));
-        mittelwert1_->setIconSize(QSize(56, 12));
+        m_mittelwert1->setIcon(QIcon(*icon));
+        m_mittelwert1->setIconSize(QSize(56, 12));
     }
-    connect(mittelwert1_, &QPushButton::clicked, this, &KompetenzenFenster::Mittelwert1_Action);
-    gesamt_ = label(this, QStringLiteral("gesamt"), QStringLiteral("gesamt:"), {164, 32, 48, 14}, 11, true,
-                    QColor(0x00, 0x80, 0x40), Qt::AlignRight | Qt::AlignTop);
+    connect(m_mittelwert1, &QPushButton::clicked, this, &Kompetenzen::Mittelwert1_Action);
+    const QRect ges(164, 32, 48, 14);
+    m_gesamt = p.place(label(this, QStringLiteral("gesamt"), QStringLiteral("gesamt:"), ges, 11, true,
+                             QColor(0x00, 0x80, 0x40), Qt::AlignRight | Qt::AlignTop),
+                       ges);
 
     const int kugelTop[5] = {0, 33, 34, 35, 36};
     const int kugelLeft[5][6] = {{},
@@ -203,252 +131,214 @@ void KompetenzenFenster::_CreateControls0()
                                  {0, 1110, 1126, 1142, 1158, 1175}};
     for (int b = 1; b <= 4; ++b) {
         for (int i = 1; i <= 5; ++i) {
-            auto* k = new KugelFeld(b, i, &stand_, this);
-            k->setGeometry(kugelLeft[b][i], kugelTop[b], 14, 14);
-            connect(k, &KugelFeld::MouseDown, this, &KompetenzenFenster::Gesmt_MouseDown);
-            gesmt_[b][i] = k;
+            auto* k = p.place(new KugelFeld(b, i, &m_stand, this), kugelLeft[b][i], kugelTop[b], 14, 14);
+            connect(k, &KugelFeld::MouseDown, this, &Kompetenzen::Gesmt_MouseDown);
+            m_gesmt[b][i] = k;
         }
     }
 
     const QRect listen[5] = {{}, {20, 55, 283, 585}, {317, 55, 283, 585}, {613, 55, 283, 585}, {910, 54, 283, 585}};
     for (int b = 1; b <= 4; ++b) {
-        auto* l = new BereichListe(b, &raster_, &stand_, this);
-        l->setGeometry(listen[b]);
+        auto* l = p.place(new BereichListe(b, &m_raster, &m_stand, this), listen[b]);
         connect(l, &BereichListe::CellClick, this, [this, b](int z, int s) { Libo_CellClick(b, z, s); });
-        libo_[b] = l;
+        m_libo[b] = l;
     }
 
     const QRect bars[5] = {{}, {304, 55, 10, 590}, {898, 56, 10, 588}, {602, 57, 10, 587}, {1193, 56, 10, 590}};
     for (int n = 1; n <= 4; ++n) {
-        auto* s = new imSplitter(this);
+        auto* s = p.place(new imSplitter(this), bars[n]);
         s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
-        s->setGeometry(bars[n]);
         s->setDockBeforeSize(40);
         s->setDockAfterSize(40);
         s->setMinBeforeArea(20);
         s->setMinAfterArea(20);
         s->setDoubleClickAction(1);
         connect(s, &imSplitter::Open, this, [this, n] { splitterOpen(n); });
-        splitter_[n] = s;
+        m_splitter[n] = s;
     }
-    rectangle1_ = rechteck(this, QStringLiteral("Rectangle1"), {1205, 52, 3, 576}, QColor(0xE8, 0xE8, 0xE8));
+    m_rectangle1 = p.place(ui::filled(this, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3, 576);
 }
 
 // Bottom band, left half: pupils, letters, grid choice, heading, margins, date.
-void KompetenzenFenster::_CreateControls1()
+// The band keeps its distance to the window's bottom edge.
+void Kompetenzen::_CreateControls1()
 {
-    schuelerList_ = new QTreeWidget(this);
-    schuelerList_->setObjectName(QStringLiteral("SchuelerList"));
-    schuelerList_->setGeometry(20, 652, 181, 102);
-    schuelerList_->setColumnCount(3);
-    schuelerList_->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    schuelerList_->setRootIsDecorated(false);
-    schuelerList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    schuelerList_->setColumnWidth(0, 0);
-    schuelerList_->setColumnHidden(0, true);
-    schuelerList_->setColumnWidth(1, 90);
-    schuelerList_->header()->setStretchLastSection(true);
-    schuelerList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    schuelerList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    schuelerList_->setFont(pixelFont(12));
-    connect(schuelerList_, &QTreeWidget::itemSelectionChanged, this, &KompetenzenFenster::SchuelerList_Change);
-    anker(schuelerList_, true, false, true);
+    using ui::B, ui::L, ui::T;
+    ui::Placement& p = *m_place;
+    auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
 
-    auswaehlen_ = new QPushButton(QStringLiteral("Alle auswählen"), this);
-    auswaehlen_->setObjectName(QStringLiteral("Auswaehlen"));
-    auswaehlen_->setGeometry(210, 648, 147, 20);
-    connect(auswaehlen_, &QPushButton::clicked, this, &KompetenzenFenster::Auswaehlen_Action);
-    anker(auswaehlen_, true, false);
+    m_schuelerList = p.place(new QTreeWidget(this), 20, 652, 181, 102, L | T | B);
+    m_schuelerList->setObjectName(QStringLiteral("SchuelerList"));
+    m_schuelerList->setColumnCount(3);
+    m_schuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
+    m_schuelerList->setRootIsDecorated(false);
+    m_schuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_schuelerList->setColumnWidth(0, 0);
+    m_schuelerList->setColumnHidden(0, true);
+    m_schuelerList->setColumnWidth(1, 90);
+    m_schuelerList->header()->setStretchLastSection(true);
+    m_schuelerList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_schuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_schuelerList->setFont(ui::pixelFont(12));
+    connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
+
+    m_auswaehlen = p.place(ui::button(this, QStringLiteral("Auswaehlen"), QStringLiteral("Alle auswählen")), 210, 648,
+                           147, 20, L | B);
+    connect(m_auswaehlen, &QPushButton::clicked, this, &Kompetenzen::Auswaehlen_Action);
 
     // Letter cells: 2 rows of 13, one cell picked at a time.
-    alpha_ = new SelectCellLB(this);
-    alpha_->setObjectName(QStringLiteral("Alpha"));
-    alpha_->setGeometry(207, 681, 199, 30);
-    alpha_->setColumnCount(13);
-    alpha_->horizontalHeader()->hide();
-    alpha_->verticalHeader()->hide();
-    alpha_->horizontalHeader()->setMinimumSectionSize(4);
-    alpha_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    alpha_->verticalHeader()->setMinimumSectionSize(10);
-    alpha_->verticalHeader()->setDefaultSectionSize(14);
-    alpha_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    alpha_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    alpha_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    alpha_->setFont(pixelFont(11, true));
-    connect(alpha_, &SelectCellLB::Open, this, &KompetenzenFenster::Alpha_Open);
-    connect(alpha_, &SelectCellLB::CellClick, this,
+    m_alpha = p.place(new SelectCellLB(this), 207, 681, 199, 30, L | B);
+    m_alpha->setObjectName(QStringLiteral("Alpha"));
+    m_alpha->setColumnCount(13);
+    m_alpha->horizontalHeader()->hide();
+    m_alpha->verticalHeader()->hide();
+    m_alpha->horizontalHeader()->setMinimumSectionSize(4);
+    m_alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_alpha->verticalHeader()->setMinimumSectionSize(10);
+    m_alpha->verticalHeader()->setDefaultSectionSize(14);
+    m_alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_alpha->setFont(ui::pixelFont(11, true));
+    connect(m_alpha, &SelectCellLB::Open, this, &Kompetenzen::Alpha_Open);
+    connect(m_alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
-    anker(alpha_, true, false);
 
-    infoKomp_ = new BildFeld(this);
-    infoKomp_->setObjectName(QStringLiteral("InfoKomp"));
-    infoKomp_->setGeometry(210, 725, 20, 20);
-    if (const QPixmap* p = Bilder::InfominiRot2())
-        infoKomp_->setPixmap(*p);
-    connect(infoKomp_, &BildFeld::MouseDown, this, &KompetenzenFenster::InfoKomp_MouseDown);
-    anker(infoKomp_, true, false);
+    m_infoKomp =
+        p.place(ui::picture(this, QStringLiteral("InfoKomp"), Bilder::InfominiRot2()), 210, 725, 20, 20, L | B);
+    connect(m_infoKomp, &BildFeld::MouseDown, this, &Kompetenzen::InfoKomp_MouseDown);
 
-    anker(label(this, QStringLiteral("StaticText11"), QStringLiteral("Kompe-\ntenz-\nraster"), {230, 715, 54, 47}, 11,
-                true, kRot, Qt::AlignHCenter | Qt::AlignTop),
-          true, false);
-    rectangle2_ = rechteck(this, QStringLiteral("Rectangle2"), {283, 719, 235, 34}, QColor(0xDC, 0x3A, 0x3E));
-    anker(rectangle2_, true, false);
-    popupMenu1_ = new QComboBox(rectangle2_);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
-    popupMenu1_->setGeometry(7, 7, 221, 20);
-    connect(popupMenu1_, &QComboBox::currentIndexChanged, this, &KompetenzenFenster::PopupMenu1_Change);
+    const QRect raster(230, 715, 54, 47);
+    unten(label(this, QStringLiteral("StaticText11"), QStringLiteral("Kompe-\ntenz-\nraster"), raster, 11, true, kRot,
+                Qt::AlignHCenter | Qt::AlignTop),
+          raster);
+    m_rectangle2 =
+        p.place(ui::filled(this, QStringLiteral("Rectangle2"), QColor(0xDC, 0x3A, 0x3E)), 283, 719, 235, 34, L | B);
+    m_popupMenu1 = new QComboBox(m_rectangle2);
+    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu1->setGeometry(7, 7, 221, 20);
+    connect(m_popupMenu1, &QComboBox::currentIndexChanged, this, &Kompetenzen::PopupMenu1_Change);
 
-    anker(label(this, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"), {394, 647, 32, 22}, 9, true),
-          true, false);
-    titel_ = feld(this, QStringLiteral("titel"), {434, 647, 406, 22});
-    anker(titel_, true, false);
+    const QRect ueber(394, 647, 32, 22);
+    unten(label(this, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"), ueber, 9, true), ueber);
+    m_titel = p.place(ui::lineEdit(this, QStringLiteral("titel"), 11), 434, 647, 406, 22, L | B);
 
-    anker(label(this, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), {538, 678, 44, 14}, 11, true), true,
-          false);
-    anker(label(this, QStringLiteral("At"), QStringLiteral("oben"), {538, 698, 29, 20}, 11), true, false);
-    anker(label(this, QStringLiteral("StaticText26"), QStringLiteral("links"), {538, 721, 30, 20}, 11), true, false);
+    const QRect raender(538, 678, 44, 14), oben(538, 698, 29, 20), links(538, 721, 30, 20);
+    unten(label(this, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), raender, 11, true), raender);
+    unten(label(this, QStringLiteral("At"), QStringLiteral("oben"), oben, 11), oben);
+    unten(label(this, QStringLiteral("StaticText26"), QStringLiteral("links"), links, 11), links);
     const QString randHilfe = QStringLiteral("Ein Wert von 3 ergibt etwas mehr als 1 mm.");
-    raOben2_ = feld(this, QStringLiteral("RaOben2"), {572, 696, 26, 22});
-    raOben2_->setToolTip(randHilfe);
-    anker(raOben2_, true, false);
-    raLinks2_ = feld(this, QStringLiteral("RaLinks2"), {572, 719, 26, 22});
-    raLinks2_->setToolTip(randHilfe);
-    connect(raLinks2_, &QLineEdit::textChanged, this, &KompetenzenFenster::RaLinks2_TextChange);
-    anker(raLinks2_, true, false);
+    m_raOben2 = p.place(ui::lineEdit(this, QStringLiteral("RaOben2"), 11), 572, 696, 26, 22, L | B);
+    m_raOben2->setToolTip(randHilfe);
+    m_raLinks2 = p.place(ui::lineEdit(this, QStringLiteral("RaLinks2"), 11), 572, 719, 26, 22, L | B);
+    m_raLinks2->setToolTip(randHilfe);
+    connect(m_raLinks2, &QLineEdit::textChanged, this, &Kompetenzen::RaLinks2_TextChange);
 
-    zeugnis1_ = box(this, QStringLiteral("zeugnis1"), QStringLiteral("Anlage Zeugn."), {605, 673, 99, 20}, false);
-    connect(zeugnis1_, &QCheckBox::toggled, this, &KompetenzenFenster::zeugnis1_Action);
-    anker(zeugnis1_, true, false);
-    ausgabe_ = feld(this, QStringLiteral("Ausgabe"), {606, 696, 94, 22});
+    m_zeugnis1 = p.place(ui::checkBox(this, QStringLiteral("zeugnis1"), QStringLiteral("Anlage Zeugn."), 11), 605, 673,
+                         99, 20, L | B);
+    connect(m_zeugnis1, &QCheckBox::toggled, this, &Kompetenzen::zeugnis1_Action);
+    m_ausgabe = p.place(ui::lineEdit(this, QStringLiteral("Ausgabe"), 11), 606, 696, 94, 22, L | B);
     // Day, month and year as the short date form writes them.
-    ausgabe_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), ausgabe_));
-    ausgabe_->installEventFilter(this);
-    anker(ausgabe_, true, false);
-    st_[68] = label(this, QStringLiteral("st68"), QStringLiteral("Zeugnisausgabe"), {607, 719, 93, 14}, 11, false,
-                    QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
-    anker(st_[68], true, false);
-    kurz_ = box(this, QStringLiteral("kurz"), QStringLiteral("kurz"), {609, 736, 47, 20}, true);
-    anker(kurz_, true, false);
-    fett_ = box(this, QStringLiteral("fett"), QStringLiteral("fett"), {661, 736, 43, 20}, false);
-    anker(fett_, true, false);
+    m_ausgabe->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), m_ausgabe));
+    m_ausgabe->installEventFilter(this);
+    const QRect zeugnis(607, 719, 93, 14);
+    m_st[68] = unten(label(this, QStringLiteral("st68"), QStringLiteral("Zeugnisausgabe"), zeugnis, 11, false,
+                           QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop),
+                     zeugnis);
+    m_kurz =
+        p.place(ui::checkBox(this, QStringLiteral("kurz"), QStringLiteral("kurz"), 11, true), 609, 736, 47, 20, L | B);
+    m_fett =
+        p.place(ui::checkBox(this, QStringLiteral("fett"), QStringLiteral("fett"), 11, false), 661, 736, 43, 20, L | B);
 }
 
 // Bottom band, right half: print buttons, cross-subject group, remarks, save, exit.
-void KompetenzenFenster::_CreateControls2()
+void Kompetenzen::_CreateControls2()
 {
-    autoButton2_ = iconButton(this, QStringLiteral("AutoButton2"), Bilder::Print(), {717, 691, 30, 27});
-    connect(autoButton2_, &AutoButton::Action, this, &KompetenzenFenster::AutoButton2_Action);
-    anker(autoButton2_, true, false);
-    autoButton3_ = iconButton(this, QStringLiteral("AutoButton3"), Bilder::Screen1(), {719, 725, 28, 25});
-    connect(autoButton3_, &AutoButton::Action, this, &KompetenzenFenster::AutoButton3_Action);
-    anker(autoButton3_, true, false);
+    using ui::B, ui::L, ui::R;
+    ui::Placement& p = *m_place;
+    auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
+    auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
+        return p.place(ui::iconButton(this, QLatin1String(name), bild), r, halt);
+    };
 
-    st_[74] =
-        label(this, QStringLiteral("st74"), QStringLiteral("fachübergr. Kompetenzen lesen"), {922, 649, 77, 44}, 11);
-    anker(st_[74], true, false);
-    zusatz_ = new QPushButton(QStringLiteral("Anmerkungen"), this);
-    zusatz_->setObjectName(QStringLiteral("Zusatz"));
-    zusatz_->setGeometry(929, 698, 106, 20);
-    zusatz_->setFont(pixelFont(11));
-    connect(zusatz_, &QPushButton::clicked, this, &KompetenzenFenster::Zusatz_Action);
-    anker(zusatz_, true, false);
-    st_[67] = label(this, QStringLiteral("st67"),
-                    QStringLiteral("Sichern der Anmerkungen nur bei im Hintergrund geöffnetem Textfenster."),
-                    {920, 722, 129, 37}, 9, false, QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
-    st_[67]->setWordWrap(true);
-    anker(st_[67], true, false);
-    import_ = iconButton(this, QStringLiteral("Import"), Bilder::txtin(), {1009, 649, 29, 32});
-    connect(import_, &AutoButton::Action, this, &KompetenzenFenster::Import_Action);
-    anker(import_, true, false);
-    infoKomp1_ = new BildFeld(this);
-    infoKomp1_->setObjectName(QStringLiteral("InfoKomp1"));
-    infoKomp1_->setGeometry(1051, 657, 20, 20);
-    if (const QPixmap* p = Bilder::InfominiRot2())
-        infoKomp1_->setPixmap(*p);
-    connect(infoKomp1_, &BildFeld::MouseDown, this, &KompetenzenFenster::InfoKomp1_MouseDown);
-    anker(infoKomp1_, true, false);
-    st_[66] = label(this, QStringLiteral("st66"), QStringLiteral("sichern"), {1051, 729, 47, 15}, 11, true, Qt::black,
-                    Qt::AlignHCenter | Qt::AlignTop);
-    anker(st_[66], true, false);
-    st_[75] = label(this, QStringLiteral("st75"), QStringLiteral("aus gespeicherten Fachdaten bilden"),
-                    {1083, 672, 106, 26}, 11, false, Qt::black, Qt::AlignHCenter | Qt::AlignTop);
-    st_[75]->setWordWrap(true);
-    anker(st_[75], true, false);
-    mittelwDaten_ = new QPushButton(QStringLiteral("Mittelwert "), this);
-    mittelwDaten_->setObjectName(QStringLiteral("MittelwDaten"));
-    mittelwDaten_->setGeometry(1099, 649, 69, 20);
-    mittelwDaten_->setFont(pixelFont(11));
-    connect(mittelwDaten_, &QPushButton::clicked, this, &KompetenzenFenster::MittelwDaten_Action);
-    anker(mittelwDaten_, true, false);
-    schSpeichern_ = iconButton(this, QStringLiteral("SchSpeichern"), Bilder::DataIn(), {1101, 723, 26, 26});
-    connect(schSpeichern_, &AutoButton::Action, this, &KompetenzenFenster::SchSpeichern_Action);
-    anker(schSpeichern_, true, false);
-    ausgang11_ = iconButton(this, QStringLiteral("Ausgang11"), Bilder::Exit1(), {1171, 728, 29, 22});
-    connect(ausgang11_, &AutoButton::Action, this, &KompetenzenFenster::Ausgang11_Action);
-    anker(ausgang11_, true, true);
+    m_autoButton2 = knopf("AutoButton2", Bilder::Print(), {717, 691, 30, 27}, L | B);
+    connect(m_autoButton2, &AutoButton::Action, this, &Kompetenzen::AutoButton2_Action);
+    m_autoButton3 = knopf("AutoButton3", Bilder::Screen1(), {719, 725, 28, 25}, L | B);
+    connect(m_autoButton3, &AutoButton::Action, this, &Kompetenzen::AutoButton3_Action);
+
+    const QRect lesen(922, 649, 77, 44);
+    m_st[74] =
+        unten(label(this, QStringLiteral("st74"), QStringLiteral("fachübergr. Kompetenzen lesen"), lesen, 11), lesen);
+    m_zusatz = p.place(ui::button(this, QStringLiteral("Zusatz"), QStringLiteral("Anmerkungen"), 11), 929, 698, 106, 20,
+                       L | B);
+    connect(m_zusatz, &QPushButton::clicked, this, &Kompetenzen::Zusatz_Action);
+    const QRect hinweis(920, 722, 129, 37);
+    m_st[67] = unten(label(this, QStringLiteral("st67"),
+                           QStringLiteral("Sichern der Anmerkungen nur bei im Hintergrund geöffnetem Textfenster."),
+                           hinweis, 9, false, QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop),
+                     hinweis);
+    m_st[67]->setWordWrap(true);
+    m_import = knopf("Import", Bilder::txtin(), {1009, 649, 29, 32}, L | B);
+    connect(m_import, &AutoButton::Action, this, &Kompetenzen::Import_Action);
+    m_infoKomp1 =
+        p.place(ui::picture(this, QStringLiteral("InfoKomp1"), Bilder::InfominiRot2()), 1051, 657, 20, 20, L | B);
+    connect(m_infoKomp1, &BildFeld::MouseDown, this, &Kompetenzen::InfoKomp1_MouseDown);
+    const QRect sichern(1051, 729, 47, 15), fachdaten(1083, 672, 106, 26);
+    m_st[66] = unten(label(this, QStringLiteral("st66"), QStringLiteral("sichern"), sichern, 11, true, Qt::black,
+                           Qt::AlignHCenter | Qt::AlignTop),
+                     sichern);
+    m_st[75] = unten(label(this, QStringLiteral("st75"), QStringLiteral("aus gespeicherten Fachdaten bilden"),
+                           fachdaten, 11, false, Qt::black, Qt::AlignHCenter | Qt::AlignTop),
+                     fachdaten);
+    m_st[75]->setWordWrap(true);
+    m_mittelwDaten = p.place(ui::button(this, QStringLiteral("MittelwDaten"), QStringLiteral("Mittelwert "), 11), 1099,
+                             649, 69, 20, L | B);
+    connect(m_mittelwDaten, &QPushButton::clicked, this, &Kompetenzen::MittelwDaten_Action);
+    m_schSpeichern = knopf("SchSpeichern", Bilder::DataIn(), {1101, 723, 26, 26}, L | B);
+    connect(m_schSpeichern, &AutoButton::Action, this, &Kompetenzen::SchSpeichern_Action);
+    m_ausgang11 = knopf("Ausgang11", Bilder::Exit1(), {1171, 728, 29, 22}, R | B);
+    connect(m_ausgang11, &AutoButton::Action, this, &Kompetenzen::Ausgang11_Action);
 }
 
-void KompetenzenFenster::anker(QWidget* w, bool unten, bool rechts, bool hoehe)
+void Kompetenzen::splitterOpen(int n)
 {
-    anker_.append({w, w->geometry(), unten, rechts, hoehe});
-}
-
-void KompetenzenFenster::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    const int dx = width() - kBreite;
-    const int dy = height() - kHoehe;
-    for (const Anker& a : anker_) {
-        QRect g = a.start;
-        if (a.hoehe)
-            g.setHeight(qMax(0, a.start.height() + dy));
-        else if (a.unten)
-            g.moveTop(a.start.top() + dy);
-        if (a.rechts)
-            g.moveLeft(a.start.left() + dx);
-        a.w->setGeometry(g);
-    }
-}
-
-void KompetenzenFenster::splitterOpen(int n)
-{
-    imSplitter* s = splitter_[n];
+    imSplitter* s = m_splitter[n];
     auto nachher = [s](std::initializer_list<QWidget*> ws) {
         for (QWidget* w : ws)
             s->AddControlNoResize(w, false);
     };
     switch (n) {
     case 1:
-        s->AddControl(libo_[1], true);
-        nachher({libo_[2], libo_[3], splitter_[2], libo_[4], splitter_[3], splitter_[4], rectangle1_});
+        s->AddControl(m_libo[1], true);
+        nachher({m_libo[2], m_libo[3], m_splitter[2], m_libo[4], m_splitter[3], m_splitter[4], m_rectangle1});
         break;
     case 3:
-        s->AddControl(libo_[2], true);
-        nachher({libo_[3], libo_[4], splitter_[2], splitter_[4], rectangle1_});
+        s->AddControl(m_libo[2], true);
+        nachher({m_libo[3], m_libo[4], m_splitter[2], m_splitter[4], m_rectangle1});
         break;
     case 2:
-        s->AddControl(libo_[3], true);
-        nachher({libo_[4], splitter_[4], rectangle1_});
+        s->AddControl(m_libo[3], true);
+        nachher({m_libo[4], m_splitter[4], m_rectangle1});
         break;
     case 4:
-        s->AddControl(libo_[4], true);
-        nachher({rectangle1_});
+        s->AddControl(m_libo[4], true);
+        nachher({m_rectangle1});
         break;
     }
 }
 
-KugelFeld* KompetenzenFenster::Gesmt(int bereich, int index) const
+KugelFeld* Kompetenzen::Gesmt(int bereich, int index) const
 {
     if (bereich < 1 || bereich > 4 || index < 1 || index > 5)
         return nullptr;
-    return gesmt_[bereich][index];
+    return m_gesmt[bereich][index];
 }
 
-void KompetenzenFenster::Event_Open()
+void Kompetenzen::Event_Open()
 {
-    st_[68]->hide();
-    ausgabe_->hide();
+    m_st[68]->hide();
+    m_ausgabe->hide();
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty()) {
         const QRect frei = screens.first()->availableGeometry();
@@ -458,12 +348,12 @@ void KompetenzenFenster::Event_Open()
 
 // ---- Pupils
 
-void KompetenzenFenster::SchuelerList_Open()
+void Kompetenzen::SchuelerList_Open()
 {
     int anzahl = 0;
-    MenueListboxPopup::ListFuellSch(schuelerList_, anzahl);
-    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+    MenueListboxPopup::ListFuellSch(m_schuelerList, anzahl);
+    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         const QBrush b = i % 2 == 0 ? QBrush(QColor(255, 235, 232)) : QBrush(Qt::white);
         for (int c = 0; c < 3; ++c)
             it->setBackground(c, b);
@@ -471,260 +361,261 @@ void KompetenzenFenster::SchuelerList_Open()
     // A pupil chosen earlier in this window (the number survives closing) is
     // taken over when the class lists him, with his name shown.
     const int frueher = globalsModule::SchNumber;
-    for (int i = 0; frueher >= 1 && i < schuelerList_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+    for (int i = 0; frueher >= 1 && i < m_schuelerList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (it->text(0).toInt() == frueher) {
-            schNummer_ = frueher;
-            schName_->setText(it->text(2) + QLatin1Char(' ') + it->text(1));
+            m_schNummer = frueher;
+            m_schName->setText(it->text(2) + QLatin1Char(' ') + it->text(1));
             break;
         }
     }
 }
 
-void KompetenzenFenster::SchuelerList_Change()
+void Kompetenzen::SchuelerList_Change()
 {
-    if (auswahlLaeuft_)
+    if (m_auswahlLaeuft)
         return;
     int erste = -1;
-    for (QTreeWidgetItem* it : schuelerList_->selectedItems()) {
-        const int i = schuelerList_->indexOfTopLevelItem(it);
+    for (QTreeWidgetItem* it : m_schuelerList->selectedItems()) {
+        const int i = m_schuelerList->indexOfTopLevelItem(it);
         if (i >= 0 && (erste < 0 || i < erste))
             erste = i;
     }
     if (erste >= 0) {
-        QTreeWidgetItem* it = schuelerList_->topLevelItem(erste);
-        schNummer_ = it->text(0).toInt();
-        globalsModule::SchNumber = schNummer_;
-        schName_->setText(it->text(2) + QLatin1Char(' ') + it->text(1));
+        QTreeWidgetItem* it = m_schuelerList->topLevelItem(erste);
+        m_schNummer = it->text(0).toInt();
+        globalsModule::SchNumber = m_schNummer;
+        m_schName->setText(it->text(2) + QLatin1Char(' ') + it->text(1));
     }
     KompDaten();
 }
 
-void KompetenzenFenster::Auswaehlen_Action()
+void Kompetenzen::Auswaehlen_Action()
 {
     // Selecting all is for printing and means; the pupil on screen stays.
-    auswahlLaeuft_ = true;
-    schuelerList_->selectAll();
-    auswahlLaeuft_ = false;
+    m_auswahlLaeuft = true;
+    m_schuelerList->selectAll();
+    m_auswahlLaeuft = false;
 }
 
-void KompetenzenFenster::Alpha_Open()
+void Kompetenzen::Alpha_Open()
 {
-    alpha_->clearContents();
-    alpha_->setRowCount(2);
+    m_alpha->clearContents();
+    m_alpha->setRowCount(2);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 13; ++c) {
             auto* it = new QTableWidgetItem(QString(QChar(char16_t((r == 0 ? 65 : 78) + c))));
             it->setTextAlignment(Qt::AlignCenter);
-            alpha_->setItem(r, c, it);
+            m_alpha->setItem(r, c, it);
         }
     }
 }
 
-void KompetenzenFenster::Alpha_CellClick(int row, int column)
+void Kompetenzen::Alpha_CellClick(int row, int column)
 {
     const QChar letter(char16_t((row == 0 ? 65 : 78) + column));
-    LocateSchueler(schuelerList_, QString(letter));
+    LocateSchueler(m_schuelerList, QString(letter));
 }
 
-void KompetenzenFenster::LocateSchueler(QTreeWidget* list, const QString& letter)
+void Kompetenzen::LocateSchueler(QTreeWidget* list, const QString& letter)
 {
     MenueListboxPopup::LocateSchueler(list, letter);
 }
 
-void KompetenzenFenster::Ausgang11_Action()
+void Kompetenzen::Ausgang11_Action()
 {
     close();
 }
 
 // ---- Grid choice
 
-void KompetenzenFenster::PopupMenu1_Open()
+void Kompetenzen::PopupMenu1_Open()
 {
     {
-        const QSignalBlocker block(popupMenu1_);
-        MenueListboxPopup::Kompetenzraster(popupMenu1_);
-        kompetenzListe_ =
+        const QSignalBlocker block(m_popupMenu1);
+        MenueListboxPopup::Kompetenzraster(m_popupMenu1);
+        m_kompetenzListe =
             globalsModule::IVKI ? QStringLiteral("KompetenzIVK.txt") : QStringLiteral("KompetenzenFueb.txt");
-        fachueb_ = !globalsModule::IVKI;
-        popupMenu1_->setCurrentIndex(popupMenu1_->findText(kompetenzListe_, Qt::MatchFixedString));
+        m_fachueb = !globalsModule::IVKI;
+        m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(m_kompetenzListe, Qt::MatchFixedString));
     }
-    RasterDatei::KompetenzenLesen(kompetenzListe_, raster_);
+    RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster);
     KompetenzEintrag();
-    if (fachueb_)
-        stand_.kugelnWeiss();
+    if (m_fachueb)
+        m_stand.kugelnWeiss();
     setzeFachuebSichtbar();
-    if (popupMenu1_->currentIndex() >= 0)
+    if (m_popupMenu1->currentIndex() >= 0)
         setzeTitel();
     KompDaten();
 }
 
-void KompetenzenFenster::PopupMenu1_Change()
+void Kompetenzen::PopupMenu1_Change()
 {
-    if (popupMenu1_->currentIndex() < 0)
+    if (m_popupMenu1->currentIndex() < 0)
         return; // an emptied choice reads nothing
-    const QString vorher = kompetenzListe_;
-    kompetenzListe_ = popupMenu1_->currentText();
-    if (!RasterDatei::KompetenzenLesen(kompetenzListe_, raster_)) {
+    const QString vorher = m_kompetenzListe;
+    m_kompetenzListe = m_popupMenu1->currentText();
+    if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster)) {
         // The grid on screen stays, and so does its entry.
-        kompetenzListe_ = vorher;
-        const QSignalBlocker block(popupMenu1_);
-        popupMenu1_->setCurrentIndex(popupMenu1_->findText(vorher, Qt::MatchFixedString));
+        m_kompetenzListe = vorher;
+        const QSignalBlocker block(m_popupMenu1);
+        m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(vorher, Qt::MatchFixedString));
         return;
     }
-    fachueb_ = kompetenzListe_.compare(QLatin1String("KompetenzenFueb.txt"), Qt::CaseInsensitive) == 0;
+    m_fachueb = m_kompetenzListe.compare(QLatin1String("KompetenzenFueb.txt"), Qt::CaseInsensitive) == 0;
     KompetenzEintrag();
     KompDaten();
-    if (fachueb_) {
+    if (m_fachueb) {
         // Balls that never had a face would ignore every click.
         for (int b = 1; b <= 4; ++b)
             for (int c = 1; c <= 5; ++c)
-                if (stand_.kugel[b][c] == Kugel::Keine)
-                    stand_.kugel[b][c] = Kugel::Weiss;
+                if (m_stand.kugel[b][c] == Kugel::Keine)
+                    m_stand.kugel[b][c] = Kugel::Weiss;
     }
     setzeFachuebSichtbar();
     setzeTitel();
     neuZeichnen();
 }
 
-void KompetenzenFenster::setzeTitel()
+void Kompetenzen::setzeTitel()
 {
     // The headline reads on in small letters after "für".
-    const QString name = raster_.Kompetenzname.trimmed();
+    const QString name = m_raster.Kompetenzname.trimmed();
     if (name.startsWith(QStringLiteral("Über"), Qt::CaseInsensitive))
-        raster_.Kompetenzname = QStringLiteral("ü") + name.mid(1);
-    titel_->setText(QStringLiteral("Einschätzungsbogen für ") + raster_.Kompetenzname);
+        m_raster.Kompetenzname = QStringLiteral("ü") + name.mid(1);
+    m_titel->setText(QStringLiteral("Einschätzungsbogen für ") + m_raster.Kompetenzname);
 }
 
-void KompetenzenFenster::KompetenzEintrag()
+void Kompetenzen::KompetenzEintrag()
 {
-    stand_.listenVorbereiten();
+    m_stand.listenVorbereiten();
     neuZeichnen();
 }
 
-void KompetenzenFenster::setzeFachuebSichtbar()
+void Kompetenzen::setzeFachuebSichtbar()
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{st_[74], st_[75], import_, infoKomp1_, mittelwert1_, gesamt_, mittelwDaten_})
-        w->setVisible(fachueb_);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_st[74], m_st[75], m_import, m_infoKomp1, m_mittelwert1,
+                                                      m_gesamt, m_mittelwDaten})
+        w->setVisible(m_fachueb);
     for (int b = 1; b <= 4; ++b)
         for (int i = 1; i <= 5; ++i)
-            gesmt_[b][i]->setVisible(fachueb_);
+            m_gesmt[b][i]->setVisible(m_fachueb);
 }
 
-void KompetenzenFenster::neuZeichnen()
+void Kompetenzen::neuZeichnen()
 {
     for (int b = 1; b <= 4; ++b) {
-        libo_[b]->update();
+        m_libo[b]->update();
         for (int i = 1; i <= 5; ++i)
-            gesmt_[b][i]->update();
+            m_gesmt[b][i]->update();
     }
 }
 
 // ---- Marks and overall levels
 
-void KompetenzenFenster::Libo_CellClick(int bereich, int row, int column)
+void Kompetenzen::Libo_CellClick(int bereich, int row, int column)
 {
-    const bool ivk = kompetenzListe_.compare(QLatin1String("KompetenzIVK.txt"), Qt::CaseInsensitive) == 0;
-    stand_.klick(bereich, row, column, ivk);
+    const bool ivk = m_kompetenzListe.compare(QLatin1String("KompetenzIVK.txt"), Qt::CaseInsensitive) == 0;
+    m_stand.klick(bereich, row, column, ivk);
     if (bereich >= 1 && bereich <= 4)
-        libo_[bereich]->update();
+        m_libo[bereich]->update();
 }
 
-void KompetenzenFenster::Gesmt_MouseDown(int bereich, int index)
+void Kompetenzen::Gesmt_MouseDown(int bereich, int index)
 {
-    stand_.kugelKlick(bereich, index);
+    m_stand.kugelKlick(bereich, index);
     neuZeichnen();
 }
 
-void KompetenzenFenster::Mittelwert1_Action()
+void Kompetenzen::Mittelwert1_Action()
 {
-    stand_.mittelwert();
+    m_stand.mittelwert();
     neuZeichnen();
 }
 
 // ---- Rows and the additional text
 
-bool KompetenzenFenster::zeigtEigenenZusatz() const
+bool Kompetenzen::zeigtEigenenZusatz() const
 {
     Preview1* p = Preview1::existing();
-    return p && p == textfenster_ && p->windowTitle() == textfensterTitel_;
+    return p && p == m_textfenster && p->windowTitle() == m_textfensterTitel;
 }
 
-void KompetenzenFenster::zeigeZusatz(const QString& title, bool zeigen)
+void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
 {
     Preview1* p = zeigen ? Preview1::instance() : Preview1::existing();
     if (!p)
         return;
-    p->TextArea1()->setPlainText(zusatztext_);
+    p->TextArea1()->setPlainText(m_zusatztext);
     p->setWindowTitle(title);
-    textfenster_ = p;
-    textfensterTitel_ = title;
+    m_textfenster = p;
+    m_textfensterTitel = title;
     if (zeigen) {
         p->show();
         p->raise();
     }
 }
 
-void KompetenzenFenster::KompDaten()
+void Kompetenzen::KompDaten()
 {
     globalsModule::FuebZusatz = true;
-    if (schNummer_ < 1 || raster_.KompArt.isEmpty())
+    if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
-    stand_.unmarkieren();
-    stand_.kugelnWeiss();
-    const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(schNummer_);
-    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, schNummer_, globalsModule::stufe, raster_.KompArt);
+    m_stand.unmarkieren();
+    m_stand.kugelnWeiss();
+    const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
+    const auto zeile =
+        KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
     if (!zeile)
         showDatabaseError(globalsModule::SekIDB.lastError());
     if (zeile && zeile->gefunden) {
-        zusatztext_ = zeile->zusatz;
+        m_zusatztext = zeile->zusatz;
         if (globalsModule::windowisopen)
             zeigeZusatz(titel, false);
-        else if (!zusatztext_.isEmpty())
+        else if (!m_zusatztext.isEmpty())
             zeigeZusatz(titel, true);
-        stand_.laden(zeile->komp);
+        m_stand.laden(zeile->komp);
     } else {
-        zusatztext_.clear();
+        m_zusatztext.clear();
         if (globalsModule::windowisopen)
             zeigeZusatz(titel, false);
     }
     neuZeichnen();
 }
 
-void KompetenzenFenster::Zusatz_Action()
+void Kompetenzen::Zusatz_Action()
 {
     zeigeZusatz(QStringLiteral("Zusatztext: "), true);
 }
 
-void KompetenzenFenster::SchSpeichern_Action()
+void Kompetenzen::SchSpeichern_Action()
 {
     // Only this window's own additional text: an info text another window
     // shows meanwhile in the text window is not taken.
     if (globalsModule::windowisopen && zeigtEigenenZusatz())
-        zusatztext_ = textfenster_->TextArea1()->toPlainText();
+        m_zusatztext = m_textfenster->TextArea1()->toPlainText();
     sichern();
 }
 
-void KompetenzenFenster::sichern()
+void Kompetenzen::sichern()
 {
-    if (schNummer_ > 0)
+    if (m_schNummer > 0)
         KompSpeichern();
 }
 
-void KompetenzenFenster::KompSpeichern()
+void Kompetenzen::KompSpeichern()
 {
-    if (raster_.KompArt.isEmpty()) {
+    if (m_raster.KompArt.isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return;
     }
-    KompetenzZeilen::speichern(globalsModule::SekIDB, schNummer_, globalsModule::stufe, raster_.KompArt,
-                               stand_.auswerten(raster_.kompetenz), zusatztext_);
+    KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
+                               m_stand.auswerten(m_raster.kompetenz), m_zusatztext);
 }
 
 // ---- Help texts, certificate date, margins
 
-QString KompetenzenFenster::hilfeTextA()
+QString Kompetenzen::hilfeTextA()
 {
     return QStringLiteral("\nDie Kompetenzen sind aufsteigend mit  den Ausprägungen:\n"
                           " 1 = sehr schwach, 2 = schwach, 3 = mittel, 4 = stark, 5 = sehr stark\n"
@@ -733,7 +624,7 @@ QString KompetenzenFenster::hilfeTextA()
                           "Siehe dazu das Merkblatt 'Info Kompetenzraster'");
 }
 
-QString KompetenzenFenster::hilfeTextB()
+QString Kompetenzen::hilfeTextB()
 {
     return QStringLiteral(
         "\nKompetenzeinschätzungen der Kurslehrer für ihre Schüler können im Programm 'Morvanta' eingegeben werden.\n"
@@ -745,77 +636,77 @@ QString KompetenzenFenster::hilfeTextB()
         "können in 'fächerübergr. Kompetenzen in den Kursen' eingesehen werden.");
 }
 
-void KompetenzenFenster::InfoKomp_MouseDown()
+void Kompetenzen::InfoKomp_MouseDown()
 {
     globalsModule::ShowMessage(hilfeTextA());
 }
 
-void KompetenzenFenster::InfoKomp1_MouseDown()
+void Kompetenzen::InfoKomp1_MouseDown()
 {
     globalsModule::ShowMessage(hilfeTextB());
 }
 
-void KompetenzenFenster::zeugnis1_Action()
+void Kompetenzen::zeugnis1_Action()
 {
-    st_[68]->setVisible(zeugnis1_->isChecked());
-    ausgabe_->setVisible(zeugnis1_->isChecked());
+    m_st[68]->setVisible(m_zeugnis1->isChecked());
+    m_ausgabe->setVisible(m_zeugnis1->isChecked());
 }
 
-void KompetenzenFenster::RaLinks2_TextChange()
+void Kompetenzen::RaLinks2_TextChange()
 {
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(raLinks2_->text());
+    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_raLinks2->text());
 }
 
-bool KompetenzenFenster::eventFilter(QObject* watched, QEvent* e)
+bool Kompetenzen::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == ausgabe_ && e->type() == QEvent::MouseButtonPress)
-        Kalender::datum(ausgabe_);
+    if (watched == m_ausgabe && e->type() == QEvent::MouseButtonPress)
+        Kalender::datum(m_ausgabe);
     return QWidget::eventFilter(watched, e);
 }
 
 // ---- Printed sheets, import and means
 
-QList<KompetenzenFenster::Auswahl> KompetenzenFenster::ausgewaehlt() const
+QList<Kompetenzen::Auswahl> Kompetenzen::ausgewaehlt() const
 {
     QList<Auswahl> r;
-    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (it->isSelected())
             r << Auswahl{it->text(0).toInt(), it->text(1), it->text(2)};
     }
     return r;
 }
 
-void KompetenzenFenster::AutoButton2_Action()
+void Kompetenzen::AutoButton2_Action()
 {
     Druck(false);
 }
 
-void KompetenzenFenster::AutoButton3_Action()
+void Kompetenzen::AutoButton3_Action()
 {
     Druck(true);
 }
 
-void KompetenzenFenster::Druck(bool vorschau)
+void Kompetenzen::Druck(bool vorschau)
 {
-    kompetenzListe_ = popupMenu1_->currentText();
-    Druck::RaOb = DateiverwaltungUa::zahlAusWert(raOben2_->text());
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(raLinks2_->text());
+    m_kompetenzListe = m_popupMenu1->currentText();
+    Druck::RaOb = DateiverwaltungUa::zahlAusWert(m_raOben2->text());
+    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_raLinks2->text());
     Druck::factor = vorschau ? 2 : 1;
     if (!Druck::printerOk())
         return;
     QString datum;
-    if (zeugnis1_->isChecked()) {
-        const auto d = Kalender::parseDate(ausgabe_->text());
+    if (m_zeugnis1->isChecked()) {
+        const auto d = Datum::parseDate(m_ausgabe->text());
         if (!d) {
             Dialogs::message(QStringLiteral("Zeugnisdatum nicht korrekt"));
             return;
         }
-        datum = Kalender::shortDate(*d);
+        datum = Datum::shortDate(*d);
     }
     // The grid once for the run; every sheet starts from its salutations.
     KompetenzRaster raster;
-    if (!RasterDatei::KompetenzenLesen(kompetenzListe_, raster))
+    if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, raster))
         return;
     QList<BogenDaten> boegen;
     for (const Auswahl& a : ausgewaehlt()) {
@@ -823,9 +714,9 @@ void KompetenzenFenster::Druck(bool vorschau)
         if (!d)
             continue; // reported; the other pupils are printed
         d->datum = datum;
-        d->titel = titel_->text();
-        d->fett = fett_->isChecked();
-        d->kurz = kurz_->isChecked();
+        d->titel = m_titel->text();
+        d->fett = m_fett->isChecked();
+        d->kurz = m_kurz->isChecked();
         boegen << *d;
         QCoreApplication::processEvents();
     }
@@ -849,12 +740,12 @@ void ohneDatenMelden(const QStringList& namen, const QString& text)
 }
 } // namespace
 
-void KompetenzenFenster::Import_Action()
+void Kompetenzen::Import_Action()
 {
     QStringList ohneDaten;
     // The row count is read again on every pass.
-    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())
             continue;
         const int nummer = it->text(0).toInt();
@@ -875,11 +766,11 @@ void KompetenzenFenster::Import_Action()
                                               "ihre gespeicherten Einschätzungen bleiben unverändert:"));
 }
 
-void KompetenzenFenster::MittelwDaten_Action()
+void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
-    for (int i = 0; i < schuelerList_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = schuelerList_->topLevelItem(i);
+    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())
             continue;
         bool ok = true;

@@ -1,11 +1,10 @@
 #pragma once
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "ui/SingleWindow.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QRect>
-#include <QWidget>
 
 class AutoButton;
 class BildFeld;
@@ -22,6 +21,9 @@ class QPushButton;
 class QTreeWidget;
 class SelectCellLB;
 class imSplitter;
+namespace ui {
+class Placement;
+}
 
 // The competence window "Kompetenzen der Schüler": one pupil at a time on a
 // competence grid, four areas with one mark per competence, on the
@@ -29,52 +31,51 @@ class imSplitter;
 // row of table Kompetenzen per pupil, stage code and grid kind.
 // The window works on its own pupil (schNummer()), never on a pupil another
 // window chose meanwhile.
-class Kompetenzen : public QWidget {
+// get() builds and shows a new one when none is open.
+class Kompetenzen : public ui::SingleWindow<Kompetenzen> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
-    // The open window or nullptr (builds nothing).
-    static Kompetenzen* existing();
-    // The open window, or a new one (built and shown).
-    static Kompetenzen* instance();
     ~Kompetenzen() override;
 
     // Grid properties and screen state.
-    const KompetenzRaster& raster() const { return raster_; }
-    const KompetenzStand& stand() const { return stand_; }
-    QString KompetenzListe() const { return kompetenzListe_; }
-    bool Fachueb() const { return fachueb_; }
-    int schNummer() const { return schNummer_; }
-    QString zusatztext() const { return zusatztext_; }
+    const KompetenzRaster& raster() const { return m_raster; }
+    const KompetenzStand& stand() const { return m_stand; }
+    QString KompetenzListe() const { return m_kompetenzListe; }
+    bool Fachueb() const { return m_fachueb; }
+    int schNummer() const { return m_schNummer; }
+    QString zusatztext() const { return m_zusatztext; }
 
     // Controls, named as in the layout.
-    QLabel* st(int index) const { return st_.value(index); }
-    QTreeWidget* SchuelerList() const { return schuelerList_; }
-    QPushButton* Auswaehlen() const { return auswaehlen_; }
-    SelectCellLB* Alpha() const { return alpha_; }
-    QComboBox* PopupMenu1() const { return popupMenu1_; }
-    BereichListe* Libo(int index) const { return (index >= 1 && index <= 4) ? libo_[index] : nullptr; }
+    QLabel* st(int index) const { return m_st.value(index); }
+    QTreeWidget* SchuelerList() const { return m_schuelerList; }
+    QPushButton* Auswaehlen() const { return m_auswaehlen; }
+    SelectCellLB* Alpha() const { return m_alpha; }
+    QComboBox* PopupMenu1() const { return m_popupMenu1; }
+    BereichListe* Libo(int index) const { return (index >= 1 && index <= 4) ? m_libo[index] : nullptr; }
     KugelFeld* Gesmt(int bereich, int index) const;
-    imSplitter* Splitter(int nummer) const { return (nummer >= 1 && nummer <= 4) ? splitter_[nummer] : nullptr; }
-    QLabel* SchName() const { return schName_; }
-    QLabel* gesamt() const { return gesamt_; }
-    QPushButton* Mittelwert1() const { return mittelwert1_; }
-    QPushButton* MittelwDaten() const { return mittelwDaten_; }
-    QPushButton* Zusatz() const { return zusatz_; }
-    AutoButton* Import() const { return import_; }
-    AutoButton* SchSpeichern() const { return schSpeichern_; }
-    AutoButton* Ausgang11() const { return ausgang11_; }
-    AutoButton* AutoButton2() const { return autoButton2_; }
-    AutoButton* AutoButton3() const { return autoButton3_; }
-    BildFeld* InfoKomp() const { return infoKomp_; }
-    BildFeld* InfoKomp1() const { return infoKomp1_; }
-    QLineEdit* titel() const { return titel_; }
-    QLineEdit* RaOben2() const { return raOben2_; }
-    QLineEdit* RaLinks2() const { return raLinks2_; }
-    QLineEdit* Ausgabe() const { return ausgabe_; }
-    QCheckBox* zeugnis1() const { return zeugnis1_; }
-    QCheckBox* fett() const { return fett_; }
-    QCheckBox* kurz() const { return kurz_; }
-    QFrame* Rectangle1() const { return rectangle1_; }
+    imSplitter* Splitter(int nummer) const { return (nummer >= 1 && nummer <= 4) ? m_splitter[nummer] : nullptr; }
+    QLabel* SchName() const { return m_schName; }
+    QLabel* gesamt() const { return m_gesamt; }
+    QPushButton* Mittelwert1() const { return m_mittelwert1; }
+    QPushButton* MittelwDaten() const { return m_mittelwDaten; }
+    QPushButton* Zusatz() const { return m_zusatz; }
+    AutoButton* Import() const { return m_import; }
+    AutoButton* SchSpeichern() const { return m_schSpeichern; }
+    AutoButton* Ausgang11() const { return m_ausgang11; }
+    AutoButton* AutoButton2() const { return m_autoButton2; }
+    AutoButton* AutoButton3() const { return m_autoButton3; }
+    BildFeld* InfoKomp() const { return m_infoKomp; }
+    BildFeld* InfoKomp1() const { return m_infoKomp1; }
+    QLineEdit* titel() const { return m_titel; }
+    QLineEdit* RaOben2() const { return m_raOben2; }
+    QLineEdit* RaLinks2() const { return m_raLinks2; }
+    QLineEdit* Ausgabe() const { return m_ausgabe; }
+    QCheckBox* zeugnis1() const { return m_zeugnis1; }
+    QCheckBox* fett() const { return m_fett; }
+    QCheckBox* kurz() const { return m_kurz; }
+    QFrame* Rectangle1() const { return m_rectangle1; }
 
     // Handlers.
     void SchuelerList_Change();
@@ -116,11 +117,11 @@ public:
     static QString hilfeTextB();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Kompetenzen();
+    void opened();
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -138,59 +139,46 @@ private:
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
     void zeigeZusatz(const QString& title, bool zeigen);
-    // Keeps a control at its distance to the bottom (and right) edge.
-    void anker(QWidget* w, bool unten, bool rechts, bool hoehe = false);
 
-    KompetenzRaster raster_;
-    KompetenzStand stand_;
-    QString kompetenzListe_;
-    bool fachueb_ = false;
-    int schNummer_ = 0;
-    QString zusatztext_;
-    QPointer<Preview1> textfenster_;
-    QString textfensterTitel_;
-    bool auswahlLaeuft_ = false;
+    KompetenzRaster m_raster;
+    KompetenzStand m_stand;
+    QString m_kompetenzListe;
+    bool m_fachueb = false;
+    int m_schNummer = 0;
+    QString m_zusatztext;
+    QPointer<Preview1> m_textfenster;
+    QString m_textfensterTitel;
+    bool m_auswahlLaeuft = false;
 
-    QMap<int, QLabel*> st_;
-    QTreeWidget* schuelerList_ = nullptr;
-    QPushButton* auswaehlen_ = nullptr;
-    SelectCellLB* alpha_ = nullptr;
-    QComboBox* popupMenu1_ = nullptr;
-    BereichListe* libo_[5] = {};
-    KugelFeld* gesmt_[5][6] = {};
-    imSplitter* splitter_[5] = {};
-    QLabel* schName_ = nullptr;
-    QLabel* gesamt_ = nullptr;
-    QPushButton* mittelwert1_ = nullptr;
-    QPushButton* mittelwDaten_ = nullptr;
-    QPushButton* zusatz_ = nullptr;
-    AutoButton* import_ = nullptr;
-    AutoButton* schSpeichern_ = nullptr;
-    AutoButton* ausgang11_ = nullptr;
-    AutoButton* autoButton2_ = nullptr;
-    AutoButton* autoButton3_ = nullptr;
-    BildFeld* infoKomp_ = nullptr;
-    BildFeld* infoKomp1_ = nullptr;
-    QLineEdit* titel_ = nullptr;
-    QLineEdit* raOben2_ = nullptr;
-    QLineEdit* raLinks2_ = nullptr;
-    QLineEdit* ausgabe_ = nullptr;
-    QCheckBox* zeugnis1_ = nullptr;
-    QCheckBox* fett_ = nullptr;
-    QCheckBox* kurz_ = nullptr;
-    QFrame* rectangle1_ = nullptr;
-    QFrame* rectangle2_ = nullptr;
+    QMap<int, QLabel*> m_st;
+    QTreeWidget* m_schuelerList = nullptr;
+    QPushButton* m_auswaehlen = nullptr;
+    SelectCellLB* m_alpha = nullptr;
+    QComboBox* m_popupMenu1 = nullptr;
+    BereichListe* m_libo[5] = {};
+    KugelFeld* m_gesmt[5][6] = {};
+    imSplitter* m_splitter[5] = {};
+    QLabel* m_schName = nullptr;
+    QLabel* m_gesamt = nullptr;
+    QPushButton* m_mittelwert1 = nullptr;
+    QPushButton* m_mittelwDaten = nullptr;
+    QPushButton* m_zusatz = nullptr;
+    AutoButton* m_import = nullptr;
+    AutoButton* m_schSpeichern = nullptr;
+    AutoButton* m_ausgang11 = nullptr;
+    AutoButton* m_autoButton2 = nullptr;
+    AutoButton* m_autoButton3 = nullptr;
+    BildFeld* m_infoKomp = nullptr;
+    BildFeld* m_infoKomp1 = nullptr;
+    QLineEdit* m_titel = nullptr;
+    QLineEdit* m_raOben2 = nullptr;
+    QLineEdit* m_raLinks2 = nullptr;
+    QLineEdit* m_ausgabe = nullptr;
+    QCheckBox* m_zeugnis1 = nullptr;
+    QCheckBox* m_fett = nullptr;
+    QCheckBox* m_kurz = nullptr;
+    QFrame* m_rectangle1 = nullptr;
+    QFrame* m_rectangle2 = nullptr;
 
-    struct Anker {
-        QWidget* w;
-        QRect start;
-        bool unten, rechts, hoehe;
-    };
-    QList<Anker> anker_;
+    ui::Placement* m_place = nullptr;
 };
-
-// The window's type under a name that the getter below does not hide.
-using KompetenzenFenster = Kompetenzen;
-
-// The window getter: the open competence window, or a new one built and shown.
-KompetenzenFenster* Kompetenzen();

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 KompetenzListe::KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent)
-    : QWidget(parent), index_(index), raster_(raster), stand_(stand)
+    : QWidget(parent), m_index(index), m_raster(raster), m_stand(stand)
 {
     setObjectName(QStringLiteral("Libo%1").arg(index));
     QFont f = font();
@@ -27,7 +27,7 @@ QRect KompetenzListe::zelle(int zeile, int spalte) const
 
 bool KompetenzListe::zelleBei(QPoint p, int& zeile, int& spalte) const
 {
-    if (!stand_->listenBereit || p.x() < 0 || p.y() < 0 || p.x() >= width())
+    if (!m_stand->listenBereit || p.x() < 0 || p.y() < 0 || p.x() >= width())
         return false;
     zeile = p.y() / kZeilenHoehe;
     if (zeile > 8)
@@ -72,12 +72,12 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
         p.drawText(box, Qt::AlignLeft | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), zeilen);
     };
     p.setPen(Qt::black);
-    const int k = index_;
+    const int k = m_index;
     if (zeile == 0) {
         if (spalte == 0) {
             const QString t =
-                KompetenzText::titelZelle(raster_->KompetenzTitel.value(k), raster_->KompetenzAnrede.value(k),
-                                          raster_->kompetenz.value(8 * (k - 1) + 1));
+                KompetenzText::titelZelle(m_raster->KompetenzTitel.value(k), m_raster->KompetenzAnrede.value(k),
+                                          m_raster->kompetenz.value(8 * (k - 1) + 1));
             if (!t.isEmpty())
                 zeichne(2, 16, 198, t, true);
         } else {
@@ -86,11 +86,11 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
         return;
     }
     if (spalte == 0) {
-        const QString t = KompetenzText::bereinigt(raster_->kompetenz.value(zeile + 8 * (k - 1)));
+        const QString t = KompetenzText::bereinigt(m_raster->kompetenz.value(zeile + 8 * (k - 1)));
         zeichne(2, 14, 198, t, true);
         return;
     }
-    if (stand_->markiert(k, zeile, spalte)) {
+    if (m_stand->markiert(k, zeile, spalte)) {
         if (const QPixmap* kugel = Bilder::Kugelblau11()) {
             p.drawPixmap(r.topLeft() + QPoint(0, 10), *kugel);
         } else {
@@ -105,7 +105,7 @@ void KompetenzListe::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!stand_->listenBereit)
+    if (!m_stand->listenBereit)
         return;
     for (int z = 0; z <= 8; ++z) {
         for (int s = 0; s <= 5; ++s) {
@@ -133,14 +133,14 @@ void KompetenzListe::mousePressEvent(QMouseEvent* e)
 }
 
 KugelFeld::KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidget* parent)
-    : QWidget(parent), bereich_(bereich), index_(index), stand_(stand)
+    : QWidget(parent), m_bereich(bereich), m_index(index), m_stand(stand)
 {
     setObjectName(QStringLiteral("Gesmt%1_%2").arg(bereich).arg(index));
 }
 
 void KugelFeld::paintEvent(QPaintEvent*)
 {
-    const Kugel k = stand_->kugel[bereich_][index_];
+    const Kugel k = m_stand->kugel[m_bereich][m_index];
     if (k == Kugel::Keine)
         return;
     QPainter p(this);
@@ -157,5 +157,5 @@ void KugelFeld::paintEvent(QPaintEvent*)
 
 void KugelFeld::mousePressEvent(QMouseEvent*)
 {
-    emit MouseDown(bereich_, index_);
+    emit MouseDown(m_bereich, m_index);
 }

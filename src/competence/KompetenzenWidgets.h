@@ -13,7 +13,7 @@ class KompetenzListe : public QWidget {
     Q_OBJECT
 public:
     KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent);
-    int index() const { return index_; }
+    int index() const { return m_index; }
     static constexpr int kZeilenHoehe = 65;
     static constexpr int kTextBreite = 200;
     // The cell under a point; false outside the rows.
@@ -30,9 +30,9 @@ protected:
 private:
     void hintergrund(QPainter& p, QRect r, int zeile, int spalte);
     void text(QPainter& p, QRect r, int zeile, int spalte);
-    int index_;
-    const KompetenzRaster* raster_;
-    const KompetenzStand* stand_;
+    int m_index;
+    const KompetenzRaster* m_raster;
+    const KompetenzStand* m_stand;
 };
 
 // One overall-level ball (Gesmt1..4, index 1..5), 14 x 14: shows its face.
@@ -40,7 +40,7 @@ class KugelFeld : public QWidget {
     Q_OBJECT
 public:
     KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidget* parent);
-    int index() const { return index_; }
+    int index() const { return m_index; }
 
 signals:
     void MouseDown(int bereich, int index);
@@ -50,6 +50,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    int bereich_, index_;
-    const KompetenzStand* stand_;
+    int m_bereich, m_index;
+    const KompetenzStand* m_stand;
 };

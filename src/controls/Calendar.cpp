@@ -1,9 +1,9 @@
 #include "controls/Calendar.h"
 
-#include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -66,7 +66,7 @@ void CalendarButton::paintEvent(QPaintEvent*)
 Calendar* Calendar::get()
 {
     if (!s_instance)
-        s_instance = new Calendar(Dialogs::parentWindow());
+        s_instance = new Calendar(QApplication::activeWindow());
     return s_instance;
 }
 

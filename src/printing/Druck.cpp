@@ -1,6 +1,5 @@
 #include "printing/Druck.h"
 
-#include "printing/PrintPreview.h"
 #include "shared/Dialogs.h"
 #include "shared/PageSetupText.h"
 #include "shared/TextCodec.h"
@@ -246,8 +245,6 @@ void zeigeVorschau()
 {
     if (vorschauAnzeige())
         vorschauAnzeige()();
-    else
-        PrintPreview::zeigeModal();
 }
 
 bool drucke(const Druckauftrag& a)

@@ -93,7 +93,9 @@ struct Druckauftrag {
 bool drucke(const Druckauftrag& auftrag);
 
 // Shows the preview of the drawn pages and returns when it has closed. The
-// default shows the preview window modally; tests install a scripted one.
+// program installs its preview window at start (PrintPreview::zeigeModal,
+// which lies above this library); tests install a scripted one. Without one
+// nothing is previewed, and so nothing printed.
 void setVorschauAnzeige(std::function<void()> anzeige);
 void zeigeVorschau();
 

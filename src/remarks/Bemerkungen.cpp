@@ -13,8 +13,12 @@
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Factories.h"
+#include "ui/ListControls.h"
+#include "ui/Placement.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
+#include "ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,8 +41,6 @@
 #include <algorithm>
 
 namespace {
-Bemerkungen* g_instanz = nullptr;
-
 const QColor kUeberschriftFarbe(239, 0, 0);
 const QColor kZeileGerade(255, 235, 232);
 constexpr int kBreite0 = 1022;
@@ -48,17 +50,6 @@ constexpr int kMaxGroesse = 72;
 
 const QString kTitelVorjahr = QStringLiteral("Zeugnisbemerkung im letzten Halbjahr");
 const QString kTextFilter = QStringLiteral("Textdateien (*.asc *.ascii *.text *.txt);;Alle Dateien (*)");
-
-// Control texts: the layout counts a point as a pixel, so the sizes are pixel
-// sizes and the texts fit their places on any screen. 0 = the default size.
-QFont schrift(const QFont& basis, int punkte, bool fett)
-{
-    QFont f = basis;
-    if (punkte > 0)
-        f.setPixelSize(punkte);
-    f.setBold(fett);
-    return f;
-}
 
 // The remark texts themselves keep their size in points, which the size
 // buttons change.
@@ -70,28 +61,12 @@ QFont textSchrift(const QFont& basis, int punkte)
 }
 } // namespace
 
-Bemerkungen* Bemerkungen::get()
+Bemerkungen::Bemerkungen() : SingleWindow(QStringLiteral("Bemerkungen"), QStringLiteral("Zeugnisbemerkungen"))
 {
-    if (!g_instanz)
-        g_instanz = new Bemerkungen();
-    return g_instanz;
-}
-
-Bemerkungen* Bemerkungen::existing()
-{
-    return g_instanz;
-}
-
-Bemerkungen::Bemerkungen() : QWidget(nullptr)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowTitle(QStringLiteral("Zeugnisbemerkungen"));
     resize(kBreite0, kHoehe0);
     setMinimumSize(530, 300);
     setMaximumSize(32000, 32000);
     CreateControls();
-    ordneAn();
     // The controls' own opening, then the window's.
     SchuelerList_Open();
     m_zustand.change = false; // TabPanel1_Open
@@ -102,93 +77,37 @@ Bemerkungen::Bemerkungen() : QWidget(nullptr)
     Event_Open();
 }
 
-Bemerkungen::~Bemerkungen()
-{
-    if (g_instanz == this)
-        g_instanz = nullptr;
-}
+Bemerkungen::~Bemerkungen() = default;
 
 // ---- Layout
 
-template <class W> W* Bemerkungen::platziere(W* w, int x, int y, int breite, int hoehe, int anker)
-{
-    m_plaetze << Platz{w, QRect(x, y, breite, hoehe), anker};
-    w->setGeometry(x, y, breite, hoehe);
-    return w;
-}
-
-void Bemerkungen::ordneAn()
-{
-    const int dw = width() - kBreite0;
-    const int dh = height() - kHoehe0;
-    for (const Platz& p : m_plaetze) {
-        QRect r = p.r;
-        if ((p.anker & L) && (p.anker & R))
-            r.setWidth(std::max(0, r.width() + dw));
-        else if (p.anker & R)
-            r.moveLeft(r.left() + dw);
-        if ((p.anker & T) && (p.anker & B))
-            r.setHeight(std::max(0, r.height() + dh));
-        else if (p.anker & B)
-            r.moveTop(r.top() + dh);
-        p.w->setGeometry(r);
-    }
-}
-
-void Bemerkungen::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    ordneAn();
-}
-
 void Bemerkungen::CreateControls()
 {
-    auto label = [this](const QString& text, int punkte, bool fett, const QColor& farbe, Qt::Alignment ausr) {
-        auto* l = new QLabel(text, this);
-        l->setFont(schrift(font(), punkte, fett));
-        l->setAlignment(ausr | Qt::AlignTop);
-        l->setTextInteractionFlags(Qt::NoTextInteraction);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, farbe);
-        l->setPalette(pal);
+    using ui::B, ui::L, ui::R, ui::T;
+    auto* plan = new ui::Placement(this, QSize(kBreite0, kHoehe0));
+    // Labels with room for two or more lines wrap; one-line labels keep their text whole.
+    auto label = [&](const char* name, const QString& text, int pixel, bool fett, const QColor& farbe,
+                     Qt::Alignment ausr, const QRect& r, unsigned halt) {
+        QLabel* l =
+            plan->place(ui::label(this, QLatin1String(name), text,
+                                  {.pixels = pixel, .bold = fett, .colour = farbe, .align = ausr | Qt::AlignTop}),
+                        r, halt);
+        l->setWordWrap(r.height() >= 2 * l->font().pixelSize() + 4);
         return l;
     };
-    auto knopf = [this](const QPixmap* bild) {
-        auto* b = new AutoButton(this);
-        if (bild)
-            b->setBackdrop(*bild);
-        b->setToggle(false);
-        b->setToggleOn(false);
-        b->setButtonType(0);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
+        return plan->place(ui::iconButton(this, QLatin1String(name), bild), r, halt);
     };
-    auto taste = [this](const QString& text, int punkte) {
-        auto* b = new QPushButton(text, this);
-        b->setFont(schrift(font(), punkte, false));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
+    auto taste = [&](const char* name, const QString& text, int pixel, const QRect& r, unsigned halt) {
+        return plan->place(ui::button(this, QLatin1String(name), text, pixel), r, halt);
     };
-    auto bild = [this](const QPixmap* p) {
-        auto* c = new BildFeld(this);
-        if (p)
-            c->setPixmap(*p);
-        c->setFocusPolicy(Qt::NoFocus);
-        return c;
+    auto bild = [&](const char* name, const QPixmap* p, const QRect& r, unsigned halt) {
+        return plan->place(ui::picture(this, QLatin1String(name), p), r, halt);
     };
-    auto textfeld = [this]() {
-        auto* t = new QTextEdit(this);
-        t->setAcceptRichText(false);
+    auto textfeld = [&](const char* name, const QRect& r, unsigned halt) {
+        QTextEdit* t = plan->place(ui::textEdit(this, QLatin1String(name)), r, halt);
         t->setTabChangesFocus(true);
-        t->setLineWrapMode(QTextEdit::WidgetWidth);
-        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         t->setFont(textSchrift(font(), 12));
-        QPalette pal = t->palette();
-        pal.setColor(QPalette::Base, Qt::white);
-        pal.setColor(QPalette::Text, Qt::black);
-        t->setPalette(pal);
         return t;
     };
     const QColor schwarz(Qt::black);
@@ -198,7 +117,8 @@ void Bemerkungen::CreateControls()
     const QColor braun(0x80, 0x00, 0x00);
 
     // 1
-    m_SchuelerList = platziere(new QTreeWidget(this), 17, 13, 175, 468, L | T | B);
+    m_SchuelerList = plan->place(new QTreeWidget(this), 17, 13, 175, 468, L | T | B);
+    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
     m_SchuelerList->setColumnCount(3);
     m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
     m_SchuelerList->setColumnHidden(0, true);
@@ -214,171 +134,155 @@ void Bemerkungen::CreateControls()
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
     // 2, 3, 4
-    m_PopCode = platziere(new QComboBox(this), 515, 542, 74, 18, L | B);
+    m_PopCode = plan->place(new QComboBox(this), 515, 542, 74, 18, L | B);
+    m_PopCode->setObjectName(QStringLiteral("PopCode"));
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
-    m_PopCode->setFont(schrift(font(), 11, false));
+    m_PopCode->setFont(ui::pixelFont(11));
     m_PopCode->setCurrentIndex(0);
     m_Label1[4] =
-        platziere(label(QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter), 510, 565, 79, 13, L | B);
-    m_Label1[1] = platziere(
-        label(QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false, blau, Qt::AlignLeft),
-        637, 571, 154, 35, L | R | B);
+        label("Label14", QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter, {510, 565, 79, 13}, L | B);
+    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false,
+                        blau, Qt::AlignLeft, {637, 571, 154, 35}, L | R | B);
     // 5, 6, 7, 8
-    m_AutoButton1 = platziere(knopf(Bilder::plus2mini()), 950, 537, 26, 26, R | B);
+    m_AutoButton1 = knopf("AutoButton1", Bilder::plus2mini(), {950, 537, 26, 26}, R | B);
     connect(m_AutoButton1, &AutoButton::Action, this, &Bemerkungen::AutoButton1_Action);
-    m_AutoButton2 = platziere(knopf(Bilder::minus2mini()), 979, 537, 26, 26, R | B);
+    m_AutoButton2 = knopf("AutoButton2", Bilder::minus2mini(), {979, 537, 26, 26}, R | B);
     connect(m_AutoButton2, &AutoButton::Action, this, &Bemerkungen::AutoButton2_Action);
-    m_Neigungskurse = platziere(taste(QStringLiteral("Neigungskurse"), 11), 76, 549, 98, 20, L | B);
-    m_Label1[2] =
-        platziere(label(QStringLiteral("Alle Bemer-kungen\nergänzen (Import):"), 10, false, blau2, Qt::AlignRight), 0,
-                  524, 66, 56, L | B);
+    m_Neigungskurse = taste("Neigungskurse", QStringLiteral("Neigungskurse"), 11, {76, 549, 98, 20}, L | B);
+    m_Label1[2] = label("Label12", QStringLiteral("Alle Bemer-kungen\nergänzen (Import):"), 10, false, blau2,
+                        Qt::AlignRight, {0, 524, 66, 56}, L | B);
     // 9 .. 15
-    m_AutoButton3 = platziere(knopf(Bilder::Print()), 911, 565, 30, 27, R | B);
+    m_AutoButton3 = knopf("AutoButton3", Bilder::Print(), {911, 565, 30, 27}, R | B);
     connect(m_AutoButton3, &AutoButton::Action, this, &Bemerkungen::AutoButton3_Action);
-    m_vierminus1 = platziere(taste(QStringLiteral("Text"), 11), 431, 540, 72, 20, L | B);
-    m_InfoKomp112 = platziere(bild(Bilder::InfominiRot()), 186, 572, 25, 25, L | B);
-    m_Label1[3] = platziere(
-        label(QStringLiteral("Bei ausgewählten Schülern externen Text einfügen:"), 10, false, blau2, Qt::AlignRight),
-        326, 540, 100, 40, L | B);
-    const int feldX[4] = {0, 431, 346, 431};
-    const int feldY[4] = {0, 565, 584, 585};
-    const int feldB[4] = {0, 82, 77, 82};
-    for (int i = 1; i <= 3; ++i) {
-        m_feld[i] = platziere(new QCheckBox(QStringLiteral("für Feld %1").arg(i), this), feldX[i], feldY[i], feldB[i],
-                              20, L | B);
-        m_feld[i]->setFont(schrift(font(), 11, false));
-    }
+    m_vierminus1 = taste("vierminus1", QStringLiteral("Text"), 11, {431, 540, 72, 20}, L | B);
+    m_InfoKomp112 = bild("InfoKomp112", Bilder::InfominiRot(), {186, 572, 25, 25}, L | B);
+    m_Label1[3] = label("Label13", QStringLiteral("Bei ausgewählten Schülern externen Text einfügen:"), 10, false,
+                        blau2, Qt::AlignRight, {326, 540, 100, 40}, L | B);
+    const QRect feldPlatz[4] = {{}, {431, 565, 82, 20}, {346, 584, 77, 20}, {431, 585, 82, 20}};
+    for (int i = 1; i <= 3; ++i)
+        m_feld[i] =
+            plan->place(ui::checkBox(this, QStringLiteral("feld%1").arg(i), QStringLiteral("für Feld %1").arg(i), 11),
+                        feldPlatz[i], L | B);
     // 16, 17, 18: the save box
-    m_Rectangle2 = platziere(new QFrame(this), 782, 542, 117, 52, R | B);
-    m_Rectangle2->setFrameShape(QFrame::NoFrame);
-    m_Rectangle2->setAutoFillBackground(true);
-    {
-        QPalette pal = m_Rectangle2->palette();
-        pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xBF));
-        m_Rectangle2->setPalette(pal);
-    }
-    m_StaticText11 = platziere(label(QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot, Qt::AlignHCenter),
-                               786, 549, 76, 36, R | B);
-    m_Speichern = platziere(knopf(Bilder::DataIn()), 864, 556, 26, 26, R | B);
+    m_Rectangle2 =
+        plan->place(ui::filled(this, QStringLiteral("Rectangle2"), QColor(0xFF, 0xFF, 0xBF)), 782, 542, 117, 52, R | B);
+    m_StaticText11 = label("StaticText11", QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot,
+                           Qt::AlignHCenter, {786, 549, 76, 36}, R | B);
+    m_Speichern = knopf("Speichern", Bilder::DataIn(), {864, 556, 26, 26}, R | B);
     connect(m_Speichern, &AutoButton::Action, this, &Bemerkungen::Speichern_Action);
     // 19: the tab panel; its pages stay empty, the controls of a page lie above it.
-    m_TabPanel1 = platziere(new QTabWidget(this), 208, 4, 800, 526, L | T | R | B);
+    m_TabPanel1 = plan->place(new QTabWidget(this), 208, 4, 800, 526, L | T | R | B);
+    m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Eingaben"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Textfenster"));
     m_TabPanel1->setCurrentIndex(0);
     connect(m_TabPanel1, &QTabWidget::currentChanged, this, &Bemerkungen::TabPanel1_Change);
     // 20 .. 31
-    m_outputfield[2] = platziere(textfeld(), 215, 260, 664, 221, L | T | R | B);
+    m_outputfield[2] = textfeld("outputfield2", {215, 260, 664, 221}, L | T | R | B);
     m_Label2 =
-        platziere(label(QStringLiteral("Keine Bemerkungen zur individuellen Lernentwicklung in Klasse 9 und 10."), 0,
-                        true, blau, Qt::AlignHCenter),
-                  279, 347, 522, 20, L | T);
+        label("Label2", QStringLiteral("Keine Bemerkungen zur individuellen Lernentwicklung in Klasse 9 und 10."), 0,
+              true, blau, Qt::AlignHCenter, {279, 347, 522, 20}, L | T);
     m_Label2->setAutoFillBackground(true);
-    m_outputfield[0] = platziere(textfeld(), 216, 72, 663, 49, L | T | R);
-    m_StaticText3 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 215, 47, 264, 20, T);
+    m_outputfield[0] = textfeld("outputfield0", {216, 72, 663, 49}, L | T | R);
+    m_StaticText3 = label("StaticText3", QString(), 11, true, blau, Qt::AlignLeft, {215, 47, 264, 20}, T);
     // The longest heading must fit its 272 pixels with the fonts found here.
-    m_StaticText5 = platziere(label(QString(), 10, true, blau, Qt::AlignLeft), 218, 237, 272, 18, L | T);
-    m_StaticText12 =
-        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 238, 66, 14, L | T);
-    m_stundpla = platziere(new QToolButton(this), 886, 267, 116, 26, R | B);
+    m_StaticText5 = label("StaticText5", QString(), 10, true, blau, Qt::AlignLeft, {218, 237, 272, 18}, L | T);
+    m_StaticText12 = label("StaticText12", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
+                           {502, 238, 66, 14}, L | T);
+    m_stundpla = plan->place(new QToolButton(this), 886, 267, 116, 26, R | B);
+    m_stundpla->setObjectName(QStringLiteral("stundpla"));
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
-    m_stundpla->setFont(schrift(font(), 10, true));
+    m_stundpla->setFont(ui::pixelFont(10, true));
     m_stundpla->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (const QPixmap* p = Bilder::ArrowButtonRmin())
         m_stundpla->setIcon(QIcon(*p));
     m_stundpla->setFocusPolicy(Qt::NoFocus);
-    m_PushButton6 = platziere(taste(QStringLiteral("letztes Halbjahr ?"), 11), 886, 461, 113, 20, R | B);
+    m_PushButton6 = taste("PushButton6", QStringLiteral("letztes Halbjahr ?"), 11, {886, 461, 113, 20}, R | B);
     connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
-    m_ComboNeig = platziere(new QComboBox(this), 890, 47, 108, 20, T | R);
-    m_StaticText131 =
-        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 50, 66, 11, L | T);
-    m_InfoKomp113 = platziere(bild(Bilder::InfominiRot2()), 894, 80, 20, 20, T | R);
+    m_ComboNeig = plan->place(new QComboBox(this), 890, 47, 108, 20, T | R);
+    m_ComboNeig->setObjectName(QStringLiteral("ComboNeig"));
+    m_StaticText131 = label("StaticText131", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
+                            {502, 50, 66, 11}, L | T);
+    m_InfoKomp113 = bild("InfoKomp113", Bilder::InfominiRot2(), {894, 80, 20, 20}, T | R);
     connect(m_InfoKomp113, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
-    m_TextSpeichern = platziere(taste(QStringLiteral("<- Text speichern"), 11), 886, 365, 115, 20, R | B);
+    m_TextSpeichern = taste("TextSpeichern", QStringLiteral("<- Text speichern"), 11, {886, 365, 115, 20}, R | B);
     connect(m_TextSpeichern, &QPushButton::clicked, this, &Bemerkungen::TextSpeichern_Action);
     // 32 .. 38
-    m_EditField1 = platziere(textfeld(), 218, 40, 780, 479, L | T | R | B);
-    m_InfoKomp114 = platziere(bild(Bilder::InfominiRot2()), 895, 185, 20, 20, T | R);
+    m_EditField1 = textfeld("EditField1", {218, 40, 780, 479}, L | T | R | B);
+    m_InfoKomp114 = bild("InfoKomp114", Bilder::InfominiRot2(), {895, 185, 20, 20}, T | R);
     connect(m_InfoKomp114, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
-    m_ComboLeist = platziere(new QComboBox(this), 893, 155, 106, 20, T | R);
-    m_StaticText13 =
-        platziere(label(QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter), 502, 141, 66, 13, L | T);
-    m_outputfield[1] = platziere(textfeld(), 216, 163, 663, 60, L | T | R);
-    m_StaticText4 = platziere(label(QString(), 11, true, blau, Qt::AlignLeft), 216, 141, 257, 20, L | T);
-    m_StaticText71 = platziere(
-        label(QStringLiteral("Vermerke zum Abschluss/zur Prognose und zu Versetzungen in Klasse 6 (Gymn.) und 10 "
+    m_ComboLeist = plan->place(new QComboBox(this), 893, 155, 106, 20, T | R);
+    m_ComboLeist->setObjectName(QStringLiteral("ComboLeist"));
+    m_StaticText13 = label("StaticText13", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
+                           {502, 141, 66, 13}, L | T);
+    m_outputfield[1] = textfeld("outputfield1", {216, 163, 663, 60}, L | T | R);
+    m_StaticText4 = label("StaticText4", QString(), 11, true, blau, Qt::AlignLeft, {216, 141, 257, 20}, L | T);
+    m_StaticText71 =
+        label("StaticText71",
+              QStringLiteral("Vermerke zum Abschluss/zur Prognose und zu Versetzungen in Klasse 6 (Gymn.) und 10 "
                              "werden im Quandel-Programm automatisch erstellt. Besondere zusätzliche Vermerke (zum "
                              "Zusammenfassen von Noten, bilingualen Kursen u.ä.) können dort automatisch generiert "
                              "werden."),
-              9, true, rot, Qt::AlignLeft),
-        217, 493, 737, 27, B);
+              9, true, rot, Qt::AlignLeft, {217, 493, 737, 27}, B);
     for (QComboBox* c : {m_ComboNeig, m_ComboLeist}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
-        c->setFont(schrift(font(), 11, false));
+        c->setFont(ui::pixelFont(11));
     }
     // 39 .. 49
-    m_Import = platziere(knopf(Bilder::txtin()), 923, 76, 29, 32, T | R);
+    m_Import = knopf("Import", Bilder::txtin(), {923, 76, 29, 32}, T | R);
     connect(m_Import, &AutoButton::Action, this, &Bemerkungen::Import_Action);
-    m_Import1 = platziere(knopf(Bilder::txtin()), 923, 181, 29, 32, T | R);
+    m_Import1 = knopf("Import1", Bilder::txtin(), {923, 181, 29, 32}, T | R);
     connect(m_Import1, &AutoButton::Action, this, &Bemerkungen::Import1_Action);
-    m_loesch0 = platziere(knopf(Bilder::close()), 574, 42, 26, 26, T | R);
+    m_loesch0 = knopf("loesch0", Bilder::close(), {574, 42, 26, 26}, T | R);
     connect(m_loesch0, &AutoButton::Action, this, &Bemerkungen::loesch0_Action);
-    m_Loesch1 = platziere(knopf(Bilder::close()), 574, 134, 26, 26, T | R);
+    m_Loesch1 = knopf("Loesch1", Bilder::close(), {574, 134, 26, 26}, T | R);
     connect(m_Loesch1, &AutoButton::Action, this, &Bemerkungen::Loesch1_Action);
-    m_Loesch2 = platziere(knopf(Bilder::close()), 574, 232, 26, 26, T | R);
+    m_Loesch2 = knopf("Loesch2", Bilder::close(), {574, 232, 26, 26}, T | R);
     connect(m_Loesch2, &AutoButton::Action, this, &Bemerkungen::Loesch2_Action);
-    m_AutoButton4 = platziere(knopf(Bilder::applications()), 891, 116, 16, 16, T | R);
+    m_AutoButton4 = knopf("AutoButton4", Bilder::applications(), {891, 116, 16, 16}, T | R);
     connect(m_AutoButton4, &AutoButton::Action, this, &Bemerkungen::AutoButton4_Action);
-    m_TextEinfueg1 = platziere(taste(QStringLiteral("einfügen"), 0), 912, 114, 85, 20, T | R);
-    m_AutoButton5 = platziere(knopf(Bilder::applications()), 891, 221, 16, 16, T | R);
+    m_TextEinfueg1 = taste("TextEinfueg1", QStringLiteral("einfügen"), 0, {912, 114, 85, 20}, T | R);
+    m_AutoButton5 = knopf("AutoButton5", Bilder::applications(), {891, 221, 16, 16}, T | R);
     connect(m_AutoButton5, &AutoButton::Action, this, &Bemerkungen::AutoButton5_Action);
-    m_TextEinfueg11 = platziere(taste(QStringLiteral("einfügen"), 0), 912, 219, 85, 20, T | R);
-    m_TexteSichernNeig = platziere(knopf(Bilder::txtout()), 961, 76, 29, 32, T | R);
+    m_TextEinfueg11 = taste("TextEinfueg11", QStringLiteral("einfügen"), 0, {912, 219, 85, 20}, T | R);
+    m_TexteSichernNeig = knopf("TexteSichernNeig", Bilder::txtout(), {961, 76, 29, 32}, T | R);
     connect(m_TexteSichernNeig, &AutoButton::Action, this, &Bemerkungen::TexteSichernNeig_Action);
-    m_TexteSichernLeist = platziere(knopf(Bilder::txtout()), 964, 181, 29, 32, T | R);
+    m_TexteSichernLeist = knopf("TexteSichernLeist", Bilder::txtout(), {964, 181, 29, 32}, T | R);
     connect(m_TexteSichernLeist, &AutoButton::Action, this, &Bemerkungen::TexteSichernLeist_Action);
     // 50 .. 60: the lower strip
-    m_steuerz = platziere(new QCheckBox(QStringLiteral("zeige Zeilenumbrüche"), this), 602, 539, 143, 20, R | B);
-    m_steuerz->setFont(schrift(font(), 11, false));
+    m_steuerz = plan->place(ui::checkBox(this, QStringLiteral("steuerz"), QStringLiteral("zeige Zeilenumbrüche"), 11),
+                            602, 539, 143, 20, R | B);
     connect(m_steuerz, &QCheckBox::toggled, this, &Bemerkungen::steuerz_Action);
-    m_Label1[5] = platziere(label(QStringLiteral("(Erwartet wird Fließtext)\nDie Überschriften dürfen nicht "
-                                                 "verändert werden!"),
-                                  10, false, blau2, Qt::AlignHCenter),
-                            612, 555, 138, 45, L | R | B);
-    m_SearchText = platziere(new QLineEdit(this), 192, 554, 134, 22, L | B);
+    m_Label1[5] =
+        label("Label15", QStringLiteral("(Erwartet wird Fließtext)\nDie Überschriften dürfen nicht verändert werden!"),
+              10, false, blau2, Qt::AlignHCenter, {612, 555, 138, 45}, L | R | B);
+    m_SearchText = plan->place(ui::lineEdit(this, QStringLiteral("SearchText"), 11), 192, 554, 134, 22, L | B);
     connect(m_SearchText, &QLineEdit::textChanged, this, &Bemerkungen::SearchText_TextChange);
-    m_ReplaceText = platziere(new QLineEdit(this), 338, 554, 134, 22, L | B);
-    for (QLineEdit* e : {m_SearchText, m_ReplaceText})
-        e->setFont(schrift(font(), 11, false));
-    m_s1 = platziere(label(QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft), 195, 537, 45, 16, L | B);
-    m_s2 =
-        platziere(label(QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft), 342, 537, 84, 16, L | B);
-    m_ReplaceButton = platziere(taste(QStringLiteral("Alle ersetzen"), 11), 484, 554, 102, 20, L | B);
+    m_ReplaceText = plan->place(ui::lineEdit(this, QStringLiteral("ReplaceText"), 11), 338, 554, 134, 22, L | B);
+    m_s1 = label("s1", QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft, {195, 537, 45, 16}, L | B);
+    m_s2 = label("s2", QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft, {342, 537, 84, 16}, L | B);
+    m_ReplaceButton = taste("ReplaceButton", QStringLiteral("Alle ersetzen"), 11, {484, 554, 102, 20}, L | B);
     connect(m_ReplaceButton, &QPushButton::clicked, this, &Bemerkungen::ReplaceButton_Action);
-    m_Neigungskurse1 = platziere(taste(QStringLiteral("Förderkurse"), 11), 76, 523, 98, 20, L | B);
-    m_OpenTXT1 = platziere(knopf(Bilder::txtin()), 601, 570, 29, 32, L | B);
+    m_Neigungskurse1 = taste("Neigungskurse1", QStringLiteral("Förderkurse"), 11, {76, 523, 98, 20}, L | B);
+    m_OpenTXT1 = knopf("OpenTXT1", Bilder::txtin(), {601, 570, 29, 32}, L | B);
     connect(m_OpenTXT1, &AutoButton::Action, this, &Bemerkungen::OpenTXT1_Action);
-    m_Neigungskurse2 = platziere(taste(QStringLiteral("Projektkurse"), 11), 76, 575, 98, 20, L | B);
-    m_Ausgang111 = platziere(knopf(Bilder::Exit1()), 973, 572, 29, 22, R | B);
+    m_Neigungskurse2 = taste("Neigungskurse2", QStringLiteral("Projektkurse"), 11, {76, 575, 98, 20}, L | B);
+    m_Ausgang111 = knopf("Ausgang111", Bilder::Exit1(), {973, 572, 29, 22}, R | B);
     connect(m_Ausgang111, &AutoButton::Action, this, &Bemerkungen::Ausgang111_Action);
 
-    // Labels with room for two or more lines wrap; one-line labels keep their text whole.
-    for (const Platz& p : std::as_const(m_plaetze))
-        if (auto* l = qobject_cast<QLabel*>(p.w); l && !qobject_cast<BildFeld*>(l))
-            l->setWordWrap(p.r.height() >= 2 * l->font().pixelSize() + 4);
     // "Feld löschen" in bold is a little wider than its place: it grows about
     // its centre, which still leaves it clear of the delete button.
-    for (Platz& p : m_plaetze)
-        if (p.w == m_StaticText12 || p.w == m_StaticText131 || p.w == m_StaticText13) {
-            const QFontMetrics fm(p.w->font());
-            const int mehr = fm.horizontalAdvance(static_cast<QLabel*>(p.w)->text()) + 2 - p.r.width();
-            if (mehr > 0)
-                p.r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
-            p.r.setHeight(std::max(p.r.height(), fm.height()));
-            p.w->setGeometry(p.r);
-        }
+    for (QLabel* l : {m_StaticText12, m_StaticText131, m_StaticText13}) {
+        const QFontMetrics fm(l->font());
+        QRect r = plan->layoutRect(l);
+        const int mehr = fm.horizontalAdvance(l->text()) + 2 - r.width();
+        if (mehr > 0)
+            r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
+        r.setHeight(std::max(r.height(), fm.height()));
+        plan->move(l, r);
+    }
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
@@ -456,8 +360,7 @@ void Bemerkungen::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    if (g_instanz == this)
-        g_instanz = nullptr;
+    SingleWindow::closeEvent(e);
 }
 
 void Bemerkungen::Ausgang111_Action()

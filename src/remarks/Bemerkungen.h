@@ -3,6 +3,7 @@
 #include "remarks/Bausteinliste.h"
 #include "remarks/BemerkungenText.h"
 #include "remarks/BemerkungenZustand.h"
+#include "ui/SingleWindow.h"
 
 #include <QLabel>
 #include <QList>
@@ -24,13 +25,12 @@ class QTreeWidget;
 // sections, in three fields (page "Eingaben") or in one text (page
 // "Textfenster"), with the block libraries, the previous half-year's view,
 // printing and the single-file exchange. One instance; closing destroys it.
-class Bemerkungen : public QWidget {
+// get() builds and opens a new one when none exists; callers show it.
+class Bemerkungen : public ui::SingleWindow<Bemerkungen> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
-    // The window; builds and opens a new one when none exists. Callers show it.
-    static Bemerkungen* get();
-    // The open window or nullptr.
-    static Bemerkungen* existing();
     ~Bemerkungen() override;
 
     // ---- Controls
@@ -142,7 +142,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -159,22 +158,11 @@ private:
     void setzeLabel2(bool sichtbar);
     int ersteGewaehlte() const;
 
-    // Placement with anchors, in the layout's window coordinates.
-    enum Anker { L = 1, T = 2, R = 4, B = 8 };
-    struct Platz {
-        QWidget* w;
-        QRect r;
-        int anker;
-    };
-    template <class W> W* platziere(W* w, int x, int y, int breite, int hoehe, int anker);
-    void ordneAn();
-
     BemerkungenZustand m_zustand;
     int m_size = 11;
     bool m_label2Gewuenscht = false;
     bool m_schliessenErlaubt = false;
     bool m_geschlossen = false;
-    QList<Platz> m_plaetze;
     QList<QWidget*> m_seiteEingaben;
     QList<QWidget*> m_textGruppe;
     QList<QWidget*> m_feldGruppe;

@@ -8,19 +8,19 @@
 namespace Bilder {
 const QPixmap* Bild::get()
 {
-    if (pixmap_)
-        return pixmap_.get();
+    if (m_pixmap)
+        return m_pixmap.get();
     const QString folder = ProgramFolder::resourcesPath();
     if (folder.isEmpty())
         return nullptr;
-    const QString path = QDir(folder).filePath(fileName_);
+    const QString path = QDir(folder).filePath(m_fileName);
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto pm = std::make_unique<QPixmap>();
     if (!pm->load(path) || pm->isNull())
         return nullptr;
-    pixmap_ = std::move(pm);
-    return pixmap_.get();
+    m_pixmap = std::move(pm);
+    return m_pixmap.get();
 }
 
 #define KALV_BILD(accessor, datei)                                                                                     \

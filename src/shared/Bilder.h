@@ -14,13 +14,13 @@ namespace Bilder {
 // One picture file, read lazily from ProgramFolder::resourcesPath().
 class Bild {
 public:
-    explicit Bild(QString fileName) : fileName_(std::move(fileName)) {}
+    explicit Bild(QString fileName) : m_fileName(std::move(fileName)) {}
     const QPixmap* get();
-    const QString& fileName() const { return fileName_; }
+    const QString& fileName() const { return m_fileName; }
 
 private:
-    QString fileName_;
-    std::unique_ptr<QPixmap> pixmap_;
+    QString m_fileName;
+    std::unique_ptr<QPixmap> m_pixmap;
 };
 
 const QPixmap* plus2mini();          // "plus2mini.png"

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QPrinter;
-class QWidget;
 
 // A two-button (or one-button) question. The decision is the caption of the
 // pressed button; closing the dialog counts as the cancel button.
@@ -49,62 +48,15 @@ public:
     virtual void beep() = 0;
 };
 
-// The real dialogs (Qt's message boxes and file dialogs, German captions).
-class WidgetDialogs : public DialogService {
-public:
-    void message(const QString& text, const QString& explanation) override;
-    QString question(const Question& q) override;
-    QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
-    QString saveFile(const QString& title, const QString& filter, const QString& startDir,
-                     const QString& suggestedName) override;
-    QString chooseFolder(const QString& title, const QString& startDir) override;
-    std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
-    bool printDialog(QPrinter& printer) override;
-    void beep() override;
-};
-
-// Scripted answers for tests. Answers are taken in order by questions and
-// choosers; a question without a scripted answer takes its cancel button (or
-// its only button), a chooser without one is cancelled. Everything asked is kept.
-class ScriptedDialogs : public DialogService {
-public:
-    void message(const QString& text, const QString& explanation) override;
-    QString question(const Question& q) override;
-    QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
-    QString saveFile(const QString& title, const QString& filter, const QString& startDir,
-                     const QString& suggestedName) override;
-    QString chooseFolder(const QString& title, const QString& startDir) override;
-    std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
-    // Takes the next of printAnswers (none: cancelled); a confirmed dialog
-    // prints to the PDF file printOutputFile when it is set.
-    bool printDialog(QPrinter& printer) override;
-    void beep() override { ++beeps; }
-
-    ScriptedDialogs& answer(const QString& a)
-    {
-        answers << a;
-        return *this;
-    }
-    // All texts asked, in order (messages, questions, chooser titles).
-    QStringList texts() const;
-    bool asked(const QString& fragment) const; // any asked text contains it
-
-    QStringList answers;
-    QList<std::optional<QPageLayout>> pageLayouts;
-    QList<bool> printAnswers;
-    QString printOutputFile;
-    QList<AskedDialog> log;
-    int beeps = 0;
-};
-
 namespace Dialogs {
+// The installed service, else the program's, else one that shows nothing:
+// it logs messages, takes the cancel (or only) button and cancels choosers.
 DialogService& service();
-// Installs a service (not owned); nullptr = the real dialogs.
+// Installs a service (not owned); nullptr = back to the program's.
 void setService(DialogService* s);
-
-// Parent for the real dialogs (the active window when unset).
-void setParentWindow(QWidget* w);
-QWidget* parentWindow();
+// The program's real dialogs (WidgetDialogs in ui/, which needs the widgets
+// this library does not link), installed once at start.
+void setProgramService(DialogService* s);
 
 inline void message(const QString& text, const QString& explanation = {})
 {
@@ -117,10 +69,3 @@ inline QString question(const Question& q)
 // True when the pressed button's caption equals the action caption (case ignored).
 bool ask(const Question& q);
 } // namespace Dialogs
-
-// Installs scripted dialogs for the lifetime of the object (tests).
-class ScopedScriptedDialogs : public ScriptedDialogs {
-public:
-    ScopedScriptedDialogs() { Dialogs::setService(this); }
-    ~ScopedScriptedDialogs() override { Dialogs::setService(nullptr); }
-};

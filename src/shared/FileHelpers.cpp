@@ -1,14 +1,11 @@
 #include "shared/FileHelpers.h"
 
-#include "shared/Dialogs.h"
 #include "shared/TextCodec.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -130,34 +127,6 @@ void suche(const QByteArray& ordner, const QString& gesucht, QString& name, bool
     }
 }
 } // namespace
-
-QList<QWidget*> offeneFenster()
-{
-    QList<QWidget*> fenster;
-    QWidget* aktiv = QApplication::activeWindow();
-    if (aktiv && aktiv->isVisible())
-        fenster << aktiv;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isWindow() && w->isVisible() && w != aktiv && w->windowType() != Qt::ToolTip &&
-            w->windowType() != Qt::Popup && w->windowType() != Qt::Desktop)
-            fenster << w;
-    return fenster;
-}
-
-void Screenshot(int index)
-{
-    const QList<QWidget*> fenster = offeneFenster();
-    if (index < 0 || index >= fenster.size())
-        return;
-    QWidget* w = fenster[index];
-    const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString ziel = Dialogs::service().saveFile(
-        QStringLiteral("Fenster speichern"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QString(), w->windowTitle());
-    if (ziel.isEmpty())
-        return;
-    if (!bild.save(ziel, "JPEG"))
-        Dialogs::message(QStringLiteral("Das Bild konnte nicht gespeichert werden."), ziel);
-}
 
 void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ)
 {

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QFile;
-class QWidget;
 
 // A file on disk found by one of the spellings of its name. Names written by
 // other programs may be Windows Latin 1 or MacRoman bytes, which a QString path
@@ -24,12 +23,6 @@ struct DateiFund {
 
 // Files, folders and pictures.
 namespace DateiverwaltungUa {
-// The open windows, frontmost first (the active window, then the other visible
-// top-level windows).
-QList<QWidget*> offeneFenster();
-// Saves a picture of the open window at index (0 = frontmost) as a JPEG file
-// under a name the user chooses; nothing when no such window is open.
-void Screenshot(int index);
 // Depth-first search below folder for a sub-folder called name (case ignored,
 // the folder's name read as UTF-8, MacRoman or Windows Latin 1). On a match
 // name becomes its absolute path (nativ, when given, its bytes) and found true;

@@ -1,10 +1,8 @@
 #include "shared/GridFiles.h"
 
 #include "shared/DateiverwaltungUa.h"
-#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,18 +47,4 @@ void HoleFiles()
     DateiverwaltungUa::KompFiles = waehleRaster(namen, globalsModule::KlStufe);
 }
 
-void Kompetenzraster(QComboBox* popup)
-{
-    popup->clear();
-    const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
-    if (ordner.isEmpty() || !QFileInfo::exists(ordner)) {
-        Dialogs::message(
-            QStringLiteral("Der Ordner 'Kompetenzraster' fehlt. Bitte diesen Ordner in den Programmordner kopieren."));
-        return;
-    }
-    HoleFiles();
-    popup->addItems(DateiverwaltungUa::KompFiles);
-    if (popup->count() > 0)
-        popup->setCurrentIndex(0);
-}
 } // namespace MenueListboxPopup

@@ -2,13 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-
 // The choice of competence grid files for the class's grade.
 namespace MenueListboxPopup {
-// Refills the popup from DateiverwaltungUa::KompFiles (rebuilt by HoleFiles)
-// and selects the first row; says so when the grid folder is missing.
-void Kompetenzraster(QComboBox* popup);
 // Rebuilds DateiverwaltungUa::KompFiles from DateiverwaltungUa::OrdnKompetenzen
 // for globalsModule::KlStufe; does nothing unless that folder exists.
 void HoleFiles();

@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QFont>
-#include <QTreeWidget>
 
 namespace MenueListboxPopup {
 namespace {
@@ -53,29 +51,6 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern)
     return zeilen;
 }
 
-void ListFuellSch(QTreeWidget* list, int& count)
-{
-    count = 0;
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name"),
-        {globalsModule::Jhrg});
-    list->clear();
-    if (!rs)
-        return;
-    QStringList keys;
-    QList<int> numbers;
-    SortiereSchueler1(*rs, keys, numbers);
-    if (list->columnCount() < 3)
-        list->setColumnCount(3);
-    for (const SchuelerZeile& z : schuelerZeilen(numbers)) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(z.nummer));
-        item->setText(1, z.name);
-        item->setText(2, z.vorname);
-        ++count;
-    }
-}
-
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers)
 {
     keys.clear();
@@ -98,25 +73,4 @@ void Sortiere(QStringList& keys, QList<int>& numbers)
     GermanSort::sortiere(keys, numbers);
 }
 
-void LocateSchueler(QTreeWidget* list, const QString& zeichen)
-{
-    QTreeWidgetItem* erster = nullptr;
-    int ersterIndex = -1;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        const bool treffer = !zeichen.isEmpty() && item->text(1).startsWith(zeichen.left(1), Qt::CaseInsensitive);
-        QFont f = item->font(1);
-        f.setBold(treffer);
-        item->setFont(1, f);
-        if (treffer && !erster) {
-            erster = item;
-            ersterIndex = i;
-        }
-    }
-    if (!erster)
-        return;
-    // The first match becomes the third visible row where possible.
-    QTreeWidgetItem* oben = list->topLevelItem(std::max(0, ersterIndex - 2));
-    list->scrollToItem(oben, QAbstractItemView::PositionAtTop);
-}
 } // namespace MenueListboxPopup

@@ -1,131 +1,97 @@
 #include "shell/AboutWindow.h"
 
-#include "shared/DialogHelpers.h"
 #include "shell/App.h"
 #include "shell/Dokumente.h"
 #include "shell/Startfenster.h"
 #include "shell/UpdateCheck.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<AboutWindow>& offen()
-{
-    static QPointer<AboutWindow> w;
-    return w;
-}
-
 // The maker's lines are neutral: the program's own name and the update
 // server's host.
 QString webDomain()
 {
     return QUrl(UpdateServer::adresse()).host();
 }
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& r, const QColor& color,
-              Qt::Alignment align, int pixelSize = 0, bool bold = false, bool underline = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    l->setAlignment(align | Qt::AlignTop);
-    l->setWordWrap(true);
-    QFont f = l->font();
-    if (pixelSize > 0)
-        f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    // The layout was made for a narrower system font: a line that does not
-    // fit grows from its anchor (centre, left or right edge) within the window.
-    const int noetig = QFontMetrics(f).horizontalAdvance(text) + 4;
-    if (noetig > r.width()) {
-        QRect g = r;
-        if (align & Qt::AlignHCenter)
-            g = QRect(r.center().x() - noetig / 2, r.y(), noetig, r.height());
-        else if (align & Qt::AlignRight)
-            g.setLeft(r.right() - noetig);
-        else
-            g.setWidth(noetig);
-        g.setLeft(std::max(0, g.left()));
-        g.setRight(std::min(parent->width() - 1, g.right()));
-        l->setGeometry(g);
-        l->setWordWrap(false);
-    }
-    return l;
-}
 } // namespace
 
-AboutWindow* AboutWindow::get()
+AboutWindow::AboutWindow() : SingleWindow(QStringLiteral("AboutWindow"), QString())
 {
-    if (!offen())
-        offen() = new AboutWindow();
-    return offen();
-}
-
-bool AboutWindow::isOpen()
-{
-    return !offen().isNull();
-}
-
-AboutWindow::AboutWindow()
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("AboutWindow"));
-    setWindowTitle(QString());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(406, 421);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE6));
     setPalette(pal);
+    auto* plan = new ui::Placement(this, size());
 
+    // The layout was made for a narrower system font: a line that does not
+    // fit grows from its anchor (centre, left or right edge) within the window.
+    auto label = [&](const char* name, const QString& text, const QRect& r, const QColor& colour, Qt::Alignment align,
+                     int pixels = 0, bool bold = false, bool underline = false) {
+        QLabel* l = plan->place(ui::label(this, QLatin1String(name), text,
+                                          {.pixels = pixels,
+                                           .bold = bold,
+                                           .colour = colour,
+                                           .align = align | Qt::AlignTop,
+                                           .wrap = true,
+                                           .underline = underline}),
+                                r);
+        const int noetig = QFontMetrics(l->font()).horizontalAdvance(text) + 4;
+        if (noetig > r.width()) {
+            QRect g = r;
+            if (align & Qt::AlignHCenter)
+                g = QRect(r.center().x() - noetig / 2, r.y(), noetig, r.height());
+            else if (align & Qt::AlignRight)
+                g.setLeft(r.right() - noetig);
+            else
+                g.setWidth(noetig);
+            g.setLeft(std::max(0, g.left()));
+            g.setRight(std::min(width() - 1, g.right()));
+            plan->move(l, g);
+            l->setWordWrap(false);
+        }
+        return l;
+    };
     const QColor blau(0x00, 0x00, 0xFF), schwarz(Qt::black), teal(0x00, 0x58, 0x59), rot(0xFF, 0x00, 0x00);
-    StaticText2 = label(this, "StaticText2", QStringLiteral("Kalvestra"), QRect(32, 14, 343, 74), blau,
-                        Qt::AlignHCenter, 48, true);
+    StaticText2 =
+        label("StaticText2", QStringLiteral("Kalvestra"), QRect(32, 14, 343, 74), blau, Qt::AlignHCenter, 48, true);
     StaticText1 =
-        label(this, "StaticText1", QStringLiteral("Ein Programm"), QRect(142, 100, 135, 20), blau, Qt::AlignHCenter);
-    StaticText10 = label(this, "StaticText10", QStringLiteral("für"), QRect(165, 122, 91, 20), blau, Qt::AlignHCenter);
-    StaticText11 = label(this, "StaticText11", QStringLiteral("Klassenlehrer in der Sekundarstufe I"),
+        label("StaticText1", QStringLiteral("Ein Programm"), QRect(142, 100, 135, 20), blau, Qt::AlignHCenter);
+    StaticText10 = label("StaticText10", QStringLiteral("für"), QRect(165, 122, 91, 20), blau, Qt::AlignHCenter);
+    StaticText11 = label("StaticText11", QStringLiteral("Klassenlehrer in der Sekundarstufe I"),
                          QRect(47, 140, 328, 23), blau, Qt::AlignHCenter, 16, true);
-    StaticText6 = label(this, "StaticText6", QStringLiteral("von"), QRect(165, 171, 91, 20), schwarz, Qt::AlignHCenter);
-    StaticText3 = label(this, "StaticText3", QStringLiteral("Kalvestra"), QRect(100, 189, 222, 20), teal,
-                        Qt::AlignHCenter, 0, true);
-    StaticText13 =
-        label(this, "StaticText13", QStringLiteral("Updates: "), QRect(124, 233, 62, 20), schwarz, Qt::AlignRight);
-    StaticText7 =
-        label(this, "StaticText7", webDomain(), QRect(198, 233, 102, 20), schwarz, Qt::AlignLeft, 0, false, true);
-    StaticText14 =
-        label(this, "StaticText14", QStringLiteral("Mail:"), QRect(98, 254, 38, 20), schwarz, Qt::AlignRight);
-    StaticText12 = label(this, "StaticText12", QStringLiteral("info@") + webDomain(), QRect(148, 253, 170, 20), schwarz,
+    StaticText6 = label("StaticText6", QStringLiteral("von"), QRect(165, 171, 91, 20), schwarz, Qt::AlignHCenter);
+    StaticText3 =
+        label("StaticText3", QStringLiteral("Kalvestra"), QRect(100, 189, 222, 20), teal, Qt::AlignHCenter, 0, true);
+    StaticText13 = label("StaticText13", QStringLiteral("Updates: "), QRect(124, 233, 62, 20), schwarz, Qt::AlignRight);
+    StaticText7 = label("StaticText7", webDomain(), QRect(198, 233, 102, 20), schwarz, Qt::AlignLeft, 0, false, true);
+    StaticText14 = label("StaticText14", QStringLiteral("Mail:"), QRect(98, 254, 38, 20), schwarz, Qt::AlignRight);
+    StaticText12 = label("StaticText12", QStringLiteral("info@") + webDomain(), QRect(148, 253, 170, 20), schwarz,
                          Qt::AlignLeft, 0, false, true);
     for (QLabel* l : {StaticText7, StaticText12}) {
         l->setWordWrap(false);
         l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
     }
+    ui::onMouseDown(StaticText7, [this] { return StaticText7_MouseDown(); });
+    ui::onMouseDown(StaticText12, [this] { return StaticText12_MouseDown(); });
 
-    BevelButton3 = new QPushButton(QStringLiteral("Die letzten Programmänderungen"), this);
-    BevelButton3->setObjectName(QStringLiteral("BevelButton3"));
-    BevelButton3->setGeometry(47, 308, 321, 22);
+    BevelButton3 = plan->place(
+        ui::button(this, QStringLiteral("BevelButton3"), QStringLiteral("Die letzten Programmänderungen"), 0, true), 47,
+        308, 321, 22);
     BevelButton3->setFocusPolicy(Qt::NoFocus);
-    BevelButton3->setAutoDefault(false);
-    QFont bf = BevelButton3->font();
-    bf.setBold(true);
-    BevelButton3->setFont(bf);
     connect(BevelButton3, &QPushButton::clicked, this, &AboutWindow::BevelButton3_Action);
 
-    StaticText4 = label(this, "StaticText4", QStringLiteral("Version vom "), QRect(117, 381, 89, 20), rot,
-                        Qt::AlignHCenter, 0, true);
-    StaticText5 = label(this, "StaticText5", QString::fromLatin1(Programmversion::kDatum), QRect(211, 381, 88, 20), rot,
+    StaticText4 =
+        label("StaticText4", QStringLiteral("Version vom "), QRect(117, 381, 89, 20), rot, Qt::AlignHCenter, 0, true);
+    StaticText5 = label("StaticText5", QString::fromLatin1(Programmversion::kDatum), QRect(211, 381, 88, 20), rot,
                         Qt::AlignLeft, 0, true);
     Event_Open();
 }
@@ -133,17 +99,6 @@ AboutWindow::AboutWindow()
 void AboutWindow::Event_Open()
 {
     DateiverwaltungUa::WindowToCenter(this);
-}
-
-bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == StaticText7)
-            return StaticText7_MouseDown();
-        if (watched == StaticText12)
-            return StaticText12_MouseDown();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool AboutWindow::StaticText7_MouseDown()
@@ -166,10 +121,7 @@ void AboutWindow::BevelButton3_Action()
 
 void AboutWindow::closeEvent(QCloseEvent* e)
 {
-    QWidget::closeEvent(e);
-    // Closed is gone: the next use of the getter builds a new window.
-    if (offen() == this)
-        offen() = nullptr;
+    SingleWindow::closeEvent(e);
     Event_Close();
 }
 

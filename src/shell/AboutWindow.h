@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "ui/SingleWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -7,13 +7,12 @@ class QPushButton;
 // "Über das Programm": the program's name, purpose and version date, and a
 // button for the latest change log. Whenever it closes it shows the start
 // window, which is how the start-up's update check ends.
-class AboutWindow : public QWidget {
+// get() builds it centred, not yet shown.
+class AboutWindow : public ui::SingleWindow<AboutWindow> {
     Q_OBJECT
-public:
-    // The open window, or a new one (centred, not yet shown).
-    static AboutWindow* get();
-    static bool isOpen();
+    friend SingleWindow;
 
+public:
     QLabel* StaticText1;
     QLabel* StaticText2;
     QLabel* StaticText3;
@@ -34,7 +33,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AboutWindow();

@@ -23,6 +23,8 @@
 #include "shell/Startfenster.h"
 #include "shell/Textwindow1.h"
 #include "shell/UpdateCheck.h"
+#include "ui/MenuLeiste.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,11 +51,12 @@ App::App()
 {
     single() = this;
     _InitFileTypes();
-    MenuBar1::instance();
     MenuBar1& bar = MenuBar1::instance();
+    // Work windows below the shell put the one menu bar on through the kit.
+    ui::setMenuBarInstaller([](QWidget* window) { return MenuBar1::instance().installIn(window); });
     // The other commands need the class's set-up; they are bound after it.
     bar.bind(QStringLiteral("FileQuit"), [this](int) { return _FileQuit_Action(); });
-    exitHandler_ = [] { QCoreApplication::exit(0); };
+    m_exitHandler = [] { QCoreApplication::exit(0); };
     if (qApp) {
         // Quitting is ours: the backup offer comes before the loop ends.
         qApp->setQuitOnLastWindowClosed(false);
@@ -105,8 +108,8 @@ void App::nachAnmeldung()
     MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen
                                                           ? QStringLiteral("Updatesuche: Ja")
                                                           : QStringLiteral("Updatesuche: Nein"));
-    klasseBereit_ = Einrichtung::klasseEinrichten(heute);
-    MenuBar1::instance().setArbeitGesperrt(!klasseBereit_);
+    m_klasseBereit = Einrichtung::klasseEinrichten(heute);
+    MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
     menuesFuellen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
                                                                      QLatin1Char('/') +
@@ -122,7 +125,7 @@ void App::nachAnmeldung()
     }
     if (!Startfenster::isOpen() || !Startfenster::get()->isVisible())
         _Startfenst_Action();
-    laeuft_ = true;
+    m_laeuft = true;
     emit gestartet();
 }
 
@@ -146,7 +149,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
 {
     // Linux has no menu bar without a window: when the last window closes, the
     // program ends the way its end command does.
-    if (event->type() == QEvent::Close && laeuft_ && watched->isWidgetType() &&
+    if (event->type() == QEvent::Close && m_laeuft && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow())
         QMetaObject::invokeMethod(this, &App::letztesFensterPruefen, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
@@ -154,7 +157,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
 
 void App::letztesFensterPruefen()
 {
-    if (!laeuft_ || beendet_)
+    if (!m_laeuft || m_beendet)
         return;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
@@ -201,7 +204,7 @@ void App::PageSetup2()
 bool App::_FileQuit_Action()
 {
     // Ending from the login window is a login that did not succeed: no backup offer.
-    if (!laeuft_ && Passwort::isOpen() && !globalsModule::ok1) {
+    if (!m_laeuft && Passwort::isOpen() && !globalsModule::ok1) {
         Passwort::get()->close();
         return true;
     }
@@ -231,15 +234,15 @@ bool App::_PasswortAendern_Action()
 
 void App::beenden()
 {
-    if (beendet_)
+    if (m_beendet)
         return;
-    beendet_ = true;
-    laeuft_ = false;
+    m_beendet = true;
+    m_laeuft = false;
     fensterSchliessen();
     Event_CancelClose();
     Event_Close();
-    if (exitHandler_)
-        exitHandler_();
+    if (m_exitHandler)
+        m_exitHandler();
 }
 
 void App::fensterSchliessen()

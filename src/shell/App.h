@@ -33,7 +33,7 @@ public:
     void _ApplicationAddMenuHandlers();
     // Binds a work window's getter to an item name: the command shows the window
     // modelessly. One line per window, e.g.
-    //   App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
+    //   App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
     static void bindeFenster(const QString& itemName, std::function<QWidget*()> getter);
 
     bool _FileQuit_Action();
@@ -58,11 +58,11 @@ public:
     // unsaved input while the class database is still open), then the backup
     // offer (once), then the event loop is left. Never cancelled.
     void beenden();
-    bool beendet() const { return beendet_; }
+    bool beendet() const { return m_beendet; }
     // The class could be set up with a grade from 5 to 10.
-    bool klasseBereit() const { return klasseBereit_; }
+    bool klasseBereit() const { return m_klasseBereit; }
     // Tests replace the final step (leaving the event loop).
-    void setExitHandler(std::function<void()> f) { exitHandler_ = std::move(f); }
+    void setExitHandler(std::function<void()> f) { m_exitHandler = std::move(f); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,10 +77,10 @@ private:
     void letztesFensterPruefen();
     void fensterSchliessen();
 
-    bool beendet_ = false;
-    bool klasseBereit_ = false;
-    bool laeuft_ = false; // the start window has been shown
-    std::function<void()> exitHandler_;
+    bool m_beendet = false;
+    bool m_klasseBereit = false;
+    bool m_laeuft = false; // the start window has been shown
+    std::function<void()> m_exitHandler;
 };
 
 // The process's application: delivers exceptions that reach the event loop to

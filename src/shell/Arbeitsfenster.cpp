@@ -7,5 +7,5 @@
 void bindeArbeitsfenster()
 {
     App::bindeFenster(QStringLiteral("Zeugnisbemerkungen"), [] { return Bemerkungen::get(); });
-    App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen(); });
+    App::bindeFenster(QStringLiteral("DateienKompetenzen"), [] { return Kompetenzen::get(); });
 }

@@ -168,7 +168,7 @@ MenuBar1::~MenuBar1()
         single() = nullptr;
         MenuTexts::setSink(nullptr);
     }
-    for (QMenu* m : menus_)
+    for (QMenu* m : m_menus)
         delete m; // submenus are children of their menus
 }
 
@@ -195,9 +195,9 @@ QMenu* MenuBar1::addMenu(const QString& name, const QString& title)
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
     connect(m, &QMenu::aboutToShow, this, &MenuBar1::Event_EnableMenuItems);
-    menus_ << m;
-    allMenus_ << m;
-    actions_ << m->menuAction();
+    m_menus << m;
+    m_allMenus << m;
+    m_actions << m->menuAction();
     return m;
 }
 
@@ -206,8 +206,8 @@ QMenu* MenuBar1::addSubmenu(QMenu* parent, const QString& name, const QString& t
     QMenu* sub = parent->addMenu(text);
     sub->setObjectName(name);
     sub->menuAction()->setObjectName(name);
-    allMenus_ << sub;
-    actions_ << sub->menuAction();
+    m_allMenus << sub;
+    m_actions << sub->menuAction();
     return sub;
 }
 
@@ -222,7 +222,7 @@ QAction* MenuBar1::addItem(QMenu* parent, const QString& name, const QString& te
     if (icon)
         a->setIcon(shellIcon(icon));
     parent->addAction(a);
-    actions_ << a;
+    m_actions << a;
     connect(a, &QAction::triggered, this, [this, a] {
         const QString n = a->objectName();
         if (isEditItem(n))
@@ -237,12 +237,12 @@ void MenuBar1::addSeparator(QMenu* parent, const QString& name)
 {
     QAction* a = parent->addSeparator();
     a->setObjectName(name);
-    actions_ << a;
+    m_actions << a;
 }
 
 QAction* MenuBar1::item(const QString& name, int index) const
 {
-    for (QAction* a : actions_) {
+    for (QAction* a : m_actions) {
         if (a->objectName().compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (index < 0 || (a->property(kIndex).isValid() && a->property(kIndex).toInt() == index))
@@ -253,7 +253,7 @@ QAction* MenuBar1::item(const QString& name, int index) const
 
 QMenu* MenuBar1::menu(const QString& name) const
 {
-    for (QMenu* m : allMenus_)
+    for (QMenu* m : m_allMenus)
         if (m->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return m;
     return nullptr;
@@ -262,7 +262,7 @@ QMenu* MenuBar1::menu(const QString& name) const
 int MenuBar1::arrayCount(const QString& arrayName) const
 {
     int n = 0;
-    for (QAction* a : actions_)
+    for (QAction* a : m_actions)
         if (a->objectName().compare(arrayName, Qt::CaseInsensitive) == 0 && a->property(kIndex).isValid())
             ++n;
     return n;
@@ -308,39 +308,39 @@ QMenuBar* MenuBar1::installIn(QWidget* window)
             window->layout()->setMenuBar(bar);
     }
     bar->setObjectName(QStringLiteral("MenuBar1"));
-    for (QMenu* m : menus_)
+    for (QMenu* m : m_menus)
         bar->addMenu(m);
     return bar;
 }
 
 void MenuBar1::bind(const QString& name, Command command)
 {
-    commands_.insert(name.toLower(), std::move(command));
+    m_commands.insert(name.toLower(), std::move(command));
     Event_EnableMenuItems();
 }
 
 bool MenuBar1::hasBinding(const QString& name) const
 {
-    return commands_.contains(name.toLower());
+    return m_commands.contains(name.toLower());
 }
 
 bool MenuBar1::run(const QString& name, int index)
 {
-    auto it = commands_.constFind(name.toLower());
-    if (it == commands_.constEnd())
+    auto it = m_commands.constFind(name.toLower());
+    if (it == m_commands.constEnd())
         return false;
     return (*it)(index);
 }
 
 void MenuBar1::setArbeitGesperrt(bool on)
 {
-    arbeitGesperrt_ = on;
+    m_arbeitGesperrt = on;
     Event_EnableMenuItems();
 }
 
 void MenuBar1::Event_EnableMenuItems()
 {
-    for (QAction* a : actions_) {
+    for (QAction* a : m_actions) {
         const QString n = a->objectName();
         if (a->isSeparator() || a->menu())
             continue;
@@ -348,7 +348,7 @@ void MenuBar1::Event_EnableMenuItems()
         if (needsKlassendaten(n))
             on = on && globalsModule::schuleOk;
         if (isWorkItem(n))
-            on = on && !arbeitGesperrt_;
+            on = on && !m_arbeitGesperrt;
         a->setEnabled(on);
     }
 }

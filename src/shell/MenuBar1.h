@@ -34,7 +34,7 @@ public:
     // index selects an element of an item array. nullptr when the name is not on the bar.
     QAction* item(const QString& name, int index = -1) const;
     QMenu* menu(const QString& name) const;
-    QList<QMenu*> menus() const { return menus_; }
+    QList<QMenu*> menus() const { return m_menus; }
     int arrayCount(const QString& arrayName) const;
     // A new element of the array FSize or FontsFont, appended with the next index.
     QAction* addArrayElement(const QString& arrayName, const QString& text);
@@ -55,7 +55,7 @@ public:
     // The enable step: bound items are enabled; the items that need class data
     // follow globalsModule::schuleOk; work items are disabled while the class cannot be worked on.
     void setArbeitGesperrt(bool on);
-    bool arbeitGesperrt() const { return arbeitGesperrt_; }
+    bool arbeitGesperrt() const { return m_arbeitGesperrt; }
     void Event_EnableMenuItems();
 
 private:
@@ -66,11 +66,11 @@ private:
     QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& text);
     void editCommand(const QString& name);
 
-    QList<QMenu*> menus_;     // the six menus in bar order
-    QList<QMenu*> allMenus_;  // with the submenus
-    QList<QAction*> actions_; // every item in building order
-    QHash<QString, Command> commands_;
-    bool arbeitGesperrt_ = false;
+    QList<QMenu*> m_menus;     // the six menus in bar order
+    QList<QMenu*> m_allMenus;  // with the submenus
+    QList<QAction*> m_actions; // every item in building order
+    QHash<QString, Command> m_commands;
+    bool m_arbeitGesperrt = false;
 };
 
 // Lookups named like their items.

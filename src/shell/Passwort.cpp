@@ -2,6 +2,8 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shell/MenuBar1.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,114 +12,61 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
-QPointer<Passwort>& offen()
+QLineEdit* maskiert(QWidget* parent, const char* name)
 {
-    static QPointer<Passwort> w;
-    return w;
-}
-
-template <class W> W* platziere(QWidget* parent, W* w, const char* name, int x, int y, int width, int height)
-{
-    w->setParent(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
-{
-    return platziere(parent, new QLabel(text), name, x, y, w, h);
-}
-
-QLineEdit* maskiert(QWidget* parent, const char* name, int x, int y)
-{
-    auto* e = platziere(parent, new QLineEdit, name, x, y, 115, 22);
+    auto* e = ui::lineEdit(parent, QLatin1String(name));
     e->setEchoMode(QLineEdit::Password);
     e->setMaxLength(12);
     return e;
 }
-
-void schrift(QWidget* w, int pt, bool bold = false)
-{
-    QFont f = w->font();
-    if (pt > 0)
-        f.setPixelSize(pt); // the layout's sizes are screen points of 1 pixel
-    f.setBold(bold);
-    w->setFont(f);
-}
 } // namespace
 
-Passwort* Passwort::get()
+Passwort::Passwort() : SingleWindow(QStringLiteral("Passwort"), QStringLiteral("Passwort"))
 {
-    if (!offen())
-        offen() = new Passwort();
-    return offen();
-}
-
-bool Passwort::isOpen()
-{
-    return !offen().isNull();
-}
-
-Passwort::Passwort()
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("Passwort"));
-    setWindowTitle(QStringLiteral("Passwort"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* c = new QWidget(this);
-    c->setFixedSize(499, 423);
-    layout->addWidget(c);
+    QWidget* c = ui::content(this, QSize(499, 423), true);
     MenuBar1::instance().installIn(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* plan = new ui::Placement(c, c->size());
 
-    Klass = platziere(c, new QLineEdit, "Klass", 335, 69, 69, 22);
+    const QColor rot(0xFF, 0x00, 0x00), blau(0x00, 0x00, 0xFF);
+    const Qt::Alignment mitte = Qt::AlignLeft | Qt::AlignVCenter;
+    auto label = [&](const char* name, const QString& text, const ui::Look& look, const QRect& r) {
+        return plan->place(ui::label(c, QLatin1String(name), text, look), r);
+    };
+    Klass = plan->place(ui::lineEdit(c, QStringLiteral("Klass")), 335, 69, 69, 22);
     Klass->installEventFilter(this);
-    EditField1 = maskiert(c, "EditField1", 335, 96);
-    StaticText1 = label(c, "StaticText1", QStringLiteral("Passwort:"), 236, 97, 85, 20);
-    p[0] = maskiert(c, "p0", 342, 322);
-    t[1] = label(c, "t1", QStringLiteral("Bestätigung:"), 228, 351, 100, 20);
-    StaticText3 =
-        label(c, "StaticText3", QStringLiteral("Bitte geben Sie die Klasse und Ihr Passwort ein"), 231, 24, 234, 37);
-    p[1] = maskiert(c, "p1", 342, 349);
-    t[0] = label(c, "t0", QStringLiteral("neues Passwort:"), 228, 323, 109, 20);
-    PushButton1 = platziere(c, new QPushButton(QStringLiteral("Start")), "PushButton1", 279, 235, 148, 20);
-    PushButton2 =
-        platziere(c, new QPushButton(QStringLiteral("neues Passwort speichern")), "PushButton2", 251, 383, 194, 20);
-    StaticText5 = label(c, "StaticText5", QStringLiteral("Klasse:"), 236, 71, 85, 20);
-    StaticText4 = label(c, "StaticText4", QStringLiteral("Änderung des Passwortes:"), 228, 297, 234, 20);
-    Pfad = platziere(c, new QPlainTextEdit, "Pfad", 228, 172, 240, 45);
-    t[2] = label(c, "t2", QStringLiteral("Pfad der Datenbank"), 230, 153, 109, 14);
-    Pfadneu = platziere(c, new QCheckBox(QStringLiteral("neuer Pfad zur Datenbank")), "Pfadneu", 266, 127, 174, 20);
-    StaticText31 =
-        label(c, "StaticText31", QStringLiteral("Kalve-\rstra").replace(QLatin1Char('\r'), QLatin1Char('\n')), 20, 14,
-              188, 179);
+    EditField1 = plan->place(maskiert(c, "EditField1"), 335, 96, 115, 22);
+    StaticText1 = label("StaticText1", QStringLiteral("Passwort:"), {.bold = true, .colour = rot, .align = mitte},
+                        {236, 97, 85, 20});
+    p[0] = plan->place(maskiert(c, "p0"), 342, 322, 115, 22);
+    t[1] = label("t1", QStringLiteral("Bestätigung:"), {.align = mitte}, {228, 351, 100, 20});
+    StaticText3 = label("StaticText3", QStringLiteral("Bitte geben Sie die Klasse und Ihr Passwort ein"),
+                        {.bold = true, .colour = blau, .align = Qt::AlignHCenter | Qt::AlignTop, .wrap = true},
+                        {231, 24, 234, 37});
+    p[1] = plan->place(maskiert(c, "p1"), 342, 349, 115, 22);
+    t[0] = label("t0", QStringLiteral("neues Passwort:"), {.align = mitte}, {228, 323, 109, 20});
+    PushButton1 = plan->place(ui::button(c, QStringLiteral("PushButton1"), QStringLiteral("Start")), 279, 235, 148, 20);
+    PushButton2 = plan->place(ui::button(c, QStringLiteral("PushButton2"), QStringLiteral("neues Passwort speichern")),
+                              251, 383, 194, 20);
+    StaticText5 = label("StaticText5", QStringLiteral("Klasse:"), {.bold = true, .colour = rot, .align = mitte},
+                        {236, 71, 85, 20});
+    StaticText4 = label("StaticText4", QStringLiteral("Änderung des Passwortes:"),
+                        {.bold = true, .colour = blau, .align = Qt::AlignHCenter | Qt::AlignTop}, {228, 297, 234, 20});
+    Pfad = plan->place(new QPlainTextEdit(c), 228, 172, 240, 45);
+    Pfad->setObjectName(QStringLiteral("Pfad"));
+    t[2] = label("t2", QStringLiteral("Pfad der Datenbank"), {.pixels = 11, .align = mitte}, {230, 153, 109, 14});
+    Pfadneu = plan->place(ui::checkBox(c, QStringLiteral("Pfadneu"), QStringLiteral("neuer Pfad zur Datenbank"), 11),
+                          266, 127, 174, 20);
+    StaticText31 = label("StaticText31", QStringLiteral("Kalve-\nstra"), {.pixels = 46, .bold = true, .colour = blau},
+                         {20, 14, 188, 179});
 
-    for (QLabel* rot : {StaticText1, StaticText5}) {
-        schrift(rot, 0, true);
-        rot->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    }
-    for (QLabel* blau : {StaticText3, StaticText4}) {
-        schrift(blau, 0, true);
-        blau->setStyleSheet(QStringLiteral("color: #0000FF;"));
-        blau->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    }
-    StaticText3->setWordWrap(true);
-    schrift(StaticText31, 46, true);
-    StaticText31->setStyleSheet(QStringLiteral("color: #0000FF;"));
-    StaticText31->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    schrift(Pfad, 11);
-    schrift(t[2], 11);
-    schrift(Pfadneu, 11);
+    QFont pf = Pfad->font();
+    pf.setPixelSize(11);
+    pf.setBold(false);
+    Pfad->setFont(pf);
     Pfad->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Pfad->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PushButton1->setDefault(true);
@@ -148,14 +97,14 @@ void Passwort::Event_Open()
 
 void Passwort::fuerAnmeldung()
 {
-    aenderung_ = false;
+    m_aenderung = false;
     for (QWidget* w : std::initializer_list<QWidget*>{p[0], p[1], t[0], t[1], t[2], Pfad, PushButton2, StaticText4})
         w->hide();
 }
 
 void Passwort::fuerAenderung()
 {
-    aenderung_ = true;
+    m_aenderung = true;
     PushButton1->hide();
     Pfad->show();
     t[2]->show();
@@ -184,16 +133,16 @@ void Passwort::PushButton1_Action()
 void Passwort::PushButton2_Action()
 {
     using E = PasswortLogik::Ergebnis;
-    const E e = logik.neuesPasswort(Klass->text(), EditField1->text(), p[0]->text(), p[1]->text(), aenderung_);
+    const E e = logik.neuesPasswort(Klass->text(), EditField1->text(), p[0]->text(), p[1]->text(), m_aenderung);
     if (e == E::Schliessen)
         close();
 }
 
 void Passwort::Event_Close()
 {
-    if (zu_)
+    if (m_zu)
         return;
-    zu_ = true;
+    m_zu = true;
     PasswortLogik::eventClose();
     emit geschlossen();
 }
@@ -209,7 +158,7 @@ bool Passwort::eventFilter(QObject* watched, QEvent* event)
 
 void Passwort::closeEvent(QCloseEvent* event)
 {
-    QDialog::closeEvent(event);
+    SingleWindow::closeEvent(event);
     if (event->isAccepted())
         Event_Close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/PasswortLogik.h"
+#include "ui/SingleWindow.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,13 +13,12 @@ class QPushButton;
 
 // The login window "Passwort": login at start-up (modal) and the password
 // change from the menu (modeless). Its logic is PasswortLogik.
-class Passwort : public QDialog {
+// get() builds it from its layout with every control visible.
+class Passwort : public ui::SingleWindow<Passwort, QDialog> {
     Q_OBJECT
-public:
-    // The open window, or a new one built from its layout with every control visible.
-    static Passwort* get();
-    static bool isOpen();
+    friend SingleWindow;
 
+public:
     // Login mode: hides the password-change controls and the path display.
     void fuerAnmeldung();
     // Password-change mode: hides "Start", shows the path and its label.
@@ -55,6 +55,6 @@ private:
     Passwort();
     void Event_Open();
     void Event_Close();
-    bool aenderung_ = false;
-    bool zu_ = false;
+    bool m_aenderung = false;
+    bool m_zu = false;
 };

@@ -1,33 +1,26 @@
 #include "shell/Pfaddaten.h"
 
 #include "controls/AutoButton.h"
+#include "controls/BildFeld.h"
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
-#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
-#include "shared/ui/Preview1.h"
 #include "shell/MenuBar1.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
+#include "ui/Preview1.h"
+#include "ui/WindowHelpers.h"
 
-#include <QCloseEvent>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-QPointer<Pfaddaten>& offen()
-{
-    static QPointer<Pfaddaten> w;
-    return w;
-}
-
 struct Zeile {
     QString* pfad;
     QString* ordner; // the folder the work windows use; none for the database
@@ -49,11 +42,10 @@ Zeile zeile(int row)
     }
 }
 
-QPlainTextEdit* textArea(QWidget* parent, const char* name, const QRect& r)
+QPlainTextEdit* textArea(QWidget* parent, const char* name)
 {
     auto* t = new QPlainTextEdit(parent);
     t->setObjectName(QLatin1String(name));
-    t->setGeometry(r);
     t->setReadOnly(true);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,104 +58,56 @@ QPlainTextEdit* textArea(QWidget* parent, const char* name, const QRect& r)
     t->setPalette(p);
     return t;
 }
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& r, const QColor& color)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont f = l->font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
-    // A wider system font needs more lines than the layout has room for.
-    const int hoehe = l->heightForWidth(r.width());
-    if (hoehe > r.height())
-        l->resize(r.width(), hoehe);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
-Pfaddaten* Pfaddaten::get()
+Pfaddaten::Pfaddaten() : SingleWindow(QStringLiteral("Pfaddaten"), QStringLiteral("Wo ist was?"))
 {
-    if (!offen())
-        offen() = new Pfaddaten();
-    return offen();
-}
-
-bool Pfaddaten::isOpen()
-{
-    return !offen().isNull();
-}
-
-Pfaddaten::Pfaddaten()
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("Pfaddaten"));
-    setWindowTitle(QStringLiteral("Wo ist was?"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* c = new QWidget(this);
-    c->setObjectName(QStringLiteral("inhalt"));
-    c->setFixedSize(755, 440);
-    layout->addWidget(c);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget* c = ui::content(this, QSize(755, 440), true);
     MenuBar1::instance().installIn(this);
+    auto* plan = new ui::Placement(c, c->size());
 
     const QColor dunkelrot(145, 4, 1);
-    AuswKomp = button(c, "AuswKomp", QStringLiteral("Auswahl"), QRect(154, 162, 80, 20));
-    Pfadkomp1 = textArea(c, "Pfadkomp1", QRect(154, 94, 529, 62));
-    StaticText15111 = caption(c, "StaticText15111", QStringLiteral("Pfad zum Ordner mit den \nKompetenzrastern"),
-                              QRect(16, 103, 117, 59), dunkelrot);
-    AuswBau = button(c, "AuswBau", QStringLiteral("Auswahl"), QRect(154, 261, 80, 20));
-    PfadBau = textArea(c, "PfadBau", QRect(151, 194, 529, 62));
-    StaticText151111 = caption(c, "StaticText151111", QStringLiteral("Pfad zum Ordner mit den Bausteinen"),
-                               QRect(16, 202, 116, 33), dunkelrot);
-    PfadStandard1 = textArea(c, "PfadStandard1", QRect(151, 7, 528, 52));
-    AuswahlDBPfad = button(c, "AuswahlDBPfad", QStringLiteral("Auswahl"), QRect(151, 64, 73, 20));
-    StaticText1512 = caption(c, "StaticText1512", QStringLiteral("Pfad zur Datenbank der Klasse"),
-                             QRect(16, 14, 122, 43), QColor(255, 0, 0));
-    AuswahlkompPfad1 = button(c, "AuswahlkompPfad1", QStringLiteral("Standardpfad"), QRect(558, 162, 125, 20));
-    AuswBau1 = button(c, "AuswBau1", QStringLiteral("Standardpfad"), QRect(558, 261, 125, 20));
-    auto info = [&](const char* name, const QRect& r) {
-        auto* l = new QLabel(c);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        l->setFocusPolicy(Qt::NoFocus);
-        if (const QPixmap* bild = Bilder::InfominiRot2())
-            l->setPixmap(*bild);
-        l->installEventFilter(this);
+    // Captions wrap; a wider system font needs more lines than the layout has room for.
+    auto caption = [&](const char* name, const QString& text, const QRect& r, const QColor& farbe) {
+        QLabel* l = plan->place(
+            ui::label(c, QLatin1String(name), text, {.pixels = 11, .bold = true, .colour = farbe, .wrap = true}), r);
+        l->setAutoFillBackground(true);
+        if (const int hoehe = l->heightForWidth(r.width()); hoehe > r.height())
+            plan->move(l, QRect(r.topLeft(), QSize(r.width(), hoehe)));
         return l;
     };
-    InfoKomp11 = info("InfoKomp11", QRect(526, 261, 20, 20));
-    InfoKomp111 = info("InfoKomp111", QRect(526, 162, 20, 20));
-    AuswBeme1 = button(c, "AuswBeme1", QStringLiteral("Auswahl"), QRect(154, 360, 80, 20));
-    PfadBeme1 = textArea(c, "PfadBeme1", QRect(151, 293, 529, 62));
-    StaticText1511111 = caption(c, "StaticText1511111", QStringLiteral("Pfad zu den Textvorlagen für Bemerkungen"),
-                                QRect(16, 301, 116, 47), dunkelrot);
-    AuswBeme11 = button(c, "AuswBeme11", QStringLiteral("Standardpfad"), QRect(558, 360, 125, 20));
-    InfoKomp112 = info("InfoKomp112", QRect(526, 360, 20, 20));
-    Ausgang11 = new AutoButton(c);
-    Ausgang11->setObjectName(QStringLiteral("Ausgang11"));
-    Ausgang11->setGeometry(695, 398, 29, 22);
-    if (const QPixmap* bild = Bilder::Exit1())
-        Ausgang11->setBackdrop(*bild);
+    auto button = [&](const char* name, const QString& text, const QRect& r) {
+        return plan->place(ui::button(c, QLatin1String(name), text), r);
+    };
+    auto info = [&](const char* name, const QRect& r, bool (Pfaddaten::*gedrueckt)()) {
+        BildFeld* l = plan->place(ui::picture(c, QLatin1String(name), Bilder::InfominiRot2()), r);
+        ui::onMouseDown(l, [this, gedrueckt] { return (this->*gedrueckt)(); });
+        return l;
+    };
+    const QString auswahl = QStringLiteral("Auswahl"), standard = QStringLiteral("Standardpfad");
+    AuswKomp = button("AuswKomp", auswahl, {154, 162, 80, 20});
+    Pfadkomp1 = plan->place(textArea(c, "Pfadkomp1"), 154, 94, 529, 62);
+    StaticText15111 = caption("StaticText15111", QStringLiteral("Pfad zum Ordner mit den \nKompetenzrastern"),
+                              {16, 103, 117, 59}, dunkelrot);
+    AuswBau = button("AuswBau", auswahl, {154, 261, 80, 20});
+    PfadBau = plan->place(textArea(c, "PfadBau"), 151, 194, 529, 62);
+    StaticText151111 = caption("StaticText151111", QStringLiteral("Pfad zum Ordner mit den Bausteinen"),
+                               {16, 202, 116, 33}, dunkelrot);
+    PfadStandard1 = plan->place(textArea(c, "PfadStandard1"), 151, 7, 528, 52);
+    AuswahlDBPfad = button("AuswahlDBPfad", auswahl, {151, 64, 73, 20});
+    StaticText1512 = caption("StaticText1512", QStringLiteral("Pfad zur Datenbank der Klasse"), {16, 14, 122, 43},
+                             QColor(255, 0, 0));
+    AuswahlkompPfad1 = button("AuswahlkompPfad1", standard, {558, 162, 125, 20});
+    AuswBau1 = button("AuswBau1", standard, {558, 261, 125, 20});
+    InfoKomp11 = info("InfoKomp11", {526, 261, 20, 20}, &Pfaddaten::InfoKomp11_MouseDown);
+    InfoKomp111 = info("InfoKomp111", {526, 162, 20, 20}, &Pfaddaten::InfoKomp111_MouseDown);
+    AuswBeme1 = button("AuswBeme1", auswahl, {154, 360, 80, 20});
+    PfadBeme1 = plan->place(textArea(c, "PfadBeme1"), 151, 293, 529, 62);
+    StaticText1511111 = caption("StaticText1511111", QStringLiteral("Pfad zu den Textvorlagen für Bemerkungen"),
+                                {16, 301, 116, 47}, dunkelrot);
+    AuswBeme11 = button("AuswBeme11", standard, {558, 360, 125, 20});
+    InfoKomp112 = info("InfoKomp112", {526, 360, 20, 20}, &Pfaddaten::InfoKomp112_MouseDown);
+    Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 695, 398, 29, 22);
 
     connect(AuswKomp, &QPushButton::clicked, this, &Pfaddaten::AuswKomp_Action);
     connect(AuswBau, &QPushButton::clicked, this, &Pfaddaten::AuswBau_Action);
@@ -274,28 +218,7 @@ bool Pfaddaten::InfoKomp112_MouseDown()
     return infoZeigen();
 }
 
-bool Pfaddaten::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == InfoKomp11)
-            return InfoKomp11_MouseDown();
-        if (watched == InfoKomp111)
-            return InfoKomp111_MouseDown();
-        if (watched == InfoKomp112)
-            return InfoKomp112_MouseDown();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Pfaddaten::Ausgang11_Action()
 {
     close();
-}
-
-void Pfaddaten::closeEvent(QCloseEvent* e)
-{
-    QWidget::closeEvent(e);
-    // Closed is gone: the next use of the getter builds a new window.
-    if (offen() == this)
-        offen() = nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "ui/SingleWindow.h"
 
 class AutoButton;
 class QLabel;
@@ -9,12 +9,11 @@ class QPushButton;
 // The path settings "Wo ist was?": where the class database and the three work
 // folders lie. Every change goes into the settings globals and is written to
 // the class's settings file at once; the text areas only show the globals.
-class Pfaddaten : public QWidget {
+class Pfaddaten : public ui::SingleWindow<Pfaddaten> {
     Q_OBJECT
-public:
-    static Pfaddaten* get();
-    static bool isOpen();
+    friend SingleWindow;
 
+public:
     QPushButton* AuswKomp;
     QPlainTextEdit* Pfadkomp1;
     QLabel* StaticText15111;
@@ -53,10 +52,6 @@ public:
     QString OrdnerSuchen(int row);
     // "Standardpfad" for rows 1 to 3.
     void standardPfad(int row);
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Pfaddaten();

@@ -2,20 +2,20 @@
 
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
-#include "shared/DialogHelpers.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/ShowMSG.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "shell/ShellPictures.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
+#include "ui/ShowMSG.h"
+#include "ui/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace Startwahl {
 QStringList eintraege()
@@ -68,87 +68,48 @@ bool bewertungSichtbar(int klStufe)
 }
 } // namespace Startwahl
 
-namespace {
-QPointer<Startfenster>& offen()
+QPushButton* Startfenster::bevel(QWidget* c, const char* name, const QString& text, bool bold, const QColor& color,
+                                 const QString& command)
 {
-    static QPointer<Startfenster> w;
-    return w;
-}
-} // namespace
-
-Startfenster* Startfenster::get()
-{
-    if (!offen())
-        offen() = new Startfenster();
-    return offen();
-}
-
-bool Startfenster::isOpen()
-{
-    return !offen().isNull();
-}
-
-QPushButton* Startfenster::bevel(const char* name, const QString& text, int y, int width, bool bold,
-                                 const QColor& color, const QString& command)
-{
-    auto* b = new QPushButton(text, findChild<QWidget*>(QStringLiteral("inhalt")));
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(45, y, width, 35);
+    auto* b = ui::button(c, QLatin1String(name), text, 16, bold);
     b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setPixelSize(16);
-    f.setBold(bold);
-    b->setFont(f);
     b->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }").arg(color.name()));
     b->setProperty("kalvBefehl", command);
     connect(b, &QPushButton::clicked, this, [command] { MenuBar1::instance().run(command); });
     return b;
 }
 
-Startfenster::Startfenster()
+Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStringLiteral("Wählen Sie"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("Startfenster"));
-    setWindowTitle(QStringLiteral("Wählen Sie"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* c = new QWidget(this);
-    c->setObjectName(QStringLiteral("inhalt"));
-    c->setFixedSize(508, 407);
-    layout->addWidget(c);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget* c = ui::content(this, QSize(508, 407), true);
     MenuBar1::instance().installIn(this);
+    auto* plan = new ui::Placement(c, c->size());
 
-    KlasseStufe = new QComboBox(c);
+    KlasseStufe = plan->place(new QComboBox(c), 45, 367, 106, 20);
     KlasseStufe->setObjectName(QStringLiteral("KlasseStufe"));
-    KlasseStufe->setGeometry(45, 367, 106, 20);
-    Label17 = new QLabel(QStringLiteral("In Arbeit: Klassenstufe"), c);
-    Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setGeometry(20, 345, 155, 17);
-    QFont lf = Label17->font();
-    lf.setPixelSize(12);
-    Label17->setFont(lf);
-    Label17->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    ende1 = new QPushButton(QStringLiteral("Ende"), c);
-    ende1->setObjectName(QStringLiteral("ende1"));
-    ende1->setGeometry(400, 367, 67, 20);
-    ende1->setAutoDefault(false);
+    Label17 =
+        plan->place(ui::label(c, QStringLiteral("Label17"), QStringLiteral("In Arbeit: Klassenstufe"),
+                              {.pixels = 12, .colour = QColor(255, 0, 0), .align = Qt::AlignLeft | Qt::AlignVCenter}),
+                    20, 345, 155, 17);
+    ende1 = plan->place(ui::button(c, QStringLiteral("ende1"), QStringLiteral("Ende")), 400, 367, 67, 20);
 
     const QColor hell(210, 6, 11), dunkel(185, 6, 11);
-    BevelButton1 = bevel("BevelButton1", QStringLiteral("Versäumnisse"), 92, 410, true, hell, QStringLiteral("Fehlz"));
-    BevelButton2 = bevel("BevelButton2", QStringLiteral("Kompetenzraster"), 233, 410, true, dunkel,
-                         QStringLiteral("DateienKompetenzen"));
-    BevelButton3 = bevel("BevelButton3", QStringLiteral("fachübergr. Kompetenzen im Zeugnis"), 144, 410, true, dunkel,
-                         QStringLiteral("komp"));
-    BevelButton4 = bevel("BevelButton4", QStringLiteral("Zeugnisbemerkungen"), 41, 410, true, hell,
-                         QStringLiteral("Zeugnisbemerkungen"));
-    BevelButton5 = bevel("BevelButton5", QStringLiteral(" fachübergr. Kompetenzen in den Fächern"), 280, 377, false,
-                         dunkel, QStringLiteral("Kompetenzen1"));
+    BevelButton1 = plan->place(
+        bevel(c, "BevelButton1", QStringLiteral("Versäumnisse"), true, hell, QStringLiteral("Fehlz")), 45, 92, 410, 35);
+    BevelButton2 = plan->place(
+        bevel(c, "BevelButton2", QStringLiteral("Kompetenzraster"), true, dunkel, QStringLiteral("DateienKompetenzen")),
+        45, 233, 410, 35);
+    BevelButton3 = plan->place(bevel(c, "BevelButton3", QStringLiteral("fachübergr. Kompetenzen im Zeugnis"), true,
+                                     dunkel, QStringLiteral("komp")),
+                               45, 144, 410, 35);
+    BevelButton4 = plan->place(bevel(c, "BevelButton4", QStringLiteral("Zeugnisbemerkungen"), true, hell,
+                                     QStringLiteral("Zeugnisbemerkungen")),
+                               45, 41, 410, 35);
+    BevelButton5 = plan->place(bevel(c, "BevelButton5", QStringLiteral(" fachübergr. Kompetenzen in den Fächern"),
+                                     false, dunkel, QStringLiteral("Kompetenzen1")),
+                               45, 280, 377, 35);
 
-    InfoKomp1 = new QPushButton(c);
-    InfoKomp1->setObjectName(QStringLiteral("InfoKomp1"));
-    InfoKomp1->setGeometry(434, 289, 20, 22);
+    InfoKomp1 = plan->place(ui::button(c, QStringLiteral("InfoKomp1"), QString()), 434, 289, 20, 22);
     InfoKomp1->setFlat(true);
     InfoKomp1->setFocusPolicy(Qt::NoFocus);
     InfoKomp1->setIcon(shellIcon(Bilder::InfominiRot2()));
@@ -161,10 +122,8 @@ Startfenster::Startfenster()
                            "den Einschätzungen der Lehrer gedruckt werden. "));
     });
 
-    BerProgn11 = new QPushButton(QStringLiteral("Pfadeinstellungen"), c);
-    BerProgn11->setObjectName(QStringLiteral("BerProgn11"));
-    BerProgn11->setGeometry(206, 367, 139, 24);
-    BerProgn11->setAutoDefault(false);
+    BerProgn11 = plan->place(ui::button(c, QStringLiteral("BerProgn11"), QStringLiteral("Pfadeinstellungen")), 206, 367,
+                             139, 24);
     QFont bf = BerProgn11->font();
     bf.setItalic(true);
     bf.setPointSizeF(bf.pointSizeF() * 0.85);
@@ -172,10 +131,7 @@ Startfenster::Startfenster()
     BerProgn11->setProperty("kalvBefehl", QStringLiteral("Pfade"));
     connect(BerProgn11, &QPushButton::clicked, this, [] { MenuBar1::instance().run(QStringLiteral("Pfade")); });
 
-    Rectangle1 = new QFrame(c);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    Rectangle1->setGeometry(35, 205, 432, 4);
-    Rectangle1->setStyleSheet(QStringLiteral("background: black; border: 0px;"));
+    Rectangle1 = plan->place(ui::filled(c, QStringLiteral("Rectangle1"), Qt::black), 35, 205, 432, 4);
 
     connect(ende1, &QPushButton::clicked, this, [] {
         if (App::instance())

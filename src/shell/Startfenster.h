@@ -1,7 +1,8 @@
 #pragma once
+#include "ui/SingleWindow.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -29,12 +30,11 @@ bool bewertungSichtbar(int klStufe);
 
 // The start window "Wählen Sie": the hub that opens the work windows and
 // chooses the half-year. Buttons of work windows that are not built stay disabled.
-class Startfenster : public QWidget {
+class Startfenster : public ui::SingleWindow<Startfenster> {
     Q_OBJECT
-public:
-    static Startfenster* get();
-    static bool isOpen();
+    friend SingleWindow;
 
+public:
     QComboBox* KlasseStufe;
     QLabel* Label17;
     QPushButton* ende1;
@@ -55,6 +55,6 @@ private:
     Startfenster();
     void KlasseStufe_Open();
     void Event_Open();
-    QPushButton* bevel(const char* name, const QString& text, int y, int width, bool bold, const QColor& color,
+    QPushButton* bevel(QWidget* c, const char* name, const QString& text, bool bold, const QColor& color,
                        const QString& command);
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "ui/SingleWindow.h"
 
 class AutoButton;
 class QLabel;
@@ -10,13 +10,12 @@ class PagedTextView;
 // The change-log viewer: the fetched RTF shown as pages with "Seite N" at
 // each page's foot, printed on the printer (the range chosen in the print
 // dialog). It keeps nothing: closing discards the shown document.
-class Textwindow1 : public QWidget {
+// get() builds it hidden.
+class Textwindow1 : public ui::SingleWindow<Textwindow1> {
     Q_OBJECT
-public:
-    // The open window, or a new hidden one.
-    static Textwindow1* get();
-    static bool isOpen();
+    friend SingleWindow;
 
+public:
     richtext::PagedTextView* TestDisplay;
     AutoButton* AutoButton1;
     QLabel* Label1;
@@ -28,13 +27,7 @@ public:
     void AutoButton1_Action();
     void Ausgang1_Action();
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     Textwindow1();
     void Event_Open();
-    void placeControls();
-    QWidget* inhalt_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "shell/UpdateCheck.h"
 
-#include "controls/Kalender.h"
 #include "richtext/PagedTextView.h"
+#include "shared/Datum.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 #include "shell/AboutWindow.h"
@@ -17,7 +17,7 @@
 namespace Programmversion {
 QDate datum()
 {
-    return Kalender::parseDate(QString::fromLatin1(kDatum)).value_or(QDate());
+    return Datum::parseDate(QString::fromLatin1(kDatum)).value_or(QDate());
 }
 } // namespace Programmversion
 
@@ -91,7 +91,7 @@ QString cAutoUpdate::ParseKey(const QString& key, const QString& text)
 
 cAutoUpdate::Ergebnis cAutoUpdate::bewerte(const QString& indexText)
 {
-    const auto server = Kalender::parseDate(ParseKey(QStringLiteral("version41"), indexText).trimmed());
+    const auto server = Datum::parseDate(ParseKey(QStringLiteral("version41"), indexText).trimmed());
     if (!server)
         return Ergebnis::KeinZugriff;
     return *server > Programmversion::datum() ? Ergebnis::Neu : Ergebnis::Aktuell;

@@ -14,11 +14,6 @@
 using Druck::RecordingGraphics;
 using Aufruf = RecordingGraphics::Aufruf;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class BogenTest : public KalvTest {
 protected:
     void SetUp() override

@@ -1,5 +1,6 @@
 // The competence window's print run, import and means buttons.
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
@@ -11,8 +12,8 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,12 +42,7 @@ protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
-        const QString ziel = RasterDatei::leseOrdner();
-        QDir().mkpath(ziel);
-        for (const QString& n : demo.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
-        DateiverwaltungUa::OrdnKompetenzen = ziel;
+        ASSERT_TRUE(demoRasterEinrichten());
         ASSERT_TRUE(useClassDb(tmp.path()));
         Druck::resetPrinting();
         Druck::FontName = QStringLiteral("DejaVu Sans");
@@ -54,7 +50,7 @@ protected:
         Druck::gThePrintSettings =
             PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         dialogs.printOutputFile = pdf();
-        w = Kompetenzen();
+        w = Kompetenzen::get();
         w->RaOben2()->setText("20");
         w->RaLinks2()->setText("20");
     }
@@ -87,7 +83,7 @@ protected:
     }
     static Database& db() { return globalsModule::SekIDB; }
 
-    KompetenzenFenster* w = nullptr;
+    Kompetenzen* w = nullptr;
 };
 
 TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)

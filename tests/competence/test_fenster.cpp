@@ -1,4 +1,5 @@
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
 #include "competence/Kompetenzen.h"
@@ -10,8 +11,8 @@
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
-#include "shared/ui/ShowMSG.h"
+#include "ui/Preview1.h"
+#include "ui/ShowMSG.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,28 +26,14 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class KompetenzenFensterTest : public KalvTest {
 protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir demo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
-        const QString ziel = RasterDatei::leseOrdner();
-        QDir().mkpath(ziel);
-        for (const QString& n : demo.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(demo.filePath(n), QDir(ziel).filePath(n)));
-        DateiverwaltungUa::OrdnKompetenzen = ziel;
+        ASSERT_TRUE(demoRasterEinrichten());
         // The icon buttons need their pictures to be pressed.
-        const QDir bilder(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources")));
-        const QString res = ProgramFolder::resourcesPath();
-        QDir().mkpath(res);
-        for (const QString& n : bilder.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(bilder.filePath(n), QDir(res).filePath(n)));
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
         ASSERT_TRUE(useClassDb(tmp.path()));
         pupils = KlassenDb::klassenSchueler();
     }
@@ -60,10 +47,10 @@ protected:
         KalvTest::TearDown();
     }
 
-    KompetenzenFenster* w = nullptr;
+    Kompetenzen* w = nullptr;
     QList<int> pupils;
 
-    void open() { w = Kompetenzen(); }
+    void open() { w = Kompetenzen::get(); }
 
     void choose(int nr)
     {
@@ -104,7 +91,7 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
 {
     open();
     ASSERT_TRUE(w);
-    EXPECT_EQ(Kompetenzen(), w); // one instance
+    EXPECT_EQ(Kompetenzen::get(), w); // one instance
     EXPECT_EQ(w->windowTitle(), "Kompetenzen der Schüler");
     EXPECT_EQ(w->size(), QSize(1219, 761));
     EXPECT_EQ(w->SchuelerList()->topLevelItemCount(), pupils.size());
@@ -243,8 +230,8 @@ TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
 
     click(w->InfoKomp());
     ASSERT_TRUE(ShowMSG::existing());
-    EXPECT_EQ(ShowMSG::existing()->message()->text(), KompetenzenFenster::hilfeTextA());
-    EXPECT_TRUE(KompetenzenFenster::hilfeTextA().startsWith("\nDie Kompetenzen sind aufsteigend mit  den"));
+    EXPECT_EQ(ShowMSG::existing()->message()->text(), Kompetenzen::hilfeTextA());
+    EXPECT_TRUE(Kompetenzen::hilfeTextA().startsWith("\nDie Kompetenzen sind aufsteigend mit  den"));
 
     w->zeugnis1()->click();
     EXPECT_TRUE(w->Ausgabe()->isVisibleTo(w));

@@ -14,11 +14,6 @@
 
 using namespace KompetenzImport;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 Zaehlung aus(std::initializer_list<const char*> zeilen)
 {
@@ -258,8 +253,7 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
 
 TEST(KompDemo, DemoCourseFoldersCoverMostPupils)
 {
-    const QString wurzel =
-        QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/DemoKlasse/Kompetenzen Kurse"));
+    const QString wurzel = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kompetenzen Kurse");
     QStringList ohne;
     for (const KlassenDb::Schueler& s : KlassenDb::schueler()) {
         if (s.archiviert)

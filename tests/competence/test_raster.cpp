@@ -234,7 +234,7 @@ TEST_F(RasterDateiTest, LooksInReadingFolderThenConfiguredFolderThenAsks)
 // The shipped grids read completely and fit the demo database's grid kinds.
 TEST(KompetenzRasterDemo, ShippedGridsAreComplete)
 {
-    const QDir ordner(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Kompetenzraster")));
+    const QDir ordner(QStringLiteral(KALV_PROGRAM_DIR "/Kompetenzraster"));
     struct Erwartet {
         const char* datei;
         const char* art;

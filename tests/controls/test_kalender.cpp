@@ -367,7 +367,7 @@ TEST_F(CalendarWindow, HelpMenuCalendar)
 TEST(FerienDemo, ShippedFileReadsWhole)
 {
     QString text;
-    const QString path = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Ferien.txt"));
+    const QString path = QStringLiteral(KALV_PROGRAM_DIR "/Ferien.txt");
     ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text));
     const QStringList lines = TextCodec::splitLines(text);
     QStringList nonEmpty;

@@ -1,6 +1,6 @@
 // The print preview "Voransicht": sizing rules, paging, zoom and decision.
 #include "PrintFixture.h"
-#include "printing/PrintPreview.h"
+#include "ui/PrintPreview.h"
 
 #include <QLabel>
 #include <QScrollBar>

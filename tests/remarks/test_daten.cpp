@@ -89,7 +89,7 @@ TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
 
 TEST_F(BemDatenTest, ShippedDemoContentReads)
 {
-    const QString programm = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm"));
+    const QString programm = QStringLiteral(KALV_PROGRAM_DIR);
     for (const char* name : {"Neigung.txt", "Leistung.txt"}) {
         SCOPED_TRACE(name);
         Bausteinliste l;

@@ -11,7 +11,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
+#include "ui/Preview1.h"
 
 #include <QCheckBox>
 #include <QComboBox>

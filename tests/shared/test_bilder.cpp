@@ -13,7 +13,7 @@
 
 namespace {
 // The pictures as committed beside the sources.
-const QString kRepoResources = QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources"));
+const QString kRepoResources = QStringLiteral(KALV_PROGRAM_DIR "/Resources");
 
 class BilderTest : public KalvTest {
 protected:

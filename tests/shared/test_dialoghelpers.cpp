@@ -2,6 +2,7 @@
 
 #include "shared/DialogHelpers.h"
 #include "shared/globalsModule.h"
+#include "ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 
 #include "shared/FileHelpers.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/GridFiles.h"
 #include "shared/globalsModule.h"
+#include "ui/ListControls.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
+#include "ui/ListControls.h"
 
 #include <QFile>
 #include <QHeaderView>

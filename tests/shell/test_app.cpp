@@ -95,9 +95,9 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     Bemerkungen::get()->close();
     EXPECT_TRUE(s->BevelButton2->isEnabled());
     s->BevelButton2->click();
-    ASSERT_NE(Kompetenzen(), nullptr);
-    EXPECT_TRUE(Kompetenzen()->isVisible());
-    Kompetenzen()->close();
+    ASSERT_NE(Kompetenzen::get(), nullptr);
+    EXPECT_TRUE(Kompetenzen::get()->isVisible());
+    Kompetenzen::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.

@@ -4,9 +4,9 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
 #include "shell/MenuBar1.h"
 #include "shell/Pfaddaten.h"
+#include "ui/Preview1.h"
 
 #include <QPlainTextEdit>
 

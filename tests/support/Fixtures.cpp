@@ -9,6 +9,11 @@
 
 #include <QDir>
 
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 void resetAllState()
 {
     globalsModule::reset();

@@ -1,9 +1,10 @@
 #pragma once
-#include "shared/Dialogs.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 // Resets the run's state before each test and installs scripted dialogs.
 class TestEnvironment : public ::testing::Environment {
@@ -21,6 +22,9 @@ protected:
     QTemporaryDir tmp;
     ScopedScriptedDialogs dialogs;
 };
+
+// gtest shows a QString as its text.
+void PrintTo(const QString& s, std::ostream* os);
 
 // Resets globalsModule, DateiverwaltungUa, Druck settings and menu texts.
 void resetAllState();

@@ -1,10 +1,13 @@
 #pragma once
+#include "ui/SingleWindow.h"
+
 #include <QImage>
-#include <QPointer>
 #include <QSize>
-#include <QWidget>
 
 class QLabel;
+namespace ui {
+class Placement;
+}
 class QScrollBar;
 class QToolButton;
 
@@ -41,11 +44,12 @@ class PreviewCanvas;
 // "Voransicht": shows the preview pages Druck::p one at a time; its print and
 // exit buttons set Druck::gPrintOkay. Shown pages are scaled when painted, the
 // page list itself is never altered.
-class PrintPreview : public QWidget {
+// get() builds it on the current page list.
+class PrintPreview : public ui::SingleWindow<PrintPreview> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
-    // The open preview, or a new one built on the current page list.
-    static PrintPreview* get();
     // Builds the preview, shows it modally and returns when it has closed.
     static void zeigeModal();
 
@@ -89,7 +93,6 @@ private:
     void neuAnzeigen(); // page shown anew: fit at the next update
     void aktualisiere();
     void setzeBereich(QScrollBar* bar, int ausdehnung, int flaeche);
-    void platziere();
 
     PreviewCanvas* m_preview;
     QScrollBar* m_vert;
@@ -111,8 +114,7 @@ private:
     QImage m_shown;
     qint64 m_shownKey = 0;
     double m_shownFactor = 0;
-
-    static QPointer<PrintPreview> s_instance;
+    ui::Placement* m_place;
 };
 
 class PreviewCanvas : public QWidget {

@@ -4,7 +4,7 @@
 #include "shared/Bilder.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shared/ui/Preview1.h"
+#include "ui/Preview1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        const QDir repo(QDir::cleanPath(QStringLiteral(KALV_TEST_DATA "/../../programm/Resources")));
+        const QDir repo(QStringLiteral(KALV_PROGRAM_DIR "/Resources"));
         const QDir res(ProgramFolder::resourcesPath());
         ASSERT_TRUE(QDir().mkpath(res.path()));
         for (const char* f : {"plus2mini.png", "minus2mini.png"})

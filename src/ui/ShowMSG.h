@@ -1,8 +1,12 @@
 #pragma once
+#include "ui/SingleWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QFont;
+namespace ui {
+class Placement;
+}
 class QLabel;
 class QPushButton;
 
@@ -21,16 +25,15 @@ constexpr int windowHeight(int textHeight)
 
 // The info message window: an untitled dark box with light text and "OK".
 // One instance at a time; closing destroys it.
-class ShowMSG : public QWidget {
+class ShowMSG : public ui::SingleWindow<ShowMSG> {
     Q_OBJECT
-public:
-    // The open window, or a new one.
-    static ShowMSG* instance();
-    // The open window or nullptr (does not create one).
-    static ShowMSG* existing();
+    friend SingleWindow;
 
-    QLabel* message() const { return message_; }
-    QPushButton* PushClose() const { return pushClose_; }
+public:
+    static ShowMSG* instance() { return get(); }
+
+    QLabel* message() const { return m_message; }
+    QPushButton* PushClose() const { return m_pushClose; }
 
     void PushClose_Action();
     // True when the key was handled (Escape closes the window).
@@ -41,14 +44,13 @@ public:
     void setTextHeight(int t);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     ShowMSG();
-    void placeButton();
-    QLabel* message_ = nullptr;
-    QPushButton* pushClose_ = nullptr;
+    ui::Placement* m_place = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_pushClose = nullptr;
 };
 
 namespace globalsModule {

@@ -1,6 +1,6 @@
 #include "support/Fixtures.h"
 
-#include "shared/ui/ShowMSG.h"
+#include "ui/ShowMSG.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,7 +1,9 @@
-#include "printing/PrintPreview.h"
+#include "ui/PrintPreview.h"
 
 #include "printing/Druck.h"
 #include "shared/ProgramFolder.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -13,8 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
-
-#include <array>
 
 namespace globalsModule {
 bool printprev = false;
@@ -64,8 +64,6 @@ Bereich scrollBereich(int ausdehnung, int flaeche, Bereich bisher)
 
 // ---- Window
 
-QPointer<PrintPreview> PrintPreview::s_instance;
-
 namespace {
 constexpr QSize kDesign(580, 436);
 
@@ -74,35 +72,18 @@ QIcon bundleIcon(const QString& file)
     const QPixmap pm(QDir(ProgramFolder::resourcesPath()).filePath(file));
     return pm.isNull() ? QIcon() : QIcon(pm);
 }
-
-QToolButton* iconButton(QWidget* parent, const QString& name, const QString& file)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(bundleIcon(file));
-    // Without its picture the button keeps a visible frame.
-    b->setAutoRaise(!b->icon().isNull());
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// Design rectangle and the window edges a control keeps its distance to.
-struct Platz {
-    QWidget* w;
-    QRect design;
-    bool links, oben, rechts, unten;
-};
 } // namespace
 
-PrintPreview::PrintPreview() : QWidget(nullptr, Qt::Window)
+PrintPreview::PrintPreview() : SingleWindow(QStringLiteral("PrintPreview"), QStringLiteral("Voransicht"), Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Voransicht"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     setFocusPolicy(Qt::StrongFocus);
+    resize(kDesign);
+    m_place = new ui::Placement(this, kDesign);
+    using ui::B, ui::L, ui::R, ui::T;
 
-    m_preview = new PreviewCanvas(this);
+    m_preview = m_place->place(new PreviewCanvas(this), 0, 0, 565, 367, L | T | R | B);
     m_preview->setObjectName(QStringLiteral("Preview"));
     for (QScrollBar** bar : {&m_vert, &m_horz}) {
         *bar = new QScrollBar(bar == &m_vert ? Qt::Vertical : Qt::Horizontal, this);
@@ -115,30 +96,27 @@ PrintPreview::PrintPreview() : QWidget(nullptr, Qt::Window)
     m_vert->setObjectName(QStringLiteral("vertScrollBar"));
     m_horz->setObjectName(QStringLiteral("HorzScrollBar"));
     m_horz->setTracking(false);
-    m_prev = iconButton(this, QStringLiteral("AutoButton2"), QStringLiteral("ArrowButtonL.tiff"));
-    m_next = iconButton(this, QStringLiteral("AutoButton1"), QStringLiteral("ArrowButtonR.tiff"));
-    m_plus = iconButton(this, QStringLiteral("plus1"), QStringLiteral("plus2mini.png"));
-    m_minus = iconButton(this, QStringLiteral("minus1"), QStringLiteral("minus2mini.png"));
-    m_print = iconButton(this, QStringLiteral("PrintButton"), QStringLiteral("print.png"));
-    m_exit = iconButton(this, QStringLiteral("Ausgang1"), QStringLiteral("ausgang.png"));
+    m_place->place(m_vert, 564, 0, 16, 366, T | R | B);
+    m_place->place(m_horz, -1, 366, 566, 15, L | R | B);
+    auto knopf = [this](const char* name, const char* file, const QRect& r, unsigned locks) {
+        return m_place->place(ui::toolButton(this, QLatin1String(name), bundleIcon(QLatin1String(file))), r, locks);
+    };
+    m_prev = knopf("AutoButton2", "ArrowButtonL.tiff", {14, 395, 26, 26}, L | B);
+    m_next = knopf("AutoButton1", "ArrowButtonR.tiff", {74, 395, 26, 26}, L | B);
+    m_plus = knopf("plus1", "plus2mini.png", {359, 397, 26, 26}, R | B);
+    m_minus = knopf("minus1", "minus2mini.png", {397, 397, 26, 26}, R | B);
+    m_print = knopf("PrintButton", "print.png", {454, 393, 38, 31}, R | B);
+    m_exit = knopf("Ausgang1", "ausgang.png", {519, 386, 32, 30}, R | B);
     m_print->setAutoRaise(false); // bevel buttons
     m_exit->setAutoRaise(false);
     m_print->setIconSize(QSize(28, 24));
     m_exit->setIconSize(QSize(24, 24));
-
-    m_bildz = new QLabel(QStringLiteral("1"), this);
-    m_bildz->setObjectName(QStringLiteral("bildz"));
-    m_bildz->setAlignment(Qt::AlignCenter);
-    QPalette pal = m_bildz->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
-    m_bildz->setPalette(pal);
-
-    m_staticText1 = new QLabel(QStringLiteral("Ausgang"), this);
-    m_staticText1->setObjectName(QStringLiteral("StaticText1"));
-    m_staticText1->setAlignment(Qt::AlignCenter);
-    QFont small = m_staticText1->font();
-    small.setPixelSize(11); // the layout's 11 points are screen points of 1 pixel
-    m_staticText1->setFont(small);
+    m_bildz = m_place->place(ui::label(this, QStringLiteral("bildz"), QStringLiteral("1"),
+                                       {.colour = QColor(0, 0, 0xFF), .align = Qt::AlignCenter}),
+                             44, 398, 27, 20, L | B);
+    m_staticText1 = m_place->place(ui::label(this, QStringLiteral("StaticText1"), QStringLiteral("Ausgang"),
+                                             {.pixels = 11, .align = Qt::AlignCenter}),
+                                   507, 419, 56, 14, R | B);
 
     connect(m_next, &QToolButton::clicked, this, &PrintPreview::AutoButton1_Action);
     connect(m_prev, &QToolButton::clicked, this, &PrintPreview::AutoButton2_Action);
@@ -149,41 +127,7 @@ PrintPreview::PrintPreview() : QWidget(nullptr, Qt::Window)
     // Scrolling keeps the zoom; it only moves the page.
     connect(m_vert, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
     connect(m_horz, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
-
-    resize(kDesign);
-    platziere();
     Event_Open();
-}
-
-void PrintPreview::platziere()
-{
-    const std::array<Platz, 11> plaetze{{
-        {m_preview, {0, 0, 565, 367}, true, true, true, true},
-        {m_vert, {564, 0, 16, 366}, false, true, true, true},
-        {m_horz, {-1, 366, 566, 15}, true, false, true, true},
-        {m_prev, {14, 395, 26, 26}, true, false, false, true},
-        {m_bildz, {44, 398, 27, 20}, true, false, false, true},
-        {m_next, {74, 395, 26, 26}, true, false, false, true},
-        {m_plus, {359, 397, 26, 26}, false, false, true, true},
-        {m_minus, {397, 397, 26, 26}, false, false, true, true},
-        {m_print, {454, 393, 38, 31}, false, false, true, true},
-        {m_exit, {519, 386, 32, 30}, false, false, true, true},
-        {m_staticText1, {507, 419, 56, 14}, false, false, true, true},
-    }};
-    const int dw = width() - kDesign.width();
-    const int dh = height() - kDesign.height();
-    for (const Platz& pl : plaetze) {
-        QRect r = pl.design;
-        if (pl.rechts && pl.links)
-            r.setWidth(r.width() + dw);
-        else if (pl.rechts)
-            r.moveLeft(r.left() + dw);
-        if (pl.unten && pl.oben)
-            r.setHeight(r.height() + dh);
-        else if (pl.unten)
-            r.moveTop(r.top() + dh);
-        pl.w->setGeometry(r);
-    }
 }
 
 void PrintPreview::Event_Open()
@@ -198,7 +142,7 @@ void PrintPreview::Event_Open()
     const QSize bildschirm = screen ? screen->geometry().size() : QSize(1024, 768);
     const Vorschau::Groesse g = Vorschau::oeffnungsGroesse(m_pic.width(), bildschirm, chrome);
     resize(g.fenster);
-    platziere();
+    m_place->arrange();
     if (m_pic.width() + chrome.width() < m_preview->width())
         m_leftmargin = chrome.width() + 2;
     if (screen) {
@@ -206,13 +150,6 @@ void PrintPreview::Event_Open()
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
     }
     neuAnzeigen();
-}
-
-PrintPreview* PrintPreview::get()
-{
-    if (!s_instance)
-        s_instance = new PrintPreview();
-    return s_instance;
 }
 
 void PrintPreview::zeigeModal()
@@ -350,15 +287,14 @@ void PrintPreview::keyPressEvent(QKeyEvent* e)
 
 void PrintPreview::resizeEvent(QResizeEvent* e)
 {
-    QWidget::resizeEvent(e);
-    platziere();
+    QWidget::resizeEvent(e); // the placement has placed the controls
     neuAnzeigen();
 }
 
 void PrintPreview::closeEvent(QCloseEvent* e)
 {
     globalsModule::printprev = false;
-    QWidget::closeEvent(e);
+    SingleWindow::closeEvent(e);
 }
 
 // ---- Canvas

@@ -1,8 +1,9 @@
 #pragma once
+#include "ui/SingleWindow.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 class AutoButton;
 class QLabel;
@@ -27,13 +28,13 @@ int nextTextSize(int size, bool larger);
 // The text window "Textfeld": a large editable text and two text-size buttons.
 // Shows longer info texts for other windows and is the editor of the
 // competence window's additional text. One instance; closing destroys it.
-class Preview1 : public QWidget {
+// get() builds, places and shows a new one when none is open.
+class Preview1 : public ui::SingleWindow<Preview1> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
-    // The open window; builds, places and shows a new one when none is open.
-    static Preview1* instance();
-    // The open window or nullptr (builds nothing).
-    static Preview1* existing();
+    static Preview1* instance() { return get(); }
 
     // The competence window registers a function that returns its top edge
     // (opening it when needed); the text window places itself above it while
@@ -43,11 +44,11 @@ public:
 
     ~Preview1() override;
 
-    QTextEdit* TextArea1() const { return textArea1_; }
-    QLabel* StaticText1() const { return staticText1_; }
-    AutoButton* AutoButton1() const { return autoButton1_; }
-    AutoButton* AutoButton2() const { return autoButton2_; }
-    QLabel* Label2() const { return label2_; }
+    QTextEdit* TextArea1() const { return m_textArea1; }
+    QLabel* StaticText1() const { return m_staticText1; }
+    AutoButton* AutoButton1() const { return m_autoButton1; }
+    AutoButton* AutoButton2() const { return m_autoButton2; }
+    QLabel* Label2() const { return m_label2; }
 
     int textSize() const;
     void setTextSize(int points);
@@ -56,22 +57,21 @@ public:
     void AutoButton2_Action();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     Preview1();
+    void opened();
     void Event_Open();
     bool Event_CancelClose();
     void Event_Close();
-    void placeControls();
 
-    QTextEdit* textArea1_ = nullptr;
-    QLabel* staticText1_ = nullptr;
-    AutoButton* autoButton1_ = nullptr;
-    AutoButton* autoButton2_ = nullptr;
-    QLabel* label2_ = nullptr;
-    bool closed_ = false;
+    QTextEdit* m_textArea1 = nullptr;
+    QLabel* m_staticText1 = nullptr;
+    AutoButton* m_autoButton1 = nullptr;
+    AutoButton* m_autoButton2 = nullptr;
+    QLabel* m_label2 = nullptr;
+    bool m_closed = false;
 };
 
 namespace DateiverwaltungUa {

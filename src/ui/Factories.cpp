@@ -1,0 +1,178 @@
+#include "ui/Factories.h"
+
+#include "controls/AutoButton.h"
+#include "controls/BildFeld.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+namespace {
+template <class W> W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+void setPixels(QWidget* w, int pixels, bool bold)
+{
+    QFont f = w->font();
+    if (pixels > 0)
+        f.setPixelSize(pixels);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+class PressFilter : public QObject {
+public:
+    PressFilter(QWidget* control, std::function<bool()> handler) : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            return m_handler();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<bool()> m_handler;
+};
+
+void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+} // namespace
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const Look& look)
+{
+    auto* l = named(new QLabel(text, parent), name);
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont f = l->font();
+    if (look.pixels > 0)
+        f.setPixelSize(look.pixels);
+    f.setBold(look.bold);
+    f.setUnderline(look.underline);
+    l->setFont(f);
+    l->setAlignment(look.align);
+    l->setWordWrap(look.wrap);
+    if (look.colour.isValid())
+        setColour(l, QPalette::WindowText, look.colour);
+    return l;
+}
+
+AutoButton* iconButton(QWidget* parent, const QString& name, const QPixmap* picture)
+{
+    auto* b = named(new AutoButton(parent), name);
+    if (picture)
+        b->setBackdrop(*picture);
+    return b;
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setIcon(icon);
+    b->setAutoRaise(!b->icon().isNull());
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, int pixels, bool bold)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    setPixels(b, pixels, bold);
+    return b;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels)
+{
+    auto* e = named(new QLineEdit(parent), name);
+    if (pixels > 0)
+        setPixels(e, pixels, false);
+    return e;
+}
+
+QTextEdit* textEdit(QWidget* parent, const QString& name)
+{
+    auto* t = named(new QTextEdit(parent), name);
+    t->setAcceptRichText(false);
+    t->setLineWrapMode(QTextEdit::WidgetWidth);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    t->setPalette(p);
+    return t;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels, bool checked)
+{
+    auto* c = named(new QCheckBox(text, parent), name);
+    if (pixels > 0)
+        setPixels(c, pixels, false);
+    c->setChecked(checked);
+    return c;
+}
+
+BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture)
+{
+    auto* p = named(new BildFeld(parent), name);
+    if (picture)
+        p->setPixmap(*picture);
+    p->setFocusPolicy(Qt::NoFocus);
+    return p;
+}
+
+void onMouseDown(QWidget* control, std::function<bool()> handler)
+{
+    new PressFilter(control, std::move(handler));
+}
+
+QFrame* filled(QWidget* parent, const QString& name, const QColor& colour)
+{
+    auto* r = named(new QFrame(parent), name);
+    r->setAutoFillBackground(true);
+    setColour(r, QPalette::Window, colour);
+    return r;
+}
+
+QWidget* content(QWidget* window, QSize size, bool fixed)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* c = named(new QWidget(window), QStringLiteral("inhalt"));
+    if (fixed) {
+        c->setFixedSize(size);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    } else {
+        c->setMinimumSize(size);
+    }
+    layout->addWidget(c);
+    return c;
+}
+} // namespace ui

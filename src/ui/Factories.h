@@ -1,0 +1,68 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class AutoButton;
+class BildFeld;
+class QCheckBox;
+class QFrame;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QPixmap;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+class QWidget;
+
+// The controls of our windows, built alike. Each factory names the control
+// (its object name, which tests find it by) and gives it its parent; place it
+// with ui::Placement. Sizes are pixel sizes: the layouts count a point as a
+// pixel, so the texts fit their places on any screen. 0 = the default size.
+namespace ui {
+// The application's font at a pixel size.
+QFont pixelFont(int pixels, bool bold = false);
+
+// How a label's text looks.
+struct Look {
+    int pixels = 0; // 0 = the default size
+    bool bold = false;
+    QColor colour = {}; // invalid = the palette's text colour
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;
+    bool underline = false;
+};
+// A caption: plain text that takes no mouse or keyboard input.
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const Look& look = {});
+
+// An icon button showing the picture (none when it is missing).
+AutoButton* iconButton(QWidget* parent, const QString& name, const QPixmap* picture);
+// A tool button with an icon and no focus; flat when it has its icon, with a
+// visible frame when the icon is missing.
+QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon);
+// A push button with a caption.
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool bold = false);
+// A one-line text field.
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels = 0);
+// A plain-text area on white that wraps at its width, with a vertical scroll bar.
+QTextEdit* textEdit(QWidget* parent, const QString& name);
+// A check box.
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);
+// A picture that reports a mouse press (BildFeld::MouseDown), without focus.
+BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture);
+// Calls handler when the control is pressed with the mouse (the MouseDown of a
+// caption or picture); true from it ends the press there.
+void onMouseDown(QWidget* control, std::function<bool()> handler);
+
+// A rectangle filled with a colour.
+QFrame* filled(QWidget* parent, const QString& name, const QColor& colour);
+
+// The area below a window's menu bar (MenuBar1::installIn(window) puts the
+// bar above it): `size` exactly when fixed (the window fits it and cannot be
+// resized), else at least `size`.
+QWidget* content(QWidget* window, QSize size, bool fixed);
+} // namespace ui

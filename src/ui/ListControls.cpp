@@ -1,0 +1,75 @@
+#include "ui/ListControls.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/GridFiles.h"
+#include "shared/PupilLists.h"
+#include "shared/globalsModule.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFont>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace MenueListboxPopup {
+void ListFuellSch(QTreeWidget* list, int& count)
+{
+    count = 0;
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name"),
+        {globalsModule::Jhrg});
+    list->clear();
+    if (!rs)
+        return;
+    QStringList keys;
+    QList<int> numbers;
+    SortiereSchueler1(*rs, keys, numbers);
+    if (list->columnCount() < 3)
+        list->setColumnCount(3);
+    for (const SchuelerZeile& z : schuelerZeilen(numbers)) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, QString::number(z.nummer));
+        item->setText(1, z.name);
+        item->setText(2, z.vorname);
+        ++count;
+    }
+}
+
+void LocateSchueler(QTreeWidget* list, const QString& zeichen)
+{
+    QTreeWidgetItem* erster = nullptr;
+    int ersterIndex = -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const bool treffer = !zeichen.isEmpty() && item->text(1).startsWith(zeichen.left(1), Qt::CaseInsensitive);
+        QFont f = item->font(1);
+        f.setBold(treffer);
+        item->setFont(1, f);
+        if (treffer && !erster) {
+            erster = item;
+            ersterIndex = i;
+        }
+    }
+    if (!erster)
+        return;
+    // The first match becomes the third visible row where possible.
+    QTreeWidgetItem* oben = list->topLevelItem(std::max(0, ersterIndex - 2));
+    list->scrollToItem(oben, QAbstractItemView::PositionAtTop);
+}
+void Kompetenzraster(QComboBox* popup)
+{
+    popup->clear();
+    const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
+    if (ordner.isEmpty() || !QFileInfo::exists(ordner)) {
+        Dialogs::message(
+            QStringLiteral("Der Ordner 'Kompetenzraster' fehlt. Bitte diesen Ordner in den Programmordner kopieren."));
+        return;
+    }
+    HoleFiles();
+    popup->addItems(DateiverwaltungUa::KompFiles);
+    if (popup->count() > 0)
+        popup->setCurrentIndex(0);
+}
+} // namespace MenueListboxPopup

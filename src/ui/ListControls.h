@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class QComboBox;
+class QTreeWidget;
+
+// The shared list controls: the pupil list and the grid-file popup.
+namespace MenueListboxPopup {
+// Refills the list (>= 3 columns) with the pupils of the year group
+// globalsModule::Jhrg; count receives the number of rows added.
+void ListFuellSch(QTreeWidget* list, int& count);
+// Sets the surname cell bold in the rows whose surname begins with the
+// character and scrolls the first of them to the third visible row.
+void LocateSchueler(QTreeWidget* list, const QString& zeichen);
+// Refills the popup from DateiverwaltungUa::KompFiles (rebuilt by HoleFiles)
+// and selects the first row; says so when the grid folder is missing.
+void Kompetenzraster(QComboBox* popup);
+} // namespace MenueListboxPopup

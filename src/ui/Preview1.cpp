@@ -1,0 +1,173 @@
+#include "ui/Preview1.h"
+
+#include "controls/AutoButton.h"
+#include "shared/Bilder.h"
+#include "shared/globalsModule.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
+#include "ui/WindowHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+Preview1::CompetenceTop& competenceTop()
+{
+    static Preview1::CompetenceTop f = nullptr;
+    return f;
+}
+
+constexpr QSize kLayout(748, 546);
+// Laid out for 748 x 546: the text follows every edge, the rest the bottom right corner.
+const QRect kTextArea1(18, 5, 718, 488), kStaticText1(630, 503, 40, 31), kAutoButton1(702, 505, 26, 26),
+    kAutoButton2(671, 505, 26, 26), kLabel2(209, 499, 368, 45);
+constexpr unsigned kEcke = ui::R | ui::B;
+constexpr unsigned kRundum = ui::L | ui::T | ui::R | ui::B;
+
+// Label sizes are pixels: the boxes are laid out for text of that many pixels.
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int pixels, QColor colour, Qt::Alignment align)
+{
+    QLabel* l = ui::label(parent, name, text, {.pixels = pixels, .colour = colour, .align = align, .wrap = true});
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+} // namespace
+
+namespace Preview1Layout {
+Places places(QSize c)
+{
+    const QSize mehr = c - kLayout;
+    return {ui::anchored(kTextArea1, kRundum, mehr), ui::anchored(kStaticText1, kEcke, mehr),
+            ui::anchored(kAutoButton1, kEcke, mehr), ui::anchored(kAutoButton2, kEcke, mehr),
+            ui::anchored(kLabel2, kEcke, mehr)};
+}
+
+QPoint aboveCompetenceWindow(const QRect& screen, QSize window, int competenceTop)
+{
+    return {screen.x() + int((screen.width() - window.width()) / 2.0), competenceTop - 50};
+}
+
+int nextTextSize(int size, bool larger)
+{
+    return qMax(kMinTextSize, size + (larger ? 2 : -2));
+}
+} // namespace Preview1Layout
+
+void Preview1::opened()
+{
+    Event_Open();
+    show();
+}
+
+void Preview1::setCompetenceTop(CompetenceTop f)
+{
+    competenceTop() = f;
+}
+
+Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("Textfeld"), Qt::Window)
+{
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kLayout);
+    auto* plan = new ui::Placement(this, kLayout);
+
+    m_textArea1 = plan->place(ui::textEdit(this, QStringLiteral("TextArea1")), kTextArea1, kRundum);
+    m_staticText1 = plan->place(label(this, QStringLiteral("StaticText1"), QStringLiteral("Schrift größe"), 11,
+                                      QColor(0x80, 0, 0), Qt::AlignLeft | Qt::AlignTop),
+                                kStaticText1, kEcke);
+    m_autoButton1 =
+        plan->place(ui::iconButton(this, QStringLiteral("AutoButton1"), Bilder::minus2mini()), kAutoButton1, kEcke);
+    m_autoButton2 =
+        plan->place(ui::iconButton(this, QStringLiteral("AutoButton2"), Bilder::plus2mini()), kAutoButton2, kEcke);
+    m_label2 = plan->place(
+        label(this, QStringLiteral("Label2"),
+              QStringLiteral("Sichern nur im Fenster 'Kompetenzen'; dieses Fenster muss dabei geöffnet bleiben!"), 14,
+              QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop),
+        kLabel2, kEcke);
+    connect(m_autoButton1, &AutoButton::Action, this, &Preview1::AutoButton1_Action);
+    connect(m_autoButton2, &AutoButton::Action, this, &Preview1::AutoButton2_Action);
+}
+
+Preview1::~Preview1()
+{
+    if (!m_closed)
+        Event_Close();
+}
+
+void Preview1::Event_Open()
+{
+    setTextSize(14);
+    m_label2->setVisible(globalsModule::FuebZusatz);
+    globalsModule::windowisopen = true;
+    const CompetenceTop top = competenceTop();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (globalsModule::FuebZusatz && top && !screens.isEmpty())
+        move(Preview1Layout::aboveCompetenceWindow(screens.first()->geometry(), size(), top()));
+    else
+        DateiverwaltungUa::WindowToCenter(this);
+}
+
+bool Preview1::Event_CancelClose()
+{
+    globalsModule::windowisopen = false;
+    return false;
+}
+
+void Preview1::Event_Close()
+{
+    m_closed = true;
+    globalsModule::windowisopen = false;
+    globalsModule::FuebZusatz = false;
+}
+
+void Preview1::closeEvent(QCloseEvent* e)
+{
+    if (Event_CancelClose()) {
+        e->ignore();
+        return;
+    }
+    Event_Close();
+    e->accept();
+    SingleWindow::closeEvent(e);
+}
+
+int Preview1::textSize() const
+{
+    return m_textArea1->font().pointSize();
+}
+
+void Preview1::setTextSize(int points)
+{
+    QFont f = m_textArea1->font();
+    f.setPointSize(qMax(Preview1Layout::kMinTextSize, points));
+    m_textArea1->setFont(f);
+}
+
+// The "-" face makes the text smaller, the "+" face larger.
+void Preview1::AutoButton1_Action()
+{
+    setTextSize(Preview1Layout::nextTextSize(textSize(), false));
+}
+void Preview1::AutoButton2_Action()
+{
+    setTextSize(Preview1Layout::nextTextSize(textSize(), true));
+}
+
+namespace DateiverwaltungUa {
+void textfenster1(const QString& title, const QString& text, int width, int height, bool showHint)
+{
+    Preview1* w = Preview1::instance();
+    w->TextArea1()->setPlainText(text);
+    w->setWindowTitle(title);
+    w->Label2()->setVisible(showHint);
+    // The top-left corner stays where the window was placed.
+    w->resize(width, height);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+} // namespace DateiverwaltungUa

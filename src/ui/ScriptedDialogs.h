@@ -1,0 +1,43 @@
+#pragma once
+#include "shared/Dialogs.h"
+
+// Scripted answers for tests. Answers are taken in order by questions and
+// choosers; a question without a scripted answer takes its cancel button (or
+// its only button), a chooser without one is cancelled. Everything asked is kept.
+class ScriptedDialogs : public DialogService {
+public:
+    void message(const QString& text, const QString& explanation) override;
+    QString question(const Question& q) override;
+    QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& startDir,
+                     const QString& suggestedName) override;
+    QString chooseFolder(const QString& title, const QString& startDir) override;
+    std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
+    // Takes the next of printAnswers (none: cancelled); a confirmed dialog
+    // prints to the PDF file printOutputFile when it is set.
+    bool printDialog(QPrinter& printer) override;
+    void beep() override { ++beeps; }
+
+    ScriptedDialogs& answer(const QString& a)
+    {
+        answers << a;
+        return *this;
+    }
+    // All texts asked, in order (messages, questions, chooser titles).
+    QStringList texts() const;
+    bool asked(const QString& fragment) const; // any asked text contains it
+
+    QStringList answers;
+    QList<std::optional<QPageLayout>> pageLayouts;
+    QList<bool> printAnswers;
+    QString printOutputFile;
+    QList<AskedDialog> log;
+    int beeps = 0;
+};
+
+// Installs scripted dialogs for the lifetime of the object (tests).
+class ScopedScriptedDialogs : public ScriptedDialogs {
+public:
+    ScopedScriptedDialogs() { Dialogs::setService(this); }
+    ~ScopedScriptedDialogs() override { Dialogs::setService(nullptr); }
+};

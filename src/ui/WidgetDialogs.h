@@ -1,0 +1,24 @@
+#pragma once
+#include "shared/Dialogs.h"
+
+class QWidget;
+
+// The real dialogs (Qt's message boxes and file dialogs, German captions).
+// The program installs them with Dialogs::setProgramService at start.
+class WidgetDialogs : public DialogService {
+public:
+    void message(const QString& text, const QString& explanation) override;
+    QString question(const Question& q) override;
+    QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& startDir,
+                     const QString& suggestedName) override;
+    QString chooseFolder(const QString& title, const QString& startDir) override;
+    std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
+    bool printDialog(QPrinter& printer) override;
+    void beep() override;
+};
+
+namespace Dialogs {
+// Parent of the real dialogs: the active window.
+QWidget* parentWindow();
+} // namespace Dialogs

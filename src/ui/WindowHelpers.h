@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What the shared services do with windows: the required-input check,
+// centring, the open windows and their pictures.
+namespace DateiverwaltungUa {
+// True when every text field, combo box and list box among the controls holds
+// something; otherwise names the empty ones (names parallel to controls) in
+// "Es fehlen notwendige Eingaben" and returns false.
+bool CheckEingabe(const QList<QWidget*>& controls, const QStringList& names);
+// Moves the window to the middle of the main screen.
+void WindowToCenter(QWidget* window);
+// The open windows, frontmost first (the active window, then the other visible
+// top-level windows).
+QList<QWidget*> offeneFenster();
+// Saves a picture of the open window at index (0 = frontmost) as a JPEG file
+// under a name the user chooses; nothing when no such window is open.
+void Screenshot(int index);
+} // namespace DateiverwaltungUa
