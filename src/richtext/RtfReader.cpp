@@ -510,6 +510,7 @@ private:
     void startBlockIfNeeded();
     void applyBlockFormat();
     void finishFontEntry();
+    void finishLastParagraph();
     void editorWord(Word word, bool hasParam, int param);
     void styleSheetWord(Word word, bool hasParam, int param);
     void finishStyleEntry();
@@ -557,6 +558,7 @@ private:
     bool m_colorTableSeen = false;
 
     bool m_optional = false; // after \*: the next word names an optional destination
+    bool m_lastFinished = false;
 
     // The style sheet entry being read; attributes it does not state stay empty.
     struct StyleEntry {
@@ -670,14 +672,24 @@ bool Parser::run(bool& truncated)
         }
     }
 
+    finishLastParagraph(); // a truncated document
+    truncated = !m_done;
+    return true;
+}
+
+// The last paragraph, ended by the document's closing brace, keeps the
+// formats stated inside the document.
+void Parser::finishLastParagraph()
+{
+    if (m_lastFinished)
+        return;
+    m_lastFinished = true;
     flushBytes();
     if (m_st.dest == Dest::Text)
         appendText(QString());
     flushRun();
     if (!m_needBlock)
         applyBlockFormat();
-    truncated = !m_done;
-    return true;
 }
 
 void Parser::openGroup()
@@ -713,6 +725,8 @@ void Parser::closeGroup()
         m_done = true;
         return;
     }
+    if (m_stack.size() == 1)
+        finishLastParagraph();
     m_st = m_stack.back();
     m_stack.pop_back();
     if (m_stack.empty())

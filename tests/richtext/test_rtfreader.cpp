@@ -93,6 +93,13 @@ const Case kCases[] = {
     {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}",
      QString::fromUtf8("a\xef\xbf\xbd"
                        "b")},
+    {"LastParagraphKeepsItsFormat", "{\\rtf1\\pard\\qc\\li720\\pagebb Mitte}", "Mitte",
+     [](const QTextDocument& d) {
+         const QTextBlockFormat f = d.begin().blockFormat();
+         EXPECT_EQ(f.alignment(), Qt::AlignHCenter);
+         EXPECT_EQ(f.leftMargin(), 36);
+         EXPECT_TRUE(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+     }},
     {"NestedGroups", "{\\rtf1 a{\\b b{\\i c}d}e}", "abcde",
      [](const QTextDocument& d) {
          const QTextCharFormat c = formatOf(d, "c");
