@@ -497,8 +497,11 @@ void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, bo
                 continue;
             painter.save();
             painter.setPen(m_aids.invisiblesColor);
+            // The size of the paragraph's text, not of a picture in its line.
+            const qreal size = block.charFormat().fontPointSize() > 0 ? block.charFormat().fontPointSize()
+                                                                      : m_doc->defaultFont().pointSizeF();
             QFont font(QStringLiteral("Arial"));
-            font.setPixelSize(std::max(4, int(std::lround(line.ascent() * 0.9))));
+            font.setPixelSize(std::clamp(int(std::lround(size > 0 ? size : 12)), 4, 200));
             painter.setFont(font);
             const QFontMetricsF metrics(font);
             auto mark = [&](qreal x, const QString& sign) { painter.drawText(QPointF(x, baseline), sign); };

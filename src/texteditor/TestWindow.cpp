@@ -196,14 +196,17 @@ void TestWindow::CreateControls()
     m_Rectangle1 =
         plan->place(ui::filled(area, QStringLiteral("Rectangle1"), QColor(0xFF, 0xFF, 0xB5)), 464, 589, 165, 61, unten);
     m_export1 = plan->place(bevel(area, QStringLiteral("export1"), Bilder::txtout(), false), 575, 610, 34, 37, unten);
+    // Two captions get a little more room around their centre than the layout
+    // gives them, so that their bold words show whole.
     m_StaticText9 = plan->place(text("StaticText9", QStringLiteral("Zeugnis-\nbemerkungen\nu.ä."),
                                      {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}),
-                                475, 611, 79, 39, unten);
+                                467, 611, 95, 39, unten);
     m_StaticText13 = plan->place(text("StaticText13", QStringLiteral("Als reinen Text sichern:"),
                                       {.pixels = 12, .bold = true, .colour = kRot, .align = mitte, .underline = true}),
                                  464, 591, 157, 17, unten);
-    m_StaticText82 = plan->place(text("StaticText82", QStringLiteral("Text laden"), {.pixels = 11, .bold = true}), 10,
-                                 636, 60, 14, links);
+    m_StaticText82 =
+        plan->place(text("StaticText82", QStringLiteral("Text laden"), {.pixels = 11, .bold = true, .align = mitte}), 4,
+                    636, 72, 14, links);
     m_StaticText161 = plan->place(text("StaticText161", QStringLiteral("Als RTF-Text speichern:"),
                                        {.pixels = 11, .colour = kRot, .align = mitte, .wrap = true}),
                                   207, 588, 59, 42, links);
@@ -264,6 +267,7 @@ void TestWindow::CreateControls()
                              131, 20, unten);
     m_PopCode = plan->place(new QComboBox(area), 82, 611, 115, 19, links);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
+    m_PopCode->setFont(ui::pixelFont(11)); // "WindowsLatin1" whole beside the arrow
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
     m_PopCode->setCurrentIndex(0);
     m_StaticText15 = plan->place(
