@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -478,7 +477,7 @@ bool TestWindow::schreibe(const QString& pfad, const QString& text, int encoding
 
 void TestWindow::export_Action()
 {
-    const QString vorschlag = QDir(startOrdner(m_currentFolderItem)).filePath(getName() + QStringLiteral(".rtf"));
+    const QString vorschlag = getName() + QStringLiteral(".rtf");
     const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als RTF-Text speichern:"),
                                                      fileTypeFilter(QStringLiteral("FTC RTF")),
                                                      startOrdner(m_currentFolderItem), vorschlag);
@@ -510,7 +509,7 @@ void TestWindow::Speichern(const QString& kind)
     }
     if (kind.compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
         return;
-    const QString vorschlag = QDir(startOrdner(m_currentFolderItem)).filePath(getName() + QStringLiteral(".txt"));
+    const QString vorschlag = getName() + QStringLiteral(".txt");
     const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als reinen Text sichern:"),
                                                      fileTypeFilter(QStringLiteral("FTC TEXT")),
                                                      startOrdner(m_currentFolderItem), vorschlag);
@@ -525,7 +524,7 @@ void TestWindow::Speichern(const QString& kind)
 
 void TestWindow::FindButton1111_Action()
 {
-    const QString vorschlag = QDir(startOrdner(m_currentFolderItem)).filePath(getName() + QStringLiteral(".html"));
+    const QString vorschlag = getName() + QStringLiteral(".html");
     const QString pfad =
         Dialogs::service().saveFile(QStringLiteral("HTML-Export"), fileTypeFilter(QStringLiteral("HTML")),
                                     startOrdner(m_currentFolderItem), vorschlag);

@@ -133,7 +133,8 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     const QString rtf = tempPath("Brief.rtf");
     dialogs.answer(rtf);
     w->export_Action();
-    EXPECT_TRUE(dialogs.log.last().kind == "saveFile");
+    EXPECT_EQ(dialogs.log.last().kind, "saveFile");
+    EXPECT_EQ(dialogs.log.last().explanation, "Untitled.rtf") << "the proposed name";
     EXPECT_TRUE(QFile::exists(rtf));
     EXPECT_TRUE(lies(rtf).startsWith("{\\rtf1"));
     EXPECT_EQ(w->windowTitle(), "Untitled");
@@ -150,6 +151,7 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     const QString txt = tempPath("x.txt");
     dialogs.answer(QStringLiteral("Speichern")).answer(txt);
     w->export1_Action();
+    EXPECT_EQ(dialogs.log.last().explanation, "Brief.txt");
     EXPECT_EQ(lies(txt), TextCodec::encode(QStringLiteral("Größe"), TextEncoding::MacRoman));
     EXPECT_EQ(w->windowTitle(), "x.txt");
     EXPECT_TRUE(w->isDirty());
@@ -170,7 +172,7 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 
     // A good load: Windows Latin 1 by the popup, flag cleared, title untouched, styles added.
-    const QString latin = tempPath("Bemerkungen.TXT");
+    const QString latin = tempPath("Zeugnis.Bemerkungen.TXT");
     schreibe(latin, TextCodec::encode(QStringLiteral("Jürgen äöüß €\r\nzweite Zeile"), TextEncoding::WindowsLatin1));
     w->PopCode()->setCurrentText(QStringLiteral("WindowsLatin1"));
     dialogs.answer(QStringLiteral("Laden")).answer(latin);
@@ -185,13 +187,15 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_EQ(styles->characterStyles().size(), 3);
     EXPECT_EQ(styles->paragraphStyles().size(), 3);
     EXPECT_FALSE(w->TestDisplay()->canUndo()) << "a loaded document starts without history";
-    EXPECT_EQ(w->getName(), "Bemerkungen");
+    EXPECT_EQ(w->getName(), "Zeugnis.Bemerkungen");
+    w->export_Action(); // cancelled
+    EXPECT_EQ(dialogs.log.last().explanation, "Zeugnis.Bemerkungen.rtf");
 
     // An unchanged document closes without a question; a changed one on quitting asks
     // to save as RTF, and the quit goes on whatever the answer.
     EXPECT_FALSE(w->Event_CancelClose(false));
     tippe(QStringLiteral("!"));
-    EXPECT_EQ(w->windowTitle(), "Bemerkungen.TXT");
+    EXPECT_EQ(w->windowTitle(), "Zeugnis.Bemerkungen.TXT");
     const QString gerettet = tempPath("gerettet.rtf");
     dialogs.answer(QStringLiteral("Speichern")).answer(gerettet);
     EXPECT_TRUE(w->close()) << "a close that is not the close box: the program ends";
