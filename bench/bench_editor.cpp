@@ -51,7 +51,7 @@ double best(int runs, const std::function<double()>& f)
 
 void report(const char* what, double ours, double anchor, double target)
 {
-    std::printf("%-36s ours %8.1f ms  anchor %8.1f ms  ratio %5.2f  target <= %.1f  %s\n", what, ours, anchor,
+    std::printf("%-36s ours %8.2f ms  anchor %8.2f ms  ratio %5.2f  target <= %.1f  %s\n", what, ours, anchor,
                 ours / anchor, target, ours / anchor <= target ? "ok" : "MISSED");
 }
 
