@@ -102,12 +102,15 @@ int main(int argc, char** argv)
         QPageLayout page = view.defaultPageLayout();
         TextDateien::lies(rtf, QStringLiteral("lang.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
         view.takeDocument(std::move(doc), page);
-        view.viewport()->repaint();
+        view.viewport()->grab();
         return t.nsecsElapsed() / 1e6;
     });
     report("load to first paint / read alone", loadToPaint, readOnly, 1.5);
 
-    // A keystroke at the end: the caret is there and shown.
+    // A keystroke at the end: the caret is there and shown; grab() paints
+    // even where no screen shows the window. The mean of a run
+    // of keys, since one takes a fraction of a millisecond.
+    constexpr int kKeys = 50;
     const double oursKey = [&] {
         richtext::PagedTextView view;
         view.resize(620, 567);
@@ -117,13 +120,15 @@ int main(int argc, char** argv)
         c.movePosition(QTextCursor::End);
         view.setTextCursor(c);
         view.setFocus();
-        view.viewport()->repaint();
+        view.viewport()->grab();
         return best(5, [&] {
             QElapsedTimer t;
             t.start();
-            typeAtEnd(&view);
-            view.viewport()->repaint();
-            return t.nsecsElapsed() / 1e6;
+            for (int i = 0; i < kKeys; ++i) {
+                typeAtEnd(&view);
+                view.viewport()->grab();
+            }
+            return t.nsecsElapsed() / 1e6 / kKeys;
         });
     }();
     const double editKey = [&] {
@@ -135,13 +140,15 @@ int main(int argc, char** argv)
         edit.show();
         edit.moveCursor(QTextCursor::End);
         edit.setFocus();
-        edit.viewport()->repaint();
+        edit.viewport()->grab();
         const double ms = best(5, [&] {
             QElapsedTimer t;
             t.start();
-            typeAtEnd(&edit);
-            edit.viewport()->repaint();
-            return t.nsecsElapsed() / 1e6;
+            for (int i = 0; i < kKeys; ++i) {
+                typeAtEnd(&edit);
+                edit.viewport()->grab();
+            }
+            return t.nsecsElapsed() / 1e6 / kKeys;
         });
         edit.setDocument(nullptr);
         return ms;

@@ -603,7 +603,7 @@ void PagedTextView::focusOutEvent(QFocusEvent* e)
     restartBlink();
 }
 
-void PagedTextView::paintEvent(QPaintEvent*)
+void PagedTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_backdrop);
@@ -614,17 +614,21 @@ void PagedTextView::paintEvent(QPaintEvent*)
         return;
     const int first = std::max(0, (verticalScrollBar()->value() - gap()) / step);
     const double s = displayScale();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Antialiasing off: sharp page edges, and text that draws as fast as in a plain editor.
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int i = first; i < count; ++i) {
         const QRect r = pageRect(i);
         if (r.top() > viewport()->height())
             break;
-        painter.fillRect(r.translated(2, 2), QColor(0, 0, 0, 60));
+        // A shadow at the right and bottom edges, then the sheet.
+        const QColor shadow(0, 0, 0, 60);
+        painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
+        painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
         painter.fillRect(r, Qt::white);
         painter.save();
         painter.translate(r.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), r.size()));
+        // Only what is to be painted: the page's lines outside it are not drawn at all.
+        painter.setClipRect(QRect(QPoint(0, 0), r.size()).intersected(event->rect().translated(-r.topLeft())));
         painter.scale(s, s);
         drawPage(painter, i, s);
         painter.restore();

@@ -406,10 +406,13 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
     const PageSlice slice = all[index];
     const QSizeF size = pageSize();
     const QMarginsF m = margins();
-    if (m_doc) {
-        painter.save();
-        painter.translate(m.left(), m.top() - slice.top);
-        const QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+    painter.save();
+    painter.translate(m.left(), m.top() - slice.top);
+    QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+    // A painter clipped to a part of the page (a view) lays out and draws only that part.
+    if (painter.hasClipping())
+        clip = clip.intersected(painter.clipBoundingRect());
+    if (m_doc && !clip.isEmpty()) {
         painter.setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = clip;
@@ -424,9 +427,9 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
             const ObjectPaintScope scope(paint);
             m_doc->documentLayout()->draw(&painter, ctx);
         }
-        drawLineExtras(painter, slice, printing);
-        painter.restore();
+        drawLineExtras(painter, slice, clip, printing);
     }
+    painter.restore();
     if (!printing && m_aids.marginGuides) {
         painter.save();
         QPen pen(m_aids.marginGuideColor);
@@ -445,7 +448,7 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
     drawDecoration(painter, info);
 }
 
-void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, bool printing)
+void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, const QRectF& clip, bool printing)
 {
     const bool invisibles = !printing && m_aids.invisibles;
     if (slice.firstBlock < 0)
@@ -456,6 +459,11 @@ void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, bo
         const QTextLayout* layout = block.layout();
         if (!layout || !block.isVisible())
             continue;
+        const QRectF box = dl->blockBoundingRect(block);
+        if (box.bottom() < clip.top())
+            continue;
+        if (box.top() > clip.bottom())
+            break;
         // Which fragments carry a mark; most paragraphs have none.
         struct Marked {
             int from, to;
@@ -474,13 +482,12 @@ void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, bo
         }
         if (marked.isEmpty() && !invisibles)
             continue;
-        const QRectF box = dl->blockBoundingRect(block);
         const QPointF origin(box.left() - layout->boundingRect().left(), box.top() - layout->boundingRect().top());
         const QString text = block.text();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const qreal top = origin.y() + line.y();
-            if (top + line.height() <= slice.top || top >= slice.bottom)
+            if (top + line.height() <= clip.top() || top >= clip.bottom())
                 continue;
             const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
             const qreal baseline = top + line.ascent();

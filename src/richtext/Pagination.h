@@ -166,7 +166,7 @@ public:
 private:
     void drawDecoration(QPainter& painter, const PageInfo& info);
     // Marks and invisibles of the lines of a page; the painter is in document points.
-    void drawLineExtras(QPainter& painter, const PageSlice& slice, bool printing);
+    void drawLineExtras(QPainter& painter, const PageSlice& slice, const QRectF& clip, bool printing);
 
     QTextDocument* m_doc = nullptr;
     QPageLayout m_layout;
