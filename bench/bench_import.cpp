@@ -42,9 +42,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QTemporaryDir tmp;
     const QString db = tmp.filePath("7a.rbd");
-    QString error;
-    if (!KlassenDb::schreibe(db, KlassenDbOptions{}, &error)) {
-        out << error << Qt::endl;
+    if (const Ergebnis r = KlassenDb::schreibe(db, KlassenDbOptions{}); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
         return 1;
     }
     if (globalsModule::SekIDB.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
@@ -92,9 +91,8 @@ int main(int argc, char** argv)
         lesen << t.nsecsElapsed() / 1e6;
         t.restart();
         for (const auto& [nr, name] : schueler) {
-            bool ok = true;
             const auto funde = KompetenzImport::lies(wurzel, "KompFueb " + name);
-            if (funde.dateien != 20 || !KompetenzImport::schreibe(globalsModule::SekIDB, nr, stufe, funde, ok)) {
+            if (funde.dateien != 20 || !KompetenzImport::schreibe(globalsModule::SekIDB, nr, stufe, funde).erledigt()) {
                 out << "Fehler bei " << name << Qt::endl;
                 return 1;
             }

@@ -31,9 +31,8 @@ double median(QList<double> v)
 bool schreibeKlasse(const QString& path, QString* jhrg)
 {
     KlassenDbOptions o;
-    QString error;
-    if (!KlassenDb::schreibe(path, o, &error)) {
-        out << error << Qt::endl;
+    if (const Ergebnis r = KlassenDb::schreibe(path, o); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
         return false;
     }
     *jhrg = KlassenDb::jahrgang(o);

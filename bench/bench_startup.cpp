@@ -45,9 +45,8 @@ bool richteEin(const QString& dir, QString* db)
     *db = klasse + "/7a.rbd";
     KlassenDbOptions o;
     o.passwort = kPasswort;
-    QString error;
-    if (!KlassenDb::schreibe(*db, o, &error)) {
-        out << error << Qt::endl;
+    if (const Ergebnis r = KlassenDb::schreibe(*db, o); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
         return false;
     }
     QFile f(prog + "/Pref-Ordner/Kalv7a.pref");

@@ -237,12 +237,11 @@ bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std
                   {schNummer, stufe, kFueb, k[0], k[1], k[2], k[3], QString()});
 }
 
-bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f, bool& ok)
+Ergebnis schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f)
 {
-    ok = true;
     if (f.dateien == 0)
-        return false;
-    Transaction t(db);
+        return Ergebnis::NichtsGefunden;
+    Transaction t(db, Transaction::Meldung::Still);
     for (const KursDatei& k : f.kurse) {
         const auto rs = t.query(QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = "
                                                "? AND KompArt = ? AND Fach = ?"),
@@ -267,21 +266,16 @@ bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f,
             mitWert[a - 1] = hatStimmen(f.zaehlung, a);
         schreibeFueb(t, schNummer, stufe, werte, mitWert, {werte[0], werte[1], werte[2], QString()});
     }
-    ok = t.commit();
-    return ok;
+    return t.abschliessen();
 }
 
-bool fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t, bool& ok)
+Ergebnis fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t)
 {
-    ok = true;
     const auto rs = db.query(
         QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?"),
         {schNummer, stufe, kFueb});
-    if (!rs) {
-        ok = false;
-        showDatabaseError(db.lastError());
-        return false;
-    }
+    if (!rs)
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
         std::array<QString, 4> k;
@@ -289,21 +283,21 @@ bool fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t
             k[a] = r.text(QStringLiteral("Komp%1").arg(a + 1));
         zaehle(t, k, 4);
     }
-    return !rs->isEmpty();
+    return rs->isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
 }
 
-bool mittelAusFachdaten(Database& db, int schNummer, const QString& stufe, bool& ok)
+Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
 {
     Zaehlung z;
-    if (!fachZaehlung(db, schNummer, stufe, z, ok))
-        return false;
+    const Ergebnis gezaehlt = fachZaehlung(db, schNummer, stufe, z);
+    if (!gezaehlt.erledigt())
+        return gezaehlt;
     const auto werte = fachMittel(z);
     std::array<bool, 4> mitWert{};
     for (int a = 1; a <= 4; ++a)
         mitWert[a - 1] = hatStimmen(z, a);
-    Transaction t(db);
+    Transaction t(db, Transaction::Meldung::Still);
     schreibeFueb(t, schNummer, stufe, werte, mitWert, werte);
-    ok = t.commit();
-    return ok;
+    return t.abschliessen();
 }
 } // namespace KompetenzImport

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/Database.h"
+#include "shared/Ergebnis.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,29 +55,29 @@ Funde lies(const QString& ordner, const QString& dateiname);
 // Writes one pupil's import in one transaction: a KompetenzenFach row per
 // course file (edited or inserted), then the means into the pupil's
 // cross-subject row, where an area without votes keeps what is stored and
-// Komp4 is never touched. Nothing when no file was found (false, and ok stays
-// true); a database error rolls the pupil back, says "Datenbankfehler: ..."
-// and sets ok false.
-bool schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f, bool& ok);
+// Komp4 is never touched. NichtsGefunden when no file was found; a database
+// error rolls the pupil back (Fehler, "Datenbankfehler: ..." for the caller).
+Ergebnis schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f);
 
 // Means over the stored subject rows: votes of all "Fueb" rows of the pupil
-// and stage code; false when there is no such row (or the select failed, ok
-// false then).
-bool fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t, bool& ok);
+// and stage code; NichtsGefunden when there is no such row, Fehler when the
+// select failed.
+Ergebnis fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t);
 // Area strings 1..4 from the subject rows' votes: per competence the rounded
 // mean of its marks, the overall digit the rounded mean of every mark.
 std::array<QString, 4> fachMittel(const Zaehlung& t);
 
 // The means over the stored subject rows written into the pupil's
-// cross-subject row (areas without marks keep their stored value). False
-// when the pupil has no subject rows (nothing written) or a database error
-// was reported (ok false then).
-bool mittelAusFachdaten(Database& db, int schNummer, const QString& stufe, bool& ok);
+// cross-subject row (areas without marks keep their stored value).
+// NichtsGefunden when the pupil has no subject rows (nothing written), Fehler
+// after a database error (rolled back).
+Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 
 // Writes area strings into the cross-subject row of the pupil in one
 // transaction: the areas marked in mitWert are set, the others keep their
 // stored value (a new row gets neu for them) and Zusatz stays; a new row gets
-// Zusatz "". False after "Datenbankfehler: ..." and rollback.
+// Zusatz "". False when a statement failed (rolled back; the transaction
+// reports it or leaves it to its caller, as it was made).
 bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
                   const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu);
 } // namespace KompetenzImport

@@ -738,11 +738,40 @@ void ohneDatenMelden(const QStringList& namen, const QString& text)
     if (!namen.isEmpty())
         Dialogs::message(text, namen.join(QLatin1Char('\n')));
 }
+
+QString anzeigeName(const QTreeWidgetItem* it)
+{
+    return it->text(2) + QLatin1Char(' ') + it->text(1);
+}
+
+// A bulk run stops at the first database error: one message that says how far
+// it got (the pupils before are stored, the failed one is rolled back).
+void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)
+{
+    QString wie = QStringLiteral("Gespeichert sind die Schüler vor %1 (%2 von %3 ausgewählten). Bei %1 wurde "
+                                 "abgebrochen, ohne etwas zu ändern; die übrigen Schüler wurden nicht bearbeitet.")
+                      .arg(bei)
+                      .arg(fertig)
+                      .arg(ausgewaehlt);
+    if (!ohneDaten.isEmpty())
+        wie += QStringLiteral("\nOhne Daten blieben unverändert: ") + ohneDaten.join(QStringLiteral(", "));
+    Dialogs::message(r.grund(), wie);
+}
+
+int ausgewaehlte(const QTreeWidget* list)
+{
+    int n = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        n += list->topLevelItem(i)->isSelected() ? 1 : 0;
+    return n;
+}
 } // namespace
 
 void Kompetenzen::Import_Action()
 {
     QStringList ohneDaten;
+    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    int fertig = 0;
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
@@ -755,11 +784,14 @@ void Kompetenzen::Import_Action()
         if (ordner.isEmpty())
             continue;
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
-        bool ok = true;
-        if (f.dateien == 0)
-            ohneDaten << it->text(2) + QLatin1Char(' ') + it->text(1);
-        else
-            KompetenzImport::schreibe(globalsModule::SekIDB, nummer, globalsModule::stufe, f, ok);
+        const Ergebnis r = KompetenzImport::schreibe(globalsModule::SekIDB, nummer, globalsModule::stufe, f);
+        if (r.fehlgeschlagen()) {
+            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            return;
+        }
+        if (r.nichtsGefunden())
+            ohneDaten << anzeigeName(it);
+        ++fertig;
         QCoreApplication::processEvents();
     }
     ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; "
@@ -769,15 +801,21 @@ void Kompetenzen::Import_Action()
 void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
+    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    int fertig = 0;
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())
             continue;
-        bool ok = true;
-        if (!KompetenzImport::mittelAusFachdaten(globalsModule::SekIDB, it->text(0).toInt(), globalsModule::stufe,
-                                                 ok) &&
-            ok)
-            ohneDaten << it->text(2) + QLatin1Char(' ') + it->text(1);
+        const Ergebnis r =
+            KompetenzImport::mittelAusFachdaten(globalsModule::SekIDB, it->text(0).toInt(), globalsModule::stufe);
+        if (r.fehlgeschlagen()) {
+            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            return;
+        }
+        if (r.nichtsGefunden())
+            ohneDaten << anzeigeName(it);
+        ++fertig;
         QCoreApplication::processEvents();
     }
     ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler gibt es keine gespeicherten Fachdaten; "

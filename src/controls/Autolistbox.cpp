@@ -11,12 +11,17 @@
 
 QList<int> germanRowOrder(const QStringList& texts, Qt::SortOrder order)
 {
+    // GermanSort::less compares comparison forms ("Ärger" as "Aerger").
+    QStringList formen;
+    formen.reserve(texts.size());
+    for (const QString& t : texts)
+        formen << GermanSort::vergleichsform(t);
     QList<int> rows(texts.size());
     for (int i = 0; i < rows.size(); ++i)
         rows[i] = i;
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? GermanSort::less(texts[a], texts[b])
-                                           : GermanSort::less(texts[b], texts[a]);
+        return order == Qt::AscendingOrder ? GermanSort::less(formen[a], formen[b])
+                                           : GermanSort::less(formen[b], formen[a]);
     });
     return rows;
 }

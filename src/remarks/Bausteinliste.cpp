@@ -143,8 +143,9 @@ bool speichern(const QString& ordner, const QString& name, const Bausteinliste& 
     const QString pfad = dateiPfad(ordner, name);
     if (pfad.isEmpty())
         return false;
-    if (!TextCodec::writeFile(pfad, BibliothekFormat::schreibe(liste.eintraege()), TextEncoding::Utf8)) {
-        Dialogs::message(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" konnte nicht geschrieben werden."));
+    const Ergebnis r = TextCodec::writeFile(pfad, BibliothekFormat::schreibe(liste.eintraege()), TextEncoding::Utf8);
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return false;
     }
     return true;

@@ -727,7 +727,7 @@ void Bemerkungen::TextSpeichern_()
                                     ordner, QStringLiteral("Bemerkungstext"));
     if (datei.isEmpty())
         return;
-    if (!TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8))
-        Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(datei).fileName() +
-                         QStringLiteral("\" konnte nicht geschrieben werden."));
+    const Ergebnis r = TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
 }

@@ -3,6 +3,7 @@
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -18,11 +19,12 @@ bool kopierfehler(const QString& grund)
 }
 } // namespace
 
-QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt)
+QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, bool beschaedigt)
 {
     const qsizetype punkt = dbDateiname.indexOf(QLatin1Char('.'));
     const QString basis = punkt < 0 ? dbDateiname : dbDateiname.left(punkt);
-    return basis + QLatin1Char('(') + zeitpunkt.toString(QStringLiteral("dd.MM. HH.mm")) + QStringLiteral(").rbd");
+    return basis + QLatin1Char('(') + zeitpunkt.toString(QStringLiteral("dd.MM. HH.mm")) + QLatin1Char(')') +
+           (beschaedigt ? QStringLiteral(" beschädigt") : QString()) + QStringLiteral(".rbd");
 }
 
 QString freierName(const QString& ordner, const QString& name)
@@ -50,12 +52,20 @@ bool Sicherungskopie1()
     if (!QDir().mkpath(ordner))
         return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
     // Never overwrite an earlier copy; the copy gets its final name at once.
-    const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt)));
+    const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, DBbeschaedigt)));
     QFile quelle(dbPfad);
-    if (!quelle.copy(ziel)) {
-        return kopierfehler(QStringLiteral("Die Sicherungskopie konnte nicht gespeichert werden: ") + ziel +
-                            QStringLiteral(" (") + quelle.errorString() + QLatin1Char(')'));
-    }
+    if (!quelle.open(QIODevice::ReadOnly))
+        return kopierfehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + quelle.errorString() +
+                            QStringLiteral(")."));
+    const QByteArray bytes = quelle.readAll();
+    if (quelle.error() != QFileDevice::NoError)
+        return kopierfehler(QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden (") +
+                            quelle.errorString() + QStringLiteral(")."));
+    // A full disk or a folder without rights gets its German reason, and no
+    // half copy is left behind.
+    const Ergebnis r = TextCodec::writeBytes(ziel, bytes);
+    if (r.fehlgeschlagen())
+        return kopierfehler(r.grund());
     return true;
 }
 
@@ -67,6 +77,9 @@ void Sicherungskopie()
         ok_ende = true;
         Question q;
         q.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
+        if (DBbeschaedigt)
+            q.explanation = QStringLiteral("Die Klassen-Datenbank ist beschädigt: Die Kopie erhält den Zusatz "
+                                           "\"beschädigt\" im Namen und darf keine gute Sicherungskopie ersetzen.");
         q.actionCaption = QStringLiteral("Speichern");
         q.cancelCaption = QStringLiteral("Ende");
         if (Dialogs::ask(q))

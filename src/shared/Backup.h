@@ -10,8 +10,10 @@ void Sicherungskopie();
 // message "Kopierfehler".
 bool Sicherungskopie1();
 // "7b(10.12. 16.56).rbd": the database file's name up to its first "." (the
-// whole name without one), then day, month, hour and minute of the moment.
-QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt);
+// whole name without one), then day, month, hour and minute of the moment; a
+// copy of a damaged database ends in " beschädigt.rbd", so that it is never
+// taken for a good one.
+QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, bool beschaedigt = false);
 // The name in folder, or with " 2", " 3", ... before ".rbd" when taken.
 QString freierName(const QString& ordner, const QString& name);
 } // namespace globalsModule

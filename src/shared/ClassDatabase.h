@@ -4,16 +4,17 @@
 
 // Fixed facts of the class database file that stored data relies on.
 namespace ClassDatabase {
-// The fixed five-letter key of every class database.
+// The fixed key of every class database: five lowercase ASCII letters.
 inline QByteArray key()
 {
-    return QByteArrayLiteral("Quarz");
+    return QByteArrayLiteral("quarz");
 }
-// The password a teacher types while no class password is stored yet.
-inline QString initialPassword()
+// The digest of the password a teacher types while no class password is
+// stored yet; the program holds only the digest.
+inline QString initialPasswordDigest()
 {
-    return QStringLiteral("kalvestra");
+    return QStringLiteral("JnZChqh2aYRV89VtSEJUNQ==");
 }
-// Stored form of a password: Base64 of the MD5 of its UTF-8 bytes.
+// Stored form of a password: Base64 of the MD5 of its UTF-8 bytes (24 characters).
 QString passwordDigest(const QString& password);
 } // namespace ClassDatabase

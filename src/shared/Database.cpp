@@ -4,24 +4,25 @@
 #include "shared/Zahlen.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 // ---- ResultSet
 
 int ResultSet::columnIndex(const QString& name) const
 {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 QVariant ResultSet::Row::value(const QString& column) const
 {
-    const int c = rs_->columnIndex(column);
-    if (c < 0 || index_ < 0 || index_ >= rs_->rows_.size())
+    const int c = m_rs->columnIndex(column);
+    if (c < 0 || m_index < 0 || m_index >= m_rs->m_rows.size())
         return {};
-    return rs_->rows_[index_][c];
+    return m_rs->m_rows[m_index][c];
 }
 
 QString ResultSet::Row::text(const QString& column) const
@@ -48,12 +49,14 @@ bool ResultSet::Row::isNull(const QString& column) const
 }
 bool ResultSet::Row::has(const QString& column) const
 {
-    return rs_->columnIndex(column) >= 0;
+    return m_rs->columnIndex(column) >= 0;
 }
 
 // ---- Database
 
 namespace {
+int g_busyTimeoutMs = 3000;
+
 struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
@@ -96,11 +99,106 @@ Database::~Database()
     close();
 }
 
+void Database::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+QString Database::fehlertext(int code, const QString& original)
+{
+    const char* satz = nullptr;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        satz = "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt. Bitte das andere Programm "
+               "schließen und es noch einmal versuchen.";
+        break;
+    case SQLITE_NOTADB:
+        satz = "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen Schlüssel verschlüsselt.";
+        break;
+    case SQLITE_CORRUPT:
+        satz = "Die Klassen-Datenbank ist beschädigt.";
+        break;
+    case SQLITE_READONLY:
+        satz = "Die Klassen-Datenbank ist schreibgeschützt; es kann nichts gespeichert werden.";
+        break;
+    case SQLITE_FULL:
+        satz = "Auf dem Datenträger ist kein Platz mehr frei.";
+        break;
+    case SQLITE_IOERR:
+        satz = "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler).";
+        break;
+    case SQLITE_CANTOPEN:
+        satz = "Die Klassen-Datenbank kann nicht geöffnet werden.";
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        satz = "Der Zugriff auf die Klassen-Datenbank ist nicht erlaubt.";
+        break;
+    case SQLITE_NOMEM:
+        satz = "Der Arbeitsspeicher reicht nicht aus.";
+        break;
+    case SQLITE_ERROR:
+        satz = "Die Klassen-Datenbank kann diesen Befehl nicht ausführen.";
+        break;
+    default:
+        break;
+    }
+    if (!satz)
+        return original;
+    return QString::fromUtf8(satz) + QStringLiteral(" (") + original + QLatin1Char(')');
+}
+
+void Database::setSqliteError()
+{
+    m_lastErrorCode = m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM;
+    m_lastError =
+        fehlertext(m_lastErrorCode, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"));
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+Ergebnis Database::quickCheck()
+{
+    auto rs = query(QStringLiteral("PRAGMA quick_check"));
+    const int code = m_lastErrorCode & 0xff;
+    if (!rs && (code == SQLITE_BUSY || code == SQLITE_LOCKED))
+        return Ergebnis::NichtsGefunden; // another program's lock: nothing checked
+    if (!rs)
+        return Ergebnis::fehler(m_lastError);
+    QStringList zeilen;
+    for (int i = 0; i < rs->size(); ++i)
+        zeilen += rs->row(i).text(rs->columns().value(0)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.size() == 1 && zeilen.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return Ergebnis::Erledigt;
+    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
+    static const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
+    QStringList seiten;
+    for (const QString& z : zeilen)
+        if (const auto m = seite.match(z); m.hasMatch() && !z.contains(QLatin1String("never used")))
+            seiten << m.captured(1);
+    if (!seiten.isEmpty())
+        return Ergebnis::fehler(
+            QStringLiteral("Beschädigt sind die Seiten ") + seiten.mid(0, 8).join(QStringLiteral(", ")) +
+            (seiten.size() > 8 ? QStringLiteral(" und weitere") : QString()) + QStringLiteral(" der Datei."));
+    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau (") + zeilen.value(0) + QLatin1Char(')') +
+                            QLatin1Char('.'));
+}
+
 void Database::close()
 {
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
     }
 }
 
@@ -109,73 +207,78 @@ bool Database::probe()
     return query(QStringLiteral("SELECT count(*) FROM sqlite_master")).has_value();
 }
 
-Database::OpenResult Database::openWithKey(const QString& path, const QByteArray& key)
+Database::OpenResult Database::openWithKey(const QString& path, const QByteArray& key, Zugriff zugriff)
 {
     close();
-    lastError_.clear();
-    encrypted_ = false;
-    path_ = QFileInfo(path).absoluteFilePath();
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    m_encrypted = false;
+    m_path = QFileInfo(path).absoluteFilePath();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("Datenbank nicht vorhanden.");
+        m_lastError = QStringLiteral("Datenbank nicht vorhanden.");
+        m_lastErrorCode = SQLITE_CANTOPEN;
         return OpenResult::Missing;
     }
-    const QByteArray p = path_.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray p = m_path.toUtf8();
+    const int flags = zugriff == Zugriff::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        lastError_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        setSqliteError();
         close();
         return OpenResult::Error;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    // A short lock of another program is waited for, not reported.
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
     if (!key.isEmpty()) {
-        sqlite3_key(db_, key.constData(), key.size());
-        encrypted_ = true;
+        sqlite3_key(m_db, key.constData(), key.size());
+        m_encrypted = true;
     }
     if (!probe()) {
-        const int code = sqlite3_errcode(db_);
+        const int code = m_lastErrorCode & 0xff;
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
     }
     return OpenResult::Ok;
 }
 
-Database::OpenResult Database::open(const QString& path, const QByteArray& key)
+Database::OpenResult Database::open(const QString& path, const QByteArray& key, Zugriff zugriff)
 {
-    OpenResult r = openWithKey(path, {});
+    OpenResult r = openWithKey(path, {}, zugriff);
     if (r == OpenResult::NotADatabase && !key.isEmpty())
-        r = openWithKey(path, key);
+        r = openWithKey(path, key, zugriff);
     return r;
 }
 
 std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& params)
 {
-    lastError_.clear();
-    if (!db_) {
-        lastError_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    if (!m_db) {
+        m_lastError = QStringLiteral("Die Datenbank ist nicht geöffnet.");
         return std::nullopt;
     }
     Stmt st;
     const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &st.s, nullptr) != SQLITE_OK) {
+        setSqliteError();
         return std::nullopt;
     }
     if (!st.s) // only a comment or white space
         return ResultSet{};
     if (!bindAll(st.s, params)) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        setSqliteError();
         return std::nullopt;
     }
     ResultSet rs;
     const int n = sqlite3_column_count(st.s);
     for (int c = 0; c < n; ++c)
-        rs.columns_ << QString::fromUtf8(sqlite3_column_name(st.s, c));
+        rs.m_columns << QString::fromUtf8(sqlite3_column_name(st.s, c));
     for (;;) {
         const int rc = sqlite3_step(st.s);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
-            lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            setSqliteError();
             return std::nullopt;
         }
         QList<QVariant> row;
@@ -197,7 +300,7 @@ std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& pa
             }
             }
         }
-        rs.rows_ << row;
+        rs.m_rows << row;
     }
     return rs;
 }
@@ -209,13 +312,15 @@ bool Database::exec(const QString& sql, const SqlParams& params)
 
 bool Database::execScript(const QString& sql)
 {
-    lastError_.clear();
-    if (!db_)
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    if (!m_db)
         return false;
     char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        m_lastErrorCode = rc;
+        m_lastError = fehlertext(rc, QString::fromUtf8(err ? err : sqlite3_errmsg(m_db)));
         sqlite3_free(err);
         return false;
     }
@@ -234,7 +339,7 @@ bool Database::tableExists(const QString& table)
 
 qint64 Database::lastInsertRowId() const
 {
-    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 // ---- Transaction
@@ -244,29 +349,38 @@ void showDatabaseError(const QString& message)
     Dialogs::message(QStringLiteral("Datenbankfehler: ") + message);
 }
 
-Transaction::Transaction(Database& db) : db_(db)
+void showDatabaseError(int code, const QString& message)
 {
-    if (db_.exec(QStringLiteral("begin transaction")))
-        active_ = true;
+    Dialogs::message(QStringLiteral("Datenbankfehler: ") + QString::number(code) + QStringLiteral("\n\n") + message);
+}
+
+Transaction::Transaction(Database& db, Meldung meldung) : m_db(db), m_meldung(meldung)
+{
+    // The write lock is taken at the start, where a lock another program holds
+    // is waited for (busy time-out); a transaction that has read first could
+    // not wait for it and would fail at once.
+    if (m_db.exec(QStringLiteral("begin immediate transaction")))
+        m_active = true;
     else
-        fail(db_.lastError());
+        fail(m_db.lastError());
 }
 
 Transaction::~Transaction()
 {
-    if (active_)
-        db_.exec(QStringLiteral("rollback"));
+    if (m_active)
+        m_db.exec(QStringLiteral("rollback"));
 }
 
 void Transaction::fail(const QString& message)
 {
-    failed_ = true;
-    error_ = message;
-    if (active_) {
-        db_.exec(QStringLiteral("rollback"));
-        active_ = false;
+    m_failed = true;
+    m_error = message;
+    if (m_active) {
+        m_db.exec(QStringLiteral("rollback"));
+        m_active = false;
     }
-    showDatabaseError(message);
+    if (m_meldung == Meldung::Zeigen)
+        showDatabaseError(message);
 }
 
 bool Transaction::exec(const QString& sql, const SqlParams& params)
@@ -276,11 +390,11 @@ bool Transaction::exec(const QString& sql, const SqlParams& params)
 
 std::optional<ResultSet> Transaction::query(const QString& sql, const SqlParams& params)
 {
-    if (failed_)
+    if (m_failed)
         return std::nullopt;
-    auto rs = db_.query(sql, params);
+    auto rs = m_db.query(sql, params);
     if (!rs)
-        fail(db_.lastError());
+        fail(m_db.lastError());
     return rs;
 }
 
@@ -292,26 +406,34 @@ bool Transaction::tableExists(const QString& table)
 
 bool Transaction::commit()
 {
-    if (failed_)
+    if (m_failed)
         return false;
-    if (!active_)
+    if (!m_active)
         return true;
-    active_ = false;
-    if (!db_.exec(QStringLiteral("commit"))) {
-        const QString msg = db_.lastError();
-        db_.exec(QStringLiteral("rollback"));
-        failed_ = true;
-        error_ = msg;
-        showDatabaseError(msg);
+    m_active = false;
+    if (!m_db.exec(QStringLiteral("commit"))) {
+        const QString msg = m_db.lastError();
+        m_db.exec(QStringLiteral("rollback"));
+        m_failed = true;
+        m_error = msg;
+        if (m_meldung == Meldung::Zeigen)
+            showDatabaseError(msg);
         return false;
     }
     return true;
 }
 
+Ergebnis Transaction::abschliessen()
+{
+    if (commit())
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + m_error);
+}
+
 void Transaction::rollback()
 {
-    if (active_) {
-        db_.exec(QStringLiteral("rollback"));
-        active_ = false;
+    if (m_active) {
+        m_db.exec(QStringLiteral("rollback"));
+        m_active = false;
     }
 }

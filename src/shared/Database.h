@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ class ResultSet {
 public:
     class Row {
     public:
-        Row(const ResultSet* rs, int index) : rs_(rs), index_(index) {}
+        Row(const ResultSet* rs, int index) : m_rs(rs), m_index(index) {}
         QString text(const QString& column) const;
         qint64 integer(const QString& column) const; // text that holds no number: 0
         QVariant value(const QString& column) const;
@@ -26,19 +28,19 @@ public:
         qint64 rowid() const { return integer(QStringLiteral("rowid")); }
 
     private:
-        const ResultSet* rs_;
-        int index_;
+        const ResultSet* m_rs;
+        int m_index;
     };
 
-    int size() const { return rows_.size(); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    int size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
     Row row(int i) const { return Row(this, i); }
     Row first() const { return Row(this, 0); }
-    const QStringList& columns() const { return columns_; }
+    const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when missing
 
-    QStringList columns_;
-    QList<QList<QVariant>> rows_;
+    QStringList m_columns;
+    QList<QList<QVariant>> m_rows;
 };
 
 // The class database: an SQLCipher database file opened through the C API.
@@ -50,17 +52,31 @@ public:
     Database& operator=(const Database&) = delete;
 
     enum class OpenResult { Ok, Missing, NotADatabase, Error };
+    // NurLesen opens with SQLITE_OPEN_READONLY: every write then fails with
+    // "Datenbankfehler: ...", and the file stays byte for byte.
+    enum class Zugriff { Schreiben, NurLesen };
 
     // Opens an existing file only (a missing file is an error, never a new
     // database): first without key, then with the given key when the file
     // turned out to be encrypted. An empty key skips the second try.
-    OpenResult open(const QString& path, const QByteArray& key);
+    OpenResult open(const QString& path, const QByteArray& key, Zugriff zugriff = Zugriff::Schreiben);
     // Opens with exactly this key (empty = plain), no fallback.
-    OpenResult openWithKey(const QString& path, const QByteArray& key);
+    OpenResult openWithKey(const QString& path, const QByteArray& key, Zugriff zugriff = Zugriff::Schreiben);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
-    bool isEncrypted() const { return encrypted_; }
-    QString path() const { return path_; }
+    bool isOpen() const { return m_db != nullptr; }
+    bool isEncrypted() const { return m_encrypted; }
+    bool isReadOnly() const;
+    QString path() const { return m_path; }
+
+    // "PRAGMA quick_check": Erledigt when it answers "ok", Fehler with its
+    // first finding (or the error that stopped it), NichtsGefunden when another
+    // program's lock kept it from running. Reads only.
+    Ergebnis quickCheck();
+
+    // How long a statement waits for a lock another program holds before it
+    // fails with "busy" (applies to connections opened afterwards).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
 
     // nullopt on error; lastError() tells why.
     std::optional<ResultSet> query(const QString& sql, const SqlParams& params = {});
@@ -69,25 +85,36 @@ public:
     bool execScript(const QString& sql);
     bool tableExists(const QString& table);
 
-    QString lastError() const { return lastError_; }
+    // The German sentence for the result code, then SQLite's own text in
+    // brackets; our own messages as they are.
+    QString lastError() const { return m_lastError; }
+    int lastErrorCode() const { return m_lastErrorCode; } // SQLite's primary result code; 0 = ours
+    // A German sentence for the common result codes before the original text:
+    // "Die Klassen-Datenbank ist beschädigt. (database disk image is malformed)".
+    static QString fehlertext(int code, const QString& original);
     qint64 lastInsertRowId() const;
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return m_db; }
 
 private:
     bool probe();
-    sqlite3* db_ = nullptr;
-    QString path_;
-    QString lastError_;
-    bool encrypted_ = false;
+    void setSqliteError();
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_lastError;
+    int m_lastErrorCode = 0;
+    bool m_encrypted = false;
 };
 
-// One write: "begin transaction", every statement checked; the first failing
+// One write: "begin immediate transaction", every statement checked; the first failing
 // statement rolls back and reports "Datenbankfehler: " + the database's message
-// through the dialog seam. Later statements are skipped. A transaction that is
-// neither committed nor failed rolls back when it ends.
+// through the dialog seam (Still: no message, for a function that returns an
+// Ergebnis and leaves the message to its caller). Later statements are
+// skipped. A transaction that is neither committed nor failed rolls back when
+// it ends.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Meldung { Zeigen, Still };
+    explicit Transaction(Database& db, Meldung meldung = Meldung::Zeigen);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -97,20 +124,27 @@ public:
     // A table of that name (case ignored); a failed lookup fails the transaction.
     bool tableExists(const QString& table);
     // A select whose failure must not look like "no row".
-    bool ok() const { return !failed_; }
+    bool ok() const { return !m_failed; }
     // Commits; false (after the message) when anything failed.
     bool commit();
+    // Commits; Fehler with "Datenbankfehler: " + the database's message when
+    // anything failed.
+    Ergebnis abschliessen();
     // Rolls back without a message (the caller decided to stop).
     void rollback();
-    QString error() const { return error_; }
+    QString error() const { return m_error; }
 
 private:
     void fail(const QString& message);
-    Database& db_;
-    bool active_ = false;
-    bool failed_ = false;
-    QString error_;
+    Database& m_db;
+    Meldung m_meldung;
+    bool m_active = false;
+    bool m_failed = false;
+    QString m_error;
 };
 
-// "Datenbankfehler: " + message, through the dialog seam.
+// The one "Datenbankfehler" message, through the dialog seam:
+// "Datenbankfehler: " + message.
 void showDatabaseError(const QString& message);
+// The login's form: "Datenbankfehler: " + code, two line breaks, message.
+void showDatabaseError(int code, const QString& message);

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -107,17 +106,22 @@ QString verschiebeVomAltenOrt()
         return neu;
     }
 
-    bool ok = altGelesen && QDir().mkpath(prefOrdnerPfad()) && QFile::copy(alt, neu);
+    // A full disk leaves no partial copy behind (writeBytes replaces nothing
+    // until every byte is written).
+    const Ergebnis kopiert =
+        altGelesen && QDir().mkpath(prefOrdnerPfad()) ? TextCodec::writeBytes(neu, altBytes) : Ergebnis::Fehler;
     QByteArray kopie;
-    if (ok)
-        ok = leseBytes(neu, kopie) && kopie == altBytes;
+    const bool ok = kopiert.erledigt() && leseBytes(neu, kopie) && kopie == altBytes;
     if (!ok) {
-        if (QFileInfo::exists(neu))
-            QFile::remove(neu); // a partial copy made just now
+        if (kopiert.erledigt())
+            QFile::remove(neu); // a copy that does not read back as written
+        QString warum = QStringLiteral("Die Einstellungen werden aus dem Programmordner gelesen; die Datei "
+                                       "bleibt dort erhalten.");
+        if (!kopiert.grund().isEmpty())
+            warum = kopiert.grund() + QLatin1Char('\n') + warum;
         Dialogs::message(QStringLiteral("Die Datei '") + name +
                              QStringLiteral("' kann nicht in den Pref-Ordner verschoben werden."),
-                         QStringLiteral("Die Einstellungen werden aus dem Programmordner gelesen; die Datei "
-                                        "bleibt dort erhalten."));
+                         warum);
         return alt;
     }
     QFile::remove(alt);
@@ -334,13 +338,10 @@ void prefspeichern()
         zeile("Seitenformat", Druck::gThePrintSettings);
     }
 
-    // Written beside and then renamed over the old file, so that a crash while
-    // writing never leaves half a file.
-    const QByteArray bytes = (z.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    QSaveFile f(datei);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        Dialogs::message(SchreibschutzMeldung);
+    // A failed write (a full disk) leaves the old file as it was.
+    const Ergebnis r = TextCodec::writeFile(datei, z.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (r.fehlgeschlagen())
+        Dialogs::message(SchreibschutzMeldung, r.grund());
 }
 
 void loadPrefs()

@@ -12,6 +12,7 @@ bool ok_ende = false;
 QString password;
 // Fixed part of the administrator password; stored class data relies on it.
 const QString AdminPrefix = QStringLiteral("KALVADM");
+bool DBbeschaedigt = false;
 QString Klasse;
 QString Jhrg;
 int KlStufe = 0;
@@ -45,6 +46,7 @@ void reset()
     ok1 = false;
     ok_ende = false;
     password.clear();
+    DBbeschaedigt = false;
     Klasse.clear();
     Jhrg.clear();
     KlStufe = 0;

@@ -1,9 +1,15 @@
 #include "shared/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 const char* codecName(TextEncoding enc)
@@ -17,6 +23,41 @@ const char* codecName(TextEncoding enc)
         break;
     }
     return "UTF-8";
+}
+
+QString dateiName(const QString& path)
+{
+    return QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+}
+
+// Why a write failed, in German; errNr is errno right after the failing call.
+QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, int errNr)
+{
+    const QString ordner = QFileInfo(path).absolutePath();
+    if (!QFileInfo(ordner).isDir())
+        return QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ordner) +
+               QStringLiteral("\" ist nicht vorhanden.");
+    const QStorageInfo platz(ordner);
+    if (errNr == ENOSPC || errNr == EDQUOT || f.error() == QFileDevice::ResourceError ||
+        (platz.isValid() && platz.bytesAvailable() < groesse))
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    if (errNr == EROFS)
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (errNr == EACCES || errNr == EPERM || f.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
+               QStringLiteral("\" zu schreiben.");
+    if (errNr == EFBIG)
+        return QStringLiteral("Die Datei wird für den Datenträger zu groß.");
+    return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + f.errorString() + QLatin1Char(')');
+}
+
+Ergebnis schreibFehler(const QString& path, const QFileDevice& f, qint64 groesse, int errNr, bool hatteDatei)
+{
+    QString text = QStringLiteral("Die Datei ") + dateiName(path) +
+                   QStringLiteral(" konnte nicht geschrieben werden: ") + schreibGrund(path, f, groesse, errNr);
+    if (hatteDatei)
+        text += QStringLiteral(" Die bisherige Fassung der Datei ist unverändert.");
+    return Ergebnis::fehler(text);
 }
 } // namespace
 
@@ -85,26 +126,53 @@ QStringList splitLines(const QString& text)
     return normalizeLineEnds(text).split(QLatin1Char('\n'));
 }
 
-bool readFile(const QString& path, TextEncoding enc, QString& text)
+Ergebnis readFile(const QString& path, TextEncoding enc, QString& text)
 {
+    if (!QFileInfo(path).isFile())
+        return Ergebnis::NichtsGefunden;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                QStringLiteral(" konnte nicht gelesen werden (") + f.errorString() +
+                                QStringLiteral(")."));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return false;
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                QStringLiteral(" konnte nicht ganz gelesen werden (") + f.errorString() +
+                                QStringLiteral(")."));
     text = decode(bytes, enc);
-    return true;
+    return Ergebnis::Erledigt;
 }
 
-bool writeFile(const QString& path, const QString& text, TextEncoding enc)
+Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc)
 {
+    return writeBytes(path, encode(text, enc));
+}
+
+Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
+{
+    const bool hatteDatei = QFileInfo::exists(path);
+    // No direct-write fallback: the old file is replaced only by a complete new one.
     QSaveFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(text, enc);
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+    // QSaveFile::commit() renames the new file over the old one even when its
+    // last buffered write failed (a full disk left settings files empty), so
+    // the write, the flush and the sync are each checked before the commit.
+    errno = 0;
+    bool ok = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
+    if (ok && f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL)
+        ok = false; // a network share may report a full disk only here
+    if (!ok) {
+        const int errNr = errno;
+        const Ergebnis e = schreibFehler(path, f, bytes.size(), errNr, hatteDatei);
+        f.cancelWriting();
+        return e;
+    }
+    errno = 0;
+    if (!f.commit())
+        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+    return Ergebnis::Erledigt;
 }
 } // namespace TextCodec

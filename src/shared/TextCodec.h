@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,15 @@ QStringList splitLines(const QString& text);
 // All line ends turned into LF.
 QString normalizeLineEnds(const QString& text);
 
-// Reads a whole file; false when it cannot be opened.
-bool readFile(const QString& path, TextEncoding enc, QString& text);
-// Writes a whole file (replacing it); false on any error.
-bool writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
+// Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
+// reason naming the file) when it cannot be read.
+Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
+// Writes a whole file, replacing it only when every byte reached the disk: on
+// any failure (a full disk, no rights) the old file stays byte for byte and
+// grund() is the German message, e.g. 'Die Datei "Kalv7a.pref" konnte nicht
+// geschrieben werden: Auf dem Datenträger ist kein Platz mehr frei. ...'.
+// Every text file the program writes goes through here.
+Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
+// The same for bytes already encoded.
+Ergebnis writeBytes(const QString& path, const QByteArray& bytes);
 } // namespace TextCodec

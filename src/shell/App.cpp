@@ -186,7 +186,7 @@ bool App::Event_UnhandledException(const QString& className)
 
 void App::DisplayDatabaseError(int code, const QString& message)
 {
-    Dialogs::message(QStringLiteral("Datenbankfehler: ") + QString::number(code) + QStringLiteral("\n\n") + message);
+    showDatabaseError(code, message);
 }
 
 void App::PageSetup2()

@@ -63,24 +63,29 @@ bool stufeGueltig(int grade)
     return grade >= 5 && grade <= 10;
 }
 
+Ergebnis leseKlasse()
+{
+    using namespace globalsModule;
+    auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler ORDER BY rowid LIMIT 1"));
+    if (!rs)
+        return Ergebnis::fehler(SekIDB.lastError());
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    // A pupil without class keeps the typed name: the settings file and the
+    // backup copies are named after it.
+    const QString k = rs->first().text(QStringLiteral("Klasse"));
+    if (!k.trimmed().isEmpty())
+        Klasse = k;
+    Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
+    return Ergebnis::Erledigt;
+}
+
 bool ersteTransaktion()
 {
     using namespace globalsModule;
     Transaction t(SekIDB);
     if (t.tableExists(QStringLiteral("Kompetenzen")))
         t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
-    if (t.ok() && t.tableExists(QStringLiteral("Schueler"))) {
-        auto rs = t.query(QStringLiteral("SELECT rowid, Klasse, Jahrgang FROM Schueler ORDER BY rowid LIMIT 1"));
-        if (rs && !rs->isEmpty()) {
-            // A pupil without class keeps the typed name: the settings file and
-            // the backup copies are named after it.
-            const QString k = rs->first().text(QStringLiteral("Klasse"));
-            if (!k.trimmed().isEmpty())
-                Klasse = k;
-            Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
-        }
-    }
-    PruefeIVK(Jhrg);
     if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
                               "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
@@ -129,8 +134,13 @@ bool stempeln()
 bool klasseEinrichten(const QDate& heute)
 {
     using namespace globalsModule;
-    ersteTransaktion();
-    Datumskorrektur();
+    const Ergebnis klasse = leseKlasse();
+    PruefeIVK(Jhrg);
+    // A write-protected file was named at the login; its repairs wait for a
+    // writable one. Pupils that cannot be read are not repaired either.
+    bool reparieren = !SekIDB.isReadOnly() && !klasse.fehlgeschlagen();
+    reparieren = reparieren && ersteTransaktion();
+    reparieren = reparieren && Datumskorrektur();
     Hj = halbjahr(heute);
     KlStufe = stufeAusKlasse(Klasse);
     if (IVKI) {
@@ -145,10 +155,24 @@ bool klasseEinrichten(const QDate& heute)
     Jahresfolge();
     Schuljahr = Anmeldung::schuljahr(heute);
 
-    const bool gueltig = stufeGueltig(KlStufe);
+    const bool gueltig = klasse.art() != Ergebnis::Fehler && stufeGueltig(KlStufe);
+    if (klasse.fehlgeschlagen()) {
+        // Without the pupils every list would stay empty, unexplained.
+        Dialogs::message(QStringLiteral("Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen "
+                                        "werden."),
+                         klasse.grund() +
+                             QStringLiteral("\n\nDie Arbeitsfenster bleiben geschlossen. Bitte das Programm neu "
+                                            "starten, wenn kein anderes Programm die Klassen-Datenbank mehr "
+                                            "benutzt, oder mit einer guten Sicherungskopie weiterarbeiten."));
+    } else if (klasse.nichtsGefunden()) {
+        Dialogs::message(QStringLiteral("In der Klassen-Datenbank ist kein Schüler eingetragen."),
+                         QStringLiteral("Die Schülerlisten bleiben leer, bis die Schüler mit dem Programm, das die "
+                                        "Klassen-Datenbank verwaltet, eingetragen sind."));
+    }
     if (gueltig) {
-        stempeln();
-    } else {
+        if (reparieren)
+            stempeln();
+    } else if (!klasse.fehlgeschlagen()) {
         // No stage code can be formed: nothing gets the invalid one.
         Dialogs::message(QStringLiteral("Die Klassenstufe der Klasse ") + Klasse +
                              QStringLiteral(" kann nicht bestimmt werden (erlaubt sind die Stufen 5 bis 10)."),

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,8 +19,13 @@ void PruefeIVK(const QString& jhrg);
 // False when today's date cannot be written in the program's date form.
 bool datumsformatOk(const QDate& d);
 
-// Deletes competence rows without grid kind, takes class and year group from
-// the first pupil, creates KompetenzenFach when missing. One transaction.
+// Class name and year group from the first pupil row (a read apart from the
+// repairs, so that a locked or write-protected file still names its class).
+// NichtsGefunden when there is no pupil, Fehler with a German text when the
+// pupils cannot be read.
+Ergebnis leseKlasse();
+// Deletes competence rows without grid kind, creates KompetenzenFach when
+// missing. One transaction.
 bool ersteTransaktion();
 // Empty birthdays become "1900-01-01".
 bool Datumskorrektur();
@@ -30,7 +37,9 @@ bool stempeln();
 bool stufeGueltig(int grade);
 
 // Everything from the repairs to the remark headings, for the date given.
-// False when the class's grade lies outside 5 to 10: then nothing is stamped,
-// the teacher is told, and the work windows stay closed.
+// False when the pupils cannot be read or the class's grade lies outside 5 to
+// 10: then nothing is stamped, the teacher is told, and the work windows stay
+// closed. The repairs are left out on a read-only file, and after the first
+// that fails (a lock held by another program would fail them all).
 bool klasseEinrichten(const QDate& heute);
 } // namespace Einrichtung

@@ -21,13 +21,10 @@ bool gleich(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// tableInfo: the fixed "PRAGMA table_info(...)" statement of the table.
-bool hatSpalte(Transaction& t, const char* tableInfo, const QString& column)
+// rs: the result of the table's "PRAGMA table_info(...)".
+bool hatSpalte(const std::optional<ResultSet>& rs, const QString& column)
 {
-    auto rs = t.query(QLatin1String(tableInfo));
-    if (!rs)
-        return false;
-    for (int i = 0; i < rs->size(); ++i)
+    for (int i = 0; rs && i < rs->size(); ++i)
         if (gleich(rs->row(i).text(QStringLiteral("name")), column))
             return true;
     return false;
@@ -62,19 +59,81 @@ QString findeDatenbank(bool pfadneu)
     return QFileInfo(gewaehlt).absoluteFilePath();
 }
 
-bool oeffne(const QString& path)
+bool schreibgeschuetzt(const QString& path)
+{
+    const QFileInfo ordner(QFileInfo(path).absolutePath());
+    const auto schreibBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // SQLite writes its journal beside the file, so the folder counts too.
+    return DateiverwaltungUa::istSchreibgeschuetzt(path) || !ordner.isWritable() ||
+           !(ordner.permissions() & schreibBits);
+}
+
+bool oeffne(const QString& path, bool nurLesen)
 {
     using R = Database::OpenResult;
-    const R r = globalsModule::SekIDB.open(path, ClassDatabase::key());
-    if (r == R::Ok)
-        return true;
-    const int code = r == R::NotADatabase ? 26 : r == R::Missing ? 14 : 1;
-    App::DisplayDatabaseError(code, globalsModule::SekIDB.lastError());
-    return false;
+    using Z = Database::Zugriff;
+    Database& db = globalsModule::SekIDB;
+    globalsModule::DBbeschaedigt = false;
+    const R r = db.open(path, ClassDatabase::key(), nurLesen ? Z::NurLesen : Z::Schreiben);
+    if (r != R::Ok) {
+        const int code = r == R::NotADatabase ? 26 : r == R::Missing ? 14 : db.lastErrorCode();
+        showDatabaseError(code, db.lastError());
+        return false;
+    }
+    // A class database is made by another program and always holds Schueler:
+    // an empty file (which SQLite would take for an empty database) or any
+    // other SQLite file is refused before anything could be written into it.
+    auto tabelle = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = "
+                                           "'Schueler' COLLATE NOCASE"));
+    if (!tabelle || tabelle->isEmpty()) {
+        const int code = tabelle ? 26 : db.lastErrorCode();
+        const QString text = tabelle ? QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+                                           QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle "
+                                                          "Schueler).")
+                                     : db.lastError();
+        db.close();
+        showDatabaseError(code, text);
+        return false;
+    }
+    const Ergebnis pruefung = db.quickCheck();
+    if (pruefung.fehlgeschlagen()) {
+        globalsModule::DBbeschaedigt = true;
+        Dialogs::message(
+            QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
+            pruefung.grund() +
+                QStringLiteral("\n\nDamit der Schaden nicht größer wird, ist sie nur zum Lesen geöffnet: Eingaben "
+                               "können nicht gespeichert werden. Bitte mit einer guten Sicherungskopie "
+                               "weiterarbeiten.\nEine Sicherungskopie dieser Datei wird als beschädigt benannt "
+                               "(\"... beschädigt.rbd\") und darf keine gute Sicherungskopie ersetzen."));
+        if (!db.isReadOnly() && db.open(path, ClassDatabase::key(), Z::NurLesen) != R::Ok) {
+            showDatabaseError(db.lastErrorCode(), db.lastError());
+            return false;
+        }
+    }
+    return true;
 }
+
+namespace {
+bool hatIdent(Database& db, const char* tableInfo)
+{
+    return hatSpalte(db.query(QLatin1String(tableInfo)), QStringLiteral("Ident"));
+}
+
+// Whether the upgrade has anything to add; reads only, so that an up-to-date
+// file is not locked for writing at every login.
+bool upgradeNoetig()
+{
+    Database& db = globalsModule::SekIDB;
+    return !db.tableExists(QStringLiteral("ZBemerkung")) ||
+           (db.tableExists(QStringLiteral("Schule")) && !hatIdent(db, "PRAGMA table_info(Schule)")) ||
+           (db.tableExists(QStringLiteral("Jahrgaenge")) && !hatIdent(db, "PRAGMA table_info(Jahrgaenge)"));
+}
+} // namespace
 
 bool upgrade()
 {
+    if (!upgradeNoetig())
+        return true;
     Transaction t(globalsModule::SekIDB);
     if (!t.tableExists(QStringLiteral("ZBemerkung")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, "
@@ -91,8 +150,8 @@ bool upgrade()
         {"Jahrgaenge", "PRAGMA table_info(Jahrgaenge)", "ALTER TABLE Jahrgaenge ADD Column Ident VarChar"},
     };
     for (const IdentSpalte& s : identSpalte) {
-        if (t.ok() && t.tableExists(QLatin1String(s.table)) && !hatSpalte(t, s.tableInfo, QStringLiteral("Ident")) &&
-            t.ok())
+        if (t.ok() && t.tableExists(QLatin1String(s.table)) &&
+            !hatSpalte(t.query(QLatin1String(s.tableInfo)), QStringLiteral("Ident")) && t.ok())
             t.exec(QLatin1String(s.alter));
     }
     return t.commit();
@@ -144,20 +203,23 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     }
     globalsModule::OrdnKlasse = QFileInfo(datei).absolutePath();
     DateiverwaltungUa::DBPfad = datei;
-    if (DateiverwaltungUa::istSchreibgeschuetzt(datei))
+    // Opened read-only, so that nothing is written into it and later writes
+    // report their own database errors.
+    const bool nurLesen = Anmeldung::schreibgeschuetzt(datei);
+    if (nurLesen)
         Dialogs::message(QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
 
-    if (!Anmeldung::oeffne(datei)) {
+    if (!Anmeldung::oeffne(datei, nurLesen)) {
         DateiverwaltungUa::DBPfad.clear();
         return Ergebnis::Beenden;
     }
-    Anmeldung::upgrade();
+    if (!globalsModule::SekIDB.isReadOnly())
+        Anmeldung::upgrade();
     DateiverwaltungUa::prefspeichern();
 
     globalsModule::password = Anmeldung::gespeichertesPasswort();
     const QString digest = ClassDatabase::passwordDigest(passwort);
-    if (globalsModule::password.isEmpty() &&
-        gleich(digest, ClassDatabase::passwordDigest(ClassDatabase::initialPassword()))) {
+    if (globalsModule::password.isEmpty() && gleich(digest, ClassDatabase::initialPasswordDigest())) {
         Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen und mit diesem neuen Passwort das "
                                         "Programm starten.\nDann die Datenbank der Klasse auswählen, (Endung: "
                                         "'.rbd')."));

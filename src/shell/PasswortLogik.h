@@ -35,8 +35,13 @@ namespace Anmeldung {
 QString schuljahr(const QDate& d);
 // Finds the class database file: the stored path, else the chooser. "" = none.
 QString findeDatenbank(bool pfadneu);
-// Opens the file into SekIDB (plain, else with the key); false after the message.
-bool oeffne(const QString& path);
+// The file cannot be written (its mode bits or its folder's, which the
+// superuser would ignore): it is opened read-only.
+bool schreibgeschuetzt(const QString& path);
+// Opens the file into SekIDB (plain, else with the key; read-only when asked
+// or when it proves damaged); false after the message when it cannot be
+// opened or is no class database. Writes nothing into the file.
+bool oeffne(const QString& path, bool nurLesen = false);
 // Brings ZBemerkung and the Ident columns up to date in one transaction.
 bool upgrade();
 // The stored digest of the first Schule row ("" when none).

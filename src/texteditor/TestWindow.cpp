@@ -6,7 +6,6 @@
 #include "printing/Druck.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
-#include "richtext/PlainText.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
@@ -461,18 +460,17 @@ void TestWindow::StyledTextLaden_Action()
 
 // ---- Saving
 
-bool TestWindow::schreibe(const QString& pfad, const QString& text, int encoding)
+bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
 {
-    bool ok = false;
+    Ergebnis r;
     {
         const Wartecursor warten;
-        ok = TextCodec::writeFile(pfad, text, TextEncoding(encoding));
+        // Through a temporary file: on any failure the old file stays as it was.
+        r = TextCodec::writeBytes(pfad, bytes);
     }
-    if (!ok)
-        GUDialogs::showError(QStringLiteral("Die Datei \"") + dateiname(pfad) +
-                                 QStringLiteral("\" konnte nicht geschrieben werden."),
-                             QString());
-    return ok;
+    if (r.fehlgeschlagen())
+        GUDialogs::showError(r.grund(), QString());
+    return r.erledigt();
 }
 
 void TestWindow::export_Action()
@@ -483,9 +481,7 @@ void TestWindow::export_Action()
                                                      startOrdner(m_currentFolderItem), vorschlag);
     if (pfad.isEmpty())
         return;
-    // Our RTF is ASCII: the text is its bytes.
-    const QByteArray rtf = TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout());
-    if (schreibe(pfad, QString::fromLatin1(rtf), int(TextEncoding::Utf8)))
+    if (schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
         m_currentFolderItem = pfad;
 }
 
@@ -516,7 +512,7 @@ void TestWindow::Speichern(const QString& kind)
     if (pfad.isEmpty())
         return;
     // Paragraphs separated by CR, objects give nothing, no byte-order mark.
-    if (!schreibe(pfad, richtext::plainText(m_TestDisplay->document()), int(TextDateien::codierungVon(zeile))))
+    if (!schreibe(pfad, TextDateien::alsText(m_TestDisplay->document(), TextDateien::codierungVon(zeile))))
         return;
     m_currentFolderItem = pfad;
     setWindowTitle(dateiname(pfad));
@@ -530,7 +526,7 @@ void TestWindow::FindButton1111_Action()
                                     startOrdner(m_currentFolderItem), vorschlag);
     if (pfad.isEmpty())
         return;
-    schreibe(pfad, QString::fromUtf8(TextDateien::alsHtml(m_TestDisplay->document())), int(TextEncoding::Utf8));
+    schreibe(pfad, TextDateien::alsHtml(m_TestDisplay->document()));
 }
 
 // ---- Printing

@@ -141,7 +141,8 @@ private:
     void Event_Open();
     // Asks before a changed document is replaced or closed.
     bool darfVerwerfen(const QString& explanation, const QString& verb);
-    bool schreibe(const QString& path, const QString& text, int encoding);
+    // Writes a file; a failure is told with its reason.
+    bool schreibe(const QString& path, const QByteArray& bytes);
 
     QMenuBar* m_leiste = nullptr; // the shared menu bar, when there is one
     QString m_currentFolderItem;

@@ -21,8 +21,12 @@ void ListFuellSch(QTreeWidget* list, int& count)
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});
     list->clear();
-    if (!rs)
+    if (!rs) {
+        // An empty list would look like a class without pupils.
+        Dialogs::message(QStringLiteral("Die Schülerliste kann nicht aus der Klassen-Datenbank gelesen werden."),
+                         globalsModule::SekIDB.lastError());
         return;
+    }
     QStringList keys;
     QList<int> numbers;
     SortiereSchueler1(*rs, keys, numbers);

@@ -7,7 +7,8 @@ class QTreeWidget;
 // The shared list controls: the pupil list and the grid-file popup.
 namespace MenueListboxPopup {
 // Refills the list (>= 3 columns) with the pupils of the year group
-// globalsModule::Jhrg; count receives the number of rows added.
+// globalsModule::Jhrg; count receives the number of rows added. A read error
+// is told, not shown as an empty list.
 void ListFuellSch(QTreeWidget* list, int& count);
 // Sets the surname cell bold in the rows whose surname begins with the
 // character and scrolls the first of them to the third visible row.

@@ -207,3 +207,65 @@ TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
     w->Import_Action();
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
+
+// A database error stops a bulk run at that pupil: the ones before are kept,
+// the failed one is rolled back, the rest are not touched, and one message says so.
+TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
+{
+    const QString wurzel = tempPath("Kurse");
+    for (const char* name : {"BeckerLea", "DemirElif", "ZimmermannMarie"}) {
+        QDir().mkpath(wurzel + "/Kurs Deu");
+        QFile f(wurzel + "/Kurs Deu/KompFueb " + name + ".txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("450000000;;;\n");
+    }
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer IN (2, 5, 28)"));
+    for (int nr : {2, 5, 28}) {
+        ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, "
+                              "Komp4) VALUES (?, ?, 'Eng', 'Fueb', '200000000', '', '', '')",
+                              {nr, globalsModule::stufe}));
+        ASSERT_TRUE(
+            KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
+    }
+    auto komp1 = [this](int nr) { return KompetenzZeilen::lesen(db(), nr, globalsModule::stufe, "Fueb")->komp[0]; };
+
+    for (const char* lauf : {"Mittelwerte", "Import"}) {
+        SCOPED_TRACE(lauf);
+        for (const char* wann : {"UPDATE", "INSERT"})
+            ASSERT_TRUE(db().exec(QStringLiteral("DROP TRIGGER IF EXISTS nein") + QLatin1String(wann)));
+        for (int nr : {2, 5, 28})
+            ASSERT_TRUE(KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"111111111", "", "", ""},
+                                                   "bleibt"));
+        // Elif Demir's row cannot be written.
+        for (const char* wann : {"UPDATE", "INSERT"})
+            ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER nein%1 BEFORE %1 ON Kompetenzen WHEN NEW.SchNummer = "
+                                                 "5 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
+                                      .arg(QLatin1String(wann))));
+        dialogs.log.clear();
+        waehle({2, 5, 28});
+        if (QLatin1String(lauf) == QLatin1String("Import")) {
+            dialogs.answer(wurzel).answer(wurzel).answer(wurzel);
+            w->Import_Action();
+        } else {
+            w->MittelwDaten_Action();
+        }
+        EXPECT_NE(komp1(2), "111111111") << "Lea Becker, before the error, is stored";
+        EXPECT_EQ(komp1(5), "111111111") << "Elif Demir is rolled back";
+        EXPECT_EQ(komp1(28), "111111111") << "Marie Zimmermann is not touched";
+        QList<AskedDialog> meldungen;
+        int ordner = 0;
+        for (const AskedDialog& a : dialogs.log) {
+            if (a.kind == QLatin1String("folder"))
+                ++ordner;
+            else
+                meldungen << a;
+        }
+        EXPECT_EQ(ordner, QLatin1String(lauf) == QLatin1String("Import") ? 2 : 0);
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_EQ(meldungen[0].text, "Datenbankfehler: gesperrt");
+        EXPECT_TRUE(meldungen[0].explanation.startsWith("Gespeichert sind die Schüler vor Elif Demir (1 von 3 "
+                                                        "ausgewählten)."))
+            << meldungen[0].explanation.toStdString();
+        dialogs.answers.clear();
+    }
+}

@@ -160,9 +160,7 @@ TEST_F(KompImportTest, CourseFoldersInThreeEncodingsFillBothTables)
         faecher << k.fach;
     EXPECT_EQ(faecher, QStringList({"Deu", "Eng", "Ges", "Mat", "Phy"}));
 
-    bool ok = false;
-    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, f, ok));
-    EXPECT_TRUE(ok);
+    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, f).erledigt());
     EXPECT_EQ(fachZeilen("Deu"), QList<QStringList>{QStringList({"200000000", "100000000", "000000000", "555555555"})});
     EXPECT_EQ(fachZeilen("Phy"), QList<QStringList>{QStringList({"3", "", "", ""})});
     EXPECT_EQ(fachZeilen("Ges"), QList<QStringList>{QStringList({"7a9 60000", "x", "", ""})});
@@ -180,7 +178,7 @@ TEST_F(KompImportTest, CourseFoldersInThreeEncodingsFillBothTables)
     EXPECT_EQ(z.zusatz, "bleibt");
 
     // A second import edits the same rows.
-    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei), ok));
+    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei)).erledigt());
     EXPECT_EQ(fachZeilen("Deu").size(), 1);
     EXPECT_EQ(fachZeilen("Mat").size(), 1);
 }
@@ -191,9 +189,7 @@ TEST_F(KompImportTest, PupilWithoutFilesKeepsItsRow)
     schreibeDatei(wurzel + "/Kurs Deu", "KompFueb BeckerLea.txt", TextEncoding::Utf8, "555555555");
     const Funde f = lies(wurzel, datei);
     EXPECT_EQ(f.dateien, 0);
-    bool ok = false;
-    EXPECT_FALSE(schreibe(db(), nr, globalsModule::stufe, f, ok));
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(schreibe(db(), nr, globalsModule::stufe, f).nichtsGefunden());
     EXPECT_EQ(fueb(nr).komp[0], "123450003");
     EXPECT_EQ(fueb(nr).komp[3], "4");
     EXPECT_TRUE(lies(tempPath("fehlt"), datei).kurse.isEmpty());
@@ -203,25 +199,24 @@ TEST_F(KompImportTest, NewCrossSubjectRowGetsZerosAndEmptyRemark)
 {
     ASSERT_TRUE(db().exec("DELETE FROM Kompetenzen WHERE SchNummer = ?", {nr}));
     schreibeDatei(wurzel + "/Kurs Deu", datei, TextEncoding::Utf8, "3");
-    bool ok = false;
-    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei), ok));
+    ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei)).erledigt());
     const auto z = fueb(nr);
     ASSERT_TRUE(z.gefunden);
     EXPECT_EQ(z.komp, (std::array<QString, 4>{"300000003", "000000000", "000000000", ""}));
     EXPECT_EQ(z.zusatz, "");
 }
 
-TEST_F(KompImportTest, DatabaseErrorRollsThePupilBackAndSaysSo)
+TEST_F(KompImportTest, DatabaseErrorRollsThePupilBackForTheCaller)
 {
     schreibeDatei(wurzel + "/Kurs Deu", datei, TextEncoding::Utf8, "3");
     ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE UPDATE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                           "END"));
     ASSERT_TRUE(db().exec("CREATE TRIGGER nein2 BEFORE INSERT ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                           "END"));
-    bool ok = true;
-    EXPECT_FALSE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei), ok));
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    const Ergebnis r = schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei));
+    EXPECT_TRUE(r.fehlgeschlagen());
+    EXPECT_EQ(r.grund(), "Datenbankfehler: gesperrt");
+    EXPECT_TRUE(dialogs.log.isEmpty()) << "the caller tells the teacher";
     EXPECT_TRUE(fachZeilen("Deu").isEmpty() || fachZeilen("Deu").first().first() != "3");
 }
 
@@ -230,10 +225,8 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
     ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = ?", {nr}));
     ASSERT_TRUE(KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb",
                                            {"555555555", "444444444", "333333333", "222222222"}, "bleibt"));
-    bool ok = false;
     // No subject row: nothing written.
-    EXPECT_FALSE(mittelAusFachdaten(db(), nr, globalsModule::stufe, ok));
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(mittelAusFachdaten(db(), nr, globalsModule::stufe).nichtsGefunden());
     EXPECT_EQ(fueb(nr).komp[0], "555555555");
 
     const QString ins = "INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
@@ -242,7 +235,7 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
     ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Eng", "030000000", "", "300000000", ""}));
     ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Mat", "040000004", "", "", ""}));
     ASSERT_TRUE(db().exec(ins, {nr, "072", "Mat", "555555555", "", "", ""})); // another stage
-    EXPECT_TRUE(mittelAusFachdaten(db(), nr, globalsModule::stufe, ok));
+    EXPECT_TRUE(mittelAusFachdaten(db(), nr, globalsModule::stufe).erledigt());
     const auto z = fueb(nr);
     EXPECT_EQ(z.komp[0], "030000003");
     EXPECT_EQ(z.komp[1], "100000001");

@@ -368,7 +368,7 @@ TEST(FerienDemo, ShippedFileReadsWhole)
 {
     QString text;
     const QString path = QStringLiteral(KALV_PROGRAM_DIR "/Ferien.txt");
-    ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text));
+    ASSERT_TRUE(TextCodec::readFile(path, TextEncoding::Utf8, text).erledigt());
     const QStringList lines = TextCodec::splitLines(text);
     QStringList nonEmpty;
     for (const QString& l : lines)

@@ -164,6 +164,19 @@ TEST_F(ListWidgets, StripedListStripesHoverAndGermanSort)
     EXPECT_EQ(list.item(0, 1)->text(), "Özdemir");
 }
 
+TEST(GermanRowOrder, UmlautsSortAsSpelledOut)
+{
+    const QStringList texte{"Zoe", "Ärger", "Ober", "Öl", "ärmel"};
+    QStringList auf;
+    for (int i : germanRowOrder(texte, Qt::AscendingOrder))
+        auf << texte[i];
+    EXPECT_EQ(auf, QStringList({"Ärger", "ärmel", "Ober", "Öl", "Zoe"}));
+    QStringList ab;
+    for (int i : germanRowOrder(texte, Qt::DescendingOrder))
+        ab << texte[i];
+    EXPECT_EQ(ab, QStringList({"Zoe", "Öl", "Ober", "ärmel", "Ärger"}));
+}
+
 TEST_F(ListWidgets, HeaderStripFollowsListAndDrawsHeadings)
 {
     QWidget w;

@@ -179,7 +179,7 @@ TEST_F(BibliothekDatei, MissingFileKeepsTheSlotsStoreAndReloadKeepOrder)
     EXPECT_EQ(l.box, QStringList({"1:", "2:", "3:"}));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    ASSERT_TRUE(TextCodec::writeFile(pfad(), QStringLiteral("(1:Sport)S\n(2:Musik)M1\nM2\n")));
+    ASSERT_TRUE(TextCodec::writeFile(pfad(), QStringLiteral("(1:Sport)S\n(2:Musik)M1\nM2\n")).erledigt());
     ASSERT_TRUE(BemBibliothek::lesen(ordner, QStringLiteral("Neigung.txt"), l));
     l.setzeBlock(l.zielZeile(QStringLiteral("3:Chor"), l.boxIndex), QStringLiteral("3:Chor"),
                  QStringLiteral("XYZ sang im Chor."));
@@ -192,7 +192,7 @@ TEST_F(BibliothekDatei, MissingFileKeepsTheSlotsStoreAndReloadKeepOrder)
     l.setzeBlock(1, QStringLiteral("2:Musik"), QStringLiteral("   "));
     ASSERT_TRUE(BemBibliothek::speichern(ordner, QStringLiteral("Neigung.txt"), l));
     QString inhalt;
-    ASSERT_TRUE(TextCodec::readFile(pfad(), TextEncoding::Utf8, inhalt));
+    ASSERT_TRUE(TextCodec::readFile(pfad(), TextEncoding::Utf8, inhalt).erledigt());
     EXPECT_EQ(inhalt, QStringLiteral("(1:Sport)S\n(3:Chor)XYZ sang im Chor.\n"));
     EXPECT_FALSE(BemBibliothek::speichern(QString(), QStringLiteral("Neigung.txt"), l));
 }

@@ -62,8 +62,8 @@ TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
     const QString text =
         QStringLiteral("Bemerkungen (z.B. Neigungskurse):\r\nSchach-AG\r\n\r\nBemerkungen zu den "
                        "Noten:\r\n\r\nBericht zur individuellen Lernentwicklung:\r\nZeile 1\r\nZeile 2\r\n");
-    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")), text));
-    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("BeckerLea.txt")), text));
+    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")), text).erledigt());
+    ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("BeckerLea.txt")), text).erledigt());
 
     const auto a = BemDaten::ladeSchueler(kDAngelo, "071");
     ASSERT_TRUE(a.has_value());

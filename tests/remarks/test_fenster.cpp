@@ -301,8 +301,8 @@ TEST_F(FensterTest, LibraryStoreFromTheSectionField)
     c->setEditText(QStringLiteral("3:Chor"));
     w->TexteSichernNeig_Action();
     QString inhalt;
-    ASSERT_TRUE(
-        TextCodec::readFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")), TextEncoding::Utf8, inhalt));
+    ASSERT_TRUE(TextCodec::readFile(QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")), TextEncoding::Utf8, inhalt)
+                    .erledigt());
     EXPECT_EQ(inhalt, QStringLiteral("(1:Sport)S\n(2:Musik)M\n(3:Chor)XYZ sang im Chor.\nZweite Zeile (Alt)\n"));
     EXPECT_EQ(c->count(), 6);
     EXPECT_EQ(c->currentText(), QStringLiteral("4:"));

@@ -26,6 +26,7 @@ TEST(BackupName, DateTimeAndBase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(sicherungsName(c.file, c.when), c.name);
+    EXPECT_EQ(sicherungsName("7b.rbd", dez, true), "7b(10.12. 16.56) beschädigt.rbd");
 }
 
 class BackupTest : public KalvTest {
@@ -138,4 +139,16 @@ TEST_F(BackupTest, FailuresSayKopierfehler)
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[1].text, "Kopierfehler");
     EXPECT_TRUE(copies().isEmpty());
+}
+
+// A database the login found damaged: the question says so, and its copy is
+// named so that it never passes for a good one.
+TEST_F(BackupTest, DamagedDatabaseGetsADamagedCopy)
+{
+    DBbeschaedigt = true;
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("beschädigt")) << dialogs.log[0].explanation.toStdString();
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
 }

@@ -6,6 +6,8 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <sqlite3.h>
+
 using namespace globalsModule;
 
 TEST(Zerlege, FieldsAndTrailingEmptyField)
@@ -151,9 +153,63 @@ TEST_F(DatabaseTest, BoundValuesKeepQuotesAndTransactionsRollBack)
     EXPECT_TRUE(plain.isEncrypted());
 }
 
-TEST(Passwords, DigestIsBase64OfMd5)
+// A transaction that ends neither committed nor failed takes nothing with it.
+TEST_F(DatabaseTest, UnfinishedTransactionRollsBackSilently)
+{
+    const QString path = tempPath("t.rbd");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(db.exec("CREATE TABLE Schueler(SchNummer Integer)"));
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.exec("INSERT INTO Schueler VALUES (1)"));
+        EXPECT_EQ(db.query("SELECT * FROM Schueler")->size(), 1); // visible inside
+    }
+    EXPECT_EQ(db.query("SELECT * FROM Schueler")->size(), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    // The connection is free for the next one.
+    Transaction t(db);
+    EXPECT_TRUE(t.exec("INSERT INTO Schueler VALUES (2)"));
+    EXPECT_TRUE(t.commit());
+    EXPECT_EQ(db.query("SELECT * FROM Schueler")->size(), 1);
+}
+
+TEST(DatabaseErrors, GermanSentenceBeforeTheOriginal)
+{
+    struct Fall {
+        int code;
+        const char* beginn;
+    } faelle[] = {
+        {SQLITE_BUSY, "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt."},
+        {SQLITE_LOCKED, "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt."},
+        {SQLITE_NOTADB, "Die Datei ist keine Klassen-Datenbank"},
+        {SQLITE_CORRUPT, "Die Klassen-Datenbank ist beschädigt."},
+        {SQLITE_READONLY, "Die Klassen-Datenbank ist schreibgeschützt"},
+        {SQLITE_READONLY_DBMOVED, "Die Klassen-Datenbank ist schreibgeschützt"},
+        {SQLITE_FULL, "Auf dem Datenträger ist kein Platz mehr frei."},
+        {SQLITE_IOERR_WRITE, "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden"},
+        {SQLITE_CANTOPEN, "Die Klassen-Datenbank kann nicht geöffnet werden."},
+    };
+    for (const Fall& f : faelle) {
+        const QString t = Database::fehlertext(f.code, "original text");
+        EXPECT_TRUE(t.startsWith(QString::fromUtf8(f.beginn))) << f.code << ": " << t.toStdString();
+        EXPECT_TRUE(t.endsWith(" (original text)")) << t.toStdString();
+    }
+    // A trigger's own message stays as it is.
+    EXPECT_EQ(Database::fehlertext(SQLITE_CONSTRAINT, "gesperrt"), "gesperrt");
+}
+
+// The stored digest is pinned: a digest of Latin-1 bytes would differ.
+TEST(Passwords, DigestIsBase64OfMd5OfUtf8)
 {
     EXPECT_EQ(ClassDatabase::passwordDigest(""), "1B2M2Y8AsgTpgAmY7PhCfg==");
+    // Its Latin-1 bytes would give "xA8OIjlulo+Aoo5udRP6GQ==".
+    EXPECT_EQ(ClassDatabase::passwordDigest("Geheim-ß"), "MTw6mAigK7raeVJa94uYjg==");
+    EXPECT_EQ(ClassDatabase::initialPasswordDigest(), ClassDatabase::passwordDigest("kalvestra"));
+    EXPECT_EQ(ClassDatabase::key(), "quarz");
 }
 
 #include "shared/PageSetupText.h"

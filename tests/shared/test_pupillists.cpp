@@ -74,7 +74,7 @@ TEST_F(PupilListTest, FillsYearGroupInGermanOrder)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(PupilListTest, EmptyOrBrokenYearGroupEmptiesTheList)
+TEST_F(PupilListTest, EmptyYearGroupEmptiesTheListAndAReadErrorIsTold)
 {
     for (const QString& jahrgang : {QString(), QString("2018"), QString("2019' OR '1'='1")}) {
         QTreeWidget list;
@@ -85,7 +85,8 @@ TEST_F(PupilListTest, EmptyOrBrokenYearGroupEmptiesTheList)
         EXPECT_EQ(list.topLevelItemCount(), 0) << jahrgang.toStdString();
         EXPECT_EQ(count, 0);
     }
-    // A database error leaves the list empty without a message.
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    // A database error empties the list and says why.
     globalsModule::Jhrg = "2019";
     ASSERT_TRUE(globalsModule::SekIDB.exec("DROP TABLE Schueler"));
     QTreeWidget list;
@@ -94,7 +95,10 @@ TEST_F(PupilListTest, EmptyOrBrokenYearGroupEmptiesTheList)
     ListFuellSch(&list, count);
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(dialogs.log.isEmpty());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Die Schülerliste kann nicht aus der Klassen-Datenbank gelesen werden.");
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("Die Klassen-Datenbank kann diesen Befehl nicht ausführen."))
+        << dialogs.log[0].explanation.toStdString();
 }
 
 TEST(PupilRows, FullFormSplitAtFirstComma)

@@ -111,7 +111,7 @@ protected:
     {
         const QString path = QDir(BemOrdner).filePath(relPath);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(TextCodec::writeFile(path, text));
+        EXPECT_TRUE(TextCodec::writeFile(path, text).erledigt());
         return path;
     }
 };

@@ -147,6 +147,82 @@ TEST_F(Einrichten, GradeOutsideFiveToTenWarnsAndStampsNothing)
               (QStringList{QStringLiteral("062"), QString(), QStringLiteral("0")}));
 }
 
+// A repair that fails (here through a trigger) is rolled back and told once;
+// the class is read all the same, and the repairs after it wait for the next start.
+TEST_F(Einrichten, FailedRepairStillReadsTheClass)
+{
+    struct Fall {
+        const char* name;
+        const char* trigger;
+        bool geburtstageRepariert; // the repair before the failing one was kept
+    } faelle[] = {
+        {"erste", "CREATE TRIGGER nein BEFORE DELETE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); END", false},
+        {"stempeln", "CREATE TRIGGER nein BEFORE UPDATE ON FehlzSch BEGIN SELECT RAISE(ABORT, 'gesperrt'); END", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        globalsModule::reset();
+        dialogs.log.clear();
+        KlassenFixture fx;
+        fx.alt = true;
+        oeffne(fx);
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QString::fromLatin1(f.trigger)));
+        EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+        EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+        EXPECT_EQ(globalsModule::Jhrg, QStringLiteral("2019"));
+        EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+        ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Datenbankfehler: gesperrt"));
+        // Nothing of the failed transaction stays: no stage code anywhere.
+        EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM FehlzSch ORDER BY rowid"), QStringLiteral("Stufe")),
+                  (QStringList{QStringLiteral("062"), QString()}));
+        EXPECT_EQ(werte(QStringLiteral("SELECT Stufe FROM Kompetenzen WHERE KompArt IS NOT NULL ORDER BY rowid"),
+                        QStringLiteral("Stufe")),
+                  (QStringList{QStringLiteral("062"), QString(), QStringLiteral("0")}));
+        EXPECT_EQ(werte(QStringLiteral("SELECT Gebtag FROM Schueler WHERE rowid = 2"), QStringLiteral("Gebtag")),
+                  QStringList{f.geburtstageRepariert ? QStringLiteral("1900-01-01") : QString()});
+        globalsModule::SekIDB.close();
+    }
+}
+
+// A write-protected file gets no repairs, and its class is read.
+TEST_F(Einrichten, ReadOnlyFileIsNotRepaired)
+{
+    KlassenFixture fx;
+    fx.alt = true;
+    db = tempPath(QStringLiteral("Klasse/k.rbd"));
+    ASSERT_TRUE(fx.schreibe(db));
+    ASSERT_EQ(globalsModule::SekIDB.open(db, ClassDatabase::key(), Database::Zugriff::NurLesen),
+              Database::OpenResult::Ok);
+    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_EQ(globalsModule::Jhrg, QStringLiteral("2019"));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("KompetenzenFach")));
+}
+
+// Pupils that cannot be read (their table is gone) keep the work windows closed.
+TEST_F(Einrichten, UnreadablePupilsKeepTheWorkClosed)
+{
+    KlassenFixture fx;
+    oeffne(fx);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TABLE Schueler")));
+    EXPECT_FALSE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(dialogs.log[0].text,
+              QStringLiteral("Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("Die Arbeitsfenster bleiben geschlossen.")));
+}
+
+TEST_F(Einrichten, ClassWithoutPupilsIsTold)
+{
+    KlassenFixture fx;
+    oeffne(fx);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Schueler")));
+    globalsModule::Klasse = QStringLiteral("7a");
+    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("In der Klassen-Datenbank ist kein Schüler eingetragen.")));
+}
+
 TEST_F(Einrichten, FirstPupilWithoutClassKeepsTheTypedName)
 {
     KlassenFixture fx;

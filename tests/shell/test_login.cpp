@@ -280,6 +280,33 @@ TEST_F(NeuesPasswort, CloseBeforeLoginEndsWithoutBackup)
     EXPECT_FALSE(DateiverwaltungUa::DBPfad.isEmpty());
 }
 
+// The upgrade is one transaction: when its last step fails (a table that
+// cannot be altered; the schema has no triggers, so a virtual table stands in),
+// the steps before are rolled back too, and the login goes on.
+TEST_F(NeuesPasswort, FailedUpgradeRollsBackWholeAndTheLoginGoesOn)
+{
+    KlassenFixture fx;
+    fx.alt = true;
+    db = tempPath(QStringLiteral("Klasse 7a/7a.rbd"));
+    ASSERT_TRUE(fx.schreibe(db));
+    {
+        Database d;
+        ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(d.execScript(QStringLiteral("DROP TABLE Jahrgaenge; CREATE VIRTUAL TABLE Jahrgaenge USING "
+                                                "fts4(JahrgSchulform);")));
+    }
+    schreibePref(QStringLiteral("7a"), db);
+    logik.eventOpen();
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("KALVADM7a"), false), E::Angenommen);
+    ASSERT_EQ(dialogs.texts().filter(QStringLiteral("Datenbankfehler")).size(), 1)
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: Die Klassen-Datenbank kann diesen Befehl nicht "
+                                             "ausführen. (virtual tables may not be altered)")));
+    EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
+    EXPECT_FALSE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
+    EXPECT_TRUE(globalsModule::ok1);
+}
+
 TEST(Schuljahr, TurnsOnFirstAugust)
 {
     EXPECT_EQ(Anmeldung::schuljahr(QDate(2016, 7, 31)), QStringLiteral("2015/2016"));

@@ -10,9 +10,9 @@
 QString makeClassDb(const QString& dir, const KlassenDbOptions& options)
 {
     const QString path = QDir(dir).absoluteFilePath(options.klasse + QStringLiteral(".rbd"));
-    QString error;
-    if (!KlassenDb::schreibe(path, options, &error)) {
-        ADD_FAILURE() << "klassendb: " << error.toStdString();
+    const Ergebnis r = KlassenDb::schreibe(path, options);
+    if (!r.erledigt()) {
+        ADD_FAILURE() << "klassendb: " << r.grund().toStdString();
         return {};
     }
     return path;

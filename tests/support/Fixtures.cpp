@@ -8,6 +8,9 @@
 #include "shared/globalsModule.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <filesystem>
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -34,6 +37,13 @@ void KalvTest::SetUp()
     resetAllState();
     QDir(tmp.path()).mkpath(QStringLiteral("Programm"));
     ProgramFolder::setPath(tempPath(QStringLiteral("Programm")));
+}
+
+KalvTest::~KalvTest()
+{
+    // By the bytes of the names, as the file system has them.
+    std::error_code ec;
+    std::filesystem::remove_all(QFile::encodeName(tmp.path()).toStdString(), ec);
 }
 
 void KalvTest::TearDown()

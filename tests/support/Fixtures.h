@@ -13,8 +13,11 @@ public:
 };
 
 // Base fixture: fresh module state, a temporary program folder, scripted dialogs.
+// The folder goes also when a test fails or left files whose names are not
+// UTF-8 (which QTemporaryDir cannot remove).
 class KalvTest : public ::testing::Test {
 protected:
+    ~KalvTest() override;
     void SetUp() override;
     void TearDown() override;
     QString tempPath(const QString& name) const;

@@ -11,6 +11,7 @@
 #include "shell/MenuBar1.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
+#include "support/Stoerungen.h"
 #include "texteditor/TestWindow.h"
 #include "ui/MenuLeiste.h"
 
@@ -222,7 +223,21 @@ TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
     const QString ordner = tempPath("nicht-da/Untitled.html");
     dialogs.answer(ordner);
     w->FindButton1111_Action();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Untitled.html\" konnte nicht geschrieben werden.")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Untitled.html\" konnte nicht geschrieben werden")));
+
+    // A write that fails half-way (a full disk) keeps the old file byte for byte.
+    const QString rtf = tempPath("Brief.rtf");
+    dialogs.answer(rtf);
+    w->export_Action();
+    const QString vorher = pruefsumme(rtf);
+    tippe(QString(300, QLatin1Char('x')));
+    {
+        const Schreibgrenze grenze(lies(rtf).size() + 10);
+        dialogs.answer(rtf);
+        w->export_Action();
+    }
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Brief.rtf\" konnte nicht geschrieben werden")));
+    EXPECT_EQ(pruefsumme(rtf), vorher);
 
     dialogs.answer(QStringLiteral("Abbruch"));
     w->Ausgang1_Action();

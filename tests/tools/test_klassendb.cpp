@@ -405,17 +405,30 @@ TEST_F(KlassenDbTest, RejectsBadOptionsAndKeepsTheOldFile)
         {mit([](auto& o) { o.alt = true, o.passwort = "x"; }), "Klassenkennwort"},
     };
     for (const Fall& f : faelle) {
-        QString error;
-        EXPECT_FALSE(KlassenDb::schreibe(path, f.o, &error));
-        EXPECT_TRUE(error.contains(f.meldung)) << error.toStdString();
+        const Ergebnis r = KlassenDb::schreibe(path, f.o);
+        EXPECT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains(f.meldung)) << r.grund().toStdString();
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), vorher);
 
-    QString error;
-    EXPECT_FALSE(KlassenDb::schreibe(tmp.path() + "/fehlt/x.rbd", {}, &error));
-    EXPECT_TRUE(error.contains("kann nicht angelegt werden")) << error.toStdString();
+    const Ergebnis r = KlassenDb::schreibe(tmp.path() + "/fehlt/x.rbd", {});
+    EXPECT_TRUE(r.grund().contains("kann nicht angelegt werden")) << r.grund().toStdString();
+}
+
+// A target that cannot be replaced (here a folder with content) loses nothing:
+// the folder stays, and the new database is kept and named.
+TEST_F(KlassenDbTest, FailedReplaceKeepsBothAndNamesTheNewFile)
+{
+    const QString ziel = tempPath("7a.rbd");
+    ASSERT_TRUE(QDir().mkpath(ziel + "/inhalt"));
+    const Ergebnis r = KlassenDb::schreibe(ziel, {});
+    ASSERT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().contains("kann nicht ersetzt werden")) << r.grund().toStdString();
+    EXPECT_TRUE(r.grund().contains(ziel + ".neu")) << r.grund().toStdString();
+    EXPECT_TRUE(QFileInfo(ziel + "/inhalt").isDir());
+    EXPECT_TRUE(KlassenDb::pruefe(ziel + ".neu").erledigt());
 }
 
 // The command line tool: German errors with exit code 1, options reach the file.
@@ -452,6 +465,16 @@ TEST_F(KlassenDbTest, CommandLine)
     EXPECT_EQ(lauf({"--out", tempPath("alt.rbd"), "--alt"}, &err), 0) << err.toStdString();
     oeffne(tempPath("alt.rbd"));
     EXPECT_FALSE(db.tableExists("ZBemerkung"));
+    db.close();
+
+    // Checking only: a class database the program opens, else exit code 1.
+    EXPECT_EQ(lauf({"--pruefen", "--out", tempPath("alt.rbd")}, &err), 0) << err.toStdString();
+    QFile leer(tempPath("leer.rbd"));
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    EXPECT_EQ(lauf({"--pruefen", "--out", tempPath("leer.rbd")}, &err), 1);
+    EXPECT_TRUE(err.contains("keine Klassendatenbank")) << err.toStdString();
+    EXPECT_EQ(QFileInfo(tempPath("leer.rbd")).size(), 0);
 }
 
 // The sqlcipher command line shell reads the encrypted file with the key only.

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <filesystem>
+
 namespace KlassenDb {
 namespace {
 
@@ -397,11 +399,9 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
     return w.ok();
 }
 
-bool fehler(QString* error, const QString& text)
+Ergebnis fehler(const QString& text)
 {
-    if (error)
-        *error = text;
-    return false;
+    return Ergebnis::fehler(text);
 }
 
 } // namespace
@@ -434,20 +434,30 @@ QList<int> klassenSchueler()
     return n;
 }
 
-bool schreibe(const QString& path, const KlassenDbOptions& o, QString* error)
+Ergebnis pruefe(const QString& path)
+{
+    Database db;
+    if (db.open(path, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok)
+        return fehler(db.lastError());
+    if (!db.tableExists(QStringLiteral("Schueler")))
+        return fehler(QStringLiteral("Die Datei ist keine Klassendatenbank (ihr fehlt die Tabelle Schueler)."));
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis schreibe(const QString& path, const KlassenDbOptions& o)
 {
     if (path.isEmpty())
-        return fehler(error, QStringLiteral("Es ist keine Datei angegeben."));
+        return fehler(QStringLiteral("Es ist keine Datei angegeben."));
     if (o.klasse.trimmed().isEmpty())
-        return fehler(error, QStringLiteral("Es ist keine Klasse angegeben."));
+        return fehler(QStringLiteral("Es ist keine Klasse angegeben."));
     if (o.jahrgangsstufe < 5 || o.jahrgangsstufe > 10)
-        return fehler(error, QStringLiteral("Die Klassenstufe muss zwischen 5 und 10 liegen."));
+        return fehler(QStringLiteral("Die Klassenstufe muss zwischen 5 und 10 liegen."));
     // The year group becomes part of folder names.
     const QString jhrg = jahrgang(o);
     if (jhrg.contains(QLatin1Char('/')) || jhrg.contains(QLatin1Char('\'')) || jhrg.contains(QLatin1Char('"')))
-        return fehler(error, QStringLiteral("Der Jahrgang darf weder „/“ noch Anführungszeichen enthalten."));
+        return fehler(QStringLiteral("Der Jahrgang darf weder „/“ noch Anführungszeichen enthalten."));
     if (o.alt && !o.passwort.isEmpty())
-        return fehler(error, QStringLiteral("Eine Datenbank im alten Format hat kein Klassenkennwort."));
+        return fehler(QStringLiteral("Eine Datenbank im alten Format hat kein Klassenkennwort."));
 
     // Written beside the target and moved over it at the end, so a failure
     // leaves an existing file untouched.
@@ -457,8 +467,8 @@ bool schreibe(const QString& path, const KlassenDbOptions& o, QString* error)
     {
         QFile f(neu);
         if (!f.open(QIODevice::WriteOnly))
-            return fehler(error, QStringLiteral("Die Datei „%1“ kann nicht angelegt werden: %2")
-                                     .arg(QDir::toNativeSeparators(ziel), f.errorString()));
+            return fehler(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden: %2")
+                              .arg(QDir::toNativeSeparators(ziel), f.errorString()));
     }
 
     bool ok = false;
@@ -477,18 +487,16 @@ bool schreibe(const QString& path, const KlassenDbOptions& o, QString* error)
     }
     if (!ok) {
         QFile::remove(neu);
-        return fehler(error, QStringLiteral("Datenbankfehler: ") + grund);
+        return fehler(QStringLiteral("Datenbankfehler: ") + grund);
     }
-    if (QFile::exists(ziel) && !QFile::remove(ziel)) {
-        QFile::remove(neu);
-        return fehler(error,
-                      QStringLiteral("Die Datei „%1“ kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(ziel)));
-    }
-    if (!QFile::rename(neu, ziel)) {
-        QFile::remove(neu);
-        return fehler(error,
-                      QStringLiteral("Die Datei „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ziel)));
-    }
-    return true;
+    // One step: the new file takes the old one's place, or nothing changes.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(neu).toStdString(), QFile::encodeName(ziel).toStdString(), ec);
+    if (ec)
+        return fehler(QStringLiteral("Die Datei „%1“ kann nicht ersetzt werden (%2). Die neue Datenbank liegt "
+                                     "unter „%3“.")
+                          .arg(QDir::toNativeSeparators(ziel), QString::fromLocal8Bit(ec.message()),
+                               QDir::toNativeSeparators(neu)));
+    return Ergebnis::Erledigt;
 }
 } // namespace KlassenDb

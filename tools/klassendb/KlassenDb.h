@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,13 @@ struct KlassenDbOptions {
 };
 
 namespace KlassenDb {
-// Creates FILE (replacing it). False with a German error text on failure.
-bool schreibe(const QString& path, const KlassenDbOptions& options, QString* error = nullptr);
+// Creates FILE, replacing it in one step; on failure (Fehler with a German
+// reason) an existing file is left as it was.
+Ergebnis schreibe(const QString& path, const KlassenDbOptions& options);
+
+// Whether the program can open FILE as a class database (with today's key),
+// read-only: Fehler with the reason when not.
+Ergebnis pruefe(const QString& path);
 
 // The year group written for these options: the given one, else the year the
 // class started grade 5 (school years change on 1 August).

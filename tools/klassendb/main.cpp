@@ -42,7 +42,10 @@ int main(int argc, char** argv)
                                       QStringLiteral("Das gespeicherte Klassenkennwort (Vorgabe: keines, "
                                                      "erste Anmeldung)."),
                                       QStringLiteral("PASSWORT"));
-    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort});
+    const QCommandLineOption pruefen(QStringLiteral("pruefen"),
+                                     QStringLiteral("Prüft nur, ob das Programm die Datei (--out) als "
+                                                    "Klassendatenbank öffnen kann; Exitcode 0, wenn ja."));
+    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, pruefen});
 
     if (!parser.parse(app.arguments())) {
         const QStringList unbekannt = parser.unknownOptionNames();
@@ -58,6 +61,10 @@ int main(int argc, char** argv)
         return fehler(QStringLiteral("Unerwartetes Argument: ") + parser.positionalArguments().first());
     if (!parser.isSet(out) || parser.value(out).isEmpty())
         return fehler(QStringLiteral("Es fehlt die Datei (--out DATEI)."));
+    if (parser.isSet(pruefen)) {
+        const Ergebnis r = KlassenDb::pruefe(parser.value(out));
+        return r.erledigt() ? 0 : fehler(r.grund());
+    }
 
     KlassenDbOptions o;
     o.klasse = parser.value(klasse);
@@ -79,8 +86,8 @@ int main(int argc, char** argv)
         o.jahrgangsstufe = m.captured(1).toInt();
     }
 
-    QString error;
-    if (!KlassenDb::schreibe(parser.value(out), o, &error))
-        return fehler(error);
+    const Ergebnis r = KlassenDb::schreibe(parser.value(out), o);
+    if (r.fehlgeschlagen())
+        return fehler(r.grund());
     return 0;
 }

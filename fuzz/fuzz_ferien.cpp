@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes as the holiday file "Ferien.txt" through its decoder,
+// the period reader and the month marks: whatever the encoding, the fields or
+// the dates, every day found is a date in the short form, no period yields more
+// than 61 days, and a month always has its 37 marks.
+#include "controls/Kalender.h"
+#include "shared/Datum.h"
+#include "shared/TextCodec.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+void pruefe(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList zeilen = TextCodec::splitLines(Datum::decodeFerien(bytes));
+    const QStringList tage = Datum::ferienTage(zeilen);
+    pruefe(tage.size() <= zeilen.size() * 61);
+    for (const QString& t : tage)
+        pruefe(Datum::parseDate(t).has_value() && Datum::shortDate(*Datum::parseDate(t)) == t);
+    const QStringList knoepfe = Kalender::tagKnoepfe(2024, 2);
+    pruefe(Kalender::monatsMarken(2024, 2, knoepfe, tage).size() == knoepfe.size());
+    return 0;
+}

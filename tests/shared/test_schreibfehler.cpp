@@ -1,0 +1,200 @@
+// Nothing lost when a write fails: on a full disk and under an injected write
+// failure every writer leaves the old file byte for byte and says why in German.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+#include "support/Stoerungen.h"
+
+#include "remarks/Bausteinliste.h"
+#include "shared/Backup.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/DruckState.h"
+#include "shared/ProgramFolder.h"
+#include "shared/Settings.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <optional>
+
+namespace {
+enum class Stoerung { VollerDatentraeger, Schreibgrenze };
+
+struct Schreiber {
+    const char* name;
+    // Lays the old file out below the folder; returns the file that must stay.
+    std::function<QString(const QString& ordner)> vorbereiten;
+    // The write; the message it shows is checked afterwards.
+    std::function<void(const QString& ordner)> schreiben;
+    QString meldung;   // the message shown ("" = the text starts with the file's name sentence)
+    QString dateiname; // named in the message or its explanation
+};
+
+QByteArray alterInhalt(int zeilen)
+{
+    QByteArray b;
+    for (int i = 0; i < zeilen; ++i)
+        b += "(" + QByteArray::number(i + 1) + ":Sport) Anna ist im Sportkurs sehr aktiv und hilfsbereit.\n";
+    return b;
+}
+
+void lege(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(inhalt), inhalt.size());
+}
+
+QList<Schreiber> schreiber()
+{
+    QList<Schreiber> s;
+    s << Schreiber{"Einstellungen",
+                   [](const QString& ordner) {
+                       ProgramFolder::setPath(ordner + "/Programm");
+                       globalsModule::Klasse = "7a";
+                       lege(DateiverwaltungUa::prefDateiPfad(), "#DB /klassen/7a.rbd\n#Font Times\n" + alterInhalt(12));
+                       return DateiverwaltungUa::prefDateiPfad();
+                   },
+                   [](const QString&) {
+                       Druck::FontName = "Arial";
+                       DateiverwaltungUa::prefspeichern();
+                   },
+                   "Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?",
+                   "Kalv7a.pref"};
+    s << Schreiber{"Bibliothek",
+                   [](const QString& ordner) {
+                       lege(ordner + "/Textvorlagen/Neigung.txt", alterInhalt(15));
+                       return ordner + "/Textvorlagen/Neigung.txt";
+                   },
+                   [](const QString& ordner) {
+                       Bausteinliste l;
+                       ASSERT_TRUE(BemBibliothek::lesen(ordner + "/Textvorlagen", "Neigung.txt", l));
+                       EXPECT_FALSE(BemBibliothek::speichern(ordner + "/Textvorlagen", "Neigung.txt", l));
+                   },
+                   "", "Neigung.txt"};
+    s << Schreiber{"Export",
+                   [](const QString& ordner) {
+                       lege(ordner + "/Bemerkungen_Vorlagen/Bemerkungstext.txt", alterInhalt(3));
+                       return ordner + "/Bemerkungen_Vorlagen/Bemerkungstext.txt";
+                   },
+                   [](const QString& ordner) {
+                       const Ergebnis r = TextCodec::writeFile(ordner + "/Bemerkungen_Vorlagen/Bemerkungstext.txt",
+                                                               QString::fromUtf8(alterInhalt(40)));
+                       ASSERT_TRUE(r.fehlgeschlagen());
+                       Dialogs::message(r.grund());
+                   },
+                   "", "Bemerkungstext.txt"};
+    s << Schreiber{"Sicherungskopie",
+                   [](const QString& ordner) {
+                       QDir().mkpath(ordner + "/Klasse 7a/Sicherungskopien");
+                       const QString db = makeClassDb(ordner + "/Klasse 7a");
+                       DateiverwaltungUa::DBPfad = db;
+                       globalsModule::OrdnKlasse = ordner + "/Klasse 7a";
+                       return db;
+                   },
+                   [](const QString&) { EXPECT_FALSE(globalsModule::Sicherungskopie1()); }, "Kopierfehler", ".rbd"};
+    return s;
+}
+
+struct Fall {
+    Schreiber s;
+    Stoerung stoerung;
+};
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.s.name;
+}
+
+QList<Fall> faelle()
+{
+    QList<Fall> f;
+    for (const Schreiber& s : schreiber())
+        for (Stoerung st : {Stoerung::VollerDatentraeger, Stoerung::Schreibgrenze})
+            f << Fall{s, st};
+    return f;
+}
+
+QStringList alleDateien(const QString& ordner)
+{
+    QStringList out;
+    QDir d(ordner);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        out << fi.fileName();
+        if (fi.isDir())
+            for (const QString& n : alleDateien(fi.absoluteFilePath()))
+                out << fi.fileName() + "/" + n;
+    }
+    return out;
+}
+} // namespace
+
+class Schreibfehler : public KalvTest, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(Schreibfehler, OldFileStaysAndTheReasonIsGerman)
+{
+    const Fall& fall = GetParam();
+    QString ordner = tempPath("Platte");
+    if (fall.stoerung == Stoerung::VollerDatentraeger) {
+        const KleinesTmpfs t = kleinesTmpfs(512);
+        if (t.rolle == KleinesTmpfs::Nicht)
+            GTEST_SKIP() << t.grund.toStdString();
+        if (t.rolle == KleinesTmpfs::Eltern)
+            return;
+        ordner = t.ordner;
+    }
+    QDir().mkpath(ordner);
+    const QString datei = fall.s.vorbereiten(ordner);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString vorher = pruefsumme(datei);
+    ASSERT_NE(vorher, "fehlt");
+    if (fall.stoerung == Stoerung::VollerDatentraeger)
+        fuelle(ordner);
+    const QStringList dateienVorher = alleDateien(ordner);
+    {
+        std::optional<Schreibgrenze> grenze;
+        if (fall.stoerung == Stoerung::Schreibgrenze)
+            grenze.emplace(64);
+        fall.s.schreiben(ordner);
+    }
+    EXPECT_EQ(pruefsumme(datei), vorher);
+    EXPECT_EQ(alleDateien(ordner), dateienVorher) << "no half-written file is left behind";
+
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    const AskedDialog& m = dialogs.log.first();
+    const QString alles = m.text + "\n" + m.explanation;
+    if (!fall.s.meldung.isEmpty()) {
+        EXPECT_EQ(m.text, fall.s.meldung);
+    }
+    EXPECT_TRUE(alles.contains("konnte nicht geschrieben werden")) << alles.toStdString();
+    EXPECT_TRUE(alles.contains(fall.s.dateiname)) << alles.toStdString();
+    if (fall.stoerung == Stoerung::VollerDatentraeger) {
+        EXPECT_TRUE(alles.contains("Auf dem Datenträger ist kein Platz mehr frei.")) << alles.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schreiber, Schreibfehler, ::testing::ValuesIn(faelle()), [](const auto& info) {
+    return std::string(info.param.s.name) +
+           (info.param.stoerung == Stoerung::VollerDatentraeger ? "_VollerDatentraeger" : "_Schreibgrenze");
+});
+
+// The written file itself: a successful write replaces it whole, and a missing
+// folder is named.
+class TextDatei : public KalvTest {};
+
+TEST_F(TextDatei, WriteReplacesWholeOrNamesTheMissingFolder)
+{
+    const QString pfad = tempPath("a.txt");
+    ASSERT_TRUE(TextCodec::writeFile(pfad, "lang lang lang\n").erledigt());
+    ASSERT_TRUE(TextCodec::writeFile(pfad, "kurz\n").erledigt());
+    QString text;
+    ASSERT_TRUE(TextCodec::readFile(pfad, TextEncoding::Utf8, text).erledigt());
+    EXPECT_EQ(text, "kurz\n");
+    EXPECT_TRUE(TextCodec::readFile(tempPath("fehlt.txt"), TextEncoding::Utf8, text).nichtsGefunden());
+    const Ergebnis r = TextCodec::writeFile(tempPath("fehlt/b.txt"), "x");
+    ASSERT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().startsWith("Die Datei \"b.txt\" konnte nicht geschrieben werden: Der Ordner"))
+        << r.grund().toStdString();
+    EXPECT_FALSE(r.grund().contains("bisherige")) << "there was no file before";
+}

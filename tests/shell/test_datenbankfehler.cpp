@@ -1,0 +1,295 @@
+// Bad class databases at the login, on copies of a klassendb file: the German
+// message, whether the work can begin, and the file's checksum before and after
+// (equal wherever nothing was meant to be written).
+#include "ShellFixture.h"
+#include "support/Stoerungen.h"
+
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+#include "shell/App.h"
+#include "shell/MenuBar1.h"
+#include "shell/Passwort.h"
+#include "shell/Startfenster.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+enum class Start { Nein, Gesperrt, Ja }; // no start window / work windows closed / work can begin
+
+struct Fall {
+    const char* name;
+    // Spoils the copy at db; may return a guard that undoes what the test must undo.
+    std::function<void(const QString& db)> verderbe;
+    QStringList meldungen; // fragments every one of which was shown
+    Start start;
+    bool gleich = true;    // the file's checksum stays
+    bool nurLesen = false; // a later write reports the write protection
+    int busyMs = 0;        // another program's write lock: 0 none, > 0 released after that many ms, -1 held
+    bool waehleNichts = false;
+};
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+void ueberschreibe(const QString& db, qint64 pos, qint64 laenge)
+{
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(pos));
+    f.write(QByteArray(int(laenge), '\x5a'));
+}
+
+qint64 groesse(const QString& db)
+{
+    return QFileInfo(db).size();
+}
+
+// Where table Schueler's first page lies in the file, and the page size.
+std::pair<qint64, qint64> schuelerSeite(const QString& db)
+{
+    Database d;
+    if (d.open(db, ClassDatabase::key()) != Database::OpenResult::Ok)
+        return {-1, 0};
+    auto rs = d.query("SELECT rootpage FROM sqlite_master WHERE name = 'Schueler'");
+    auto ps = d.query("PRAGMA page_size");
+    if (!rs || rs->isEmpty() || !ps || ps->isEmpty())
+        return {-1, 0};
+    const qint64 seite = ps->first().integer(ps->columns().first());
+    return {(rs->first().integer("rootpage") - 1) * seite, seite};
+}
+
+void schreibgeschuetzt(const QString& db)
+{
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+void ordnerSchreibgeschuetzt(const QString& db)
+{
+    QFile::setPermissions(QFileInfo(db).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+}
+
+const char* const kKeine = "ist keine Klassen-Datenbank";
+const char* const kKeineOderSchluessel = "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen "
+                                         "Schlüssel verschlüsselt.";
+const char* const kBeschaedigt = "Die Klassen-Datenbank ist beschädigt.";
+const char* const kSchreibschutz = "Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten.";
+const char* const kBenutzt = "Datenbankfehler: Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt.";
+
+QList<Fall> faelle()
+{
+    QList<Fall> f;
+    f << Fall{"heil", [](const QString&) {}, {}, Start::Ja, false};
+    f << Fall{"falscher_schluessel",
+              [](const QString& db) {
+                  KlassenFixture fx;
+                  fx.key = "andre";
+                  ASSERT_TRUE(fx.schreibe(db));
+              },
+              {"Datenbankfehler: 26", kKeineOderSchluessel},
+              Start::Nein};
+    f << Fall{"abgeschnitten",
+              [](const QString& db) { ASSERT_TRUE(QFile::resize(db, groesse(db) / 2)); },
+              {"Datenbankfehler: 11", kBeschaedigt},
+              Start::Nein};
+    f << Fall{"mitte_4kb_ueberschrieben",
+              [](const QString& db) { ueberschreibe(db, groesse(db) / 2 - 2048, 4096); },
+              {kBeschaedigt, "Beschädigt sind die Seiten ",
+               "Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."},
+              Start::Gesperrt};
+    f << Fall{"schuelerseite_ueberschrieben",
+              [](const QString& db) {
+                  const auto [pos, seite] = schuelerSeite(db);
+                  ASSERT_GT(pos, 0);
+                  ueberschreibe(db, pos + 100, seite - 200);
+              },
+              {kBeschaedigt, "Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."},
+              Start::Gesperrt};
+    f << Fall{"null_bytes",
+              [](const QString& db) { ASSERT_TRUE(QFile::resize(db, 0)); },
+              {"Datenbankfehler: 26", kKeine},
+              Start::Nein};
+    f << Fall{"textdatei",
+              [](const QString& db) {
+                  QFile t(db);
+                  ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                  t.write("Name;Vorname\nMüller;Jörg\n");
+              },
+              {"Datenbankfehler: 26", kKeineOderSchluessel},
+              Start::Nein};
+    f << Fall{"sqlite_ohne_schueler",
+              [](const QString& db) {
+                  QFile::remove(db);
+                  sqlite3* s = nullptr;
+                  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &s), SQLITE_OK);
+                  sqlite3_exec(s, "CREATE TABLE Rezepte(Name VarChar); INSERT INTO Rezepte VALUES ('Kuchen');", nullptr,
+                               nullptr, nullptr);
+                  sqlite3_close(s);
+              },
+              {"Datenbankfehler: 26", kKeine},
+              Start::Nein};
+    f << Fall{"schreibgeschuetzt", schreibgeschuetzt, {kSchreibschutz}, Start::Ja, true, true};
+    f << Fall{"ordner_schreibgeschuetzt", ordnerSchreibgeschuetzt, {kSchreibschutz}, Start::Ja, true, true};
+    f << Fall{"kurz_gesperrt", [](const QString&) {}, {}, Start::Ja, false, false, 400};
+    f << Fall{"lange_gesperrt", [](const QString&) {}, {kBenutzt}, Start::Ja, true, false, -1};
+    f << Fall{"fehlt",
+              [](const QString& db) { QFile::remove(db); },
+              {"Datenbank nicht vorhanden.", "Wählen Sie die Klassendatenbank"},
+              Start::Nein,
+              true,
+              false,
+              0,
+              true};
+    return f;
+}
+
+// Another program's connection that holds a write lock (BEGIN IMMEDIATE) in a
+// thread of its own, for a time or until the test ends.
+class FremdeSperre {
+public:
+    FremdeSperre(const QString& db, int ms)
+    {
+        auto bereit = m_gesperrt.get_future();
+        m_thread = std::thread([this, db, ms] {
+            sqlite3* s = nullptr;
+            sqlite3_open_v2(db.toUtf8().constData(), &s, SQLITE_OPEN_READWRITE, nullptr);
+            const QByteArray k = ClassDatabase::key();
+            sqlite3_key(s, k.constData(), int(k.size()));
+            const bool ok = sqlite3_exec(s, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            m_gesperrt.set_value();
+            if (ok) {
+                std::unique_lock<std::mutex> l(m_mutex);
+                if (ms > 0)
+                    m_ende.wait_for(l, std::chrono::milliseconds(ms), [this] { return m_fertig; });
+                else
+                    m_ende.wait(l, [this] { return m_fertig; });
+                sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(s);
+        });
+        bereit.wait();
+    }
+    ~FremdeSperre()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fertig = true;
+        }
+        m_ende.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::promise<void> m_gesperrt;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_ende;
+    bool m_fertig = false;
+};
+} // namespace
+
+class DatenbankFehler : public KalvTest, public ::testing::WithParamInterface<Fall> {
+protected:
+    QString db;
+    int beendet = 0;
+
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
+        KlassenDbOptions o;
+        o.passwort = QStringLiteral("Geheim1");
+        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+        ASSERT_FALSE(db.isEmpty());
+        schreibePref(QStringLiteral("7a"), db);
+    }
+    void TearDown() override
+    {
+        Database::setBusyTimeout(3000);
+        // The superuser ignores the mode bits, other users need them back to clean up.
+        QFile::setPermissions(QFileInfo(db).absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        KalvTest::TearDown();
+    }
+};
+
+TEST_P(DatenbankFehler, LoginAndStart)
+{
+    const Fall& fall = GetParam();
+    fall.verderbe(db);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString vorher = pruefsumme(db);
+    std::optional<FremdeSperre> sperre;
+    if (fall.busyMs != 0) {
+        if (fall.busyMs < 0)
+            Database::setBusyTimeout(300); // a lock held longer than the wait
+        sperre.emplace(db, fall.busyMs);
+    }
+    if (fall.waehleNichts)
+        dialogs.answer(QString()); // the chooser is cancelled
+
+    App app;
+    app.setExitHandler([this] { ++beendet; });
+    app.Event_Open();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Passwort::isOpen());
+    Passwort* w = Passwort::get();
+    w->Klass->setText(QStringLiteral("7a"));
+    w->EditField1->setText(QStringLiteral("Geheim1"));
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    // The settings of this test hold no page format; that reminder is not ours.
+    QStringList gezeigt = dialogs.texts();
+    gezeigt.removeIf([](const QString& t) { return t.startsWith(QLatin1String("Bitte Seitenformat")); });
+    QString alles; // texts and explanations
+    for (const AskedDialog& d : dialogs.log)
+        alles += d.text + QLatin1Char('\n') + d.explanation + QLatin1Char('\n');
+    for (const QString& m : fall.meldungen) {
+        EXPECT_TRUE(alles.contains(m)) << qPrintable(m) << "\n" << qPrintable(alles);
+    }
+    if (fall.meldungen.isEmpty()) {
+        EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join('\n'));
+    }
+    if (fall.busyMs < 0) { // the repairs after the first give up without asking again
+        EXPECT_EQ(gezeigt.filter(QStringLiteral("Datenbankfehler")).size(), 1);
+    }
+
+    EXPECT_EQ(Startfenster::isOpen(), fall.start != Start::Nein);
+    EXPECT_EQ(beendet, fall.start == Start::Nein ? 1 : 0);
+    if (fall.start != Start::Nein) {
+        EXPECT_EQ(app.klasseBereit(), fall.start == Start::Ja);
+        EXPECT_EQ(MenuBar1::instance().arbeitGesperrt(), fall.start == Start::Gesperrt);
+        if (fall.start == Start::Ja) {
+            EXPECT_EQ(globalsModule::Jhrg, KlassenDb::jahrgang({})) << "the class was read";
+        }
+    }
+    if (fall.nurLesen) {
+        dialogs.log.clear();
+        Transaction t(globalsModule::SekIDB);
+        t.exec(QStringLiteral("UPDATE Schueler SET Name = Name || 'x'"));
+        EXPECT_FALSE(t.commit());
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: Die Klassen-Datenbank ist schreibgeschützt")))
+            << qPrintable(dialogs.texts().join('\n'));
+    }
+    app.beenden();
+    sperre.reset();
+    if (fall.gleich)
+        EXPECT_EQ(pruefsumme(db), vorher);
+    else
+        EXPECT_NE(pruefsumme(db), "fehlt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankFehler, ::testing::ValuesIn(faelle()),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,42 @@
+#pragma once
+// Faults a school computer meets, for tests: a full disk and a failing write.
+//
+//   TEST(X, Y) {
+//       const KleinesTmpfs t = kleinesTmpfs(256);
+//       if (t.rolle == KleinesTmpfs::Nicht)
+//           GTEST_SKIP() << t.grund.toStdString();
+//       if (t.rolle == KleinesTmpfs::Eltern)
+//           return; // the child process ran the test on the tmpfs
+//       ... t.ordner is an empty tmpfs of 256 KB; fuelle(t.ordner) fills it ...
+//   }
+#include <QString>
+
+// The current test again in a child process with a mount namespace of its own,
+// in which a small tmpfs is mounted. The parent checks the child's result.
+struct KleinesTmpfs {
+    enum Rolle { Kind, Eltern, Nicht };
+    Rolle rolle = Nicht;
+    QString ordner; // in the child: the mounted tmpfs
+    QString grund;  // Nicht: why no tmpfs could be mounted here
+};
+KleinesTmpfs kleinesTmpfs(int kilobyte);
+
+// Writes a filler file into the folder until the disk is full.
+void fuelle(const QString& ordner);
+
+// While it lives, every write that makes a file larger than the limit fails
+// (RLIMIT_FSIZE, with SIGXFSZ ignored): a write failure that works everywhere.
+class Schreibgrenze {
+public:
+    explicit Schreibgrenze(long bytes);
+    ~Schreibgrenze();
+    Schreibgrenze(const Schreibgrenze&) = delete;
+    Schreibgrenze& operator=(const Schreibgrenze&) = delete;
+
+private:
+    unsigned long m_alt[2];
+    void (*m_altSignal)(int);
+};
+
+// MD5 of a file's bytes in hex; "" when it cannot be read, "fehlt" when missing.
+QString pruefsumme(const QString& path);
