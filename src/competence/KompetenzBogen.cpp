@@ -43,7 +43,8 @@ void kreuz(Druck::Graphics& g, const Spalten& s, int d, int y)
         Druck::CntrPrinting1(g, s.col(d - 1), s.col(d), y, QStringLiteral("X"));
 }
 
-// The level labels on row r in size 7; labels naming a picture file as pictures.
+// The level labels on row r in size 7, each kept inside its column; labels
+// naming a picture file as pictures.
 void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s, int zeile, bool fortsetzung)
 {
     groesse(g, 7);
@@ -58,10 +59,10 @@ void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s,
                 Logo2(g, zeile + 17, x, label, s.w);
         } else if (label.contains(QLatin1Char(' '))) {
             const qsizetype i = label.indexOf(QLatin1Char(' '));
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label.mid(i + 1));
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label.mid(i + 1));
         } else {
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label);
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label);
         }
     }
 }
@@ -240,7 +241,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
         Druck::Graphics& g = *gs;
         groesse(g, Druck::FontSize);
         g.setBold(false);
-        Druck::CntrPrinting1(g, L + 400, L + 520, s.y, r.Kompueberschrift);
+        Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y, r.Kompueberschrift, 7);
         s.y += 4;
         stufenTexte(g, r, sp, s.y, false);
         hrule(g, s.y + 19);
@@ -291,7 +292,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
             Druck::Graphics& g = *gs;
             groesse(g, Druck::FontSize);
             g.setBold(false);
-            Druck::CntrPrinting1(g, L + 400, L + 520, s.y - 3, r.Kompueberschrift);
+            Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y - 3, r.Kompueberschrift, 7);
             stufenTexte(g, r, sp, s.y, true);
             groesse(g, Druck::FontSize);
             g.setBold(d.fett);

@@ -47,22 +47,6 @@ QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen
     return pfade;
 }
 
-// The file NAME in a folder given by its bytes, in the three spellings.
-DateiFund finde(const QByteArray& ordner, const QString& name)
-{
-    const QString alsText = QFile::decodeName(ordner);
-    if (QFile::encodeName(alsText) == ordner)
-        return DateiverwaltungUa::PruefeFile(alsText, name);
-    // A folder name that is no text of this system: the same lookup on bytes.
-    DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + '/' + TextCodec::encode(name, enc);
-        if (fund.exists())
-            return fund;
-    }
-    return {};
-}
-
 // Line 1 of the file, false when it is missing, unreadable or has no line.
 bool leseZeile(const DateiFund& fund, QString& zeile1)
 {
@@ -196,7 +180,7 @@ Funde lies(const QString& ordner, const QString& dateiname)
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        if (!leseZeile(finde(kurse[i], dateiname), zeile))
+        if (!leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile))
             continue;
         KursDatei k;
         k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));

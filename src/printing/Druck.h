@@ -67,6 +67,10 @@ void RightPrinting1(Graphics& g, int right, int y, const QString& s);
 // One line in width, shrunk by one point at a time down to 7 points, then
 // elided; the text size is the print size afterwards.
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);
+// A column label centred between left and right, made smaller a point at a
+// time down to bodenPunkte until it fits inside the column, else elided; no
+// font makes it cross the column's rules. The text size is restored afterwards.
+void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte = 5);
 // A wrapped block from (x, y); y is moved below it.
 void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
 void druckeZusatz(Graphics& g, const QString& text, int y, int width);

@@ -15,6 +15,7 @@
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
+#include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
@@ -30,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -63,8 +65,6 @@ QFont textSchrift(const QFont& basis, int punkte)
 
 Bemerkungen::Bemerkungen() : SingleWindow(QStringLiteral("Bemerkungen"), QStringLiteral("Zeugnisbemerkungen"))
 {
-    resize(kBreite0, kHoehe0);
-    setMinimumSize(530, 300);
     setMaximumSize(32000, 32000);
     CreateControls();
     // The controls' own opening, then the window's.
@@ -84,28 +84,32 @@ Bemerkungen::~Bemerkungen() = default;
 void Bemerkungen::CreateControls()
 {
     using ui::B, ui::L, ui::R, ui::T;
-    auto* plan = new ui::Placement(this, QSize(kBreite0, kHoehe0));
+    // The controls lie below the shared menu bar; the layout's size is that area's.
+    m_inhalt = ui::content(this, QSize(530, 300), false);
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    resize(kBreite0, kHoehe0 + (leiste ? leiste->sizeHint().height() : 0));
+    auto* plan = new ui::Placement(m_inhalt, QSize(kBreite0, kHoehe0));
     // Labels with room for two or more lines wrap; one-line labels keep their text whole.
     auto label = [&](const char* name, const QString& text, int pixel, bool fett, const QColor& farbe,
                      Qt::Alignment ausr, const QRect& r, unsigned halt) {
         QLabel* l =
-            plan->place(ui::label(this, QLatin1String(name), text,
+            plan->place(ui::label(m_inhalt, QLatin1String(name), text,
                                   {.pixels = pixel, .bold = fett, .colour = farbe, .align = ausr | Qt::AlignTop}),
                         r, halt);
         l->setWordWrap(r.height() >= 2 * l->font().pixelSize() + 4);
         return l;
     };
     auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
-        return plan->place(ui::iconButton(this, QLatin1String(name), bild), r, halt);
+        return plan->place(ui::iconButton(m_inhalt, QLatin1String(name), bild), r, halt);
     };
     auto taste = [&](const char* name, const QString& text, int pixel, const QRect& r, unsigned halt) {
-        return plan->place(ui::button(this, QLatin1String(name), text, pixel), r, halt);
+        return plan->place(ui::button(m_inhalt, QLatin1String(name), text, pixel), r, halt);
     };
     auto bild = [&](const char* name, const QPixmap* p, const QRect& r, unsigned halt) {
-        return plan->place(ui::picture(this, QLatin1String(name), p), r, halt);
+        return plan->place(ui::picture(m_inhalt, QLatin1String(name), p), r, halt);
     };
     auto textfeld = [&](const char* name, const QRect& r, unsigned halt) {
-        QTextEdit* t = plan->place(ui::textEdit(this, QLatin1String(name)), r, halt);
+        QTextEdit* t = plan->place(ui::textEdit(m_inhalt, QLatin1String(name)), r, halt);
         t->setTabChangesFocus(true);
         t->setFont(textSchrift(font(), 12));
         return t;
@@ -117,7 +121,7 @@ void Bemerkungen::CreateControls()
     const QColor braun(0x80, 0x00, 0x00);
 
     // 1
-    m_SchuelerList = plan->place(new QTreeWidget(this), 17, 13, 175, 468, L | T | B);
+    m_SchuelerList = plan->place(new QTreeWidget(m_inhalt), 17, 13, 175, 468, L | T | B);
     m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
     m_SchuelerList->setColumnCount(3);
     m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
@@ -134,14 +138,15 @@ void Bemerkungen::CreateControls()
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
     // 2, 3, 4
-    m_PopCode = plan->place(new QComboBox(this), 515, 542, 74, 18, L | B);
+    m_PopCode = plan->place(new QComboBox(m_inhalt), 515, 542, 74, 18, L | B);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
     m_PopCode->setFont(ui::pixelFont(11));
     m_PopCode->setCurrentIndex(0);
     m_Label1[4] =
         label("Label14", QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter, {510, 565, 79, 13}, L | B);
-    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false,
+    // In 11 pixels its two lines would run under the save box beside it; 10 keep them clear.
+    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 10, false,
                         blau, Qt::AlignLeft, {637, 571, 154, 35}, L | R | B);
     // 5, 6, 7, 8
     m_AutoButton1 = knopf("AutoButton1", Bilder::plus2mini(), {950, 537, 26, 26}, R | B);
@@ -160,18 +165,18 @@ void Bemerkungen::CreateControls()
                         blau2, Qt::AlignRight, {326, 540, 100, 40}, L | B);
     const QRect feldPlatz[4] = {{}, {431, 565, 82, 20}, {346, 584, 77, 20}, {431, 585, 82, 20}};
     for (int i = 1; i <= 3; ++i)
-        m_feld[i] =
-            plan->place(ui::checkBox(this, QStringLiteral("feld%1").arg(i), QStringLiteral("für Feld %1").arg(i), 11),
-                        feldPlatz[i], L | B);
+        m_feld[i] = plan->place(
+            ui::checkBox(m_inhalt, QStringLiteral("feld%1").arg(i), QStringLiteral("für Feld %1").arg(i), 11),
+            feldPlatz[i], L | B);
     // 16, 17, 18: the save box
-    m_Rectangle2 =
-        plan->place(ui::filled(this, QStringLiteral("Rectangle2"), QColor(0xFF, 0xFF, 0xBF)), 782, 542, 117, 52, R | B);
+    m_Rectangle2 = plan->place(ui::filled(m_inhalt, QStringLiteral("Rectangle2"), QColor(0xFF, 0xFF, 0xBF)), 782, 542,
+                               117, 52, R | B);
     m_StaticText11 = label("StaticText11", QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot,
                            Qt::AlignHCenter, {786, 549, 76, 36}, R | B);
     m_Speichern = knopf("Speichern", Bilder::DataIn(), {864, 556, 26, 26}, R | B);
     connect(m_Speichern, &AutoButton::Action, this, &Bemerkungen::Speichern_Action);
     // 19: the tab panel; its pages stay empty, the controls of a page lie above it.
-    m_TabPanel1 = plan->place(new QTabWidget(this), 208, 4, 800, 526, L | T | R | B);
+    m_TabPanel1 = plan->place(new QTabWidget(m_inhalt), 208, 4, 800, 526, L | T | R | B);
     m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Eingaben"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Textfenster"));
@@ -189,7 +194,7 @@ void Bemerkungen::CreateControls()
     m_StaticText5 = label("StaticText5", QString(), 10, true, blau, Qt::AlignLeft, {218, 237, 272, 18}, L | T);
     m_StaticText12 = label("StaticText12", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                            {502, 238, 66, 14}, L | T);
-    m_stundpla = plan->place(new QToolButton(this), 886, 267, 116, 26, R | B);
+    m_stundpla = plan->place(new QToolButton(m_inhalt), 886, 267, 116, 26, R | B);
     m_stundpla->setObjectName(QStringLiteral("stundpla"));
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
     m_stundpla->setFont(ui::pixelFont(10, true));
@@ -199,7 +204,7 @@ void Bemerkungen::CreateControls()
     m_stundpla->setFocusPolicy(Qt::NoFocus);
     m_PushButton6 = taste("PushButton6", QStringLiteral("letztes Halbjahr ?"), 11, {886, 461, 113, 20}, R | B);
     connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
-    m_ComboNeig = plan->place(new QComboBox(this), 890, 47, 108, 20, T | R);
+    m_ComboNeig = plan->place(new QComboBox(m_inhalt), 890, 47, 108, 20, T | R);
     m_ComboNeig->setObjectName(QStringLiteral("ComboNeig"));
     m_StaticText131 = label("StaticText131", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                             {502, 50, 66, 11}, L | T);
@@ -211,7 +216,7 @@ void Bemerkungen::CreateControls()
     m_EditField1 = textfeld("EditField1", {218, 40, 780, 479}, L | T | R | B);
     m_InfoKomp114 = bild("InfoKomp114", Bilder::InfominiRot2(), {895, 185, 20, 20}, T | R);
     connect(m_InfoKomp114, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
-    m_ComboLeist = plan->place(new QComboBox(this), 893, 155, 106, 20, T | R);
+    m_ComboLeist = plan->place(new QComboBox(m_inhalt), 893, 155, 106, 20, T | R);
     m_ComboLeist->setObjectName(QStringLiteral("ComboLeist"));
     m_StaticText13 = label("StaticText13", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                            {502, 141, 66, 13}, L | T);
@@ -252,15 +257,16 @@ void Bemerkungen::CreateControls()
     m_TexteSichernLeist = knopf("TexteSichernLeist", Bilder::txtout(), {964, 181, 29, 32}, T | R);
     connect(m_TexteSichernLeist, &AutoButton::Action, this, &Bemerkungen::TexteSichernLeist_Action);
     // 50 .. 60: the lower strip
-    m_steuerz = plan->place(ui::checkBox(this, QStringLiteral("steuerz"), QStringLiteral("zeige Zeilenumbrüche"), 11),
-                            602, 539, 143, 20, R | B);
+    m_steuerz =
+        plan->place(ui::checkBox(m_inhalt, QStringLiteral("steuerz"), QStringLiteral("zeige Zeilenumbrüche"), 11), 602,
+                    539, 143, 20, R | B);
     connect(m_steuerz, &QCheckBox::toggled, this, &Bemerkungen::steuerz_Action);
     m_Label1[5] =
         label("Label15", QStringLiteral("(Erwartet wird Fließtext)\nDie Überschriften dürfen nicht verändert werden!"),
               10, false, blau2, Qt::AlignHCenter, {612, 555, 138, 45}, L | R | B);
-    m_SearchText = plan->place(ui::lineEdit(this, QStringLiteral("SearchText"), 11), 192, 554, 134, 22, L | B);
+    m_SearchText = plan->place(ui::lineEdit(m_inhalt, QStringLiteral("SearchText"), 11), 192, 554, 134, 22, L | B);
     connect(m_SearchText, &QLineEdit::textChanged, this, &Bemerkungen::SearchText_TextChange);
-    m_ReplaceText = plan->place(ui::lineEdit(this, QStringLiteral("ReplaceText"), 11), 338, 554, 134, 22, L | B);
+    m_ReplaceText = plan->place(ui::lineEdit(m_inhalt, QStringLiteral("ReplaceText"), 11), 338, 554, 134, 22, L | B);
     m_s1 = label("s1", QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft, {195, 537, 45, 16}, L | B);
     m_s2 = label("s2", QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft, {342, 537, 84, 16}, L | B);
     m_ReplaceButton = taste("ReplaceButton", QStringLiteral("Alle ersetzen"), 11, {484, 554, 102, 20}, L | B);
@@ -280,7 +286,7 @@ void Bemerkungen::CreateControls()
         const int mehr = fm.horizontalAdvance(l->text()) + 2 - r.width();
         if (mehr > 0)
             r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
-        r.setHeight(std::max(r.height(), fm.height()));
+        r.setHeight(std::max({r.height(), fm.height(), fm.boundingRect(r, int(l->alignment()), l->text()).height()}));
         plan->move(l, r);
     }
 

@@ -167,6 +167,7 @@ private:
     QList<QWidget*> m_textGruppe;
     QList<QWidget*> m_feldGruppe;
 
+    QWidget* m_inhalt = nullptr; // the area below the menu bar, which holds the controls
     QTreeWidget* m_SchuelerList = nullptr;
     QComboBox* m_PopCode = nullptr;
     QLabel* m_Label1[6] = {};

@@ -79,10 +79,16 @@ protected:
     }
 };
 
-bool nameGleich(const QByteArray& roh, const QString& gesucht)
+// Names compare in NFC: a Mac writes "ä" as "a" + U+0308 (NFD).
+QString nfc(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_C);
+}
+
+bool nameGleich(const QByteArray& roh, const QString& gesuchtNfc, Qt::CaseSensitivity cs)
 {
     for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1})
-        if (TextCodec::decode(roh, enc).compare(gesucht, Qt::CaseInsensitive) == 0)
+        if (nfc(TextCodec::decode(roh, enc)).compare(gesuchtNfc, cs) == 0)
             return true;
     return false;
 }
@@ -114,7 +120,7 @@ void suche(const QByteArray& ordner, const QString& gesucht, QString& name, bool
         struct stat st;
         // The entry itself: a link to a folder is not followed.
         if (::lstat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            if (nameGleich(eintrag, gesucht)) {
+            if (nameGleich(eintrag, gesucht, Qt::CaseInsensitive)) {
                 name = QFile::decodeName(pfad);
                 if (nativ)
                     *nativ = pfad;
@@ -133,7 +139,7 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
     if (folder.isEmpty())
         return;
     AbbruchWaechter waechter;
-    const QString gesucht = name;
+    const QString gesucht = nfc(name);
     suche(QFile::encodeName(folder), gesucht, name, found, nativ, waechter);
 }
 
@@ -141,14 +147,37 @@ DateiFund PruefeFile(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};
-    QByteArray ordner = QFile::encodeName(folder);
+    return PruefeFileNativ(QFile::encodeName(folder), name);
+}
+
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return {};
+    QByteArray ordner = folder;
     if (!ordner.endsWith('/'))
         ordner += '/';
     DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + TextCodec::encode(name, enc);
+    const QString gesucht = nfc(name);
+    const QByteArray spellings[] = {
+        TextCodec::encode(gesucht, TextEncoding::Utf8),
+        TextCodec::encode(name.normalized(QString::NormalizationForm_D), TextEncoding::Utf8),
+        TextCodec::encode(gesucht, TextEncoding::WindowsLatin1),
+        TextCodec::encode(gesucht, TextEncoding::MacRoman),
+    };
+    for (const QByteArray& s : spellings) {
+        fund.nativ = ordner + s;
         if (fund.exists())
             return fund;
+    }
+    // A name only partly decomposed, or composed otherwise: the entries read in NFC.
+    for (const QByteArray& eintrag : eintraege(ordner)) {
+        if (nameGleich(eintrag, gesucht, Qt::CaseSensitive)) {
+            DateiFund treffer{ordner + eintrag};
+            struct stat st;
+            if (::stat(treffer.nativ.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+                return treffer;
+        }
     }
     return fund; // the MacRoman spelling, which the caller finds missing
 }

@@ -24,13 +24,18 @@ struct DateiFund {
 // Files, folders and pictures.
 namespace DateiverwaltungUa {
 // Depth-first search below folder for a sub-folder called name (case ignored,
-// the folder's name read as UTF-8, MacRoman or Windows Latin 1). On a match
+// the folder's name read as UTF-8, MacRoman or Windows Latin 1 and compared in
+// NFC, so a name a Mac wrote decomposed is found). On a match
 // name becomes its absolute path (nativ, when given, its bytes) and found true;
 // otherwise both stay. Escape stops the search.
 void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr);
-// The file name in folder spelled in UTF-8, else Windows Latin 1, else
-// MacRoman (returned whether it exists or not); none without a folder.
+// The file name in folder spelled in UTF-8 (composed, then decomposed as a Mac
+// writes it), else Windows Latin 1, else MacRoman, else any entry whose name
+// reads as name in NFC; the MacRoman spelling (whether it exists or not) when
+// none is found; none without a folder.
 DateiFund PruefeFile(const QString& folder, const QString& name);
+// The same in a folder given by the bytes of its path.
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

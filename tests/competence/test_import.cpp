@@ -260,7 +260,8 @@ TEST(KompDemo, DemoCourseFoldersCoverMostPupils)
             for (int a = 0; a < 4; ++a)
                 EXPECT_EQ(k.felder[a].size(), 9) << s.name;
         if (s.schNummer == 11) {
-            EXPECT_EQ(f.kurse.size(), 4); // one of them named in Windows Latin 1
+            // One of them named in Windows Latin 1, one decomposed as a Mac writes it.
+            EXPECT_EQ(f.kurse.size(), 4);
         }
     }
     EXPECT_EQ(ohne, QStringList({"Neumann", "Yilmaz"}));

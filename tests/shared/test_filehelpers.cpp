@@ -70,6 +70,58 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
     EXPECT_TRUE(PruefeFile("", "Notiz.txt").isNull());
 }
 
+// A Mac writes "ö" as "o" + U+0308 (NFD); the same pupil file must be found in
+// every spelling a course teacher's program may have written, whichever form
+// the wanted name itself comes in.
+TEST_F(FileHelpersTest, PruefeFileFindsEveryNormalisationAndEncoding)
+{
+    const QByteArray nfc = "Neig J\xC3\xB6rgM\xC3\xBCller.txt";
+    const QByteArray nfd = "Neig Jo\xCC\x88rgMu\xCC\x88ller.txt";
+    const struct {
+        const char* what;
+        QByteArray entry;
+    } entries[] = {
+        {"NFC UTF-8", nfc},
+        {"NFD UTF-8", nfd},
+        {"Windows Latin 1", "Neig J\xF6rgM\xFCller.txt"},
+        {"MacRoman", "Neig J\x9ArgM\x9Fller.txt"},
+        {"partly decomposed", "Neig J\xC3\xB6rgMu\xCC\x88ller.txt"},
+    };
+    const QString wanted[] = {QString::fromUtf8(nfc), QString::fromUtf8(nfd)};
+    int n = 0;
+    for (const auto& e : entries) {
+        const QString dir = tempPath(QStringLiteral("Kurs%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        rawFile(dir, e.entry, e.what);
+        for (const QString& w : wanted) {
+            const DateiFund f = PruefeFile(dir, w);
+            EXPECT_TRUE(f.exists()) << e.what << " / wanted " << w.toStdString();
+            EXPECT_EQ(f.nativ, QFile::encodeName(dir) + '/' + e.entry) << e.what;
+            QFile file;
+            ASSERT_TRUE(f.open(file, QIODevice::ReadOnly)) << e.what;
+            EXPECT_EQ(file.readAll(), QByteArray(e.what));
+        }
+        // Another pupil's name is still not found.
+        EXPECT_FALSE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).exists()) << e.what;
+    }
+
+    // Folders: a decomposed folder name is found by the composed one and back.
+    const QString root = tempPath("Mac");
+    ASSERT_TRUE(QDir().mkpath(root + "/a"));
+    rawDir(root + "/a", "Kla\xCC\x88rchen 7b"); // NFD
+    rawDir(root, "Gr\xC3\xBC"
+                 "n"); // NFC
+    for (const auto& [sought, path] : {std::pair{QStringLiteral("klärchen 7B"), QByteArray("/a/Kla\xCC\x88rchen 7b")},
+                                       std::pair{QStringLiteral("Gru\u0308n"), QByteArray("/Gr\xC3\xBCn")}}) {
+        QString name = sought;
+        bool found = false;
+        QByteArray nativ;
+        RecurseFolder(root, name, found, &nativ);
+        EXPECT_TRUE(found) << sought.toStdString();
+        EXPECT_EQ(nativ, QFile::encodeName(root) + path);
+    }
+}
+
 TEST_F(FileHelpersTest, RecurseFolderDepthFirst)
 {
     const QString root = tempPath("Import");
