@@ -10,6 +10,7 @@
 #include "notes/SchAnmerkungen.h"
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
+#include "texteditor/TestWindow.h"
 
 void bindeArbeitsfenster()
 {
@@ -24,4 +25,5 @@ void bindeArbeitsfenster()
     // Also the start window's button "fachübergr. Kompetenzen im Zeugnis".
     App::bindeFenster(QStringLiteral("komp"), [] { return Kompetnz::get(); });
     App::bindeFenster(QStringLiteral("Anmerkungenlehrer"), [] { return SchAnmerkungen::get(); });
+    App::bindeFenster(QStringLiteral("Textbearb"), [] { return TestWindow::get(); });
 }
