@@ -165,36 +165,40 @@ QString geschlechtsformen(QString zeile, bool weiblich)
     return zeile;
 }
 
-void KompTitel(Druck::Graphics& g, const BogenDaten& d)
+void kopf(Druck::Graphics& g, const Kopf& k)
 {
     const int L = Druck::RaLi;
     const int T0 = Druck::RaOb;
-    const bool mitDatum = !d.datum.isEmpty();
+    const bool mitDatum = !k.datum.isEmpty();
     const int T = mitDatum ? 20 : 10;
-    const QDate heute = Clock::today();
 
     groesse(g, Druck::FontSize + 2);
     g.setBold(false);
     if (mitDatum) {
-        Druck::drawstring1(g, d.raster.Schule, L + 30, T0 + 20);
+        Druck::drawstring1(g, k.schule, L + 30, T0 + 20);
         Druck::RightPrinting1(g, L + 540, T0 + 20, QStringLiteral("Anlage zum Zeugnis"));
     }
     g.setBold(true);
-    Druck::drawstring1(g, titelText(d.titel, d.raster.Kompetenzname), L + 30, T0 + 20 + T);
+    Druck::drawstring1(g, k.titel, L + 30, T0 + 20 + T);
     g.setBold(false);
     groesse(g, Druck::FontSize);
     Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
-                          mitDatum ? QStringLiteral("Datum: ") + d.datum
-                                   : QStringLiteral("Stand: ") + Datum::shortDate(heute));
+                          mitDatum ? QStringLiteral("Datum: ") + k.datum
+                                   : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()));
     groesse(g, Druck::FontSize + 2);
     g.setBold(true);
-    Druck::drawstring1(g, QStringLiteral("für ") + d.name, L + 30, T0 + 40 + T);
+    Druck::drawstring1(g, QStringLiteral("für ") + k.name, L + 30, T0 + 40 + T);
     g.setBold(false);
     groesse(g, Druck::FontSize);
-    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + d.klasse);
+    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + k.klasse);
     g.setPenWidth(0);
-    const int R = T0 + (mitDatum ? 70 : 60);
+    const int R = T0 + (mitDatum ? k.regelMitDatum : k.regelMitDatum - 10);
     Druck::drawline1(g, L + 30, R, L + 540, R);
+}
+
+void KompTitel(Druck::Graphics& g, const BogenDaten& d)
+{
+    kopf(g, {d.raster.Schule, titelText(d.titel, d.raster.Kompetenzname), d.datum, d.name, d.klasse, 70});
 }
 
 void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite)

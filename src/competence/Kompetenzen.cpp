@@ -771,20 +771,6 @@ QString anzeigeName(const QTreeWidgetItem* it)
     return it->text(2) + QLatin1Char(' ') + it->text(1);
 }
 
-// A bulk run stops at the first database error: one message that says how far
-// it got (the pupils before are stored, the failed one is rolled back).
-void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)
-{
-    QString wie = QStringLiteral("Gespeichert sind die Schüler vor %1 (%2 von %3 ausgewählten). Bei %1 wurde "
-                                 "abgebrochen, ohne etwas zu ändern; die übrigen Schüler wurden nicht bearbeitet.")
-                      .arg(bei)
-                      .arg(fertig)
-                      .arg(ausgewaehlt);
-    if (!ohneDaten.isEmpty())
-        wie += QStringLiteral("\nOhne Daten blieben unverändert: ") + ohneDaten.join(QStringLiteral(", "));
-    Dialogs::message(r.grund(), wie);
-}
-
 int ausgewaehlte(const QTreeWidget* list)
 {
     int n = 0;
@@ -815,7 +801,7 @@ void Kompetenzen::Import_Action()
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
-            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
         }
         if (r.nichtsGefunden())
@@ -839,7 +825,7 @@ void Kompetenzen::MittelwDaten_Action()
             continue;
         const Ergebnis r = KompetenzImport::mittelAusFachdaten(bestand, it->text(0).toInt());
         if (r.fehlgeschlagen()) {
-            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
         }
         if (r.nichtsGefunden())

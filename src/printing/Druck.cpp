@@ -253,6 +253,47 @@ void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y)
                   pic.width(), pic.height());
 }
 
+namespace {
+// Breaks one paragraph (no line ends) into lines no wider than breite.
+void absatz(Graphics& g, const QString& text, double breite, QStringList& out)
+{
+    if (text.isEmpty()) {
+        out << QString();
+        return;
+    }
+    QString zeile;
+    const QStringList woerter = text.split(QLatin1Char(' '));
+    for (int i = 0; i < woerter.size(); ++i) {
+        QString wort = woerter[i];
+        const QString versuch = i == 0 ? wort : zeile + QLatin1Char(' ') + wort;
+        if (g.StringWidth(versuch) <= breite) {
+            zeile = versuch;
+            continue;
+        }
+        if (i > 0 && !zeile.isEmpty())
+            out << zeile;
+        // A word wider than the line is cut where it fills the line.
+        while (!wort.isEmpty() && g.StringWidth(wort) > breite) {
+            int n = 1;
+            while (n < wort.size() && g.StringWidth(wort.left(n + 1)) <= breite)
+                ++n;
+            out << wort.left(n);
+            wort = wort.mid(n);
+        }
+        zeile = wort;
+    }
+    out << zeile;
+}
+} // namespace
+
+QStringList umbrechen(Graphics& g, const QString& text, double breite)
+{
+    QStringList out;
+    for (const QString& a : TextCodec::splitLines(text))
+        absatz(g, a, breite, out);
+    return out;
+}
+
 void reinerText(QString& text)
 {
     text = TextCodec::normalizeLineEnds(text).trimmed();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,9 @@ void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
 void druckeZusatz(Graphics& g, const QString& text, int y, int width);
 void drawline1(Graphics& g, int x1, int y1, int x2, int y2);
 void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y);
+// The lines of a text wrapped at a width in the surface's pixels: at line
+// ends, at blanks, and inside a word longer than the width.
+QStringList umbrechen(Graphics& g, const QString& text, double breite);
 // Line ends made uniform, then trimmed.
 void reinerText(QString& text);
 

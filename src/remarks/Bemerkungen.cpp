@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
+#include "remarks/BemerkungBausteine.h"
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
 #include "shared/Bilder.h"
@@ -12,6 +13,7 @@
 #include "shared/PupilLists.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
@@ -303,11 +305,14 @@ void Bemerkungen::CreateControls()
     m_textGruppe = {m_s1, m_SearchText, m_s2, m_ReplaceText, m_ReplaceButton, m_steuerz, m_Label1[5]};
     m_feldGruppe = {m_Label1[1], m_Label1[2],   m_Label1[3], m_Label1[4],   m_feld[1],  m_feld[2],
                     m_feld[3],   m_InfoKomp112, m_PopCode,   m_AutoButton3, m_OpenTXT1, m_vierminus1};
-    // The insertion into many pupils' remarks and the text-block window are not
-    // part of the program yet: their buttons stay disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_Neigungskurse, m_Neigungskurse1, m_Neigungskurse2, m_vierminus1,
-                                                      m_stundpla, m_TextEinfueg1, m_TextEinfueg11})
-        w->setEnabled(false);
+    connect(m_Neigungskurse, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse_Action);
+    connect(m_Neigungskurse1, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse1_Action);
+    connect(m_Neigungskurse2, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse2_Action);
+    connect(m_vierminus1, &QPushButton::clicked, this, &Bemerkungen::vierminus1_Action);
+    connect(m_InfoKomp112, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp112_MouseDown);
+    connect(m_TextEinfueg1, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg1_Action);
+    connect(m_TextEinfueg11, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg11_Action);
+    connect(m_stundpla, &QToolButton::clicked, this, &Bemerkungen::stundpla_Action);
 }
 
 void Bemerkungen::seitenSichtbarkeit()
@@ -478,7 +483,7 @@ bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
     }
     QString text = m_EditField1->toPlainText();
     if (m_steuerz->isChecked())
-        text = BemText::markenAus(text);
+        text = Textwerkzeuge::markenAus(text);
     if (BemText::zerlege(text, a))
         return true;
     Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
@@ -511,7 +516,7 @@ void Bemerkungen::sichern()
 
 void Bemerkungen::setzeTextansicht(const QString& text)
 {
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : text);
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text);
     faerbeUeberschriften();
 }
 
@@ -589,7 +594,8 @@ void Bemerkungen::Loesch2_Action()
 void Bemerkungen::steuerz_Action()
 {
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : BemText::markenAus(text));
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
+                                                      : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
 }
 
@@ -603,7 +609,7 @@ void Bemerkungen::ReplaceButton_Action()
     const QString such = m_SearchText->text();
     if (such.isEmpty())
         return;
-    m_EditField1->setPlainText(BemText::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    m_EditField1->setPlainText(Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
     faerbeUeberschriften();
 }
 
@@ -683,7 +689,7 @@ void Bemerkungen::PushButton6_Action()
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
         if (!datei.isEmpty() &&
-            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, Textwerkzeuge::codeAusPopup(m_PopCode->currentText())))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -699,7 +705,7 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
-    const QString code = BemText::codeAusPopup(m_PopCode->currentText());
+    const QString code = Textwerkzeuge::codeAusPopup(m_PopCode->currentText());
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
     if (datei.isEmpty())
@@ -736,4 +742,127 @@ void Bemerkungen::TextSpeichern_()
     const Ergebnis r = TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+}
+
+// ---- Insertion into many pupils' remarks
+
+QList<int> Bemerkungen::schuelerNummern(bool nurGewaehlte) const
+{
+    QList<int> n;
+    for (int r = 0; r < m_SchuelerList->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* it = m_SchuelerList->topLevelItem(r);
+        if (!nurGewaehlte || it->isSelected())
+            n << it->text(0).toInt();
+    }
+    return n;
+}
+
+// The runs write the table, not the fields: the pupil shown is loaded again,
+// so that the inserted text shows and a later save does not overwrite it. The
+// shown pupil stays the one a save stores.
+void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
+{
+    const int n = m_zustand.SchNumber;
+    if (n != 0) {
+        SchBemerkungLesen(n);
+        m_zustand.geladen(n);
+    }
+    const QString meldung = lauf.meldung();
+    if (!meldung.isEmpty())
+        Dialogs::message(meldung);
+}
+
+void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
+{
+    const QString ordner = Dialogs::service().chooseFolder(BemEinfuegen::ordnerTitel(kurs), globalsModule::OrdnKlasse);
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    if (!m_zustand.gesichert())
+        return;
+    const auto lauf = BemEinfuegen::kursDateien(ordner, kurs, schuelerNummern(false), globalsModule::stufe);
+    nachEinfuegen(lauf);
+}
+
+void Bemerkungen::vierminus1_Action()
+{
+    int feld = -1;
+    for (int i = 3; i >= 1; --i)
+        if (m_feld[i]->isChecked())
+            feld = i - 1;
+    if (feld < 0) {
+        Dialogs::message(QStringLiteral("In welches Feld soll der Text eingefügt werden?"));
+        return;
+    }
+    const QString datei =
+        Dialogs::service().openFile(QStringLiteral("Wählen Sie den gewünschten Text für die ausgewählten Schüler"),
+                                    QString(), globalsModule::OrdnKlasse);
+    if (datei.isEmpty())
+        return;
+    QString inhalt;
+    const Ergebnis gelesen = BemEinfuegen::leseTextDatei(datei, m_PopCode->currentText(), inhalt);
+    if (gelesen.fehlgeschlagen()) {
+        Dialogs::message(gelesen.grund());
+        return;
+    }
+    if (!m_zustand.gesichert())
+        return;
+    nachEinfuegen(BemEinfuegen::textDatei(inhalt, feld, schuelerNummern(true), globalsModule::stufe));
+}
+
+void Bemerkungen::InfoKomp112_MouseDown()
+{
+    globalsModule::ShowMessage(BemEinfuegen::hilfetext());
+}
+
+void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld)
+{
+    const int zeile = box->currentIndex();
+    const QString block = zeile >= 0 && zeile < liste.zeilen.size() ? liste.zeilen[zeile].text : QString();
+    if (block.isEmpty()) {
+        Dialogs::message(QStringLiteral("Bitte wählen Sie ein Text aus der Liste aus."));
+        return;
+    }
+    Question q;
+    q.message = QStringLiteral("Soll bei allen ausgewählten Schülern der Text >") + block +
+                QStringLiteral("< eingefügt werden?");
+    q.actionCaption = QStringLiteral("Einfügen");
+    q.cancelCaption = QStringLiteral("Abbruch");
+    if (!Dialogs::ask(q) || !m_zustand.gesichert())
+        return;
+    nachEinfuegen(BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe));
+}
+
+void Bemerkungen::stundpla_Action()
+{
+    // The text-block window stays beside this one; none opens without its blocks.
+    if (BemerkungBausteine* w = BemerkungBausteine::get()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+bool Bemerkungen::haengeAnBericht(const QString& text)
+{
+    if (m_zustand.SchNumber == 0) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return false;
+    }
+    QTextEdit* ziel = m_outputfield[2];
+    QString stueck = text;
+    if (m_TabPanel1->currentIndex() == 1) {
+        // Section 3 is the end of the text view, which must still split.
+        BemText::Abschnitte a;
+        if (!abschnitte(a))
+            return false;
+        ziel = m_EditField1;
+        if (m_steuerz->isChecked())
+            stueck = Textwerkzeuge::markenEin(text);
+    }
+    QTextCursor c(ziel->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(stueck);
+    if (ziel == m_EditField1)
+        faerbeUeberschriften();
+    return true;
 }

@@ -1,8 +1,11 @@
 #include "richtext/PagedTextView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,9 +31,10 @@ void setTabStop(QTextDocument* doc, double points)
 } // namespace
 
 PagedTextView::PagedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_ownDoc(new QTextDocument(this)), m_defaultLayout(richtext::defaultPageLayout())
+    : QAbstractScrollArea(parent), m_ownDoc(new QTextDocument(this)), m_defaultLayout(richtext::defaultPageLayout()),
+      m_defaultFont(QStringLiteral("Arial"), 14), m_defaultTab(kDefaultTabStop)
 {
-    m_ownDoc->setDefaultFont(QFont(QStringLiteral("Arial"), 14));
+    m_ownDoc->setDefaultFont(m_defaultFont);
     setTabStop(m_ownDoc, kDefaultTabStop);
     m_ownDoc->setUndoRedoEnabled(true);
     setDocument(nullptr);
@@ -40,7 +44,15 @@ PagedTextView::PagedTextView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
     m_blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
+    m_paginate.setInterval(0);
+    connect(&m_paginate, &QTimer::timeout, this, [this] {
+        if (m_pages.paginateFor(20))
+            m_paginate.stop();
+        updateScrollBars();
+        viewport()->update();
+    });
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_caretOn = !m_caretOn;
         viewport()->update();
@@ -57,28 +69,99 @@ void PagedTextView::setDocument(QTextDocument* doc)
         disconnect(m_destroyedConnection);
     if (m_undoConnection)
         disconnect(m_undoConnection);
+    if (m_changeConnection)
+        disconnect(m_changeConnection);
     QTextDocument* shown = doc ? doc : m_ownDoc;
-    m_pages.setDocument(shown);
-    m_cursor = QTextCursor(shown);
-    m_undoFloor.reset();
-    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
-                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
-    m_docConnection = connect(shown, &QTextDocument::contentsChanged, this, &PagedTextView::documentChanged);
+    connectDocument(shown);
     // A document that goes away leaves the view with its own (empty) one.
     if (shown != m_ownDoc)
         m_destroyedConnection = connect(shown, &QObject::destroyed, this, [this] { setDocument(nullptr); });
     // Preparing the paged layout (no document margin) is no step of the user's.
     const bool hadHistory = shown->isUndoAvailable() || shown->isRedoAvailable();
+    const bool quiet = m_quiet;
+    m_quiet = true;
     documentChanged();
-    m_pages.pages();
+    m_pages.pagesThrough(0);
+    m_quiet = quiet;
     if (!hadHistory)
         shown->clearUndoRedoStacks();
+}
+
+void PagedTextView::connectDocument(QTextDocument* shown)
+{
+    m_pages.setDocument(shown);
+    m_cursor = QTextCursor(shown);
+    m_undoFloor.reset();
+    m_hoverObject.reset();
+    setObjectUnderPointer(nullptr);
+    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
+                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
+    // Pages before a change stay as they are.
+    m_docConnection = connect(shown, &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        m_pages.invalidateFrom(from);
+        updateScrollBars();
+        viewport()->update();
+    });
+    m_changeConnection = connect(shown, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_quiet)
+            emit textChanged();
+    });
+}
+
+std::unique_ptr<QTextDocument> PagedTextView::newDocument() const
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(m_defaultFont);
+    setTabStop(doc.get(), m_defaultTab);
+    doc->setUndoRedoEnabled(true);
+    // Set before the text goes in, the layout options cost nothing.
+    prepareUnlaidDocument(doc.get(), std::max<qreal>(m_pages.textRect().width(), 1));
+    return doc;
+}
+
+void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPageLayout& layout)
+{
+    if (!doc)
+        return;
+    QTextDocument* old = m_ownDoc;
+    m_ownDoc = doc.release();
+    m_ownDoc->setParent(this);
+    m_ownDoc->setUndoRedoEnabled(true);
+    m_quiet = true;
+    m_pages.setPageLayout(layout);
+    setDocument(nullptr);
+    m_pages.pagesThrough(0);
+    m_ownDoc->clearUndoRedoStacks();
+    m_undoFloor.reset();
+    m_quiet = false;
+    delete old;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    cursorMoved();
+}
+
+void PagedTextView::setDefaultTextFont(const QFont& font)
+{
+    m_defaultFont = font;
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    document()->setDefaultFont(font);
+    m_quiet = quiet;
+    documentChanged();
+}
+
+void PagedTextView::setDefaultTabStop(double points)
+{
+    m_defaultTab = points;
+    setTabStop(document(), points);
+    documentChanged();
 }
 
 bool PagedTextView::setRTF(const QByteArray& rtf)
 {
     QTextDocument* doc = document();
     RtfReader reader;
+    m_quiet = true;
     const bool ok = reader.read(rtf, doc);
     m_cursor = QTextCursor(doc);
     const RtfPageFormat& page = reader.pageFormat();
@@ -86,9 +169,10 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     m_pages.setPageLayout(page.applyTo(m_defaultLayout));
     documentChanged();
     // A new document starts with an empty history, layout changes included.
-    m_pages.pages();
+    m_pages.pagesThrough(0);
     doc->clearUndoRedoStacks();
     m_undoFloor.reset();
+    m_quiet = false;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     return ok;
@@ -106,8 +190,12 @@ void PagedTextView::setDefaultPageLayout(const QPageLayout& layout)
 
 void PagedTextView::setPageLayout(const QPageLayout& layout)
 {
+    const QPageLayout before = m_pages.pageLayout();
     m_pages.setPageLayout(layout);
     documentChanged();
+    const QPageLayout& now = m_pages.pageLayout();
+    if (!m_quiet && (paperPoints(before) != paperPoints(now) || marginPoints(before) != marginPoints(now)))
+        emit textChanged();
 }
 
 void PagedTextView::setPageNumberFont(const QString& family)
@@ -124,6 +212,7 @@ double PagedTextView::displayScale() const
 void PagedTextView::setZoom(double zoom)
 {
     m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_pages.setDisplayZoom(m_zoom);
     updateScrollBars();
     viewport()->update();
 }
@@ -132,6 +221,28 @@ void PagedTextView::setBackdropColor(const QColor& c)
 {
     m_backdrop = c;
     viewport()->update();
+}
+
+void PagedTextView::setBorderColor(const QColor& c)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void PagedTextView::setScreenAids(const PagedDocument::ScreenAids& aids)
+{
+    m_pages.setScreenAids(aids);
+    viewport()->update();
+}
+
+void PagedTextView::setShowInvisibles(bool on)
+{
+    PagedDocument::ScreenAids aids = m_pages.screenAids();
+    aids.invisibles = on;
+    setScreenAids(aids);
 }
 
 bool PagedTextView::print(QPrinter* printer, int fromPage, int toPage)
@@ -161,7 +272,10 @@ QSize PagedTextView::pageSizePixels() const
 void PagedTextView::updateScrollBars()
 {
     const QSize page = pageSizePixels();
-    const int count = m_pages.pageCount();
+    // Long documents are cut into pages bit by bit while the view waits.
+    const int count = m_pages.knownPageCount();
+    if (!m_pages.paginationDone() && !m_paginate.isActive())
+        m_paginate.start();
     const int totalHeight = count * (page.height() + gap()) + gap();
     const int totalWidth = page.width() + 2 * gap();
     const QSize vp = viewport()->size();
@@ -184,7 +298,9 @@ QRect PagedTextView::pageRect(int index)
 
 void PagedTextView::scrollToPage(int index)
 {
-    const int count = m_pages.pageCount();
+    m_pages.pagesThrough(std::max(index, 0));
+    updateScrollBars();
+    const int count = m_pages.knownPageCount();
     index = std::clamp(index, 0, std::max(0, count - 1));
     verticalScrollBar()->setValue(index * (pageSizePixels().height() + gap()));
 }
@@ -192,7 +308,7 @@ void PagedTextView::scrollToPage(int index)
 int PagedTextView::currentPage()
 {
     const int step = pageSizePixels().height() + gap();
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     return std::clamp(step > 0 ? verticalScrollBar()->value() / step : 0, 0, std::max(0, count - 1));
 }
 
@@ -248,6 +364,12 @@ bool PagedTextView::canRedo() const
     return !m_readOnly && document()->isRedoAvailable();
 }
 
+void PagedTextView::clearHistory()
+{
+    document()->clearUndoRedoStacks();
+    m_undoFloor.reset();
+}
+
 void PagedTextView::undo()
 {
     if (!canUndo())
@@ -268,21 +390,21 @@ void PagedTextView::cut()
 {
     if (m_readOnly || !m_cursor.hasSelection())
         return;
-    copySelection(m_cursor);
+    copySelection(m_cursor, &m_clipboardXml);
     m_cursor.removeSelectedText();
     cursorMoved();
 }
 
 void PagedTextView::copy()
 {
-    copySelection(m_cursor);
+    copySelection(m_cursor, &m_clipboardXml);
 }
 
 void PagedTextView::paste()
 {
     if (m_readOnly)
         return;
-    pasteClipboard(m_cursor);
+    insertMimeData(m_cursor, QGuiApplication::clipboard()->mimeData(), &m_clipboardXml, m_allowPictures);
     cursorMoved();
 }
 
@@ -322,6 +444,7 @@ void PagedTextView::ensureCaretVisible()
     const CaretPlace caret = caretPlace(m_pages, m_cursor.position());
     if (caret.page < 0)
         return;
+    updateScrollBars(); // the caret's page may be newly cut
     const double s = displayScale();
     const QRect page = pageRect(caret.page);
     const int top = page.top() + int(std::floor(caret.rect.top() * s));
@@ -341,7 +464,7 @@ void PagedTextView::ensureCaretVisible()
 
 bool PagedTextView::pageAt(QPoint p, int& page, QPointF& inPage)
 {
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     for (int i = 0; i < count; ++i) {
         const QRect r = pageRect(i);
         // Points in the gap below a page belong to it.
@@ -370,7 +493,7 @@ bool PagedTextView::event(QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         QTextDocument scratch;
         QTextCursor dry(&scratch);
-        const EditKey k = applyKey(dry, *ke, m_readOnly);
+        const EditKey k = applyKey(dry, *ke, m_readOnly, m_acceptTabs);
         if (k != EditKey::Ignored) {
             e->accept();
             return true;
@@ -386,6 +509,9 @@ void PagedTextView::mousePressEvent(QMouseEvent* e)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    const ObjectHit hit = objectAt(e->position().toPoint());
+    if (hit.object)
+        hit.object->pointerPressed(objectPoint(hit, e->position().toPoint()));
     const int pos = positionAt(e->position().toPoint());
     if (pos < 0)
         return;
@@ -396,6 +522,7 @@ void PagedTextView::mousePressEvent(QMouseEvent* e)
 
 void PagedTextView::mouseMoveEvent(QMouseEvent* e)
 {
+    trackObject(e->position().toPoint());
     if (!(e->buttons() & Qt::LeftButton)) {
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
@@ -433,8 +560,7 @@ void PagedTextView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void PagedTextView::dragEnterEvent(QDragEnterEvent* e)
 {
-    const QMimeData* data = e->mimeData();
-    if (!m_readOnly && data && (data->hasText() || data->hasHtml()))
+    if (!m_readOnly && canInsertMimeData(e->mimeData(), m_allowPictures))
         e->acceptProposedAction();
     else
         e->ignore();
@@ -456,7 +582,7 @@ void PagedTextView::dropEvent(QDropEvent* e)
         return;
     }
     m_cursor.setPosition(pos);
-    if (!insertMimeData(m_cursor, e->mimeData())) {
+    if (!insertMimeData(m_cursor, e->mimeData(), &m_clipboardXml, m_allowPictures)) {
         e->ignore();
         return;
     }
@@ -477,28 +603,32 @@ void PagedTextView::focusOutEvent(QFocusEvent* e)
     restartBlink();
 }
 
-void PagedTextView::paintEvent(QPaintEvent*)
+void PagedTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_backdrop);
-    const int count = m_pages.pageCount();
+    const int count = m_pages.knownPageCount();
     const QSize page = pageSizePixels();
     const int step = page.height() + gap();
     if (step <= 0)
         return;
     const int first = std::max(0, (verticalScrollBar()->value() - gap()) / step);
     const double s = displayScale();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Antialiasing off: sharp page edges, and text that draws as fast as in a plain editor.
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int i = first; i < count; ++i) {
         const QRect r = pageRect(i);
         if (r.top() > viewport()->height())
             break;
-        painter.fillRect(r.translated(2, 2), QColor(0, 0, 0, 60));
+        // A shadow at the right and bottom edges, then the sheet.
+        const QColor shadow(0, 0, 0, 60);
+        painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
+        painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
         painter.fillRect(r, Qt::white);
         painter.save();
         painter.translate(r.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), r.size()));
+        // Only what is to be painted: the page's lines outside it are not drawn at all.
+        painter.setClipRect(QRect(QPoint(0, 0), r.size()).intersected(event->rect().translated(-r.topLeft())));
         painter.scale(s, s);
         drawPage(painter, i, s);
         painter.restore();
@@ -513,7 +643,7 @@ void PagedTextView::resizeEvent(QResizeEvent* event)
 
 void PagedTextView::keyPressEvent(QKeyEvent* event)
 {
-    switch (applyKey(m_cursor, *event, m_readOnly)) {
+    switch (applyKey(m_cursor, *event, m_readOnly, m_acceptTabs)) {
     case EditKey::Ignored:
         break;
     case EditKey::Moved:
@@ -560,6 +690,8 @@ void PagedTextView::keyPressEvent(QKeyEvent* event)
         v->setValue(v->minimum());
         break;
     case Qt::Key_End:
+        m_pages.pages();
+        updateScrollBars();
         v->setValue(v->maximum());
         break;
     default:
@@ -567,6 +699,85 @@ void PagedTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+ObjectHit PagedTextView::objectAt(QPoint viewportPoint)
+{
+    int page = 0;
+    QPointF inPage;
+    if (!pageAt(viewportPoint, page, inPage))
+        return {};
+    return objectAtPagePoint(m_pages, page, inPage);
+}
+
+QPoint PagedTextView::objectPoint(const ObjectHit& hit, QPoint viewportPoint)
+{
+    // Display units: points times the zoom, from the object's top-left.
+    int page = 0;
+    QPointF inPage;
+    pageAt(viewportPoint, page, inPage);
+    return ((inPage - hit.rect.topLeft()) * m_zoom).toPoint();
+}
+
+void PagedTextView::trackObject(QPoint viewportPoint)
+{
+    const ObjectHit hit = objectAt(viewportPoint);
+    if (hit.object != m_hoverObject) {
+        if (m_hoverObject)
+            m_hoverObject->pointerLeft();
+        m_hoverObject = hit.object;
+        setObjectUnderPointer(m_hoverObject.get());
+        if (m_hoverObject)
+            m_hoverObject->pointerEntered();
+        viewport()->setCursor(m_hoverObject ? m_hoverObject->cursorShape(m_readOnly)
+                                            : (m_readOnly ? Qt::ArrowCursor : Qt::IBeamCursor));
+        viewport()->update();
+    }
+    if (m_hoverObject) {
+        m_hoverObject->pointerMoved(objectPoint(hit, viewportPoint));
+        viewport()->update();
+    }
+}
+
+void PagedTextView::contextMenuEvent(QContextMenuEvent* e)
+{
+    const ObjectHit hit = objectAt(e->pos());
+    if (!hit.object) {
+        QAbstractScrollArea::contextMenuEvent(e);
+        return;
+    }
+    QMenu menu(this);
+    if (hit.object->addContextMenu(menu, m_readOnly)) {
+        menu.exec(e->globalPos());
+        viewport()->update();
+    }
+    e->accept();
+}
+
+void PagedTextView::enterEvent(QEnterEvent* e)
+{
+    QAbstractScrollArea::enterEvent(e);
+    emit pointerEntered();
+}
+
+void PagedTextView::leaveEvent(QEvent* e)
+{
+    QAbstractScrollArea::leaveEvent(e);
+    if (m_hoverObject) {
+        m_hoverObject->pointerLeft();
+        m_hoverObject.reset();
+        setObjectUnderPointer(nullptr);
+        viewport()->update();
+    }
+    emit pointerLeft();
+}
+
+bool PagedTextView::focusNextPrevChild(bool next)
+{
+    // With tabs accepted the tab key belongs to the text.
+    if (m_acceptTabs && !m_readOnly)
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 } // namespace richtext

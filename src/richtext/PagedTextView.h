@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <memory>
+
 class QPrinter;
 class QTextDocument;
 
@@ -19,7 +21,9 @@ namespace richtext {
 // size comes from a QPageLayout; after every page the page decoration hook
 // runs ("Seite N" by default). The pagination itself is PagedDocument's.
 // Unless read-only the shown text is edited in place: caret, typing,
-// selection by mouse and Shift+arrows, clipboard, undo of the newest 128 steps.
+// selection by mouse and Shift+arrows, clipboard, undo of the newest 128 steps,
+// dropped pictures. Objects in the text get the pointer's moves and their
+// context menu.
 class PagedTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -36,9 +40,23 @@ public:
     bool setRTF(const QByteArray& rtf);
     bool setRTF(const QString& rtf);
 
+    // A new empty document with the view's defaults (font, tab stop, undo on),
+    // to read a file into before it is shown.
+    std::unique_ptr<QTextDocument> newDocument() const;
+    // Shows a document read elsewhere, on its page, and owns it from now on;
+    // the document shown before is dropped. The history starts empty and no
+    // textChanged is raised.
+    void takeDocument(std::unique_ptr<QTextDocument> doc, const QPageLayout& layout);
+
+    // Font and tab stop of text without its own (the shown document and new ones).
+    void setDefaultTextFont(const QFont& font);
+    QFont defaultTextFont() const { return m_defaultFont; }
+    void setDefaultTabStop(double points);
+
     // The page until a loaded document states its own.
     void setDefaultPageLayout(const QPageLayout& layout);
     QPageLayout defaultPageLayout() const { return m_defaultLayout; }
+    // A page that differs from the shown one counts as a change of the text.
     void setPageLayout(const QPageLayout& layout);
     QPageLayout pageLayout() const { return m_pages.pageLayout(); }
 
@@ -65,6 +83,20 @@ public:
     int currentPage();
 
     void setBackdropColor(const QColor& c);
+    // The line around the view.
+    void setBorderColor(const QColor& c);
+    // Invisible characters, paragraph marks and margin lines on screen.
+    void setScreenAids(const PagedDocument::ScreenAids& aids);
+    PagedDocument::ScreenAids screenAids() const { return m_pages.screenAids(); }
+    void setShowInvisibles(bool on);
+    bool showInvisibles() const { return m_pages.screenAids().invisibles; }
+    // The tab key types a tab (else it moves the focus).
+    void setAcceptTabs(bool on) { m_acceptTabs = on; }
+    bool acceptTabs() const { return m_acceptTabs; }
+    // Pictures may be dropped or pasted.
+    void setAllowPictures(bool on) { m_allowPictures = on; }
+    // Our XML on the clipboard and which objects pasting it may make.
+    void setClipboardXml(const ClipboardXml& xml) { m_clipboardXml = xml; }
 
     // Editing is on by default; read-only still lets the text be selected and copied.
     void setReadOnly(bool on);
@@ -75,10 +107,18 @@ public:
     static constexpr int kUndoLimit = 128;
     bool canUndo() const;
     bool canRedo() const;
+    // Nothing left to undo or redo.
+    void clearHistory();
     // Whether the blinking caret is in its visible phase.
     bool caretShown() const { return m_caretOn; }
     // The document position under a point of the viewport; -1 off every page.
     int positionAt(QPoint viewportPoint);
+
+signals:
+    // The text, a format or the page changed (not when a document is taken or read).
+    void textChanged();
+    void pointerEntered();
+    void pointerLeft();
 
 public slots:
     // The Edit menu reaches these by name on the focused widget.
@@ -105,6 +145,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     // A subclass draws more on a page (selection, caret) after the text.
     virtual void drawPage(QPainter& painter, int index, double scale);
 
@@ -115,6 +159,11 @@ private:
     void restartBlink();
     bool pageAt(QPoint viewportPoint, int& page, QPointF& inPage);
     void updateScrollBars();
+    void connectDocument(QTextDocument* shown);
+    // The object under the pointer is told of moves, entering and leaving.
+    void trackObject(QPoint viewportPoint);
+    ObjectHit objectAt(QPoint viewportPoint);
+    QPoint objectPoint(const ObjectHit& hit, QPoint viewportPoint);
     int gap() const;
     QSize pageSizePixels() const;
 
@@ -130,8 +179,17 @@ private:
     bool m_readOnly = false;
     QColor m_caretColor = Qt::black;
     QTimer m_blink;
+    QTimer m_paginate;
     bool m_caretOn = false;
     UndoFloor m_undoFloor{kUndoLimit};
+    QFont m_defaultFont;
+    double m_defaultTab = 36;
+    bool m_acceptTabs = false;
+    bool m_allowPictures = true;
+    bool m_quiet = false; // no textChanged while a document is put in place
+    ClipboardXml m_clipboardXml;
+    TextObjectPtr m_hoverObject;
+    QMetaObject::Connection m_changeConnection;
 };
 
 } // namespace richtext

@@ -1,15 +1,19 @@
 #include "richtext/Pagination.h"
 
+#include "richtext/TextObjects.h"
 #include "shared/DruckState.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -31,18 +35,11 @@ QPaintDevice* pointDevice()
     return &device;
 }
 
-struct LineBox {
-    qreal top, bottom;
-    int block, line;
-    bool breakBefore;
-};
 } // namespace
 
-void preparePagedLayout(QTextDocument* doc, qreal textWidth)
+void prepareUnlaidDocument(QTextDocument* doc, qreal textWidth)
 {
-    QAbstractTextDocumentLayout* dl = doc->documentLayout();
-    if (dl->paintDevice() != pointDevice())
-        dl->setPaintDevice(pointDevice());
+    // Without a layout these cost nothing; with one, each lays the document out anew.
     QTextOption opt = doc->defaultTextOption();
     if (!opt.useDesignMetrics()) {
         opt.setUseDesignMetrics(true);
@@ -54,57 +51,176 @@ void preparePagedLayout(QTextDocument* doc, qreal textWidth)
         doc->setTextWidth(textWidth);
 }
 
+void preparePagedLayout(QTextDocument* doc, qreal textWidth)
+{
+    prepareUnlaidDocument(doc, textWidth);
+    QAbstractTextDocumentLayout* dl = doc->documentLayout();
+    installObjectHandler(doc);
+    if (dl->paintDevice() != pointDevice()) {
+        dl->setPaintDevice(pointDevice());
+        // What was laid out for the screen is laid out again, lazily, in points.
+        doc->markContentsDirty(0, doc->characterCount());
+    }
+}
+
+void Paginator::reset(QTextDocument* doc, qreal pageTextHeight)
+{
+    m_doc = doc;
+    m_height = std::max<qreal>(pageTextHeight, 1);
+    m_pages.clear();
+    m_page = PageSlice();
+    m_page.top = 0;
+    m_next = 0;
+    m_skipLines = 0;
+    m_breakAfterPrevious = false;
+    m_done = !doc;
+    if (!doc)
+        m_pages.append(PageSlice());
+}
+
+void Paginator::restartAt(int position)
+{
+    if (!m_doc)
+        return;
+    const int changed = m_doc->findBlock(std::max(0, position)).blockNumber();
+    if (!m_done && changed >= m_next)
+        return; // not cut yet
+    QList<PageSlice> all = m_pages;
+    if (!m_done && m_page.firstBlock >= 0)
+        all.append(m_page);
+    // The last page that starts before the changed block, outside any table.
+    QTextFrame* root = m_doc->rootFrame();
+    int k = int(all.size()) - 1;
+    while (k >= 0 && (all[k].firstBlock < 0 || all[k].firstBlock >= changed ||
+                      m_doc->frameAt(m_doc->findBlockByNumber(all[k].firstBlock).position()) != root))
+        --k;
+    if (k < 0) {
+        reset(m_doc, m_height);
+        return;
+    }
+    const PageSlice start = all[k];
+    m_pages = all.mid(0, k);
+    m_page = PageSlice();
+    m_page.top = start.top;
+    m_next = start.firstBlock;
+    m_skipLines = start.firstLine;
+    m_breakAfterPrevious = false; // a page's first line starts it anyway
+    m_done = false;
+}
+
+void Paginator::addLines(const QTextBlock& block, std::vector<LineBox>& lines)
+{
+    const int skip = block.blockNumber() == m_next ? m_skipLines : 0;
+    const QTextLayout* layout = block.layout();
+    if (!layout || !block.isVisible())
+        return;
+    // Lays the document out up to this block.
+    const QRectF box = m_doc->documentLayout()->blockBoundingRect(block);
+    const QTextBlockFormat fmt = block.blockFormat();
+    // Origin of the layout's line positions in document coordinates.
+    const qreal origin = box.top() - layout->boundingRect().top();
+    for (int i = skip; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const bool breakBefore =
+            i == 0 && (m_breakAfterPrevious || (fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+        lines.push_back({origin + line.y(), origin + line.y() + line.height(), block.blockNumber(), i, breakBefore});
+    }
+    if (layout->lineCount() > 0)
+        m_breakAfterPrevious = fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+}
+
+void Paginator::step()
+{
+    if (m_done)
+        return;
+    QTextBlock block = m_doc->findBlockByNumber(m_next);
+    if (!block.isValid()) {
+        finish();
+        return;
+    }
+    std::vector<LineBox> lines;
+    QTextFrame* root = m_doc->rootFrame();
+    QTextFrame* frame = m_doc->frameAt(block.position());
+    while (frame && frame->parentFrame() && frame->parentFrame() != root)
+        frame = frame->parentFrame();
+    if (!frame || frame == root) {
+        addLines(block, lines);
+        ++m_next;
+    } else {
+        // A table (or another frame) at once: its cells lie side by side.
+        const int end = frame->lastPosition();
+        for (; block.isValid() && block.position() <= end; block = block.next()) {
+            addLines(block, lines);
+            m_skipLines = 0;
+            ++m_next;
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const LineBox& a, const LineBox& b) { return a.top < b.top; });
+    }
+    m_skipLines = 0;
+    for (const LineBox& l : lines)
+        feed(l);
+}
+
+void Paginator::feed(const LineBox& l)
+{
+    const bool hasLines = m_page.firstBlock >= 0;
+    if (hasLines && (l.breakBefore || l.bottom - m_page.top > m_height)) {
+        m_page.bottom = std::min(l.top, m_page.top + m_height);
+        m_pages.append(m_page);
+        m_page = PageSlice();
+        m_page.top = l.top;
+    }
+    if (m_page.firstBlock < 0) {
+        m_page.firstBlock = l.block;
+        m_page.firstLine = l.line;
+    }
+    m_page.lastBlock = l.block;
+    m_page.lastLine = l.line;
+}
+
+void Paginator::finish()
+{
+    m_page.bottom = m_page.top + m_height;
+    m_pages.append(m_page);
+    m_done = true;
+}
+
+void Paginator::runUntilPages(int count)
+{
+    while (!m_done && m_pages.size() < count)
+        step();
+}
+
+void Paginator::runUntilBlock(int blockNumber)
+{
+    while (!m_done && m_next <= blockNumber)
+        step();
+    // The page that holds it is finished when the next one starts.
+    const qsizetype known = m_pages.size();
+    while (!m_done && m_pages.size() == known)
+        step();
+}
+
+void Paginator::runFor(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!m_done && t.elapsed() < milliseconds)
+        step();
+}
+
+void Paginator::runToEnd()
+{
+    while (!m_done)
+        step();
+}
+
 QList<PageSlice> paginate(QTextDocument* doc, qreal pageTextHeight)
 {
-    QAbstractTextDocumentLayout* dl = doc->documentLayout();
-    dl->documentSize(); // finishes the layout
-    const qreal height = std::max<qreal>(pageTextHeight, 1);
-
-    std::vector<LineBox> lines;
-    bool breakAfterPrevious = false;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        if (!layout || !block.isVisible())
-            continue;
-        const QTextBlockFormat fmt = block.blockFormat();
-        const QRectF box = dl->blockBoundingRect(block);
-        // Origin of the layout's line positions in document coordinates.
-        const qreal origin = box.top() - layout->boundingRect().top();
-        bool first = true;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const bool breakBefore =
-                first && (breakAfterPrevious || (fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
-            lines.push_back(
-                {origin + line.y(), origin + line.y() + line.height(), block.blockNumber(), i, breakBefore});
-            first = false;
-        }
-        if (layout->lineCount() > 0)
-            breakAfterPrevious = fmt.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const LineBox& a, const LineBox& b) { return a.top < b.top; });
-
-    QList<PageSlice> pages;
-    PageSlice page;
-    page.top = 0;
-    for (const LineBox& l : lines) {
-        const bool hasLines = page.firstBlock >= 0;
-        if (hasLines && (l.breakBefore || l.bottom - page.top > height)) {
-            page.bottom = std::min(l.top, page.top + height);
-            pages.append(page);
-            page = PageSlice();
-            page.top = l.top;
-        }
-        if (page.firstBlock < 0) {
-            page.firstBlock = l.block;
-            page.firstLine = l.line;
-        }
-        page.lastBlock = l.block;
-        page.lastLine = l.line;
-    }
-    page.bottom = page.top + height;
-    pages.append(page);
-    return pages;
+    Paginator p;
+    p.reset(doc, pageTextHeight);
+    p.runToEnd();
+    return p.pages();
 }
 
 void drawPageNumber(QPainter& painter, const PageInfo& page, const QString& fontName)
@@ -128,11 +244,44 @@ QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins)
 {
     const bool landscape = paper.width() > paper.height();
     const QSizeF portrait = landscape ? paper.transposed() : paper;
-    QPageLayout layout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
-    layout.setMargins(margins);
+    constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+    QPageLayout layout(
+        QPageSize(portrait * kMillimetresPerPoint, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter,
+        QMarginsF(0, 0, 0, 0));
+    layout.setMargins(margins * kMillimetresPerPoint);
     return layout;
+}
+
+namespace {
+double pointsPerUnit(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter:
+        return 72.0 / 25.4;
+    case QPageLayout::Point:
+        return 1.0;
+    case QPageLayout::Inch:
+        return 72.0;
+    case QPageLayout::Pica:
+        return 12.0;
+    case QPageLayout::Didot:
+        return 0.376 * 72.0 / 25.4;
+    case QPageLayout::Cicero:
+        return 12 * 0.376 * 72.0 / 25.4;
+    }
+    return 1.0;
+}
+} // namespace
+
+QSizeF paperPoints(const QPageLayout& layout)
+{
+    return layout.fullRect().size() * pointsPerUnit(layout.units());
+}
+
+QMarginsF marginPoints(const QPageLayout& layout)
+{
+    return layout.margins() * pointsPerUnit(layout.units());
 }
 
 QPageLayout defaultPageLayout()
@@ -151,18 +300,17 @@ void PagedDocument::setDocument(QTextDocument* doc)
 void PagedDocument::setPageLayout(const QPageLayout& layout)
 {
     m_layout = layout;
-    m_layout.setUnits(QPageLayout::Point);
     m_valid = false;
 }
 
 QSizeF PagedDocument::pageSize() const
 {
-    return m_layout.fullRectPoints().size();
+    return paperPoints(m_layout);
 }
 
 QMarginsF PagedDocument::margins() const
 {
-    return m_layout.marginsPoints();
+    return marginPoints(m_layout);
 }
 
 QRectF PagedDocument::textRect() const
@@ -170,25 +318,67 @@ QRectF PagedDocument::textRect() const
     return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins());
 }
 
+void PagedDocument::ensurePrepared()
+{
+    if (m_valid)
+        return;
+    const QRectF text = textRect();
+    if (m_doc)
+        preparePagedLayout(m_doc, std::max<qreal>(text.width(), 1));
+    m_paginator.reset(m_doc, text.height());
+    m_valid = true;
+}
+
 const QList<PageSlice>& PagedDocument::pages()
 {
-    if (!m_valid) {
-        m_pages.clear();
-        if (m_doc) {
-            const QRectF text = textRect();
-            preparePagedLayout(m_doc, std::max<qreal>(text.width(), 1));
-            m_pages = paginate(m_doc, text.height());
-        } else {
-            m_pages.append(PageSlice());
-        }
-        m_valid = true;
-    }
-    return m_pages;
+    ensurePrepared();
+    m_paginator.runToEnd();
+    return m_paginator.pages();
+}
+
+const QList<PageSlice>& PagedDocument::pagesThrough(int index)
+{
+    ensurePrepared();
+    m_paginator.runUntilPages(index + 1);
+    return m_paginator.pages();
+}
+
+const QList<PageSlice>& PagedDocument::pagesThroughPosition(int position)
+{
+    ensurePrepared();
+    if (m_doc)
+        m_paginator.runUntilBlock(m_doc->findBlock(std::max(0, position)).blockNumber());
+    return m_paginator.pages();
+}
+
+int PagedDocument::knownPageCount()
+{
+    ensurePrepared();
+    return int(m_paginator.pages().size()) + (m_paginator.done() ? 0 : 1);
+}
+
+bool PagedDocument::paginationDone()
+{
+    ensurePrepared();
+    return m_paginator.done();
+}
+
+bool PagedDocument::paginateFor(int milliseconds)
+{
+    ensurePrepared();
+    m_paginator.runFor(milliseconds);
+    return m_paginator.done();
+}
+
+void PagedDocument::invalidateFrom(int position)
+{
+    if (m_valid)
+        m_paginator.restartAt(position);
 }
 
 int PagedDocument::pageOfPosition(int position)
 {
-    const QList<PageSlice>& all = pages();
+    const QList<PageSlice>& all = pagesThroughPosition(position);
     if (!m_doc)
         return 0;
     const QTextBlock block = m_doc->findBlock(position);
@@ -208,23 +398,45 @@ int PagedDocument::pageOfPosition(int position)
 void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double scale,
                              const QList<QAbstractTextDocumentLayout::Selection>& selections, int cursorPosition)
 {
-    const QList<PageSlice>& all = pages();
-    if (index < 0 || index >= all.size())
+    if (index < 0)
         return;
-    const PageSlice& slice = all[index];
+    const QList<PageSlice>& all = pagesThrough(index);
+    if (index >= all.size())
+        return;
+    const PageSlice slice = all[index];
     const QSizeF size = pageSize();
     const QMarginsF m = margins();
-    if (m_doc) {
-        painter.save();
-        painter.translate(m.left(), m.top() - slice.top);
-        const QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+    painter.save();
+    painter.translate(m.left(), m.top() - slice.top);
+    QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+    // A painter clipped to a part of the page (a view) lays out and draws only that part.
+    if (painter.hasClipping())
+        clip = clip.intersected(painter.clipBoundingRect());
+    if (m_doc && !clip.isEmpty()) {
         painter.setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = clip;
         ctx.palette.setColor(QPalette::Text, Qt::black);
         ctx.selections = selections;
         ctx.cursorPosition = cursorPosition;
-        m_doc->documentLayout()->draw(&painter, ctx);
+        ObjectPaint paint;
+        paint.printing = printing;
+        paint.scale = scale;
+        paint.displayScale = printing ? 1.0 : m_zoom;
+        {
+            const ObjectPaintScope scope(paint);
+            m_doc->documentLayout()->draw(&painter, ctx);
+        }
+        drawLineExtras(painter, slice, clip, printing);
+    }
+    painter.restore();
+    if (!printing && m_aids.marginGuides) {
+        painter.save();
+        QPen pen(m_aids.marginGuideColor);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(textRect());
         painter.restore();
     }
     PageInfo info;
@@ -234,6 +446,89 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
     info.printing = printing;
     info.scale = scale;
     drawDecoration(painter, info);
+}
+
+void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, const QRectF& clip, bool printing)
+{
+    const bool invisibles = !printing && m_aids.invisibles;
+    if (slice.firstBlock < 0)
+        return;
+    QAbstractTextDocumentLayout* dl = m_doc->documentLayout();
+    const QTextBlock first = m_doc->findBlockByNumber(slice.firstBlock);
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= slice.lastBlock; block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        const QRectF box = dl->blockBoundingRect(block);
+        if (box.bottom() < clip.top())
+            continue;
+        if (box.top() > clip.bottom())
+            break;
+        // Which fragments carry a mark; most paragraphs have none.
+        struct Marked {
+            int from, to;
+            QColor color;
+            qreal size;
+        };
+        QList<Marked> marked;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QColor c = markColor(frag.charFormat());
+            if (c.isValid()) {
+                const qreal size = frag.charFormat().fontPointSize() > 0 ? frag.charFormat().fontPointSize() : 12;
+                marked.append(
+                    {frag.position() - block.position(), frag.position() - block.position() + frag.length(), c, size});
+            }
+        }
+        if (marked.isEmpty() && !invisibles)
+            continue;
+        const QPointF origin(box.left() - layout->boundingRect().left(), box.top() - layout->boundingRect().top());
+        const QString text = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = origin.y() + line.y();
+            if (top + line.height() <= clip.top() || top >= clip.bottom())
+                continue;
+            const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+            const qreal baseline = top + line.ascent();
+            for (const Marked& m : marked) {
+                const int from = std::max(m.from, lineStart), to = std::min(m.to, lineEnd);
+                if (from >= to)
+                    continue;
+                const qreal x1 = origin.x() + line.cursorToX(from), x2 = origin.x() + line.cursorToX(to);
+                const qreal width = std::max<qreal>(1.0, m.size / 12.0);
+                const qreal y = baseline + std::max<qreal>(1.5, line.descent() * 0.5);
+                painter.fillRect(QRectF(std::min(x1, x2), y, std::abs(x2 - x1), width), m.color);
+            }
+            if (!invisibles)
+                continue;
+            painter.save();
+            painter.setPen(m_aids.invisiblesColor);
+            // The size of the paragraph's text, not of a picture in its line.
+            const qreal size = block.charFormat().fontPointSize() > 0 ? block.charFormat().fontPointSize()
+                                                                      : m_doc->defaultFont().pointSizeF();
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(std::clamp(int(std::lround(size > 0 ? size : 12)), 4, 200));
+            painter.setFont(font);
+            const QFontMetricsF metrics(font);
+            auto mark = [&](qreal x, const QString& sign) { painter.drawText(QPointF(x, baseline), sign); };
+            for (int k = lineStart; k < lineEnd && k < text.size(); ++k) {
+                const QChar c = text[k];
+                if (c == QLatin1Char(' ')) {
+                    const qreal a = line.cursorToX(k), b = line.cursorToX(k + 1);
+                    mark(origin.x() + (a + b) / 2 - metrics.horizontalAdvance(QChar(0x00B7)) / 2,
+                         QString(QChar(0x00B7)));
+                } else if (c == QLatin1Char('\t')) {
+                    mark(origin.x() + line.cursorToX(k) + 1, QString(QChar(0x2192)));
+                } else if (c == QChar::LineSeparator) {
+                    mark(origin.x() + line.cursorToX(k) + 1, QString(QChar(0x21B5)));
+                }
+            }
+            if (m_aids.pilcrows && i == layout->lineCount() - 1)
+                mark(origin.x() + line.cursorToX(lineEnd) + 1, QString(QChar(0x00B6)));
+            painter.restore();
+        }
+    }
 }
 
 void PagedDocument::drawDecoration(QPainter& painter, const PageInfo& info)
@@ -254,9 +549,7 @@ bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
     PagedDocument printed(copy.get());
     printed.m_hook = m_hook;
     printed.m_numberFont = m_numberFont;
-    QPageLayout layout = printer->pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    const QSizeF paper = layout.fullRectPoints().size();
+    const QSizeF paper = paperPoints(printer->pageLayout());
     QMarginsF m = margins();
     if (m.left() + m.right() >= paper.width() - 36 || m.top() + m.bottom() >= paper.height() - 36)
         m = QMarginsF(36, 36, 36, 36); // our margins do not fit this paper

@@ -1,6 +1,8 @@
 #include "richtext/RtfReader.h"
 
+#include "richtext/DocumentStyles.h"
 #include "richtext/Pagination.h"
+#include "richtext/TextObjects.h"
 
 #include <QColor>
 #include <QHash>
@@ -28,12 +30,12 @@ bool RtfPageFormat::isEmpty() const
 QPageLayout RtfPageFormat::applyTo(const QPageLayout& base) const
 {
     constexpr double kTwipsPerPoint = 20.0;
-    const QSizeF baseSize = base.fullRectPoints().size();
+    const QSizeF baseSize = paperPoints(base);
     QSizeF size(paperWidth ? *paperWidth / kTwipsPerPoint : baseSize.width(),
                 paperHeight ? *paperHeight / kTwipsPerPoint : baseSize.height());
     if (landscape && size.width() < size.height())
         size.transpose();
-    QMarginsF m = base.marginsPoints();
+    QMarginsF m = marginPoints(base);
     if (marginLeft)
         m.setLeft(*marginLeft / kTwipsPerPoint);
     if (marginRight)
@@ -44,7 +46,7 @@ QPageLayout RtfPageFormat::applyTo(const QPageLayout& base) const
         m.setBottom(*marginBottom / kTwipsPerPoint);
     // Margins that leave less than an inch for the text are the document's fault.
     if (m.left() + m.right() > size.width() - 72 || m.top() + m.bottom() > size.height() - 72)
-        m = base.marginsPoints();
+        m = marginPoints(base);
     if (m.left() + m.right() > size.width() - 72 || m.top() + m.bottom() > size.height() - 72)
         m = QMarginsF(36, 36, 36, 36);
     return pointPageLayout(size, m);
@@ -52,7 +54,7 @@ QPageLayout RtfPageFormat::applyTo(const QPageLayout& base) const
 
 namespace {
 
-enum class Dest { Text, FontTable, ColorTable, Skip };
+enum class Dest { Text, FontTable, ColorTable, Skip, StyleSheet, Picture };
 
 struct CharState {
     bool bold = false, italic = false, underline = false, strike = false;
@@ -61,12 +63,17 @@ struct CharState {
     int font = -1;       // -1: the document's default font
     int halfPoints = 24;
     int color = 0, background = 0; // colour table indexes, 0 = automatic
+    int mark = 0;                  // colour table index of the selection mark, 0 = none
+    bool thick = false;            // \ulth: with a mark it only stands in for the mark
     bool operator==(const CharState&) const = default;
 };
 
 struct ParState {
     Qt::Alignment align = Qt::AlignLeft;
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    int lineSpacing = 0; // \sl: 0 single, > 0 at least, < 0 exactly (twips); with \slmult a multiple of 240
+    bool lineMultiple = false;
+    bool pageBreakBefore = false; // \pagebb
     QList<int> tabs;
     bool inTable = false; // \intbl: the paragraph belongs to a table cell
 };
@@ -115,6 +122,27 @@ struct FontEntry {
 
 enum class Word {
     Unknown,
+    // styles, pictures, line spacing and the mark
+    StyleSheet,
+    StyleS,
+    StyleCs,
+    StyleOther,
+    Sl,
+    SlMult,
+    Pict,
+    ShpPict,
+    PngBlip,
+    JpegBlip,
+    PictOther,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    UlThick,
+    Mark,
+    PageBb,
     // document
     Ansi,
     Mac,
@@ -196,6 +224,40 @@ struct WordInfo {
     char16_t ch = 0; // for Word::Char; the side or style for the border words
 };
 
+// Style sheet, pictures, line spacing and our selection mark.
+void addEditorWords(std::unordered_map<std::string_view, WordInfo>& t)
+{
+    const std::pair<const char*, Word> words[] = {
+        {"stylesheet", Word::StyleSheet},
+        {"s", Word::StyleS},
+        {"cs", Word::StyleCs},
+        {"ds", Word::StyleOther},
+        {"ts", Word::StyleOther},
+        {"sl", Word::Sl},
+        {"slmult", Word::SlMult},
+        {"pict", Word::Pict},
+        {"shppict", Word::ShpPict},
+        {"pngblip", Word::PngBlip},
+        {"jpegblip", Word::JpegBlip},
+        {"wmetafile", Word::PictOther},
+        {"emfblip", Word::PictOther},
+        {"macpict", Word::PictOther},
+        {"pmmetafile", Word::PictOther},
+        {"dibitmap", Word::PictOther},
+        {"wbitmap", Word::PictOther},
+        {"picw", Word::PicW},
+        {"pich", Word::PicH},
+        {"picwgoal", Word::PicWGoal},
+        {"pichgoal", Word::PicHGoal},
+        {"picscalex", Word::PicScaleX},
+        {"picscaley", Word::PicScaleY},
+        {"kvmark", Word::Mark},
+        {"pagebb", Word::PageBb},
+    };
+    for (const auto& [name, word] : words)
+        t.insert_or_assign(name, WordInfo{word});
+}
+
 const std::unordered_map<std::string_view, WordInfo>& wordTable()
 {
     static const std::unordered_map<std::string_view, WordInfo> table = [] {
@@ -232,7 +294,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
             {"ulw", {Word::Ul}},
             {"ulwave", {Word::Ul}},
             {"uldash", {Word::Ul}},
-            {"ulth", {Word::Ul}},
+            {"ulth", {Word::UlThick}},
             {"ulnone", {Word::UlNone}},
             {"strike", {Word::Strike}},
             {"super", {Word::Super}},
@@ -310,9 +372,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
             {"rtlmark", {Word::Char, u'\u200F'}},
         };
         // Destinations whose content is not shown text.
-        for (const char* d : {"stylesheet",
-                              "info",
-                              "pict",
+        for (const char* d : {"info",
                               "object",
                               "header",
                               "headerl",
@@ -388,6 +448,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
                               "panose",
                               "fname"})
             t.emplace(d, WordInfo{Word::SkipDest});
+        addEditorWords(t);
         return t;
     }();
     return table;
@@ -525,6 +586,13 @@ private:
     void startBlockIfNeeded();
     void applyBlockFormat();
     void finishFontEntry();
+    void finishLastParagraph();
+    void editorWord(Word word, bool hasParam, int param);
+    void styleSheetWord(Word word, bool hasParam, int param);
+    void finishStyleEntry();
+    void pictureWord(Word word, int param);
+    void addPictureByte(char b);
+    void finishPicture();
     // Tables: the cursor follows the cell structure before text or a cell end.
     bool tableContext() const;
     void syncTable();
@@ -574,8 +642,49 @@ private:
     bool m_colorSet = false;
     bool m_colorTableSeen = false;
 
+    bool m_optional = false; // after \*: the next word names an optional destination
+    bool m_lastFinished = false;
+
+    // The style sheet entry being read; attributes it does not state stay empty.
+    struct StyleEntry {
+        enum Kind { None, Paragraph, Character, Other } kind = None;
+        std::optional<bool> bold, italic, underline;
+        std::optional<int> font, halfPoints, color, align, left, right, first, before, after, lineSpacing;
+        bool lineMultiple = false;
+        QByteArray name;
+    };
+    StyleEntry m_style;
+    int m_styleDepth = -1;
+
+    // The picture being read (hex or \bin data).
+    struct Picture {
+        QByteArray kind; // "png", "jpeg", "other"
+        QByteArray data;
+        int nibble = -1;
+        int wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
+    };
+    Picture m_pict;
+    int m_pictDepth = -1;
+
     TableState m_tab;
 };
+
+constexpr qsizetype kMaxPictureBytes = 64 * 1024 * 1024;
+
+// \sl and \slmult as the paragraph's line height.
+void applyLineSpacing(QTextBlockFormat& f, int sl, bool multiple)
+{
+    if (sl == 0)
+        return;
+    if (multiple) {
+        if (sl > 0)
+            setLineSpacing(f, std::clamp(sl / 240.0, 0.1, 10.0));
+    } else if (sl > 0) {
+        f.setLineHeight(sl / 20.0, QTextBlockFormat::MinimumHeight);
+    } else {
+        f.setLineHeight(-sl / 20.0, QTextBlockFormat::FixedHeight);
+    }
+}
 
 bool Parser::run(bool& truncated)
 {
@@ -633,6 +742,7 @@ bool Parser::run(bool& truncated)
                     continue;
                 }
                 m_p += 2;
+                m_optional = false;
                 if (m_ucSkip > 0) {
                     --m_ucSkip;
                     continue;
@@ -649,6 +759,18 @@ bool Parser::run(bool& truncated)
         }
     }
 
+    finishLastParagraph(); // a truncated document
+    truncated = !m_done;
+    return true;
+}
+
+// The last paragraph, ended by the document's closing brace, keeps the
+// formats stated inside the document.
+void Parser::finishLastParagraph()
+{
+    if (m_lastFinished)
+        return;
+    m_lastFinished = true;
     flushBytes();
     if (m_st.dest == Dest::Text)
         appendText(QString());
@@ -657,19 +779,20 @@ bool Parser::run(bool& truncated)
         applyBlockFormat();
     if (m_tab.table && !m_tab.rowDone)
         applyCellBorders(); // a row the file did not end
-    truncated = !m_done;
-    return true;
 }
 
 void Parser::openGroup()
 {
     flushBytes();
     m_ucSkip = 0;
+    m_optional = false;
     if (int(m_stack.size()) >= RtfReader::kMaxGroupDepth) {
         ++m_overflow;
         return;
     }
     m_stack.push_back(m_st);
+    if (m_st.dest == Dest::StyleSheet && int(m_stack.size()) == m_styleDepth + 1)
+        m_style = StyleEntry(); // one entry of the style sheet
 }
 
 void Parser::closeGroup()
@@ -680,12 +803,19 @@ void Parser::closeGroup()
         --m_overflow;
         return;
     }
+    m_optional = false;
     if (m_st.dest == Dest::FontTable)
         finishFontEntry();
+    if (m_st.dest == Dest::StyleSheet && int(m_stack.size()) == m_styleDepth + 1)
+        finishStyleEntry(); // an entry without its closing ";"
+    if (m_st.dest == Dest::Picture && int(m_stack.size()) == m_pictDepth)
+        finishPicture();
     if (m_stack.empty()) {
         m_done = true;
         return;
     }
+    if (m_stack.size() == 1)
+        finishLastParagraph();
     m_st = m_stack.back();
     m_stack.pop_back();
     if (m_stack.empty())
@@ -700,8 +830,12 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
 
     if (info.word == Word::Bin) {
         // Raw binary data follows; it may hold any byte, braces included.
-        if (hasParam && param > 0)
-            m_p += std::min<std::ptrdiff_t>(param, m_end - m_p);
+        if (hasParam && param > 0) {
+            const std::ptrdiff_t n = std::min<std::ptrdiff_t>(param, m_end - m_p);
+            if (m_st.dest == Dest::Picture && m_pict.data.size() + n <= kMaxPictureBytes)
+                m_pict.data.append(m_p, n);
+            m_p += n;
+        }
         return;
     }
     if (m_ucSkip > 0) {
@@ -710,6 +844,15 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     }
     if (m_st.dest == Dest::Skip)
         return;
+    if (m_optional) {
+        // Of the optional destinations we read pictures and character styles.
+        m_optional = false;
+        if (info.word != Word::ShpPict && !(info.word == Word::StyleCs && m_st.dest == Dest::StyleSheet)) {
+            flushBytes();
+            m_st.dest = Dest::Skip;
+            return;
+        }
+    }
     if (info.word != Word::U)
         flushBytes();
 
@@ -761,6 +904,14 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         default:
             break;
         }
+        return;
+    }
+    if (m_st.dest == Dest::StyleSheet) {
+        styleSheetWord(info.word, hasParam, param);
+        return;
+    }
+    if (m_st.dest == Dest::Picture) {
+        pictureWord(info.word, param);
         return;
     }
 
@@ -846,9 +997,11 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         break;
     case Word::Ul:
         chr.underline = on != 0;
+        chr.thick = false;
         break;
     case Word::UlNone:
         chr.underline = false;
+        chr.thick = false;
         break;
     case Word::Strike:
         chr.strike = on != 0;
@@ -956,21 +1109,270 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         addUnicode(param);
         m_ucSkip = m_st.uc;
         break;
+    case Word::StyleSheet:
+    case Word::StyleS:
+    case Word::StyleCs:
+    case Word::StyleOther:
+    case Word::Sl:
+    case Word::SlMult:
+    case Word::Pict:
+    case Word::ShpPict:
+    case Word::PngBlip:
+    case Word::JpegBlip:
+    case Word::PictOther:
+    case Word::PicW:
+    case Word::PicH:
+    case Word::PicWGoal:
+    case Word::PicHGoal:
+    case Word::PicScaleX:
+    case Word::PicScaleY:
+    case Word::UlThick:
+    case Word::Mark:
+    case Word::PageBb:
+        editorWord(info.word, hasParam, param);
+        break;
     case Word::Bin:
         break;
     }
 }
 
+// Words of the text destination for styles, pictures, line spacing and the mark.
+void Parser::editorWord(Word word, bool hasParam, int param)
+{
+    const int on = hasParam ? param : 1;
+    switch (word) {
+    case Word::StyleSheet:
+        m_st.dest = Dest::StyleSheet;
+        m_styleDepth = int(m_stack.size());
+        m_style = StyleEntry();
+        break;
+    case Word::Pict:
+        m_st.dest = Dest::Picture;
+        m_pictDepth = int(m_stack.size());
+        m_pict = Picture();
+        break;
+    case Word::Sl:
+        m_st.par.lineSpacing = hasParam ? clampTwips(param) : 0;
+        break;
+    case Word::SlMult:
+        m_st.par.lineMultiple = on != 0;
+        break;
+    case Word::UlThick:
+        m_st.chr.underline = on != 0;
+        m_st.chr.thick = on != 0;
+        break;
+    case Word::Mark:
+        m_st.chr.mark = std::max(param, 0);
+        break;
+    case Word::PageBb:
+        m_st.par.pageBreakBefore = on != 0;
+        break;
+    default: // paragraph style numbers and picture words outside a picture: nothing to do
+        break;
+    }
+}
+
+void Parser::styleSheetWord(Word word, bool hasParam, int param)
+{
+    const int on = hasParam ? param : 1;
+    StyleEntry& e = m_style;
+    switch (word) {
+    case Word::StyleS:
+        e.kind = StyleEntry::Paragraph;
+        break;
+    case Word::StyleCs:
+        e.kind = StyleEntry::Character;
+        break;
+    case Word::StyleOther:
+        e.kind = StyleEntry::Other;
+        break;
+    case Word::Plain:
+        e.bold = e.italic = e.underline = std::nullopt;
+        e.font = e.halfPoints = e.color = std::nullopt;
+        break;
+    case Word::B:
+        e.bold = on != 0;
+        break;
+    case Word::I:
+        e.italic = on != 0;
+        break;
+    case Word::Ul:
+    case Word::UlThick:
+        e.underline = on != 0;
+        break;
+    case Word::UlNone:
+        e.underline = false;
+        break;
+    case Word::F:
+        e.font = param;
+        break;
+    case Word::Fs:
+        e.halfPoints = std::clamp(param, 2, 3276);
+        break;
+    case Word::Cf:
+        e.color = std::max(param, 0);
+        break;
+    case Word::Ql:
+        e.align = 1;
+        break;
+    case Word::Qc:
+        e.align = 2;
+        break;
+    case Word::Qr:
+        e.align = 3;
+        break;
+    case Word::Qj:
+        e.align = 4;
+        break;
+    case Word::Li:
+        e.left = clampTwips(param);
+        break;
+    case Word::Ri:
+        e.right = clampTwips(param);
+        break;
+    case Word::Fi:
+        e.first = clampTwips(param);
+        break;
+    case Word::Sb:
+        e.before = clampTwips(param, 0);
+        break;
+    case Word::Sa:
+        e.after = clampTwips(param, 0);
+        break;
+    case Word::Sl:
+        e.lineSpacing = clampTwips(param);
+        break;
+    case Word::SlMult:
+        e.lineMultiple = on != 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::finishStyleEntry()
+{
+    StyleEntry e = std::move(m_style);
+    m_style = StyleEntry();
+    // An entry without a number is style 0, a paragraph style.
+    if (e.kind == StyleEntry::Other)
+        return;
+    QStringDecoder& dec = decoder(m_codePage);
+    const QString name = QString(dec.decode(e.name)).trimmed();
+    dec.resetState();
+    if (name.isEmpty())
+        return;
+    constexpr double kPointsPerTwip = 1.0 / 20.0;
+    TextStyle style;
+    style.name = name;
+    if (e.font) {
+        const auto it = m_fonts.constFind(*e.font);
+        if (it != m_fonts.constEnd() && !it->name.isEmpty())
+            style.chars.setFontFamilies({it->name});
+    }
+    if (e.halfPoints)
+        style.chars.setFontPointSize(*e.halfPoints / 2.0);
+    if (e.bold)
+        style.chars.setFontWeight(*e.bold ? QFont::Bold : QFont::Normal);
+    if (e.italic)
+        style.chars.setFontItalic(*e.italic);
+    if (e.underline)
+        style.chars.setFontUnderline(*e.underline);
+    if (e.color && *e.color > 0 && *e.color < m_colors.size() && m_colors[*e.color])
+        style.chars.setForeground(*m_colors[*e.color]);
+    DocumentStyles& styles = DocumentStyles::of(m_cursor.document());
+    if (e.kind == StyleEntry::Character) {
+        styles.addCharacterStyle(style);
+        return;
+    }
+    if (e.align)
+        style.block.setAlignment(alignmentOf(*e.align));
+    if (e.left)
+        style.block.setLeftMargin(*e.left * kPointsPerTwip);
+    if (e.right)
+        style.block.setRightMargin(*e.right * kPointsPerTwip);
+    if (e.first)
+        style.block.setTextIndent(*e.first * kPointsPerTwip);
+    if (e.before)
+        style.block.setTopMargin(*e.before * kPointsPerTwip);
+    if (e.after)
+        style.block.setBottomMargin(*e.after * kPointsPerTwip);
+    if (e.lineSpacing) {
+        if (*e.lineSpacing == 240 && e.lineMultiple)
+            style.block.setLineHeight(100, QTextBlockFormat::ProportionalHeight); // stated single spacing
+        else
+            applyLineSpacing(style.block, *e.lineSpacing, e.lineMultiple);
+    }
+    styles.addParagraphStyle(style);
+}
+
+void Parser::pictureWord(Word word, int param)
+{
+    switch (word) {
+    case Word::PngBlip:
+        m_pict.kind = "png";
+        break;
+    case Word::JpegBlip:
+        m_pict.kind = "jpeg";
+        break;
+    case Word::PictOther:
+        m_pict.kind = "other";
+        break;
+    case Word::PicWGoal:
+        m_pict.wGoal = clampTwips(param, 0);
+        break;
+    case Word::PicHGoal:
+        m_pict.hGoal = clampTwips(param, 0);
+        break;
+    case Word::PicScaleX:
+        m_pict.scaleX = std::clamp(param, 1, 1000);
+        break;
+    case Word::PicScaleY:
+        m_pict.scaleY = std::clamp(param, 1, 1000);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::addPictureByte(char b)
+{
+    const int v = hexValue(b);
+    if (v < 0 || m_pict.data.size() >= kMaxPictureBytes)
+        return;
+    if (m_pict.nibble < 0) {
+        m_pict.nibble = v;
+    } else {
+        m_pict.data.append(char(m_pict.nibble * 16 + v));
+        m_pict.nibble = -1;
+    }
+}
+
+void Parser::finishPicture()
+{
+    Picture pict = std::move(m_pict);
+    m_pict = Picture();
+    if ((pict.kind != "png" && pict.kind != "jpeg") || pict.data.isEmpty() || m_st.chr.hidden)
+        return;
+    QSizeF size;
+    if (pict.wGoal > 0 && pict.hGoal > 0)
+        size = QSizeF(pict.wGoal * pict.scaleX / 100.0 / 20.0, pict.hGoal * pict.scaleY / 100.0 / 20.0);
+    flushBytes();
+    syncTable(); // a picture in a table cell goes into the cell
+    startBlockIfNeeded();
+    flushRun();
+    insertPicture(m_cursor, pict.data, size);
+}
+
 void Parser::controlSymbol(char c)
 {
     if (c == '*') {
-        // An optional destination: we know none of them, so skip the group.
-        if (m_st.dest != Dest::Skip) {
-            flushBytes();
-            m_st.dest = Dest::Skip;
-        }
+        // An optional destination: the next word says whether we read it.
+        if (m_st.dest != Dest::Skip)
+            m_optional = true;
         return;
     }
+    m_optional = false;
     if (m_ucSkip > 0) {
         --m_ucSkip;
         return;
@@ -1036,6 +1438,15 @@ void Parser::addByte(char b)
             m_colorSet = false;
         }
         break;
+    case Dest::StyleSheet:
+        if (b == ';')
+            finishStyleEntry();
+        else if (m_style.name.size() < 256)
+            m_style.name.append(b);
+        break;
+    case Dest::Picture:
+        addPictureByte(b);
+        break;
     case Dest::Skip:
         break;
     }
@@ -1044,6 +1455,7 @@ void Parser::addByte(char b)
 // A stretch of plain text bytes up to the next brace, backslash or line end.
 void Parser::addPlainBytes()
 {
+    m_optional = false;
     const char* start = m_p;
     while (m_p < m_end) {
         const char c = *m_p;
@@ -1087,8 +1499,9 @@ void Parser::flushBytes()
     QString text = dec.decode(m_bytes);
     dec.resetState();
     m_bytes.clear();
-    // Control characters other than tab are no text.
+    // Control characters other than tab are no text; U+FFFC stands for an object only.
     text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    text.replace(QChar(QChar::ObjectReplacementCharacter), QChar(QChar::ReplacementCharacter));
     appendText(text);
 }
 
@@ -1124,7 +1537,7 @@ void Parser::addUnicode(int value)
     flushBytes();
     if (value < 0)
         value += 65536;
-    if (value < 0 || value > 0x10FFFF)
+    if (value < 0 || value > 0x10FFFF || value == QChar::ObjectReplacementCharacter)
         value = QChar::ReplacementCharacter;
     if (value > 0xFFFF) {
         const char32_t ucs4 = char32_t(value);
@@ -1175,6 +1588,11 @@ QTextCharFormat Parser::charFormat(const CharState& s) const
         f.setForeground(*c);
     if (const auto c = color(s.background))
         f.setBackground(*c);
+    if (const auto c = color(s.mark)) {
+        setMarkColor(f, *c);
+        if (s.thick)
+            f.setFontUnderline(false); // the thick line only stood in for the mark
+    }
     return f;
 }
 
@@ -1216,8 +1634,9 @@ void Parser::applyBlockFormat()
             tabs.append(QTextOption::Tab(t * kPointsPerTwip, QTextOption::LeftTab));
         f.setTabPositions(tabs);
     }
-    if (m_breakBefore)
+    if (m_breakBefore || par.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    applyLineSpacing(f, par.lineSpacing, par.lineMultiple);
     m_cursor.setBlockFormat(f);
 }
 
@@ -1484,6 +1903,8 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
+    if (DocumentStyles* styles = DocumentStyles::find(doc))
+        styles->clear();
     Parser parser(rtf, doc, m_page);
     bool ok = false;
     {

@@ -1,8 +1,12 @@
 #include "richtext/TextEditing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -10,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -44,9 +49,9 @@ int positionAtPagePoint(PagedDocument& pages, int page, QPointF point)
     QTextDocument* doc = pages.document();
     if (!doc)
         return 0;
-    const QList<PageSlice>& all = pages.pages();
+    const QList<PageSlice>& all = pages.pagesThrough(std::max(page, 0));
     page = std::clamp(page, 0, int(all.size()) - 1);
-    const PageSlice& slice = all[page];
+    const PageSlice slice = all[page];
     const QMarginsF m = pages.margins();
     // Points in the margins count as the nearest text of this page.
     const qreal lastY = std::max(slice.top, slice.bottom - 0.5);
@@ -63,7 +68,7 @@ CaretPlace caretPlace(PagedDocument& pages, int position)
     QTextDocument* doc = pages.document();
     if (!doc)
         return place;
-    const QList<PageSlice>& all = pages.pages();
+    const QList<PageSlice>& all = pages.pagesThroughPosition(position);
     const QTextBlock block = doc->findBlock(position);
     if (!block.isValid() || !block.layout())
         return place;
@@ -83,7 +88,7 @@ CaretPlace caretPlace(PagedDocument& pages, int position)
     return place;
 }
 
-EditKey applyKey(QTextCursor& cursor, const QKeyEvent& e, bool readOnly)
+EditKey applyKey(QTextCursor& cursor, const QKeyEvent& e, bool readOnly, bool acceptTabs)
 {
     if (e.matches(QKeySequence::Copy) || isCtrl(e, Qt::Key_C) || isCtrl(e, Qt::Key_Insert))
         return EditKey::Copy;
@@ -136,6 +141,11 @@ EditKey applyKey(QTextCursor& cursor, const QKeyEvent& e, bool readOnly)
         }
     }
     switch (e.key()) {
+    case Qt::Key_Tab:
+        if (!acceptTabs || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+            return EditKey::Ignored;
+        cursor.insertText(QStringLiteral("\t"));
+        return EditKey::Edited;
     case Qt::Key_Backspace:
         if (cursor.hasSelection())
             cursor.removeSelectedText();
@@ -171,28 +181,116 @@ EditKey applyKey(QTextCursor& cursor, const QKeyEvent& e, bool readOnly)
     return EditKey::Edited;
 }
 
-void copySelection(const QTextCursor& cursor)
+QMimeData* selectionMimeData(const QTextCursor& cursor, const ClipboardXml* xml)
+{
+    auto* data = new QMimeData;
+    if (!cursor.hasSelection())
+        return data;
+    if (xml)
+        data->setData(QString::fromLatin1(TextXml::kMimeType), TextXml::writeSelection(cursor, xml->identity));
+    const QTextDocumentFragment fragment = cursor.selection();
+    data->setHtml(fragment.toHtml());
+    // Paragraph and line separators become plain line ends; objects are no text.
+    QString plain = fragment.toPlainText();
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    plain.remove(QChar::ObjectReplacementCharacter);
+    data->setText(plain);
+    return data;
+}
+
+void copySelection(const QTextCursor& cursor, const ClipboardXml* xml)
 {
     if (!cursor.hasSelection())
         return;
-    const QTextDocumentFragment fragment = cursor.selection();
-    auto* data = new QMimeData;
-    data->setHtml(fragment.toHtml());
-    // Paragraph and line separators become plain line ends.
-    QString plain = fragment.toPlainText();
-    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
-    data->setText(plain);
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(selectionMimeData(cursor, xml));
 }
 
-bool pasteClipboard(QTextCursor& cursor)
+bool pasteClipboard(QTextCursor& cursor, const ClipboardXml* xml)
 {
-    return insertMimeData(cursor, QGuiApplication::clipboard()->mimeData());
+    return insertMimeData(cursor, QGuiApplication::clipboard()->mimeData(), xml);
 }
 
-bool insertMimeData(QTextCursor& cursor, const QMimeData* data)
+namespace {
+constexpr qint64 kMaxPictureFile = 50 * 1024 * 1024;
+
+// The PNG and JPEG files among dragged-in file names.
+QList<QByteArray> pictureFiles(const QMimeData* data)
 {
-    if (!data || (!data->hasHtml() && !data->hasText()))
+    QList<QByteArray> out;
+    if (!data->hasUrls())
+        return out;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QFile f(url.toLocalFile());
+        if (f.size() > kMaxPictureFile || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        if (!pictureKind(bytes).isEmpty())
+            out << bytes;
+    }
+    return out;
+}
+
+bool hasPictureFileNames(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    for (const QUrl& url : data->urls()) {
+        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+        if (url.isLocalFile() &&
+            (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")))
+            return true;
+    }
+    return false;
+}
+
+// Dragged files: only their pictures are taken, never their names as text.
+bool onlyFiles(const QMimeData* data)
+{
+    return data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain")) && !data->hasHtml();
+}
+} // namespace
+
+bool canInsertMimeData(const QMimeData* data, bool allowPictures)
+{
+    if (!data)
+        return false;
+    if (allowPictures && (data->hasImage() || hasPictureFileNames(data)))
+        return true;
+    if (onlyFiles(data))
+        return false;
+    return data->hasFormat(QString::fromLatin1(TextXml::kMimeType)) || data->hasHtml() || data->hasText();
+}
+
+bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml, bool allowPictures)
+{
+    if (!data)
+        return false;
+    const QString xmlType = QString::fromLatin1(TextXml::kMimeType);
+    if (xml && data->hasFormat(xmlType) && TextXml::insert(cursor, data->data(xmlType), xml->objects))
+        return true;
+    if (allowPictures) {
+        const QList<QByteArray> files = pictureFiles(data);
+        if (!files.isEmpty()) {
+            cursor.beginEditBlock();
+            bool any = false;
+            for (const QByteArray& bytes : files)
+                any = insertPicture(cursor, bytes) || any;
+            cursor.endEditBlock();
+            if (any)
+                return true;
+        }
+        if (data->hasImage() && !data->hasHtml()) {
+            const QImage image = qvariant_cast<QImage>(data->imageData());
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.isNull() && image.save(&buffer, "PNG") && insertPicture(cursor, png))
+                return true;
+        }
+    }
+    if (onlyFiles(data) || (!data->hasHtml() && !data->hasText()))
         return false;
     cursor.beginEditBlock();
     if (data->hasHtml())
@@ -201,6 +299,54 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data)
         cursor.insertText(data->text());
     cursor.endEditBlock();
     return true;
+}
+
+ObjectHit objectAtPagePoint(PagedDocument& pages, int page, QPointF point)
+{
+    ObjectHit hit;
+    QTextDocument* doc = pages.document();
+    if (!doc)
+        return hit;
+    if (page < 0)
+        return hit;
+    const QList<PageSlice>& all = pages.pagesThrough(page);
+    if (page >= all.size())
+        return hit;
+    const int pos = positionAtPagePoint(pages, page, point);
+    const QMarginsF m = pages.margins();
+    for (int c : {pos, pos - 1}) {
+        if (c < 0)
+            continue;
+        const QTextBlock block = doc->findBlock(c);
+        if (!block.isValid() || !block.layout())
+            continue;
+        TextObjectPtr object;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (c >= frag.position() && c < frag.position() + frag.length()) {
+                object = objectOf(frag.charFormat());
+                break;
+            }
+        }
+        if (!object)
+            continue;
+        const QTextLayout* layout = block.layout();
+        const QTextLine line = layout->lineForTextPosition(c - block.position());
+        if (!line.isValid())
+            continue;
+        const QPointF origin = layoutOrigin(doc, block);
+        const QSizeF size = object->size();
+        const qreal baseline = origin.y() + line.y() + line.ascent() - all[page].top + m.top();
+        const QRectF rect(m.left() + origin.x() + line.cursorToX(c - block.position()), baseline - size.height(),
+                          size.width(), size.height());
+        if (rect.contains(point)) {
+            hit.object = object;
+            hit.rect = rect;
+            hit.position = c;
+            return hit;
+        }
+    }
+    return hit;
 }
 
 void UndoFloor::stepAdded(int available)

@@ -1,5 +1,7 @@
 #pragma once
 #include "richtext/Pagination.h"
+#include "richtext/TextObjects.h"
+#include "richtext/TextXml.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -29,17 +31,37 @@ CaretPlace caretPlace(PagedDocument& pages, int position);
 enum class EditKey { Ignored, Moved, Edited, Copy, Cut, Paste, Undo, Redo };
 
 // Applies a key press to the cursor: arrows, Home/End (Ctrl: document),
-// with Shift extending the selection, text, Backspace, Delete, Return.
+// with Shift extending the selection, text, Backspace, Delete, Return, and
+// with acceptTabs the tab key as a tab character.
 // Read-only: only Ctrl+A and Ctrl+C, other keys are left to the caller (scrolling).
-EditKey applyKey(QTextCursor& cursor, const QKeyEvent& event, bool readOnly);
+EditKey applyKey(QTextCursor& cursor, const QKeyEvent& event, bool readOnly, bool acceptTabs = false);
 
-// Clipboard transfer of the selection (rich text and plain text).
-void copySelection(const QTextCursor& cursor);
-// Inserts the clipboard's text in place of the selection, as one undo step.
-// False when the clipboard holds no text.
-bool pasteClipboard(QTextCursor& cursor);
-// The same for dragged-in data.
-bool insertMimeData(QTextCursor& cursor, const QMimeData* data);
+// Our XML on the clipboard: who writes it and which objects reading may make.
+struct ClipboardXml {
+    TextXml::Identity identity;
+    ObjectFactory objects;
+};
+
+// The selection as clipboard data: our XML (with xml), rich text and plain text.
+QMimeData* selectionMimeData(const QTextCursor& cursor, const ClipboardXml* xml = nullptr);
+void copySelection(const QTextCursor& cursor, const ClipboardXml* xml = nullptr);
+// Inserts the clipboard's content in place of the selection, as one undo step:
+// our XML first (objects survive), then pictures, rich text, plain text.
+// False when the clipboard holds nothing of these.
+bool pasteClipboard(QTextCursor& cursor, const ClipboardXml* xml = nullptr);
+// The same for dragged-in data; pictures also as PNG or JPEG files.
+bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml = nullptr,
+                    bool allowPictures = true);
+// Whether data holds something insertMimeData takes.
+bool canInsertMimeData(const QMimeData* data, bool allowPictures = true);
+
+// The object drawn at a point of a page (page points), with its box there.
+struct ObjectHit {
+    TextObjectPtr object;
+    QRectF rect; // page points
+    int position = -1;
+};
+ObjectHit objectAtPagePoint(PagedDocument& pages, int page, QPointF point);
 
 // The document keeps every undo step; this caps what undo may take back to
 // the newest `limit` steps.

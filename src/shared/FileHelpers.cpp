@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -180,6 +182,42 @@ DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
         }
     }
     return fund; // the MacRoman spelling, which the caller finds missing
+}
+
+bool ersteZeile(const QByteArray& bytes, QString& zeile1)
+{
+    if (bytes.isEmpty())
+        return false;
+    const QStringList z = TextCodec::splitLines(TextCodec::decodeUtf8OrLatin1(bytes));
+    if (z.isEmpty())
+        return false;
+    zeile1 = z.first();
+    return true;
+}
+
+Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
+{
+    // More than line 1 of an exchanged file is never needed.
+    constexpr qint64 kLesegrenze = 64 * 1024;
+    struct stat st;
+    if (fund.isNull() || ::stat(fund.nativ.constData(), &st) != 0)
+        return Ergebnis::NichtsGefunden;
+    const QString datei = QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" ");
+    if (!S_ISREG(st.st_mode))
+        return Ergebnis::fehler(datei + QStringLiteral("ist keine Datei, die gelesen werden kann."));
+    QFile f;
+    errno = 0;
+    if (!fund.open(f, QIODevice::ReadOnly)) {
+        if (errno == EACCES || errno == EPERM)
+            return Ergebnis::fehler(datei + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
+                                QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
+    }
+    const QByteArray bytes = f.read(kLesegrenze);
+    if (f.error() != QFileDevice::NoError)
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
+                                QStringLiteral(")."));
+    return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 } // namespace DateiverwaltungUa
 

@@ -6,10 +6,11 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
-#include "shell/FileTypes.h"
+#include "shell/App.h"
 
 #include <QDir>
 #include <QFileInfo>

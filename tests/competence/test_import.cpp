@@ -50,13 +50,6 @@ TEST(KompDatei, FieldsOfLineOne)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(felder(QString::fromUtf8(f.zeile)), f.felder) << f.zeile;
-
-    QString z;
-    EXPECT_FALSE(ersteZeile({}, z));
-    ASSERT_TRUE(ersteZeile("1;2\r\n3;4", z));
-    EXPECT_EQ(z, "1;2");
-    ASSERT_TRUE(ersteZeile("\n9", z));
-    EXPECT_EQ(z, "");
 }
 
 TEST(KompDatei, SubjectCodeFromTheCourseFolder)

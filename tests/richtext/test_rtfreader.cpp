@@ -91,10 +91,18 @@ const Case kCases[] = {
      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}", QString::fromUtf8("ą¹")},
     {"UnicodeWithFallback", "{\\rtf1\\uc1\\u8364?\\u252\\'fc Ende}", QString::fromUtf8("€ü Ende")},
     {"UnicodeFallbackOfTwo", "{\\rtf1\\uc2\\u8364??x{\\uc0\\u8211 y}\\u8212??z}", QString::fromUtf8("€x–y—z")},
-    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbc")},
+    // U+FFFC (-4) stands for an object in a document: as text it is the replacement character.
+    {"UnicodeNegativeAndSurrogates", "{\\rtf1\\u-10179?\\u-8704?\\u-4?}", QString::fromUtf8("😀\xef\xbf\xbd")},
     {"LoneSurrogateIsReplaced", "{\\rtf1 a\\u55357?b}",
      QString::fromUtf8("a\xef\xbf\xbd"
                        "b")},
+    {"LastParagraphKeepsItsFormat", "{\\rtf1\\pard\\qc\\li720\\pagebb Mitte}", "Mitte",
+     [](const QTextDocument& d) {
+         const QTextBlockFormat f = d.begin().blockFormat();
+         EXPECT_EQ(f.alignment(), Qt::AlignHCenter);
+         EXPECT_EQ(f.leftMargin(), 36);
+         EXPECT_TRUE(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+     }},
     {"NestedGroups", "{\\rtf1 a{\\b b{\\i c}d}e}", "abcde",
      [](const QTextDocument& d) {
          const QTextCharFormat c = formatOf(d, "c");

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <cstdio>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +71,58 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
     QFile plain(PruefeFile(dir, "Weiß.txt").pfad());
     EXPECT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_TRUE(PruefeFile("", "Notiz.txt").isNull());
+}
+
+TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
+{
+    QString z;
+    EXPECT_FALSE(ersteZeile({}, z));
+    ASSERT_TRUE(ersteZeile("1;2\r\n3;4", z));
+    EXPECT_EQ(z, "1;2");
+    ASSERT_TRUE(ersteZeile("\n9", z));
+    EXPECT_EQ(z, "");
+    ASSERT_TRUE(ersteZeile("M\xFCller;7a", z)); // not UTF-8: Windows Latin 1
+    EXPECT_EQ(z, "Müller;7a");
+
+    // A folder whose name is no UTF-8 text, found by its bytes.
+    const QString dir = tempPath("Zeilen");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    rawDir(dir, "Vers 7\xE4-1");
+    const QByteArray ordner = QFile::encodeName(dir) + "/Vers 7\xE4-1";
+    ASSERT_EQ(::mkdir((ordner + "/Vers Gro\xDFPaul.txt").constData(), 0755), 0);
+    // Removed by its bytes: the temporary folder cannot name it.
+    struct Weg {
+        QByteArray pfad;
+        ~Weg() { std::filesystem::remove_all(pfad.constData()); }
+    } weg{ordner};
+    for (const auto& [name, inhalt] : {std::pair{"/Vers M\xFCllerLena.txt", "x;y;2;1\n3"}, {"/Vers Leer.txt", ""}}) {
+        std::FILE* f = std::fopen((ordner + name).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(inhalt, f);
+        std::fclose(f);
+    }
+
+    const struct {
+        const char* name;
+        Ergebnis::Art art;
+        const char* zeile;
+    } faelle[] = {
+        {"Vers MüllerLena.txt", Ergebnis::Erledigt, "x;y;2;1"},
+        {"Vers Leer.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers Fehlt.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers GroßPaul.txt", Ergebnis::Fehler, ""}, // a folder in the file's place
+    };
+    for (const auto& f : faelle) {
+        QString zeile;
+        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile).art(), f.art) << f.name;
+        EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
+    }
+    EXPECT_TRUE(leseErsteZeile({}, z).nichtsGefunden());
+    QString zeile;
+    const Ergebnis ordnerStattDatei = leseErsteZeile(PruefeFileNativ(ordner, "Vers GroßPaul.txt"), zeile);
+    EXPECT_TRUE(ordnerStattDatei.grund().startsWith("Die Datei \"")) << ordnerStattDatei.grund().toStdString();
+    EXPECT_TRUE(ordnerStattDatei.grund().contains("ist keine Datei, die gelesen werden kann."));
+    EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
 }
 
 // A Mac writes "ö" as "o" + U+0308 (NFD); the same pupil file must be found in

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 #include "support/Beschriftung.h"
 
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shared/Clock.h"
@@ -93,8 +94,8 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     // Work windows open from their buttons; those not built yet cannot be opened.
     EXPECT_TRUE(s->BevelButton4->isEnabled());
     EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
-    EXPECT_FALSE(s->BevelButton1->isEnabled());
-    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
+    EXPECT_TRUE(s->BevelButton1->isEnabled());
+    EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
     s->BevelButton4->click();
     ASSERT_NE(Bemerkungen::get(), nullptr);
     EXPECT_TRUE(Bemerkungen::get()->isVisible());
@@ -106,6 +107,11 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_TRUE(Kompetenzen::get()->isVisible());
     EXPECT_TRUE(menueTitelSichtbar(Kompetenzen::get()));
     Kompetenzen::get()->close();
+    s->BevelButton1->click();
+    ASSERT_TRUE(Fehlzeite::isOpen());
+    EXPECT_TRUE(Fehlzeite::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Fehlzeite::get()));
+    Fehlzeite::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.

@@ -3,10 +3,10 @@
 #include "support/Fixtures.h"
 
 #include "shared/DruckState.h"
+#include "shared/FileTypes.h"
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
 #include "shell/App.h"
-#include "shell/FileTypes.h"
 #include "shell/MenuBar1.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"

@@ -1,4 +1,4 @@
-#include "shell/FileTypes.h"
+#include "shared/FileTypes.h"
 
 #include <QFileInfo>
 

@@ -1,0 +1,300 @@
+#include "richtext/TextObjects.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace richtext {
+
+// ---- Character and paragraph properties
+
+QColor markColor(const QTextCharFormat& f)
+{
+    const QVariant v = f.property(kMarkColorProperty);
+    return v.canConvert<QColor>() ? v.value<QColor>() : QColor();
+}
+
+void setMarkColor(QTextCharFormat& f, const QColor& c)
+{
+    if (c.isValid())
+        f.setProperty(kMarkColorProperty, QColor(c.rgb()));
+    else
+        f.clearProperty(kMarkColorProperty);
+}
+
+double lineSpacing(const QTextBlockFormat& f)
+{
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0)
+        return f.lineHeight() / 100.0;
+    return 1.0;
+}
+
+void setLineSpacing(QTextBlockFormat& f, double factor)
+{
+    if (!(factor > 0) || std::abs(factor - 1.0) < 1e-9) {
+        f.clearProperty(QTextFormat::LineHeight);
+        f.clearProperty(QTextFormat::LineHeightType);
+        return;
+    }
+    f.setLineHeight(factor * 100.0, QTextBlockFormat::ProportionalHeight);
+}
+
+int alignmentCode(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter)
+        return 2;
+    if (a & Qt::AlignRight)
+        return 3;
+    if (a & Qt::AlignJustify)
+        return 4;
+    return 1;
+}
+
+Qt::Alignment alignmentOf(int code)
+{
+    switch (code) {
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignRight;
+    case 4:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// ---- Objects
+
+TextObject::~TextObject() = default;
+
+namespace ObjectRegistry {
+namespace {
+QHash<QString, ObjectFactory>& table()
+{
+    static QHash<QString, ObjectFactory> t;
+    return t;
+}
+} // namespace
+
+void add(const QString& elementName, ObjectFactory factory)
+{
+    table().insert(elementName.toLower(), std::move(factory));
+}
+
+bool knows(const QString& elementName)
+{
+    return table().contains(elementName.toLower());
+}
+
+TextObjectPtr create(const QString& elementName, const QXmlStreamAttributes& attributes)
+{
+    const auto it = table().constFind(elementName.toLower());
+    return it == table().constEnd() ? nullptr : (*it)(elementName, attributes);
+}
+
+ObjectFactory factory()
+{
+    return [](const QString& name, const QXmlStreamAttributes& a) { return create(name, a); };
+}
+} // namespace ObjectRegistry
+
+TextObjectPtr objectOf(const QTextFormat& f)
+{
+    if (f.objectType() != kTextObjectType)
+        return nullptr;
+    return f.property(kTextObjectProperty).value<TextObjectPtr>();
+}
+
+void insertObject(QTextCursor& cursor, TextObjectPtr object)
+{
+    if (!object)
+        return;
+    QTextCharFormat f = cursor.charFormat();
+    f.setObjectType(kTextObjectType);
+    f.setProperty(kTextObjectProperty, QVariant::fromValue(object));
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
+}
+
+namespace {
+ObjectPaint& currentPaint()
+{
+    static ObjectPaint p;
+    return p;
+}
+
+const TextObject*& underPointer()
+{
+    static const TextObject* o = nullptr;
+    return o;
+}
+
+class ObjectHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    {
+        const TextObjectPtr o = objectOf(format);
+        return o ? o->size() : QSizeF(0, 0);
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    {
+        const TextObjectPtr o = objectOf(format);
+        if (!o)
+            return;
+        ObjectPaint paint = currentPaint();
+        paint.pointerInside = !paint.printing && o.get() == underPointer();
+        painter->save();
+        o->draw(*painter, rect, paint);
+        painter->restore();
+    }
+};
+} // namespace
+
+void installObjectHandler(QTextDocument* doc)
+{
+    QAbstractTextDocumentLayout* layout = doc ? doc->documentLayout() : nullptr;
+    if (!layout || layout->handlerForObject(kTextObjectType))
+        return;
+    layout->registerHandler(kTextObjectType, new ObjectHandler(layout));
+}
+
+ObjectPaintScope::ObjectPaintScope(const ObjectPaint& paint) : m_previous(currentPaint())
+{
+    currentPaint() = paint;
+}
+
+ObjectPaintScope::~ObjectPaintScope()
+{
+    currentPaint() = m_previous;
+}
+
+void setObjectUnderPointer(const TextObject* object)
+{
+    underPointer() = object;
+}
+
+// ---- Pictures
+
+namespace {
+const QString kPictureScheme = QStringLiteral("kalvbild");
+const QString kBytesScheme = QStringLiteral("kalvbilddaten");
+// Pictures larger than this are refused (a broken or hostile file).
+constexpr int kMaxPicturePixels = 40'000'000;
+} // namespace
+
+QByteArray pictureKind(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    return {};
+}
+
+bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size)
+{
+    QTextDocument* doc = cursor.document();
+    const QByteArray kind = pictureKind(bytes);
+    if (!doc || kind.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, kind);
+    const QSize pixels = reader.size();
+    if (!pixels.isValid() || qint64(pixels.width()) * pixels.height() > kMaxPicturePixels)
+        return false;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return false;
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        // The picture's own resolution; 96 dpi when it states none.
+        const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
+        const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
+        size = QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
+    }
+    size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
+
+    static std::atomic<int> counter{0};
+    const QString id = QString::number(++counter);
+    const QUrl pictureUrl(kPictureScheme + QLatin1Char(':') + id);
+    doc->addResource(QTextDocument::ImageResource, pictureUrl, image);
+    doc->addResource(QTextDocument::UserResource, QUrl(kBytesScheme + QLatin1Char(':') + id), bytes);
+
+    QTextImageFormat f;
+    f.setName(pictureUrl.toString());
+    f.setWidth(size.width());
+    f.setHeight(size.height());
+    cursor.insertImage(f);
+    return true;
+}
+
+QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
+{
+    if (!doc)
+        return {};
+    const QString name = f.name();
+    if (name.startsWith(kPictureScheme + QLatin1Char(':'))) {
+        const QString id = name.mid(kPictureScheme.size() + 1);
+        const QVariant v = doc->resource(QTextDocument::UserResource, QUrl(kBytesScheme + QLatin1Char(':') + id));
+        if (v.typeId() == QMetaType::QByteArray)
+            return v.toByteArray();
+    }
+    // A picture from elsewhere (HTML paste): written as PNG.
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    QImage image;
+    if (v.typeId() == QMetaType::QImage)
+        image = v.value<QImage>();
+    else if (v.typeId() == QMetaType::QPixmap)
+        image = v.value<QPixmap>().toImage();
+    else if (v.typeId() == QMetaType::QByteArray)
+        image.loadFromData(v.toByteArray());
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return png;
+}
+
+void copyPictureResources(const QTextDocument* from, QTextDocument* to)
+{
+    if (!from || !to || from == to)
+        return;
+    for (QTextBlock b = from->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QString name = f.toImageFormat().name();
+            const QUrl url(name);
+            to->addResource(QTextDocument::ImageResource, url, from->resource(QTextDocument::ImageResource, url));
+            if (name.startsWith(kPictureScheme + QLatin1Char(':'))) {
+                const QUrl bytes(kBytesScheme + QLatin1Char(':') + name.mid(kPictureScheme.size() + 1));
+                to->addResource(QTextDocument::UserResource, bytes, from->resource(QTextDocument::UserResource, bytes));
+            }
+        }
+    }
+}
+
+} // namespace richtext
+
+#include "TextObjects.moc"

@@ -1,0 +1,128 @@
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QMetaType>
+#include <QPoint>
+#include <QSizeF>
+#include <QString>
+#include <QTextCharFormat>
+#include <QXmlStreamAttributes>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QPainter;
+class QTextCursor;
+class QTextDocument;
+class QXmlStreamWriter;
+
+namespace richtext {
+
+// ---- Character properties of our own
+
+// The selection mark: a coloured line under the text, apart from underlining.
+constexpr int kMarkColorProperty = QTextFormat::UserProperty + 1;
+QColor markColor(const QTextCharFormat& f);             // invalid when unmarked
+void setMarkColor(QTextCharFormat& f, const QColor& c); // invalid colour: no mark
+
+// Line spacing of a paragraph as a factor of single spacing (1 = single).
+double lineSpacing(const QTextBlockFormat& f);
+void setLineSpacing(QTextBlockFormat& f, double factor);
+
+// Paragraph alignment as a code: 1 left, 2 centred, 3 right, 4 justified.
+int alignmentCode(Qt::Alignment a);
+Qt::Alignment alignmentOf(int code);
+
+// ---- Objects in the text that draw themselves
+
+// What an object needs to know when it draws itself.
+struct ObjectPaint {
+    bool printing = false;
+    double scale = 1;        // device pixels per point
+    double displayScale = 1; // the view's zoom (1 when printing)
+    bool pointerInside = false;
+};
+
+// An object placed in the text as one character (the graph, a link). It is
+// stored in its element of our XML under its own element name.
+class TextObject {
+public:
+    virtual ~TextObject();
+    virtual QString elementName() const = 0;
+    // Size in points.
+    virtual QSizeF size() const = 0;
+    // Draws into rect (points of the painter).
+    virtual void draw(QPainter& painter, const QRectF& rect, const ObjectPaint& paint) = 0;
+    // Its own attributes of its element; the element is already started.
+    virtual void writeAttributes(QXmlStreamWriter& xml) const = 0;
+    // An independent copy (its own values).
+    virtual std::shared_ptr<TextObject> clone() const = 0;
+
+    // Pointer events; positions in display units (points times the zoom) from
+    // the object's top-left.
+    virtual void pointerEntered() {}
+    virtual void pointerLeft() {}
+    virtual void pointerMoved(QPoint) {}
+    virtual void pointerPressed(QPoint) {}
+    // Adds the object's rows to a context menu; false when it adds none.
+    virtual bool addContextMenu(QMenu&, bool /*readOnly*/) { return false; }
+    // The pointer shape over the object; Qt::IBeamCursor keeps the text's.
+    virtual Qt::CursorShape cursorShape(bool /*readOnly*/) const { return Qt::IBeamCursor; }
+};
+
+using TextObjectPtr = std::shared_ptr<TextObject>;
+
+// Makes an object for an element of our XML, or none for a name it does not know.
+using ObjectFactory = std::function<TextObjectPtr(const QString& elementName, const QXmlStreamAttributes& attributes)>;
+
+// The objects known by element name (letter case ignored). The window's own
+// creator decides which of them a document may hold.
+namespace ObjectRegistry {
+void add(const QString& elementName, ObjectFactory factory);
+bool knows(const QString& elementName);
+TextObjectPtr create(const QString& elementName, const QXmlStreamAttributes& attributes);
+// A factory that asks the registry.
+ObjectFactory factory();
+} // namespace ObjectRegistry
+
+// Object characters.
+constexpr int kTextObjectType = QTextFormat::UserObject + 1;
+constexpr int kTextObjectProperty = QTextFormat::UserProperty + 2;
+TextObjectPtr objectOf(const QTextFormat& f);
+// Inserts an object at the cursor (replacing the selection) with the cursor's format.
+void insertObject(QTextCursor& cursor, TextObjectPtr object);
+
+// Makes the document's layout draw our objects (done by the paged layout).
+void installObjectHandler(QTextDocument* doc);
+// The draw settings the next object drawing of the layout uses.
+class ObjectPaintScope {
+public:
+    explicit ObjectPaintScope(const ObjectPaint& paint);
+    ~ObjectPaintScope();
+    ObjectPaintScope(const ObjectPaintScope&) = delete;
+    ObjectPaintScope& operator=(const ObjectPaintScope&) = delete;
+
+private:
+    ObjectPaint m_previous;
+};
+// The object under the pointer, to report pointerInside when drawing.
+void setObjectUnderPointer(const TextObject* object);
+
+// ---- Pictures
+
+// "png" or "jpeg" for bytes of those kinds, else empty.
+QByteArray pictureKind(const QByteArray& bytes);
+// Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
+// picture's own resolution). The bytes are kept as they are, so saving writes
+// them unchanged. False when the bytes are no readable PNG or JPEG.
+bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {});
+// The bytes of a picture character's resource (empty when none).
+QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
+// Makes the pictures of one document drawable in another (text moved over).
+void copyPictureResources(const QTextDocument* from, QTextDocument* to);
+
+} // namespace richtext
+
+Q_DECLARE_METATYPE(richtext::TextObjectPtr)

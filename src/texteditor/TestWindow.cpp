@@ -1,0 +1,601 @@
+#include "texteditor/TestWindow.h"
+
+#include "controls/AutoButton.h"
+#include "controls/BildFeld.h"
+#include "controls/GUDialogs.h"
+#include "printing/Druck.h"
+#include "richtext/PagedTextView.h"
+#include "richtext/Pagination.h"
+#include "shared/Bilder.h"
+#include "shared/Dialogs.h"
+#include "shared/FileTypes.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+#include "texteditor/Dokumentstile.h"
+#include "texteditor/Farbfeld.h"
+#include "texteditor/TextDateien.h"
+#include "ui/Factories.h"
+#include "ui/MenuLeiste.h"
+#include "ui/Placement.h"
+#include "ui/Preview1.h"
+#include "ui/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+constexpr double kPointsPerInch = 72.0;
+const QColor kRot(0xD2, 0x06, 0x0B);
+const QColor kBlau(0x05, 0x11, 0xFF);
+
+// The wait cursor for the length of a file's work, however it ends.
+class Wartecursor {
+public:
+    Wartecursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Wartecursor() { QApplication::restoreOverrideCursor(); }
+    Wartecursor(const Wartecursor&) = delete;
+    Wartecursor& operator=(const Wartecursor&) = delete;
+};
+
+// A flag that is set for a while, and cleared however the while ends.
+class Solange {
+public:
+    explicit Solange(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Solange() { m_flag = false; }
+    Solange(const Solange&) = delete;
+    Solange& operator=(const Solange&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// A bevel button: style 0 raised, style 3 flat; with a picture or a caption.
+QToolButton* bevel(QWidget* parent, const QString& name, const QPixmap* picture, bool flach, bool umschalten = false)
+{
+    QToolButton* b = ui::toolButton(parent, name, picture ? QIcon(*picture) : QIcon());
+    b->setAutoRaise(flach && picture);
+    b->setCheckable(umschalten);
+    return b;
+}
+
+QToolButton* bevelText(QWidget* parent, const QString& name, const QString& text, const QFont& font, bool umschalten)
+{
+    QToolButton* b = ui::toolButton(parent, name, QIcon());
+    b->setText(text);
+    b->setFont(font);
+    b->setCheckable(umschalten);
+    return b;
+}
+
+// A bevel button with a pop-up menu; its rows and caption come later.
+QToolButton* popup(QWidget* parent, const QString& name)
+{
+    QToolButton* b = ui::toolButton(parent, name, QIcon());
+    b->setMenu(new QMenu(b));
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QFont schrift(int pixels, bool bold = false, bool italic = false, bool underline = false)
+{
+    QFont f = ui::pixelFont(pixels, bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+QString dateiname(const QString& pfad)
+{
+    return QFileInfo(pfad).fileName();
+}
+
+// Where the choosers start: beside the document's file, else in the class folder.
+QString startOrdner(const QString& datei)
+{
+    return datei.isEmpty() ? globalsModule::OrdnKlasse : QFileInfo(datei).absolutePath();
+}
+} // namespace
+
+TestWindow::TestWindow()
+    : SingleWindow(QStringLiteral("TestWindow"), QStringLiteral(" "),
+                   Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint)
+{
+    setMaximumSize(32000, 32000);
+    CreateControls();
+    // 792 x 662 below the menu bar.
+    resize(792, 662 + (m_leiste ? m_leiste->sizeHint().height() : 0));
+    TestDisplay_Open();
+    Event_Open();
+}
+
+void TestWindow::CreateControls()
+{
+    QWidget* area = ui::content(this, QSize(792, 662), false);
+    area->setMinimumSize(300, 300);
+    m_leiste = ui::installMenuBar(this);
+    QMenuBar* leiste = m_leiste;
+    auto* plan = new ui::Placement(area, QSize(792, 662));
+    using ui::B;
+    using ui::L;
+    using ui::R;
+    using ui::T;
+    const unsigned oben = T | R, unten = R | B, links = L | B;
+    auto text = [&](const char* name, const QString& s, const ui::Look& look) {
+        return ui::label(area, QString::fromLatin1(name), s, look);
+    };
+    const Qt::Alignment mitte = Qt::AlignHCenter | Qt::AlignTop;
+
+    // 1 to 3: the text area; its scroll bars are its own.
+    m_TestDisplay = plan->place(new richtext::PagedTextView(area), 20, 12, 620, 567, L | T | R | B);
+    m_TestDisplay->setObjectName(QStringLiteral("TestDisplay"));
+    m_Schrift = plan->place(popup(area, QStringLiteral("Schrift")), 649, 131, 131, 20, oben);
+    m_ColorButton = plan->place(new Farbfeld(area), 744, 158, 36, 24, oben);
+    m_ColorButton->setObjectName(QStringLiteral("ColorButton"));
+    m_SizeMenu = plan->place(popup(area, QStringLiteral("SizeMenu")), 684, 158, 43, 24, oben);
+    m_StaticText6 =
+        plan->place(text("StaticText6", QStringLiteral("Text-\ngröße"), {.pixels = 10}), 652, 158, 31, 26, oben);
+    m_UnderlineButton1 = plan->place(
+        bevelText(area, QStringLiteral("UnderlineButton1"), QStringLiteral("I"), schrift(13, false, true), true), 703,
+        194, 24, 24, oben);
+    m_UnderlineButton = plan->place(
+        bevelText(area, QStringLiteral("UnderlineButton"), QStringLiteral("U"), schrift(13, false, false, true), true),
+        676, 194, 24, 24, oben);
+    m_BoldButton =
+        plan->place(bevelText(area, QStringLiteral("BoldButton"), QStringLiteral("F"), schrift(13, true), true), 649,
+                    194, 24, 24, oben);
+    m_StaticText81 =
+        plan->place(text("StaticText81", QStringLiteral("Text löschen"), {.pixels = 11}), 665, 562, 69, 14, unten);
+    m_TextLoesch =
+        plan->place(bevel(area, QStringLiteral("TextLoesch"), Bilder::close(), true), 742, 558, 24, 21, unten);
+    m_AlignCenter =
+        plan->place(bevel(area, QStringLiteral("AlignCenter"), Bilder::alignzent(), false), 676, 227, 24, 20, oben);
+    m_AlignLeft =
+        plan->place(bevel(area, QStringLiteral("AlignLeft"), Bilder::alignlinks(), false), 649, 227, 24, 20, oben);
+    m_SizeMenu1 = plan->place(popup(area, QStringLiteral("SizeMenu1")), 649, 280, 52, 24, oben);
+    m_StaticText61 =
+        plan->place(text("StaticText61", QStringLiteral("Zeilen-\nabstand"), {.pixels = 10, .align = mitte}), 652, 305,
+                    41, 28, oben);
+    m_ReplaceButton = plan->place(ui::button(area, QStringLiteral("ReplaceButton"), QStringLiteral("Ersetzen"), 11),
+                                  720, 99, 63, 20, oben);
+    m_ReplaceText = plan->place(ui::lineEdit(area, QStringLiteral("ReplaceText"), 11), 649, 70, 134, 22, oben);
+    m_StaticText20 =
+        plan->place(text("StaticText20", QStringLiteral("Ersetze durch:"), {.pixels = 11}), 653, 53, 84, 16, oben);
+    m_SearchText = plan->place(ui::lineEdit(area, QStringLiteral("SearchText"), 11), 649, 31, 134, 22, oben);
+    m_StaticText21 =
+        plan->place(text("StaticText21", QStringLiteral("Suche :"), {.pixels = 11}), 652, 14, 45, 16, oben);
+    m_FindButton = plan->place(ui::button(area, QStringLiteral("FindButton"), QStringLiteral("Suchen"), 11), 652, 99,
+                               58, 20, oben);
+    m_StyledTextLaden =
+        plan->place(bevel(area, QStringLiteral("StyledTextLaden"), Bilder::txtin(), false), 25, 591, 30, 34, links);
+    m_export = plan->place(bevel(area, QStringLiteral("export"), Bilder::txtout(), false), 275, 590, 30, 34, links);
+    m_StaticText16 = plan->place(
+        text("StaticText16", QStringLiteral("RTF-Text umwandeln"), {.pixels = 11, .bold = true, .colour = kRot}), 326,
+        598, 126, 14, links);
+    m_PushButton1 = plan->place(ui::button(area, QStringLiteral("PushButton1"), QStringLiteral("-> reiner Text")), 331,
+                                617, 113, 20, links);
+    m_Rectangle1 =
+        plan->place(ui::filled(area, QStringLiteral("Rectangle1"), QColor(0xFF, 0xFF, 0xB5)), 464, 589, 165, 61, unten);
+    m_export1 = plan->place(bevel(area, QStringLiteral("export1"), Bilder::txtout(), false), 575, 610, 34, 37, unten);
+    // Two captions get a little more room around their centre than the layout
+    // gives them, so that their bold words show whole.
+    m_StaticText9 = plan->place(text("StaticText9", QStringLiteral("Zeugnis-\nbemerkungen\nu.ä."),
+                                     {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}),
+                                467, 611, 95, 39, unten);
+    m_StaticText13 = plan->place(text("StaticText13", QStringLiteral("Als reinen Text sichern:"),
+                                      {.pixels = 12, .bold = true, .colour = kRot, .align = mitte, .underline = true}),
+                                 464, 591, 157, 17, unten);
+    m_StaticText82 =
+        plan->place(text("StaticText82", QStringLiteral("Text laden"), {.pixels = 11, .bold = true, .align = mitte}), 4,
+                    636, 72, 14, links);
+    m_StaticText161 = plan->place(text("StaticText161", QStringLiteral("Als RTF-Text speichern:"),
+                                       {.pixels = 11, .colour = kRot, .align = mitte, .wrap = true}),
+                                  207, 588, 59, 42, links);
+    m_Label1 = plan->place(text("Label1", QStringLiteral("Drucken"), {.pixels = 11}), 642, 629, 58, 14, unten);
+    m_AutoButton1 =
+        plan->place(ui::iconButton(area, QStringLiteral("AutoButton1"), Bilder::Print()), 655, 597, 30, 27, unten);
+    m_StaticText2 =
+        plan->place(text("StaticText2", QStringLiteral("Ausgang"), {.pixels = 11}), 729, 629, 50, 14, unten);
+    m_Ausgang1 = plan->place(bevel(area, QStringLiteral("Ausgang1"), Bilder::ausgang(), true), 738, 595, 32, 30, unten);
+    m_SizeMenu11 = plan->place(popup(area, QStringLiteral("SizeMenu11")), 728, 280, 52, 24, oben);
+    m_StaticText611 =
+        plan->place(text("StaticText611", QStringLiteral("Zoom"), {.pixels = 11}), 734, 307, 41, 15, oben);
+    m_SuperscriptButton11 = plan->place(bevel(area, QStringLiteral("SuperscriptButton11"), Bilder::hoch(), false, true),
+                                        730, 194, 24, 24, oben);
+    m_SubsriptButton =
+        plan->place(bevel(area, QStringLiteral("SubsriptButton"), Bilder::tief(), false, true), 756, 194, 24, 24, oben);
+    m_steuerz =
+        plan->place(ui::checkBox(area, QStringLiteral("steuerz"), QStringLiteral("zeige Steuerzeichen"), 11, true), 649,
+                    334, 130, 20, oben);
+    m_Kleinschrift =
+        plan->place(bevelText(area, QStringLiteral("Kleinschrift"), QStringLiteral("abc"), schrift(11, true), true),
+                    711, 227, 30, 20, oben);
+    m_Grussschrift =
+        plan->place(bevelText(area, QStringLiteral("Grussschrift"), QStringLiteral("ABC"), schrift(11, true), true),
+                    748, 227, 30, 20, oben);
+    m_StaticText6111 =
+        plan->place(text("StaticText6111", QStringLiteral("Auswahl"), {.pixels = 11, .bold = true, .colour = kBlau}),
+                    651, 507, 57, 16, unten);
+    m_FindButton1 = plan->place(ui::button(area, QStringLiteral("FindButton1"), QStringLiteral("aufheben"), 11), 711,
+                                505, 68, 20, unten);
+    m_FindButton11 =
+        plan->place(ui::button(area, QStringLiteral("FindButton11"), QStringLiteral("alles auswählen"), 11), 649, 476,
+                    131, 20, unten);
+    m_FindButton111 =
+        plan->place(ui::button(area, QStringLiteral("FindButton111"), QStringLiteral("Seitenumbruch"), 11), 649, 359,
+                    131, 20, unten);
+    m_FindButton1111 = plan->place(
+        ui::button(area, QStringLiteral("FindButton1111"), QStringLiteral("HTML-Export"), 11), 209, 633, 99, 20, links);
+    m_raender = plan->place(ui::button(area, QStringLiteral("raender"), QStringLiteral("Absatzformat"), 11), 648, 252,
+                            131, 20, oben);
+    m_Undo1 = plan->place(bevel(area, QStringLiteral("Undo1"), Bilder::undo(), true), 690, 532, 24, 21, unten);
+    m_Redo1 = plan->place(bevel(area, QStringLiteral("Redo1"), Bilder::redo(), true), 756, 532, 24, 21, unten);
+    m_StaticText61111 = plan->place(text("StaticText61111", QStringLiteral("Undo"), {.pixels = 11, .align = mitte}),
+                                    649, 536, 34, 16, unten);
+    m_StaticText611111 = plan->place(text("StaticText611111", QStringLiteral("Redo"), {.pixels = 11, .align = mitte}),
+                                     716, 536, 34, 16, unten);
+    m_ColorButton1 = plan->place(new Farbfeld(area), 744, 417, 36, 24, oben);
+    m_ColorButton1->setObjectName(QStringLiteral("ColorButton1"));
+    m_StaticText6112 = plan->place(text("StaticText6112", QStringLiteral("Hintergrundfarbe\nfür Auswahl"),
+                                        {.pixels = 10, .colour = kBlau, .align = mitte}),
+                                   649, 417, 87, 24, oben);
+    m_ColorButton11 = plan->place(new Farbfeld(area), 744, 445, 36, 24, oben);
+    m_ColorButton11->setObjectName(QStringLiteral("ColorButton11"));
+    m_StaticText61121 = plan->place(text("StaticText61121", QStringLiteral("Auswahl farbig\nunterstreichen"),
+                                         {.pixels = 10, .colour = kBlau, .align = mitte}),
+                                    649, 445, 87, 24, oben);
+    m_raender1 = plan->place(ui::button(area, QStringLiteral("raender1"), QStringLiteral("Seitenränder"), 11), 649, 388,
+                             131, 20, unten);
+    m_PopCode = plan->place(new QComboBox(area), 82, 611, 115, 19, links);
+    m_PopCode->setObjectName(QStringLiteral("PopCode"));
+    m_PopCode->setFont(ui::pixelFont(11)); // "WindowsLatin1" whole beside the arrow
+    m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
+    m_PopCode->setCurrentIndex(0);
+    m_StaticText15 = plan->place(
+        text("StaticText15", QStringLiteral("Codierung (.txt)"), {.pixels = 11, .bold = true, .colour = kRot}), 82, 591,
+        115, 16, links);
+    m_InfoKomp1211 =
+        plan->place(ui::picture(area, QStringLiteral("InfoKomp1211"), Bilder::InfominiRot2()), 702, 604, 20, 20, unten);
+
+    // The tab order is the order of building; the captions over the yellow box let it show.
+    for (QLabel* l : {m_StaticText9, m_StaticText13})
+        l->setAttribute(Qt::WA_TranslucentBackground);
+
+    connect(m_StyledTextLaden, &QToolButton::clicked, this, &TestWindow::StyledTextLaden_Action);
+    connect(m_export, &QToolButton::clicked, this, &TestWindow::export_Action);
+    connect(m_export1, &QToolButton::clicked, this, &TestWindow::export1_Action);
+    connect(m_AutoButton1, &AutoButton::Action, this, &TestWindow::AutoButton1_Action);
+    connect(m_Ausgang1, &QToolButton::clicked, this, &TestWindow::Ausgang1_Action);
+    connect(m_FindButton1111, &QPushButton::clicked, this, &TestWindow::FindButton1111_Action);
+    ui::onMouseDown(m_InfoKomp1211, [this] { return InfoKomp1211_MouseDown(0, 0); });
+
+    // Undo, redo, cut, copy and paste of the menu bar reach the focused text by
+    // slot name; its clear knows only the standard text controls.
+    if (leiste)
+        for (QAction* menu : leiste->actions())
+            if (menu->menu())
+                for (QAction* a : menu->menu()->actions())
+                    if (a->objectName().compare(QLatin1String("EditClear"), Qt::CaseInsensitive) == 0)
+                        connect(a, &QAction::triggered, m_TestDisplay, [this] {
+                            if (QApplication::focusWidget() == m_TestDisplay)
+                                m_TestDisplay->deleteSelection();
+                        });
+}
+
+QScrollBar* TestWindow::VScrollbar() const
+{
+    return m_TestDisplay->verticalScrollBar();
+}
+
+QScrollBar* TestWindow::HScrollbar() const
+{
+    return m_TestDisplay->horizontalScrollBar();
+}
+
+// The text area's settings; then the page it starts with is noted (in inches).
+void TestWindow::TestDisplay_Open()
+{
+    richtext::PagedTextView* v = m_TestDisplay;
+    const QPageLayout letter =
+        richtext::pointPageLayout(QSizeF(8.5 * kPointsPerInch, 11.0 * kPointsPerInch),
+                                  QMarginsF(kPointsPerInch, kPointsPerInch, kPointsPerInch, kPointsPerInch));
+    v->setDefaultPageLayout(letter);
+    v->setPageLayout(letter);
+    v->setDefaultTabStop(0.5 * kPointsPerInch);
+    v->setDefaultTextFont(QFont(QStringLiteral("Arial"), 12));
+    v->setReadOnly(false);
+    v->setAllowPictures(true);
+    v->setAcceptTabs(true);
+    v->setCaretColor(Qt::black);
+    richtext::PagedDocument::ScreenAids aids;
+    aids.invisibles = true;
+    aids.pilcrows = true;
+    aids.invisiblesColor = QColor(0x52, 0x6A, 0xFF);
+    aids.marginGuides = true;
+    aids.marginGuideColor = QColor(0xCA, 0xCA, 0xCA);
+    v->setScreenAids(aids);
+    v->setBackdropColor(QColor(0xA0, 0xAD, 0xCD));
+    v->setBorderColor(QColor(0xA0, 0xA0, 0xA0));
+    v->setPageNumberFont(QStringLiteral("Arial"));
+    v->setPostPageDraw([this](QPainter& g, const richtext::PageInfo& page) { TestDisplay_PostPageDraw(g, page); });
+    v->setClipboardXml({TextDateien::xmlKennung(), [this](const QString& name, const QXmlStreamAttributes& a) {
+                            return TestDisplay_XmlObjectCreate(name, a);
+                        }});
+    v->document()->clearUndoRedoStacks();
+    connect(v, &richtext::PagedTextView::textChanged, this, &TestWindow::TestDisplay_TextChanged);
+    connect(v, &richtext::PagedTextView::pointerEntered, this, [this] { inControl = true; });
+    connect(v, &richtext::PagedTextView::pointerLeft, this, [this] { inControl = false; });
+
+    const QSizeF paper = richtext::paperPoints(v->pageLayout());
+    const QMarginsF m = richtext::marginPoints(v->pageLayout());
+    leftMargin = m.left() / kPointsPerInch;
+    rightMargin = m.right() / kPointsPerInch;
+    topMargin = m.top() / kPointsPerInch;
+    bottomMargin = m.bottom() / kPointsPerInch;
+    pageWidth = paper.width() / kPointsPerInch;
+    pageHeight = paper.height() / kPointsPerInch;
+}
+
+void TestWindow::Event_Open()
+{
+    m_TestDisplay->setFocus();
+    DateiverwaltungUa::WindowToCenter(this);
+}
+
+richtext::TextObjectPtr TestWindow::TestDisplay_XmlObjectCreate(const QString& name,
+                                                                const QXmlStreamAttributes& element)
+{
+    // The graph and the link; every other element yields nothing.
+    for (const char* known : {"FTGraph", "FTCustomHyperlink"})
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return richtext::ObjectRegistry::create(QLatin1String(known), element);
+    return nullptr;
+}
+
+void TestWindow::TestDisplay_PostPageDraw(QPainter& g, const richtext::PageInfo& page)
+{
+    if (!m_TestDisplay->isPageViewMode())
+        return;
+    richtext::drawPageNumber(g, page, QStringLiteral("Arial"));
+}
+
+void TestWindow::TestDisplay_TextChanged()
+{
+    if (!m_dirty)
+        markDirty(true);
+}
+
+// ---- Names, the changed flag and the title
+
+QString TestWindow::getName() const
+{
+    return TextDateien::getName(m_currentFolderItem);
+}
+
+void TestWindow::markDirty(bool value)
+{
+    if (m_inhibitDirty)
+        return;
+    const QString name = m_currentFolderItem.isEmpty() ? QStringLiteral("Untitled") : dateiname(m_currentFolderItem);
+    if (windowTitle().compare(name, Qt::CaseInsensitive) != 0)
+        setWindowTitle(name);
+    m_dirty = value;
+}
+
+void TestWindow::loadCharacterStyles()
+{
+    Dokumentstile::loadCharacterStyles(m_TestDisplay->document());
+}
+
+void TestWindow::loadParagraphStyles()
+{
+    Dokumentstile::loadParagraphStyles(m_TestDisplay->document());
+}
+
+// ---- Loading
+
+bool TestWindow::darfVerwerfen(const QString& explanation, const QString& verb)
+{
+    return !m_dirty || GUDialogs::showChoice(QStringLiteral("Das Dokument wurde verändert."), explanation, verb);
+}
+
+void TestWindow::StyledTextLaden_Action()
+{
+    // A changed document is not replaced unasked.
+    if (!darfVerwerfen(QStringLiteral("Soll trotzdem ein anderes Dokument geladen werden?"), QStringLiteral("Laden")))
+        return;
+    const QString start =
+        !m_currentFolderItem.isEmpty() ? QFileInfo(m_currentFolderItem).absolutePath() : globalsModule::OrdnKlasse;
+    const QString pfad = Dialogs::service().openFile(QStringLiteral("Text laden"),
+                                                     fileTypeFilter(QStringLiteral("FTC RTF;FTC TEXT;FTC XML")), start);
+    if (pfad.isEmpty())
+        return;
+    const QString nichtLesbar = QStringLiteral("Kann Datei nicht öffnen \"") + dateiname(pfad) + QStringLiteral("\".");
+    std::unique_ptr<QTextDocument> doc = m_TestDisplay->newDocument();
+    QPageLayout seite = m_TestDisplay->defaultPageLayout();
+    {
+        const Wartecursor warten;
+        QFile f(pfad);
+        QByteArray bytes;
+        bool gelesen = f.open(QIODevice::ReadOnly);
+        if (gelesen) {
+            bytes = f.readAll();
+            gelesen = f.error() == QFileDevice::NoError;
+        }
+        // Read into a new document: the shown one and its file change only on success.
+        gelesen = gelesen && TextDateien::lies(bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
+                                               [this](const QString& name, const QXmlStreamAttributes& a) {
+                                                   return TestDisplay_XmlObjectCreate(name, a);
+                                               });
+        if (gelesen) {
+            Dokumentstile::loadCharacterStyles(doc.get());
+            Dokumentstile::loadParagraphStyles(doc.get());
+            m_currentFolderItem = pfad;
+            m_TestDisplay->takeDocument(std::move(doc), seite);
+            QTextCursor anfang(m_TestDisplay->document());
+            m_TestDisplay->setTextCursor(anfang);
+            m_dirty = false;
+            return;
+        }
+    }
+    GUDialogs::showError(nichtLesbar, QString());
+}
+
+// ---- Saving
+
+bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
+{
+    Ergebnis r;
+    {
+        const Wartecursor warten;
+        // Through a temporary file: on any failure the old file stays as it was.
+        r = TextCodec::writeBytes(pfad, bytes);
+    }
+    if (r.fehlgeschlagen())
+        GUDialogs::showError(r.grund(), QString());
+    return r.erledigt();
+}
+
+void TestWindow::export_Action()
+{
+    const QString vorschlag = getName() + QStringLiteral(".rtf");
+    const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als RTF-Text speichern:"),
+                                                     fileTypeFilter(QStringLiteral("FTC RTF")),
+                                                     startOrdner(m_currentFolderItem), vorschlag);
+    if (pfad.isEmpty())
+        return;
+    if (schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
+        m_currentFolderItem = pfad;
+}
+
+void TestWindow::export1_Action()
+{
+    Speichern(QStringLiteral("txt"));
+}
+
+void TestWindow::Speichern(const QString& kind)
+{
+    const QString zeile = m_PopCode->currentText();
+    if (zeile != QLatin1String("UTF-8")) {
+        Question q;
+        q.message = QStringLiteral("Soll in der Codierung ") + zeile + QStringLiteral(" gespeichert werden?");
+        q.explanation =
+            QStringLiteral("Texte für das Programm (Zeugnisbemerkungen u.ä.) müssen in UTF-8 gespeichert werden.");
+        q.actionCaption = QStringLiteral("Speichern");
+        q.cancelCaption = QStringLiteral("Abbruch");
+        if (Dialogs::question(q) == QLatin1String("Abbruch"))
+            return;
+    }
+    if (kind.compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
+        return;
+    const QString vorschlag = getName() + QStringLiteral(".txt");
+    const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als reinen Text sichern:"),
+                                                     fileTypeFilter(QStringLiteral("FTC TEXT")),
+                                                     startOrdner(m_currentFolderItem), vorschlag);
+    if (pfad.isEmpty())
+        return;
+    // Paragraphs separated by CR, objects give nothing, no byte-order mark.
+    if (!schreibe(pfad, TextDateien::alsText(m_TestDisplay->document(), TextDateien::codierungVon(zeile))))
+        return;
+    m_currentFolderItem = pfad;
+    setWindowTitle(dateiname(pfad));
+}
+
+void TestWindow::FindButton1111_Action()
+{
+    const QString vorschlag = getName() + QStringLiteral(".html");
+    const QString pfad =
+        Dialogs::service().saveFile(QStringLiteral("HTML-Export"), fileTypeFilter(QStringLiteral("HTML")),
+                                    startOrdner(m_currentFolderItem), vorschlag);
+    if (pfad.isEmpty())
+        return;
+    schreibe(pfad, TextDateien::alsHtml(m_TestDisplay->document()));
+}
+
+// ---- Printing
+
+void TestWindow::AutoButton1_Action()
+{
+    // Laying the document out for the paper is no change of it.
+    const Solange keineAenderung(m_inhibitDirty);
+    Druck::PrinterSetup setup;
+    if (!Druck::DruckerSetup(setup))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(*setup);
+    if (!Dialogs::service().printDialog(printer))
+        return;
+    if (!m_TestDisplay->print(&printer, -1, -1))
+        GUDialogs::showError(QStringLiteral("Der Druck ist nicht gelungen."),
+                             QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
+}
+
+// ---- Info and closing
+
+bool TestWindow::InfoKomp1211_MouseDown(int, int)
+{
+    const QString zeilenende = QStringLiteral("\n");
+    DateiverwaltungUa::textfenster1(
+        QStringLiteral("Info Bilder"),
+        zeilenende +
+            QStringLiteral("Neben den in der rechten Leiste möglichen Einstellungen zur Textgestaltung, können Sie "
+                           "auch Bilder per 'drag and drop' in den Text einfügen.") +
+            zeilenende,
+        500, 300, false);
+    return false;
+}
+
+void TestWindow::Ausgang1_Action()
+{
+    if (!darfVerwerfen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?"), QStringLiteral("Schließen")))
+        return;
+    m_schliessenErlaubt = true; // asked once: the close event asks no more
+    close();
+}
+
+bool TestWindow::Event_CancelClose(bool appQuitting)
+{
+    if (!m_dirty)
+        return false;
+    if (!appQuitting)
+        return !GUDialogs::showChoice(QStringLiteral("Das Dokument wurde verändert."),
+                                      QStringLiteral("Soll das Fenster wirklich geschlossen werden?"),
+                                      QStringLiteral("Schließen"));
+    // Quitting is never held up, but a changed document is not dropped unasked.
+    Question q;
+    q.message = QStringLiteral("Das Dokument wurde verändert.");
+    q.explanation = QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?");
+    q.actionCaption = QStringLiteral("Speichern");
+    q.cancelCaption = QStringLiteral("Verwerfen");
+    if (Dialogs::ask(q))
+        export_Action();
+    return false;
+}
+
+void TestWindow::closeEvent(QCloseEvent* e)
+{
+    // The close box is a spontaneous close; closing every window when the
+    // program ends is not.
+    if (!m_schliessenErlaubt && Event_CancelClose(!e->spontaneous())) {
+        e->ignore();
+        return;
+    }
+    SingleWindow::closeEvent(e);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "richtext/TextObjects.h"
+#include "richtext/TextXml.h"
+#include "shared/TextCodec.h"
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QString>
+
+class QTextDocument;
+
+// Reading and writing the editor's documents, apart from the window.
+namespace TextDateien {
+
+// How a file is read, by its extension (letter case ignored): ".rtf" as RTF,
+// ".xml" as our XML, anything else as plain text.
+enum class Art { Text, Rtf, Xml };
+Art artVon(const QString& dateiname);
+
+// The encoding chosen by a row of the encoding popup ("UTF-8",
+// "WindowsLatin1", "MacRoman").
+TextEncoding codierungVon(const QString& zeile);
+
+// What the editor's XML says about who wrote it.
+const richtext::TextXml::Identity& xmlKennung();
+
+// Reads a file's bytes into doc (a fresh document with the view's defaults)
+// and sets seite to the page the file states (else it stays). The kind comes
+// from the file's name; a ".txt" file is decoded by the encoding row, a text
+// of another extension as UTF-8 (else Windows Latin 1). False when the
+// content cannot be read as its kind (no RTF, broken XML).
+bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
+          QPageLayout& seite, const richtext::ObjectFactory& objekte);
+
+// The plain text, paragraphs separated by CR, in the encoding, without byte-order mark.
+QByteArray alsText(const QTextDocument* doc, TextEncoding enc);
+QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite);
+// HTML in UTF-8 without byte-order mark, one line.
+QByteArray alsHtml(const QTextDocument* doc);
+
+// The file name without its last extension, "Untitled" without a file.
+QString getName(const QString& dateipfad);
+} // namespace TextDateien

@@ -1,0 +1,413 @@
+// The RTF writer: what the editor makes comes back through our reader, and
+// other readers (pandoc) read its text.
+#include "richtext/DocumentStyles.h"
+#include "richtext/Pagination.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/TextObjects.h"
+#include "support/Fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <functional>
+
+using namespace richtext;
+
+namespace {
+
+QTextCharFormat formatAt(const QTextDocument& doc, const QString& piece)
+{
+    const int pos = doc.toPlainText().indexOf(piece);
+    EXPECT_GE(pos, 0) << piece.toStdString();
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(std::max(pos, 0) + 1);
+    return c.charFormat();
+}
+
+// Written and read back; the page read lands in page.
+void roundTrip(const QTextDocument& in, QTextDocument& out, QPageLayout& page)
+{
+    const QByteArray rtf = RtfWriter().write(&in, page);
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(rtf, &out)) << rtf.constData();
+    EXPECT_FALSE(reader.truncated());
+    page = reader.pageFormat().applyTo(defaultPageLayout());
+}
+
+QByteArray png(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+struct CharCase {
+    const char* name;
+    std::function<void(QTextCharFormat&)> set;
+    std::function<void(const QTextCharFormat&)> check;
+};
+
+const CharCase kCharCases[] = {
+    {"Bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); },
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontWeight(), QFont::Bold); }},
+    {"Italic", [](QTextCharFormat& f) { f.setFontItalic(true); },
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontItalic()); }},
+    {"Underline", [](QTextCharFormat& f) { f.setFontUnderline(true); },
+     [](const QTextCharFormat& f) {
+         EXPECT_TRUE(f.fontUnderline());
+         EXPECT_FALSE(markColor(f).isValid());
+     }},
+    {"StrikeOut", [](QTextCharFormat& f) { f.setFontStrikeOut(true); },
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
+    {"Superscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); },
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript); }},
+    {"Subscript", [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSubScript); },
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSubScript); }},
+    {"FontAndSize",
+     [](QTextCharFormat& f) {
+         f.setFontFamilies({QStringLiteral("Times New Roman")});
+         f.setFontPointSize(72);
+     },
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList().value(0), "Times New Roman");
+         EXPECT_EQ(f.fontPointSize(), 72);
+     }},
+    {"HalfPointSize", [](QTextCharFormat& f) { f.setFontPointSize(10.5); },
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontPointSize(), 10.5); }},
+    {"Colours",
+     [](QTextCharFormat& f) {
+         f.setForeground(QColor(1, 2, 3));
+         f.setBackground(QColor(250, 240, 10));
+     },
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.foreground().color(), QColor(1, 2, 3));
+         EXPECT_EQ(f.background().color(), QColor(250, 240, 10));
+     }},
+    {"Mark", [](QTextCharFormat& f) { setMarkColor(f, QColor(210, 6, 11)); },
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(markColor(f), QColor(210, 6, 11));
+         EXPECT_FALSE(f.fontUnderline()) << "the mark is no underline";
+     }},
+    {"MarkAndUnderline",
+     [](QTextCharFormat& f) {
+         setMarkColor(f, QColor(0, 128, 0));
+         f.setFontUnderline(true);
+     },
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(markColor(f), QColor(0, 128, 0));
+         EXPECT_TRUE(f.fontUnderline());
+     }},
+};
+
+class RtfCharRoundTrip : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(RtfCharRoundTrip, AttributeComesBackOnItsWordOnly)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("vor "));
+    QTextCharFormat f;
+    GetParam().set(f);
+    c.insertText(QStringLiteral("Wort"), f);
+    c.insertText(QStringLiteral(" nach"), QTextCharFormat());
+
+    QTextDocument back;
+    QPageLayout page = defaultPageLayout();
+    roundTrip(doc, back, page);
+    EXPECT_EQ(back.toPlainText(), "vor Wort nach");
+    GetParam().check(formatAt(back, "Wort"));
+    const QTextCharFormat after = formatAt(back, "nach");
+    EXPECT_EQ(after.fontWeight(), QFont::Normal);
+    EXPECT_FALSE(after.fontUnderline());
+    EXPECT_FALSE(markColor(after).isValid());
+    EXPECT_EQ(after.fontPointSize(), 12);
+    EXPECT_EQ(after.fontFamilies().toStringList().value(0), "Arial");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, RtfCharRoundTrip, ::testing::ValuesIn(kCharCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfWriter, ParagraphFormatsPageBreakAndPage)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    setLineSpacing(centred, 1.5);
+    c.setBlockFormat(centred);
+    c.insertText(QStringLiteral("Mitte"));
+    QTextBlockFormat indented;
+    indented.setAlignment(Qt::AlignRight);
+    indented.setLeftMargin(36);
+    indented.setRightMargin(18);
+    indented.setTextIndent(-18);
+    indented.setTopMargin(6);
+    indented.setBottomMargin(12);
+    indented.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab)});
+    c.insertBlock(indented);
+    c.insertText(QStringLiteral("Rechts\tTab"));
+    QTextBlockFormat fixed;
+    fixed.setAlignment(Qt::AlignJustify);
+    fixed.setLineHeight(20, QTextBlockFormat::FixedHeight);
+    fixed.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(fixed);
+    c.insertText(QStringLiteral("Neue Seite") + QChar(QChar::LineSeparator) + QStringLiteral("Zeile"));
+    QTextBlockFormat atLeast;
+    atLeast.setLineHeight(30, QTextBlockFormat::MinimumHeight);
+    c.insertBlock(atLeast);
+    c.insertBlock(QTextBlockFormat()); // two empty paragraphs at the end
+
+    const QPageLayout a4 = pointPageLayout(QSizeF(595.3, 841.9), QMarginsF(70.9, 56.7, 42.5, 85));
+    QTextDocument back;
+    QPageLayout page = a4;
+    roundTrip(doc, back, page);
+    ASSERT_EQ(back.blockCount(), 5);
+    const QTextBlock b0 = back.begin(), b1 = b0.next(), b2 = b1.next(), b3 = b2.next();
+    EXPECT_EQ(b0.text(), "Mitte");
+    EXPECT_EQ(alignmentCode(b0.blockFormat().alignment()), 2);
+    EXPECT_EQ(lineSpacing(b0.blockFormat()), 1.5);
+    EXPECT_EQ(b1.text(), "Rechts\tTab");
+    const QTextBlockFormat f1 = b1.blockFormat();
+    EXPECT_EQ(alignmentCode(f1.alignment()), 3);
+    EXPECT_EQ(f1.leftMargin(), 36);
+    EXPECT_EQ(f1.rightMargin(), 18);
+    EXPECT_EQ(f1.textIndent(), -18);
+    EXPECT_EQ(f1.topMargin(), 6);
+    EXPECT_EQ(f1.bottomMargin(), 12);
+    ASSERT_EQ(f1.tabPositions().size(), 1);
+    EXPECT_EQ(f1.tabPositions()[0].position, 100);
+    EXPECT_EQ(b2.text(), QStringLiteral("Neue Seite") + QChar(QChar::LineSeparator) + QStringLiteral("Zeile"));
+    EXPECT_TRUE(b2.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_FALSE(b1.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(alignmentCode(b2.blockFormat().alignment()), 4);
+    EXPECT_EQ(b2.blockFormat().lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_EQ(b2.blockFormat().lineHeight(), 20);
+    EXPECT_EQ(b3.blockFormat().lineHeightType(), QTextBlockFormat::MinimumHeight);
+    EXPECT_EQ(b3.blockFormat().lineHeight(), 30);
+    // Paper and margins to the twip.
+    EXPECT_NEAR(paperPoints(page).width(), 595.3, 0.05);
+    EXPECT_NEAR(paperPoints(page).height(), 841.9, 0.05);
+    EXPECT_NEAR(marginPoints(page).left(), 70.9, 0.05);
+    EXPECT_NEAR(marginPoints(page).top(), 56.7, 0.05);
+    EXPECT_NEAR(marginPoints(page).right(), 42.5, 0.05);
+    EXPECT_NEAR(marginPoints(page).bottom(), 85, 0.05);
+}
+
+TEST(RtfWriter, CharactersBeyondAsciiAndTheRtfSpecials)
+{
+    const QString text = QStringLiteral("Grüße, 5 € – „Zitat“ {\\} Ωmega ") + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                         QChar(0x00A0) + QStringLiteral("Ende");
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(text);
+    const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+    // Only ASCII goes out: code page 1252 as \'xx, the rest as \uN.
+    for (char ch : rtf)
+        ASSERT_TRUE(uchar(ch) < 0x80) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\'80")) << "the euro sign is in code page 1252";
+    EXPECT_TRUE(rtf.contains("\\u937 ?")) << "omega is not";
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader().read(rtf, &back));
+    EXPECT_EQ(back.toRawText().toStdU32String(), text.toStdU32String()) << rtf.constData();
+    // U+FFFC stands for an object: as text it becomes the replacement character.
+    EXPECT_EQ(rtfToPlainText("{\\rtf1 a\\u-4 ?b}"), QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + "b");
+}
+
+TEST(RtfWriter, PicturesKeepTheirBytesAndObjectsBecomePictures)
+{
+    const QByteArray picture = png(40, 20, Qt::red);
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Bild: "));
+    ASSERT_TRUE(insertPicture(c, picture, QSizeF(80, 40)));
+    c.insertText(QStringLiteral(" Ende"));
+
+    QTextDocument back;
+    QPageLayout page = defaultPageLayout();
+    roundTrip(doc, back, page);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("Bild: ") + QChar(QChar::ObjectReplacementCharacter) + " Ende");
+    const QTextCharFormat f = formatAt(back, QString(QChar(QChar::ObjectReplacementCharacter)));
+    ASSERT_TRUE(f.isImageFormat());
+    EXPECT_EQ(f.toImageFormat().width(), 80);
+    EXPECT_EQ(f.toImageFormat().height(), 40);
+    EXPECT_EQ(pictureBytes(&back, f.toImageFormat()), picture);
+
+    // A JPEG in a word processor's two forms: the PNG alternative is read, the metafile skipped.
+    const QByteArray word = "{\\rtf1\\ansi A{\\*\\shppict{\\pict\\pngblip\\picw1\\pich1\\picwgoal300\\pichgoal150 " +
+                            picture.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}B}";
+    QTextDocument fromWord;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(word, &fromWord));
+    EXPECT_EQ(fromWord.toPlainText(), QStringLiteral("A") + QChar(QChar::ObjectReplacementCharacter) + "B");
+    const QTextCharFormat w = formatAt(fromWord, QString(QChar(QChar::ObjectReplacementCharacter)));
+    EXPECT_EQ(w.toImageFormat().width(), 15);
+    // Broken picture data gives no picture and no crash.
+    EXPECT_EQ(rtfToPlainText("{\\rtf1 A{\\pict\\pngblip 89504e47zz}B}"), "AB");
+}
+
+TEST(RtfWriter, NamedStylesGoThroughTheStyleSheet)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("Text"));
+    DocumentStyles& styles = DocumentStyles::of(&doc);
+    TextStyle figure{QStringLiteral("Figure"), {}, {}};
+    figure.chars.setFontFamilies({QStringLiteral("Helvetica")});
+    figure.chars.setFontPointSize(10);
+    figure.chars.setFontItalic(true);
+    figure.chars.setForeground(QColor(255, 0, 0));
+    styles.addCharacterStyle(figure);
+    TextStyle indented{QStringLiteral("Indented"), {}, {}};
+    indented.block.setLeftMargin(28.8);
+    indented.block.setRightMargin(21.6);
+    indented.block.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+    styles.addParagraphStyle(indented);
+    TextStyle title{QStringLiteral("Wild and Crazy"), {}, {}};
+    title.chars.setFontWeight(QFont::Bold);
+    title.chars.setFontUnderline(true);
+    title.block.setAlignment(Qt::AlignRight);
+    styles.addParagraphStyle(title);
+
+    QTextDocument back;
+    QPageLayout page = defaultPageLayout();
+    roundTrip(doc, back, page);
+    EXPECT_EQ(back.toPlainText(), "Text") << "style names are no text";
+    const DocumentStyles* read = DocumentStyles::find(&back);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->characterStyles().size(), 1);
+    const TextStyle& f = read->characterStyles()[0];
+    EXPECT_EQ(f.name, "Figure");
+    EXPECT_EQ(f.chars.fontFamilies().toStringList().value(0), "Helvetica");
+    EXPECT_EQ(f.chars.fontPointSize(), 10);
+    EXPECT_TRUE(f.chars.fontItalic());
+    EXPECT_FALSE(f.chars.hasProperty(QTextFormat::FontWeight)) << "unset attributes stay unset";
+    EXPECT_EQ(f.chars.foreground().color(), QColor(255, 0, 0));
+    ASSERT_EQ(read->paragraphStyles().size(), 2);
+    const TextStyle& i = read->paragraphStyles()[0];
+    EXPECT_EQ(i.name, "Indented");
+    EXPECT_NEAR(i.block.leftMargin(), 28.8, 0.05);
+    EXPECT_NEAR(i.block.rightMargin(), 21.6, 0.05);
+    EXPECT_EQ(i.block.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(i.block.lineHeight(), 100);
+    const TextStyle& w = read->paragraphStyles()[1];
+    EXPECT_EQ(w.name, "Wild and Crazy");
+    EXPECT_EQ(w.chars.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(w.chars.fontUnderline());
+    EXPECT_EQ(alignmentCode(w.block.alignment()), 3);
+
+    // A second read of another document starts without the first one's styles.
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(QByteArray("{\\rtf1 x}"), &back));
+    EXPECT_TRUE(DocumentStyles::find(&back)->characterStyles().isEmpty());
+}
+
+TEST(RtfWriter, ForeignStyleSheetAndLineSpacing)
+{
+    // As a word processor writes it: numbered entries, a table style that is skipped,
+    // a character style behind \*, and a paragraph with one-and-a-half spacing.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red0\\green0\\blue255;}"
+        "{\\stylesheet{\\ql \\li0\\widctlpar \\f0\\fs24 \\snext0 Normal;}"
+        "{\\s1\\qc\\sb240 \\b\\f1\\fs32\\cf1 \\sbasedon0 \\snext0 heading 1;}"
+        "{\\*\\cs10 \\additive Default Paragraph Font;}"
+        "{\\*\\ts11\\tsrowd Normal Table;}}"
+        "\\pard\\s1\\sl360\\slmult1 Titel\\par}";
+    QTextDocument doc;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(rtf, &doc));
+    EXPECT_EQ(doc.toPlainText(), "Titel");
+    EXPECT_EQ(lineSpacing(doc.begin().blockFormat()), 1.5);
+    const DocumentStyles* styles = DocumentStyles::find(&doc);
+    ASSERT_TRUE(styles);
+    ASSERT_EQ(styles->paragraphStyles().size(), 2);
+    EXPECT_EQ(styles->paragraphStyles()[0].name, "Normal");
+    const TextStyle& h = styles->paragraphStyles()[1];
+    EXPECT_EQ(h.name, "heading 1");
+    EXPECT_EQ(alignmentCode(h.block.alignment()), 2);
+    EXPECT_EQ(h.block.topMargin(), 12);
+    EXPECT_EQ(h.chars.fontFamilies().toStringList().value(0), "Courier New");
+    EXPECT_EQ(h.chars.fontPointSize(), 16);
+    EXPECT_EQ(h.chars.foreground().color(), QColor(0, 0, 255));
+    ASSERT_EQ(styles->characterStyles().size(), 1);
+    EXPECT_EQ(styles->characterStyles()[0].name, "Default Paragraph Font");
+}
+
+TEST(RtfWriter, SimpleTablesGoOutAsRows)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Vor"));
+    QTextTable* table = c.insertTable(2, 2);
+    const char* cells[] = {"A1", "B1", "A2", "B2"};
+    for (int i = 0; i < 4; ++i) {
+        QTextCursor cc = table->cellAt(i / 2, i % 2).firstCursorPosition();
+        cc.insertText(QString::fromLatin1(cells[i]));
+    }
+    const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+    EXPECT_EQ(rtf.count("\\trowd"), 2);
+    EXPECT_EQ(rtf.count("\\cellx"), 4);
+    EXPECT_EQ(rtf.count("\\cell\r\n"), 4);
+    EXPECT_EQ(rtf.count("\\row"), 2);
+    // Our reader makes the table again.
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader().read(rtf, &back));
+    QTextTable* read = nullptr;
+    for (QTextFrame* f : back.rootFrame()->childFrames())
+        read = read ? read : qobject_cast<QTextTable*>(f);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows(), 2);
+    ASSERT_EQ(read->columns(), 2);
+    for (int i = 0; i < 4; ++i) {
+        const QTextTableCell cell = read->cellAt(i / 2, i % 2);
+        QTextCursor c = cell.firstCursorPosition();
+        c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        EXPECT_EQ(c.selectedText(), QString::fromLatin1(cells[i]));
+    }
+    EXPECT_TRUE(back.toPlainText().startsWith(QStringLiteral("Vor")));
+}
+
+TEST(RtfWriter, PandocReadsTheText)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc missing";
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Zeugnisbemerkung für Jürgen"), bold);
+    QTextCharFormat marked;
+    setMarkColor(marked, QColor(210, 6, 11));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Größe: 5 € – Ωmega"), marked);
+    ASSERT_TRUE(insertPicture(c, png(8, 8, Qt::blue)));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Letzte Zeile"));
+    const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+
+    QProcess p;
+    p.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(rtf);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Zeugnisbemerkung für Jürgen"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Größe: 5 € – Ωmega"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Letzte Zeile"))) << out.toStdString();
+}
+
+} // namespace

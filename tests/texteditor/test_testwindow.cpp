@@ -1,0 +1,349 @@
+// The text editor window with scripted answers: layout, the document's life
+// (changed flag, title, load, save, close, quit), printing with page numbers.
+#include "printing/Druck.h"
+#include "richtext/DocumentStyles.h"
+#include "richtext/PagedTextView.h"
+#include "richtext/Pagination.h"
+#include "richtext/RtfWriter.h"
+#include "shared/PageSetupText.h"
+#include "shared/TextCodec.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/MenuBar1.h"
+#include "support/Fixtures.h"
+#include "support/PdfLesen.h"
+#include "support/Stoerungen.h"
+#include "texteditor/TestWindow.h"
+#include "ui/MenuLeiste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+QByteArray lies(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class TestWindowTest : public KalvTest {
+protected:
+    TestWindow* w = nullptr;
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        Druck::resetPrinting();
+        w = TestWindow::get();
+        w->show();
+    }
+    void TearDown() override
+    {
+        if (TestWindow* open = TestWindow::existing()) {
+            ScopedScriptedDialogs quiet; // whatever closing asks goes unanswered
+            open->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Druck::resetPrinting();
+        KalvTest::TearDown();
+    }
+    // Typed text beyond ASCII, as a keyboard delivers it.
+    void tippe(const QString& text)
+    {
+        w->TestDisplay()->setFocus();
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w->TestDisplay(), &press);
+        }
+    }
+    int fragen(const QString& fragment) const
+    {
+        int n = 0;
+        for (const AskedDialog& a : dialogs.log)
+            n += a.text.contains(fragment) || a.explanation.contains(fragment) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
+{
+    EXPECT_EQ(w->windowTitle(), " ");
+    EXPECT_EQ(TestWindow::get(), w) << "one window";
+    QWidget* area = w->TestDisplay()->parentWidget();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->size(), QSize(792, 662));
+    EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 620, 567));
+    EXPECT_EQ(w->FindButton1111()->geometry(), QRect(209, 633, 99, 20));
+    EXPECT_EQ(w->Ausgang1()->geometry(), QRect(738, 595, 32, 30));
+    EXPECT_TRUE(w->steuerz()->isChecked());
+    EXPECT_EQ(w->PopCode()->count(), 3);
+    EXPECT_EQ(w->PopCode()->currentText(), "UTF-8");
+    EXPECT_EQ(w->StaticText13()->text(), "Als reinen Text sichern:");
+    EXPECT_TRUE(w->TestDisplay()->showInvisibles());
+    EXPECT_TRUE(w->TestDisplay()->acceptTabs());
+    EXPECT_EQ(w->TestDisplay()->defaultTextFont().family(), "Arial");
+    EXPECT_EQ(w->TestDisplay()->defaultTextFont().pointSize(), 12);
+    EXPECT_DOUBLE_EQ(w->pageWidth, 8.5);
+    EXPECT_DOUBLE_EQ(w->pageHeight, 11.0);
+    EXPECT_DOUBLE_EQ(w->leftMargin, 1.0);
+    EXPECT_DOUBLE_EQ(w->bottomMargin, 1.0);
+    EXPECT_EQ(w->pageSize, 1);
+    EXPECT_NEAR(w->TestDisplay()->document()->defaultTextOption().tabStopDistance(), 36, 1e-9);
+
+    // At the minimum the text area keeps its distances to all four edges.
+    area->resize(300, 300);
+    EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 128, 205));
+    EXPECT_EQ(w->raender1()->geometry().left(), 20 + 128 + 9);
+    EXPECT_EQ(w->StyledTextLaden()->geometry().top(), 12 + 205 + 12);
+    area->resize(900, 700);
+    EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 728, 605));
+    EXPECT_EQ(w->Schrift()->geometry().topLeft(), QPoint(649 + 108, 131));
+}
+
+TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
+{
+    EXPECT_FALSE(w->isDirty());
+    EXPECT_EQ(w->getName(), "Untitled");
+    tippe(QStringLiteral("Größe"));
+    EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "Untitled");
+
+    // RTF save: the file becomes the window's, title and flag stay.
+    const QString rtf = tempPath("Brief.rtf");
+    dialogs.answer(rtf);
+    w->export_Action();
+    EXPECT_EQ(dialogs.log.last().kind, "saveFile");
+    EXPECT_EQ(dialogs.log.last().explanation, "Untitled.rtf") << "the proposed name";
+    EXPECT_TRUE(QFile::exists(rtf));
+    EXPECT_TRUE(lies(rtf).startsWith("{\\rtf1"));
+    EXPECT_EQ(w->windowTitle(), "Untitled");
+    EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(w->getName(), "Brief");
+
+    // Text save in MacRoman: asked first; "Abbruch" ends before the chooser.
+    w->PopCode()->setCurrentText(QStringLiteral("MacRoman"));
+    const int vorher = int(dialogs.log.size());
+    dialogs.answer(QStringLiteral("Abbruch"));
+    w->export1_Action();
+    EXPECT_EQ(dialogs.log.size(), vorher + 1);
+    EXPECT_EQ(dialogs.log.last().text, "Soll in der Codierung MacRoman gespeichert werden?");
+    const QString txt = tempPath("x.txt");
+    dialogs.answer(QStringLiteral("Speichern")).answer(txt);
+    w->export1_Action();
+    EXPECT_EQ(dialogs.log.last().explanation, "Brief.txt");
+    EXPECT_EQ(lies(txt), TextCodec::encode(QStringLiteral("Größe"), TextEncoding::MacRoman));
+    EXPECT_EQ(w->windowTitle(), "x.txt");
+    EXPECT_TRUE(w->isDirty());
+
+    // Closing a changed document asks once; "Abbruch" keeps it.
+    EXPECT_TRUE(w->Event_CancelClose(false));
+    EXPECT_EQ(fragen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?")), 1);
+
+    // A load into the changed document asks; a failed read keeps the old document and its file.
+    schreibe(tempPath("kaputt.rtf"), "kein RTF");
+    dialogs.answer(QStringLiteral("Laden")).answer(tempPath("kaputt.rtf"));
+    w->StyledTextLaden_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll trotzdem ein anderes Dokument geladen werden?")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"kaputt.rtf\".")));
+    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe");
+    EXPECT_EQ(w->currentFolderItem(), txt);
+    EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+
+    // A good load: Windows Latin 1 by the popup, flag cleared, title untouched, styles added.
+    const QString latin = tempPath("Zeugnis.Bemerkungen.TXT");
+    schreibe(latin, TextCodec::encode(QStringLiteral("Jürgen äöüß €\r\nzweite Zeile"), TextEncoding::WindowsLatin1));
+    w->PopCode()->setCurrentText(QStringLiteral("WindowsLatin1"));
+    dialogs.answer(QStringLiteral("Laden")).answer(latin);
+    w->StyledTextLaden_Action();
+    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Jürgen äöüß €\nzweite Zeile");
+    EXPECT_FALSE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "x.txt");
+    EXPECT_EQ(w->currentFolderItem(), latin);
+    EXPECT_EQ(w->TestDisplay()->textCursor().position(), 0);
+    const richtext::DocumentStyles* styles = richtext::DocumentStyles::find(w->TestDisplay()->document());
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->characterStyles().size(), 3);
+    EXPECT_EQ(styles->paragraphStyles().size(), 3);
+    EXPECT_FALSE(w->TestDisplay()->canUndo()) << "a loaded document starts without history";
+    EXPECT_EQ(w->getName(), "Zeugnis.Bemerkungen");
+    w->export_Action(); // cancelled
+    EXPECT_EQ(dialogs.log.last().explanation, "Zeugnis.Bemerkungen.rtf");
+
+    // An unchanged document closes without a question; a changed one on quitting asks
+    // to save as RTF, and the quit goes on whatever the answer.
+    EXPECT_FALSE(w->Event_CancelClose(false));
+    tippe(QStringLiteral("!"));
+    EXPECT_EQ(w->windowTitle(), "Zeugnis.Bemerkungen.TXT");
+    const QString gerettet = tempPath("gerettet.rtf");
+    dialogs.answer(QStringLiteral("Speichern")).answer(gerettet);
+    EXPECT_TRUE(w->close()) << "a close that is not the close box: the program ends";
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?")));
+    EXPECT_TRUE(QFile::exists(gerettet));
+    EXPECT_FALSE(TestWindow::isOpen());
+}
+
+TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
+{
+    tippe(QStringLiteral("a<b & c"));
+    const QString html = tempPath("Untitled.html");
+    dialogs.answer(html);
+    w->FindButton1111_Action();
+    EXPECT_EQ(dialogs.log.last().kind, "saveFile");
+    const QByteArray bytes = lies(html);
+    EXPECT_TRUE(bytes.contains("<p>a&lt;b &amp; c</p></html>")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("</html>"));
+    EXPECT_EQ(w->windowTitle(), "Untitled");
+    EXPECT_TRUE(w->currentFolderItem().isEmpty());
+    EXPECT_TRUE(w->isDirty());
+
+    // A failed write says so and keeps the old file.
+    const QString ordner = tempPath("nicht-da/Untitled.html");
+    dialogs.answer(ordner);
+    w->FindButton1111_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Untitled.html\" konnte nicht geschrieben werden")));
+
+    // A write that fails half-way (a full disk) keeps the old file byte for byte.
+    const QString rtf = tempPath("Brief.rtf");
+    dialogs.answer(rtf);
+    w->export_Action();
+    const QString vorher = pruefsumme(rtf);
+    tippe(QString(300, QLatin1Char('x')));
+    {
+        const Schreibgrenze grenze(lies(rtf).size() + 10);
+        dialogs.answer(rtf);
+        w->export_Action();
+    }
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Brief.rtf\" konnte nicht geschrieben werden")));
+    EXPECT_EQ(pruefsumme(rtf), vorher);
+
+    dialogs.answer(QStringLiteral("Abbruch"));
+    w->Ausgang1_Action();
+    EXPECT_TRUE(TestWindow::isOpen());
+    dialogs.answer(QStringLiteral("Schließen"));
+    w->Ausgang1_Action();
+    EXPECT_FALSE(TestWindow::isOpen());
+    EXPECT_EQ(fragen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?")), 2) << "once per close";
+    w = nullptr;
+}
+
+TEST_F(TestWindowTest, PrintsPageNumbersAtTheShiftedPlaceWithoutMarkingChanges)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    // Three pages of a letter-sized RTF with 1.5-inch margins.
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl2160\\margr2160\\margt2160\\margb2160 ";
+    rtf += "Erste Seite\\par\\pagebb Zweite Seite\\par\\pagebb Dritte Seite}";
+    schreibe(tempPath("drei.rtf"), rtf);
+    dialogs.answer(tempPath("drei.rtf"));
+    w->StyledTextLaden_Action();
+    ASSERT_EQ(w->TestDisplay()->pageCount(), 3);
+
+    // No page setup: one beep, no printer dialog.
+    w->AutoButton1_Action();
+    EXPECT_EQ(dialogs.beeps, 1);
+    for (const AskedDialog& a : dialogs.log)
+        EXPECT_NE(a.kind, "printDialog");
+
+    Druck::gThePrintSettings = PageSetupText::toText(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const QString pdf = tempPath("druck.pdf");
+    dialogs.printOutputFile = pdf;
+    dialogs.printAnswers << true;
+    w->AutoButton1_Action();
+    EXPECT_FALSE(w->isDirty()) << "printing marks nothing";
+    EXPECT_EQ(w->windowTitle(), " ");
+    ASSERT_EQ(PdfLesen::seiten(pdf), 3);
+
+    // "Seite N": 0.75 inch left of the text area's right edge, base line 0.15 inch below its bottom.
+    const QString boxes = PdfLesen::boxen(pdf);
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">Seite</word>\\s*"
+        "<word[^>]*>(\\d+)</word>"));
+    int seite = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++seite;
+        EXPECT_EQ(m.captured(5).toInt(), seite);
+        EXPECT_NEAR(m.captured(1).toDouble(), 612 - 108 - 54, 1.0);
+        // Arial descends 0.212 of its size below the base line.
+        EXPECT_NEAR(m.captured(4).toDouble() - 0.212 * 12, 792 - 108 + 10.8, 1.0);
+    }
+    EXPECT_EQ(seite, 3);
+
+    // While the flag is set, printing keeps it set.
+    tippe(QStringLiteral("x"));
+    dialogs.printAnswers << true;
+    w->AutoButton1_Action();
+    EXPECT_TRUE(w->isDirty());
+}
+
+TEST_F(TestWindowTest, TheMenuItemOpensItWithTheMenuBarWhoseEditItemsReachTheText)
+{
+    w->close();
+    ui::setMenuBarInstaller([](QWidget* window) { return MenuBar1::instance().installIn(window); });
+    bindeArbeitsfenster();
+    ASSERT_TRUE(MenuBar1::instance().run(QStringLiteral("Textbearb")));
+    w = TestWindow::existing();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->findChild<QMenuBar*>());
+    EXPECT_EQ(w->TestDisplay()->parentWidget()->size(), QSize(792, 662)) << "the bar sits above the layout";
+
+    QApplication::setActiveWindow(w);
+    w->TestDisplay()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->TestDisplay());
+    tippe(QStringLiteral("weg damit"));
+    w->TestDisplay()->selectAll();
+    MenuBar1::instance().item(QStringLiteral("EditClear"))->trigger();
+    EXPECT_TRUE(w->TestDisplay()->document()->isEmpty());
+    MenuBar1::instance().item(QStringLiteral("Editundo"))->trigger();
+    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "weg damit");
+    ui::setMenuBarInstaller({});
+}
+
+TEST_F(TestWindowTest, DemoTextsLoad)
+{
+    const QString texte = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Texte/");
+    w->PopCode()->setCurrentText(QStringLiteral("WindowsLatin1"));
+    dialogs.answer(texte + QStringLiteral("Bemerkungen 7a (Windows).txt"));
+    w->StyledTextLaden_Action();
+    EXPECT_TRUE(w->TestDisplay()->document()->toPlainText().contains(QStringLiteral("übernimmt gern Verantwortung")));
+
+    dialogs.answer(texte + QStringLiteral("Elternbrief.rtf"));
+    w->StyledTextLaden_Action();
+    QTextDocument* doc = w->TestDisplay()->document();
+    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Rückmeldung zur Klassenfahrt")));
+    EXPECT_EQ(w->TestDisplay()->pageCount(), 2);
+    EXPECT_NEAR(richtext::paperPoints(w->TestDisplay()->pageLayout()).width(), 595.3, 0.1) << "A4";
+    EXPECT_TRUE(doc->toRawText().contains(QChar(QChar::ObjectReplacementCharacter))) << "the picture";
+
+    dialogs.answer(texte + QStringLiteral("Auswertung.xml"));
+    w->StyledTextLaden_Action();
+    EXPECT_TRUE(w->TestDisplay()->document()->toPlainText().contains(QStringLiteral("Lernstandserhebung")));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen")));
+}
+
+} // namespace
