@@ -295,6 +295,16 @@ TEST_F(KompImportTest, ClassRunStoresWhatPupilByPupilStores)
     }
     const QString original = tempPath("original.rbd");
     ASSERT_TRUE(QFile::copy(db().path(), original));
+    // Rows of earlier half-years and of another grid kind, as stored.
+    auto fremde = [&] {
+        QStringList r;
+        for (const QString& z : tabellen(db()))
+            if (!z.contains("|QString:" + st + "|") || z.contains("|QString:zen7|"))
+                r << z;
+        return r;
+    };
+    const QStringList fremdeVorher = fremde();
+    ASSERT_GE(fremdeVorher.size(), 7);
 
     auto laufen = [&](bool alleZugleich, QList<int>* ergebnisse) {
         KompetenzBestand bestand(db(), st);
@@ -330,6 +340,17 @@ TEST_F(KompImportTest, ClassRunStoresWhatPupilByPupilStores)
     EXPECT_EQ(rs->row(0).text("Komp2"), "Kurs Eng2");
     EXPECT_EQ(rs->row(1).text("Komp1"), "444444444");
     EXPECT_EQ(fueb(14).komp[0], "555555555"); // a new row for the pupil without one
+    // Two course files of one subject for a pupil without rows: one row, the
+    // later file's fields.
+    const auto neu = db().query("SELECT Fach, Komp2 FROM KompetenzenFach WHERE SchNummer = 14 AND Stufe = ? "
+                                "ORDER BY rowid",
+                                {st});
+    ASSERT_TRUE(neu.has_value());
+    QStringList faecher;
+    for (int i = 0; i < neu->size(); ++i)
+        faecher << neu->row(i).text("Fach") + "=" + neu->row(i).text("Komp2");
+    EXPECT_EQ(faecher, (QStringList{"Deu=Kurs Deu", "Eng=Kurs Eng2", "Mat=Kurs Mat"}));
+    EXPECT_EQ(fremde(), fremdeVorher);
     EXPECT_EQ(fueb(15).komp[1], "111111111"); // the common folder's file: areas 1 and 2
 }
 
