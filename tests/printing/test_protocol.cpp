@@ -105,8 +105,9 @@ TEST_F(Protocol, PreviewRunsMakeAFreshPageList)
     EXPECT_EQ(bild, 2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(p[i].size(), QSize(1190, 1684));
-        EXPECT_EQ(p[i].depth(), 32);
-        EXPECT_EQ(p[i].pixel(600, 800), qRgb(255, 255, 255));
+        const QImage bild = p[i].raster();
+        EXPECT_EQ(bild.depth(), 32);
+        EXPECT_EQ(bild.pixel(600, 800), qRgb(255, 255, 255));
     }
     EXPECT_TRUE(p[3].isNull());
     EXPECT_FLOAT_EQ(g->TextSize(), 20); // base settings on a new page
@@ -124,7 +125,7 @@ TEST_F(Protocol, PrinterRunLeavesThePageListAlone)
     factor = 2;
     Surface g;
     SeiteEinrichten(g, 100, 100);
-    const QImage erste = p[0];
+    const Vorschauseite erste = p[0];
     gPrintOkay = true;
     factor = 1;
     auto* rec = new RecordingGraphics;
@@ -137,7 +138,7 @@ TEST_F(Protocol, PrinterRunLeavesThePageListAlone)
     EXPECT_EQ(rec->nur(QStringLiteral("NextPage")).size(), 1);
     EXPECT_FLOAT_EQ(rec->TextSize(), 33);
     EXPECT_EQ(p.size(), 2);
-    EXPECT_EQ(p[0].cacheKey(), erste.cacheKey());
+    EXPECT_TRUE(p[0] == erste);
     EXPECT_EQ(Seitenzahl, 1);
     EXPECT_EQ(bild, 0);
 }
