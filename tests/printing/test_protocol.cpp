@@ -310,3 +310,32 @@ TEST_F(PrintCommand, UnwritablePrinterFileIsReported)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Drucker konnte nicht geöffnet werden.")));
     EXPECT_TRUE(gezeichnet.isEmpty());
 }
+
+// A preview page keeps its commands in drawing order: a picture lies between
+// the lines drawn before and after it, and showing the page while the report
+// still draws loses nothing drawn before.
+TEST_F(Protocol, PreviewPageShowsLinesAndPicturesInOrderAtAnyZoom)
+{
+    factor = 2;
+    Surface g;
+    SeiteEinrichten(g, 100, 100);
+    g->setPenWidth(4);
+    drawline1(*g, 0, 10, 100, 10);
+    EXPECT_EQ(p[0].raster().pixel(50, 20), qRgb(0, 0, 0)); // shown in between
+    QImage rot(4, 4, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    drawpicture1(*g, rot, 5, 10, 5); // 20 x 20 pixels from (20, 10)
+    drawline1(*g, 0, 15, 100, 15);   // across the picture
+    g.reset();
+
+    const QImage seite = p[0].raster();
+    ASSERT_EQ(seite.size(), QSize(200, 200));
+    EXPECT_EQ(seite.pixel(50, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(seite.pixel(25, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(seite.pixel(25, 30), qRgb(0, 0, 0)); // the later line over the picture
+    EXPECT_EQ(seite.pixel(100, 100), qRgb(255, 255, 255));
+    const QImage halb = p[0].raster(0.5);
+    ASSERT_EQ(halb.size(), QSize(100, 100));
+    EXPECT_EQ(halb.pixel(12, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(halb.pixel(25, 10), qRgb(0, 0, 0));
+}
