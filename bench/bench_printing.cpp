@@ -192,9 +192,10 @@ int pdfSeiten(const QString& datei)
 void zeile(const QString& was, double unsere, const QString& anker, double ankerWert, double ziel)
 {
     const double q = unsere / ankerWert;
-    out << was << ": unsere " << QString::number(unsere, 'f', 3) << " s, Anker (" << anker << ") "
-        << QString::number(ankerWert, 'f', 3) << " s, Verhältnis " << QString::number(q, 'f', 2)
-        << "x, Ziel <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "" : "  -- verfehlt") << Qt::endl;
+    out << was << ": ours " << QString::number(unsere, 'f', 3) << " s   anchor (" << anker << ") "
+        << QString::number(ankerWert, 'f', 3) << " s   ratio " << QString::number(q, 'f', 2)
+        << "x   target <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "  (met)" : "  (missed)")
+        << Qt::endl;
 }
 } // namespace
 
@@ -232,13 +233,13 @@ int main(int argc, char** argv)
     }
     if (vorschau.isEmpty())
         return 1;
-    out << "Läufe: " << laeufe << " (Mediane, jeder in einem frischen Prozess)" << Qt::endl;
-    zeile(QStringLiteral("Vorschau %1 Seiten bis Seite 1 gemalt").arg(vorschauSeiten), median(vorschau),
-          QStringLiteral("dieselben Seiten als PDF"), median(pdf300), 1.0);
+    out << "runs: " << laeufe << ", medians, each in a fresh process" << Qt::endl;
+    zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), median(vorschau),
+          QStringLiteral("the same pages to PDF"), median(pdf300), 1.0);
     const double mib = median(speicher);
-    out << "Vorschau-Speicher über einem gezeigten Fenster: unsere " << QString::number(mib, 'f', 1)
-        << " MiB, Ziel <= 150 MiB" << (mib <= 150 ? "" : "  -- verfehlt") << Qt::endl;
-    zeile(QStringLiteral("PDF 30 Seiten"), median(pdf30),
-          QStringLiteral("QTextDocument::print, derselbe Text, %1 Seiten").arg(docSeiten), median(doc30), 1.0);
+    out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1)
+        << " MiB   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
+    zeile(QStringLiteral("30 pages to PDF"), median(pdf30),
+          QStringLiteral("QTextDocument::print of the same text, %1 pages").arg(docSeiten), median(doc30), 1.0);
     return 0;
 }
