@@ -214,7 +214,7 @@ void PrintPreview::Preview_Paint(QPainter& g)
     const QPointF ecke(m_leftmargin - m_horz->value(), -m_vert->value());
     // Rastered once per page and factor; a zoomed page larger than this is
     // drawn from its commands at every paint instead of held in memory.
-    constexpr qint64 kHoechstens = 48ll << 20;
+    constexpr qint64 kHoechstens = 32ll << 20;
     const qint64 bytes = qint64(m_pic.width() * m_factor1) * qint64(m_pic.height() * m_factor1) * 4;
     if (bytes <= kHoechstens) {
         if (!(m_shownSeite == m_pic) || m_shownFactor != m_factor1 || m_shown.isNull()) {

@@ -185,18 +185,28 @@ TEST_F(Preview, PaintShowsThePageAndGreyAroundIt)
     seiten(1);
     oeffnen();
     const QRgb grau = qRgb(0xCC, 0xCC, 0xCC);
-    QImage bildchen = w->Preview()->grab().toImage();
-    EXPECT_EQ(bildchen.pixel(20, 20), qRgb(255, 255, 255));
-    // A page larger than the canvas gets a symmetric range; a negative value
-    // shows grey to the left and above the page.
-    ASSERT_LT(w->HorzScrollBar()->minimum(), 0);
-    ASSERT_LT(w->vertScrollBar()->minimum(), 0);
-    w->HorzScrollBar()->setValue(-30);
-    w->vertScrollBar()->setValue(-30);
-    bildchen = w->Preview()->grab().toImage();
-    EXPECT_EQ(bildchen.pixel(10, 100), grau);
-    EXPECT_EQ(bildchen.pixel(100, 10), grau);
-    EXPECT_EQ(bildchen.pixel(40, 40), qRgb(255, 255, 255));
+    // Fitted, and at the highest zoom, where the page is drawn from its
+    // commands instead of being held rastered.
+    for (int plus : {0, 12}) {
+        SCOPED_TRACE(plus);
+        for (int i = 0; i < plus; ++i)
+            QTest::mouseClick(w->plus1(), Qt::LeftButton);
+        w->HorzScrollBar()->setValue(0);
+        w->vertScrollBar()->setValue(0);
+        QImage bildchen = w->Preview()->grab().toImage();
+        EXPECT_EQ(bildchen.pixel(20, 20), qRgb(255, 255, 255));
+        // A page larger than the canvas gets a symmetric range; a negative
+        // value shows grey to the left and above the page.
+        ASSERT_LT(w->HorzScrollBar()->minimum(), 0);
+        ASSERT_LT(w->vertScrollBar()->minimum(), 0);
+        w->HorzScrollBar()->setValue(-30);
+        w->vertScrollBar()->setValue(-30);
+        bildchen = w->Preview()->grab().toImage();
+        EXPECT_EQ(bildchen.pixel(10, 100), grau);
+        EXPECT_EQ(bildchen.pixel(100, 10), grau);
+        EXPECT_EQ(bildchen.pixel(40, 40), qRgb(255, 255, 255));
+    }
+    EXPECT_DOUBLE_EQ(w->factor1(), 2.5);
 }
 
 TEST_F(Preview, EmptyPageListLeavesTheCanvasGrey)
