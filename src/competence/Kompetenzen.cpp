@@ -327,29 +327,10 @@ void Kompetenzen::_CreateControls2()
 
 void Kompetenzen::splitterOpen(int n)
 {
-    imSplitter* s = m_splitter[n];
-    auto nachher = [s](std::initializer_list<QWidget*> ws) {
-        for (QWidget* w : ws)
-            s->AddControlNoResize(w, false);
-    };
-    switch (n) {
-    case 1:
-        s->AddControl(m_libo[1], true);
-        nachher({m_libo[2], m_libo[3], m_splitter[2], m_libo[4], m_splitter[3], m_splitter[4], m_rectangle1});
-        break;
-    case 3:
-        s->AddControl(m_libo[2], true);
-        nachher({m_libo[3], m_libo[4], m_splitter[2], m_splitter[4], m_rectangle1});
-        break;
-    case 2:
-        s->AddControl(m_libo[3], true);
-        nachher({m_libo[4], m_splitter[4], m_rectangle1});
-        break;
-    case 4:
-        s->AddControl(m_libo[4], true);
-        nachher({m_rectangle1});
-        break;
-    }
+    splitterOeffnen({{nullptr, m_libo[1], m_libo[2], m_libo[3], m_libo[4]},
+                     {nullptr, m_splitter[1], m_splitter[2], m_splitter[3], m_splitter[4]},
+                     m_rectangle1},
+                    n);
 }
 
 KugelFeld* Kompetenzen::Gesmt(int bereich, int index) const

@@ -258,29 +258,10 @@ void Kompetenzen1::_CreateControls1()
 
 void Kompetenzen1::splitterOpen(int n)
 {
-    imSplitter* s = m_Splitter[n];
-    auto nachher = [s](std::initializer_list<QWidget*> ws) {
-        for (QWidget* w : ws)
-            s->AddControlNoResize(w, false);
-    };
-    switch (n) {
-    case 1:
-        s->AddControl(m_Libo[1], true);
-        nachher({m_Libo[2], m_Libo[3], m_Splitter[2], m_Libo[4], m_Splitter[3], m_Splitter[4], m_Rectangle1});
-        break;
-    case 3:
-        s->AddControl(m_Libo[2], true);
-        nachher({m_Libo[3], m_Libo[4], m_Splitter[2], m_Splitter[4], m_Rectangle1});
-        break;
-    case 2:
-        s->AddControl(m_Libo[3], true);
-        nachher({m_Libo[4], m_Splitter[4], m_Rectangle1});
-        break;
-    case 4:
-        s->AddControl(m_Libo[4], true);
-        nachher({m_Rectangle1});
-        break;
-    }
+    splitterOeffnen({{nullptr, m_Libo[1], m_Libo[2], m_Libo[3], m_Libo[4]},
+                     {nullptr, m_Splitter[1], m_Splitter[2], m_Splitter[3], m_Splitter[4]},
+                     m_Rectangle1},
+                    n);
 }
 
 void Kompetenzen1::Event_Open()
