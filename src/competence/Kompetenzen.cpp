@@ -186,18 +186,7 @@ void Kompetenzen::_CreateControls1()
     ui::Placement& p = *m_place;
     auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
 
-    m_schuelerList = p.place(new QTreeWidget(m_inhalt), 20, 652, 181, 102, L | T | B);
-    m_schuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_schuelerList->setColumnCount(3);
-    m_schuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_schuelerList->setRootIsDecorated(false);
-    m_schuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_schuelerList->setColumnWidth(0, 0);
-    m_schuelerList->setColumnHidden(0, true);
-    m_schuelerList->setColumnWidth(1, 90);
-    m_schuelerList->header()->setStretchLastSection(true);
-    m_schuelerList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_schuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_schuelerList = p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, L | T | B);
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
 

@@ -88,16 +88,7 @@ void Kompetenzen1::_CreateControls0()
     m_Auswaehlen->setAutoDefault(false);
     connect(m_Auswaehlen, &QPushButton::clicked, this, &Kompetenzen1::Auswaehlen_Action);
 
-    m_SchuelerList = p.place(new QTreeWidget(c), 20, 640, 181, 112, L | T | B);
-    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_SchuelerList->setColumnCount(3);
-    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_SchuelerList->setRootIsDecorated(false);
-    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_SchuelerList->setColumnHidden(0, true);
-    m_SchuelerList->setColumnWidth(1, 90);
-    m_SchuelerList->header()->setStretchLastSection(true);
-    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
     m_SchuelerList->setFocusPolicy(Qt::ClickFocus);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
 
