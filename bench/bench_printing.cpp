@@ -1,5 +1,6 @@
 // Drawing 30 A4 pages of dense wrapped text into preview pictures and into a
 // PDF file; prints pages per second. Target: the 30-page preview under 1 s.
+#include "DichteSeiten.h"
 #include "printing/Druck.h"
 #include "shared/PageSetupText.h"
 #include "ui/ScriptedDialogs.h"
@@ -16,21 +17,7 @@ const int kSeiten = 30;
 
 void bericht(Druck::Surface& g, int w, int h)
 {
-    const QString absatz = QStringLiteral(
-        "Er arbeitet im Unterricht aufmerksam und zuverlässig mit, bringt eigene Ideen ein, hilft anderen "
-        "Schülerinnen und Schülern und erledigt seine Aufgaben sorgfältig und vollständig. ");
-    Druck::SeiteEinrichten(g, w, h);
-    Druck::Texteigenschaft(*g);
-    for (int s = 0; s < kSeiten; ++s) {
-        if (s > 0)
-            Druck::neueSeite(g, w, h);
-        int y = 60;
-        Druck::CntrPrinting1(*g, 0, w, y, QStringLiteral("Seite %1").arg(s + 1));
-        y += 20;
-        while (y < h - 80)
-            Druck::Wraptext1(*g, absatz + absatz, 50, y, w - 100);
-        Druck::drawline1(*g, 50, h - 50, w - 50, h - 50);
-    }
+    DichteSeiten::zeichne(g, w, h, kSeiten);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // digits out of range, odd encodings), nothing may index out of range and
 // every area string must be nine digits 0 to 5.
 #include "competence/KompetenzImport.h"
+#include "shared/FileHelpers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QString zeile;
-    if (!KompetenzImport::ersteZeile(bytes, zeile)) {
+    if (!DateiverwaltungUa::ersteZeile(bytes, zeile)) {
         pruefe(bytes.isEmpty());
         return 0;
     }

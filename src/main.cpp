@@ -4,19 +4,12 @@
 #include "ui/PrintPreview.h"
 #include "ui/WidgetDialogs.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
+    Anwendung::deutscheUmgebung();
     Anwendung app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtDe;
-    if (qtDe.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtDe);
-
     // The real dialogs and the preview window: the libraries below the window
     // kit reach them through their seams.
     WidgetDialogs echteDialoge;

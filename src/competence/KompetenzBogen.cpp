@@ -43,7 +43,8 @@ void kreuz(Druck::Graphics& g, const Spalten& s, int d, int y)
         Druck::CntrPrinting1(g, s.col(d - 1), s.col(d), y, QStringLiteral("X"));
 }
 
-// The level labels on row r in size 7; labels naming a picture file as pictures.
+// The level labels on row r in size 7, each kept inside its column; labels
+// naming a picture file as pictures.
 void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s, int zeile, bool fortsetzung)
 {
     groesse(g, 7);
@@ -58,10 +59,10 @@ void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s,
                 Logo2(g, zeile + 17, x, label, s.w);
         } else if (label.contains(QLatin1Char(' '))) {
             const qsizetype i = label.indexOf(QLatin1Char(' '));
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label.mid(i + 1));
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label.mid(i + 1));
         } else {
-            Druck::CntrPrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label);
+            Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 17, label);
         }
     }
 }
@@ -164,36 +165,40 @@ QString geschlechtsformen(QString zeile, bool weiblich)
     return zeile;
 }
 
-void KompTitel(Druck::Graphics& g, const BogenDaten& d)
+void kopf(Druck::Graphics& g, const Kopf& k)
 {
     const int L = Druck::RaLi;
     const int T0 = Druck::RaOb;
-    const bool mitDatum = !d.datum.isEmpty();
+    const bool mitDatum = !k.datum.isEmpty();
     const int T = mitDatum ? 20 : 10;
-    const QDate heute = Clock::today();
 
     groesse(g, Druck::FontSize + 2);
     g.setBold(false);
     if (mitDatum) {
-        Druck::drawstring1(g, d.raster.Schule, L + 30, T0 + 20);
+        Druck::drawstring1(g, k.schule, L + 30, T0 + 20);
         Druck::RightPrinting1(g, L + 540, T0 + 20, QStringLiteral("Anlage zum Zeugnis"));
     }
     g.setBold(true);
-    Druck::drawstring1(g, titelText(d.titel, d.raster.Kompetenzname), L + 30, T0 + 20 + T);
+    Druck::drawstring1(g, k.titel, L + 30, T0 + 20 + T);
     g.setBold(false);
     groesse(g, Druck::FontSize);
     Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
-                          mitDatum ? QStringLiteral("Datum: ") + d.datum
-                                   : QStringLiteral("Stand: ") + Datum::shortDate(heute));
+                          mitDatum ? QStringLiteral("Datum: ") + k.datum
+                                   : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()));
     groesse(g, Druck::FontSize + 2);
     g.setBold(true);
-    Druck::drawstring1(g, QStringLiteral("für ") + d.name, L + 30, T0 + 40 + T);
+    Druck::drawstring1(g, QStringLiteral("für ") + k.name, L + 30, T0 + 40 + T);
     g.setBold(false);
     groesse(g, Druck::FontSize);
-    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + d.klasse);
+    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + k.klasse);
     g.setPenWidth(0);
-    const int R = T0 + (mitDatum ? 70 : 60);
+    const int R = T0 + (mitDatum ? k.regelMitDatum : k.regelMitDatum - 10);
     Druck::drawline1(g, L + 30, R, L + 540, R);
+}
+
+void KompTitel(Druck::Graphics& g, const BogenDaten& d)
+{
+    kopf(g, {d.raster.Schule, titelText(d.titel, d.raster.Kompetenzname), d.datum, d.name, d.klasse, 70});
 }
 
 void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
@@ -240,7 +245,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
         Druck::Graphics& g = *gs;
         groesse(g, Druck::FontSize);
         g.setBold(false);
-        Druck::CntrPrinting1(g, L + 400, L + 520, s.y, r.Kompueberschrift);
+        Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y, r.Kompueberschrift, 7);
         s.y += 4;
         stufenTexte(g, r, sp, s.y, false);
         hrule(g, s.y + 19);
@@ -291,7 +296,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
             Druck::Graphics& g = *gs;
             groesse(g, Druck::FontSize);
             g.setBold(false);
-            Druck::CntrPrinting1(g, L + 400, L + 520, s.y - 3, r.Kompueberschrift);
+            Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y - 3, r.Kompueberschrift, 7);
             stufenTexte(g, r, sp, s.y, true);
             groesse(g, Druck::FontSize);
             g.setBold(d.fett);

@@ -45,6 +45,15 @@ void anredenAnpassen(QStringList& anrede, const QString& geschl);
 // of a line (case ignored) in the pupil's form.
 QString geschlechtsformen(QString zeile, bool weiblich);
 
+// The head of an assessment sheet: with a date the school line and "Anlage
+// zum Zeugnis", the title with "Datum: " and the date or "Stand: " and today,
+// "für " and the pupil with "Klasse: ", and a rule at RaOb + regelMitDatum
+// (10 points higher without a date).
+struct Kopf {
+    QString schule, titel, datum, name, klasse;
+    int regelMitDatum = 70;
+};
+void kopf(Druck::Graphics& g, const Kopf& k);
 // Page header; the rule under it lies at RaOb + 70 with a date, else RaOb + 60.
 void KompTitel(Druck::Graphics& g, const BogenDaten& d);
 // A scale picture from the grid folder with its top-left corner at

@@ -1,10 +1,11 @@
 #include "competence/KompetenzImport.h"
 
+#include "competence/FachZeilen.h"
 #include "competence/KompetenzMittel.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
-#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -17,8 +18,6 @@
 namespace KompetenzImport {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
-// More than line 1 of a course file is never needed.
-constexpr qint64 kLesegrenze = 64 * 1024;
 
 // Sub-folders of a folder as raw path bytes, in name order (names written by
 // other systems need not be UTF-8).
@@ -47,31 +46,15 @@ QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen
     return pfade;
 }
 
-// The file NAME in a folder given by its bytes, in the three spellings.
-DateiFund finde(const QByteArray& ordner, const QString& name)
-{
-    const QString alsText = QFile::decodeName(ordner);
-    if (QFile::encodeName(alsText) == ordner)
-        return DateiverwaltungUa::PruefeFile(alsText, name);
-    // A folder name that is no text of this system: the same lookup on bytes.
-    DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + '/' + TextCodec::encode(name, enc);
-        if (fund.exists())
-            return fund;
-    }
-    return {};
-}
+enum class Gelesen { Zeile, Keine, Unlesbar };
 
-// Line 1 of the file, false when it is missing, unreadable or has no line.
-bool leseZeile(const DateiFund& fund, QString& zeile1)
+// Line 1 of the file: Keine when the file is missing or has no line.
+Gelesen leseZeile(const DateiFund& fund, QString& zeile1)
 {
-    if (fund.isNull() || !fund.exists())
-        return false;
-    QFile f;
-    if (!fund.open(f, QIODevice::ReadOnly))
-        return false;
-    return ersteZeile(f.read(kLesegrenze), zeile1);
+    const Ergebnis e = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+    if (e.erledigt())
+        return Gelesen::Zeile;
+    return e.fehlgeschlagen() ? Gelesen::Unlesbar : Gelesen::Keine;
 }
 
 bool hatStimmen(const Zaehlung& t, int a)
@@ -102,17 +85,6 @@ std::array<QString, 4> felder(const QString& zeile1)
     for (int i = 0; i < 4; ++i)
         r[i] = f.value(i);
     return r;
-}
-
-bool ersteZeile(const QByteArray& bytes, QString& zeile1)
-{
-    if (bytes.isEmpty())
-        return false;
-    const QStringList z = TextCodec::splitLines(KompetenzRasterLeser::dekodiere(bytes));
-    if (z.isEmpty())
-        return false;
-    zeile1 = z.first();
-    return true;
 }
 
 QString fachKuerzel(const QString& ordnerName)
@@ -189,17 +161,21 @@ Funde lies(const QString& ordner, const QString& dateiname)
         wurzel.chop(1);
     QString zeile;
     // A file directly in the common folder counts for the means only.
-    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile)) {
+    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile) == Gelesen::Zeile) {
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        if (!leseZeile(finde(kurse[i], dateiname), zeile))
+        const QString kursName = KompetenzRasterLeser::dekodiere(namen[i]);
+        const Gelesen g = leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile);
+        if (g == Gelesen::Unlesbar)
+            f.unlesbar << kursName + QLatin1Char('/') + dateiname;
+        if (g != Gelesen::Zeile)
             continue;
         KursDatei k;
-        k.fach = fachKuerzel(KompetenzRasterLeser::dekodiere(namen[i]));
+        k.fach = fachKuerzel(kursName);
         k.felder = felder(zeile);
         zaehle(f.zaehlung, k.felder);
         f.kurse << k;
@@ -237,29 +213,21 @@ bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std
                   {schNummer, stufe, kFueb, k[0], k[1], k[2], k[3], QString()});
 }
 
+bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QString& kompArt,
+                   const QList<KursDatei>& kurse)
+{
+    for (const KursDatei& k : kurse)
+        if (!FachZeilen::schreibe(t, {schNummer, stufe, kompArt, k.fach}, k.felder))
+            return false;
+    return t.ok();
+}
+
 Ergebnis schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f)
 {
     if (f.dateien == 0)
         return Ergebnis::NichtsGefunden;
     Transaction t(db, Transaction::Meldung::Still);
-    for (const KursDatei& k : f.kurse) {
-        const auto rs = t.query(QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = "
-                                               "? AND KompArt = ? AND Fach = ?"),
-                                {schNummer, stufe, kFueb, k.fach});
-        if (!rs)
-            break;
-        if (!rs->isEmpty())
-            t.exec(QStringLiteral("UPDATE KompetenzenFach SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, Fach = ? "
-                                  "WHERE rowid = ?"),
-                   {k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach, rs->first().rowid()});
-        else
-            t.exec(QStringLiteral("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
-                                  "Komp4, Fach) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {schNummer, stufe, kFueb, k.felder[0], k.felder[1], k.felder[2], k.felder[3], k.fach});
-        if (!t.ok())
-            break;
-    }
-    if (t.ok()) {
+    if (schreibeKurse(t, schNummer, stufe, kFueb, f.kurse)) {
         const auto werte = MittelwertEintrag3(f.zaehlung);
         std::array<bool, 4> mitWert{};
         for (int a = 1; a <= 3; ++a)
@@ -299,5 +267,16 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
     Transaction t(db, Transaction::Meldung::Still);
     schreibeFueb(t, schNummer, stufe, werte, mitWert, werte);
     return t.abschliessen();
+}
+void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)
+{
+    QString wie = QStringLiteral("Gespeichert sind die Schüler vor %1 (%2 von %3 ausgewählten). Bei %1 wurde "
+                                 "abgebrochen, ohne etwas zu ändern; die übrigen Schüler wurden nicht bearbeitet.")
+                      .arg(bei)
+                      .arg(fertig)
+                      .arg(ausgewaehlt);
+    if (!ohneDaten.isEmpty())
+        wie += QStringLiteral("\nOhne Daten blieben unverändert: ") + ohneDaten.join(QStringLiteral(", "));
+    Dialogs::message(r.grund(), wie);
 }
 } // namespace KompetenzImport

@@ -2,9 +2,9 @@
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -22,9 +22,6 @@ struct Zaehlung {
 // Fields 1 to 4 of line 1 of a course file, trimmed; a field the line lacks is
 // "" and fields after the fourth are ignored.
 std::array<QString, 4> felder(const QString& zeile1);
-// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the file
-// has no line at all.
-bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // Subject code of a course folder: the three characters after the first blank
 // ("Kurs Eng2" gives "Eng"), else the name's first three characters.
 QString fachKuerzel(const QString& ordnerName);
@@ -47,10 +44,16 @@ struct Funde {
     QList<KursDatei> kurse; // one per course folder with the file, in name order
     Zaehlung zaehlung;      // votes of all files read (course folders and the common folder)
     int dateien = 0;        // files with a line 1
+    QStringList unlesbar;   // course files that exist but could not be read: "course folder/file name"
 };
 // Reads the pupil's file NAME in the common folder and in each of its direct
 // sub-folders (the file name looked up in its three encodings).
 Funde lies(const QString& ordner, const QString& dateiname);
+
+// The pupil's KompetenzenFach rows of the grid kind, one per course file
+// (edited or inserted), inside t. False when a statement failed.
+bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QString& kompArt,
+                   const QList<KursDatei>& kurse);
 
 // Writes one pupil's import in one transaction: a KompetenzenFach row per
 // course file (edited or inserted), then the means into the pupil's
@@ -80,4 +83,8 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 // reports it or leaves it to its caller, as it was made).
 bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
                   const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu);
+// A bulk run over pupils stopped at the first database error: one message that
+// says how far it got (the pupils before are stored, the failed one is rolled
+// back, the rest untouched) and which pupils had no data.
+void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten);
 } // namespace KompetenzImport

@@ -8,6 +8,7 @@
 #include "controls/AutoButton.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
+#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "printing/Druck.h"
 #include "shared/Bilder.h"
@@ -19,22 +20,26 @@
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
+#include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -84,14 +89,26 @@ Kompetenzen::Kompetenzen() : SingleWindow(QStringLiteral("Kompetenzen"), QString
 
 Kompetenzen::~Kompetenzen() = default;
 
+void Kompetenzen::closeEvent(QCloseEvent* e)
+{
+    SingleWindow::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // Left open, the text window would keep FuebZusatz set, and the next text
+    // window anywhere would bring this window back above the teacher's work.
+    if (zeigtEigenenZusatz())
+        m_textfenster->close();
+    globalsModule::FuebZusatz = false;
+}
+
 void Kompetenzen::Layout()
 {
-    // The shared menu bar belongs to the shell; on this platform the start
-    // window carries it.
-    resize(kBreite, kHoehe);
-    setMinimumSize(64, 64);
+    // The shared menu bar above the controls; the layout's size is the area below it.
+    m_inhalt = ui::content(this, QSize(64, 64), false);
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
     setMaximumSize(32000, 32000);
-    m_place = new ui::Placement(this, QSize(kBreite, kHoehe));
+    m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
 }
 
 void Kompetenzen::CreateControls()
@@ -106,20 +123,21 @@ void Kompetenzen::_CreateControls0()
 {
     ui::Placement& p = *m_place;
     const QRect kopf(348, 6, 189, 18), name(544, 6, 418, 18);
-    p.place(
-        label(this, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), kopf, 12, true, kRot),
-        kopf);
-    m_schName = p.place(label(this, QStringLiteral("SchName"), QString(), name, 13, true, kRot), name);
+    p.place(label(m_inhalt, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), kopf, 12, true,
+                  kRot),
+            kopf);
+    m_schName = p.place(label(m_inhalt, QStringLiteral("SchName"), QString(), name, 13, true, kRot), name);
 
-    m_mittelwert1 = p.place(ui::button(this, QStringLiteral("Mittelwert1"), QString(), 10), 101, 33, 60, 14);
+    m_mittelwert1 = p.place(ui::button(m_inhalt, QStringLiteral("Mittelwert1"), QString(), 10), 101, 33, 60, 14);
     m_mittelwert1->setFocusPolicy(Qt::NoFocus);
     if (const QPixmap* icon = Bilder::Mittelwert()) {
         m_mittelwert1->setIcon(QIcon(*icon));
         m_mittelwert1->setIconSize(QSize(56, 12));
     }
     connect(m_mittelwert1, &QPushButton::clicked, this, &Kompetenzen::Mittelwert1_Action);
-    const QRect ges(164, 32, 48, 14);
-    m_gesamt = p.place(label(this, QStringLiteral("gesamt"), QStringLiteral("gesamt:"), ges, 11, true,
+    // A few pixels more than the layout gives, so the caption shows whole.
+    const QRect ges(161, 32, 51, 14);
+    m_gesamt = p.place(label(m_inhalt, QStringLiteral("gesamt"), QStringLiteral("gesamt:"), ges, 11, true,
                              QColor(0x00, 0x80, 0x40), Qt::AlignRight | Qt::AlignTop),
                        ges);
 
@@ -131,7 +149,7 @@ void Kompetenzen::_CreateControls0()
                                  {0, 1110, 1126, 1142, 1158, 1175}};
     for (int b = 1; b <= 4; ++b) {
         for (int i = 1; i <= 5; ++i) {
-            auto* k = p.place(new KugelFeld(b, i, &m_stand, this), kugelLeft[b][i], kugelTop[b], 14, 14);
+            auto* k = p.place(new KugelFeld(b, i, &m_stand, m_inhalt), kugelLeft[b][i], kugelTop[b], 14, 14);
             connect(k, &KugelFeld::MouseDown, this, &Kompetenzen::Gesmt_MouseDown);
             m_gesmt[b][i] = k;
         }
@@ -139,14 +157,14 @@ void Kompetenzen::_CreateControls0()
 
     const QRect listen[5] = {{}, {20, 55, 283, 585}, {317, 55, 283, 585}, {613, 55, 283, 585}, {910, 54, 283, 585}};
     for (int b = 1; b <= 4; ++b) {
-        auto* l = p.place(new BereichListe(b, &m_raster, &m_stand, this), listen[b]);
+        auto* l = p.place(new BereichListe(b, &m_raster, &m_stand, m_inhalt), listen[b]);
         connect(l, &BereichListe::CellClick, this, [this, b](int z, int s) { Libo_CellClick(b, z, s); });
         m_libo[b] = l;
     }
 
     const QRect bars[5] = {{}, {304, 55, 10, 590}, {898, 56, 10, 588}, {602, 57, 10, 587}, {1193, 56, 10, 590}};
     for (int n = 1; n <= 4; ++n) {
-        auto* s = p.place(new imSplitter(this), bars[n]);
+        auto* s = p.place(new imSplitter(m_inhalt), bars[n]);
         s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
         s->setDockBeforeSize(40);
         s->setDockAfterSize(40);
@@ -156,7 +174,8 @@ void Kompetenzen::_CreateControls0()
         connect(s, &imSplitter::Open, this, [this, n] { splitterOpen(n); });
         m_splitter[n] = s;
     }
-    m_rectangle1 = p.place(ui::filled(this, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3, 576);
+    m_rectangle1 =
+        p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3, 576);
 }
 
 // Bottom band, left half: pupils, letters, grid choice, heading, margins, date.
@@ -167,7 +186,7 @@ void Kompetenzen::_CreateControls1()
     ui::Placement& p = *m_place;
     auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
 
-    m_schuelerList = p.place(new QTreeWidget(this), 20, 652, 181, 102, L | T | B);
+    m_schuelerList = p.place(new QTreeWidget(m_inhalt), 20, 652, 181, 102, L | T | B);
     m_schuelerList->setObjectName(QStringLiteral("SchuelerList"));
     m_schuelerList->setColumnCount(3);
     m_schuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
@@ -182,74 +201,79 @@ void Kompetenzen::_CreateControls1()
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
 
-    m_auswaehlen = p.place(ui::button(this, QStringLiteral("Auswaehlen"), QStringLiteral("Alle auswählen")), 210, 648,
-                           147, 20, L | B);
+    m_auswaehlen = p.place(ui::button(m_inhalt, QStringLiteral("Auswaehlen"), QStringLiteral("Alle auswählen")), 210,
+                           648, 147, 20, L | B);
     connect(m_auswaehlen, &QPushButton::clicked, this, &Kompetenzen::Auswaehlen_Action);
 
     // Letter cells: 2 rows of 13, one cell picked at a time.
-    m_alpha = p.place(new SelectCellLB(this), 207, 681, 199, 30, L | B);
+    m_alpha = new SelectCellLB(m_inhalt);
     m_alpha->setObjectName(QStringLiteral("Alpha"));
     m_alpha->setColumnCount(13);
     m_alpha->horizontalHeader()->hide();
     m_alpha->verticalHeader()->hide();
     m_alpha->horizontalHeader()->setMinimumSectionSize(4);
     m_alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_alpha->verticalHeader()->setMinimumSectionSize(10);
-    m_alpha->verticalHeader()->setDefaultSectionSize(14);
     m_alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_alpha->setFont(ui::pixelFont(11, true));
+    // Two rows as high as the letters need (the list follows its font), so
+    // the second row is not cut: the few pixels more than the layout's 30 are
+    // taken above it, between the button and the list; its bottom stays.
+    const int rahmen = m_alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_alpha);
+    const int hoehe = std::max(30, 2 * zeilenHoehe(m_alpha->font()) + 2 * rahmen);
+    p.place(m_alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, L | B);
     connect(m_alpha, &SelectCellLB::Open, this, &Kompetenzen::Alpha_Open);
     connect(m_alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
 
     m_infoKomp =
-        p.place(ui::picture(this, QStringLiteral("InfoKomp"), Bilder::InfominiRot2()), 210, 725, 20, 20, L | B);
+        p.place(ui::picture(m_inhalt, QStringLiteral("InfoKomp"), Bilder::InfominiRot2()), 210, 725, 20, 20, L | B);
     connect(m_infoKomp, &BildFeld::MouseDown, this, &Kompetenzen::InfoKomp_MouseDown);
 
     const QRect raster(230, 715, 54, 47);
-    unten(label(this, QStringLiteral("StaticText11"), QStringLiteral("Kompe-\ntenz-\nraster"), raster, 11, true, kRot,
-                Qt::AlignHCenter | Qt::AlignTop),
+    unten(label(m_inhalt, QStringLiteral("StaticText11"), QStringLiteral("Kompe-\ntenz-\nraster"), raster, 11, true,
+                kRot, Qt::AlignHCenter | Qt::AlignTop),
           raster);
     m_rectangle2 =
-        p.place(ui::filled(this, QStringLiteral("Rectangle2"), QColor(0xDC, 0x3A, 0x3E)), 283, 719, 235, 34, L | B);
+        p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle2"), QColor(0xDC, 0x3A, 0x3E)), 283, 719, 235, 34, L | B);
     m_popupMenu1 = new QComboBox(m_rectangle2);
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     m_popupMenu1->setGeometry(7, 7, 221, 20);
     connect(m_popupMenu1, &QComboBox::currentIndexChanged, this, &Kompetenzen::PopupMenu1_Change);
 
-    const QRect ueber(394, 647, 32, 22);
-    unten(label(this, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"), ueber, 9, true), ueber);
-    m_titel = p.place(ui::lineEdit(this, QStringLiteral("titel"), 11), 434, 647, 406, 22, L | B);
+    const QRect ueber(394, 647, 36, 22);
+    unten(label(m_inhalt, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"), ueber, 9, true), ueber);
+    m_titel = p.place(ui::lineEdit(m_inhalt, QStringLiteral("titel"), 11), 434, 647, 406, 22, L | B);
 
-    const QRect raender(538, 678, 44, 14), oben(538, 698, 29, 20), links(538, 721, 30, 20);
-    unten(label(this, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), raender, 11, true), raender);
-    unten(label(this, QStringLiteral("At"), QStringLiteral("oben"), oben, 11), oben);
-    unten(label(this, QStringLiteral("StaticText26"), QStringLiteral("links"), links, 11), links);
+    const QRect raender(538, 678, 50, 14), oben(538, 698, 29, 20), links(538, 721, 30, 20);
+    unten(label(m_inhalt, QStringLiteral("StaticText27"), QStringLiteral("Ränder:"), raender, 11, true), raender);
+    unten(label(m_inhalt, QStringLiteral("At"), QStringLiteral("oben"), oben, 11), oben);
+    unten(label(m_inhalt, QStringLiteral("StaticText26"), QStringLiteral("links"), links, 11), links);
     const QString randHilfe = QStringLiteral("Ein Wert von 3 ergibt etwas mehr als 1 mm.");
-    m_raOben2 = p.place(ui::lineEdit(this, QStringLiteral("RaOben2"), 11), 572, 696, 26, 22, L | B);
+    // Wide enough for a margin such as "12.7".
+    m_raOben2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaOben2"), 11), 569, 696, 36, 22, L | B);
     m_raOben2->setToolTip(randHilfe);
-    m_raLinks2 = p.place(ui::lineEdit(this, QStringLiteral("RaLinks2"), 11), 572, 719, 26, 22, L | B);
+    m_raLinks2 = p.place(ui::lineEdit(m_inhalt, QStringLiteral("RaLinks2"), 11), 569, 719, 36, 22, L | B);
     m_raLinks2->setToolTip(randHilfe);
     connect(m_raLinks2, &QLineEdit::textChanged, this, &Kompetenzen::RaLinks2_TextChange);
 
-    m_zeugnis1 = p.place(ui::checkBox(this, QStringLiteral("zeugnis1"), QStringLiteral("Anlage Zeugn."), 11), 605, 673,
-                         99, 20, L | B);
+    m_zeugnis1 = p.place(ui::checkBox(m_inhalt, QStringLiteral("zeugnis1"), QStringLiteral("Anlage Zeugn."), 11), 605,
+                         673, 101, 20, L | B);
     connect(m_zeugnis1, &QCheckBox::toggled, this, &Kompetenzen::zeugnis1_Action);
-    m_ausgabe = p.place(ui::lineEdit(this, QStringLiteral("Ausgabe"), 11), 606, 696, 94, 22, L | B);
+    m_ausgabe = p.place(ui::lineEdit(m_inhalt, QStringLiteral("Ausgabe"), 11), 606, 696, 94, 22, L | B);
     // Day, month and year as the short date form writes them.
     m_ausgabe->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), m_ausgabe));
     m_ausgabe->installEventFilter(this);
     const QRect zeugnis(607, 719, 93, 14);
-    m_st[68] = unten(label(this, QStringLiteral("st68"), QStringLiteral("Zeugnisausgabe"), zeugnis, 11, false,
+    m_st[68] = unten(label(m_inhalt, QStringLiteral("st68"), QStringLiteral("Zeugnisausgabe"), zeugnis, 11, false,
                            QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop),
                      zeugnis);
-    m_kurz =
-        p.place(ui::checkBox(this, QStringLiteral("kurz"), QStringLiteral("kurz"), 11, true), 609, 736, 47, 20, L | B);
-    m_fett =
-        p.place(ui::checkBox(this, QStringLiteral("fett"), QStringLiteral("fett"), 11, false), 661, 736, 43, 20, L | B);
+    m_kurz = p.place(ui::checkBox(m_inhalt, QStringLiteral("kurz"), QStringLiteral("kurz"), 11, true), 609, 736, 47, 20,
+                     L | B);
+    m_fett = p.place(ui::checkBox(m_inhalt, QStringLiteral("fett"), QStringLiteral("fett"), 11, false), 661, 736, 43,
+                     20, L | B);
 }
 
 // Bottom band, right half: print buttons, cross-subject group, remarks, save, exit.
@@ -259,7 +283,7 @@ void Kompetenzen::_CreateControls2()
     ui::Placement& p = *m_place;
     auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
     auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
-        return p.place(ui::iconButton(this, QLatin1String(name), bild), r, halt);
+        return p.place(ui::iconButton(m_inhalt, QLatin1String(name), bild), r, halt);
     };
 
     m_autoButton2 = knopf("AutoButton2", Bilder::Print(), {717, 691, 30, 27}, L | B);
@@ -268,13 +292,13 @@ void Kompetenzen::_CreateControls2()
     connect(m_autoButton3, &AutoButton::Action, this, &Kompetenzen::AutoButton3_Action);
 
     const QRect lesen(922, 649, 77, 44);
-    m_st[74] =
-        unten(label(this, QStringLiteral("st74"), QStringLiteral("fachübergr. Kompetenzen lesen"), lesen, 11), lesen);
-    m_zusatz = p.place(ui::button(this, QStringLiteral("Zusatz"), QStringLiteral("Anmerkungen"), 11), 929, 698, 106, 20,
-                       L | B);
+    m_st[74] = unten(
+        label(m_inhalt, QStringLiteral("st74"), QStringLiteral("fachübergr. Kompetenzen lesen"), lesen, 11), lesen);
+    m_zusatz = p.place(ui::button(m_inhalt, QStringLiteral("Zusatz"), QStringLiteral("Anmerkungen"), 11), 929, 698, 106,
+                       20, L | B);
     connect(m_zusatz, &QPushButton::clicked, this, &Kompetenzen::Zusatz_Action);
     const QRect hinweis(920, 722, 129, 37);
-    m_st[67] = unten(label(this, QStringLiteral("st67"),
+    m_st[67] = unten(label(m_inhalt, QStringLiteral("st67"),
                            QStringLiteral("Sichern der Anmerkungen nur bei im Hintergrund geöffnetem Textfenster."),
                            hinweis, 9, false, QColor(0xFF, 0, 0), Qt::AlignHCenter | Qt::AlignTop),
                      hinweis);
@@ -282,18 +306,18 @@ void Kompetenzen::_CreateControls2()
     m_import = knopf("Import", Bilder::txtin(), {1009, 649, 29, 32}, L | B);
     connect(m_import, &AutoButton::Action, this, &Kompetenzen::Import_Action);
     m_infoKomp1 =
-        p.place(ui::picture(this, QStringLiteral("InfoKomp1"), Bilder::InfominiRot2()), 1051, 657, 20, 20, L | B);
+        p.place(ui::picture(m_inhalt, QStringLiteral("InfoKomp1"), Bilder::InfominiRot2()), 1051, 657, 20, 20, L | B);
     connect(m_infoKomp1, &BildFeld::MouseDown, this, &Kompetenzen::InfoKomp1_MouseDown);
     const QRect sichern(1051, 729, 47, 15), fachdaten(1083, 672, 106, 26);
-    m_st[66] = unten(label(this, QStringLiteral("st66"), QStringLiteral("sichern"), sichern, 11, true, Qt::black,
+    m_st[66] = unten(label(m_inhalt, QStringLiteral("st66"), QStringLiteral("sichern"), sichern, 11, true, Qt::black,
                            Qt::AlignHCenter | Qt::AlignTop),
                      sichern);
-    m_st[75] = unten(label(this, QStringLiteral("st75"), QStringLiteral("aus gespeicherten Fachdaten bilden"),
+    m_st[75] = unten(label(m_inhalt, QStringLiteral("st75"), QStringLiteral("aus gespeicherten Fachdaten bilden"),
                            fachdaten, 11, false, Qt::black, Qt::AlignHCenter | Qt::AlignTop),
                      fachdaten);
     m_st[75]->setWordWrap(true);
-    m_mittelwDaten = p.place(ui::button(this, QStringLiteral("MittelwDaten"), QStringLiteral("Mittelwert "), 11), 1099,
-                             649, 69, 20, L | B);
+    m_mittelwDaten = p.place(ui::button(m_inhalt, QStringLiteral("MittelwDaten"), QStringLiteral("Mittelwert "), 11),
+                             1099, 649, 69, 20, L | B);
     connect(m_mittelwDaten, &QPushButton::clicked, this, &Kompetenzen::MittelwDaten_Action);
     m_schSpeichern = knopf("SchSpeichern", Bilder::DataIn(), {1101, 723, 26, 26}, L | B);
     connect(m_schSpeichern, &AutoButton::Action, this, &Kompetenzen::SchSpeichern_Action);
@@ -439,7 +463,10 @@ void Kompetenzen::PopupMenu1_Open()
         m_fachueb = !globalsModule::IVKI;
         m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(m_kompetenzListe, Qt::MatchFixedString));
     }
-    RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster);
+    // Without a grid (its folder missing, the folder choice cancelled) the
+    // cross-subject controls have nothing to work on: they stay hidden.
+    if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster))
+        m_fachueb = false;
     KompetenzEintrag();
     if (m_fachueb)
         m_stand.kugelnWeiss();
@@ -744,20 +771,6 @@ QString anzeigeName(const QTreeWidgetItem* it)
     return it->text(2) + QLatin1Char(' ') + it->text(1);
 }
 
-// A bulk run stops at the first database error: one message that says how far
-// it got (the pupils before are stored, the failed one is rolled back).
-void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)
-{
-    QString wie = QStringLiteral("Gespeichert sind die Schüler vor %1 (%2 von %3 ausgewählten). Bei %1 wurde "
-                                 "abgebrochen, ohne etwas zu ändern; die übrigen Schüler wurden nicht bearbeitet.")
-                      .arg(bei)
-                      .arg(fertig)
-                      .arg(ausgewaehlt);
-    if (!ohneDaten.isEmpty())
-        wie += QStringLiteral("\nOhne Daten blieben unverändert: ") + ohneDaten.join(QStringLiteral(", "));
-    Dialogs::message(r.grund(), wie);
-}
-
 int ausgewaehlte(const QTreeWidget* list)
 {
     int n = 0;
@@ -786,7 +799,7 @@ void Kompetenzen::Import_Action()
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
         const Ergebnis r = KompetenzImport::schreibe(globalsModule::SekIDB, nummer, globalsModule::stufe, f);
         if (r.fehlgeschlagen()) {
-            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
         }
         if (r.nichtsGefunden())
@@ -810,7 +823,7 @@ void Kompetenzen::MittelwDaten_Action()
         const Ergebnis r =
             KompetenzImport::mittelAusFachdaten(globalsModule::SekIDB, it->text(0).toInt(), globalsModule::stufe);
         if (r.fehlgeschlagen()) {
-            abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
         }
         if (r.nichtsGefunden())

@@ -118,6 +118,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Closing closes the window's additional-text window too and ends its
+    // use for the additional text.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Kompetenzen();
@@ -181,4 +184,6 @@ private:
     QFrame* m_rectangle2 = nullptr;
 
     ui::Placement* m_place = nullptr;
+
+    QWidget* m_inhalt = nullptr; // the area below the menu bar, which holds the controls
 };

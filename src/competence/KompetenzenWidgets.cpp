@@ -58,7 +58,21 @@ void KompetenzListe::hintergrund(QPainter& p, QRect r, int zeile, int spalte)
     p.setPen(farbe);
     p.drawRect(r.adjusted(1, 1, -1, -1));
     if (bild)
-        p.drawPixmap(r.topLeft() + QPoint(4, 24), *bild);
+        p.drawPixmap(r.topLeft() + QPoint(4, kBildOben), *bild);
+}
+
+QList<int> KompetenzListe::kopfBasislinien(const QFontMetrics& fm, int zeilen)
+{
+    if (zeilen <= 1)
+        return {16};
+    // The last line ends a pixel above the picture; the lines as close as the
+    // font allows, at most a line apart.
+    const int letzte = kBildOben - 1;
+    const int abstand = std::min(fm.lineSpacing(), std::max(1, (letzte - fm.ascent()) / (zeilen - 1)));
+    QList<int> b;
+    for (int i = zeilen - 1; i >= 0; --i)
+        b << letzte - i * abstand;
+    return b;
 }
 
 void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
@@ -81,7 +95,12 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
             if (!t.isEmpty())
                 zeichne(2, 16, 198, t, true);
         } else {
-            zeichne(0, 16, r.width(), KompetenzText::stufenKopf(spalte), false);
+            // A two-line heading ("-" over "-") stands above the level picture
+            // at y 24 rather than running into it.
+            const QStringList zeilen = KompetenzText::stufenKopf(spalte).split(QLatin1Char('\n'));
+            const QList<int> basis = kopfBasislinien(fm, int(zeilen.size()));
+            for (qsizetype i = 0; i < zeilen.size(); ++i)
+                zeichne(0, basis.value(i), r.width(), zeilen[i], false);
         }
         return;
     }
@@ -146,7 +165,9 @@ void KugelFeld::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QPixmap* bild = k == Kugel::Rot ? Bilder::Kugelrot1() : Bilder::Kugelweiss3();
     if (bild) {
-        p.drawPixmap(0, 0, *bild);
+        // The pictures are 16 pixels, the places 14: drawn into the place, not cut.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), *bild);
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);

@@ -3,7 +3,9 @@
 #include "competence/KompetenzStand.h"
 #include "controls/BildFeld.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QList>
 #include <QWidget>
 
 // One area list (Libo): nine rows of 65 pixels, the text column 200 wide and
@@ -16,6 +18,10 @@ public:
     int index() const { return m_index; }
     static constexpr int kZeilenHoehe = 65;
     static constexpr int kTextBreite = 200;
+    static constexpr int kBildOben = 24; // top of the level pictures in the heading row
+    // Base lines of a level heading of that many lines: one line at 16; two
+    // lines above the level picture.
+    static QList<int> kopfBasislinien(const QFontMetrics& fm, int zeilen);
     // The cell under a point; false outside the rows.
     bool zelleBei(QPoint p, int& zeile, int& spalte) const;
     QRect zelle(int zeile, int spalte) const;

@@ -281,6 +281,15 @@ void AutoButton::onEvent(AutoButtonEvent e)
     m_state.enabled = isEnabled();
 }
 
+void AutoButton::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // A window switches the button on and off: the face follows at once, and
+    // a button enabled again takes presses.
+    if (e->type() == QEvent::EnabledChange && m_opened && m_state.face != AutoButtonFace::Pressed)
+        paintIcon();
+}
+
 void AutoButton::paintEvent(QPaintEvent*)
 {
     if (m_backdrop.isNull())

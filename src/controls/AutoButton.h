@@ -96,6 +96,7 @@ signals:
 
 protected:
     bool dragOutside() const { return m_state.dragOutside; }
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -1,5 +1,7 @@
 #include "controls/Autolistbox.h"
 
+#include "controls/Zeilenhoehe.h"
+
 #include "shared/GermanSort.h"
 
 #include <QEvent>
@@ -35,6 +37,7 @@ Autolistbox::Autolistbox(QWidget* parent) : QTableWidget(parent)
         [this](QPainter* p, const QRect& r, int row, int, bool sel) { paintBackground(p, r, row, sel); }, this));
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &Autolistbox::HeaderPressed);
+    zeilenNachSchrift(this);
 }
 
 QColor Autolistbox::stripeColour(int row)

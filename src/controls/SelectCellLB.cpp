@@ -1,5 +1,7 @@
 #include "controls/SelectCellLB.h"
 
+#include "controls/Zeilenhoehe.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@ SelectCellLB::SelectCellLB(QWidget* parent) : QTableWidget(parent)
     setItemDelegate(new CellBackgroundDelegate(
         [this](QPainter* p, const QRect& r, int row, int col, bool sel) { paintBackground(p, r, row, col, sel); },
         this));
+    zeilenNachSchrift(this);
 }
 
 void SelectCellLB::openList()

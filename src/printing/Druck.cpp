@@ -4,6 +4,8 @@
 #include "shared/PageSetupText.h"
 #include "shared/TextCodec.h"
 
+#include <algorithm>
+
 #include <QPrinter>
 
 namespace Druck {
@@ -182,13 +184,15 @@ void RightPrinting1(Graphics& g, int right, int y, const QString& s)
     drawstring1(g, s, int(right - g.StringWidth(s) / factor), y);
 }
 
-void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
+namespace {
+// Lowers the text size one point at a time until s fits width (within
+// width + 1) or the size reaches the floor (or, starting below it, stays);
+// the loop always ends. Returns the width at the size reached.
+double schrumpfe(Graphics& g, const QString& s, int width, double bodenPunkte)
 {
     double m = g.StringWidth(s) / factor;
     if (width < m) {
-        // Down one point per step, never below 7 points (nor below the start
-        // size when that is smaller): the loop always ends.
-        const double boden = 7 * factor;
+        const double boden = bodenPunkte * factor;
         for (;;) {
             m = g.StringWidth(s) / factor;
             if (m < width + 1)
@@ -199,8 +203,28 @@ void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
             g.setTextSize(float(size - factor));
         }
     }
+    return m;
+}
+} // namespace
+
+void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
+{
+    schrumpfe(g, s, width, 7);
     drawstring2(g, s, x, y, width, true);
     g.setTextSize(float(FontSize * factor));
+}
+
+void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte)
+{
+    const float start = g.TextSize();
+    // One unit of air on each side keeps the label off the column's rules.
+    const int width = std::max(1, right - left - 2);
+    const double m = schrumpfe(g, s, width, bodenPunkte);
+    if (m < width + 1)
+        drawstring1(g, s, int((left + right + 1 - std::min(m, double(width))) / 2), y);
+    else
+        drawstring2(g, s, left + 1, y, width, true);
+    g.setTextSize(start);
 }
 
 void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width)
@@ -227,6 +251,47 @@ void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y)
         return;
     g.DrawPicture(pic, int(x * factor), int(y * factor), int(scale * pic.width()), int(scale * pic.height()), 0, 0,
                   pic.width(), pic.height());
+}
+
+namespace {
+// Breaks one paragraph (no line ends) into lines no wider than breite.
+void absatz(Graphics& g, const QString& text, double breite, QStringList& out)
+{
+    if (text.isEmpty()) {
+        out << QString();
+        return;
+    }
+    QString zeile;
+    const QStringList woerter = text.split(QLatin1Char(' '));
+    for (int i = 0; i < woerter.size(); ++i) {
+        QString wort = woerter[i];
+        const QString versuch = i == 0 ? wort : zeile + QLatin1Char(' ') + wort;
+        if (g.StringWidth(versuch) <= breite) {
+            zeile = versuch;
+            continue;
+        }
+        if (i > 0 && !zeile.isEmpty())
+            out << zeile;
+        // A word wider than the line is cut where it fills the line.
+        while (!wort.isEmpty() && g.StringWidth(wort) > breite) {
+            int n = 1;
+            while (n < wort.size() && g.StringWidth(wort.left(n + 1)) <= breite)
+                ++n;
+            out << wort.left(n);
+            wort = wort.mid(n);
+        }
+        zeile = wort;
+    }
+    out << zeile;
+}
+} // namespace
+
+QStringList umbrechen(Graphics& g, const QString& text, double breite)
+{
+    QStringList out;
+    for (const QString& a : TextCodec::splitLines(text))
+        absatz(g, a, breite, out);
+    return out;
 }
 
 void reinerText(QString& text)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -67,11 +68,18 @@ void RightPrinting1(Graphics& g, int right, int y, const QString& s);
 // One line in width, shrunk by one point at a time down to 7 points, then
 // elided; the text size is the print size afterwards.
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);
+// A column label centred between left and right, made smaller a point at a
+// time down to bodenPunkte until it fits inside the column, else elided; no
+// font makes it cross the column's rules. The text size is restored afterwards.
+void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte = 5);
 // A wrapped block from (x, y); y is moved below it.
 void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
 void druckeZusatz(Graphics& g, const QString& text, int y, int width);
 void drawline1(Graphics& g, int x1, int y1, int x2, int y2);
 void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y);
+// The lines of a text wrapped at a width in the surface's pixels: at line
+// ends, at blanks, and inside a word longer than the width.
+QStringList umbrechen(Graphics& g, const QString& text, double breite);
 // Line ends made uniform, then trimmed.
 void reinerText(QString& text);
 

@@ -49,6 +49,7 @@ void RecordingGraphics::DrawLine(int x1, int y1, int x2, int y2)
     a.y = y1;
     a.x2 = x2;
     a.y2 = y2;
+    a.penWidth = PenWidth();
     aufrufe << a;
 }
 

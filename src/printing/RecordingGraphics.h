@@ -24,6 +24,7 @@ public:
         float textSize = 0;
         QString font;
         bool bold = false;
+        int penWidth = 0; // DrawLine: the surface's pen width
     };
 
     void DrawString(const QString& text, int x, int y, int wrapWidth = 0, bool condense = false) override;

@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
+#include "remarks/BemerkungBausteine.h"
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
 #include "shared/Bilder.h"
@@ -12,9 +13,11 @@
 #include "shared/PupilLists.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
+#include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
@@ -30,6 +33,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -63,8 +67,6 @@ QFont textSchrift(const QFont& basis, int punkte)
 
 Bemerkungen::Bemerkungen() : SingleWindow(QStringLiteral("Bemerkungen"), QStringLiteral("Zeugnisbemerkungen"))
 {
-    resize(kBreite0, kHoehe0);
-    setMinimumSize(530, 300);
     setMaximumSize(32000, 32000);
     CreateControls();
     // The controls' own opening, then the window's.
@@ -84,28 +86,32 @@ Bemerkungen::~Bemerkungen() = default;
 void Bemerkungen::CreateControls()
 {
     using ui::B, ui::L, ui::R, ui::T;
-    auto* plan = new ui::Placement(this, QSize(kBreite0, kHoehe0));
+    // The controls lie below the shared menu bar; the layout's size is that area's.
+    m_inhalt = ui::content(this, QSize(530, 300), false);
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    resize(kBreite0, kHoehe0 + (leiste ? leiste->sizeHint().height() : 0));
+    auto* plan = new ui::Placement(m_inhalt, QSize(kBreite0, kHoehe0));
     // Labels with room for two or more lines wrap; one-line labels keep their text whole.
     auto label = [&](const char* name, const QString& text, int pixel, bool fett, const QColor& farbe,
                      Qt::Alignment ausr, const QRect& r, unsigned halt) {
         QLabel* l =
-            plan->place(ui::label(this, QLatin1String(name), text,
+            plan->place(ui::label(m_inhalt, QLatin1String(name), text,
                                   {.pixels = pixel, .bold = fett, .colour = farbe, .align = ausr | Qt::AlignTop}),
                         r, halt);
         l->setWordWrap(r.height() >= 2 * l->font().pixelSize() + 4);
         return l;
     };
     auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
-        return plan->place(ui::iconButton(this, QLatin1String(name), bild), r, halt);
+        return plan->place(ui::iconButton(m_inhalt, QLatin1String(name), bild), r, halt);
     };
     auto taste = [&](const char* name, const QString& text, int pixel, const QRect& r, unsigned halt) {
-        return plan->place(ui::button(this, QLatin1String(name), text, pixel), r, halt);
+        return plan->place(ui::button(m_inhalt, QLatin1String(name), text, pixel), r, halt);
     };
     auto bild = [&](const char* name, const QPixmap* p, const QRect& r, unsigned halt) {
-        return plan->place(ui::picture(this, QLatin1String(name), p), r, halt);
+        return plan->place(ui::picture(m_inhalt, QLatin1String(name), p), r, halt);
     };
     auto textfeld = [&](const char* name, const QRect& r, unsigned halt) {
-        QTextEdit* t = plan->place(ui::textEdit(this, QLatin1String(name)), r, halt);
+        QTextEdit* t = plan->place(ui::textEdit(m_inhalt, QLatin1String(name)), r, halt);
         t->setTabChangesFocus(true);
         t->setFont(textSchrift(font(), 12));
         return t;
@@ -117,7 +123,7 @@ void Bemerkungen::CreateControls()
     const QColor braun(0x80, 0x00, 0x00);
 
     // 1
-    m_SchuelerList = plan->place(new QTreeWidget(this), 17, 13, 175, 468, L | T | B);
+    m_SchuelerList = plan->place(new QTreeWidget(m_inhalt), 17, 13, 175, 468, L | T | B);
     m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
     m_SchuelerList->setColumnCount(3);
     m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
@@ -134,14 +140,15 @@ void Bemerkungen::CreateControls()
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
     // 2, 3, 4
-    m_PopCode = plan->place(new QComboBox(this), 515, 542, 74, 18, L | B);
+    m_PopCode = plan->place(new QComboBox(m_inhalt), 515, 542, 74, 18, L | B);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
     m_PopCode->setFont(ui::pixelFont(11));
     m_PopCode->setCurrentIndex(0);
     m_Label1[4] =
         label("Label14", QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter, {510, 565, 79, 13}, L | B);
-    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 11, false,
+    // In 11 pixels its two lines would run under the save box beside it; 10 keep them clear.
+    m_Label1[1] = label("Label11", QStringLiteral("Einzelnen Bemerkungstext importieren (alle Felder)"), 10, false,
                         blau, Qt::AlignLeft, {637, 571, 154, 35}, L | R | B);
     // 5, 6, 7, 8
     m_AutoButton1 = knopf("AutoButton1", Bilder::plus2mini(), {950, 537, 26, 26}, R | B);
@@ -160,18 +167,18 @@ void Bemerkungen::CreateControls()
                         blau2, Qt::AlignRight, {326, 540, 100, 40}, L | B);
     const QRect feldPlatz[4] = {{}, {431, 565, 82, 20}, {346, 584, 77, 20}, {431, 585, 82, 20}};
     for (int i = 1; i <= 3; ++i)
-        m_feld[i] =
-            plan->place(ui::checkBox(this, QStringLiteral("feld%1").arg(i), QStringLiteral("für Feld %1").arg(i), 11),
-                        feldPlatz[i], L | B);
+        m_feld[i] = plan->place(
+            ui::checkBox(m_inhalt, QStringLiteral("feld%1").arg(i), QStringLiteral("für Feld %1").arg(i), 11),
+            feldPlatz[i], L | B);
     // 16, 17, 18: the save box
-    m_Rectangle2 =
-        plan->place(ui::filled(this, QStringLiteral("Rectangle2"), QColor(0xFF, 0xFF, 0xBF)), 782, 542, 117, 52, R | B);
+    m_Rectangle2 = plan->place(ui::filled(m_inhalt, QStringLiteral("Rectangle2"), QColor(0xFF, 0xFF, 0xBF)), 782, 542,
+                               117, 52, R | B);
     m_StaticText11 = label("StaticText11", QStringLiteral("Bemerkung des Schülers sichern"), 10, true, rot,
                            Qt::AlignHCenter, {786, 549, 76, 36}, R | B);
     m_Speichern = knopf("Speichern", Bilder::DataIn(), {864, 556, 26, 26}, R | B);
     connect(m_Speichern, &AutoButton::Action, this, &Bemerkungen::Speichern_Action);
     // 19: the tab panel; its pages stay empty, the controls of a page lie above it.
-    m_TabPanel1 = plan->place(new QTabWidget(this), 208, 4, 800, 526, L | T | R | B);
+    m_TabPanel1 = plan->place(new QTabWidget(m_inhalt), 208, 4, 800, 526, L | T | R | B);
     m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Eingaben"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Textfenster"));
@@ -189,7 +196,7 @@ void Bemerkungen::CreateControls()
     m_StaticText5 = label("StaticText5", QString(), 10, true, blau, Qt::AlignLeft, {218, 237, 272, 18}, L | T);
     m_StaticText12 = label("StaticText12", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                            {502, 238, 66, 14}, L | T);
-    m_stundpla = plan->place(new QToolButton(this), 886, 267, 116, 26, R | B);
+    m_stundpla = plan->place(new QToolButton(m_inhalt), 886, 267, 116, 26, R | B);
     m_stundpla->setObjectName(QStringLiteral("stundpla"));
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
     m_stundpla->setFont(ui::pixelFont(10, true));
@@ -199,7 +206,7 @@ void Bemerkungen::CreateControls()
     m_stundpla->setFocusPolicy(Qt::NoFocus);
     m_PushButton6 = taste("PushButton6", QStringLiteral("letztes Halbjahr ?"), 11, {886, 461, 113, 20}, R | B);
     connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
-    m_ComboNeig = plan->place(new QComboBox(this), 890, 47, 108, 20, T | R);
+    m_ComboNeig = plan->place(new QComboBox(m_inhalt), 890, 47, 108, 20, T | R);
     m_ComboNeig->setObjectName(QStringLiteral("ComboNeig"));
     m_StaticText131 = label("StaticText131", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                             {502, 50, 66, 11}, L | T);
@@ -211,7 +218,7 @@ void Bemerkungen::CreateControls()
     m_EditField1 = textfeld("EditField1", {218, 40, 780, 479}, L | T | R | B);
     m_InfoKomp114 = bild("InfoKomp114", Bilder::InfominiRot2(), {895, 185, 20, 20}, T | R);
     connect(m_InfoKomp114, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp114_MouseDown);
-    m_ComboLeist = plan->place(new QComboBox(this), 893, 155, 106, 20, T | R);
+    m_ComboLeist = plan->place(new QComboBox(m_inhalt), 893, 155, 106, 20, T | R);
     m_ComboLeist->setObjectName(QStringLiteral("ComboLeist"));
     m_StaticText13 = label("StaticText13", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
                            {502, 141, 66, 13}, L | T);
@@ -252,15 +259,16 @@ void Bemerkungen::CreateControls()
     m_TexteSichernLeist = knopf("TexteSichernLeist", Bilder::txtout(), {964, 181, 29, 32}, T | R);
     connect(m_TexteSichernLeist, &AutoButton::Action, this, &Bemerkungen::TexteSichernLeist_Action);
     // 50 .. 60: the lower strip
-    m_steuerz = plan->place(ui::checkBox(this, QStringLiteral("steuerz"), QStringLiteral("zeige Zeilenumbrüche"), 11),
-                            602, 539, 143, 20, R | B);
+    m_steuerz =
+        plan->place(ui::checkBox(m_inhalt, QStringLiteral("steuerz"), QStringLiteral("zeige Zeilenumbrüche"), 11), 602,
+                    539, 143, 20, R | B);
     connect(m_steuerz, &QCheckBox::toggled, this, &Bemerkungen::steuerz_Action);
     m_Label1[5] =
         label("Label15", QStringLiteral("(Erwartet wird Fließtext)\nDie Überschriften dürfen nicht verändert werden!"),
               10, false, blau2, Qt::AlignHCenter, {612, 555, 138, 45}, L | R | B);
-    m_SearchText = plan->place(ui::lineEdit(this, QStringLiteral("SearchText"), 11), 192, 554, 134, 22, L | B);
+    m_SearchText = plan->place(ui::lineEdit(m_inhalt, QStringLiteral("SearchText"), 11), 192, 554, 134, 22, L | B);
     connect(m_SearchText, &QLineEdit::textChanged, this, &Bemerkungen::SearchText_TextChange);
-    m_ReplaceText = plan->place(ui::lineEdit(this, QStringLiteral("ReplaceText"), 11), 338, 554, 134, 22, L | B);
+    m_ReplaceText = plan->place(ui::lineEdit(m_inhalt, QStringLiteral("ReplaceText"), 11), 338, 554, 134, 22, L | B);
     m_s1 = label("s1", QStringLiteral("Suche :"), 11, false, schwarz, Qt::AlignLeft, {195, 537, 45, 16}, L | B);
     m_s2 = label("s2", QStringLiteral("Ersetze durch:"), 11, false, schwarz, Qt::AlignLeft, {342, 537, 84, 16}, L | B);
     m_ReplaceButton = taste("ReplaceButton", QStringLiteral("Alle ersetzen"), 11, {484, 554, 102, 20}, L | B);
@@ -280,7 +288,7 @@ void Bemerkungen::CreateControls()
         const int mehr = fm.horizontalAdvance(l->text()) + 2 - r.width();
         if (mehr > 0)
             r.adjust(-(mehr + 1) / 2, 0, mehr / 2, 0);
-        r.setHeight(std::max(r.height(), fm.height()));
+        r.setHeight(std::max({r.height(), fm.height(), fm.boundingRect(r, int(l->alignment()), l->text()).height()}));
         plan->move(l, r);
     }
 
@@ -297,11 +305,14 @@ void Bemerkungen::CreateControls()
     m_textGruppe = {m_s1, m_SearchText, m_s2, m_ReplaceText, m_ReplaceButton, m_steuerz, m_Label1[5]};
     m_feldGruppe = {m_Label1[1], m_Label1[2],   m_Label1[3], m_Label1[4],   m_feld[1],  m_feld[2],
                     m_feld[3],   m_InfoKomp112, m_PopCode,   m_AutoButton3, m_OpenTXT1, m_vierminus1};
-    // The insertion into many pupils' remarks and the text-block window are not
-    // part of the program yet: their buttons stay disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_Neigungskurse, m_Neigungskurse1, m_Neigungskurse2, m_vierminus1,
-                                                      m_stundpla, m_TextEinfueg1, m_TextEinfueg11})
-        w->setEnabled(false);
+    connect(m_Neigungskurse, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse_Action);
+    connect(m_Neigungskurse1, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse1_Action);
+    connect(m_Neigungskurse2, &QPushButton::clicked, this, &Bemerkungen::Neigungskurse2_Action);
+    connect(m_vierminus1, &QPushButton::clicked, this, &Bemerkungen::vierminus1_Action);
+    connect(m_InfoKomp112, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp112_MouseDown);
+    connect(m_TextEinfueg1, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg1_Action);
+    connect(m_TextEinfueg11, &QPushButton::clicked, this, &Bemerkungen::TextEinfueg11_Action);
+    connect(m_stundpla, &QToolButton::clicked, this, &Bemerkungen::stundpla_Action);
 }
 
 void Bemerkungen::seitenSichtbarkeit()
@@ -472,7 +483,7 @@ bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
     }
     QString text = m_EditField1->toPlainText();
     if (m_steuerz->isChecked())
-        text = BemText::markenAus(text);
+        text = Textwerkzeuge::markenAus(text);
     if (BemText::zerlege(text, a))
         return true;
     Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
@@ -505,7 +516,7 @@ void Bemerkungen::sichern()
 
 void Bemerkungen::setzeTextansicht(const QString& text)
 {
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : text);
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text);
     faerbeUeberschriften();
 }
 
@@ -583,7 +594,8 @@ void Bemerkungen::Loesch2_Action()
 void Bemerkungen::steuerz_Action()
 {
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? BemText::markenEin(text) : BemText::markenAus(text));
+    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
+                                                      : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
 }
 
@@ -597,7 +609,7 @@ void Bemerkungen::ReplaceButton_Action()
     const QString such = m_SearchText->text();
     if (such.isEmpty())
         return;
-    m_EditField1->setPlainText(BemText::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    m_EditField1->setPlainText(Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
     faerbeUeberschriften();
 }
 
@@ -677,7 +689,7 @@ void Bemerkungen::PushButton6_Action()
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
         if (!datei.isEmpty() &&
-            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, BemText::codeAusPopup(m_PopCode->currentText())))
+            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, Textwerkzeuge::codeAusPopup(m_PopCode->currentText())))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -693,7 +705,7 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
-    const QString code = BemText::codeAusPopup(m_PopCode->currentText());
+    const QString code = Textwerkzeuge::codeAusPopup(m_PopCode->currentText());
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
     if (datei.isEmpty())
@@ -730,4 +742,127 @@ void Bemerkungen::TextSpeichern_()
     const Ergebnis r = TextCodec::writeFile(datei, text + QLatin1Char('\n'), TextEncoding::Utf8);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+}
+
+// ---- Insertion into many pupils' remarks
+
+QList<int> Bemerkungen::schuelerNummern(bool nurGewaehlte) const
+{
+    QList<int> n;
+    for (int r = 0; r < m_SchuelerList->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* it = m_SchuelerList->topLevelItem(r);
+        if (!nurGewaehlte || it->isSelected())
+            n << it->text(0).toInt();
+    }
+    return n;
+}
+
+// The runs write the table, not the fields: the pupil shown is loaded again,
+// so that the inserted text shows and a later save does not overwrite it. The
+// shown pupil stays the one a save stores.
+void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
+{
+    const int n = m_zustand.SchNumber;
+    if (n != 0) {
+        SchBemerkungLesen(n);
+        m_zustand.geladen(n);
+    }
+    const QString meldung = lauf.meldung();
+    if (!meldung.isEmpty())
+        Dialogs::message(meldung);
+}
+
+void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
+{
+    const QString ordner = Dialogs::service().chooseFolder(BemEinfuegen::ordnerTitel(kurs), globalsModule::OrdnKlasse);
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    if (!m_zustand.gesichert())
+        return;
+    const auto lauf = BemEinfuegen::kursDateien(ordner, kurs, schuelerNummern(false), globalsModule::stufe);
+    nachEinfuegen(lauf);
+}
+
+void Bemerkungen::vierminus1_Action()
+{
+    int feld = -1;
+    for (int i = 3; i >= 1; --i)
+        if (m_feld[i]->isChecked())
+            feld = i - 1;
+    if (feld < 0) {
+        Dialogs::message(QStringLiteral("In welches Feld soll der Text eingefügt werden?"));
+        return;
+    }
+    const QString datei =
+        Dialogs::service().openFile(QStringLiteral("Wählen Sie den gewünschten Text für die ausgewählten Schüler"),
+                                    QString(), globalsModule::OrdnKlasse);
+    if (datei.isEmpty())
+        return;
+    QString inhalt;
+    const Ergebnis gelesen = BemEinfuegen::leseTextDatei(datei, m_PopCode->currentText(), inhalt);
+    if (gelesen.fehlgeschlagen()) {
+        Dialogs::message(gelesen.grund());
+        return;
+    }
+    if (!m_zustand.gesichert())
+        return;
+    nachEinfuegen(BemEinfuegen::textDatei(inhalt, feld, schuelerNummern(true), globalsModule::stufe));
+}
+
+void Bemerkungen::InfoKomp112_MouseDown()
+{
+    globalsModule::ShowMessage(BemEinfuegen::hilfetext());
+}
+
+void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld)
+{
+    const int zeile = box->currentIndex();
+    const QString block = zeile >= 0 && zeile < liste.zeilen.size() ? liste.zeilen[zeile].text : QString();
+    if (block.isEmpty()) {
+        Dialogs::message(QStringLiteral("Bitte wählen Sie ein Text aus der Liste aus."));
+        return;
+    }
+    Question q;
+    q.message = QStringLiteral("Soll bei allen ausgewählten Schülern der Text >") + block +
+                QStringLiteral("< eingefügt werden?");
+    q.actionCaption = QStringLiteral("Einfügen");
+    q.cancelCaption = QStringLiteral("Abbruch");
+    if (!Dialogs::ask(q) || !m_zustand.gesichert())
+        return;
+    nachEinfuegen(BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe));
+}
+
+void Bemerkungen::stundpla_Action()
+{
+    // The text-block window stays beside this one; none opens without its blocks.
+    if (BemerkungBausteine* w = BemerkungBausteine::get()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+bool Bemerkungen::haengeAnBericht(const QString& text)
+{
+    if (m_zustand.SchNumber == 0) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return false;
+    }
+    QTextEdit* ziel = m_outputfield[2];
+    QString stueck = text;
+    if (m_TabPanel1->currentIndex() == 1) {
+        // Section 3 is the end of the text view, which must still split.
+        BemText::Abschnitte a;
+        if (!abschnitte(a))
+            return false;
+        ziel = m_EditField1;
+        if (m_steuerz->isChecked())
+            stueck = Textwerkzeuge::markenEin(text);
+    }
+    QTextCursor c(ziel->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(stueck);
+    if (ziel == m_EditField1)
+        faerbeUeberschriften();
+    return true;
 }

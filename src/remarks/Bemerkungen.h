@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/BildFeld.h"
 #include "remarks/Bausteinliste.h"
+#include "remarks/BemEinfuegen.h"
 #include "remarks/BemerkungenText.h"
 #include "remarks/BemerkungenZustand.h"
 #include "ui/SingleWindow.h"
@@ -136,6 +137,22 @@ public:
     void OpenTXT1_Action();
     void TextSpeichern_Action() { TextSpeichern_(); }
     void Ausgang111_Action();
+    // Insertion into many pupils' remarks at once: the sections shown are
+    // offered for saving first and loaded again afterwards.
+    void Neigungskurse_Action() { kursBemerkungen(BemEinfuegen::Kurs::Neigung); }
+    void Neigungskurse1_Action() { kursBemerkungen(BemEinfuegen::Kurs::Foerder); }
+    void Neigungskurse2_Action() { kursBemerkungen(BemEinfuegen::Kurs::Projekt); }
+    void vierminus1_Action();
+    void InfoKomp112_MouseDown();
+    void TextEinfueg1_Action() { bibliothekEinfuegen(bemerkuNeig, m_ComboNeig, 0); }
+    void TextEinfueg11_Action() { bibliothekEinfuegen(bemerkuLeist, m_ComboLeist, 1); }
+    // Opens the text-block window beside this one.
+    void stundpla_Action();
+
+    // Appends text to section 3 of the pupil shown (in whichever view is
+    // shown); false, after a message, when no pupil is shown or the text view
+    // cannot be split into its sections.
+    bool haengeAnBericht(const QString& text);
     // Whether a close may go on (asks about unsaved input); programmEnde: the
     // program quits and the window closes whatever the answer.
     bool Event_CancelClose(bool programmEnde);
@@ -157,6 +174,10 @@ private:
     void seitenSichtbarkeit();
     void setzeLabel2(bool sichtbar);
     int ersteGewaehlte() const;
+    QList<int> schuelerNummern(bool nurGewaehlte) const;
+    void kursBemerkungen(BemEinfuegen::Kurs kurs);
+    void bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld);
+    void nachEinfuegen(const BemEinfuegen::Lauf& lauf);
 
     BemerkungenZustand m_zustand;
     int m_size = 11;
@@ -167,6 +188,7 @@ private:
     QList<QWidget*> m_textGruppe;
     QList<QWidget*> m_feldGruppe;
 
+    QWidget* m_inhalt = nullptr; // the area below the menu bar, which holds the controls
     QTreeWidget* m_SchuelerList = nullptr;
     QComboBox* m_PopCode = nullptr;
     QLabel* m_Label1[6] = {};

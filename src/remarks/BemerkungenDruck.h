@@ -13,9 +13,6 @@ constexpr int kOben = 20;
 constexpr int kBreite = 450;
 constexpr int kUnten = 40; // distance of the last base line from the lower edge
 
-// The lines of the text wrapped at a width in the surface's pixels: at line
-// ends, at blanks, and inside a word longer than the width.
-QStringList umbrechen(Druck::Graphics& g, const QString& text, double breite);
 // Draws the block from SeiteEinrichten on.
 void zeichne(Druck::Surface& g, int w, int h, const QString& text);
 // Sends the sections to the printer after the printer dialog (no preview).

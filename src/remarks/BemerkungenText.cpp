@@ -57,29 +57,6 @@ bool zerlege(const QString& text, Abschnitte& a)
     return true;
 }
 
-QString markenEin(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1String("\n"), QString(kMarke) + QLatin1Char('\n'));
-    return t;
-}
-
-QString markenAus(const QString& text)
-{
-    QString t = text;
-    t.replace(QString(kMarke) + QLatin1Char('\n'), QStringLiteral("\n"));
-    return t;
-}
-
-QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz)
-{
-    if (such.isEmpty())
-        return text;
-    QString t = text;
-    t.replace(such, ersatz, Qt::CaseInsensitive);
-    return t;
-}
-
 QList<QPair<int, int>> ueberschriftStellen(const QString& text)
 {
     QList<QPair<int, int>> r;
@@ -111,15 +88,6 @@ QString druckText(const Abschnitte& a)
     const QStringList h = festeUeberschriften();
     const QString nl = QStringLiteral("\n");
     return h[0] + nl + a.s1 + nl + nl + h[1] + nl + a.s2 + nl + nl + h[2] + nl + a.s3;
-}
-
-QString codeAusPopup(const QString& popupText)
-{
-    if (popupText.startsWith(QLatin1String("Win"), Qt::CaseInsensitive))
-        return QStringLiteral("Win");
-    if (popupText.startsWith(QLatin1String("Mac"), Qt::CaseInsensitive))
-        return QStringLiteral("mac");
-    return {};
 }
 
 } // namespace BemText

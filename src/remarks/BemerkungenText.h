@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The texts of the remarks window: the one-text view and its split back into
-// three sections, paragraph marks, replace, and the composed texts of the
-// previous half-year's view and of the print.
+// three sections, and the composed texts of the previous half-year's view and
+// of the print.
 namespace BemText {
 
 struct Abschnitte {
@@ -32,16 +32,6 @@ QString zusammensetzen(const Abschnitte& a);
 // untouched. A text of nothing but blanks gives three empty sections.
 bool zerlege(const QString& text, Abschnitte& a);
 
-// The paragraph mark shown in front of every line end.
-inline const QChar kMarke = QChar(0x00B6);
-QString markenEin(const QString& text);
-// Removes every mark directly in front of a line end; other marks stay.
-QString markenAus(const QString& text);
-
-// Every occurrence of such (letter case ignored) replaced by ersatz as typed.
-// An empty search text changes nothing.
-QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz);
-
 // Start and length of the first occurrence of each heading that occurs
 // (letter case ignored), for colouring.
 QList<QPair<int, int>> ueberschriftStellen(const QString& text);
@@ -53,8 +43,5 @@ QString vorigeStufe(const QString& stufe, int hj);
 QString vorjahrText(const Abschnitte& a);
 // The printed block: fixed headings, an empty line between the parts.
 QString druckText(const Abschnitte& a);
-
-// Encoding code of the "Codierung" popup for the file readers ("Win", "mac", "").
-QString codeAusPopup(const QString& popupText);
 
 } // namespace BemText

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTextTable>
 
 #include <algorithm>
 #include <memory>
@@ -74,6 +75,37 @@ struct ParState {
     bool lineMultiple = false;
     bool pageBreakBefore = false; // \pagebb
     QList<int> tabs;
+    bool inTable = false; // \intbl: the paragraph belongs to a table cell
+};
+
+// One side of a cell's frame as the row definition states it.
+struct Border {
+    bool on = false;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+    int twips = 10;
+    int color = 0; // colour table index, 0 = black
+};
+
+// A cell of the row definition (\clbrdr..., \cellx).
+struct CellDef {
+    Border sides[4]; // top, left, bottom, right
+    int right = 0;   // \cellx: right edge in twips
+};
+
+// The table being read: the row definition in force and where the next cell text goes.
+struct TableState {
+    QTextTable* table = nullptr;
+    QList<int> bounds;       // right edges (twips) of the table's columns, from its first row
+    QList<CellDef> defs;     // row definition in force
+    CellDef pending;         // the cell being defined (before its \cellx)
+    int side = -1;           // border side the \brdr words describe, -1 none
+    int left = 0;            // \trleft
+    int gap = -1;            // \trgaph, -1 not stated
+    bool rowOpen = false;    // a \trowd came and its \row not yet
+    bool rowDone = false;    // the last row ended; the next cell text starts a new one
+    bool moveToCell = false; // a \cell ended the current cell
+    int row = 0, column = 0;
+    QList<int> rowColumns; // the column of each cell of the current row
 };
 
 struct GroupState {
@@ -170,6 +202,18 @@ enum class Word {
     Tab,
     Page,
     Cell,
+    Row,
+    Trowd,
+    Trleft,
+    Trgaph,
+    Cellx,
+    Intbl,
+    Itap,
+    ClBorder,
+    BorderStyle,
+    BorderNone,
+    BorderWidth,
+    BorderColor,
     U,
     Bin,
     Char
@@ -177,7 +221,7 @@ enum class Word {
 
 struct WordInfo {
     Word word;
-    char16_t ch = 0; // for Word::Char
+    char16_t ch = 0; // for Word::Char; the side or style for the border words
 };
 
 // Style sheet, pictures, line spacing and our selection mark.
@@ -274,12 +318,42 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
             {"tx", {Word::Tx}},
             {"par", {Word::Par}},
             {"sect", {Word::Par}},
-            {"row", {Word::Par}},
+            {"row", {Word::Row}},
+            {"trowd", {Word::Trowd}},
+            {"trleft", {Word::Trleft}},
+            {"trgaph", {Word::Trgaph}},
+            {"cellx", {Word::Cellx}},
+            {"intbl", {Word::Intbl}},
+            {"itap", {Word::Itap}},
+            {"clbrdrt", {Word::ClBorder, 0}},
+            {"clbrdrl", {Word::ClBorder, 1}},
+            {"clbrdrb", {Word::ClBorder, 2}},
+            {"clbrdrr", {Word::ClBorder, 3}},
+            {"brdrs", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Solid}},
+            {"brdrth", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Solid}},
+            {"brdrsh", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Solid}},
+            {"brdrhair", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Solid}},
+            {"brdrdb", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Double}},
+            {"brdrdot", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Dotted}},
+            {"brdrdash", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Dashed}},
+            {"brdrdashsm", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Dashed}},
+            {"brdrdashd", {Word::BorderStyle, QTextFrameFormat::BorderStyle_DotDash}},
+            {"brdrdashdd", {Word::BorderStyle, QTextFrameFormat::BorderStyle_DotDotDash}},
+            {"brdrinset", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Inset}},
+            {"brdroutset", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Outset}},
+            {"brdrridge", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Ridge}},
+            {"brdrengrave", {Word::BorderStyle, QTextFrameFormat::BorderStyle_Groove}},
+            {"brdrnone", {Word::BorderNone}},
+            {"brdrnil", {Word::BorderNone}},
+            {"brdrw", {Word::BorderWidth}},
+            {"brdrcf", {Word::BorderColor}},
             {"line", {Word::Line}},
             {"tab", {Word::Tab}},
             {"page", {Word::Page}},
             {"cell", {Word::Cell}},
-            {"nestcell", {Word::Cell}},
+            // Nested tables stay text inside their cell.
+            {"nestcell", {Word::Tab}},
+            {"nestrow", {Word::Line}},
             {"u", {Word::U}},
             {"bin", {Word::Bin}},
             {"emdash", {Word::Char, u'\u2014'}},
@@ -329,6 +403,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
                               "rsidtbl",
                               "generator",
                               "pgdsctbl",
+                              "nonesttables",
                               "revtbl",
                               "filetbl",
                               "pn",
@@ -462,6 +537,7 @@ int codePageOfCharset(int charset)
 
 constexpr int kMaxTwips = 31680; // 22 inches: anything beyond is a broken value
 constexpr int kMaxTabs = 64;
+constexpr int kMaxColumns = 63; // more cells of a row share the last column
 
 int clampTwips(int v, int lo = -kMaxTwips)
 {
@@ -487,7 +563,7 @@ int hexValue(char c)
 class Parser {
 public:
     Parser(const QByteArray& in, QTextDocument* doc, RtfPageFormat& page)
-        : m_p(in.constData()), m_end(in.constData() + in.size()), m_doc(doc), m_cursor(doc), m_page(page)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_cursor(doc), m_page(page)
     {
     }
 
@@ -517,13 +593,22 @@ private:
     void pictureWord(Word word, int param);
     void addPictureByte(char b);
     void finishPicture();
+    // Tables: the cursor follows the cell structure before text or a cell end.
+    bool tableContext() const;
+    void syncTable();
+    void enterTable();
+    void leaveTable();
+    void endCell();
+    void endRow();
+    void finishCurrentBlock();
+    void applyCellBorders();
+    void tableWord(Word word, int side, bool hasParam, int param);
     QTextCharFormat charFormat(const CharState& s) const;
     QStringDecoder& decoder(int codePage);
     int currentCodePage() const;
 
     const char* m_p;
     const char* m_end;
-    QTextDocument* m_doc;
     QTextCursor m_cursor;
     RtfPageFormat& m_page;
 
@@ -580,6 +665,8 @@ private:
     };
     Picture m_pict;
     int m_pictDepth = -1;
+
+    TableState m_tab;
 };
 
 constexpr qsizetype kMaxPictureBytes = 64 * 1024 * 1024;
@@ -690,6 +777,8 @@ void Parser::finishLastParagraph()
     flushRun();
     if (!m_needBlock)
         applyBlockFormat();
+    if (m_tab.table && !m_tab.rowDone)
+        applyCellBorders(); // a row the file did not end
 }
 
 void Parser::openGroup()
@@ -982,8 +1071,36 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         addChar(QChar::LineSeparator);
         break;
     case Word::Tab:
-    case Word::Cell:
         addChar(QLatin1Char('\t'));
+        break;
+    case Word::Cell:
+        if (tableContext() || m_tab.table)
+            endCell();
+        else
+            addChar(QLatin1Char('\t')); // a cell end outside any table
+        break;
+    case Word::Row:
+        if (m_tab.table || tableContext())
+            endRow();
+        else
+            endParagraph(false);
+        break;
+    case Word::Intbl:
+        par.inTable = true;
+        break;
+    case Word::Itap:
+        par.inTable = param > 0;
+        break;
+    case Word::Trowd:
+    case Word::Trleft:
+    case Word::Trgaph:
+    case Word::Cellx:
+    case Word::ClBorder:
+    case Word::BorderStyle:
+    case Word::BorderNone:
+    case Word::BorderWidth:
+    case Word::BorderColor:
+        tableWord(info.word, info.ch, hasParam, param);
         break;
     case Word::Char:
         addChar(QChar(info.ch));
@@ -1163,7 +1280,7 @@ void Parser::finishStyleEntry()
         style.chars.setFontUnderline(*e.underline);
     if (e.color && *e.color > 0 && *e.color < m_colors.size() && m_colors[*e.color])
         style.chars.setForeground(*m_colors[*e.color]);
-    DocumentStyles& styles = DocumentStyles::of(m_doc);
+    DocumentStyles& styles = DocumentStyles::of(m_cursor.document());
     if (e.kind == StyleEntry::Character) {
         styles.addCharacterStyle(style);
         return;
@@ -1241,6 +1358,7 @@ void Parser::finishPicture()
     if (pict.wGoal > 0 && pict.hGoal > 0)
         size = QSizeF(pict.wGoal * pict.scaleX / 100.0 / 20.0, pict.hGoal * pict.scaleY / 100.0 / 20.0);
     flushBytes();
+    syncTable(); // a picture in a table cell goes into the cell
     startBlockIfNeeded();
     flushRun();
     insertPicture(m_cursor, pict.data, size);
@@ -1396,6 +1514,7 @@ void Parser::appendText(QString text)
     }
     if (text.isEmpty() || m_st.chr.hidden)
         return;
+    syncTable();
     startBlockIfNeeded();
     if (!m_run.isEmpty() && !(m_runState == m_st.chr))
         flushRun();
@@ -1527,12 +1646,235 @@ void Parser::endParagraph(bool pageBreak)
         return;
     flushBytes();
     appendText(QString()); // a pending half surrogate stays in its paragraph
-    startBlockIfNeeded();  // "\par\par": the empty paragraph between
+    syncTable();
+    startBlockIfNeeded(); // "\par\par": the empty paragraph between
     flushRun();
     applyBlockFormat();
     m_needBlock = true;
     if (pageBreak)
         m_pendingBreak = true;
+}
+
+bool Parser::tableContext() const
+{
+    return m_st.par.inTable || m_tab.rowOpen;
+}
+
+void Parser::tableWord(Word word, int side, bool hasParam, int param)
+{
+    TableState& t = m_tab;
+    Border* b = t.side >= 0 ? &t.pending.sides[t.side] : nullptr;
+    switch (word) {
+    case Word::Trowd:
+        // A new row definition; a table's later rows may repeat it before \row.
+        t.defs.clear();
+        t.pending = CellDef();
+        t.side = -1;
+        t.left = 0;
+        t.gap = -1;
+        t.rowOpen = true;
+        break;
+    case Word::Trleft:
+        t.left = clampTwips(param);
+        break;
+    case Word::Trgaph:
+        t.gap = clampTwips(param, 0);
+        break;
+    case Word::Cellx:
+        if (t.defs.size() < kMaxColumns * 4) {
+            t.pending.right = clampTwips(param);
+            t.defs.append(t.pending);
+        }
+        t.pending = CellDef();
+        t.side = -1;
+        break;
+    case Word::ClBorder:
+        t.side = side;
+        t.pending.sides[side] = Border();
+        t.pending.sides[side].on = true;
+        break;
+    case Word::BorderStyle:
+        if (b) {
+            b->on = true;
+            b->style = QTextFrameFormat::BorderStyle(side);
+        }
+        break;
+    case Word::BorderNone:
+        if (b)
+            b->on = false;
+        break;
+    case Word::BorderWidth:
+        if (b && hasParam)
+            b->twips = std::clamp(param, 0, 150);
+        break;
+    case Word::BorderColor:
+        if (b)
+            b->color = std::max(param, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::finishCurrentBlock()
+{
+    flushRun();
+    if (!m_needBlock)
+        applyBlockFormat();
+}
+
+void Parser::syncTable()
+{
+    TableState& t = m_tab;
+    const bool want = tableContext();
+    if (!want) {
+        if (t.table)
+            leaveTable();
+        return;
+    }
+    if (!t.table) {
+        enterTable();
+        return;
+    }
+    if (!t.rowDone && !t.moveToCell)
+        return;
+    finishCurrentBlock();
+    if (t.rowDone) {
+        t.table->appendRows(1);
+        t.row = t.table->rows() - 1;
+        t.column = 0;
+        t.rowColumns.clear();
+        t.rowDone = false;
+    }
+    if (t.column >= t.table->columns()) {
+        if (t.table->columns() < kMaxColumns)
+            t.table->appendColumns(std::min(t.column, kMaxColumns - 1) - t.table->columns() + 1);
+        t.column = std::min(t.column, t.table->columns() - 1);
+    }
+    t.rowColumns.append(t.column);
+    m_cursor = t.table->cellAt(t.row, t.column).firstCursorPosition();
+    t.moveToCell = false;
+    m_needBlock = false;
+}
+
+void Parser::enterTable()
+{
+    TableState& t = m_tab;
+    finishCurrentBlock();
+    // The table's columns follow its first row's cell edges.
+    t.bounds.clear();
+    QList<QTextLength> widths;
+    int links = t.left;
+    for (const CellDef& d : std::as_const(t.defs)) {
+        if (t.bounds.size() >= kMaxColumns)
+            break;
+        const int rechts = std::max(d.right, links + 1);
+        t.bounds.append(rechts);
+        widths.append(QTextLength(QTextLength::FixedLength, (rechts - links) / 20.0));
+        links = rechts;
+    }
+    QTextTableFormat f;
+    f.setBorder(0);
+    f.setBorderCollapse(true);
+    f.setCellSpacing(0);
+    f.setCellPadding(t.gap >= 0 ? std::min(t.gap / 20.0, 36.0) : 3.0);
+    if (!widths.isEmpty())
+        f.setColumnWidthConstraints(widths);
+    // The table goes below the paragraph before it (Qt puts a table between blocks).
+    m_needBlock = false;
+    t.table = m_cursor.insertTable(1, std::max<int>(1, int(t.bounds.size())), f);
+    t.row = 0;
+    t.column = 0;
+    t.rowColumns = {0};
+    t.rowDone = false;
+    t.moveToCell = false;
+    m_cursor = t.table->cellAt(0, 0).firstCursorPosition();
+    m_breakBefore = false;
+}
+
+void Parser::leaveTable()
+{
+    TableState& t = m_tab;
+    finishCurrentBlock();
+    if (!t.rowDone)
+        applyCellBorders();
+    m_cursor.setPosition(t.table->lastPosition() + 1);
+    t.table = nullptr;
+    t.rowDone = false;
+    t.moveToCell = false;
+    m_needBlock = false; // the block after the table takes the next paragraph
+}
+
+void Parser::endCell()
+{
+    flushBytes();
+    appendText(QString());
+    TableState& t = m_tab;
+    if (!t.table || t.rowDone || t.moveToCell)
+        syncTable(); // an empty cell: its place first
+    if (!t.table)
+        return;
+    finishCurrentBlock();
+    // The next cell starts at the column after this cell's right edge, so a
+    // wider (merged) cell leaves the columns it covers empty.
+    const int index = int(t.rowColumns.size()) - 1;
+    int span = 1;
+    if (index >= 0 && index < t.defs.size()) {
+        const int rechts = t.defs[index].right;
+        while (t.column + span < t.bounds.size() && t.bounds[t.column + span] <= rechts + 20)
+            ++span;
+    }
+    t.column += span;
+    t.moveToCell = true;
+}
+
+void Parser::endRow()
+{
+    flushBytes();
+    appendText(QString());
+    TableState& t = m_tab;
+    if (!t.table)
+        syncTable();
+    if (!t.table)
+        return;
+    if (!t.rowDone) {
+        finishCurrentBlock();
+        applyCellBorders();
+    }
+    t.rowDone = true;
+    t.moveToCell = false;
+    t.rowOpen = false;
+    m_needBlock = false;
+}
+
+void Parser::applyCellBorders()
+{
+    TableState& t = m_tab;
+    for (qsizetype i = 0; i < t.rowColumns.size() && i < t.defs.size(); ++i) {
+        QTextTableCell cell = t.table->cellAt(t.row, t.rowColumns[i]);
+        if (!cell.isValid())
+            continue;
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const Border* s = t.defs[i].sides;
+        auto breite = [](const Border& b) { return b.on ? std::max(b.twips / 20.0, 0.75) : 0.0; };
+        auto farbe = [this](const Border& b) {
+            return QBrush(b.color > 0 && b.color < m_colors.size() && m_colors[b.color] ? *m_colors[b.color]
+                                                                                        : QColor(Qt::black));
+        };
+        f.setTopBorder(breite(s[0]));
+        f.setLeftBorder(breite(s[1]));
+        f.setBottomBorder(breite(s[2]));
+        f.setRightBorder(breite(s[3]));
+        f.setTopBorderStyle(s[0].style);
+        f.setLeftBorderStyle(s[1].style);
+        f.setBottomBorderStyle(s[2].style);
+        f.setRightBorderStyle(s[3].style);
+        f.setTopBorderBrush(farbe(s[0]));
+        f.setLeftBorderBrush(farbe(s[1]));
+        f.setBottomBorderBrush(farbe(s[2]));
+        f.setRightBorderBrush(farbe(s[3]));
+        cell.setFormat(f);
+    }
 }
 
 void Parser::finishFontEntry()

@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 namespace richtext {
@@ -342,7 +343,9 @@ void Writer::writeTable(QByteArray& out, QTextTable* table)
     const int rows = table->rows(), columns = table->columns();
     if (columns <= 0)
         return;
-    const double width = paperPoints(m_page).width() - marginPoints(m_page).left() - marginPoints(m_page).right();
+    // The text width, but within 22 inches: readers take no cell edge beyond.
+    const double width = std::clamp(
+        paperPoints(m_page).width() - marginPoints(m_page).left() - marginPoints(m_page).right(), 72.0, 1584.0);
     const int cellWidth = std::max(1, twips(width / columns));
     for (int r = 0; r < rows; ++r) {
         out += "\\trowd\\trgaph108";
@@ -353,16 +356,20 @@ void Writer::writeTable(QByteArray& out, QTextTable* table)
             const QTextTableCell cell = table->cellAt(r, c);
             // A cell merged into another is written empty.
             if (cell.isValid() && cell.row() == r && cell.column() == c) {
-                bool first = true;
+                int blocks = 0;
+                bool lastEmpty = false;
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     const QTextBlock b = it.currentBlock();
                     if (!b.isValid())
                         continue; // a table inside a cell: its blocks follow as cell paragraphs
-                    if (!first)
+                    if (blocks++ > 0)
                         out += "\\par\r\n";
                     writeBlock(out, b, true);
-                    first = false;
+                    lastEmpty = b.length() <= 1;
                 }
+                // As at the document's end, a last empty paragraph needs its own end.
+                if (blocks > 1 && lastEmpty)
+                    out += "\\par";
             } else {
                 out += "\\pard\\intbl";
             }

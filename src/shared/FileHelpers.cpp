@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,10 +81,16 @@ protected:
     }
 };
 
-bool nameGleich(const QByteArray& roh, const QString& gesucht)
+// Names compare in NFC: a Mac writes "ä" as "a" + U+0308 (NFD).
+QString nfc(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_C);
+}
+
+bool nameGleich(const QByteArray& roh, const QString& gesuchtNfc, Qt::CaseSensitivity cs)
 {
     for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1})
-        if (TextCodec::decode(roh, enc).compare(gesucht, Qt::CaseInsensitive) == 0)
+        if (nfc(TextCodec::decode(roh, enc)).compare(gesuchtNfc, cs) == 0)
             return true;
     return false;
 }
@@ -114,7 +122,7 @@ void suche(const QByteArray& ordner, const QString& gesucht, QString& name, bool
         struct stat st;
         // The entry itself: a link to a folder is not followed.
         if (::lstat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            if (nameGleich(eintrag, gesucht)) {
+            if (nameGleich(eintrag, gesucht, Qt::CaseInsensitive)) {
                 name = QFile::decodeName(pfad);
                 if (nativ)
                     *nativ = pfad;
@@ -133,7 +141,7 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
     if (folder.isEmpty())
         return;
     AbbruchWaechter waechter;
-    const QString gesucht = name;
+    const QString gesucht = nfc(name);
     suche(QFile::encodeName(folder), gesucht, name, found, nativ, waechter);
 }
 
@@ -141,16 +149,75 @@ DateiFund PruefeFile(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};
-    QByteArray ordner = QFile::encodeName(folder);
+    return PruefeFileNativ(QFile::encodeName(folder), name);
+}
+
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return {};
+    QByteArray ordner = folder;
     if (!ordner.endsWith('/'))
         ordner += '/';
     DateiFund fund;
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        fund.nativ = ordner + TextCodec::encode(name, enc);
+    const QString gesucht = nfc(name);
+    const QByteArray spellings[] = {
+        TextCodec::encode(gesucht, TextEncoding::Utf8),
+        TextCodec::encode(name.normalized(QString::NormalizationForm_D), TextEncoding::Utf8),
+        TextCodec::encode(gesucht, TextEncoding::WindowsLatin1),
+        TextCodec::encode(gesucht, TextEncoding::MacRoman),
+    };
+    for (const QByteArray& s : spellings) {
+        fund.nativ = ordner + s;
         if (fund.exists())
             return fund;
     }
+    // A name only partly decomposed, or composed otherwise: the entries read in NFC.
+    for (const QByteArray& eintrag : eintraege(ordner)) {
+        if (nameGleich(eintrag, gesucht, Qt::CaseSensitive)) {
+            DateiFund treffer{ordner + eintrag};
+            struct stat st;
+            if (::stat(treffer.nativ.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+                return treffer;
+        }
+    }
     return fund; // the MacRoman spelling, which the caller finds missing
+}
+
+bool ersteZeile(const QByteArray& bytes, QString& zeile1)
+{
+    if (bytes.isEmpty())
+        return false;
+    const QStringList z = TextCodec::splitLines(TextCodec::decodeUtf8OrLatin1(bytes));
+    if (z.isEmpty())
+        return false;
+    zeile1 = z.first();
+    return true;
+}
+
+Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
+{
+    // More than line 1 of an exchanged file is never needed.
+    constexpr qint64 kLesegrenze = 64 * 1024;
+    struct stat st;
+    if (fund.isNull() || ::stat(fund.nativ.constData(), &st) != 0)
+        return Ergebnis::NichtsGefunden;
+    const QString datei = QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" ");
+    if (!S_ISREG(st.st_mode))
+        return Ergebnis::fehler(datei + QStringLiteral("ist keine Datei, die gelesen werden kann."));
+    QFile f;
+    errno = 0;
+    if (!fund.open(f, QIODevice::ReadOnly)) {
+        if (errno == EACCES || errno == EPERM)
+            return Ergebnis::fehler(datei + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
+                                QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
+    }
+    const QByteArray bytes = f.read(kLesegrenze);
+    if (f.error() != QFileDevice::NoError)
+        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
+                                QStringLiteral(")."));
+    return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 } // namespace DateiverwaltungUa
 

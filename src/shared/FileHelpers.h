@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
@@ -24,13 +26,27 @@ struct DateiFund {
 // Files, folders and pictures.
 namespace DateiverwaltungUa {
 // Depth-first search below folder for a sub-folder called name (case ignored,
-// the folder's name read as UTF-8, MacRoman or Windows Latin 1). On a match
+// the folder's name read as UTF-8, MacRoman or Windows Latin 1 and compared in
+// NFC, so a name a Mac wrote decomposed is found). On a match
 // name becomes its absolute path (nativ, when given, its bytes) and found true;
 // otherwise both stay. Escape stops the search.
 void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr);
-// The file name in folder spelled in UTF-8, else Windows Latin 1, else
-// MacRoman (returned whether it exists or not); none without a folder.
+// The file name in folder spelled in UTF-8 (composed, then decomposed as a Mac
+// writes it), else Windows Latin 1, else MacRoman, else any entry whose name
+// reads as name in NFC; the MacRoman spelling (whether it exists or not) when
+// none is found; none without a folder.
 DateiFund PruefeFile(const QString& folder, const QString& name);
+// The same in a folder given by the bytes of its path (a folder found by
+// RecurseFolder or a directory walk, whose name need not be text).
+DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
+
+// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
+// bytes hold no line at all.
+bool ersteZeile(const QByteArray& bytes, QString& zeile1);
+// Line 1 of a found file (more than its first 64 KiB is never read):
+// NichtsGefunden when there is no such file or it has no line, Fehler naming
+// the file and why when it cannot be read (no rights, a folder in its place).
+Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

@@ -19,6 +19,40 @@ QString vergleichsform(const QString& key)
     return k;
 }
 
+QString foldAll(const QString& key)
+{
+    QString k;
+    k.reserve(key.size() + 4);
+    for (const QChar c : key) {
+        switch (c.unicode()) {
+        case u'Ä':
+            k += QLatin1String("Ae");
+            break;
+        case u'Ö':
+            k += QLatin1String("Oe");
+            break;
+        case u'Ü':
+            k += QLatin1String("Ue");
+            break;
+        case u'ä':
+            k += QLatin1String("ae");
+            break;
+        case u'ö':
+            k += QLatin1String("oe");
+            break;
+        case u'ü':
+            k += QLatin1String("ue");
+            break;
+        case u'ß':
+            k += QLatin1String("ss");
+            break;
+        default:
+            k += c;
+        }
+    }
+    return k;
+}
+
 bool less(const QString& a, const QString& b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;

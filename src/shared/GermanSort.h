@@ -8,6 +8,9 @@ namespace GermanSort {
 // Comparison form of a key: the first two of each umlaut (any case) and the
 // first "ß" spelled out (Ae, Oe, Ue, ae, oe, ue, ss).
 QString vergleichsform(const QString& key);
+// Every umlaut (any case) and every "ß" spelled out (Ae, Oe, Ue, ae, oe, ue,
+// ss), for lists whose keys fold all of them (notes pupil list, subject list).
+QString foldAll(const QString& key);
 // Case-insensitive order of comparison forms; a strict weak ordering.
 bool less(const QString& a, const QString& b);
 // Sorts keys (turned into their comparison form in place), moving the numbers

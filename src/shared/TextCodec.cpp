@@ -9,6 +9,8 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
@@ -128,6 +130,15 @@ QStringList splitLines(const QString& text)
 
 Ergebnis readFile(const QString& path, TextEncoding enc, QString& text)
 {
+    QByteArray bytes;
+    const Ergebnis r = readBytes(path, bytes);
+    if (r.erledigt())
+        text = decode(bytes, enc);
+    return r;
+}
+
+Ergebnis readBytes(const QString& path, QByteArray& bytes)
+{
     if (!QFileInfo(path).isFile())
         return Ergebnis::NichtsGefunden;
     QFile f(path);
@@ -135,12 +146,12 @@ Ergebnis readFile(const QString& path, TextEncoding enc, QString& text)
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
                                 QStringLiteral(" konnte nicht gelesen werden (") + f.errorString() +
                                 QStringLiteral(")."));
-    const QByteArray bytes = f.readAll();
+    QByteArray gelesen = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
                                 QStringLiteral(" konnte nicht ganz gelesen werden (") + f.errorString() +
                                 QStringLiteral(")."));
-    text = decode(bytes, enc);
+    bytes = std::move(gelesen);
     return Ergebnis::Erledigt;
 }
 

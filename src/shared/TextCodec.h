@@ -33,6 +33,8 @@ QString normalizeLineEnds(const QString& text);
 // Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
 // reason naming the file) when it cannot be read.
 Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
+// The same for the file's bytes, undecoded.
+Ergebnis readBytes(const QString& path, QByteArray& bytes);
 // Writes a whole file, replacing it only when every byte reached the disk: on
 // any failure (a full disk, no rights) the old file stays byte for byte and
 // grund() is the German message, e.g. 'Die Datei "Kalv7a.pref" konnte nicht

@@ -30,11 +30,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <clocale>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -256,7 +259,30 @@ void App::fensterSchliessen()
 
 // ---- Anwendung
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The C library keeps the point as decimal sign whatever the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    deutschEinrichten(*this, m_qtKatalog);
+}
+
+void Anwendung::deutscheUmgebung()
+{
+    // LC_ALL would outrank the German time and message settings.
+    qunsetenv("LC_ALL");
+    for (const char* v : {"LC_TIME", "LC_MESSAGES", "LC_NUMERIC"})
+        qputenv(v, "de_DE.UTF-8");
+}
+
+bool Anwendung::deutschEinrichten(QApplication& app, QTranslator& katalog)
+{
+    app.setApplicationDisplayName(QStringLiteral("Kalvestra"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!katalog.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return app.installTranslator(&katalog);
+}
 
 bool Anwendung::notify(QObject* receiver, QEvent* event)
 {

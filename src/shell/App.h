@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPageLayout>
 #include <QString>
+#include <QTranslator>
 
 #include <functional>
 
@@ -87,6 +88,18 @@ private:
 // App::Event_UnhandledException instead of ending the program.
 class Anwendung : public QApplication {
 public:
+    // Sets the display name "Kalvestra", the German locale and Qt's German
+    // catalogue, so that every dialog built later speaks German.
     Anwendung(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Qt reads the system locale (the dates of its file dialog) from the
+    // environment once: called before the application object is made.
+    static void deutscheUmgebung();
+    // Display name, German default locale and Qt's German catalogue (kept in
+    // katalog); false when the catalogue is not installed.
+    static bool deutschEinrichten(QApplication& app, QTranslator& katalog);
+
+private:
+    QTranslator m_qtKatalog;
 };

@@ -4,6 +4,7 @@
 #include "shared/MenuTexts.h"
 #include "shared/globalsModule.h"
 #include "shell/ShellPictures.h"
+#include "ui/MenuLeiste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,6 +311,7 @@ QMenuBar* MenuBar1::installIn(QWidget* window)
     bar->setObjectName(QStringLiteral("MenuBar1"));
     for (QMenu* m : m_menus)
         bar->addMenu(m);
+    ui::widenForMenuBar(window, bar);
     return bar;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ListControls.h"
 
+#include "controls/Zeilenhoehe.h"
+
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/GridFiles.h"
@@ -17,6 +19,8 @@ namespace MenueListboxPopup {
 void ListFuellSch(QTreeWidget* list, int& count)
 {
     count = 0;
+    // Every pupil list shows "Özdemir" with its dots, in any font the window gives it.
+    zeilenNachSchrift(list);
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});

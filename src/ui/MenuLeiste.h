@@ -12,4 +12,12 @@ using MenuBarInstaller = std::function<QMenuBar*(QWidget* window)>;
 void setMenuBarInstaller(MenuBarInstaller installer);
 // The installed bar, or nullptr when no shell has set an installer.
 QMenuBar* installMenuBar(QWidget* window);
+
+// The width that shows every title of the bar, none behind the overflow arrow.
+int menuBarWidth(QMenuBar* bar);
+// Keeps a window built with ui::content at least as wide as its menu bar
+// needs, now and whenever a title changes (the layouts' sizes assume the bar
+// at the top of the screen, not inside the window). A fixed content area
+// stays its size, centred in the wider window. The installer calls it.
+void widenForMenuBar(QWidget* window, QMenuBar* bar);
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/Preview1.h"
 
+#include <algorithm>
+
 #include "controls/AutoButton.h"
 #include "shared/Bilder.h"
 #include "shared/globalsModule.h"
@@ -48,7 +50,9 @@ Places places(QSize c)
 
 QPoint aboveCompetenceWindow(const QRect& screen, QSize window, int competenceTop)
 {
-    return {screen.x() + int((screen.width() - window.width()) / 2.0), competenceTop - 50};
+    // Never above the screen's top: a competence window at the top would
+    // otherwise put the text window's title bar out of reach.
+    return {screen.x() + int((screen.width() - window.width()) / 2.0), std::max(screen.y(), competenceTop - 50)};
 }
 
 int nextTextSize(int size, bool larger)
@@ -106,7 +110,7 @@ void Preview1::Event_Open()
     const CompetenceTop top = competenceTop();
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (globalsModule::FuebZusatz && top && !screens.isEmpty())
-        move(Preview1Layout::aboveCompetenceWindow(screens.first()->geometry(), size(), top()));
+        move(Preview1Layout::aboveCompetenceWindow(screens.first()->availableGeometry(), size(), top()));
     else
         DateiverwaltungUa::WindowToCenter(this);
 }

@@ -17,7 +17,7 @@ struct Places {
 };
 Places places(QSize content);
 // Top-left corner above the competence window: centred across the screen,
-// 50 pixels above the competence window's top.
+// 50 pixels above the competence window's top, but not above the screen.
 QPoint aboveCompetenceWindow(const QRect& screen, QSize window, int competenceTop);
 constexpr int kMinTextSize = 2;
 // The text size after a press of a size button (larger or smaller by 2

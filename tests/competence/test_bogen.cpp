@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSet>
 #include <QtMath>
 
 using Druck::RecordingGraphics;
@@ -386,4 +387,71 @@ TEST_F(BogenTest, ScalePictureKeepsItsLogicalWidth)
     EXPECT_EQ(b[1].x, 778);
     EXPECT_EQ(b[1].y, 200);
     EXPECT_EQ(b[1].x2, 80);
+}
+
+// However wide the font that "Arial" resolves to, every column label (the
+// level names and the heading over them) stays inside its column's rules.
+TEST_F(BogenTest, ColumnLabelsStayInsideTheirRulesInAWideFont)
+{
+    const struct {
+        const char* font;
+        double emProZeichen; // width of a character in units of the text size
+        int stufen;
+        QStringList skala;
+    } faelle[] = {
+        {"narrow", 0.5, 5, {"", "sehr schwach", "schwach", "mittel", "stark", "sehr stark", ""}},
+        {"wide", 0.75, 5, {"", "sehr schwach", "schwach", "mittel", "stark", "sehr stark", ""}},
+        {"very wide, elided", 2.0, 5, {"", "sehr schwach", "schwach", "mittel", "stark", "sehr stark", ""}},
+        {"wide, four levels", 0.9, 4, {"", "wenig", "teilweise", "überwiegend", "vollständig", "", ""}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.font);
+        rec->aufrufe.clear();
+        const double em = f.emProZeichen;
+        rec->breite = [em](const QString& t, float size) { return t.size() * size * em; };
+        d.raster.SkalaAnz = f.stufen;
+        d.raster.KompetenzSkala = f.skala;
+        KompetenzBogen::Lauf s{83, 0, 70};
+        KompetenzBogen::KompKategorie(g, 1, 12, 595, 842, d, s);
+
+        // The column rules: the table's outer rules and the level separators.
+        QList<int> rules = senkrecht().keys();
+        std::sort(rules.begin(), rules.end());
+        auto box = [&](const Aufruf& a) {
+            const double w = rec->breite(a.text, a.textSize);
+            return std::pair<double, double>(a.x, a.x + (a.condense ? std::min(w, double(a.wrapWidth)) : w));
+        };
+        auto inside = [&](const Aufruf& a, double links, double rechts) {
+            const auto [x1, x2] = box(a);
+            EXPECT_GT(x1, links) << a.text.toStdString();
+            EXPECT_LT(x2, rechts) << a.text.toStdString();
+            EXPECT_GE(a.textSize, 5) << a.text.toStdString();
+        };
+        const double w = 150.0 / f.stufen;
+        QList<double> kanten{385}; // the column edges, outer rules at 385 and 540
+        for (int j = 1; j < f.stufen; ++j)
+            kanten << int(388 + j * w);
+        kanten << 540;
+        // Every rule is a column edge: none lies inside a column.
+        for (int r : rules)
+            EXPECT_TRUE(r <= 385 || r >= 540 || kanten.contains(r)) << r;
+        QSet<QString> teile;
+        for (int j = 1; j <= f.stufen; ++j)
+            for (const QString& teil : f.skala.value(j).split(' '))
+                teile << teil;
+        int gefunden = 0;
+        for (const Aufruf& a : rec->nur("DrawString")) {
+            if (!teile.contains(a.text))
+                continue;
+            ++gefunden;
+            const auto [x1, x2] = box(a);
+            const double mitte = (x1 + x2) / 2;
+            for (int k = 1; k < kanten.size(); ++k)
+                if (mitte > kanten[k - 1] && mitte < kanten[k])
+                    inside(a, kanten[k - 1], kanten[k]);
+        }
+        EXPECT_EQ(gefunden, f.skala.join(' ').split(' ', Qt::SkipEmptyParts).size());
+        for (const Aufruf& a : texte("Ausprägung der Kompetenz"))
+            inside(a, 385, 540);
+    }
 }

@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -18,9 +19,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -108,6 +112,7 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
     EXPECT_TRUE(w->kurz()->isChecked());
     EXPECT_TRUE(w->AutoButton2()->isEnabled());
     EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(beschriftungenGanz(w));
 
     grid("Kompetenzen7.txt");
     EXPECT_EQ(w->raster().KompArt, "zen7");
@@ -211,6 +216,44 @@ TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
     EXPECT_EQ(stored(a, "Fueb").value(4), "Neuer Text mit 'Apostroph'");
 }
 
+// The additional-text window belongs to the competence window: it opens on
+// the screen even above a window at the screen's top, and closing the
+// competence window closes it, so that a later info text opens no competence
+// window. A text window showing another window's text stays open.
+TEST_F(KompetenzenFensterTest, ClosingClosesItsAdditionalTextWindow)
+{
+    open();
+    const QRect bildschirm = QGuiApplication::screens().first()->availableGeometry();
+    w->move(w->x(), bildschirm.top());
+    choose(pupils[0]); // an additional text: the text window opens
+    Preview1* p = Preview1::existing();
+    ASSERT_TRUE(p);
+    EXPECT_GE(p->y(), bildschirm.top());
+    EXPECT_TRUE(globalsModule::FuebZusatz);
+
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    EXPECT_EQ(Preview1::existing(), nullptr);
+    EXPECT_FALSE(globalsModule::FuebZusatz);
+    DateiverwaltungUa::textfenster1("Info Standardpfad", "Hilfe", 655, 450, false);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_TRUE(Preview1::existing()->Label2()->isHidden());
+
+    // Loading a pupil takes the open text window over for the additional text;
+    // once another window shows its info text there, the text window stays.
+    open();
+    choose(pupils[0]);
+    EXPECT_TRUE(Preview1::existing()->windowTitle().startsWith("Zusatztext: "));
+    DateiverwaltungUa::textfenster1("Info Standardpfad", "Hilfe", 655, 450, false);
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(globalsModule::FuebZusatz);
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_EQ(Preview1::existing()->windowTitle(), "Info Standardpfad");
+}
+
 TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
 {
     open();
@@ -292,4 +335,83 @@ TEST_F(KompetenzenFensterTest, GridThatCannotBeReadOrHasNoKind)
     click(w->SchSpeichern());
     EXPECT_TRUE(dialogs.asked("nichts gesichert"));
     EXPECT_EQ(stored(a, ""), QStringList());
+}
+
+// What the fonts of this platform need beyond the layout: the margin fields
+// show "12.7", the two-line level headings stand above their pictures inside
+// their columns, and the overall-level balls are drawn whole in their places.
+TEST_F(KompetenzenFensterTest, MarginsHeadingsAndBallsShowWhole)
+{
+    open();
+    for (QLineEdit* e : {w->RaOben2(), w->RaLinks2()}) {
+        e->setText("12.7");
+        const int rahmen = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        const QMargins m = e->textMargins();
+        const int platz = e->width() - 2 * rahmen - 2 * 2 - m.left() - m.right(); // 2: the field's own margin
+        EXPECT_GE(platz, e->fontMetrics().horizontalAdvance("12.7")) << e->objectName().toStdString();
+    }
+
+    BereichListe* l = w->Libo(1);
+    const QFontMetrics fm(l->font());
+    const int spalte = l->zelle(0, 1).width();
+    for (const QString& kopf : {QStringLiteral("-\n-"), QStringLiteral("+\n+"), QStringLiteral("o")}) {
+        const QStringList zeilen = kopf.split('\n');
+        const QList<int> basis = KompetenzListe::kopfBasislinien(fm, int(zeilen.size()));
+        ASSERT_EQ(basis.size(), zeilen.size());
+        int unten = -1;
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            const QRect tinte = fm.tightBoundingRect(zeilen[i]).translated(0, basis[i]);
+            EXPECT_GE(tinte.top(), 0) << kopf.toStdString();
+            EXPECT_GT(tinte.top(), unten) << kopf.toStdString(); // the lines do not overlap
+            EXPECT_LT(tinte.bottom(), KompetenzListe::kBildOben) << kopf.toStdString();
+            EXPECT_LE(fm.horizontalAdvance(zeilen[i]), spalte);
+            unten = tinte.bottom();
+        }
+    }
+    EXPECT_EQ(KompetenzListe::kopfBasislinien(fm, 1), QList<int>{16});
+
+    // A ball as wide on its right as on its left: not cut by its place.
+    KugelFeld* k = w->Gesmt(1, 5);
+    ASSERT_EQ(k->size(), QSize(14, 14));
+    const QImage bild = k->grab().toImage();
+    const QColor grund = bild.pixelColor(0, 0);
+    int links = bild.width(), rechts = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (qAbs(qGray(bild.pixel(x, y)) - qGray(grund.rgb())) > 40) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+    ASSERT_GE(rechts, 0);
+    EXPECT_LT(rechts, bild.width() - 1) << "the ball runs to its place's edge";
+    EXPECT_LE(qAbs(links - (bild.width() - 1 - rechts)), 1) << links << " " << rechts;
+}
+
+// Without the grid folder the window says so once and shows no grid; the
+// cross-subject controls stay hidden. Once the folder is there again, the next
+// opening in the same run finds it.
+TEST_F(KompetenzenFensterTest, MissingGridFolderIsFoundAgainLater)
+{
+    const QString ordner = RasterDatei::leseOrdner();
+    ASSERT_TRUE(QDir().rename(ordner, ordner + "-weg"));
+    open();
+    EXPECT_TRUE(dialogs.asked("Der Ordner 'Kompetenzraster' fehlt."));
+    // The folder chooser for the default grid, cancelled.
+    EXPECT_TRUE(dialogs.asked("Ordner 'Kompetenzraster' nicht gefunden."));
+    EXPECT_EQ(w->PopupMenu1()->count(), 0);
+    EXPECT_FALSE(w->Fachueb());
+    for (QWidget* c : {static_cast<QWidget*>(w->Import()), static_cast<QWidget*>(w->MittelwDaten()),
+                       static_cast<QWidget*>(w->gesamt()), static_cast<QWidget*>(w->Gesmt(1, 1)),
+                       static_cast<QWidget*>(w->st(74)), static_cast<QWidget*>(w->st(75))})
+        EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(QDir().rename(ordner + "-weg", ordner));
+    dialogs.log.clear();
+    open();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(w->PopupMenu1()->currentText(), "KompetenzenFueb.txt");
+    EXPECT_TRUE(w->Fachueb());
+    EXPECT_TRUE(w->Import()->isVisibleTo(w));
 }

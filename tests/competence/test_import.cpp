@@ -49,13 +49,6 @@ TEST(KompDatei, FieldsOfLineOne)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(felder(QString::fromUtf8(f.zeile)), f.felder) << f.zeile;
-
-    QString z;
-    EXPECT_FALSE(ersteZeile({}, z));
-    ASSERT_TRUE(ersteZeile("1;2\r\n3;4", z));
-    EXPECT_EQ(z, "1;2");
-    ASSERT_TRUE(ersteZeile("\n9", z));
-    EXPECT_EQ(z, "");
 }
 
 TEST(KompDatei, SubjectCodeFromTheCourseFolder)
@@ -260,7 +253,8 @@ TEST(KompDemo, DemoCourseFoldersCoverMostPupils)
             for (int a = 0; a < 4; ++a)
                 EXPECT_EQ(k.felder[a].size(), 9) << s.name;
         if (s.schNummer == 11) {
-            EXPECT_EQ(f.kurse.size(), 4); // one of them named in Windows Latin 1
+            // One of them named in Windows Latin 1, one decomposed as a Mac writes it.
+            EXPECT_EQ(f.kurse.size(), 4);
         }
     }
     EXPECT_EQ(ohne, QStringList({"Neumann", "Yilmaz"}));

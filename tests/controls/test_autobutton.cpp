@@ -226,3 +226,22 @@ TEST_F(AutoButtonWidget, DisabledButtonOpensWithDisabledFace)
     EXPECT_EQ(b->face(), F::Disabled);
     EXPECT_EQ(b->Backdrop().cacheKey(), b->disabledIcon().cacheKey());
 }
+
+TEST_F(AutoButtonWidget, SwitchedOnAgainItTakesPresses)
+{
+    QWidget w;
+    auto* b = new AutoButton(&w);
+    QPixmap pic(20, 20);
+    pic.fill(Qt::green);
+    b->setBackdrop(pic);
+    b->resize(20, 20);
+    b->setEnabled(false);
+    w.show();
+    QSignalSpy action(b, &AutoButton::Action);
+    b->setEnabled(true);
+    EXPECT_EQ(b->face(), F::Normal);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(action.count(), 1);
+    b->setEnabled(false);
+    EXPECT_EQ(b->face(), F::Disabled);
+}

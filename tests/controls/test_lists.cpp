@@ -4,11 +4,13 @@
 #include "controls/GUDialogs.h"
 #include "controls/ListBoxHeader.h"
 #include "controls/SelectCellLB.h"
+#include "controls/Zeilenhoehe.h"
 
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 TEST(HoverRows, RedrawsNeighboursAndThePreviousRow)
 {
@@ -207,4 +209,70 @@ TEST_F(ListWidgets, HeaderStripFollowsListAndDrawsHeadings)
     list->verticalHeader()->setDefaultSectionSize(1);
     strip->Attach_to_Listbox(list);
     render(*strip);
+}
+
+namespace {
+// The topmost dark pixel of a row, counted from the row's top; -1 when none.
+int obersteTinte(QAbstractItemView& list, const QModelIndex& index)
+{
+    const QImage img = list.viewport()->grab().toImage();
+    const QRect r = list.visualRect(index).intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 170)
+                return y - r.top();
+    return -1;
+}
+} // namespace
+
+// "Özdemir" must not read "Ozdemir": in every list and at every size from 9 to
+// 14 the dots of a capital umlaut are drawn above the body of its letter.
+TEST_F(ListWidgets, CapitalUmlautsKeepTheirDotsAtEverySize)
+{
+    SelectCellLB zellen;
+    Autolistbox streifen;
+    QTreeWidget schueler;
+    zeilenNachSchrift(&schueler);
+    schueler.setRootIsDecorated(false);
+    schueler.setHeaderHidden(true);
+    for (QTableWidget* t : {static_cast<QTableWidget*>(&zellen), static_cast<QTableWidget*>(&streifen)}) {
+        t->setColumnCount(1);
+        t->setRowCount(2);
+        t->setItem(0, 0, new QTableWidgetItem("O"));
+        t->setItem(1, 0, new QTableWidgetItem("Ö"));
+        t->horizontalHeader()->hide();
+        t->verticalHeader()->hide();
+    }
+    new QTreeWidgetItem(&schueler, QStringList{"O"});
+    new QTreeWidgetItem(&schueler, QStringList{"Ö"});
+    const struct {
+        const char* name;
+        QAbstractItemView* list;
+        std::function<QModelIndex(int)> zeile;
+    } listen[] = {
+        {"cell-select list", &zellen, [&](int r) { return zellen.model()->index(r, 0); }},
+        {"striped list", &streifen, [&](int r) { return streifen.model()->index(r, 0); }},
+        {"pupil list", &schueler, [&](int r) { return schueler.model()->index(r, 0); }},
+    };
+    for (const auto& l : listen) {
+        l.list->resize(120, 200);
+        for (bool pixel : {false, true}) {
+            for (int groesse = 9; groesse <= 14; ++groesse) {
+                QFont f = l.list->font();
+                if (pixel)
+                    f.setPixelSize(groesse);
+                else
+                    f.setPointSize(groesse);
+                l.list->setFont(f);
+                const int o = obersteTinte(*l.list, l.zeile(0));
+                const int oe = obersteTinte(*l.list, l.zeile(1));
+                ASSERT_GE(o, 0) << l.name << " " << groesse;
+                // Dots above the body, and not cut at the row's top.
+                EXPECT_LT(oe, o) << l.name << (pixel ? " px " : " pt ") << groesse;
+                EXPECT_GT(oe, 0) << l.name << (pixel ? " px " : " pt ") << groesse;
+                const int grid = qobject_cast<QTableView*>(l.list) ? 1 : 0; // the table's grid line
+                EXPECT_GE(l.list->visualRect(l.zeile(0)).height() + grid, zeilenHoehe(f)) << l.name << " " << groesse;
+            }
+        }
+    }
 }

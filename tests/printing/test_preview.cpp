@@ -1,5 +1,6 @@
 // The print preview "Voransicht": sizing rules, paging, zoom and decision.
 #include "PrintFixture.h"
+#include "support/Beschriftung.h"
 #include "ui/PrintPreview.h"
 
 #include <QLabel>
@@ -109,6 +110,7 @@ TEST_F(Preview, OpensOnPageOneFitted)
     EXPECT_EQ(bild, 0);
     EXPECT_DOUBLE_EQ(w->factor1(), Vorschau::fitFaktor(w->Preview()->size(), QSize(1190, 1684)));
     EXPECT_EQ(w->size() - w->Preview()->size(), QSize(15, 69));
+    EXPECT_TRUE(beschriftungenGanz(w));
 }
 
 TEST_F(Preview, PagingStopsAtBothEnds)

@@ -73,7 +73,7 @@ TEST_F(DruckTest, WrapsWithinFourHundredFiftyPointsFromTheMargin)
 {
     Druck::factor = 1;
     Druck::RecordingGraphics g;
-    const QStringList z = BemDruck::umbrechen(g, QStringLiteral("ein zwei\n\ndrei Donaudampfschifffahrt"), 12 * 8);
+    const QStringList z = Druck::umbrechen(g, QStringLiteral("ein zwei\n\ndrei Donaudampfschifffahrt"), 12 * 8);
     for (const QString& s : z)
         EXPECT_LE(g.StringWidth(s), 12 * 8) << s.toStdString();
     EXPECT_EQ(z.first(), QStringLiteral("ein zwei"));

@@ -3,8 +3,11 @@
 // single-file exchange.
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
+#include "shell/MenuBar1.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "ui/MenuLeiste.h"
 
 #include "controls/AutoButton.h"
 #include "shared/DateiverwaltungUa.h"
@@ -13,6 +16,8 @@
 #include "shared/globalsModule.h"
 #include "ui/Preview1.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -103,6 +108,7 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_TRUE(w->PopCode()->isVisible());
     EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
     EXPECT_EQ(w->ComboNeig()->count(), 3);
+    EXPECT_TRUE(beschriftungenGanz(w));
     // The "Feld löschen" labels show their whole text and stay clear of the delete buttons.
     for (QLabel* l : {w->StaticText131(), w->StaticText13(), w->StaticText12()}) {
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
@@ -431,4 +437,38 @@ TEST_F(FensterTest, CloseButtonWithNeinWeiterCloses)
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(Bemerkungen::existing(), nullptr);
     EXPECT_NE(Bemerkungen::get(), w); // a fresh window next time
+}
+
+// The window carries the program's menu bar with every title showing, its
+// controls lie below it at the layout's size, and the Edit items act on the
+// text view while it has the focus.
+TEST_F(FensterTest, SharedMenuBarAndItsEditItemsReachTheTextView)
+{
+    ui::setMenuBarInstaller([](QWidget* f) { return MenuBar1::instance().installIn(f); });
+    Bemerkungen* w = fenster();
+    EXPECT_TRUE(menueTitelSichtbar(w));
+    EXPECT_EQ(w->SchuelerList()->parentWidget()->size(), QSize(1022, 610));
+    EXPECT_EQ(w->SchuelerList()->geometry(), QRect(17, 13, 175, 468));
+
+    w->TabPanel1()->setCurrentIndex(1);
+    QTextEdit* e = w->EditField1();
+    e->setPlainText(QStringLiteral("Zeile für den Test"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    e->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    MenuBar1& bar = MenuBar1::instance();
+    bar.item(QStringLiteral("EditSelectAll"))->trigger();
+    EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("Zeile für den Test"));
+    bar.item(QStringLiteral("EditCut"))->trigger();
+    EXPECT_EQ(e->toPlainText(), QString());
+    bar.item(QStringLiteral("EditPaste"))->trigger();
+    bar.item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(e->toPlainText(), QStringLiteral("Zeile für den TestZeile für den Test"));
+    bar.item(QStringLiteral("Editundo"))->trigger();
+    EXPECT_EQ(e->toPlainText(), QStringLiteral("Zeile für den Test"));
+
+    w->close();
+    ui::setMenuBarInstaller({});
+    MenuBar1::release();
 }

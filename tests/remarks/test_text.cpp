@@ -1,5 +1,6 @@
 // The one-text view, its split, marks, replace and the stage code before.
 #include "remarks/BemerkungenText.h"
+#include "shared/Textwerkzeuge.h"
 #include "support/Fixtures.h"
 
 using BemText::Abschnitte;
@@ -57,26 +58,15 @@ TEST(BemText, SplitOnlyAtTheExactHeadingLines)
     }
 }
 
-TEST(BemText, MarksComeAndGoOnlyAtLineEnds)
-{
-    const QString text = H1 + "\nA ¶ B\n\n" + H2;
-    const QString mit = BemText::markenEin(text);
-    EXPECT_EQ(mit, H1 + "¶\nA ¶ B¶\n¶\n" + H2);
-    EXPECT_EQ(BemText::markenAus(mit), text);
-}
-
-TEST(BemText, ReplaceIgnoresCaseAndHeadingPlacesFollowTheText)
+TEST(BemText, HeadingPlacesFollowTheReplacedText)
 {
     const QString text = BemText::zusammensetzen({QStringLiteral("Bericht"), QString(), QString()});
-    const QString neu = BemText::ersetzeAlle(text, QStringLiteral("bericht"), QStringLiteral("Report"));
+    const QString neu = Textwerkzeuge::ersetzeAlle(text, QStringLiteral("bericht"), QStringLiteral("Report"));
     EXPECT_EQ(neu.count(QStringLiteral("Report")), 2);
-    EXPECT_EQ(BemText::ersetzeAlle(text, QString(), QStringLiteral("x")), text);
     EXPECT_EQ(BemText::ueberschriftStellen(text).size(), 3);
     const auto stellen = BemText::ueberschriftStellen(neu);
     ASSERT_EQ(stellen.size(), 2); // heading 3 is gone
     EXPECT_EQ(stellen[0], qMakePair(0, int(H1.size())));
-    EXPECT_EQ(BemText::ersetzeAlle(QStringLiteral("Noten noten"), QStringLiteral("NOTEN"), QString()),
-              QStringLiteral(" "));
 }
 
 TEST(BemText, PreviousStageCode)
@@ -94,7 +84,4 @@ TEST(BemText, ShownAndPrintedTextsUseTheFixedHeadings)
     const Abschnitte leer;
     EXPECT_EQ(BemText::vorjahrText(leer), H1 + "\n\n" + H2 + "\n\n" + H3 + "\n");
     EXPECT_EQ(BemText::druckText(leer), H1 + "\n\n\n" + H2 + "\n\n\n" + H3 + "\n");
-    EXPECT_EQ(BemText::codeAusPopup(QStringLiteral("UTF-8")), QString());
-    EXPECT_EQ(BemText::codeAusPopup(QStringLiteral("WindowsLatin1")), QStringLiteral("Win"));
-    EXPECT_EQ(BemText::codeAusPopup(QStringLiteral("MacRoman")), QStringLiteral("mac"));
 }

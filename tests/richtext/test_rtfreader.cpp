@@ -1,8 +1,11 @@
 #include "richtext/RtfReader.h"
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -272,4 +275,173 @@ TEST(RtfReader, TextFormKeepsBytesAndEscapesOtherCharacters)
     // An RTF text decoded by someone else: bytes below 256 stay bytes, the rest stays itself.
     ASSERT_TRUE(reader.read(QString::fromUtf8("{\\rtf1 \\'e4 € \\uc1\\u8364? 😀}"), &doc));
     EXPECT_EQ(textOf(doc), QString::fromUtf8("ä € € 😀"));
+}
+
+namespace {
+using Grid = QList<QStringList>;
+
+QList<QTextTable*> tablesOf(const QTextDocument& doc)
+{
+    QList<QTextTable*> tables;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            tables << t;
+    return tables;
+}
+
+// Each cell's text, row by row; the paragraphs of a cell joined by LF.
+Grid gridOf(QTextTable* t)
+{
+    Grid g;
+    for (int r = 0; r < t->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            QTextCursor cur = cell.firstCursorPosition();
+            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            row << cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        }
+        g << row;
+    }
+    return g;
+}
+
+// The paragraphs outside any table.
+QStringList outside(const QTextDocument& doc)
+{
+    QStringList r;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (!QTextCursor(b).currentTable() && !b.text().isEmpty())
+            r << b.text();
+    return r;
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(KALV_SOURCE_DIR "/tests/data/richtext/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+} // namespace
+
+// Cell texts readable in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// One table written by two other programs comes back with the same text in each
+// cell, the paragraphs around it outside it, and the borders the file states.
+TEST(RtfTables, TableMadeByOtherProgramsReadsBackCellByCell)
+{
+    const Grid kopf = {
+        {"Fach", "Note", "Bemerkung"}, {"Deutsch", "2", "Aufsatz über Ärger"}, {"Mathe", "3", "Brüche, Größen"}};
+    const struct {
+        const char* file;
+        Grid grid;
+    } cases[] = {
+        {"tabelle-pandoc.rtf", kopf},
+        // The merged first two cells of the last row stay plain cells.
+        {"tabelle-libreoffice.rtf", Grid(kopf) << QStringList{"Zusammen", "", "Zeile eins\nZeile zwei"}},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        RtfReader reader;
+        ASSERT_TRUE(reader.read(fixture(c.file), &doc)) << c.file;
+        const QList<QTextTable*> tables = tablesOf(doc);
+        ASSERT_EQ(tables.size(), 1) << c.file;
+        EXPECT_EQ(gridOf(tables[0]), c.grid) << c.file;
+        EXPECT_EQ(outside(doc), (QStringList{"Änderungen in dieser Fassung:", "Ende der Liste."})) << c.file;
+        // Both files frame the heading row from below.
+        EXPECT_GT(tables[0]->cellAt(0, 1).format().toTableCellFormat().bottomBorder(), 0) << c.file;
+    }
+    QTextDocument doc;
+    RtfReader().read(fixture("tabelle-pandoc.rtf"), &doc);
+    const QTextTable* t = tablesOf(doc).value(0);
+    ASSERT_TRUE(t);
+    // Body rows carry no border; columns keep the file's widths (2880 twips = 144 pt).
+    EXPECT_EQ(t->cellAt(1, 1).format().toTableCellFormat().bottomBorder(), 0);
+    EXPECT_EQ(t->cellAt(1, 1).format().toTableCellFormat().leftBorder(), 0);
+    ASSERT_EQ(t->format().columnWidthConstraints().size(), 3);
+    EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints()[0].rawValue(), 144);
+}
+
+TEST(RtfTables, HandWrittenTables)
+{
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        QList<Grid> tables;
+        QStringList outside;
+    } cases[] = {
+        {"cells with formatting and a table at the start",
+         R"({\rtf1 \trowd\cellx1000\cellx2000\pard\intbl {\b fett}\cell zwei\par drei\cell\row\pard danach\par})",
+         {{{"fett", "zwei\ndrei"}}},
+         {"danach"}},
+        {"a row defined again before its end, as some writers do",
+         R"({\rtf1 vorher\par\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell{\trowd\cellx1000\cellx2000\row})"
+         R"(\trowd\cellx1000\cellx2000\pard\intbl c\cell d\cell\row\pard nachher})",
+         {{{"a", "b"}, {"c", "d"}}},
+         {"vorher", "nachher"}},
+        {"horizontally and vertically merged cells stay plain cells",
+         R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\clvmgf\cellx3000\pard\intbl a\cell\cell x\cell\row)"
+         R"(\trowd\cellx1000\cellx2000\clvmrg\cellx3000\pard\intbl b\cell c\cell\cell\row})",
+         {{{"a", "", "x"}, {"b", "c", ""}}},
+         {}},
+        {"a row with more cells than the first widens the table",
+         R"({\rtf1\trowd\cellx1000\pard\intbl a\cell\row\trowd\cellx1000\cellx2000\pard\intbl b\cell c\cell\row})",
+         {{{"a", ""}, {"b", "c"}}},
+         {}},
+        {"two tables apart",
+         R"({\rtf1\trowd\cellx1000\pard\intbl a\cell\row\pard mitte\par\trowd\cellx1000\pard\intbl b\cell\row})",
+         {{{"a"}}, {{"b"}}},
+         {"mitte"}},
+        {"a row the file does not end keeps its cells",
+         R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl a\cell b)",
+         {{{"a", "b"}}},
+         {}},
+        {"cell and row words outside a table", R"({\rtf1 a\cell b\row c})", {}, {"a\tb", "c"}},
+        {"nested table cells stay text of the outer cell",
+         R"({\rtf1\trowd\cellx2000\pard\intbl\itap2 x\nestcell y\nestcell{\*\nesttableprops\trowd\cellx500\cellx1000\nestrow})"
+         R"({\nonesttables x y}\itap1 \cell\row})",
+         {{{"x\ty\t"}}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(RtfReader().read(QByteArray(c.rtf), &doc)) << c.name;
+        QList<Grid> grids;
+        for (QTextTable* t : tablesOf(doc))
+            grids << gridOf(t);
+        EXPECT_EQ(grids, c.tables) << c.name;
+        EXPECT_EQ(outside(doc), c.outside) << c.name;
+    }
+    // Formats inside a cell are kept.
+    QTextDocument doc;
+    RtfReader().read(QByteArray(cases[0].rtf), &doc);
+    EXPECT_TRUE(formatOf(doc, "ett").font().bold());
+    EXPECT_FALSE(formatOf(doc, "wei").font().bold());
+}
+
+// A table's frame follows \clbrdr: widths, styles and colours per side.
+TEST(RtfTables, CellBorders)
+{
+    const QByteArray rtf = R"({\rtf1{\colortbl;\red255\green0\blue0;})"
+                           R"(\trowd\clbrdrt\brdrs\brdrw40\brdrcf1\clbrdrl\brdrdot\clbrdrb\brdrnone\cellx1000)"
+                           R"(\clbrdrr\brdrhair\brdrw1\cellx2000\pard\intbl a\cell b\cell\row})";
+    QTextDocument doc;
+    RtfReader().read(rtf, &doc);
+    const QTextTable* t = tablesOf(doc).value(0);
+    ASSERT_TRUE(t);
+    const QTextTableCellFormat a = t->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(a.topBorder(), 2);
+    EXPECT_EQ(a.topBorderBrush().color(), QColor(255, 0, 0));
+    EXPECT_EQ(a.leftBorderStyle(), QTextFrameFormat::BorderStyle_Dotted);
+    EXPECT_DOUBLE_EQ(a.leftBorder(), 0.75); // the default width, made visible
+    EXPECT_EQ(a.bottomBorder(), 0);
+    EXPECT_EQ(a.rightBorder(), 0);
+    const QTextTableCellFormat b = t->cellAt(0, 1).format().toTableCellFormat();
+    EXPECT_GT(b.rightBorder(), 0); // a hairline stays visible
+    EXPECT_EQ(b.topBorder(), 0);
+    EXPECT_EQ(t->format().border(), 0);
 }

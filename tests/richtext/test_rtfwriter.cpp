@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include <functional>
@@ -359,13 +360,22 @@ TEST(RtfWriter, SimpleTablesGoOutAsRows)
     EXPECT_EQ(rtf.count("\\cellx"), 4);
     EXPECT_EQ(rtf.count("\\cell\r\n"), 4);
     EXPECT_EQ(rtf.count("\\row"), 2);
-    // Every reader gets the cells' text in order.
-    const QString text = rtfToPlainText(rtf);
-    int at = 0;
-    for (const char* cell : cells) {
-        at = int(text.indexOf(QString::fromLatin1(cell), at));
-        EXPECT_GE(at, 0) << cell;
+    // Our reader makes the table again.
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader().read(rtf, &back));
+    QTextTable* read = nullptr;
+    for (QTextFrame* f : back.rootFrame()->childFrames())
+        read = read ? read : qobject_cast<QTextTable*>(f);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows(), 2);
+    ASSERT_EQ(read->columns(), 2);
+    for (int i = 0; i < 4; ++i) {
+        const QTextTableCell cell = read->cellAt(i / 2, i % 2);
+        QTextCursor c = cell.firstCursorPosition();
+        c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        EXPECT_EQ(c.selectedText(), QString::fromLatin1(cells[i]));
     }
+    EXPECT_TRUE(back.toPlainText().startsWith(QStringLiteral("Vor")));
 }
 
 TEST(RtfWriter, PandocReadsTheText)

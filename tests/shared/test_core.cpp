@@ -95,6 +95,8 @@ TEST(GermanSort, KeysAndOrder)
     // Equal keys compare equal both ways (strict weak ordering).
     EXPECT_FALSE(GermanSort::less("mueller", "MUELLER"));
     EXPECT_FALSE(GermanSort::less("MUELLER", "mueller"));
+    // The fold-all form spells out every umlaut and every ß.
+    EXPECT_EQ(GermanSort::foldAll("Bäää, Weiß, Straße, ÖÜ"), "Baeaeae, Weiss, Strasse, OeUe");
 }
 
 TEST(TextCodecTest, ThreeEncodings)

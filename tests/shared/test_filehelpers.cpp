@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <cstdio>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +71,110 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
     QFile plain(PruefeFile(dir, "Weiß.txt").pfad());
     EXPECT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_TRUE(PruefeFile("", "Notiz.txt").isNull());
+}
+
+TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
+{
+    QString z;
+    EXPECT_FALSE(ersteZeile({}, z));
+    ASSERT_TRUE(ersteZeile("1;2\r\n3;4", z));
+    EXPECT_EQ(z, "1;2");
+    ASSERT_TRUE(ersteZeile("\n9", z));
+    EXPECT_EQ(z, "");
+    ASSERT_TRUE(ersteZeile("M\xFCller;7a", z)); // not UTF-8: Windows Latin 1
+    EXPECT_EQ(z, "Müller;7a");
+
+    // A folder whose name is no UTF-8 text, found by its bytes.
+    const QString dir = tempPath("Zeilen");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    rawDir(dir, "Vers 7\xE4-1");
+    const QByteArray ordner = QFile::encodeName(dir) + "/Vers 7\xE4-1";
+    ASSERT_EQ(::mkdir((ordner + "/Vers Gro\xDFPaul.txt").constData(), 0755), 0);
+    // Removed by its bytes: the temporary folder cannot name it.
+    struct Weg {
+        QByteArray pfad;
+        ~Weg() { std::filesystem::remove_all(pfad.constData()); }
+    } weg{ordner};
+    for (const auto& [name, inhalt] : {std::pair{"/Vers M\xFCllerLena.txt", "x;y;2;1\n3"}, {"/Vers Leer.txt", ""}}) {
+        std::FILE* f = std::fopen((ordner + name).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(inhalt, f);
+        std::fclose(f);
+    }
+
+    const struct {
+        const char* name;
+        Ergebnis::Art art;
+        const char* zeile;
+    } faelle[] = {
+        {"Vers MüllerLena.txt", Ergebnis::Erledigt, "x;y;2;1"},
+        {"Vers Leer.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers Fehlt.txt", Ergebnis::NichtsGefunden, ""},
+        {"Vers GroßPaul.txt", Ergebnis::Fehler, ""}, // a folder in the file's place
+    };
+    for (const auto& f : faelle) {
+        QString zeile;
+        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile).art(), f.art) << f.name;
+        EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
+    }
+    EXPECT_TRUE(leseErsteZeile({}, z).nichtsGefunden());
+    QString zeile;
+    const Ergebnis ordnerStattDatei = leseErsteZeile(PruefeFileNativ(ordner, "Vers GroßPaul.txt"), zeile);
+    EXPECT_TRUE(ordnerStattDatei.grund().startsWith("Die Datei \"")) << ordnerStattDatei.grund().toStdString();
+    EXPECT_TRUE(ordnerStattDatei.grund().contains("ist keine Datei, die gelesen werden kann."));
+    EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
+}
+
+// A Mac writes "ö" as "o" + U+0308 (NFD); the same pupil file must be found in
+// every spelling a course teacher's program may have written, whichever form
+// the wanted name itself comes in.
+TEST_F(FileHelpersTest, PruefeFileFindsEveryNormalisationAndEncoding)
+{
+    const QByteArray nfc = "Neig J\xC3\xB6rgM\xC3\xBCller.txt";
+    const QByteArray nfd = "Neig Jo\xCC\x88rgMu\xCC\x88ller.txt";
+    const struct {
+        const char* what;
+        QByteArray entry;
+    } entries[] = {
+        {"NFC UTF-8", nfc},
+        {"NFD UTF-8", nfd},
+        {"Windows Latin 1", "Neig J\xF6rgM\xFCller.txt"},
+        {"MacRoman", "Neig J\x9ArgM\x9Fller.txt"},
+        {"partly decomposed", "Neig J\xC3\xB6rgMu\xCC\x88ller.txt"},
+    };
+    const QString wanted[] = {QString::fromUtf8(nfc), QString::fromUtf8(nfd)};
+    int n = 0;
+    for (const auto& e : entries) {
+        const QString dir = tempPath(QStringLiteral("Kurs%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        rawFile(dir, e.entry, e.what);
+        for (const QString& w : wanted) {
+            const DateiFund f = PruefeFile(dir, w);
+            EXPECT_TRUE(f.exists()) << e.what << " / wanted " << w.toStdString();
+            EXPECT_EQ(f.nativ, QFile::encodeName(dir) + '/' + e.entry) << e.what;
+            QFile file;
+            ASSERT_TRUE(f.open(file, QIODevice::ReadOnly)) << e.what;
+            EXPECT_EQ(file.readAll(), QByteArray(e.what));
+        }
+        // Another pupil's name is still not found.
+        EXPECT_FALSE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).exists()) << e.what;
+    }
+
+    // Folders: a decomposed folder name is found by the composed one and back.
+    const QString root = tempPath("Mac");
+    ASSERT_TRUE(QDir().mkpath(root + "/a"));
+    rawDir(root + "/a", "Kla\xCC\x88rchen 7b"); // NFD
+    rawDir(root, "Gr\xC3\xBC"
+                 "n"); // NFC
+    for (const auto& [sought, path] : {std::pair{QStringLiteral("klärchen 7B"), QByteArray("/a/Kla\xCC\x88rchen 7b")},
+                                       std::pair{QStringLiteral("Gru\u0308n"), QByteArray("/Gr\xC3\xBCn")}}) {
+        QString name = sought;
+        bool found = false;
+        QByteArray nativ;
+        RecurseFolder(root, name, found, &nativ);
+        EXPECT_TRUE(found) << sought.toStdString();
+        EXPECT_EQ(nativ, QFile::encodeName(root) + path);
+    }
 }
 
 TEST_F(FileHelpersTest, RecurseFolderDepthFirst)

@@ -1,6 +1,8 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
+#include "support/Beschriftung.h"
 
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shared/Clock.h"
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 class AppTest : public KalvTest {
 protected:
@@ -70,6 +73,8 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_FALSE(w->PushButton2->isVisible());
     EXPECT_FALSE(w->Pfad->isVisible());
     EXPECT_TRUE(w->Pfadneu->isVisible());
+    EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(menueTitelSichtbar(w));
 
     anmelden(QStringLiteral("Geheim1"));
     ASSERT_FALSE(Passwort::isOpen());
@@ -84,20 +89,29 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("UpdateSuche")), QStringLiteral("Updatesuche: Nein"));
     EXPECT_EQ(FSize(3)->text(), QStringLiteral("10"));
     EXPECT_EQ(FSize(6)->text(), QStringLiteral("14"));
+    EXPECT_TRUE(beschriftungenGanz(s));
+    EXPECT_TRUE(menueTitelSichtbar(s));
     // Work windows open from their buttons; those not built yet cannot be opened.
     EXPECT_TRUE(s->BevelButton4->isEnabled());
     EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
-    EXPECT_FALSE(s->BevelButton1->isEnabled());
-    EXPECT_FALSE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
+    EXPECT_TRUE(s->BevelButton1->isEnabled());
+    EXPECT_TRUE(MenuBar1::instance().item(QStringLiteral("Fehlz"))->isEnabled());
     s->BevelButton4->click();
     ASSERT_NE(Bemerkungen::get(), nullptr);
     EXPECT_TRUE(Bemerkungen::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Bemerkungen::get()));
     Bemerkungen::get()->close();
     EXPECT_TRUE(s->BevelButton2->isEnabled());
     s->BevelButton2->click();
     ASSERT_NE(Kompetenzen::get(), nullptr);
     EXPECT_TRUE(Kompetenzen::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Kompetenzen::get()));
     Kompetenzen::get()->close();
+    s->BevelButton1->click();
+    ASSERT_TRUE(Fehlzeite::isOpen());
+    EXPECT_TRUE(Fehlzeite::get()->isVisible());
+    EXPECT_TRUE(menueTitelSichtbar(Fehlzeite::get()));
+    Fehlzeite::get()->close();
     EXPECT_TRUE(s->BevelButton3->isVisible());
 
     // Half-year switch from the popup.
@@ -219,4 +233,27 @@ TEST_F(AppTest, DuringLoginTheMenuOnlyEnds)
     EXPECT_EQ(beendet, 1);
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Sicherungskopie")));
     EXPECT_FALSE(Startfenster::isOpen());
+}
+
+// Message windows are titled "Kalvestra", and Qt's own dialogs speak German with
+// German dates.
+TEST(Anwendung, GermanTitleCatalogueAndDates)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_TRUE(app);
+    QTranslator katalog;
+    ASSERT_TRUE(Anwendung::deutschEinrichten(*app, katalog)) << "qt6-translations-l10n missing";
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Kalvestra");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    EXPECT_EQ(QLocale().monthName(3), "März");
+    QCoreApplication::removeTranslator(&katalog);
+
+    const QByteArray alt = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    Anwendung::deutscheUmgebung();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+    EXPECT_EQ(qgetenv("LC_TIME"), "de_DE.UTF-8");
+    if (!alt.isNull())
+        qputenv("LC_ALL", alt);
 }

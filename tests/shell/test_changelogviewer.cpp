@@ -1,5 +1,6 @@
 // The change-log viewer: pages with "Seite N", printed to PDF.
 #include "Aufraeumen.h"
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
@@ -124,6 +125,8 @@ TEST_F(ViewerTest, OneWindowClosedByItsExitButton)
 {
     Textwindow1* w = Textwindow1::get();
     EXPECT_EQ(Textwindow1::get(), w);
+    EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(menueTitelSichtbar(w));
     EXPECT_FALSE(w->isVisible()) << "the caller shows it";
     w->show();
     w->Ausgang1_Action();

@@ -1,4 +1,5 @@
 // The menu bar, the file-type sets and the page-format choice.
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
 #include "shared/DruckState.h"
@@ -7,6 +8,8 @@
 #include "shared/PageSetupText.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
+#include "ui/Factories.h"
+#include "ui/MenuLeiste.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -95,6 +98,36 @@ TEST_F(MenuBarTest, EveryWindowShowsTheSameItems)
     // Texts the settings set arrive through the shared sink.
     MenuTexts::setText(QStringLiteral("SchriftFonts"), QStringLiteral("Helvetica"));
     EXPECT_EQ(bar.itemText(QStringLiteral("SchriftFonts")), QStringLiteral("Helvetica"));
+}
+
+// The layouts' sizes assume the bar at the top of the screen: a window narrower
+// than its bar is widened so that no title hides behind the overflow arrow,
+// also when a title grows later; its content keeps the layout's size.
+TEST_F(MenuBarTest, WindowsAreAsWideAsTheirBar)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    for (const QSize inhalt : {QSize(499, 423), QSize(300, 200), QSize(1219, 761)}) {
+        QWidget w;
+        QWidget* c = ui::content(&w, inhalt, true);
+        QMenuBar* leiste = bar.installIn(&w);
+        EXPECT_TRUE(menueTitelSichtbar(&w)) << inhalt.width();
+        EXPECT_EQ(c->size(), inhalt);
+        EXPECT_EQ(w.width(), std::max(inhalt.width(), ui::menuBarWidth(leiste)));
+        bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse 7a/071 mit einem langen Namen"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(menueTitelSichtbar(&w)) << inhalt.width();
+        EXPECT_EQ(c->size(), inhalt);
+        bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("&Dateien"));
+    }
+    // A resizable window cannot be made narrower than its bar.
+    QWidget w;
+    ui::content(&w, QSize(64, 64), false);
+    QMenuBar* leiste = bar.installIn(&w);
+    w.show();
+    w.resize(100, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.width(), ui::menuBarWidth(leiste));
+    EXPECT_TRUE(menueTitelSichtbar(&w));
 }
 
 TEST(FileTypesTest, FiltersOfferTheirEndings)

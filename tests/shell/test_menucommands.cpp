@@ -2,6 +2,7 @@
 #include "Aufraeumen.h"
 #include "LocalHttpServer.h"
 #include "ShellFixture.h"
+#include "support/Beschriftung.h"
 #include "support/PdfLesen.h"
 
 #include "controls/Calendar.h"
@@ -189,6 +190,7 @@ TEST_F(MenuCommandTest, CalendarShowsTodaysMonthTitledKalender)
     app->_ApplicationAddMenuHandlers();
     QString titel, knopf;
     Calendar::setTestDriver([&](Calendar& c) {
+        EXPECT_TRUE(beschriftungenGanz(&c));
         titel = c.windowTitle();
         knopf = c.BevelButton2->text();
         c.BevelButton2_Action();
@@ -212,6 +214,7 @@ TEST_F(MenuCommandTest, WindowPrintCloseAndTheAboutAndPathWindows)
     item("AppleAboutZorvik")->trigger();
     EXPECT_EQ(AboutWindow::get(), about) << "no second window";
     EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(beschriftungenGanz(about));
     about->activateWindow();
 
     // Three copies: three pages, each the stretched window picture.

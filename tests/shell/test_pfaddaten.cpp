@@ -1,6 +1,7 @@
 // The path settings window: what it shows, chooses and writes.
 #include "Aufraeumen.h"
 #include "ShellFixture.h"
+#include "support/Beschriftung.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
@@ -32,6 +33,8 @@ protected:
 TEST_F(PfaddatenTest, ShowsTheGlobalsAndChoosesTheDatabaseFile)
 {
     Pfaddaten* w = Pfaddaten::get();
+    EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(menueTitelSichtbar(w));
     EXPECT_EQ(w->PfadStandard1->toPlainText(), DateiverwaltungUa::DBPfad);
     EXPECT_EQ(w->Pfadkomp1->toPlainText(), DateiverwaltungUa::OrdnKompPfad);
     EXPECT_TRUE(w->PfadBau->toPlainText().isEmpty());

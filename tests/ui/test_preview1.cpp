@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
 #include "controls/AutoButton.h"
@@ -65,6 +66,9 @@ TEST(Preview1Layout, ControlsKeepTheirEdges)
     EXPECT_EQ(b.Label2.translated(-252, -154), a.Label2);
 
     EXPECT_EQ(Preview1Layout::aboveCompetenceWindow(QRect(0, 0, 1025, 768), {748, 546}, 120), QPoint(138, 70));
+    // A competence window at the top of the screen: the text window stays on it.
+    EXPECT_EQ(Preview1Layout::aboveCompetenceWindow(QRect(0, 0, 1025, 768), {748, 546}, 0), QPoint(138, 0));
+    EXPECT_EQ(Preview1Layout::aboveCompetenceWindow(QRect(0, 25, 1025, 743), {748, 546}, 30), QPoint(138, 25));
     EXPECT_EQ(Preview1Layout::nextTextSize(14, true), 16);
     EXPECT_EQ(Preview1Layout::nextTextSize(14, false), 12);
     EXPECT_EQ(Preview1Layout::nextTextSize(3, false), 2);
@@ -86,6 +90,7 @@ TEST_F(Preview1Test, TextWindowIsCentredForItsLayoutSizeThenResized)
                                screen().y() + int((screen().height() - 546) / 2.0)));
     EXPECT_EQ(w->AutoButton1()->geometry(), QRect(655 - 46, 450 - 41, 26, 26));
     EXPECT_EQ(w->textSize(), 14);
+    EXPECT_TRUE(beschriftungenGanz(w));
 }
 
 TEST_F(Preview1Test, SecondCallReplacesContentButKeepsPlaceAndTextSize)

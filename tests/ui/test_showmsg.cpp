@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
 #include "ui/ShowMSG.h"
@@ -57,6 +58,7 @@ TEST_F(ShowMsgTest, WindowLayoutFollowsTheText)
     EXPECT_EQ(w->message()->text(), "Eine Zeile.");
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0x1C, 0x1C, 0x1C));
     EXPECT_TRUE(w->windowTitle().isEmpty());
+    EXPECT_TRUE(beschriftungenGanz(w));
 }
 
 TEST_F(ShowMsgTest, SecondCallReusesTheWindowWithoutMovingIt)

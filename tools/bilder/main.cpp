@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
 #include <QPainterPath>
@@ -424,6 +425,32 @@ QMap<QString, Bildplan> plaene()
                              }};
     return m;
 }
+// A pupil's photo for the demo class (400 x 300, to drop on the pupil window).
+QImage foto()
+{
+    QImage img(400, 300, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient himmel(0, 0, 0, 300);
+    himmel.setColorAt(0, QColor(0x9c, 0xc8, 0xe8));
+    himmel.setColorAt(1, QColor(0xe4, 0xf0, 0xf6));
+    p.fillRect(img.rect(), himmel);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3a, 0x6e, 0xa5));
+    p.drawChord(QRectF(110, 190, 180, 220), 0, 180 * 16); // shoulders
+    p.setBrush(QColor(0xf1, 0xc2, 0x9a));
+    p.drawRect(QRectF(182, 160, 36, 40)); // neck
+    p.drawEllipse(QPointF(200, 125), 52, 62);
+    p.setBrush(QColor(0x6b, 0x44, 0x23));
+    p.drawChord(QRectF(146, 58, 108, 80), 0, 180 * 16); // hair
+    p.setBrush(kDunkel);
+    p.drawEllipse(QPointF(181, 122), 5, 6);
+    p.drawEllipse(QPointF(219, 122), 5, 6);
+    p.setPen(stift(QColor(0xa8, 0x4a, 0x3a), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(180, 140, 40, 24), 200 * 16, 140 * 16);
+    return img;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -431,8 +458,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--foto") {
+        QImageWriter w(QString::fromLocal8Bit(argv[2]));
+        if (!w.write(foto())) {
+            std::fprintf(stderr, "%s\n", qPrintable(w.errorString()));
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "Aufruf: bilder <Ordner>\n");
+        std::fprintf(stderr, "Aufruf: bilder <Ordner> | bilder --foto <Datei>\n");
         return 2;
     }
     const QDir ziel(QString::fromLocal8Bit(argv[1]));

@@ -87,6 +87,8 @@ const QList<Schueler> schuelerTabelle = {
     {29, "Yilmaz", "Deniz", "M", "", "2013-07-07", false},
     {30, "Engel", "Moritz", "M", "", "2012-08-28", true},
 };
+// The pupil who joined the class in the newer database.
+const Schueler neuerSchueler = {31, "Nowak", "Emilia", "W", "", "2013-04-02", false};
 
 struct Notiz {
     int schNummer;
@@ -262,7 +264,10 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
     // Pupils
     const QStringList sc = spalten("SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang, Status, Gebtag, email, "
                                    "Gebort, Nation, Telefon, Whl, Prognose, Notiz");
-    for (const Schueler& s : schuelerTabelle) {
+    QList<Schueler> alle = schuelerTabelle;
+    if (o.update)
+        alle << neuerSchueler;
+    for (const Schueler& s : alle) {
         QString gebort, nation, telefon, notiz;
         for (const Notiz& n : notizen)
             if (n.schNummer == s.schNummer) {
@@ -292,9 +297,11 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
         w.insert("Kurse", spalten("Jahrgang, stufe, FachKuerzel, LehrerKuerzel"),
                  {jhrg, stufe(g, k.hj), u(k.fach), u(k.lehrer)});
 
-    const QList<int> p = klassenSchueler();
-    auto vorname = [](int nr) {
-        for (const Schueler& s : schuelerTabelle)
+    QList<int> p = klassenSchueler();
+    if (o.update)
+        p << neuerSchueler.schNummer;
+    auto vorname = [&alle](int nr) {
+        for (const Schueler& s : alle)
             if (s.schNummer == nr)
                 return u(s.vorname);
         return QString();
@@ -312,6 +319,7 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
     if (!o.alt) {
         const QStringList bc = spalten("SchNummer, Stufe, BemNeig, BemNoten, BemEntw");
         auto bemerkung = [&](int nr, const QString& st, int k) {
+            k += o.update ? 1 : 0;
             w.insert("ZBemerkung", bc,
                      {nr, st, u(bemNeig[k % std::size(bemNeig)]), u(bemNoten[k % std::size(bemNoten)]),
                       u(bemEntw[k % std::size(bemEntw)]).arg(vorname(nr))});
@@ -370,6 +378,7 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
     // Absences: most pupils in both half-years, one row all zeros, Versp on some.
     const QStringList ac = spalten("SchNummer, Stufe, Tage, Tageu, Stunden, StundenU, Versp");
     auto fehlzeit = [&](int nr, const QString& st, int salt, int i) {
+        salt += o.update ? 2 : 0;
         const int tage = (nr * 3 + salt) % 9;
         const int stunden = (nr * 5 + salt) % 13;
         const QVariant versp = i % 4 == 1 ? QVariant(i % 3 + 1) : null;

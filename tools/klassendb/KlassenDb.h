@@ -13,6 +13,7 @@ struct KlassenDbOptions {
     bool plain = false;     // no encryption
     bool alt = false;       // older schema: no ZBemerkung, no Ident columns, no KompetenzenFach
     QString passwort;       // "" = no class password stored (first login)
+    bool update = false;    // newer data of the same class: a pupil more, other remarks and absences
 };
 
 namespace KlassenDb {

@@ -42,10 +42,13 @@ int main(int argc, char** argv)
                                       QStringLiteral("Das gespeicherte Klassenkennwort (Vorgabe: keines, "
                                                      "erste Anmeldung)."),
                                       QStringLiteral("PASSWORT"));
+    const QCommandLineOption update(QStringLiteral("update"),
+                                    QStringLiteral("Neuere Daten derselben Klasse: ein Schüler mehr, andere "
+                                                   "Bemerkungen und Fehlzeiten (Quelle für den Datenimport)."));
     const QCommandLineOption pruefen(QStringLiteral("pruefen"),
                                      QStringLiteral("Prüft nur, ob das Programm die Datei (--out) als "
                                                     "Klassendatenbank öffnen kann; Exitcode 0, wenn ja."));
-    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, pruefen});
+    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update, pruefen});
 
     if (!parser.parse(app.arguments())) {
         const QStringList unbekannt = parser.unknownOptionNames();
@@ -72,6 +75,7 @@ int main(int argc, char** argv)
     o.plain = parser.isSet(plain);
     o.alt = parser.isSet(alt);
     o.passwort = parser.value(passwort);
+    o.update = parser.isSet(update);
     if (parser.isSet(stufe)) {
         bool ok = false;
         o.jahrgangsstufe = parser.value(stufe).toInt(&ok);

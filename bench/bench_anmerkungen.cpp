@@ -1,0 +1,166 @@
+// Import of the course teachers' notes files: 8 courses of 35 pupils, half of
+// the 280 files enciphered, below a tree of 500 folders that is searched
+// afresh for each course; every note is appended to the pupil's class notes
+// file. Anchor: writing the same 280 class notes files with
+// TextCodec::writeFile alone. Run by hand: bench_anmerkungen [runs].
+// Target: at most 2 x the anchor.
+#include "KlassenDb.h"
+
+#include "notes/AnmImport.h"
+#include "notes/Blowfish.h"
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+QTextStream out(stdout);
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+bool schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString notiz(int nr, int kurs)
+{
+    return QStringLiteral("Beteiligt sich rege am Unterricht (%1/%2).\nHausaufgaben meist vollständig; "
+                          "schriftliche Arbeiten befriedigend bis gut.\nGespräch mit den Eltern geführt.")
+        .arg(nr)
+        .arg(kurs);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    ScopedScriptedDialogs dialoge;
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath("7a.rbd");
+    KlassenDbOptions optionen;
+    if (const Ergebnis r = KlassenDb::schreibe(db, optionen); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
+        return 1;
+    }
+    Database& sek = globalsModule::SekIDB;
+    if (sek.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
+        out << "Datenbank nicht geöffnet" << Qt::endl;
+        return 1;
+    }
+    globalsModule::Jhrg = KlassenDb::jahrgang(optionen);
+    globalsModule::stufe = KlassenDb::stufe(7, 1);
+    globalsModule::Klasse = QStringLiteral("7a");
+
+    // 35 pupils and 8 courses of the half-year.
+    auto anzahl = sek.query(QStringLiteral("SELECT count(*) AS n FROM Schueler"));
+    const int vorhanden = anzahl ? int(anzahl->first().integer(QStringLiteral("n"))) : 0;
+    for (int i = vorhanden; i < 35; ++i)
+        sek.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (?, ?, ?, "
+                                "'7a', ?)"),
+                 {100 + i, QStringLiteral("Groß%1").arg(i), QStringLiteral("Zoë"), globalsModule::Jhrg});
+    static const char* const neueKurse[][2] = {{"Spa", "OEZ"}, {"Bio", "WEB"}, {"Phy", "HUB"}, {"Ges", "MAR"}};
+    for (const auto& k : neueKurse)
+        sek.exec(QStringLiteral("INSERT INTO Kurse VALUES (?, ?, ?, ?)"),
+                 {globalsModule::Jhrg, globalsModule::stufe, QString::fromLatin1(k[0]), QString::fromLatin1(k[1])});
+    auto schueler = sek.query(QStringLiteral("SELECT Name, Vorname FROM Schueler"));
+    auto kurse = sek.query(QStringLiteral("SELECT FachKuerzel, LehrerKuerzel FROM Kurse WHERE stufe = ?"),
+                           {globalsModule::stufe});
+    if (!schueler || !kurse || kurse->size() != 8) {
+        out << "Kurse fehlen" << Qt::endl;
+        return 1;
+    }
+    QStringList dateinamen;
+    for (int i = 0; i < schueler->size(); ++i)
+        dateinamen << globalsModule::NameFuerSchDat(schueler->row(i).text("Name"), schueler->row(i).text("Vorname"));
+
+    // 500 folders: 41 groups of 11 sub-folders plus the 8 course folders at
+    // different depths; 35 files in each course folder, every second one enciphered.
+    const QString wurzel = tmp.filePath("Kurse");
+    int ordner = 0;
+    for (int g = 0; g < 41; ++g)
+        for (int s = 0; s < 11; ++s) {
+            QDir().mkpath(wurzel + QStringLiteral("/Gruppe %1/Ordner %2").arg(g).arg(s));
+            ordner += s == 0 ? 2 : 1;
+        }
+    Blowfish bf;
+    bf.Key(kAnmerkungsSchluessel);
+    int dateien = 0;
+    for (int k = 0; k < kurse->size(); ++k) {
+        const QString fach = kurse->row(k).text("FachKuerzel");
+        const QString kursOrdner =
+            wurzel + QStringLiteral("/Gruppe %1/Ordner %2/").arg(k * 5).arg(k % 11) +
+            AnmImport::ordnerName(globalsModule::stufe, fach, kurse->row(k).text("LehrerKuerzel"));
+        QDir().mkpath(kursOrdner);
+        ++ordner;
+        for (int p = 0; p < dateinamen.size(); ++p) {
+            const QString plain = kursOrdner + QStringLiteral("/Anm") + fach + QLatin1Char(' ') + dateinamen[p];
+            QByteArray text = notiz(p, k).toUtf8();
+            if (p % 2) {
+                bf.Encrypt(text);
+                if (!schreib(plain.left(plain.size() - 4) + QStringLiteral(".bin"), text))
+                    return 1;
+            } else if (!schreib(plain, text)) {
+                return 1;
+            }
+            ++dateien;
+        }
+    }
+
+    // The anchor's texts: each class notes file after each course's entry.
+    QList<QPair<QString, QString>> ankerTexte;
+    for (int k = 0; k < kurse->size(); ++k)
+        for (int p = 0; p < dateinamen.size(); ++p) {
+            QString t;
+            for (int j = 0; j <= k; ++j)
+                t = AnmImport::neuerText(t, QStringLiteral("Fach"), QStringLiteral("Ab"), notiz(p, j));
+            ankerTexte << qMakePair(dateinamen[p], t);
+        }
+
+    const QString anm = tmp.filePath("Anm 7a-1");
+    DateiverwaltungUa::AnmOrdner = anm;
+    QList<double> zeiten, anker;
+    for (int r = 0; r < runs; ++r) {
+        QDir(anm).removeRecursively();
+        QDir().mkpath(anm);
+        QElapsedTimer t;
+        t.start();
+        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+        zeiten << t.nsecsElapsed() / 1e6;
+        if (e.eintraege != dateien || !e.uebersprungen.isEmpty() || !dialoge.log.isEmpty()) {
+            out << "Import unvollständig: " << e.eintraege << " von " << dateien << Qt::endl;
+            return 1;
+        }
+        QDir(anm).removeRecursively();
+        QDir().mkpath(anm);
+        t.restart();
+        for (const auto& [name, text] : ankerTexte)
+            if (TextCodec::writeFile(QDir(anm).filePath(name), text).fehlgeschlagen())
+                return 1;
+        anker << t.nsecsElapsed() / 1e6;
+    }
+    const double wir = median(zeiten), a = median(anker);
+    out << "Anmerkungsimport " << kurse->size() << " Kurse x " << dateinamen.size() << " Schüler (" << dateien
+        << " Dateien, halb .bin), " << ordner << " Ordner, Median über " << runs << " Läufe: " << wir
+        << " ms; Anker (dieselben " << ankerTexte.size() << " Dateien nur schreiben) " << a << " ms; Verhältnis "
+        << wir / a << " (Ziel <= 2)" << Qt::endl;
+    return wir <= 2 * a ? 0 : 2;
+}

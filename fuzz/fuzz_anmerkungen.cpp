@@ -1,0 +1,32 @@
+// Class notes files and plain course notes files from any bytes: reading them
+// line by line in each encoding, appending a note and cutting the result into
+// report entries must never fail or read out of range.
+#include "notes/AnmDruck.h"
+#include "notes/AnmImport.h"
+#include "notes/AnmerkungDatei.h"
+#include "shared/Textwerkzeuge.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
+        const QString text = Anmerkungen::zeilenText(bytes, enc);
+        if (!text.isEmpty() && !text.startsWith(QLatin1Char('\n')))
+            std::abort();
+        if (Anmerkungen::speicherText(Textwerkzeuge::markenEin(text)) != text.trimmed())
+            std::abort();
+        const QStringList eintraege = Ausdrucke::AnmZerlege(text);
+        if (eintraege.isEmpty() || eintraege.size() > Ausdrucke::kMaxEintraege)
+            std::abort();
+    }
+    const QString notiz = AnmImport::plainText(bytes, QStringLiteral("UTF-8"));
+    const QString neu = AnmImport::neuerText(AnmImport::plainText(bytes, QStringLiteral("Win")), QStringLiteral("Fach"),
+                                             QStringLiteral("Ab"), notiz);
+    if (!neu.endsWith(notiz))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "absences/FehlzeitenDaten.h"
+
+#include "shared/PupilLists.h"
+#include "shared/Zahlen.h"
+#include "shared/globalsModule.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Fehlzeiten {
+namespace {
+const char* const kSpalten[4] = {"Tage", "TageU", "Stunden", "StundenU"};
+} // namespace
+
+int wert(const QString& zelle)
+{
+    const qint64 n = fuehrendeZahl(zelle);
+    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QString zelle(qint64 wert)
+{
+    return wert == 0 ? QString() : QString::number(wert);
+}
+
+QString selectZeile()
+{
+    return QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE SchNummer = ? AND Stufe = ?");
+}
+
+Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen)
+{
+    namen.clear();
+    const auto rs =
+        db.query(QStringLiteral("SELECT rowid, * FROM Klassen WHERE Jahrgang = ? ORDER BY KlasseKurz"), {jhrg});
+    if (!rs)
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    for (int i = 0; i < rs->size(); ++i)
+        namen << rs->row(i).text(QStringLiteral("KlasseKurz"));
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen)
+{
+    zeilen.clear();
+    QStringList namen;
+    QList<int> nummern;
+    MenueListboxPopup::SortiereSchueler(
+        QStringLiteral("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? AND Klasse = ? ORDER BY Name"),
+        {jhrg, klasse}, namen, nummern);
+    Database& db = globalsModule::SekIDB;
+    for (int n : nummern) {
+        Zeile z;
+        z.schNummer = n;
+        z.name = globalsModule::SchuelerName3(n);
+        const auto rs = db.query(selectZeile(), {n, stufe});
+        if (!rs) {
+            zeilen.clear();
+            return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        }
+        if (!rs->isEmpty())
+            for (int k = 0; k < 4; ++k)
+                z.summen[k] = zelle(rs->first().integer(QLatin1String(kSpalten[k])));
+        zeilen << z;
+    }
+    return Ergebnis::Erledigt;
+}
+
+bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::array<int, 4>& w)
+{
+    const auto rs = t.query(selectZeile(), {schNummer, stufe});
+    if (!rs)
+        return false;
+    if (!rs->isEmpty())
+        return t.exec(
+            QStringLiteral("UPDATE FehlzSch SET Tage = ?, Tageu = ?, Stunden = ?, StundenU = ? WHERE rowid = ?"),
+            {w[0], w[1], w[2], w[3], rs->first().rowid()});
+    return t.exec(QStringLiteral("INSERT INTO FehlzSch (SchNummer, Tage, Tageu, Stunden, StundenU, Stufe) VALUES "
+                                 "(?, ?, ?, ?, ?, ?)"),
+                  {schNummer, w[0], w[1], w[2], w[3], stufe});
+}
+
+Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen)
+{
+    Transaction t(db, Transaction::Meldung::Still);
+    for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
+        const Summen& s = zellen[i];
+        if (!schreibe(t, schnu[i], stufe, {wert(s[0]), wert(s[1]), wert(s[2]), wert(s[3])}))
+            break;
+    }
+    return t.abschliessen();
+}
+
+Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::array<int, 4>& w)
+{
+    w = {};
+    const auto rs = db.query(selectZeile(), {schNummer, stufe});
+    if (!rs)
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    for (int k = 0; k < 4; ++k)
+        w[k] = int(std::clamp<qint64>(rs->first().integer(QLatin1String(kSpalten[k])), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    return Ergebnis::Erledigt;
+}
+} // namespace Fehlzeiten

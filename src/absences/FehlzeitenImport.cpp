@@ -1,0 +1,110 @@
+#include "absences/FehlzeitenImport.h"
+
+#include "shared/FileHelpers.h"
+#include "shared/globalsModule.h"
+
+#include <QFile>
+
+namespace FehlzeitenImport {
+Fehlzeiten::Summen felder(const QString& zeile1)
+{
+    const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
+    Fehlzeiten::Summen s;
+    for (int k = 0; k < 4; ++k)
+        s[k] = f.value(k + 2);
+    return s;
+}
+
+QString dateiname(const QString& name, const QString& vorname)
+{
+    return QStringLiteral("Vers ") + globalsModule::NameFuerSchDat(name, vorname);
+}
+
+EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
+{
+    EinKlasse e;
+    for (int n : schnu) {
+        std::optional<Fehlzeiten::Summen> zeile;
+        const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
+        if (!rs) {
+            e.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+            return e;
+        }
+        if (!rs->isEmpty()) {
+            const auto r = rs->first();
+            const DateiFund fund = DateiverwaltungUa::PruefeFile(
+                ordner, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
+            QString zeile1;
+            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+            if (gelesen.erledigt())
+                zeile = felder(zeile1);
+            else if (gelesen.fehlgeschlagen())
+                e.unlesbar << gelesen.grund();
+        }
+        e.zeilen << zeile;
+    }
+    return e;
+}
+
+AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe)
+{
+    AlleKlassen a;
+    const auto klassen = db.query(QStringLiteral("SELECT rowid, * FROM Klassen WHERE Jahrgang = ?"), {jhrg});
+    if (!klassen) {
+        a.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        return a;
+    }
+    if (klassen->isEmpty()) {
+        a.ergebnis = Ergebnis::NichtsGefunden;
+        return a;
+    }
+    Transaction t(db, Transaction::Meldung::Still);
+    for (int k = 0; k < klassen->size(); ++k) {
+        const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
+        QString ordner = QStringLiteral("Vers ") + klasse + QLatin1Char('-') + QString::number(hj);
+        bool gefunden = false;
+        QByteArray nativ;
+        DateiverwaltungUa::RecurseFolder(wurzel, ordner, gefunden, &nativ);
+        if (!gefunden)
+            continue;
+        ++a.klassen;
+        const auto schueler =
+            t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
+        if (!schueler) {
+            a.ergebnis = t.abschliessen();
+            return a;
+        }
+        for (int i = 0; i < schueler->size(); ++i) {
+            const auto r = schueler->row(i);
+            const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(
+                nativ, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
+            QString zeile1;
+            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+            if (gelesen.fehlgeschlagen())
+                a.unlesbar << gelesen.grund();
+            if (!gelesen.erledigt() || zeile1.trimmed().isEmpty())
+                continue;
+            const Fehlzeiten::Summen s = felder(zeile1);
+            if (s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty())
+                continue;
+            const std::array<int, 4> w{Fehlzeiten::wert(s[0]), Fehlzeiten::wert(s[1]), Fehlzeiten::wert(s[2]),
+                                       Fehlzeiten::wert(s[3])};
+            if (!Fehlzeiten::schreibe(t, int(r.integer(QStringLiteral("SchNummer"))), stufe, w)) {
+                a.ergebnis = t.abschliessen();
+                return a;
+            }
+            ++a.schueler;
+        }
+    }
+    a.ergebnis = t.abschliessen();
+    return a;
+}
+
+QString unlesbarMeldung(const QStringList& gruende)
+{
+    if (gruende.isEmpty())
+        return {};
+    return QStringLiteral("Nicht alle Dateien konnten gelesen werden; diese wurden übergangen:\n\n") +
+           gruende.join(QLatin1Char('\n'));
+}
+} // namespace FehlzeitenImport

@@ -1,0 +1,64 @@
+#include "competence/FachImport.h"
+
+#include "competence/KompetenzImport.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace FachImport {
+
+QString dateiName(const QString& kompArt, const QString& name, const QString& vorname)
+{
+    return QStringLiteral("Komp") + kompArt + QLatin1Char(' ') + globalsModule::NameFuerSchDat(name, vorname);
+}
+
+int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl)
+{
+    if (auswahl.isEmpty())
+        return 0;
+    if (kompArt.isEmpty()) {
+        // Rows without a grid kind would never be shown again.
+        Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
+        return 0;
+    }
+    int zeilen = 0;
+    int fertig = 0;
+    QStringList unlesbar;
+    auto unlesbarMelden = [&unlesbar] {
+        if (!unlesbar.isEmpty())
+            Dialogs::message(
+                QStringLiteral("Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:"),
+                unlesbar.join(QLatin1Char('\n')));
+    };
+    for (const Schueler& s : auswahl) {
+        const QString ordner = Dialogs::service().chooseFolder(
+            QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
+        if (ordner.isEmpty()) {
+            ++fertig;
+            continue;
+        }
+        // Only the course folders count here; a file in the common folder
+        // itself is no course's.
+        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, dateiName(kompArt, s.name, s.vorname));
+        unlesbar << f.unlesbar;
+        if (!f.kurse.isEmpty()) {
+            Transaction t(db, Transaction::Meldung::Still);
+            KompetenzImport::schreibeKurse(t, s.nummer, stufe, kompArt, f.kurse);
+            if (const Ergebnis r = t.abschliessen(); r.fehlgeschlagen()) {
+                // The run stops here: one message, the pupils before stay stored.
+                KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), s.vorname + QLatin1Char(' ') + s.name,
+                                               {});
+                unlesbarMelden();
+                return zeilen;
+            }
+            zeilen += int(f.kurse.size());
+        }
+        ++fertig;
+        QCoreApplication::processEvents();
+    }
+    unlesbarMelden();
+    return zeilen;
+}
+} // namespace FachImport

@@ -1,0 +1,27 @@
+#pragma once
+#include "shared/Database.h"
+
+#include <QList>
+#include <QString>
+
+// The per-subject window's import of the course teachers' competence files:
+// for each chosen pupil a common folder is asked for; each course folder
+// directly inside it that holds "Komp" + grid kind + " " + the pupil's file
+// name gives one KompetenzenFach row for the course's subject.
+namespace FachImport {
+struct Schueler {
+    int nummer = 0;
+    QString name; // surname as the pupil list shows it
+    QString vorname;
+};
+
+// The course file of a pupil for a grid kind ("KompzIVK MusterEvaMaria.txt").
+QString dateiName(const QString& kompArt, const QString& name, const QString& vorname);
+
+// Imports the files of the pupils, in their order, under the stage code and
+// grid kind; one transaction per pupil. An empty grid kind writes nothing and
+// says so; files that exist but cannot be read are skipped and named in one
+// message at the end; a database error stops the run with one message (the
+// pupils before stay stored). Returns the number of rows written.
+int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl);
+} // namespace FachImport

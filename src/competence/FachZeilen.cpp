@@ -1,0 +1,60 @@
+#include "competence/FachZeilen.h"
+
+namespace FachZeilen {
+namespace {
+const QString kSelect = QStringLiteral(
+    "SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = ? AND KompArt = ? AND Fach = ?");
+
+SqlParams schluessel(const FachSchluessel& k)
+{
+    return {k.schNummer, k.stufe, k.kompArt, k.fach};
+}
+} // namespace
+
+QString fachCode(const QString& eintrag)
+{
+    return eintrag.trimmed();
+}
+
+QStringList faecher(const QString& liste)
+{
+    if (liste.trimmed().isEmpty())
+        return {};
+    return liste.split(QLatin1Char(','));
+}
+
+Ergebnis lesen(Database& db, const FachSchluessel& k, std::array<QString, 4>& komp)
+{
+    komp = {};
+    const auto rs = db.query(kSelect, schluessel(k));
+    if (!rs)
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    const auto r = rs->first();
+    for (int i = 0; i < 4; ++i)
+        komp[i] = r.text(QStringLiteral("Komp%1").arg(i + 1));
+    return Ergebnis::Erledigt;
+}
+
+bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString, 4>& komp)
+{
+    const auto rs = t.query(kSelect, schluessel(k));
+    if (!rs)
+        return false;
+    if (!rs->isEmpty())
+        return t.exec(QStringLiteral("UPDATE KompetenzenFach SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, "
+                                     "KompArt = ?, Fach = ? WHERE rowid = ?"),
+                      {komp[0], komp[1], komp[2], komp[3], k.kompArt, k.fach, rs->first().rowid()});
+    return t.exec(QStringLiteral("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                                 "Fach) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {k.schNummer, k.stufe, k.kompArt, komp[0], komp[1], komp[2], komp[3], k.fach});
+}
+
+Ergebnis speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp)
+{
+    Transaction t(db, Transaction::Meldung::Still);
+    schreibe(t, k, komp);
+    return t.abschliessen();
+}
+} // namespace FachZeilen

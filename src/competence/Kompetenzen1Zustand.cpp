@@ -1,0 +1,162 @@
+#include "competence/Kompetenzen1Zustand.h"
+
+#include "competence/RasterDatei.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+void Kompetenzen1Zustand::laden(const std::array<QString, 4>& komp)
+{
+    stand.unmarkieren();
+    stand.laden(komp);
+    // This window has no overall levels: a stored ninth digit shows nothing
+    // and is written back as "0".
+    stand.kugel = {};
+}
+
+std::array<QString, 4> Kompetenzen1Zustand::KompAuswerten() const
+{
+    std::array<QString, 4> s = stand.auswerten(raster.kompetenz);
+    for (QString& k : s)
+        k[8] = QLatin1Char('0');
+    return s;
+}
+
+void Kompetenzen1Zustand::KompetenzEintrag()
+{
+    stand.listenVorbereiten();
+    stand.kugel = {};
+    geladenFuer.reset();
+    changedat = false;
+}
+
+bool Kompetenzen1Zustand::rasterWaehlen(const QString& name, const QString& fachAnzeige)
+{
+    if (name.isEmpty())
+        return false;
+    // Read first: a grid that cannot be read changes nothing, asks nothing.
+    KompetenzRaster neu = raster;
+    if (!RasterDatei::KompetenzenLesen(name, neu))
+        return false;
+    // The question saves under the old grid, with its competence texts.
+    if (!gesichert(fachAnzeige))
+        return false;
+    raster = neu;
+    KompetenzListe = name;
+    KompetenzEintrag();
+    if (!fachAnzeige.isEmpty()) {
+        Fach = fachAnzeige;
+        if (SchNumber > 0)
+            KompDaten(Fach);
+    }
+    return true;
+}
+
+void Kompetenzen1Zustand::KompDaten(const QString& fach)
+{
+    globalsModule::FuebZusatz = true;
+    if (SchNumber < 1 || raster.KompArt.isEmpty())
+        return;
+    const FachSchluessel k{SchNumber, globalsModule::stufe, raster.KompArt, FachZeilen::fachCode(fach)};
+    stand.unmarkieren();
+    std::array<QString, 4> komp;
+    const Ergebnis r = FachZeilen::lesen(globalsModule::SekIDB, k, komp);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    else if (r.erledigt())
+        laden(komp);
+    geladenFuer = k;
+    changedat = false;
+}
+
+bool Kompetenzen1Zustand::klick(int bereich, int zeile, int spalte)
+{
+    if (!stand.listenBereit || bereich < 1 || bereich > 4 || zeile < 1 || zeile > 8 || spalte < 1 || spalte > 5)
+        return false;
+    stand.klick(bereich, zeile, spalte, false);
+    changedat = true;
+    return true;
+}
+
+bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige)
+{
+    // The shown pupil stays (a row added to or taken from the selection): his
+    // marks stay as they are, saved or not.
+    const bool derselbe = nummer == 0 || nummer == SchNumber;
+    if (derselbe && (fachAnzeige.isEmpty() ||
+                     (geladenFuer && *geladenFuer == FachSchluessel{SchNumber, globalsModule::stufe, raster.KompArt,
+                                                                    FachZeilen::fachCode(fachAnzeige)})))
+        return true;
+    if (!gesichert(fachAnzeige))
+        return false;
+    if (nummer > 0)
+        SchNumber = nummer;
+    if (!fachAnzeige.isEmpty())
+        KompDaten(fachAnzeige);
+    return true;
+}
+
+bool Kompetenzen1Zustand::fachWaehlen(const QString& fachAnzeige)
+{
+    const bool laedt = !fachAnzeige.isEmpty() && SchNumber > 0 && !raster.KompArt.isEmpty();
+    // Nothing is replaced when nothing is loaded: no question then.
+    if (laedt && !gesichert(fachAnzeige))
+        return false;
+    Fach = fachAnzeige;
+    if (laedt)
+        KompDaten(Fach);
+    return true;
+}
+
+std::optional<FachSchluessel> Kompetenzen1Zustand::sicherungsZiel(const QString& fachAnzeige) const
+{
+    if (geladenFuer)
+        return geladenFuer;
+    if (SchNumber < 1 || fachAnzeige.isEmpty())
+        return std::nullopt;
+    return FachSchluessel{SchNumber, globalsModule::stufe, raster.KompArt, FachZeilen::fachCode(fachAnzeige)};
+}
+
+bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
+{
+    if (ziel.kompArt.isEmpty()) {
+        // Rows without a grid kind are never loaded again (and removed at start-up).
+        Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
+        return false;
+    }
+    if (const Ergebnis r = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten()); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund()); // rolled back; the marks stay unsaved on screen
+        return false;
+    }
+    geladenFuer = ziel;
+    changedat = false;
+    return true;
+}
+
+bool Kompetenzen1Zustand::sichern(const QString& fachAnzeige)
+{
+    if (SchNumber < 1 || fachAnzeige.isEmpty())
+        return true;
+    const auto ziel = sicherungsZiel(fachAnzeige);
+    return ziel && KompSpeichern(*ziel);
+}
+
+bool Kompetenzen1Zustand::gesichert(const QString& fachAnzeige)
+{
+    if (!changedat)
+        return true;
+    const auto ziel = sicherungsZiel(fachAnzeige);
+    if (!ziel) {
+        // No pupil or subject the marks could be stored for: nothing to ask.
+        changedat = false;
+        return true;
+    }
+    Question q;
+    q.message = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Nein, weiter");
+    q.cancelCaption = QStringLiteral("Sichern");
+    if (Dialogs::question(q).compare(q.cancelCaption, Qt::CaseInsensitive) == 0 && !KompSpeichern(*ziel))
+        return false;
+    changedat = false;
+    return true;
+}

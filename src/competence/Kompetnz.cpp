@@ -1,0 +1,357 @@
+#include "competence/Kompetnz.h"
+
+#include "competence/KompetnzDruck.h"
+#include "controls/AutoButton.h"
+#include "controls/ListBoxHeader.h"
+#include "controls/ListHover.h"
+#include "printing/RandFelder.h"
+#include "shared/Bilder.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+#include "ui/Factories.h"
+#include "ui/MenuLeiste.h"
+#include "ui/Placement.h"
+#include "ui/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTableWidget>
+
+namespace {
+constexpr int kBreite = 876;
+constexpr int kHoehe = 545;
+// The grid keeps room for a few rows when the window is made low.
+constexpr int kMindestHoehe = kHoehe - 424 + 5 * 26;
+const QColor kRot(0xDE, 0x00, 0x00);
+const QColor kZeileGerade(0xE5, 0xFC, 0xFF);
+const QColor kBereichHell(0xFF, 0xFA, 0xEA);
+const QColor kBereichGelb(0xFF, 0xFF, 0xDC);
+
+const char* const kKoepfe[KompetnzDaten::kSpalten] = {"Name", " ", "--", "-", "o",  "+", "++", " ", "--", "-",
+                                                      "o",    "+", "++", " ", "--", "-", "o",  "+", "++"};
+} // namespace
+
+Kompetnz::Kompetnz() : SingleWindow(QStringLiteral("Kompetnz"), QStringLiteral("Kompetenzen (Zeugnis)"))
+{
+    CreateControls();
+}
+
+Kompetnz::~Kompetnz()
+{
+    m_Listb->disconnect(this);
+}
+
+void Kompetnz::opened()
+{
+    // The grid's own open handler, then the window's.
+    Listb_Open();
+    Event_Open();
+}
+
+QLineEdit* Kompetnz::RandLinks2() const
+{
+    return m_rand->links();
+}
+
+QLineEdit* Kompetnz::RandOben2() const
+{
+    return m_rand->oben();
+}
+
+void Kompetnz::CreateControls()
+{
+    using ui::B, ui::L, ui::T;
+    QWidget* c = ui::content(this, QSize(kBreite, kHoehe), false);
+    const QMenuBar* leiste = ui::installMenuBar(this);
+    // As wide as laid out, as high as the teacher likes; it opens as laid out.
+    c->setMinimumSize(kBreite, kMindestHoehe);
+    c->setMaximumWidth(kBreite);
+    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
+    m_place = new ui::Placement(c, QSize(kBreite, kHoehe));
+    ui::Placement& p = *m_place;
+
+    auto kopf = [&](const char* name, const QString& text, int x, int w) {
+        return p.place(ui::label(c, QLatin1String(name), text, {.bold = true, .colour = kRot}), x, 14, w, 18);
+    };
+    m_StaticText1 = kopf("StaticText1", QStringLiteral("Selbstsicht und Motivation"), 184, 195);
+    m_StaticText3 = kopf("StaticText3", QStringLiteral("Soz.-kommun. Kompetenz"), 398, 187);
+    m_StaticText7 = kopf("StaticText7", QStringLiteral("Lernmethod. Kompetenz"), 611, 182);
+
+    m_StaticText9 = p.place(ui::label(c, QStringLiteral("StaticText9"), QStringLiteral("sichern"),
+                                      {.pixels = 10, .bold = true, .colour = Qt::black}),
+                            716, 520, 61, 17, L | B);
+    m_StaticText11 =
+        p.place(ui::label(c, QStringLiteral("StaticText11"), QStringLiteral("Vor dem Drucken bitte die Daten sichern."),
+                          {.pixels = 11, .bold = true, .colour = Qt::black, .wrap = true}),
+                55, 489, 117, 52, L | B);
+
+    m_rand =
+        new RandFelder(c, QStringLiteral("Rand oben"), QStringLiteral("Rand links"), Qt::AlignHCenter | Qt::AlignTop);
+    p.place(m_rand->links(), 308, 502, 41, 22, L | B);
+    p.place(m_rand->linksText(), 264, 500, 40, 32, L | B);
+    p.place(m_rand->oben(), 391, 502, 42, 22, L | B);
+    // A few pixels wider to the left than laid out: the wider fonts need them.
+    p.place(m_rand->obenText(), 352, 500, 37, 31, L | B);
+
+    m_AutoButton2 = p.place(ui::iconButton(c, QStringLiteral("AutoButton2"), Bilder::Print()), 222, 501, 30, 27, L | B);
+    connect(m_AutoButton2, &AutoButton::Action, this, &Kompetnz::AutoButton2_Action);
+    m_AutoButton3 =
+        p.place(ui::iconButton(c, QStringLiteral("AutoButton3"), Bilder::Screen1()), 184, 501, 28, 25, L | B);
+    connect(m_AutoButton3, &AutoButton::Action, this, &Kompetnz::AutoButton3_Action);
+
+    m_Listb = p.place(new QTableWidget(c), 55, 56, 758, 424, L | T | B);
+    m_Listb->setObjectName(QStringLiteral("Listb"));
+    m_Listb->setColumnCount(KompetnzDaten::kSpalten);
+    m_Listb->setFont(ui::pixelFont(12));
+    m_Listb->horizontalHeader()->hide();
+    m_Listb->verticalHeader()->hide();
+    m_Listb->verticalHeader()->setMinimumSectionSize(10);
+    m_Listb->verticalHeader()->setDefaultSectionSize(26);
+    m_Listb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Name 120 and the spacers 8 wide; the fifteen rating columns share the rest.
+    QHeaderView* spalten = m_Listb->horizontalHeader();
+    spalten->setMinimumSectionSize(4);
+    for (int i = 0; i < KompetnzDaten::kSpalten; ++i) {
+        const bool fest = KompetnzDaten::bereich(i) == 0;
+        spalten->setSectionResizeMode(i, fest ? QHeaderView::Fixed : QHeaderView::Stretch);
+        if (fest)
+            m_Listb->setColumnWidth(i, i == 0 ? 120 : 8);
+    }
+    m_Listb->setGridStyle(Qt::DotLine);
+    m_Listb->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_Listb->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_Listb->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Listb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_Listb->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Listb->setDragEnabled(false);
+    m_Listb->setItemDelegate(new CellBackgroundDelegate(
+        [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
+        m_Listb));
+    connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
+
+    // The strip places itself over the grid whenever it is attached.
+    m_ListBoxHeader1 = new ListBoxHeader(c);
+    m_ListBoxHeader1->setObjectName(QStringLiteral("ListBoxHeader1"));
+    m_ListBoxHeader1->setGeometry(55, 36, 756, 20);
+
+    m_Speichern = p.place(ui::iconButton(c, QStringLiteral("Speichern"), Bilder::DataIn()), 733, 492, 26, 26, L | B);
+    connect(m_Speichern, &AutoButton::Action, this, &Kompetnz::Speichern_Action);
+    m_Ausgang1 = p.place(ui::iconButton(c, QStringLiteral("Ausgang1"), Bilder::Exit1()), 825, 502, 29, 22, L | B);
+    connect(m_Ausgang1, &AutoButton::Action, this, &Kompetnz::Ausgang1_Action);
+    m_Import = p.place(ui::iconButton(c, QStringLiteral("Import"), Bilder::txtin()), 651, 497, 29, 32, L | B);
+    connect(m_Import, &AutoButton::Action, this, &Kompetnz::Import_Action);
+    m_StaticText111 =
+        p.place(ui::label(c, QStringLiteral("StaticText111"),
+                          QStringLiteral("Kompetenzen des letzten Halb-\njahres holen, ohne zu sichern - "
+                                         "\nVorhandenes wird überschrieben."),
+                          {.pixels = 11, .colour = Qt::black, .align = Qt::AlignHCenter | Qt::AlignTop, .wrap = true}),
+                447, 492, 196, 43, L | B);
+}
+
+void Kompetnz::Listb_Open()
+{
+    m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
+    for (const char* h : kKoepfe)
+        m_ListBoxHeader1->Add_Header(QLatin1String(h));
+}
+
+void Kompetnz::Event_Open()
+{
+    m_klass = globalsModule::Klasse;
+    SchEintrag();
+    m_sicher = true;
+    m_rand->zeigen();
+    // Typing goes nowhere by mistake: the margin fields are not the first stop.
+    m_Listb->setFocus();
+    DateiverwaltungUa::WindowToCenter(this);
+}
+
+void Kompetnz::resizeEvent(QResizeEvent* e)
+{
+    SingleWindow::resizeEvent(e);
+    if (m_ListBoxHeader1)
+        m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
+}
+
+// ---- The grid
+
+void Kompetnz::SchEintrag()
+{
+    // Saves and take-overs keep to this half-year, also when another one is
+    // chosen in the start window meanwhile.
+    m_stufe = globalsModule::stufe;
+    m_schnu.clear();
+    m_noten.clear();
+    QList<int> nummern;
+    QList<std::optional<KompetnzDaten::Noten>> werte;
+    Ergebnis e = KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, nummern);
+    if (!e.fehlgeschlagen())
+        e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_stufe, werte);
+    if (e.fehlgeschlagen()) {
+        // An empty grid: a save then cannot clear ratings that were not read.
+        Dialogs::message(e.grund());
+    } else {
+        m_schnu = nummern;
+        for (const auto& w : werte)
+            m_noten << w.value_or(KompetnzDaten::Noten{});
+    }
+    zeilenFuellen();
+    m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
+}
+
+void Kompetnz::zeilenFuellen()
+{
+    m_Listb->clearContents();
+    m_Listb->setRowCount(int(m_schnu.size()));
+    for (int i = 0; i < m_schnu.size(); ++i) {
+        auto* name = new QTableWidgetItem(globalsModule::SchuelerName(m_schnu[i]));
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        name->setForeground(Qt::black);
+        m_Listb->setItem(i, 0, name);
+        // Only the name cell shows the selection; the others keep their colours.
+        for (int c = 1; c < KompetnzDaten::kSpalten; ++c) {
+            auto* zelle = new QTableWidgetItem;
+            zelle->setFlags(Qt::ItemIsEnabled);
+            m_Listb->setItem(i, c, zelle);
+        }
+    }
+}
+
+void Kompetnz::Listb_CellClick(int row, int column)
+{
+    if (row < 0 || row >= m_noten.size())
+        return;
+    // The clicked row becomes the selected one; only its name cell shows it.
+    m_Listb->selectionModel()->select(m_Listb->model()->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (const int b = KompetnzDaten::bereich(column); b > 0) {
+        m_noten[row][b - 1] = KompetnzDaten::noteDerSpalte(column);
+        m_Listb->viewport()->update();
+    }
+    m_sicher = false;
+}
+
+void Kompetnz::paintCell(QPainter* p, const QRect& r, int row, int column, bool selected) const
+{
+    if (!selected)
+        p->fillRect(r.adjusted(1, 1, -1, -1), row % 2 == 0 ? kZeileGerade : QColor(Qt::white));
+    const int b = KompetnzDaten::bereich(column);
+    if (b == 0 && column != 0)
+        p->fillRect(r, Qt::white);
+    else if (b == 2)
+        p->fillRect(r, kBereichGelb);
+    else if (b != 0)
+        p->fillRect(r, kBereichHell);
+    if (b == 0 || row >= m_noten.size() || m_noten[row][b - 1] != KompetnzDaten::noteDerSpalte(column))
+        return;
+    p->fillRect(r, Qt::white);
+    if (const QPixmap* kugel = Bilder::Kugelblau1()) {
+        p->drawPixmap(8, 6, *kugel);
+    } else { // without the picture a drawn ball of its size
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0x30, 0x60, 0xD0));
+        p->drawEllipse(8, 6, 14, 14);
+    }
+}
+
+// ---- Saving, take-over, closing
+
+void Kompetnz::Speichern_Action()
+{
+    const Ergebnis e = KompetnzDaten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, m_noten);
+    if (e.fehlgeschlagen()) {
+        // Nothing was stored: the marks stay unsaved.
+        Dialogs::message(e.grund());
+        return;
+    }
+    m_sicher = true;
+}
+
+void Kompetnz::Import_Action()
+{
+    SchEintrag1();
+}
+
+void Kompetnz::SchEintrag1()
+{
+    const QString vorher = KompetnzDaten::vorigeStufe(m_stufe);
+    if (vorher.isEmpty() || m_schnu.isEmpty())
+        return;
+    QList<std::optional<KompetnzDaten::Noten>> werte;
+    if (const Ergebnis e = KompetnzDaten::noten(globalsModule::SekIDB, m_schnu, vorher, werte); e.fehlgeschlagen()) {
+        Dialogs::message(e.grund());
+        return;
+    }
+    // A pupil without a row of the half-year before keeps what he has.
+    for (int i = 0; i < werte.size() && i < m_noten.size(); ++i)
+        if (werte[i])
+            m_noten[i] = *werte[i];
+    m_Listb->viewport()->update();
+}
+
+bool Kompetnz::Event_CancelClose(bool programmEnde)
+{
+    if (m_sicher)
+        return true;
+    Question q;
+    q.message = QStringLiteral("Sind die Eingaben gespeichert?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Ja, weiter");
+    q.cancelCaption = QStringLiteral("Zurück");
+    if (Dialogs::ask(q)) {
+        m_sicher = true;
+        return true;
+    }
+    return programmEnde;
+}
+
+void Kompetnz::Ausgang1_Action()
+{
+    if (!Event_CancelClose(false))
+        return;
+    m_schliessenErlaubt = true;
+    close();
+}
+
+void Kompetnz::closeEvent(QCloseEvent* e)
+{
+    // The close box is a spontaneous close; closing all windows at the end of
+    // the program is not, and it must not be held up.
+    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    SingleWindow::closeEvent(e);
+}
+
+// ---- Printing
+
+void Kompetnz::AutoButton2_Action()
+{
+    Druck(false);
+}
+
+void Kompetnz::AutoButton3_Action()
+{
+    Druck(true);
+}
+
+void Kompetnz::Druck(bool vorschau)
+{
+    // The stored ratings of the grid's half-year, not the grid.
+    KompetnzDruck::Tabelle t;
+    const Ergebnis e = KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, m_stufe, t);
+    if (e.fehlgeschlagen()) {
+        Dialogs::message(e.grund());
+        return;
+    }
+    KompetnzDruck::drucke(t, vorschau);
+}

@@ -1,0 +1,124 @@
+#include "competence/KompetnzDaten.h"
+
+#include "competence/KompetenzStand.h"
+#include "shared/PupilLists.h"
+
+namespace KompetnzDaten {
+namespace {
+const QString kFueb = QStringLiteral("Fueb");
+const QString kZeile =
+    QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?");
+const QString kKomp[3] = {QStringLiteral("Komp1"), QStringLiteral("Komp2"), QStringLiteral("Komp3")};
+
+Ergebnis datenbankfehler(const Database& db)
+{
+    return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+}
+
+QString ziffer(int note)
+{
+    return QString(QChar(u'0' + (note >= 1 && note <= 5 ? note : 0)));
+}
+} // namespace
+
+int note(const QString& komp)
+{
+    return KompetenzString::ziffer(komp, 9);
+}
+
+QString mitNote(const QString& komp, int n)
+{
+    const QString anfang = komp.size() == 9 ? komp.left(8) : QStringLiteral("00000000");
+    return anfang + ziffer(n);
+}
+
+QString vorigeStufe(const QString& stufe)
+{
+    if (stufe.size() != 3 || !stufe[0].isDigit() || !stufe[1].isDigit() || !stufe[2].isDigit())
+        return {};
+    if (stufe[2] == QLatin1Char('2'))
+        return stufe.left(2) + QLatin1Char('1');
+    const int klasse = stufe.left(2).toInt() - 1;
+    if (klasse < 0)
+        return {};
+    return QStringLiteral("%1").arg(klasse, 2, 10, QLatin1Char('0')) + QLatin1Char('2');
+}
+
+int bereich(int spalte)
+{
+    if (spalte >= 2 && spalte <= 6)
+        return 1;
+    if (spalte >= 8 && spalte <= 12)
+        return 2;
+    if (spalte >= 14 && spalte <= 18)
+        return 3;
+    return 0;
+}
+
+int noteDerSpalte(int spalte)
+{
+    const int b = bereich(spalte);
+    return b == 0 ? 0 : spalte - 6 * (b - 1) - 1;
+}
+
+int spalte(int b, int n)
+{
+    return 6 * (b - 1) + n + 1;
+}
+
+Ergebnis schueler(Database& db, const QString& jhrg, const QString& klasse, QList<int>& nummern)
+{
+    nummern.clear();
+    const auto rs = db.query(QStringLiteral("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? AND Klasse = ? "
+                                            "ORDER BY Name"),
+                             {jhrg, klasse});
+    if (!rs)
+        return datenbankfehler(db);
+    QStringList namen;
+    MenueListboxPopup::SortiereSchueler1(*rs, namen, nummern);
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QList<std::optional<Noten>>& werte)
+{
+    werte.clear();
+    for (int n : nummern) {
+        const auto rs = db.query(kZeile, {n, stufe, kFueb});
+        if (!rs)
+            return datenbankfehler(db);
+        if (rs->isEmpty()) {
+            werte << std::nullopt;
+            continue;
+        }
+        Noten w{};
+        for (int a = 0; a < 3; ++a)
+            w[a] = note(rs->first().text(kKomp[a]));
+        werte << w;
+    }
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte)
+{
+    Transaction t(db, Transaction::Meldung::Still);
+    for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
+        const Noten w = i < werte.size() ? werte[i] : Noten{};
+        // A failed select is never taken for "no row": that would insert a second one.
+        const auto rs = t.query(kZeile, {nummern[i], stufe, kFueb});
+        if (!rs)
+            break;
+        if (!rs->isEmpty()) {
+            const auto r = rs->first();
+            t.exec(QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Komp2 = ?, Komp3 = ? WHERE rowid = ?"),
+                   {mitNote(r.text(kKomp[0]), w[0]), mitNote(r.text(kKomp[1]), w[1]), mitNote(r.text(kKomp[2]), w[2]),
+                    r.rowid()});
+        } else {
+            t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Zusatz) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {nummern[i], stufe, kFueb, mitNote({}, w[0]), mitNote({}, w[1]), mitNote({}, w[2]),
+                    QStringLiteral("")});
+        }
+    }
+    return t.abschliessen();
+}
+} // namespace KompetnzDaten

@@ -1,0 +1,48 @@
+#pragma once
+#include "shared/Database.h"
+#include "shared/Ergebnis.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The report ratings of the three cross-subject areas: one per pupil and
+// area, 1 ("--") to 5 ("++"), 0 = none. A rating is the ninth character of
+// Komp1, Komp2 or Komp3 of the pupil's "Fueb" row of table Kompetenzen for a
+// stage code; the first eight characters belong to the competence window.
+namespace KompetnzDaten {
+using Noten = std::array<int, 3>; // areas 1..3
+
+// The rating a stored string holds: its ninth character "1".."5", else 0
+// (too short, NULL, no digit, or a digit outside the scale).
+int note(const QString& komp);
+// The string stored for a rating: the first eight characters of a
+// nine-character string kept, any other replaced by "00000000", then the
+// rating's digit.
+QString mitNote(const QString& komp, int note);
+// The stage code of the half-year before: "072" -> "071", "071" -> "062",
+// "051" -> "042". "" for a text that is no stage code.
+QString vorigeStufe(const QString& stufe);
+
+// The rating grid's columns: 0 the name, 1, 7 and 13 narrow spacers, then the
+// ratings 1..5 of area 1 in 2..6, of area 2 in 8..12, of area 3 in 14..18.
+inline constexpr int kSpalten = 19;
+int bereich(int spalte);       // 1..3 for a rating column, else 0
+int noteDerSpalte(int spalte); // 1..5 for a rating column, else 0
+int spalte(int bereich, int note);
+
+// The pupils of the class (year group and class name), in the order of the
+// pupil lists. Fehler ("Datenbankfehler: ...") when the select fails.
+Ergebnis schueler(Database& db, const QString& jhrg, const QString& klasse, QList<int>& nummern);
+// Each pupil's ratings under the stage code, from his first "Fueb" row;
+// nullopt for a pupil without one. Fehler when a select fails (the list is
+// then incomplete).
+Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QList<std::optional<Noten>>& werte);
+// Writes every pupil's ratings under the stage code in one transaction: his
+// first "Fueb" row is edited (Komp1..Komp3 only), a pupil without one gets a
+// row, also when he has no rating. The first failing statement rolls all back:
+// Fehler with "Datenbankfehler: ...".
+Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte);
+} // namespace KompetnzDaten

@@ -1,0 +1,28 @@
+#pragma once
+#include <QFrame>
+#include <QImage>
+
+class QMimeData;
+
+// A picture well: takes a dropped picture or picture file (the types of
+// SchuelerBild) and shows its thumbnail. A file it cannot read empties it.
+class BildMulde : public QFrame {
+    Q_OBJECT
+public:
+    explicit BildMulde(QWidget* parent = nullptr);
+    const QImage& bild() const { return m_bild; }
+    void setBild(const QImage& bild);
+    // What a drop of these data does: true when they offered a file or a
+    // picture (the well then holds its thumbnail, or nothing).
+    bool nimm(const QMimeData* daten);
+    static bool nimmtAn(const QMimeData* daten);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QImage m_bild;
+};

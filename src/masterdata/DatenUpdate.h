@@ -1,0 +1,41 @@
+#pragma once
+#include "shared/Ergebnis.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Takes chosen data groups over from another database of the class into the
+// open class database: the pupils as a whole, and for one half-year the report
+// remarks, the absence totals and the cross-subject competences.
+namespace DatenUpdate {
+struct Auswahl {
+    bool schuelerdaten = false;
+    bool bemerkungen = false;
+    bool versaeumnisse = false;
+    bool kompetenzen = false;
+    bool leer() const { return !schuelerdaten && !bemerkungen && !versaeumnisse && !kompetenzen; }
+};
+
+// The half-year popup: the class's four stage codes (Kls 1 to 4) as "7/1".
+QStringList halbjahre(const QStringList& kls);
+// Index of the preselected row: the class's current half-year.
+int vorwahl(int klStufe, int hj);
+// The stage code of a popup row: "7/1" gives "071", "10/2" gives "102".
+QString stufeAusZeile(const QString& zeile);
+
+// Copies the ticked groups from source into target in one transaction, in the
+// order pupils, remarks, absences, competences. A group whose source has no
+// row changes nothing; a pupil without a remark row in the source keeps his.
+// A database error fails the whole run: nothing of it remains.
+Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
+
+// The message when no group is ticked.
+QString nichtsGewaehlt();
+// One update run into globalsModule::SekIDB with its questions: the chooser of
+// the source (the open database itself is refused), the backup offer, the
+// source opened plain, else with the class key, and only read. NichtsGefunden
+// when the chooser was cancelled.
+Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile);
+} // namespace DatenUpdate

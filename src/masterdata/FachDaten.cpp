@@ -1,0 +1,165 @@
+#include "masterdata/FachDaten.h"
+
+#include "shared/Database.h"
+#include "shared/DialogHelpers.h"
+#include "shared/Dialogs.h"
+#include "shared/FileTypes.h"
+#include "shared/GermanSort.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <numeric>
+
+namespace FachDaten {
+namespace {
+Fach ausZeile(const ResultSet::Row& r)
+{
+    return {r.rowid(), int(r.integer(QStringLiteral("FachNummer"))), r.text(QStringLiteral("FachKuerzel")),
+            r.text(QStringLiteral("FachName"))};
+}
+
+// Characters as a reader sees them: "ü" counts once, also when it is stored
+// as "u" with a combining mark.
+int zeichenzahl(const QString& s)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+// The largest subject number; nullopt when the query failed.
+std::optional<qint64> hoechsteNummer(Transaction& t)
+{
+    auto rs = t.query(QStringLiteral("SELECT MAX(FachNummer) AS m FROM Faecher"));
+    if (!rs)
+        return std::nullopt;
+    return rs->isEmpty() ? 0 : rs->first().integer(QStringLiteral("m"));
+}
+} // namespace
+
+int vergleiche(const QString& a, const QString& b)
+{
+    return GermanSort::less(GermanSort::foldAll(b), GermanSort::foldAll(a)) ? 1 : -1;
+}
+
+QList<Fach> liste()
+{
+    QList<Fach> out;
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher ORDER BY FachName"));
+    if (!rs)
+        return out;
+    QStringList formen;
+    for (int i = 0; i < rs->size(); ++i) {
+        out << ausZeile(rs->row(i));
+        formen << GermanSort::foldAll(out.last().name);
+    }
+    QList<int> ordnung(out.size());
+    std::iota(ordnung.begin(), ordnung.end(), 0);
+    std::stable_sort(ordnung.begin(), ordnung.end(),
+                     [&](int x, int y) { return GermanSort::less(formen[x], formen[y]); });
+    QList<Fach> sortiert;
+    for (int i : ordnung)
+        sortiert << out[i];
+    return sortiert;
+}
+
+std::optional<Fach> lade(qint64 rowid)
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher WHERE rowid = ?"), {rowid});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return ausZeile(rs->first());
+}
+
+QString kuerzelFehler(const QString& kuerzel)
+{
+    if (kuerzel.contains(QLatin1Char('/')))
+        return QStringLiteral("Das Zeichen '/' darf nicht im Kürzel benutzt werden.");
+    if (zeichenzahl(kuerzel) != 3)
+        return QStringLiteral("Das Fachkürzel ") + kuerzel + QStringLiteral(" ist ungültig; es muss 3-stellig sein.");
+    return {};
+}
+
+Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fach& gespeichert)
+{
+    const QString fehler = kuerzelFehler(kuerzel);
+    if (!fehler.isEmpty())
+        return Ergebnis::fehler(fehler);
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    Fach f{rowid, 0, kuerzel, name};
+    if (rowid == 0) {
+        if (const auto hoechste = hoechsteNummer(t)) {
+            f.nummer = int(*hoechste + 1);
+            if (t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
+                       {f.nummer, kuerzel, name}))
+                f.rowid = globalsModule::SekIDB.lastInsertRowId();
+        }
+    } else {
+        auto rs = t.query(QStringLiteral("SELECT rowid, FachNummer FROM Faecher WHERE rowid = ?"), {rowid});
+        if (rs && rs->isEmpty()) {
+            t.rollback();
+            return Ergebnis::fehler(
+                QStringLiteral("Das Fach ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
+        }
+        if (rs) {
+            f.nummer = int(rs->first().integer(QStringLiteral("FachNummer")));
+            t.exec(QStringLiteral("UPDATE Faecher SET FachKuerzel = ?, FachName = ? WHERE rowid = ?"),
+                   {kuerzel, name, rowid});
+        }
+    }
+    const Ergebnis e = t.abschliessen();
+    if (e.erledigt())
+        gespeichert = f;
+    return e;
+}
+
+QList<ImportFach> importZeilen(const QString& text)
+{
+    QList<ImportFach> out;
+    for (const QString& zeile : TextCodec::splitLines(text)) {
+        const QStringList f = globalsModule::zerlege(zeile, QStringLiteral(";"));
+        if (f.isEmpty())
+            continue;
+        out << ImportFach{f.value(0), f.value(1), f.value(2)};
+    }
+    return out;
+}
+
+Ergebnis importiere(const QList<ImportFach>& faecher)
+{
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    if (const auto hoechste = hoechsteNummer(t)) {
+        qint64 nummer = *hoechste;
+        for (const ImportFach& f : faecher)
+            if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachName, FachKuerzel, FachZusatz) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {++nummer, f.name, f.kuerzel, f.zusatz}))
+                break;
+    }
+    return t.abschliessen();
+}
+
+Ergebnis Fachimport()
+{
+    if (!DateiverwaltungUa::ConfirmImport(QStringLiteral("Fächer")))
+        return Ergebnis::NichtsGefunden;
+    const QString pfad = Dialogs::service().openFile(QStringLiteral("Fächer importieren"),
+                                                     fileTypeFilter(QStringLiteral("text")), QString());
+    if (pfad.isEmpty())
+        return Ergebnis::NichtsGefunden;
+    QString text;
+    const Ergebnis gelesen = TextCodec::readFile(pfad, TextEncoding::WindowsLatin1, text);
+    if (gelesen.nichtsGefunden())
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));
+    if (gelesen.fehlgeschlagen())
+        return gelesen;
+    return importiere(importZeilen(text));
+}
+} // namespace FachDaten

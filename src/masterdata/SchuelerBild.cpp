@@ -1,0 +1,85 @@
+#include "masterdata/SchuelerBild.h"
+
+#include "shared/FileHelpers.h"
+#include "shared/FileTypes.h"
+#include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace SchuelerBild {
+namespace {
+const char* const kTypen[] = {"image/jpeg", "image/gif", "image/pict", "image/png", "image/tiff", "image/x-bmp"};
+const QString kOrdner = QStringLiteral("Bilder");
+
+Ergebnis fehler(const QString& grund)
+{
+    return Ergebnis::fehler(QStringLiteral("Das Bild konnte nicht gespeichert werden. ") + grund);
+}
+} // namespace
+
+QStringList endungen()
+{
+    QStringList e;
+    for (const char* t : kTypen)
+        if (const FileType* ft = fileTypeByName(QLatin1String(t)))
+            e << ft->endings();
+    return e;
+}
+
+bool nimmtDatei(const QString& pfad)
+{
+    return endungen().contains(QFileInfo(pfad).suffix().toLower());
+}
+
+QImage ausDatei(const QString& pfad)
+{
+    QImageReader r(pfad);
+    r.setAutoTransform(true);
+    return globalsModule::GetThumbnail(r.read());
+}
+
+QString dateiName(const QString& name, const QString& vorname)
+{
+    QString n = name + vorname.left(2);
+    n.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return n + QStringLiteral(".jpg");
+}
+
+QString pfad(const QString& name, const QString& vorname)
+{
+    return QDir(ProgramFolder::child(kOrdner)).filePath(dateiName(name, vorname));
+}
+
+Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname)
+{
+    if (bild.isNull())
+        return Ergebnis::NichtsGefunden;
+    if (name.trimmed().isEmpty())
+        return Ergebnis::fehler(
+            QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
+    // JPEG has no transparency: the thumbnail's empty corners become white.
+    QImage flach(bild.size(), QImage::Format_RGB32);
+    flach.fill(Qt::white);
+    {
+        QPainter p(&flach);
+        p.drawImage(0, 0, bild);
+    }
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter w(&puffer, "jpeg");
+    if (!w.write(flach))
+        return fehler(w.errorString());
+    const QString ordner = ProgramFolder::child(kOrdner);
+    if (!QDir().mkpath(ordner))
+        return fehler(
+            QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
+    return TextCodec::writeBytes(pfad(name, vorname), jpeg);
+}
+} // namespace SchuelerBild

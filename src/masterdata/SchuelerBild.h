@@ -1,0 +1,28 @@
+#pragma once
+#include "shared/Ergebnis.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// The pupil's picture: a dropped picture becomes a thumbnail, which is saved
+// as a JPEG file in the folder "Bilder" of the program folder.
+namespace SchuelerBild {
+// The endings of the picture files the well accepts (JPEG, GIF, PICT, PNG,
+// TIFF, BMP), lower case without a point.
+QStringList endungen();
+bool nimmtDatei(const QString& pfad);
+// The thumbnail of a picture file; a null image when it cannot be read (PICT).
+QImage ausDatei(const QString& pfad);
+
+// Surname + the first two characters of the first name + ".jpg", a "/" in
+// either replaced by "-" so the file stays in "Bilder".
+QString dateiName(const QString& name, const QString& vorname);
+// The path the picture is saved under.
+QString pfad(const QString& name, const QString& vorname);
+
+// Writes the thumbnail as JPEG, replacing an earlier file only when the new
+// one is whole. An empty well: NichtsGefunden; an empty surname and a failed
+// write fail with the reason, and nothing is written.
+Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname);
+} // namespace SchuelerBild

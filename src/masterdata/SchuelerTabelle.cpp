@@ -1,0 +1,118 @@
+#include "masterdata/SchuelerTabelle.h"
+
+#include "shared/Database.h"
+#include "shared/globalsModule.h"
+
+#include <algorithm>
+
+namespace SchuelerTabelle {
+namespace {
+const QString kZeile = QStringLiteral("SELECT rowid, * FROM Schueler WHERE SchNummer = ?");
+
+// Tables whose rows name a pupil and outlive the pupil's delete.
+const char* const kNummernTabellen[] = {"Schueler", "ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"};
+} // namespace
+
+bool istWeiblich(const QString& geschl)
+{
+    return geschl.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0;
+}
+
+bool istInklusion(const QString& status)
+{
+    return !status.isEmpty();
+}
+
+QString vornameAnzeige(const QString& vorname)
+{
+    if (vorname.endsWith(QLatin1Char(' ')))
+        return vorname.left(vorname.size() - 1) + QLatin1Char('#');
+    return vorname;
+}
+
+QString vornameAusFeld(const QString& feld)
+{
+    if (feld.endsWith(QLatin1Char('#')))
+        return feld.left(feld.size() - 1) + QLatin1Char(' ');
+    return feld;
+}
+
+std::optional<Schueler> lade(int nummer)
+{
+    auto rs = globalsModule::SekIDB.query(kZeile, {nummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    const auto r = rs->first();
+    Schueler s;
+    s.nummer = int(r.integer(QStringLiteral("SchNummer")));
+    s.name = r.text(QStringLiteral("Name"));
+    s.vorname = r.text(QStringLiteral("Vorname"));
+    s.geschl = r.text(QStringLiteral("Geschl"));
+    s.klasse = r.text(QStringLiteral("Klasse"));
+    s.inklusion = istInklusion(r.text(QStringLiteral("Status")));
+    return s;
+}
+
+int naechsteNummer(Transaction& t)
+{
+    qint64 hoechste = 0;
+    for (const char* tabelle : kNummernTabellen) {
+        const QString name = QLatin1String(tabelle);
+        if (name != QLatin1String("Schueler") && !t.tableExists(name)) {
+            if (!t.ok())
+                return 0;
+            continue;
+        }
+        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + name);
+        if (!rs)
+            return 0;
+        if (!rs->isEmpty())
+            hoechste = std::max(hoechste, rs->first().integer(QStringLiteral("m")));
+    }
+    return int(hoechste + 1);
+}
+
+bool loesche(Transaction& t, int nummer)
+{
+    for (const char* tabelle : {"KurseSch", "Schueler", "NiveauSch", "Fremdsprachen"})
+        if (!t.exec(QStringLiteral("DELETE FROM %1 WHERE SchNummer = ?").arg(QLatin1String(tabelle)), {nummer}))
+            return false;
+    return true;
+}
+
+Ergebnis loescheSchueler(const QList<int>& nummern)
+{
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    for (int n : nummern)
+        if (!loesche(t, n))
+            break;
+    return t.abschliessen();
+}
+
+Gespeichert speichere(const Schueler& s, const QString& jahrgang)
+{
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    if (s.nummer == 0) {
+        const int neu = naechsteNummer(t);
+        const QVariant status = s.inklusion ? QVariant(QStringLiteral("I")) : QVariant();
+        if (neu > 0)
+            t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, "
+                                  "Status) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {neu, s.vorname, s.name, s.geschl, s.klasse, jahrgang, status});
+        return {t.abschliessen(), neu, true};
+    }
+    auto rs = t.query(kZeile, {s.nummer});
+    if (rs && rs->isEmpty()) {
+        t.rollback();
+        return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
+                                                "nichts gespeichert.")),
+                s.nummer};
+    }
+    if (rs)
+        t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "
+                              "WHERE rowid = ?"),
+               {s.name, s.vorname, s.geschl, s.klasse, s.inklusion ? QStringLiteral("I") : QString(QLatin1String("")),
+                rs->first().rowid()});
+    return {t.abschliessen(), s.nummer};
+}
+} // namespace SchuelerTabelle

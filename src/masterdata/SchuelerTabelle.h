@@ -1,0 +1,59 @@
+#pragma once
+#include "shared/Ergebnis.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Transaction;
+
+// The rules of table Schueler: numbers, sex, inclusion, loading, saving and
+// deleting a pupil. Everything runs on globalsModule::SekIDB.
+namespace SchuelerTabelle {
+// What the pupil form shows and writes of a row.
+struct Schueler {
+    int nummer = 0; // 0 = a new pupil
+    QString name;
+    QString vorname; // as stored (a trailing blank is kept)
+    QString geschl;
+    QString klasse;
+    bool inklusion = false;
+    bool operator==(const Schueler&) const = default;
+};
+
+// "W" in any case means female; every other value male.
+bool istWeiblich(const QString& geschl);
+// Any non-empty Status marks an inclusion pupil.
+bool istInklusion(const QString& status);
+
+// The form shows a first name's trailing blank as "#" so that it can be seen;
+// saving turns that "#" back into the blank.
+QString vornameAnzeige(const QString& vorname);
+QString vornameAusFeld(const QString& feld);
+
+// The pupil's first row; nullopt when there is none.
+std::optional<Schueler> lade(int nummer);
+
+// 1 + the largest pupil number still in use: in Schueler and in the tables
+// that keep rows of deleted pupils (ZBemerkung, Kompetenzen, KompetenzenFach,
+// FehlzSch, those present), so a new pupil inherits no one's remarks or
+// absences. 0 when a query failed (the transaction has then failed).
+int naechsteNummer(Transaction& t);
+
+// The pupil's rows in KurseSch, Schueler, NiveauSch and Fremdsprachen, in this
+// order. False when a statement failed (the transaction is rolled back).
+bool loesche(Transaction& t, int nummer);
+// Deletes the pupils in one transaction; nothing remains of a failed delete.
+Ergebnis loescheSchueler(const QList<int>& nummern);
+
+struct Gespeichert {
+    Ergebnis ergebnis;
+    int nummer = 0;   // the saved pupil's number
+    bool neu = false; // a pupil was inserted
+};
+// Saves in one transaction: nummer 0 inserts a pupil of the year group (Status
+// "I" only when ticked), otherwise edits that pupil's row (Status "I" or "").
+// A pupil whose row has gone meanwhile fails and nothing is written.
+Gespeichert speichere(const Schueler& s, const QString& jahrgang);
+} // namespace SchuelerTabelle

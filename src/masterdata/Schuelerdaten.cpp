@@ -1,0 +1,338 @@
+#include "masterdata/Schuelerdaten.h"
+
+#include "controls/AutoButton.h"
+#include "masterdata/BildMulde.h"
+#include "masterdata/SchuelerBild.h"
+#include "masterdata/SchuelerTabelle.h"
+#include "shared/Bilder.h"
+#include "shared/DialogHelpers.h"
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+#include "ui/Factories.h"
+#include "ui/ListControls.h"
+#include "ui/MenuLeiste.h"
+#include "ui/Placement.h"
+#include "ui/Preview1.h"
+#include "ui/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+const QString kID = QStringLiteral("ID");
+const QString kBildHilfe = QStringLiteral("Bildimport per 'drag and drop'");
+
+// The text window of the shared services, closed with this window.
+void textfensterSchliessen()
+{
+    if (globalsModule::windowisopen)
+        if (Preview1* p = Preview1::existing())
+            p->close();
+}
+} // namespace
+
+Schuelerdaten::Schuelerdaten() : SingleWindow(QStringLiteral("Schuelerdaten"), QStringLiteral("Schüler"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    CreateControls();
+    FuelleSchListbox(); // the list's opening
+    Event_Open();
+}
+
+Schuelerdaten::~Schuelerdaten() = default;
+
+QLabel* Schuelerdaten::st(int i) const
+{
+    return m_st.value(i);
+}
+
+// ---- Layout
+
+void Schuelerdaten::CreateControls()
+{
+    using ui::B, ui::L, ui::R, ui::T;
+    QWidget* c = ui::content(this, QSize(574, 521), true);
+    ui::installMenuBar(this);
+    auto* plan = new ui::Placement(c, c->size());
+    const QColor rot(0xFF, 0x00, 0x00);
+    auto beschriftung = [&](int index, const QString& text, const QRect& r, const ui::Look& look) {
+        QLabel* l = plan->place(ui::label(c, QStringLiteral("st%1").arg(index), text, look), r);
+        m_st.insert(index, l);
+        return l;
+    };
+    auto feld = [&](const char* name, const QRect& r) { return plan->place(ui::lineEdit(c, QLatin1String(name)), r); };
+    auto knopf = [&](const char* name, const QPixmap* bild, const QRect& r, unsigned halt) {
+        return plan->place(ui::iconButton(c, QLatin1String(name), bild), r, halt);
+    };
+
+    m_TabPanel1 = plan->place(new QTabWidget(c), 201, 14, 353, 431);
+    m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    m_TabPanel1->addTab(new QWidget, QStringLiteral("Schülerdaten"));
+    connect(m_TabPanel1, &QTabWidget::currentChanged, this, &Schuelerdaten::TabPanel1_Change);
+
+    // The controls of the tab's only page lie above it, in window coordinates.
+    beschriftung(0, QStringLiteral("Name"), {216, 58, 78, 20}, {.colour = rot, .align = Qt::AlignVCenter});
+    beschriftung(1, QStringLiteral("Vorname"), {216, 83, 78, 20}, {.colour = rot, .align = Qt::AlignVCenter});
+    beschriftung(8, QStringLiteral("Klasse"), {244, 133, 47, 20}, {.colour = rot, .align = Qt::AlignVCenter});
+    beschriftung(3, QStringLiteral("m/w"), {236, 107, 56, 20}, {.colour = rot, .align = Qt::AlignCenter});
+    m_Status =
+        plan->place(ui::checkBox(c, QStringLiteral("Status"), QStringLiteral("Inklusionsschüler")), 381, 139, 137, 20);
+    m_SchName = feld("SchName", {296, 58, 220, 22});
+    m_SchVorname = feld("SchVorname", {296, 82, 220, 22});
+    m_SchKlasse = feld("SchKlasse", {296, 133, 54, 22});
+    m_SchGeschl = feld("SchGeschl", {296, 106, 29, 22});
+    beschriftung(38, QStringLiteral("Schüler\nlöschen"), {232, 392, 52, 33},
+                 {.pixels = 11, .align = Qt::AlignHCenter | Qt::AlignTop});
+
+    m_SchBild = plan->place(new BildMulde(c), 232, 180, 106, 118);
+    m_SchBild->setObjectName(QStringLiteral("SchBild"));
+    m_SchBild->setToolTip(kBildHilfe);
+    m_BevelButton11 = plan->place(
+        ui::toolButton(c, QStringLiteral("BevelButton11"), Bilder::txtout() ? QIcon(*Bilder::txtout()) : QIcon()), 340,
+        261, 31, 35);
+    m_BevelButton11->setToolTip(kBildHilfe);
+    connect(m_BevelButton11, &QToolButton::clicked, this, &Schuelerdaten::BevelButton11_Action);
+    m_StaticText11 = plan->place(ui::label(c, QStringLiteral("StaticText11"), QStringLiteral("Bild sichern"),
+                                           {.pixels = 9,
+                                            .bold = true,
+                                            .colour = QColor(0x00, 0x80, 0x00),
+                                            .align = Qt::AlignLeft | Qt::AlignVCenter,
+                                            .wrap = true}),
+                                 379, 275, 42, 20);
+    m_StaticText11->setToolTip(kBildHilfe);
+    // Its two lines need a little more room than the layout gives.
+    if (const int h = m_StaticText11->heightForWidth(42); h > 20)
+        plan->move(m_StaticText11, QRect(379, 275, 42, h));
+    m_SchNummer = plan->place(ui::label(c, QStringLiteral("SchNummer"), kID, {.pixels = 11, .align = Qt::AlignCenter}),
+                              340, 180, 43, 20);
+    m_SchNummer->setEnabled(false);
+    beschriftung(39, QStringLiteral("neuer Schüler"), {461, 243, 52, 33},
+                 {.pixels = 11,
+                  .bold = true,
+                  .colour = QColor(0x00, 0x80, 0x40),
+                  .align = Qt::AlignHCenter | Qt::AlignTop,
+                  .wrap = true});
+    m_StaticText3 = plan->place(ui::label(c, QStringLiteral("StaticText3"), QStringLiteral("sichern"),
+                                          {.pixels = 11, .bold = true, .align = Qt::AlignCenter}),
+                                461, 395, 57, 14);
+    m_SchSpeichern = knopf("SchSpeichern", Bilder::DataIn(), {474, 363, 26, 26}, L | B);
+    m_SchLoesch = knopf("SchLoesch", Bilder::DataDel(), {244, 363, 26, 26}, L | B);
+    m_SchNeu = knopf("SchNeu", Bilder::user_add(), {471, 212, 26, 26}, L | B);
+    connect(m_SchSpeichern, &AutoButton::Action, this, &Schuelerdaten::SchSpeichern_Action);
+    connect(m_SchLoesch, &AutoButton::Action, this, &Schuelerdaten::SchLoesch_Action);
+    connect(m_SchNeu, &AutoButton::Action, this, &Schuelerdaten::SchNeu_Action);
+    // Nothing is chosen yet: saving waits for a pupil or "neuer Schüler".
+    m_SchSpeichern->setEnabled(false);
+
+    m_SchuelerList = plan->place(new QTreeWidget(c), 13, 15, 176, 433, L | T | B);
+    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
+    m_SchuelerList->setColumnCount(3);
+    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
+    m_SchuelerList->setColumnHidden(0, true);
+    m_SchuelerList->setColumnWidth(1, 90);
+    m_SchuelerList->header()->setSectionResizeMode(QHeaderView::Fixed);
+    m_SchuelerList->header()->setStretchLastSection(true);
+    m_SchuelerList->setRootIsDecorated(false);
+    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_SchuelerList->setAlternatingRowColors(true);
+    m_SchuelerList->installEventFilter(this);
+    connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Schuelerdaten::SchuelerList_Change);
+
+    m_Ausgang11 = knopf("Ausgang11", Bilder::Exit1(), {525, 479, 29, 22}, R | B);
+    connect(m_Ausgang11, &AutoButton::Action, this, &Schuelerdaten::Ausgang11_Action);
+
+    m_SchName->installEventFilter(this);
+    m_SchVorname->installEventFilter(this);
+    setTabOrder(m_Status, m_SchName);
+    setTabOrder(m_SchName, m_SchVorname);
+    setTabOrder(m_SchVorname, m_SchKlasse);
+    setTabOrder(m_SchKlasse, m_SchGeschl);
+}
+
+void Schuelerdaten::Event_Open()
+{
+    m_SchBild->setVisible(true);
+    m_BevelButton11->setVisible(true);
+    m_StaticText11->setVisible(true);
+    m_SchuelerList->setFocus();
+    adjustSize(); // the size the menu bar and the content give, before centring
+    DateiverwaltungUa::WindowToCenter(this);
+}
+
+// ---- List
+
+int Schuelerdaten::aktuelleZeile() const
+{
+    QTreeWidgetItem* item = m_SchuelerList->currentItem();
+    if (!item || !item->isSelected()) {
+        const QList<QTreeWidgetItem*> gewaehlt = m_SchuelerList->selectedItems();
+        item = gewaehlt.isEmpty() ? nullptr : gewaehlt.first();
+    }
+    return item ? m_SchuelerList->indexOfTopLevelItem(item) : -1;
+}
+
+void Schuelerdaten::FuelleSchListbox()
+{
+    int anzahl = 0;
+    MenueListboxPopup::ListFuellSch(m_SchuelerList, anzahl);
+}
+
+void Schuelerdaten::SchuelerList_Change()
+{
+    const int zeile = aktuelleZeile();
+    if (zeile < 0)
+        return;
+    SchNumber = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
+    SchClearData();
+    SchDaten();
+    m_SchSpeichern->setEnabled(true);
+}
+
+bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return SingleWindow::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (watched == m_SchuelerList) {
+        // A letter marks the pupils whose surname begins with it; arrows and
+        // the other keys keep their usual meaning.
+        const QString t = k->text();
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || t.isEmpty() || !t.at(0).isPrint())
+            return false;
+        MenueListboxPopup::LocateSchueler(m_SchuelerList, t);
+        return true;
+    }
+    if (watched == m_SchName && k->key() == Qt::Key_Down)
+        m_SchVorname->setFocus();
+    else if (watched == m_SchVorname && k->key() == Qt::Key_Up)
+        m_SchName->setFocus();
+    return false;
+}
+
+// ---- Form
+
+void Schuelerdaten::SchClearData()
+{
+    m_SchName->clear();
+    m_SchVorname->clear();
+    m_SchGeschl->clear();
+    m_SchKlasse->clear();
+    m_SchNummer->clear();
+    m_Status->setChecked(false);
+}
+
+void Schuelerdaten::SchDaten()
+{
+    const int zeile = aktuelleZeile();
+    if (zeile < 0)
+        return;
+    SchNumber = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
+    const std::optional<SchuelerTabelle::Schueler> s = SchuelerTabelle::lade(SchNumber);
+    if (!s)
+        return;
+    SchNumber = s->nummer;
+    m_SchNummer->setText(QString::number(s->nummer));
+    m_SchName->setText(s->name);
+    m_SchVorname->setText(SchuelerTabelle::vornameAnzeige(s->vorname));
+    m_SchGeschl->setText(s->geschl);
+    m_SchKlasse->setText(s->klasse);
+    m_Status->setChecked(s->inklusion);
+}
+
+void Schuelerdaten::SchNeu_Action()
+{
+    SchClearData();
+    m_SchSpeichern->setEnabled(true);
+    m_SchLoesch->setEnabled(false);
+}
+
+void Schuelerdaten::SchSpeichern_Action()
+{
+    SchSpeichere();
+}
+
+void Schuelerdaten::SchSpeichere()
+{
+    if (m_TabPanel1->currentIndex() != 0)
+        return;
+    if (!DateiverwaltungUa::CheckEingabe({m_SchName, m_SchVorname},
+                                         {QStringLiteral("Name"), QStringLiteral("Vorname")}))
+        return;
+    // Empty: a new pupil; a number: the shown pupil; "ID": nothing chosen.
+    const QString label = m_SchNummer->text();
+    const int n = label.toInt();
+    if (!label.isEmpty() && n <= 0)
+        return;
+    SchuelerTabelle::Schueler s;
+    s.nummer = label.isEmpty() ? 0 : n;
+    s.name = m_SchName->text();
+    s.vorname = SchuelerTabelle::vornameAusFeld(m_SchVorname->text());
+    s.geschl = m_SchGeschl->text();
+    s.klasse = m_SchKlasse->text();
+    s.inklusion = m_Status->isChecked();
+    const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg);
+    if (e.ergebnis.fehlgeschlagen()) {
+        Dialogs::message(e.ergebnis.grund());
+        return;
+    }
+    if (!e.neu)
+        return;
+    // The new pupil is now the shown one: a second save edits it.
+    SchNumber = e.nummer;
+    m_SchNummer->setText(QString::number(e.nummer));
+    const QSignalBlocker still(m_SchuelerList);
+    FuelleSchListbox();
+    for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+        if (m_SchuelerList->topLevelItem(i)->text(0).toInt() == e.nummer) {
+            m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
+            m_SchuelerList->scrollToItem(m_SchuelerList->topLevelItem(i));
+        }
+}
+
+void Schuelerdaten::SchLoesch_Action()
+{
+    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler ")))
+        return;
+    QList<int> nummern;
+    for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+        if (m_SchuelerList->topLevelItem(i)->isSelected())
+            nummern << m_SchuelerList->topLevelItem(i)->text(0).toInt();
+    const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    FuelleSchListbox();
+}
+
+void Schuelerdaten::BevelButton11_Action()
+{
+    const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_SchName->text(),
+                                               SchuelerTabelle::vornameAusFeld(m_SchVorname->text()));
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+}
+
+void Schuelerdaten::TabPanel1_Change()
+{
+    textfensterSchliessen();
+    SchClearData();
+    SchDaten();
+}
+
+void Schuelerdaten::Ausgang11_Action()
+{
+    close();
+}
+
+void Schuelerdaten::closeEvent(QCloseEvent* e)
+{
+    textfensterSchliessen();
+    SingleWindow::closeEvent(e);
+}

@@ -1,0 +1,143 @@
+#include "notes/AnmDruck.h"
+
+#include "notes/AnmerkungDatei.h"
+#include "shared/Clock.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Datum.h"
+#include "shared/Dialogs.h"
+#include "shared/DruckState.h"
+#include "shared/globalsModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ausdrucke {
+
+QStringList AnmZerlege(const QString& text)
+{
+    QStringList eintraege;
+    qsizetype stern = text.indexOf(QLatin1Char('*'));
+    if (stern < 0)
+        return {text};
+    while (stern >= 0) {
+        const qsizetype naechster = text.indexOf(QLatin1Char('*'), stern + 1);
+        if (naechster < 0) {
+            eintraege << text.mid(stern);
+            break;
+        }
+        if (eintraege.size() == kMaxEintraege - 1) {
+            eintraege << QStringLiteral("usw.");
+            break;
+        }
+        eintraege << text.mid(stern, naechster - stern);
+        stern = naechster;
+    }
+    return eintraege;
+}
+
+namespace {
+struct Kopf {
+    QString datum;
+    QString name;
+    int zeilenhoehe;
+    int oben;
+};
+
+void zeichneKopf(Druck::Graphics& g, const Kopf& k)
+{
+    const int L = Druck::RaLi;
+    g.setTextSize(float(12 * Druck::factor));
+    g.setBold(true);
+    Druck::drawstring1(g, QStringLiteral("Bericht zu den Fächern"), L + 20, k.oben);
+    Druck::RightPrinting1(g, 550, k.oben, QStringLiteral("Stand: ") + k.datum);
+    Druck::CntrPrinting1(g, L + 20, L + 540, k.oben + 2 * k.zeilenhoehe, k.name);
+    Druck::drawline1(g, L + 20, k.oben + 3 * k.zeilenhoehe, L + 550, k.oben + 3 * k.zeilenhoehe);
+    g.setBold(false);
+    g.setTextSize(float(Druck::FontSize * Druck::factor));
+}
+} // namespace
+
+void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute)
+{
+    Druck::SeiteEinrichten(g, w, h);
+    printed = false;
+    if (!g)
+        return;
+    Druck::Texteigenschaft(*g);
+    Kopf kopf{Datum::shortDate(heute), QString(), Druck::FontSize + 4, Druck::RaOb + 25};
+
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (rs && !rs->isEmpty()) {
+        const auto r = rs->first();
+        kopf.name = QStringLiteral("für  ") + r.text(QStringLiteral("Vorname")) + QLatin1Char(' ') +
+                    r.text(QStringLiteral("Name")) + QStringLiteral("  (Klasse ") + r.text(QStringLiteral("Klasse")) +
+                    QLatin1Char(')');
+    }
+    const QString notizen = DateiverwaltungUa::AnmerkungLesen(schNummer, QStringLiteral("UTF-8"));
+    if (notizen.isEmpty())
+        return;
+    printed = true;
+    zeichneKopf(*g, kopf);
+
+    const double f = Druck::factor;
+    const int zeile = std::max(1, int(std::ceil(g->StringHeight(QStringLiteral("Ag"), 0) / f)));
+    const int x = Druck::RaLi + 30;
+    const int anfang = kopf.oben + 5 * kopf.zeilenhoehe;
+    int y = anfang;
+    auto neueSeite = [&] {
+        Druck::neueSeite(g, w, h);
+        zeichneKopf(*g, kopf);
+        y = anfang;
+    };
+    for (const QString& eintrag : AnmZerlege(notizen)) {
+        if (y > kUmbruchY)
+            neueSeite();
+        QString t = eintrag;
+        Druck::reinerText(t);
+        const QStringList zeilen = Druck::umbrechen(*g, t, 510 * f);
+        for (int i = 0; i < zeilen.size(); ++i) {
+            // A long entry goes on under the heading of the next page.
+            if (i > 0 && y > h - kUnten)
+                neueSeite();
+            if (!zeilen[i].isEmpty())
+                Druck::drawstring1(*g, zeilen[i], x, y);
+            y += zeile;
+        }
+        Druck::drawline1(*g, Druck::RaLi + 20, y, Druck::RaLi + 550, y);
+        y += kopf.zeilenhoehe;
+    }
+}
+} // namespace Ausdrucke
+
+namespace AnmDruck {
+
+bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
+{
+    if (!Druck::printerOk())
+        return false;
+    if (!Anmerkungen::ordnerDa()) {
+        Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
+        return false;
+    }
+    // Only pupils with notes take pages on the printer.
+    QList<int> mitNotizen;
+    for (int nr : ausgewaehlt)
+        if (!DateiverwaltungUa::AnmerkungLesen(nr, QStringLiteral("UTF-8")).isEmpty())
+            mitNotizen << nr;
+    const QDate heute = Clock::today();
+
+    Druck::Druckauftrag auftrag;
+    auftrag.vorschau = vorschau;
+    auftrag.vorschauEinheiten = ausgewaehlt.isEmpty() ? 0 : 1;
+    auftrag.druckEinheiten = int(mitNotizen.size());
+    auftrag.zeichne = [&](Druck::Surface& g, int einheit, int w, int h) {
+        // The preview shows the first selected pupil; the printer gets those with notes.
+        const int nr = Druck::gPrintOkay ? mitNotizen.value(einheit) : ausgewaehlt.value(0);
+        globalsModule::SchNumber = nr;
+        bool printed = false;
+        Ausdrucke::DruckAnmerkungen(g, w, h, nr, printed, heute);
+    };
+    return Druck::drucke(auftrag);
+}
+} // namespace AnmDruck

@@ -1,0 +1,33 @@
+#pragma once
+#include "printing/Druck.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+// The printed notes report "Bericht zu den Fächern": per pupil a heading with
+// the date and the name, then the notes cut into entries at every "*" (one
+// per course teacher's contribution), each followed by a rule.
+namespace Ausdrucke {
+constexpr int kMaxEintraege = 20;
+constexpr int kUmbruchY = 760; // an entry starting below this goes to a new page
+constexpr int kUnten = 40;     // a line's base line stays this far above the page's lower edge
+
+// The entries of a notes text: each from its "*" up to the next "*"; text in
+// front of the first "*" is left out; a text without "*" is one entry. With
+// more than 20 entries the 20th is "usw.".
+QStringList AnmZerlege(const QString& text);
+
+// One pupil's report from the top of a fresh page (SeiteEinrichten). A pupil
+// without notes gets nothing drawn; printed tells which. An entry longer than
+// the rest of the page goes on on the next page under a repeated heading.
+void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute);
+} // namespace Ausdrucke
+
+namespace AnmDruck {
+// The window's print command: with vorschau the first selected pupil is
+// previewed (its print button prints all of them), else all selected pupils
+// are printed; each pupil with notes starts on a new page, pupils without
+// notes take none. False when nothing went to the printer.
+bool drucke(const QList<int>& ausgewaehlt, bool vorschau);
+} // namespace AnmDruck

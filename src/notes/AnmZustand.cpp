@@ -1,0 +1,48 @@
+#include "notes/AnmZustand.h"
+
+#include "shared/Dialogs.h"
+
+bool AnmZustand::gesichert()
+{
+    if (!change)
+        return true;
+    Question q;
+    q.message = QStringLiteral("Soll der Text gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Sichern");
+    q.cancelCaption = QStringLiteral("Nein, weiter");
+    if (Dialogs::ask(q)) {
+        const bool ok = speichern ? speichern() : false;
+        gespeichert(ok);
+        return ok;
+    }
+    change = false;
+    return true;
+}
+
+AnmZustand::Wechsel AnmZustand::auswahl(int gewaehlt)
+{
+    if (gewaehlt == 0 || (gewaehlt == SchNumber && !Name1.isEmpty()))
+        return Wechsel::Nichts;
+    if (!gesichert())
+        return Wechsel::Zurueck;
+    return Wechsel::Laden;
+}
+
+void AnmZustand::geladen(int schNummer, const QString& dateiname)
+{
+    SchNumber = schNummer;
+    Name1 = dateiname;
+    change = false;
+}
+
+void AnmZustand::gespeichert(bool ok)
+{
+    if (ok)
+        change = false;
+}
+
+bool AnmZustand::schliessen(bool programmEnde)
+{
+    return gesichert() || programmEnde;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+// The notes window's unsaved-changes flag and the pupil it shows, with the
+// question asked before the shown note is replaced or the window closes.
+// No window needed: the question goes through the dialog seam, the save is
+// handed in.
+class AnmZustand {
+public:
+    bool change = false; // the note was edited since it was loaded, saved or answered for
+    int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
+    QString Name1;       // that pupil's file name; "" = none yet
+
+    // Saves the shown note; false when nothing was stored.
+    std::function<bool()> speichern;
+
+    // Asks "Soll der Text gesichert werden?" ["Sichern" / "Nein, weiter"]
+    // while change is set. True = go on: no question, "Nein, weiter" (the
+    // edit is dropped) or a successful save. A failed save gives false and
+    // keeps the flag, so that the edit stays on screen.
+    bool gesichert();
+
+    enum class Wechsel {
+        Laden,   // load the chosen pupil
+        Zurueck, // put the selection back on the shown pupil
+        Nichts,  // leave everything as it is
+    };
+    // The list's selection changed; gewaehlt is the first selected pupil, 0
+    // when no row is selected. A cleared selection and a selection whose first
+    // row is still the shown pupil change nothing.
+    Wechsel auswahl(int gewaehlt);
+    // The pupil's note is shown now (setting the text set the flag).
+    void geladen(int schNummer, const QString& dateiname);
+    // A save of the shown note ended; a failed one keeps the flag.
+    void gespeichert(bool ok);
+    // Whether the window may close (exit button, close box). When the
+    // program quits the question is asked but the window closes whatever
+    // happens.
+    bool schliessen(bool programmEnde);
+};

@@ -1,0 +1,297 @@
+#include "notes/AnmerkungDatei.h"
+
+#include "richtext/RtfReader.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/Dialogs.h"
+#include "shared/GermanSort.h"
+#include "shared/Settings.h"
+#include "shared/Textwerkzeuge.h"
+#include "shared/globalsModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <optional>
+
+namespace Anmerkungen {
+namespace intern {
+const QString kKeinOrdner = QStringLiteral("Anmerkungsordner existiert nicht");
+
+// A pupil file name that stays inside the folder.
+bool sichererName(const QString& dateiname)
+{
+    return !dateiname.isEmpty() && !dateiname.contains(QLatin1Char('/')) && dateiname != QLatin1String(".") &&
+           dateiname != QLatin1String("..") && !dateiname.contains(QChar(0));
+}
+
+struct SchuelerDaten {
+    QString dateiname, klasse;
+};
+
+std::optional<SchuelerDaten> schueler(int schNummer)
+{
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    const auto r = rs->first();
+    return SchuelerDaten{
+        globalsModule::NameFuerSchDat(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))),
+        r.text(QStringLiteral("Klasse"))};
+}
+} // namespace intern
+using namespace intern;
+
+QString sortierSchluessel(const QString& name, const QString& vorname)
+{
+    QString n = GermanSort::foldAll(name);
+    n.remove(QStringLiteral("von "), Qt::CaseInsensitive);
+    return n + vorname.left(2);
+}
+
+QList<Zeile> schuelerListe()
+{
+    QList<Zeile> zeilen;
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE  Jahrgang = ? ORDER BY Name"),
+        {globalsModule::Jhrg});
+    if (!rs)
+        return zeilen;
+    QStringList schluessel;
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        zeilen << Zeile{int(r.integer(QStringLiteral("SchNummer"))), r.text(QStringLiteral("Name")),
+                        r.text(QStringLiteral("Vorname"))};
+        schluessel << sortierSchluessel(zeilen.last().name, zeilen.last().vorname);
+    }
+    QList<int> ordnung(zeilen.size());
+    std::iota(ordnung.begin(), ordnung.end(), 0);
+    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
+        return QString::compare(schluessel[a], schluessel[b], Qt::CaseInsensitive) < 0;
+    });
+    QList<Zeile> sortiert;
+    for (int i : ordnung)
+        sortiert << zeilen[i];
+    return sortiert;
+}
+
+QString standardordner()
+{
+    if (globalsModule::OrdnKlasse.isEmpty())
+        return {};
+    return QDir(globalsModule::OrdnKlasse)
+        .filePath(QStringLiteral("Anm ") + globalsModule::Klasse + QLatin1Char('-') +
+                  QString::number(globalsModule::Hj));
+}
+
+bool ordnerDa()
+{
+    return !DateiverwaltungUa::AnmOrdner.isEmpty() && QFileInfo(DateiverwaltungUa::AnmOrdner).isDir();
+}
+
+namespace {
+// The standard folder, created after asking when it is missing; "" when declined
+// or when it could not be created.
+QString standardordnerAnlegen()
+{
+    const QString pfad = standardordner();
+    if (pfad.isEmpty())
+        return {};
+    if (!QFileInfo(pfad).isDir()) {
+        Question q;
+        q.message = QStringLiteral("Anmerkungsordner der Klasse ist nicht im Ordner mit der Klassendatenbank "
+                                   "vorhanden. Soll er neu angelegt werden?");
+        q.actionCaption = QStringLiteral("Anlegen");
+        q.cancelCaption = QStringLiteral("Abbruch");
+        if (!Dialogs::ask(q))
+            return {};
+        QDir().mkpath(pfad);
+        if (!QFileInfo(pfad).isDir())
+            return {};
+    }
+    return pfad;
+}
+} // namespace
+
+void ordnerSetzen(const QString& ordner)
+{
+    DateiverwaltungUa::AnmOrdner = QFileInfo(ordner).absoluteFilePath();
+    // Kept in step with the settings file, so that the window opens on it again.
+    DateiverwaltungUa::AnmOrdnerPfad = DateiverwaltungUa::AnmOrdner;
+    DateiverwaltungUa::prefspeichern();
+}
+
+QString ordnerBeimOeffnen()
+{
+    if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty()) {
+        const QString& p = DateiverwaltungUa::AnmOrdnerPfad;
+        DateiverwaltungUa::AnmOrdner = QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
+        return p;
+    }
+    const QString pfad = standardordnerAnlegen();
+    if (pfad.isEmpty())
+        return {};
+    ordnerSetzen(pfad);
+    return DateiverwaltungUa::AnmOrdner;
+}
+
+bool standardordnerSetzen()
+{
+    const QString pfad = standardordnerAnlegen();
+    if (pfad.isEmpty())
+        return false;
+    ordnerSetzen(pfad);
+    return true;
+}
+
+DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse)
+{
+    if (ordner.isEmpty() || !sichererName(dateiname))
+        return {};
+    const QDir d(ordner);
+    const QString stufe = globalsModule::stufe;
+    const QString orte[] = {
+        ordner,
+        d.filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') + stufe),
+        d.filePath(QStringLiteral("Anm ") + klasse + QLatin1Char('-') + stufe.right(1)),
+    };
+    for (const QString& ort : orte) {
+        const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
+        if (f.exists())
+            return f;
+    }
+    return {};
+}
+
+Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text)
+{
+    text.clear();
+    if (datei.isNull() || !datei.exists())
+        return Ergebnis::NichtsGefunden;
+    QFile f;
+    QByteArray bytes;
+    if (datei.open(f, QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError)
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + datei.pfad() +
+                                QStringLiteral("\" konnte nicht gelesen werden."));
+    text = zeilenText(bytes, enc);
+    return Ergebnis::Erledigt;
+}
+
+QString zeilenText(const QByteArray& bytes, TextEncoding enc)
+{
+    const QString text =
+        enc == TextEncoding::Utf8 ? TextCodec::decodeUtf8OrLatin1(bytes) : TextCodec::decode(bytes, enc);
+    QStringList zeilen = TextCodec::splitLines(text);
+    // A line end after the last line starts no further line.
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    QString r;
+    for (const QString& z : zeilen)
+        r += QLatin1Char('\n') + z;
+    return r;
+}
+
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text)
+{
+    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), TextEncoding::Utf8, text);
+}
+
+QString speicherText(const QString& editorText)
+{
+    return Textwerkzeuge::markenAus(editorText).trimmed();
+}
+
+Ergebnis schreibe(const QString& dateiname, const QString& text)
+{
+    if (!ordnerDa())
+        return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
+    if (!sichererName(dateiname))
+        return Ergebnis::fehler(QStringLiteral("Der Dateiname \"") + dateiname +
+                                QStringLiteral("\" ist für eine Anmerkungsdatei nicht zulässig."));
+    return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname), text, TextEncoding::Utf8);
+}
+
+Ergebnis speichere(const QString& dateiname, const QString& editorText)
+{
+    if (dateiname.isEmpty())
+        return Ergebnis::NichtsGefunden; // no pupil shown yet: nothing to keep
+    return schreibe(dateiname, speicherText(editorText));
+}
+
+int loesche(const QList<int>& nummern)
+{
+    if (!ordnerDa()) {
+        Dialogs::message(kKeinOrdner + QLatin1Char('.'), QStringLiteral("Es wurde nichts gelöscht."));
+        return 0;
+    }
+    int geloescht = 0;
+    QStringList fehler;
+    for (int nr : nummern) {
+        if (const auto s = schueler(nr)) {
+            const DateiFund f = finde(DateiverwaltungUa::AnmOrdner, s->dateiname, s->klasse);
+            if (!f.isNull()) {
+                if (std::remove(f.nativ.constData()) == 0)
+                    ++geloescht;
+                else
+                    fehler << f.pfad();
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    if (!fehler.isEmpty())
+        Dialogs::message(QStringLiteral("Diese Dateien konnten nicht gelöscht werden:"),
+                         fehler.join(QLatin1Char('\n')));
+    return geloescht;
+}
+
+bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+        const QString code = Textwerkzeuge::codeAusPopup(popupText);
+        const TextEncoding enc = TextCodec::fromCode(code);
+        text = enc == TextEncoding::Utf8 ? TextCodec::decodeUtf8OrLatin1(bytes) : TextCodec::decode(bytes, enc);
+        return true;
+    }
+    QTextDocument doc;
+    richtext::RtfReader reader;
+    if (reader.read(bytes, &doc))
+        text = doc.toPlainText();
+    else
+        text = TextCodec::decodeUtf8OrLatin1(bytes); // no RTF: taken as text
+    return true;
+}
+
+} // namespace Anmerkungen
+
+namespace DateiverwaltungUa {
+QString AnmerkungLesen(int schNummer, const QString& code)
+{
+    const auto s = Anmerkungen::intern::schueler(schNummer);
+    if (!Anmerkungen::ordnerDa()) {
+        Dialogs::message(Anmerkungen::intern::kKeinOrdner);
+        return {};
+    }
+    if (!s)
+        return {};
+    QString text;
+    const Ergebnis r =
+        Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse), TextCodec::fromCode(code), text);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    return text;
+}
+} // namespace DateiverwaltungUa

@@ -1,0 +1,93 @@
+#pragma once
+#include "shared/Ergebnis.h"
+#include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The class notes files: one plain text per pupil in the class notes folder
+// (DateiverwaltungUa::AnmOrdner), named by the pupil file name, written as
+// UTF-8 without byte-order mark. Readers also look into two sub-folders that
+// older half-years left.
+namespace Anmerkungen {
+
+// One row of the notes window's pupil list.
+struct Zeile {
+    int nummer = 0;
+    QString name;
+    QString vorname;
+    bool operator==(const Zeile&) const = default;
+};
+
+// The list's sort key: the surname with every umlaut and ß spelled out and
+// every "von " removed (any letter case), then the first two characters of the
+// first name as they stand.
+QString sortierSchluessel(const QString& name, const QString& vorname);
+// Pupils of the year group globalsModule::Jhrg in the list's order (keys
+// compared ignoring case; equal keys keep the query's order by surname).
+QList<Zeile> schuelerListe();
+
+// "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
+QString standardordner();
+// The class notes folder is set and exists.
+bool ordnerDa();
+
+// The class notes folder when the notes window opens: the stored "#PfadAnm"
+// folder as it stands (also when it is gone); without one the standard
+// folder, created after the question when missing ("Anlegen"), then stored in
+// the settings file. Returns the folder to show ("" when there is none).
+QString ordnerBeimOeffnen();
+// "Standardpfad": the standard folder, created after the same question when
+// missing, becomes the class notes folder and is stored. False when nothing
+// changed (declined, or it could not be created).
+bool standardordnerSetzen();
+// A chosen folder becomes the class notes folder and is stored at once.
+void ordnerSetzen(const QString& ordner);
+
+// The file in the folder itself, else in its sub-folder "Anm " + Jhrg + "-" +
+// stufe, else in "Anm " + klasse + "-" + the half-year digit of stufe; a null
+// find when none holds it.
+DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
+// A file's bytes as the readers give them: each line behind a line end, so
+// the text starts with one and has none at its end. Any line end counts.
+// UTF-8 text that is no valid UTF-8 is read as Windows Latin 1.
+QString zeilenText(const QByteArray& bytes, TextEncoding enc);
+// The same for a found file: NichtsGefunden without a file (text ""),
+// Fehler naming the file when it cannot be read.
+Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text);
+// The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file
+// name and class, read as UTF-8, without a message (the import): NichtsGefunden
+// when the pupil has no file yet, Fehler when it cannot be read.
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text);
+
+// What a save writes: line-end marks removed, trimmed.
+QString speicherText(const QString& editorText);
+
+// Writes the text as the pupil's file into the class notes folder itself.
+// Fehler "Anmerkungsordner existiert nicht." without a folder, or with the
+// reason of a failed write (the previous file is then unchanged).
+Ergebnis schreibe(const QString& dateiname, const QString& text);
+// The window's save of the shown pupil: the editor text as speicherText
+// makes it. NichtsGefunden without a pupil (empty file name).
+Ergebnis speichere(const QString& dateiname, const QString& editorText);
+
+// Deletes each pupil's file at the first of the three places that holds it.
+// Without a class notes folder it says so and deletes nothing. Returns the
+// number of files deleted; names files it could not delete in one message.
+int loesche(const QList<int>& nummern);
+
+// Text to append from a chosen file: ".txt" (any case) read in the popup's
+// encoding as plain text; any other file through the RTF reader (plain text
+// when it holds no RTF). False when the file cannot be read.
+bool anhangLesen(const QString& pfad, const QString& popupText, QString& text);
+
+} // namespace Anmerkungen
+
+namespace DateiverwaltungUa {
+// The pupil's class notes text in the encoding of the code ("Win", "mac",
+// anything else UTF-8); "" when there is no file. Says "Anmerkungsordner
+// existiert nicht" without a class notes folder.
+QString AnmerkungLesen(int schNummer, const QString& code);
+} // namespace DateiverwaltungUa

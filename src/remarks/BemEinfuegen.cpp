@@ -1,0 +1,295 @@
+#include "remarks/BemEinfuegen.h"
+
+#include "remarks/BemerkungenDaten.h"
+#include "shared/Database.h"
+#include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
+#include "shared/globalsModule.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <optional>
+
+namespace BemEinfuegen {
+namespace {
+const QString kZeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? AND SchNummer = ?");
+const QString kNeu =
+    QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, BemEntw) VALUES (?, ?, ?, ?, ?)");
+const char* const kSpalte[3] = {"BemNeig", "BemNoten", "BemEntw"};
+const char* const kSetzen[3] = {
+    "UPDATE ZBemerkung SET BemNeig = ? WHERE rowid = ?",
+    "UPDATE ZBemerkung SET BemNoten = ? WHERE rowid = ?",
+    "UPDATE ZBemerkung SET BemEntw = ? WHERE rowid = ?",
+};
+const QString kXyz = QStringLiteral("XYZ");
+
+struct Namen {
+    QString name, vorname;
+};
+
+// Surname and first name of the pupil; nullopt without a row (or when the
+// query failed, which fails the transaction).
+std::optional<Namen> namen(Transaction& t, int n)
+{
+    auto rs = t.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return Namen{rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+}
+
+// The new text of a section from its current text; nullopt = leave it.
+using Neu = std::function<std::optional<QString>(const QString& alt)>;
+
+// What the other sections of a new row hold when the pupil has no sections yet.
+enum class Leer { Text, Null };
+
+// Sets section feld of the pupil's row for the stage code to what neu makes of
+// it. A pupil without a row starts from the sections loading shows (the legacy
+// remark file); the new row holds those, else "" or NULL in the other sections.
+// True when something was written.
+bool setze(Transaction& t, int n, const QString& stufe, int feld, const Neu& neu, Leer leer)
+{
+    auto rs = t.query(kZeile, {stufe, n});
+    if (!t.ok())
+        return false;
+    if (rs && !rs->isEmpty()) {
+        const auto r = rs->first();
+        const auto wert = neu(r.text(QLatin1String(kSpalte[feld])));
+        return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()});
+    }
+    const auto bisher = BemDaten::ladeSchueler(n, stufe);
+    const auto wert = neu(bisher ? (*bisher)[feld] : QString());
+    if (!wert)
+        return false;
+    SqlParams p{n, stufe, QVariant(), QVariant(), QVariant()};
+    for (int i = 0; i < 3; ++i) {
+        if (i == feld)
+            p[2 + i] = *wert;
+        else if (bisher)
+            p[2 + i] = (*bisher)[i];
+        else if (leer == Leer::Text)
+            p[2 + i] = QStringLiteral("");
+    }
+    return t.exec(kNeu, p);
+}
+
+QString angehaengt(const QString& alt, const QString& text)
+{
+    return alt.isEmpty() ? text : alt + QLatin1Char('\n') + text;
+}
+
+// Reads the whole file; false when it cannot be opened or read.
+bool leseBytes(QFile& f, QByteArray& bytes)
+{
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+} // namespace
+
+QString praefix(Kurs k)
+{
+    switch (k) {
+    case Kurs::Foerder:
+        return QStringLiteral("Foerd ");
+    case Kurs::Projekt:
+        return QStringLiteral("Prowo ");
+    case Kurs::Neigung:
+        break;
+    }
+    return QStringLiteral("Neig ");
+}
+
+QString ordnerTitel(Kurs k)
+{
+    switch (k) {
+    case Kurs::Foerder:
+        return QStringLiteral("Ordner mit Förderkursbemerkungen wählen");
+    case Kurs::Projekt:
+        return QStringLiteral("Ordner mit Projektkursbemerkungen wählen");
+    case Kurs::Neigung:
+        break;
+    }
+    return QStringLiteral("Ordner mit Neigungskursbemerkungen wählen");
+}
+
+QString Lauf::meldung() const
+{
+    QString text;
+    if (ergebnis.fehlgeschlagen()) {
+        text = ergebnis.grund();
+        if (geschrieben > 0)
+            text += QStringLiteral("\n\nBis dahin wurde bei %1 Schülern eingefügt, danach bei keinem mehr.")
+                        .arg(geschrieben);
+    }
+    if (!unlesbar.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("Diese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
+                unlesbar.join(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    for (int n : schueler) {
+        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+        const auto nm = namen(t, n);
+        if (!nm) {
+            if (!t.ok()) {
+                lauf.ergebnis = t.abschliessen();
+                break;
+            }
+            continue;
+        }
+        const DateiFund datei =
+            DateiverwaltungUa::PruefeFile(ordner, praefix(kurs) + globalsModule::NameFuerSchDat(nm->name, nm->vorname));
+        if (!datei.exists())
+            continue;
+        QFile f;
+        QByteArray bytes;
+        if (!datei.open(f, QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
+            lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
+            continue;
+        }
+        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeUtf8OrLatin1(bytes));
+        if (text.trimmed().isEmpty())
+            continue;
+        const bool geschrieben = setze(
+            t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+        lauf.ergebnis = t.abschliessen();
+        if (lauf.ergebnis.fehlgeschlagen())
+            break;
+        if (geschrieben)
+            ++lauf.geschrieben;
+    }
+    return lauf;
+}
+
+Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text)
+{
+    const QString name = QLatin1Char('"') + QFileInfo(pfad).fileName() + QLatin1Char('"');
+    QByteArray bytes;
+    const Ergebnis gelesen = TextCodec::readBytes(pfad, bytes);
+    if (gelesen.nichtsGefunden())
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + name + QStringLiteral(" wurde nicht gefunden."));
+    if (gelesen.fehlgeschlagen())
+        return gelesen;
+    const TextEncoding enc = TextCodec::fromCode(codierung);
+    if (enc != TextEncoding::Utf8) {
+        text = TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
+        return Ergebnis::Erledigt;
+    }
+    const auto utf8 = TextCodec::decodeStrictUtf8(bytes);
+    if (!utf8)
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + name +
+                                QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt.\n\n"
+                                               "Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
+                                               "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
+    text = TextCodec::normalizeLineEnds(*utf8);
+    return Ergebnis::Erledigt;
+}
+
+Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    if (feld < 0 || feld > 2)
+        return lauf;
+    const QString eingefuegt = QLatin1Char('\n') + inhalt;
+    for (int n : schueler) {
+        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+        const auto nm = namen(t, n);
+        if (!nm) {
+            if (!t.ok()) {
+                lauf.ergebnis = t.abschliessen();
+                break;
+            }
+            continue;
+        }
+        const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
+        const bool geschrieben = setze(
+            t, n, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+        lauf.ergebnis = t.abschliessen();
+        if (lauf.ergebnis.fehlgeschlagen())
+            break;
+        if (geschrieben)
+            ++lauf.geschrieben;
+    }
+    return lauf;
+}
+
+QString mitVorname(const QString& block, const QString& vorname)
+{
+    return Textwerkzeuge::ersetzeAlle(Textwerkzeuge::ersetzeAlle(block, kXyz, vorname), QStringLiteral("XXX"), vorname);
+}
+
+Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe)
+{
+    Lauf lauf;
+    if (feld < 0 || feld > 1 || block.isEmpty())
+        return lauf;
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    int geschrieben = 0;
+    for (int n : schueler) {
+        const auto nm = namen(t, n);
+        if (!t.ok())
+            break;
+        if (!nm)
+            continue;
+        const QString text = mitVorname(block, nm->vorname);
+        const auto neu = [&](const QString& alt) -> std::optional<QString> {
+            if (alt.isEmpty())
+                return text;
+            // A block already there, as stored or with this pupil's name in it, stays single.
+            if (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive))
+                return std::nullopt;
+            return alt + QLatin1Char('\n') + text;
+        };
+        if (setze(t, n, stufe, feld, neu, Leer::Null))
+            ++geschrieben;
+        if (!t.ok())
+            break;
+    }
+    lauf.ergebnis = t.abschliessen();
+    if (lauf.ergebnis.erledigt())
+        lauf.geschrieben = geschrieben;
+    return lauf;
+}
+
+QString vorname(int schNummer)
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, Vorname FROM Schueler WHERE SchNummer = ?"),
+                                          {schNummer});
+    return rs && !rs->isEmpty() ? rs->first().text(QStringLiteral("Vorname")) : QString();
+}
+
+QString hilfetext()
+{
+    const QString nl = QStringLiteral("\n");
+    QString s = nl;
+    s += QStringLiteral("'4-/5-' :  Fügt eine Bemerkung zu den Noten bei nicht ausreichenden bzw.") + nl;
+    s += QStringLiteral("fast ungenügenden Leistungen ein. Ist nicht notwendig, wenn die Noten im Zeugnis") + nl;
+    s += QStringLiteral("mit Tendenz gedruckt werden.") + nl + nl;
+    s += QStringLiteral("'biling.' : Fügt einen Text zu den Noten ein, falls ein Fach als bilingual gekennzeichnet "
+                        "ist.") +
+         nl + nl;
+    s += QStringLiteral("'kB' : Fügt einen Text zu den Noten ein, falls ein Fach mit 'kB' bewertet wurde. Text: 'Das "
+                        "Fach ... konnte wegen hoher Fehlzeiten nicht bewertet werden.'") +
+         nl + nl;
+    s += QStringLiteral("'Text' : Fügt einen Text am Ende der Bemerkungen zu den Leistungen") + nl;
+    s += QStringLiteral("bzw. zur Lernentwicklung ein. Dieser Text muss als reiner Text vorliegen.") + nl + nl;
+    s += QStringLiteral("'Neigungskurse', 'Förderkurse' : Fügt die vom Schüler besuchten Neigungs- bzw. Förderkurse "
+                        "ein,") +
+         nl;
+    s += QStringLiteral("wenn diese mit dem Programm 'Velquor' verwaltet wurden.") + nl + nl;
+    s += QStringLiteral("'Sprachfestst.' : Fügt eine Bemerkung zu den Noten ein, wenn eine Sprache durch eine "
+                        "Feststellungsprüfung ersetzt wurde. ") +
+         nl;
+    s += QStringLiteral("Eingabe der Prüfung in 'Fremdsprachen, Prüfungsfächer'.") + nl;
+    return s;
+}
+} // namespace BemEinfuegen

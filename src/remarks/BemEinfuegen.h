@@ -1,0 +1,66 @@
+#pragma once
+#include "shared/Ergebnis.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Inserting one text into the remarks of many pupils at once, for one stage
+// code, straight into table ZBemerkung: course remark files, a text file and a
+// library block. A pupil without a row starts from the sections loading would
+// show (the legacy remark file), so that a new row hides nothing; a pupil
+// number without a row in "Schueler" is passed over. Line ends are "\n".
+namespace BemEinfuegen {
+
+// What a run did. A database error ends a run; it shows no message itself.
+struct Lauf {
+    int geschrieben = 0;  // pupils whose section changed (and stay so)
+    Ergebnis ergebnis;    // Fehler: the database error that ended the run
+    QStringList unlesbar; // names of files that exist but could not be read
+    // The one message the run leaves for the teacher; "" when all went well.
+    QString meldung() const;
+};
+
+// The three kinds of course remark file: "Neig ", "Foerd ", "Prowo ".
+enum class Kurs { Neigung, Foerder, Projekt };
+QString praefix(Kurs k);
+// Caption of the folder chooser, e.g. "Ordner mit Neigungskursbemerkungen wählen".
+QString ordnerTitel(Kurs k);
+
+// Course remark files: for every pupil (all listed ones, in list order) the
+// file prefix + NameFuerSchDat in the folder, in any of the three spellings of
+// its name, read as UTF-8, else Windows Latin 1. A blank file counts as none.
+// The text, untrimmed, is appended to section 1 after a line end (or stands
+// alone in an empty section). One transaction per pupil: the pupils before a
+// database error keep their text, the run ends there. An unreadable file is
+// passed over and named in the run's message.
+Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
+
+// A text file for insertion, in the encoding of the "Codierung" popup text.
+// "UTF-8" insists on valid UTF-8. Line ends become "\n". Fehler, naming the
+// file, when it is missing, cannot be read or is not valid UTF-8.
+Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text);
+
+// The text file's content into section feld (0..2) of every pupil: a line end
+// and the content, every "XYZ" (any case) the pupil's first name, appended to
+// the section after a line end, or alone in an empty one. One transaction per
+// pupil: the pupils before a database error keep their text, the run ends there.
+Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe);
+
+// The pupil's text of a library block: every "XYZ", then every "XXX" (any
+// case) the first name.
+QString mitVorname(const QString& block, const QString& vorname);
+
+// A library block into section feld (0 or 1) of every pupil: appended after a
+// line end, alone in an empty section, nothing when the section already holds
+// the block or the pupil's text of it (any case). One transaction for the
+// whole run: the first failure rolls everything back (geschrieben 0).
+Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe);
+
+// The first name of the pupil; "" without a row.
+QString vorname(int schNummer);
+
+// The help text of the insertion buttons.
+QString hilfetext();
+
+} // namespace BemEinfuegen

@@ -1,0 +1,37 @@
+#include "shared/Textwerkzeuge.h"
+
+namespace Textwerkzeuge {
+
+QString markenEin(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\n"), QString(kMarke) + QLatin1Char('\n'));
+    return t;
+}
+
+QString markenAus(const QString& text)
+{
+    QString t = text;
+    t.replace(QString(kMarke) + QLatin1Char('\n'), QStringLiteral("\n"));
+    return t;
+}
+
+QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz)
+{
+    if (such.isEmpty())
+        return text;
+    QString t = text;
+    t.replace(such, ersatz, Qt::CaseInsensitive);
+    return t;
+}
+
+QString codeAusPopup(const QString& popupText)
+{
+    if (popupText.startsWith(QLatin1String("Win"), Qt::CaseInsensitive))
+        return QStringLiteral("Win");
+    if (popupText.startsWith(QLatin1String("Mac"), Qt::CaseInsensitive))
+        return QStringLiteral("mac");
+    return {};
+}
+
+} // namespace Textwerkzeuge

@@ -1,0 +1,23 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+// Editing tools of the windows that show a plain text with line-end marks,
+// replace-all and an encoding popup (remarks and notes windows).
+namespace Textwerkzeuge {
+
+// The paragraph mark shown in front of every line end.
+inline const QChar kMarke = QChar(0x00B6);
+QString markenEin(const QString& text);
+// Removes every mark directly in front of a line end; other marks stay.
+QString markenAus(const QString& text);
+
+// Every occurrence of such (letter case ignored, left to right, without
+// overlaps) replaced by ersatz as typed. An empty search text changes nothing.
+QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz);
+
+// Encoding code of a "Codierung" popup row for the file readers: "Win" for
+// "WindowsLatin1", "mac" for "MacRoman", "" for the rest ("UTF-8", "ANSI").
+QString codeAusPopup(const QString& popupText);
+
+} // namespace Textwerkzeuge

@@ -1,0 +1,186 @@
+// Loading and saving the absence totals of table FehlzSch.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "absences/FehlzeitenDaten.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+
+using namespace Fehlzeiten;
+
+namespace {
+constexpr int kBecker = 2, kFischer = 6, kPeters = 18;
+
+Database& db()
+{
+    return globalsModule::SekIDB;
+}
+
+// Every stored row of a pupil under a stage code, in insert order, as
+// "Tage/TageU/Stunden/StundenU/Versp" ("-" for NULL).
+QStringList zeilen(int nr, const QString& stufe)
+{
+    const auto rs = db().query(
+        QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE SchNummer = ? AND Stufe = ? ORDER BY rowid"), {nr, stufe});
+    QStringList r;
+    for (int i = 0; rs && i < rs->size(); ++i) {
+        QStringList w;
+        for (const char* c : {"Tage", "TageU", "Stunden", "StundenU", "Versp"})
+            w << (rs->row(i).isNull(QLatin1String(c)) ? QStringLiteral("-") : rs->row(i).text(QLatin1String(c)));
+        r << w.join(QLatin1Char('/'));
+    }
+    return r;
+}
+
+void setze(int nr, const QString& stufe, const char* werte)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = ?"), {nr, stufe}));
+    if (*werte) {
+        const QStringList w = QString::fromLatin1(werte).split(QLatin1Char('/'));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) "
+                                             "VALUES (?, ?, ?, ?, ?, ?)"),
+                              {nr, stufe, w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt()}));
+    }
+}
+
+int zeileVon(const QList<Zeile>& z, int nr)
+{
+    for (int i = 0; i < z.size(); ++i)
+        if (z[i].schNummer == nr)
+            return i;
+    return -1;
+}
+} // namespace
+
+class DatenTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+    }
+};
+
+TEST(FehlzeitenWerte, CellsAndStoredValues)
+{
+    const struct {
+        const char* zelle;
+        int wert;
+    } faelle[] = {{"", 0}, {"12", 12}, {"007", 7}, {"-3", -3}, {"3a", 3}, {"abc", 0}, {"99999999999", 2147483647}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(wert(QString::fromLatin1(f.zelle)), f.wert) << f.zelle;
+    EXPECT_EQ(zelle(0), QString());
+    EXPECT_EQ(zelle(12), QStringLiteral("12"));
+    EXPECT_EQ(zelle(-2), QStringLiteral("-2"));
+}
+
+TEST_F(DatenTest, LoadsTheClassInListOrderWithItsStoredTotals)
+{
+    setze(kFischer, "071", "3/1/12/0");
+    setze(kPeters, "071", "");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) "
+                                         "VALUES (?, '071', 9, 9, 9, 9)"),
+                          {kBecker}));
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    ASSERT_EQ(z.size(), 28);
+    // The order of the pupil lists, not the query's "ORDER BY Name".
+    EXPECT_EQ(z.at(0).name, QStringLiteral("Albers, Jonas"));
+    EXPECT_EQ(z.at(3).name, QStringLiteral("v.Bülow, Charlotte"));
+    EXPECT_EQ(z.at(4).name, QStringLiteral("D'Angelo, Marco"));
+    EXPECT_EQ(z.at(zeileVon(z, kFischer)).summen, (Summen{"3", "1", "12", ""}));
+    EXPECT_EQ(z.at(zeileVon(z, kPeters)).summen, Summen{});
+    const Summen becker = z.at(zeileVon(z, kBecker)).summen;
+    EXPECT_NE(becker, (Summen{"9", "9", "9", "9"})) << "the first row is shown";
+
+    QStringList k;
+    ASSERT_TRUE(klassen(db(), globalsModule::Jhrg, k).erledigt());
+    EXPECT_EQ(k, (QStringList{"7a", "7b"}));
+    ASSERT_TRUE(klassen(db(), QStringLiteral("1999"), k).erledigt());
+    EXPECT_EQ(k, QStringList());
+}
+
+TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
+{
+    setze(kFischer, "071", "3/1/12/0");
+    setze(kFischer, "072", "5/0/6/0");
+    setze(kPeters, "071", "");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) "
+                                         "VALUES (?, '071', 9, 9, 9, 9)"),
+                          {kBecker}));
+    const QStringList beckerVorher = zeilen(kBecker, "071");
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    QList<int> schnu;
+    QList<Summen> zellen;
+    for (const Zeile& r : z) {
+        schnu << r.schNummer;
+        zellen << r.summen;
+    }
+    // Days and hours emptied: the zeros are written, the typed "007" as 7.
+    zellen[zeileVon(z, kFischer)] = {"", "007", "", "2"};
+    zellen[zeileVon(z, kBecker)] = {"4", "", "", ""};
+
+    // The half-year was switched after loading: the loaded stage is written.
+    globalsModule::stufe = QStringLiteral("072");
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen).erledigt());
+    EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
+    EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
+    EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
+    ASSERT_EQ(zeilen(kBecker, "071").size(), 2);
+    EXPECT_EQ(zeilen(kBecker, "071")[0], QStringLiteral("4/0/0/0/") + beckerVorher[0].section('/', 4));
+    EXPECT_EQ(zeilen(kBecker, "071")[1], beckerVorher[1]) << "the second row is left alone";
+    EXPECT_EQ(dialogs.log.size(), 0);
+
+    // Loaded again: what was saved, zeros as empty cells.
+    QList<Zeile> neu;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), neu).erledigt());
+    const QList<Zeile>& wieder = neu;
+    EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
+    EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
+}
+
+TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
+{
+    setze(kFischer, "071", "3/1/12/0");
+    setze(kPeters, "071", "");
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER kaputt BEFORE INSERT ON FehlzSch WHEN NEW.SchNummer = 18 "
+                                         "BEGIN SELECT RAISE(ABORT, 'kaputt'); END")));
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    QList<int> schnu;
+    QList<Summen> zellen;
+    for (const Zeile& r : z) {
+        schnu << r.schNummer;
+        zellen << Summen{"1", "1", "1", "1"};
+    }
+    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen);
+    ASSERT_TRUE(e.fehlgeschlagen());
+    EXPECT_TRUE(e.grund().startsWith(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(e.grund().contains(QStringLiteral("kaputt")));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << "the caller tells";
+    EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"3/1/12/0/-"}) << "the pupils before the failure are rolled back";
+    EXPECT_TRUE(zeilen(kPeters, "071").isEmpty());
+}
+
+TEST_F(DatenTest, AClassNameWithAnApostrophe)
+{
+    KlassenDbOptions o;
+    o.klasse = QStringLiteral("7'a");
+    ASSERT_TRUE(QDir().mkpath(tempPath("apostroph")));
+    ASSERT_TRUE(useClassDb(tempPath("apostroph"), o));
+    QStringList k;
+    ASSERT_TRUE(klassen(db(), globalsModule::Jhrg, k).erledigt());
+    EXPECT_EQ(k, (QStringList{"7'a", "7b"}));
+    QList<Zeile> geladen;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7'a"), QStringLiteral("071"), geladen).erledigt());
+    const QList<Zeile>& z = geladen;
+    ASSERT_EQ(z.size(), 28);
+    QList<int> schnu{z.at(0).schNummer};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}).erledigt());
+    EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
+}

@@ -1,0 +1,372 @@
+// The absence window offscreen, with scripted answers: editing and checking
+// cells, the key moves, the unsaved input and its question, the imports and
+// the print buttons.
+#include "support/Beschriftung.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
+#include "controls/AutoButton.h"
+#include "controls/ListBoxHeader.h"
+#include "printing/Druck.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "ui/Preview1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kFischer = 6;
+const QString kFrage = QStringLiteral("Sind die Eingaben gespeichert?");
+const QString kUngueltig = QStringLiteral("Ungültige Eingabe");
+
+QString gespeichert(int nr, const QString& stufe)
+{
+    const auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE SchNummer = ? AND Stufe = ? ORDER BY rowid"), {nr, stufe});
+    if (!rs || rs->isEmpty())
+        return QStringLiteral("keine");
+    QStringList w;
+    for (const char* c : {"Tage", "TageU", "Stunden", "StundenU"})
+        w << rs->first().text(QLatin1String(c));
+    return w.join(QLatin1Char('/'));
+}
+} // namespace
+
+class FensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QString db = makeClassDb(tmp.path());
+        ASSERT_FALSE(db.isEmpty());
+        ASSERT_TRUE(openClassDb(db));
+        DateiverwaltungUa::DBPfad = db;
+        globalsModule::OrdnKlasse = tmp.path();
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            "UPDATE FehlzSch SET Tage = 3, Tageu = 1, Stunden = 12, StundenU = 0 WHERE SchNummer = ? AND Stufe = '071'",
+            {kFischer}));
+    }
+    void TearDown() override
+    {
+        delete Fehlzeite::existing();
+        delete Preview1::existing();
+        KalvTest::TearDown();
+    }
+    Fehlzeite* fenster()
+    {
+        Fehlzeite* w = Fehlzeite::get();
+        w->show();
+        return w;
+    }
+    void waehle(Fehlzeite* w, const QString& klasse)
+    {
+        const auto items = w->KlassList()->findItems(klasse, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        w->KlassList()->setCurrentItem(items.first());
+    }
+    int zeileVon(Fehlzeite* w, int nr) { return int(w->schnu().indexOf(nr)); }
+    QString zelle(Fehlzeite* w, int row, int column)
+    {
+        const QTableWidgetItem* it = w->Listb()->item(row, column);
+        return it ? it->text() : QStringLiteral("?");
+    }
+    // Types into the cell's editor and leaves it.
+    void tippe(Fehlzeite* w, int row, int column, const QString& text)
+    {
+        w->Listb()->oeffne(row, column, false);
+        QLineEdit* e = w->Listb()->editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        w->Listb()->schliesseEditor();
+    }
+    int fragen() const { return int(dialogs.texts().count(kFrage)); }
+    int meldungen() const { return int(dialogs.texts().count(kUngueltig)); }
+};
+
+TEST_F(FensterTest, OpensWithTheClassesAndAnEmptyList)
+{
+    Druck::RaOb = 12;
+    Druck::RaLi = 30;
+    Fehlzeite* w = fenster();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Fehlzeiten (Summen)"));
+    ASSERT_EQ(w->KlassList()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->KlassList()->topLevelItem(0)->text(0), QStringLiteral("7a"));
+    EXPECT_EQ(w->KlassList()->topLevelItem(1)->text(0), QStringLiteral("7b"));
+    EXPECT_TRUE(w->KlassList()->selectedItems().isEmpty());
+    EXPECT_EQ(w->Listb()->rowCount(), 0);
+    EXPECT_FALSE(w->AutoButton2()->isEnabled());
+    EXPECT_FALSE(w->AutoButton3()->isEnabled());
+    EXPECT_EQ(w->RandOben2()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->RandLinks2()->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->ListBoxHeader1()->headers(),
+              (QStringList{" ", "Name", " ", "Tage", "unentsch.", "Stunden", "unentsch."}));
+    EXPECT_EQ(w->PushButton1()->toolTip(),
+              QStringLiteral("Bitte das Halbjahr angeben: nur 1., nur 2. oder Jahresnoten = alle"));
+
+    waehle(w, "7a");
+    EXPECT_EQ(w->klass(), QStringLiteral("7a"));
+    EXPECT_EQ(w->KGroesse(), 28);
+    EXPECT_EQ(w->Listb()->rowCount(), 28);
+    EXPECT_TRUE(w->AutoButton3()->isEnabled());
+    const int r = zeileVon(w, kFischer);
+    EXPECT_EQ(zelle(w, r, 0), QString::number(kFischer));
+    EXPECT_EQ(zelle(w, r, 1), QStringLiteral("Fischer, Anna Lena"));
+    EXPECT_EQ((QStringList{zelle(w, r, 3), zelle(w, r, 4), zelle(w, r, 5), zelle(w, r, 6)}),
+              (QStringList{"3", "1", "12", ""}));
+    EXPECT_EQ(w->Listb()->item(r, 4)->textAlignment(), int(Qt::AlignCenter));
+    // The strip lies over the list, one row high.
+    EXPECT_EQ(w->ListBoxHeader1()->geometry(), QRect(114, 15, 549, 26));
+    EXPECT_FALSE(w->geaendert());
+    EXPECT_TRUE(beschriftungenGanz(w));
+}
+
+TEST_F(FensterTest, LeavingACellCleansIt)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const struct {
+        const char* getippt;
+        const char* bleibt;
+        bool meldung;
+    } faelle[] = {
+        {"1a2", "12", true}, {"abc", "", true},     {" ", "", true},     {"-3", "3", true}, {"1,5", "15", true},
+        {"0", "", false},    {"007", "007", false}, {"12", "12", false}, {"", "", false},
+    };
+    for (const auto& f : faelle) {
+        const int vorher = meldungen();
+        tippe(w, 2, 4, QString::fromUtf8(f.getippt));
+        EXPECT_EQ(zelle(w, 2, 4), QString::fromUtf8(f.bleibt)) << f.getippt;
+        EXPECT_EQ(meldungen() - vorher, f.meldung ? 1 : 0) << f.getippt;
+    }
+    EXPECT_TRUE(w->geaendert());
+}
+
+TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    FehlzeitenListe* l = w->Listb();
+    const int letzte = l->rowCount() - 1;
+    l->oeffne(0, 3, true);
+    ASSERT_TRUE(l->editor());
+    l->editor()->setText("1a2");
+    QTest::keyClick(l->editor(), Qt::Key_Tab);
+    EXPECT_EQ(meldungen(), 1);
+    EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("12"));
+    ASSERT_TRUE(l->editor());
+    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 4));
+
+    QTest::keyClick(l->editor(), Qt::Key_Backtab); // Shift+Tab moves on like Tab
+    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 5));
+    QTest::keyClick(l->editor(), Qt::Key_Up); // wraps to the last row
+    EXPECT_EQ(l->currentIndex(), l->model()->index(letzte, 5));
+    QTest::keyClick(l->editor(), Qt::Key_Right);
+    QTest::keyClick(l->editor(), Qt::Key_Tab); // last value cell: stays
+    EXPECT_EQ(l->currentIndex(), l->model()->index(letzte, 6));
+    ASSERT_TRUE(l->editor());
+    QTest::keyClick(l->editor(), Qt::Key_Down); // wraps to the top
+    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 6));
+    QTest::keyClicks(l->editor(), "4");
+    QTest::keyClick(l->editor(), Qt::Key_Left);
+    EXPECT_EQ(zelle(w, 0, 6), QStringLiteral("4"));
+    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 5));
+    EXPECT_EQ(meldungen(), 1);
+}
+
+TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    FehlzeitenListe* l = w->Listb();
+    const int r = zeileVon(w, kFischer);
+    const QRect stunden = l->visualRect(l->model()->index(r, 5));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, stunden.center());
+    ASSERT_TRUE(l->editor());
+    QTest::keyClicks(l->editor(), "3");
+    l->schliesseEditor();
+    EXPECT_EQ(zelle(w, r, 5), QStringLiteral("123"));
+    EXPECT_TRUE(l->selectionModel()->isRowSelected(r, {}));
+
+    const QRect name = l->visualRect(l->model()->index(r + 1, 1));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, name.center());
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_TRUE(l->selectionModel()->isRowSelected(r + 1, {}));
+    const QRect spacer = l->visualRect(l->model()->index(r, 2));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, spacer.center());
+    EXPECT_FALSE(l->editorOffen());
+}
+
+TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int r = zeileVon(w, kFischer);
+    const QString vorher072 = gespeichert(kFischer, "072");
+    tippe(w, r, 3, "");
+    tippe(w, r, 5, "");
+    // The half-year is switched in the start window, the editor still open.
+    globalsModule::stufe = QStringLiteral("072");
+    w->Listb()->oeffne(r, 6, false);
+    w->Listb()->editor()->setText("5");
+    w->Speichern_Action();
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/1/0/5"));
+    EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
+    EXPECT_FALSE(w->geaendert());
+    EXPECT_EQ(w->geladeneStufe(), QStringLiteral("071"));
+
+    // A failed save says why and keeps the input for another try.
+    tippe(w, r, 3, "4");
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DROP TABLE FehlzSch"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    EXPECT_TRUE(w->geaendert());
+    EXPECT_EQ(zelle(w, r, 3), QStringLiteral("4"));
+}
+
+TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
+{
+    Fehlzeite* w = fenster();
+    // The exit button always asks; "Zurück" keeps the window.
+    w->Ausgang1_Action();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(Fehlzeite::existing(), w);
+    // Nothing typed: the close box and a class switch ask nothing.
+    EXPECT_TRUE(w->Event_CancelClose(false));
+    waehle(w, "7a");
+    EXPECT_EQ(fragen(), 1);
+
+    tippe(w, 0, 3, "9");
+    ASSERT_TRUE(w->geaendert());
+    waehle(w, "7b"); // no answer scripted: "Zurück"
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_EQ(w->klass(), QStringLiteral("7a"));
+    EXPECT_EQ(w->KlassList()->selectedItems().value(0)->text(0), QStringLiteral("7a"));
+    EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("9"));
+    EXPECT_FALSE(w->Event_CancelClose(false)); // close box
+    EXPECT_EQ(fragen(), 3);
+    EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("9"));
+
+    // A value still in the editor counts as input.
+    w->Speichern_Action();
+    ASSERT_FALSE(w->geaendert());
+    w->Listb()->oeffne(1, 3, false);
+    w->Listb()->editor()->setText("8");
+    dialogs.answer("Ja, weiter");
+    waehle(w, "7b");
+    EXPECT_EQ(fragen(), 4);
+    EXPECT_EQ(w->klass(), QStringLiteral("7b"));
+    EXPECT_EQ(w->Listb()->rowCount(), 0);
+
+    // When the program quits the window closes whatever the answer.
+    waehle(w, "7a");
+    tippe(w, 0, 4, "1");
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Fehlzeite::existing(), nullptr);
+}
+
+TEST_F(FensterTest, TheExitButtonClosesOnJaWeiterWithoutSaving)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int erster = w->schnu().first();
+    const QString vorher = gespeichert(erster, "071");
+    tippe(w, 0, 3, "9");
+    dialogs.answer("Ja, weiter");
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Fehlzeite::isOpen());
+    EXPECT_EQ(gespeichert(erster, "071"), vorher);
+}
+
+TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int r = zeileVon(w, kFischer);
+    const QString wurzel = tempPath("Zeugnisse");
+    const QString ordner = wurzel + "/7a/Vers 7a-1";
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QFile f(ordner + "/Vers FischerAnnaLena.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Fischer;7a;2;0;6;0\n");
+    f.close();
+    auto zellen = [&] { return QStringList{zelle(w, r, 3), zelle(w, r, 4), zelle(w, r, 5), zelle(w, r, 6)}; };
+    auto kopien = [&] { return QDir(tmp.path() + "/Sicherungskopien").entryList(QDir::Files).size(); };
+
+    ASSERT_TRUE(QDir().mkpath(ordner + "/Vers AlbersJonas.txt")); // a folder in the file's place
+
+    // One class: into the list as the file has it, nothing saved; the
+    // unreadable file is named.
+    dialogs.answer(ordner);
+    w->Import_Action();
+    EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
+    EXPECT_TRUE(dialogs.asked("Vers AlbersJonas.txt"));
+    EXPECT_TRUE(w->geaendert());
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
+
+    // All classes: the shown class is reloaded afterwards, so unsaved input
+    // is asked about first; "Zurück" leaves everything as it is.
+    w->PushButton1_Action();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(kopien(), 0);
+    // The backup copy comes before the folder is chosen.
+    dialogs.answer("Ja, weiter");
+    w->PushButton1_Action();
+    EXPECT_EQ(kopien(), 1);
+    EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
+
+    dialogs.answer("Ja, weiter").answer(wurzel);
+    w->PushButton1_Action();
+    EXPECT_EQ(kopien(), 2);
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("2/0/6/0"));
+    EXPECT_EQ(zellen(), (QStringList{"2", "", "6", ""})) << "reloaded from the table";
+    EXPECT_FALSE(w->geaendert());
+}
+
+TEST_F(FensterTest, InfoTextAndPrintButtons)
+{
+    Fehlzeite* w = fenster();
+    w->InfoKomp_MouseDown();
+    Preview1* p = Preview1::existing();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Info Fehlzeitenimport"));
+    EXPECT_EQ(p->TextArea1()->toPlainText(), Fehlzeite::infoText());
+    EXPECT_TRUE(Fehlzeite::infoText().startsWith("\nFehlzeiten, die klassenweise mit 'Merovin' als Textdateien"));
+    EXPECT_TRUE(Fehlzeite::infoText().endsWith("\n\nDer Import aus den Datenbanken der Programme 'Quandel' und "
+                                               "'Kalvestra' erfolgt in 'Datenimport'."));
+    EXPECT_FALSE(p->Label2()->isVisible());
+    EXPECT_EQ(p->size(), QSize(700, 450));
+
+    // The print buttons work once a class is shown (with their pictures:
+    // a button without one takes no press).
+    delete Fehlzeite::existing();
+    ASSERT_TRUE(kopiereProgrammDateien("Resources", ProgramFolder::resourcesPath()));
+    w = fenster();
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    int vorschauen = 0;
+    Druck::setVorschauAnzeige([&vorschauen] {
+        ++vorschauen;
+        EXPECT_EQ(Druck::Seitenzahl, 1);
+    });
+    QTest::mouseClick(w->AutoButton3(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(vorschauen, 0);
+    waehle(w, "7a");
+    QTest::mouseClick(w->AutoButton3(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(vorschauen, 1);
+    Druck::setVorschauAnzeige({});
+    Druck::resetPrinting();
+}

@@ -1,0 +1,174 @@
+// The absence files: one class into the list, all classes into FehlzSch.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "absences/FehlzeitenImport.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace FehlzeitenImport;
+using Fehlzeiten::Summen;
+
+namespace {
+constexpr int kAlbers = 1, kBecker = 2, kBrandt = 3, kDAngelo = 4, kFischer = 6, kGross = 7, kMuellerLena = 14,
+              kPeters = 18;
+
+Database& db()
+{
+    return globalsModule::SekIDB;
+}
+
+// A file whose name is spelled in the given encoding.
+void datei(const QString& ordner, const QString& name, const QByteArray& inhalt, TextEncoding enc = TextEncoding::Utf8)
+{
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QByteArray pfad = QFile::encodeName(ordner) + '/' + TextCodec::encode(name, enc);
+    std::FILE* f = std::fopen(pfad.constData(), "wb");
+    ASSERT_NE(f, nullptr) << pfad.constData();
+    std::fwrite(inhalt.constData(), 1, size_t(inhalt.size()), f);
+    std::fclose(f);
+}
+
+QString summen(int nr, const QString& stufe = QStringLiteral("071"))
+{
+    const auto rs = db().query(
+        QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE SchNummer = ? AND Stufe = ? ORDER BY rowid"), {nr, stufe});
+    if (!rs || rs->isEmpty())
+        return QStringLiteral("keine");
+    QStringList w;
+    for (const char* c : {"Tage", "TageU", "Stunden", "StundenU"})
+        w << rs->first().text(QLatin1String(c));
+    if (rs->first().isNull(QStringLiteral("Versp")))
+        w << QStringLiteral("-");
+    return w.join(QLatin1Char('/'));
+}
+} // namespace
+
+class ImportTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+    }
+};
+
+TEST(FehlzeitenDatei, FieldsThreeToSixOfLineOne)
+{
+    const struct {
+        const char* zeile;
+        Summen summen;
+    } faelle[] = {
+        {"Fischer;7a;3;1;12;0", {"3", "1", "12", "0"}},
+        {"x;y; 2 ;1", {"2", "1", "", ""}},
+        {"x;y;2", {"2", "", "", ""}},
+        {"x;y;;;;", {"", "", "", ""}},
+        {"1;2;3;4;5;6;7;8;9;10;11;12", {"3", "4", "5", "6"}}, // more fields than ever read
+        {"", {"", "", "", ""}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(felder(QString::fromUtf8(f.zeile)), f.summen) << f.zeile;
+    EXPECT_EQ(dateiname(QStringLiteral("von der Heide"), QStringLiteral("Anna-Lena")),
+              QStringLiteral("Vers vonderHeideAnna-Lena.txt"));
+}
+
+TEST_F(ImportTest, OneClassIntoTheList)
+{
+    const QString o = tempPath("Fehlzeiten 7a");
+    datei(o, "Vers AlbersJonas.txt", "1;2;3;4;5;6;7;8;9;10;11;12;13\n");
+    datei(o, "Vers D'AngeloMarco.txt", "a;b;5\r\n1;2;3;4;5;6"); // short line after a long one
+    datei(o, "Vers BeckerLea.txt", "\n1;2;3;4;5;6");            // line 1 empty
+    datei(o, "Vers BrandtTim.txt", "");                         // no line: row unchanged
+    datei(o, "Vers FischerAnnaLena.txt", "x;y;2;1;10;0\nweiter");
+    datei(o, "Vers MüllerLena.txt", "x;y;1;0;4;1", TextEncoding::WindowsLatin1);
+    ASSERT_TRUE(QDir().mkpath(o + "/Vers GroßPaul.txt")); // a folder in the file's place
+
+    const QList<int> schnu{kAlbers, kBecker, kBrandt, kDAngelo, kFischer, kGross, kMuellerLena, kPeters};
+    const QString fischer = summen(kFischer);
+    const EinKlasse e = einKlasse(db(), o, schnu);
+    ASSERT_TRUE(e.ergebnis.erledigt());
+    ASSERT_EQ(e.zeilen.size(), schnu.size());
+    EXPECT_EQ(e.zeilen[0], (Summen{"3", "4", "5", "6"}));
+    EXPECT_EQ(e.zeilen[1], Summen{});
+    EXPECT_FALSE(e.zeilen[2]);
+    EXPECT_EQ(e.zeilen[3], (Summen{"5", "", "", ""})) << "nothing left over from the line before";
+    EXPECT_EQ(e.zeilen[4], (Summen{"2", "1", "10", "0"}));
+    EXPECT_FALSE(e.zeilen[5]);
+    EXPECT_EQ(e.zeilen[6], (Summen{"1", "0", "4", "1"}));
+    EXPECT_FALSE(e.zeilen[7]) << "no file";
+    ASSERT_EQ(e.unlesbar.size(), 1);
+    EXPECT_TRUE(e.unlesbar[0].contains("/Vers GroßPaul.txt\" ")) << e.unlesbar[0].toStdString();
+    EXPECT_TRUE(unlesbarMeldung(e.unlesbar).contains("Vers GroßPaul.txt"));
+    EXPECT_EQ(unlesbarMeldung({}), QString());
+    EXPECT_EQ(summen(kFischer), fischer) << "nothing is written";
+}
+
+TEST_F(ImportTest, AllClassesIntoTheTable)
+{
+    const QString w = tempPath("Zeugnisse");
+    const QString k = w + "/a/b/vers 7A-1"; // two levels down, other letter case
+    datei(k, "Vers FischerAnnaLena.txt", "x;y;2;1;10;4\n9;9;9;9;9;9");
+    datei(k, "Vers D'AngeloMarco.txt", "x;y;2");
+    datei(k, "Vers AlbersJonas.txt", "1;2;3;4;5;6;7;8;9;10;11;12");
+    datei(k, "Vers BeckerLea.txt", "\nx;y;1;1;1;1"); // line 1 empty: skipped
+    datei(k, "Vers BrandtTim.txt", "x;y;;;;");       // no totals: skipped
+    datei(k, "Vers PetersBen.txt", "x;y;1;0;2;0");   // no row yet
+    ASSERT_TRUE(QDir().mkpath(k + "/Vers GroßPaul.txt"));
+    datei(w + "/Vers 7a-2", "Vers FischerAnnaLena.txt", "x;y;7;7;7;7"); // the other half-year
+    ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
+    // A pupil of the class in another year group is imported too.
+    ASSERT_TRUE(db().exec("UPDATE Schueler SET Jahrgang = '1999' WHERE SchNummer = ?", {kAlbers}));
+    const QString becker = summen(kBecker), brandt = summen(kBrandt), gross = summen(kGross);
+
+    const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(a.klassen, 1) << "7b has no folder and is skipped";
+    EXPECT_EQ(a.schueler, 4);
+    EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
+    EXPECT_EQ(summen(kDAngelo).left(7), QStringLiteral("2/0/0/0"));
+    EXPECT_EQ(summen(kAlbers).left(7), QStringLiteral("3/4/5/6"));
+    EXPECT_EQ(summen(kPeters), QStringLiteral("1/0/2/0/-"));
+    EXPECT_EQ(summen(kBecker), becker);
+    EXPECT_EQ(summen(kBrandt), brandt);
+    EXPECT_EQ(summen(kGross), gross);
+    ASSERT_EQ(a.unlesbar.size(), 1);
+    EXPECT_TRUE(a.unlesbar[0].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[0].toStdString();
+    EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+TEST_F(ImportTest, AllClassesRollBackAtTheFirstFailure)
+{
+    const QString w = tempPath("Zeugnisse");
+    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;2;1;10;4");
+    datei(w + "/Vers 7a-1", "Vers PetersBen.txt", "x;y;1;0;2;0");
+    ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
+    ASSERT_TRUE(db().exec("CREATE TRIGGER kaputt BEFORE INSERT ON FehlzSch BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    const QString fischer = summen(kFischer);
+    const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.fehlgeschlagen());
+    EXPECT_TRUE(a.ergebnis.grund().startsWith("Datenbankfehler: "));
+    EXPECT_EQ(summen(kFischer), fischer);
+    EXPECT_EQ(summen(kPeters), QStringLiteral("keine"));
+}
+
+TEST_F(ImportTest, TheDemoClassFilesFitTheDemoClass)
+{
+    const QString demo = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse");
+    for (int hj : {1, 2}) {
+        const QString stufe = QStringLiteral("07%1").arg(hj);
+        const AlleKlassen a = alleKlassen(db(), demo, globalsModule::Jhrg, hj, stufe);
+        ASSERT_TRUE(a.ergebnis.erledigt());
+        EXPECT_EQ(a.klassen, 1);
+        EXPECT_GE(a.schueler, 18) << "most pupils have a file";
+        EXPECT_TRUE(a.unlesbar.isEmpty());
+    }
+    EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("3/1/12/0"));
+    const EinKlasse e = einKlasse(db(), demo + "/Vers 7a-1", {kDAngelo, kGross, kMuellerLena});
+    EXPECT_EQ(e.zeilen, (QList<std::optional<Summen>>{Summen{"1", "0", "4", "0"}, Summen{"4", "1", "7", "0"},
+                                                      Summen{"5", "0", "9", "1"}}));
+}

@@ -1,0 +1,233 @@
+// The per-subject competence window, opened from the start window's button.
+#include "support/Beschriftung.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "competence/FachZeilen.h"
+#include "competence/Kompetenzen1.h"
+#include "competence/KompetenzenWidgets.h"
+#include "controls/AutoButton.h"
+#include "shared/DruckState.h"
+#include "shared/ProgramFolder.h"
+#include "shared/Settings.h"
+#include "shared/globalsModule.h"
+#include "shell/App.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/Startfenster.h"
+#include "ui/ShowMSG.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class FachFensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(demoRasterEinrichten());
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::faecherliste = "Deu, Eng, Mat";
+        Druck::RaOb = 25;
+        Druck::RaLi = 18;
+        app = std::make_unique<App>();
+        bindeArbeitsfenster();
+    }
+    void TearDown() override
+    {
+        for (QWidget* x : {static_cast<QWidget*>(Kompetenzen1::existing()), static_cast<QWidget*>(ShowMSG::existing())})
+            if (x)
+                x->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        KalvTest::TearDown();
+    }
+    // The window as the start window's button opens it.
+    Kompetenzen1* oeffnen()
+    {
+        QPushButton* b = Startfenster::get()->BevelButton5;
+        EXPECT_EQ(b->text(), QString::fromUtf8(" fachübergr. Kompetenzen in den Fächern"));
+        EXPECT_TRUE(b->isEnabled());
+        b->click();
+        w = Kompetenzen1::existing();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    void waehle(QComboBox* c, const QString& text)
+    {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+    }
+    void schueler(std::initializer_list<int> nummern)
+    {
+        QTreeWidget* l = w->SchuelerList();
+        l->clearSelection();
+        for (int nr : nummern)
+            for (int i = 0; i < l->topLevelItemCount(); ++i)
+                if (l->topLevelItem(i)->text(0).toInt() == nr)
+                    l->topLevelItem(i)->setSelected(true);
+    }
+    void klick(int bereich, int zeile, int stufe)
+    {
+        KompetenzListe* l = w->Libo(bereich);
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->zelle(zeile, stufe).center());
+    }
+    void druecke(QWidget* knopf) { QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // Levels marked in area b, rows 1..8.
+    QString marken(int b) const
+    {
+        QString r;
+        for (int z = 1; z <= 8; ++z) {
+            int m = 0;
+            for (int l = 1; l <= 5; ++l)
+                if (w->zustand().stand.markiert(b, z, l))
+                    m = l;
+            r += QString::number(m);
+        }
+        return r;
+    }
+    QString gespeichert(int nr, const QString& fach) const
+    {
+        std::array<QString, 4> komp;
+        return FachZeilen::lesen(globalsModule::SekIDB, {nr, globalsModule::stufe, "zen7", fach}, komp).erledigt()
+                   ? komp[0]
+                   : QString("-");
+    }
+    int fragen() const
+    {
+        int n = 0;
+        for (const AskedDialog& a : dialogs.log)
+            n += a.text == QLatin1String("Sollen die Kompetenzen gesichert werden?");
+        return n;
+    }
+
+    std::unique_ptr<App> app;
+    Kompetenzen1* w = nullptr;
+};
+
+TEST_F(FachFensterTest, MarksSavedFromTheStartWindowComeBackAfterReopening)
+{
+    ASSERT_TRUE(oeffnen());
+    EXPECT_EQ(Kompetenzen1::get(), w); // one instance
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Kompetenzen der Schüler in den Fächern"));
+    EXPECT_TRUE(menueTitelSichtbar(w));
+    EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_EQ(w->Klasse1()->text(), "7a");
+    EXPECT_EQ(w->Hj1()->text(), "1");
+    EXPECT_EQ(w->RaOben2()->text(), "25"); // the margins every printout uses
+    EXPECT_EQ(w->RaLinks2()->text(), "18");
+    EXPECT_FALSE(w->Ausgabe()->isVisibleTo(w));
+    EXPECT_FALSE(w->Label2()->isVisibleTo(w));
+    w->fett1()->setChecked(true);
+    EXPECT_TRUE(w->Ausgabe()->isVisibleTo(w));
+    EXPECT_TRUE(w->Label2()->isVisibleTo(w));
+    EXPECT_TRUE(beschriftungenGanz(w));
+    QStringList faecher;
+    for (int i = 0; i < w->FachPopup()->count(); ++i)
+        faecher << w->FachPopup()->itemText(i);
+    EXPECT_EQ(faecher, (QStringList{"", "Deu", "Eng", "Mat"}));
+    EXPECT_EQ(w->KompFachAnz(), 3);
+
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    EXPECT_EQ(w->zustand().raster.KompArt, "zen7");
+    schueler({2});
+    EXPECT_EQ(w->SchName()->text(), globalsModule::SchuelerName3(2));
+    waehle(w->FachPopup(), "Deu");
+    klick(1, 1, 3);
+    klick(1, 2, 4);
+    klick(1, 2, 5);
+    klick(1, 0, 2); // the title row takes no mark
+    EXPECT_EQ(marken(1), "35000000");
+    druecke(w->SchSpeichern());
+    EXPECT_EQ(gespeichert(2, "Deu"), "350000000");
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    druecke(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Kompetenzen1::isOpen());
+    ASSERT_TRUE(oeffnen());
+    EXPECT_EQ(marken(1), "00000000");
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({2});
+    waehle(w->FachPopup(), "Deu");
+    EXPECT_EQ(marken(1), "35000000");
+    EXPECT_EQ(fragen(), 0);
+}
+
+TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)
+{
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({2});
+    waehle(w->FachPopup(), "Eng");
+    klick(2, 1, 2);
+    // Selecting all for printing keeps the pupil shown and asks nothing.
+    druecke(w->Auswaehlen());
+    EXPECT_EQ(w->SchuelerList()->selectedItems().size(), w->SchuelerList()->topLevelItemCount());
+    EXPECT_EQ(w->zustand().SchNumber, 2);
+    EXPECT_EQ(fragen(), 0);
+    // Another pupil: asked first; "Sichern" stores the shown pupil's marks.
+    dialogs.answer("Sichern");
+    schueler({5});
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(w->zustand().SchNumber, 5);
+    EXPECT_EQ(w->SchName()->text(), globalsModule::SchuelerName3(5));
+    std::array<QString, 4> komp;
+    ASSERT_TRUE(FachZeilen::lesen(globalsModule::SekIDB, {2, globalsModule::stufe, "zen7", "Eng"}, komp).erledigt());
+    EXPECT_EQ(komp[1], "200000000");
+    // Unsaved marks and the exit button: asked again, "Nein, weiter" drops them.
+    klick(1, 1, 1);
+    dialogs.answer("Nein, weiter");
+    druecke(w->Ausgang11());
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_FALSE(Kompetenzen1::isOpen());
+    EXPECT_EQ(gespeichert(5, "Eng"), "-");
+}
+
+TEST_F(FachFensterTest, SubjectListAndSettingsAreKept)
+{
+    ASSERT_TRUE(oeffnen());
+    waehle(w->FachPopup(), "Eng");
+    w->TextArea1()->setPlainText("Deu,, Bio");
+    EXPECT_EQ(w->FachPopup()->currentIndex(), 0); // typing sets no subject
+    EXPECT_EQ(w->FachPopup()->count(), 4);
+    EXPECT_EQ(w->FachPopup()->itemText(3), "Bio");
+    EXPECT_EQ(w->KompFachAnz(), 3);
+    w->titel()->setText("Kompetenzen in den Fächern");
+    w->RaOben2()->setText("12");
+    druecke(w->Import1());
+    EXPECT_EQ(Druck::RaOb, 12);
+    QFile f(DateiverwaltungUa::prefDateiPfad());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pref = QString::fromUtf8(f.readAll());
+    for (const char* zeile :
+         {"#Faecher Deu,, Bio", "#Ueberschrift Kompetenzen in den Fächern", "#RandOben 12", "#RandLinks 18"})
+        EXPECT_TRUE(pref.contains(QString::fromUtf8(zeile))) << zeile;
+
+    // Taller and wider: the pupil list grows, the exit button keeps its corner.
+    const QRect liste = w->SchuelerList()->geometry();
+    const QRect ende = w->Ausgang11()->geometry();
+    w->resize(w->width() + 100, w->height() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->SchuelerList()->height(), liste.height() + 60);
+    EXPECT_EQ(w->Ausgang11()->geometry().topLeft(), ende.topLeft() + QPoint(100, 60));
+    EXPECT_EQ(w->Libo(1)->geometry().topLeft(), QPoint(20, 46));
+
+    druecke(w->InfoKomp1());
+    ASSERT_NE(ShowMSG::existing(), nullptr);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}

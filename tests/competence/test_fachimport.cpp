@@ -1,0 +1,166 @@
+// The per-subject window's import of the course teachers' competence files.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "competence/FachImport.h"
+#include "competence/KompetenzImport.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class FachImportTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
+        wurzel = tempPath("Kurse");
+    }
+    static Database& db() { return globalsModule::SekIDB; }
+    void datei(const QString& pfad, const QByteArray& inhalt)
+    {
+        const QString voll = wurzel + "/" + pfad;
+        QDir().mkpath(QFileInfo(voll).path());
+        QFile f(voll);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    // "Stufe/KompArt/Fach=Komp1|Komp2|Komp3|Komp4" of a pupil's rows.
+    static QStringList zeilen(int nummer)
+    {
+        const auto rs =
+            db().query("SELECT * FROM KompetenzenFach WHERE SchNummer = ? ORDER BY Stufe, KompArt, Fach", {nummer});
+        QStringList r;
+        for (int i = 0; rs && i < rs->size(); ++i) {
+            const auto z = rs->row(i);
+            r << z.text("Stufe") + "/" + z.text("KompArt") + "/" + z.text("Fach") + "=" + z.text("Komp1") + "|" +
+                     z.text("Komp2") + "|" + z.text("Komp3") + "|" + z.text("Komp4");
+        }
+        return r;
+    }
+    int ordnerDialoge() const
+    {
+        int n = 0;
+        for (const AskedDialog& a : dialogs.log)
+            if (a.kind == QLatin1String("folder")) {
+                EXPECT_EQ(a.text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+                ++n;
+            }
+        return n;
+    }
+    int importiere(const QString& kompArt, const QList<FachImport::Schueler>& auswahl)
+    {
+        for (int i = 0; i < auswahl.size(); ++i)
+            dialogs.answer(wurzel);
+        return FachImport::importiere(db(), globalsModule::stufe, kompArt, auswahl);
+    }
+
+    QString wurzel;
+    const FachImport::Schueler muster{2, "Muster", "Eva Maria"};
+};
+
+TEST_F(FachImportTest, OneRowPerCourseFolderDirectlyBelow)
+{
+    const QString st = globalsModule::stufe;
+    datei("Kurs Deu 7/KompzIVK MusterEvaMaria.txt", " 123450000 ;222;;4;5;6;7\r\nzweite Zeile");
+    datei("Kurs Mat/KompzIVK MusterEvaMaria.txt", "5\n");
+    datei("Musik/KompzIVK MusterEvaMaria.txt", "1;2;3;4\n");
+    datei("Kurs Eng/KompFueb MusterEvaMaria.txt", "9;9;9;9\n");      // another grid kind
+    datei("Kurs Bio/leer/KompzIVK MusterEvaMaria.txt", "9;9;9;9\n"); // deeper
+    datei("KompzIVK MusterEvaMaria.txt", "9;9;9;9\n");               // the common folder itself
+    datei("Kurs Spa/KompzIVK MusterEvaMaria.txt", "");               // no line
+    // A row of another stage code and one of another grid kind stay.
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, '072', 'Deu', 'zIVK', 'a', 'b', 'c', 'd'), "
+                          "(2, ?, 'Deu', 'Fueb', 'a', 'b', 'c', 'd')",
+                          {st}));
+
+    const QStringList erwartet{st + "/Fueb/Deu=a|b|c|d", st + "/zIVK/Deu=123450000|222||4", st + "/zIVK/Mat=5|||",
+                               st + "/zIVK/Mus=1|2|3|4", "072/zIVK/Deu=a|b|c|d"};
+    EXPECT_EQ(importiere("zIVK", {muster}), 3);
+    EXPECT_EQ(zeilen(2), erwartet);
+    EXPECT_EQ(ordnerDialoge(), 1);
+    // A second run replaces the rows, it adds none.
+    EXPECT_EQ(importiere("zIVK", {muster}), 3);
+    EXPECT_EQ(zeilen(2), erwartet);
+    EXPECT_FALSE(dialogs.asked("nicht gelesen"));
+}
+
+TEST_F(FachImportTest, EachFileIsSplitAfreshAndEachPupilAsked)
+{
+    const FachImport::Schueler becker{5, "Becker", "Lea"};
+    datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "111111110;222222220;333333330;444444440;x;y;z\n");
+    datei("Kurs Deu/KompzIVK BeckerLea.txt", "555555550\n");
+    dialogs.answer(wurzel).answer("").answer(wurzel);
+    FachImport::importiere(db(), globalsModule::stufe, "zIVK", {muster, {7, "Groß", "Paul"}, becker});
+    EXPECT_EQ(ordnerDialoge(), 3);
+    EXPECT_EQ(zeilen(2), QStringList{globalsModule::stufe + "/zIVK/Deu=111111110|222222220|333333330|444444440"});
+    EXPECT_TRUE(zeilen(7).isEmpty()); // the chooser was cancelled
+    EXPECT_EQ(zeilen(5), QStringList{globalsModule::stufe + "/zIVK/Deu=555555550|||"});
+}
+
+TEST_F(FachImportTest, UnreadableFileIsSkippedAndNamedAtTheEnd)
+{
+    datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "1;1;1;1\n");
+    // A folder in the file's place exists but cannot be read as a file.
+    QDir().mkpath(wurzel + "/Kurs Eng/KompzIVK MusterEvaMaria.txt");
+    datei("Kurs Mat/KompzIVK MusterEvaMaria.txt", "3;3;3;3\n");
+    EXPECT_EQ(importiere("zIVK", {muster}), 2);
+    EXPECT_EQ(zeilen(2).size(), 2);
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_EQ(m.kind, "message");
+    EXPECT_TRUE(m.text.contains("nicht gelesen"));
+    EXPECT_EQ(m.explanation, "Kurs Eng/KompzIVK MusterEvaMaria.txt");
+}
+
+TEST_F(FachImportTest, ADatabaseErrorStopsTheRunWithOneMessage)
+{
+    for (const char* name : {"MusterEvaMaria", "BeckerLea", "DemirElif"})
+        datei(QStringLiteral("Kurs Deu/KompzIVK %1.txt").arg(name), "1;1;1;1\n");
+    ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE INSERT ON KompetenzenFach WHEN NEW.SchNummer = 5 BEGIN "
+                          "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    EXPECT_EQ(importiere("zIVK", {muster, {5, "Becker", "Lea"}, {6, "Demir", "Elif"}}), 1);
+    EXPECT_EQ(zeilen(2).size(), 1);
+    EXPECT_TRUE(zeilen(5).isEmpty());
+    EXPECT_TRUE(zeilen(6).isEmpty()); // not reached
+    EXPECT_EQ(ordnerDialoge(), 2);
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_EQ(m.text, "Datenbankfehler: gesperrt");
+    EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (1 von 3 ausgewählten)."))
+        << m.explanation.toStdString();
+}
+
+TEST_F(FachImportTest, NoGridKindOrNoPupilWritesNothing)
+{
+    datei("Kurs Deu/Komp MusterEvaMaria.txt", "1;1;1;1\n");
+    EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "", {muster}), 0);
+    EXPECT_TRUE(dialogs.asked("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
+    EXPECT_EQ(ordnerDialoge(), 0);
+    dialogs.log.clear();
+    EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "zIVK", {}), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(zeilen(2).isEmpty());
+}
+
+TEST_F(FachImportTest, BothImportsWriteTheSameCrossSubjectRows)
+{
+    datei("Kurs Deu/KompFueb MusterEvaMaria.txt", "123450000;222;;4;5\n");
+    datei("Kurs Eng/KompFueb MusterEvaMaria.txt", "5\n");
+    importiere("Fueb", {muster});
+    const QStringList fach = zeilen(2);
+    ASSERT_EQ(fach.size(), 2);
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
+    EXPECT_TRUE(
+        KompetenzImport::schreibe(db(), 2, globalsModule::stufe,
+                                  KompetenzImport::lies(wurzel, FachImport::dateiName("Fueb", "Muster", "Eva Maria")))
+            .erledigt());
+    EXPECT_EQ(zeilen(2), fach);
+}

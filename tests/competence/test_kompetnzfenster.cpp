@@ -1,0 +1,326 @@
+// The report rating window offscreen: grid, marks, save, take-over, closing, printing.
+#include "support/Beschriftung.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "competence/Kompetnz.h"
+#include "controls/AutoButton.h"
+#include "controls/ListBoxHeader.h"
+#include "printing/Druck.h"
+#include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/MenuBar1.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QTableWidget>
+#include <QTest>
+
+using KompetnzDaten::Noten;
+
+class KompetnzFensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        // The icon buttons need their pictures to be pressed.
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+    }
+    void TearDown() override
+    {
+        if (Kompetnz* k = Kompetnz::existing()) {
+            dialogs.answer(QStringLiteral("Ja, weiter"));
+            k->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Druck::setVorschauAnzeige({});
+        Druck::resetPrinting();
+        KalvTest::TearDown();
+    }
+    Kompetnz* open()
+    {
+        w = Kompetnz::get();
+        w->show();
+        return w;
+    }
+    static Database& db() { return globalsModule::SekIDB; }
+    // Komp1..Komp3 of the pupil's first "Fueb" row of the stage code.
+    QStringList stored(int nr, const QString& stufe = QStringLiteral("071"))
+    {
+        auto rs = db().query("SELECT Komp1, Komp2, Komp3 FROM Kompetenzen WHERE SchNummer = ? AND Stufe = ? AND "
+                             "KompArt = 'Fueb' ORDER BY rowid",
+                             {nr, stufe});
+        if (!rs || rs->isEmpty())
+            return {};
+        return {rs->first().text("Komp1"), rs->first().text("Komp2"), rs->first().text("Komp3")};
+    }
+    QString alles()
+    {
+        auto rs = db().query("SELECT group_concat(SchNummer || Stufe || ifnull(Komp1, '') || ifnull(Komp2, '') || "
+                             "ifnull(Komp3, ''), ';') AS a FROM Kompetenzen");
+        return rs ? rs->first().text("a") : QString();
+    }
+    void clickCell(int row, int column)
+    {
+        QTableWidget* l = w->Listb();
+        l->scrollToItem(l->item(row, column));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row, column)).center());
+    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
+    int fragen() const
+    {
+        int n = 0;
+        for (const AskedDialog& d : dialogs.log)
+            n += d.kind == QLatin1String("question");
+        return n;
+    }
+    // The colour painted at a point of a cell.
+    QColor farbe(int row, int column, QPoint innen = QPoint(3, 3))
+    {
+        QTableWidget* l = w->Listb();
+        const QImage bild = l->viewport()->grab().toImage();
+        return bild.pixelColor(l->visualItemRect(l->item(row, column)).topLeft() + innen);
+    }
+
+    Kompetnz* w = nullptr;
+};
+
+TEST_F(KompetnzFensterTest, OpensFromTheMenuAndSavesAClick)
+{
+    globalsModule::schuleOk = true;
+    bindeArbeitsfenster();
+    QAction* item = MenuBar1::instance().item(QStringLiteral("komp"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    w = Kompetnz::existing();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Kompetenzen (Zeugnis)");
+    ASSERT_GT(w->KGroesse(), 0);
+
+    // "+" (rating 4) under "Soz.-kommun. Kompetenz" for the first pupil.
+    clickCell(0, 11);
+    EXPECT_FALSE(w->sicher());
+    click(w->Speichern());
+    EXPECT_TRUE(w->sicher());
+    EXPECT_TRUE(stored(w->schnu()[0]).value(1).endsWith("4")) << stored(w->schnu()[0]).join(" ").toStdString();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(KompetnzFensterTest, GridHeadingsLayoutAndStoredMarks)
+{
+    open();
+    EXPECT_EQ(Kompetnz::get(), w); // one instance
+    QTableWidget* l = w->Listb();
+    EXPECT_EQ(l->columnCount(), 19);
+    EXPECT_EQ(l->rowCount(), int(KlassenDb::klassenSchueler().size()));
+    EXPECT_EQ(l->columnWidth(0), 120);
+    for (int c : {1, 7, 13})
+        EXPECT_EQ(l->columnWidth(c), 8) << c;
+    for (int c = 3; c <= 18; ++c) {
+        if (KompetnzDaten::bereich(c) > 0) {
+            EXPECT_NEAR(l->columnWidth(c), l->columnWidth(2), 1) << "the rating columns share the rest";
+        }
+    }
+    EXPECT_EQ(l->rowHeight(0), 26);
+    EXPECT_EQ(w->ListBoxHeader1()->headers(), (QStringList{"Name", " ", "--", "-", "o", "+", "++", " ", "--", "-", "o",
+                                                           "+", "++", " ", "--", "-", "o", "+", "++"}));
+    EXPECT_EQ(w->StaticText3()->text(), "Soz.-kommun. Kompetenz");
+    EXPECT_EQ(w->RandOben2()->toolTip(), "Ein Wert von 3 ergibt etwas mehr als 1 mm.");
+    EXPECT_TRUE(beschriftungenGanz(w));
+
+    // Names as the short display name in list order; marks as stored.
+    for (int i = 0; i < l->rowCount(); ++i) {
+        const int nr = w->schnu()[i];
+        EXPECT_EQ(l->item(i, 0)->text(), globalsModule::SchuelerName(nr));
+        const QStringList s = stored(nr);
+        const Noten erwartet =
+            s.isEmpty() ? Noten{}
+                        : Noten{KompetnzDaten::note(s[0]), KompetnzDaten::note(s[1]), KompetnzDaten::note(s[2])};
+        EXPECT_EQ(w->noten(i), erwartet) << i;
+    }
+
+    // Only the height changes: the grid grows, the controls below follow.
+    const int breite = w->width();
+    const QRect liste = l->geometry();
+    const int speichern = w->Speichern()->y();
+    w->resize(breite + 100, w->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->width(), breite);
+    EXPECT_EQ(l->height(), liste.height() + 100);
+    EXPECT_EQ(w->Speichern()->y(), speichern + 100);
+    EXPECT_EQ(w->StaticText1()->y(), 14);
+    EXPECT_EQ(w->ListBoxHeader1()->geometry().bottom(), l->geometry().top());
+}
+
+TEST_F(KompetnzFensterTest, AClickMovesOnlyItsAreasMark)
+{
+    open();
+    const Noten vorher0 = w->noten(0), vorher1 = w->noten(1);
+    clickCell(0, KompetnzDaten::spalte(2, 2));
+    clickCell(0, KompetnzDaten::spalte(2, 4));
+    EXPECT_EQ(w->noten(0), (Noten{vorher0[0], 4, vorher0[2]}));
+    EXPECT_EQ(w->noten(1), vorher1);
+    // A click on the marked cell leaves it; name and spacer cells change nothing.
+    clickCell(0, KompetnzDaten::spalte(2, 4));
+    for (int c : {0, 1, 7, 13})
+        clickCell(0, c);
+    EXPECT_EQ(w->noten(0), (Noten{vorher0[0], 4, vorher0[2]}));
+
+    // Painting: a mark white, unmarked rating cells in their area's colour,
+    // spacers white, the name cells by row; the selected row keeps the colours.
+    const int r = 2;
+    const Noten n = w->noten(r);
+    const int frei1 = n[0] == 1 ? 2 : 1, frei2 = n[1] == 1 ? 2 : 1;
+    EXPECT_EQ(farbe(r, KompetnzDaten::spalte(1, frei1)), QColor(0xFF, 0xFA, 0xEA));
+    EXPECT_EQ(farbe(r, KompetnzDaten::spalte(2, frei2)), QColor(0xFF, 0xFF, 0xDC));
+    EXPECT_EQ(farbe(r, 7), QColor(Qt::white));
+    if (n[0] > 0) {
+        EXPECT_EQ(farbe(r, KompetnzDaten::spalte(1, n[0])), QColor(Qt::white));
+    }
+    EXPECT_EQ(farbe(r, 0), QColor(0xE5, 0xFC, 0xFF));
+    EXPECT_EQ(farbe(3, 0), QColor(Qt::white));
+    clickCell(r, 7); // selects row r
+    EXPECT_TRUE(w->Listb()->item(r, 0)->isSelected());
+    EXPECT_FALSE(w->Listb()->item(r, 7)->isSelected());
+    EXPECT_EQ(farbe(r, KompetnzDaten::spalte(2, frei2)), QColor(0xFF, 0xFF, 0xDC));
+    EXPECT_NE(farbe(r, 0, QPoint(60, 13)), QColor(0xE5, 0xFC, 0xFF));
+}
+
+TEST_F(KompetnzFensterTest, ClosingAsksOnlyAboutUnsavedMarks)
+{
+    // Opened and closed: no question.
+    open();
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Kompetnz::isOpen());
+
+    // A take-over alone leaves the grid saved: no question, nothing stored.
+    const QString vorher = alles();
+    open();
+    w->Import_Action();
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Kompetnz::isOpen());
+    EXPECT_EQ(fragen(), 0);
+
+    // A click on a name asks; "Zurück" keeps the window and its marks.
+    open();
+    clickCell(0, KompetnzDaten::spalte(3, 1));
+    clickCell(1, 0);
+    dialogs.answer("Zurück");
+    w->Ausgang1_Action();
+    EXPECT_EQ(Kompetnz::existing(), w);
+    EXPECT_EQ(w->noten(0)[2], 1);
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_TRUE(dialogs.asked("Sind die Eingaben gespeichert?"));
+    EXPECT_EQ(dialogs.log.last().explanation, "(Ungesicherte Eingaben gehen verloren.)");
+    EXPECT_EQ(dialogs.log.last().buttons.mid(0, 2), (QStringList{"Ja, weiter", "Zurück"}));
+    // The close box alike.
+    dialogs.answer("Zurück");
+    EXPECT_FALSE(w->Event_CancelClose(false));
+    // "Ja, weiter" closes without writing.
+    dialogs.answer("Ja, weiter");
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Kompetnz::isOpen());
+    EXPECT_EQ(fragen(), 3);
+    EXPECT_EQ(alles(), vorher);
+
+    // At the program's end it asks and closes whatever the answer.
+    open();
+    clickCell(0, 3);
+    dialogs.answer("Zurück");
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(Kompetnz::isOpen());
+    EXPECT_EQ(fragen(), 4);
+    EXPECT_EQ(alles(), vorher);
+}
+
+TEST_F(KompetnzFensterTest, AFailedSaveStaysUnsaved)
+{
+    open();
+    clickCell(0, 2);
+    const QString vorher = alles();
+    ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE UPDATE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
+                          "END"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    EXPECT_FALSE(w->sicher());
+    EXPECT_EQ(alles(), vorher);
+    dialogs.answer("Zurück");
+    w->Ausgang1_Action();
+    EXPECT_EQ(Kompetnz::existing(), w);
+    EXPECT_EQ(fragen(), 1);
+    ASSERT_TRUE(db().exec("DROP TRIGGER nein"));
+    w->Speichern_Action();
+    EXPECT_TRUE(w->sicher());
+    EXPECT_EQ(stored(w->schnu()[0]).value(0).right(1), "1");
+}
+
+TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
+{
+    open();
+    ASSERT_EQ(w->stufe(), "071");
+    // Row 0 has a 062 row (every second pupil in the demo); make it all "0".
+    const int mit = w->schnu()[0];
+    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '123456780', Komp2 = NULL, Komp3 = '0' WHERE SchNummer = ? "
+                          "AND Stufe = '062' AND KompArt = 'Fueb'",
+                          {mit}));
+    int ohne = -1; // a row without a 062 row
+    for (int i = 0; i < w->KGroesse() && ohne < 0; ++i)
+        if (stored(w->schnu()[i], "062").isEmpty() && w->noten(i) != Noten{})
+            ohne = i;
+    ASSERT_GE(ohne, 0);
+    const Noten behalten = w->noten(ohne);
+    const bool warSicher = w->sicher();
+
+    // The half-year is switched in the start window meanwhile.
+    globalsModule::stufe = "072";
+    globalsModule::Hj = 2;
+    w->Import_Action();
+    EXPECT_EQ(w->noten(0), Noten{}) << "cleared by the row of 062, the half-year before the loaded one";
+    EXPECT_EQ(w->noten(ohne), behalten);
+    EXPECT_EQ(w->sicher(), warSicher);
+
+    const QStringList vorher072 = stored(mit, "072");
+    clickCell(0, KompetnzDaten::spalte(1, 5));
+    w->Speichern_Action();
+    EXPECT_EQ(stored(mit).value(0).right(1), "5");
+    EXPECT_EQ(stored(mit, "072"), vorher072) << "the other half-year stays";
+}
+
+TEST_F(KompetnzFensterTest, MarginFieldsWriteTheMarginsAndPrintButtonSkipsThePreview)
+{
+    Druck::RaOb = 12;
+    Druck::RaLi = 7;
+    open();
+    EXPECT_EQ(w->RandOben2()->text(), "12");
+    EXPECT_EQ(w->RandLinks2()->text(), "7");
+    EXPECT_EQ(Druck::RaOb, 12);
+    EXPECT_EQ(Druck::RaLi, 7);
+    w->RandLinks2()->setText("30");
+    EXPECT_EQ(Druck::RaLi, 30);
+    EXPECT_EQ(Druck::RaOb, 12);
+    w->RandOben2()->setText("");
+    EXPECT_EQ(Druck::RaOb, 0);
+
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    int vorschauen = 0;
+    Druck::setVorschauAnzeige([&] { ++vorschauen; });
+    w->AutoButton2_Action();
+    EXPECT_EQ(vorschauen, 0);
+    int druckDialoge = 0;
+    for (const AskedDialog& d : dialogs.log)
+        druckDialoge += d.kind == QLatin1String("printDialog");
+    EXPECT_EQ(druckDialoge, 1);
+    w->AutoButton3_Action();
+    EXPECT_EQ(vorschauen, 1);
+}

@@ -1,0 +1,317 @@
+// The pupil, class and subject, and data update windows offscreen, with
+// scripted answers, on a keyed class database.
+#include "masterdata/BildMulde.h"
+#include "masterdata/FachDaten.h"
+#include "masterdata/Fensterlage.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
+#include "support/Beschriftung.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "controls/AutoButton.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shell/MenuBar1.h"
+#include "ui/MenuLeiste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+int zeileVon(QTreeWidget* list, int spalte, const QString& text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(spalte) == text)
+            return i;
+    return -1;
+}
+
+QString wert(const QString& sql, const SqlParams& p = {})
+{
+    auto rs = globalsModule::SekIDB.query(sql, p);
+    return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
+}
+
+int anzahl(const QString& tabelle)
+{
+    return wert(QStringLiteral("SELECT count(*) FROM ") + tabelle).toInt();
+}
+} // namespace
+
+class FensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        // The button faces: an icon button without its picture takes no press.
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+    }
+    void TearDown() override
+    {
+        delete Schuelerdaten::existing();
+        delete LeFaKlaKu::existing();
+        delete ImExport::existing();
+        KalvTest::TearDown();
+    }
+    Schuelerdaten* schueler()
+    {
+        Schuelerdaten* w = Schuelerdaten::get();
+        w->show();
+        return w;
+    }
+    void waehle(Schuelerdaten* w, int nummer)
+    {
+        const int r = zeileVon(w->SchuelerList(), 0, QString::number(nummer));
+        ASSERT_GE(r, 0) << nummer;
+        w->SchuelerList()->setCurrentItem(w->SchuelerList()->topLevelItem(r));
+    }
+};
+
+// ---- Schüler
+
+TEST_F(FensterTest, NothingIsSavedBeforeAPupilIsChosen)
+{
+    Schuelerdaten* w = schueler();
+    EXPECT_EQ(w->SchuelerList()->topLevelItemCount(), 28);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+    EXPECT_FALSE(w->SchSpeichern()->isEnabled());
+    EXPECT_EQ(w->TabPanel1()->count(), 1);
+    EXPECT_EQ(w->TabPanel1()->tabText(0), QStringLiteral("Schülerdaten"));
+    EXPECT_EQ(w->st(38)->text(), QStringLiteral("Schüler\nlöschen"));
+
+    w->SchName()->setText(QStringLiteral("Neu"));
+    w->SchVorname()->setText(QStringLiteral("Nina"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+
+    // Empty names: the required-input dialog, nothing written.
+    w->SchNeu_Action();
+    w->SchSpeichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Es fehlen notwendige Eingaben")));
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+}
+
+TEST_F(FensterTest, FirstNameBlankAndInclusionMarkRoundTrip)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("UPDATE Schueler SET Vorname = 'Tim ', Status = 'x' WHERE SchNummer = 3")));
+    Schuelerdaten* w = schueler();
+    waehle(w, 3);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->SchName()->text(), QStringLiteral("Brandt"));
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Tim#"));
+    EXPECT_TRUE(w->Status()->isChecked());
+    EXPECT_TRUE(w->SchSpeichern()->isEnabled());
+
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tim "));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 3")), QStringLiteral("I"));
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(FensterTest, ANewPupilIsSavedOnceAndShown)
+{
+    Schuelerdaten* w = schueler();
+    w->SchNeu_Action();
+    EXPECT_EQ(w->SchNummer()->text(), QString());
+    EXPECT_FALSE(w->SchLoesch()->isEnabled());
+    w->SchName()->setText(QStringLiteral("Nowak"));
+    w->SchVorname()->setText(QStringLiteral("Emilia"));
+    w->SchGeschl()->setText(QStringLiteral("W"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("31"));
+    EXPECT_GE(zeileVon(w->SchuelerList(), 0, QStringLiteral("31")), 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Jahrgang FROM Schueler WHERE SchNummer = 31")), globalsModule::Jhrg);
+
+    // The second save edits the new pupil.
+    w->SchKlasse()->setText(QStringLiteral("7a"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 30);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 31")), QStringLiteral("7a"));
+}
+
+TEST_F(FensterTest, DeletingTheSelectedPupils)
+{
+    Schuelerdaten* w = schueler();
+    QTreeWidget* list = w->SchuelerList();
+    list->topLevelItem(zeileVon(list, 0, QStringLiteral("1")))->setSelected(true);
+    list->topLevelItem(zeileVon(list, 0, QStringLiteral("2")))->setSelected(true);
+    w->SchLoesch_Action(); // "Abbruch"
+    EXPECT_EQ(list->topLevelItemCount(), 28);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Sollen die Schüler  wirklich gelöscht werden?")));
+
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    EXPECT_EQ(list->topLevelItemCount(), 26);
+    EXPECT_LT(zeileVon(list, 0, QStringLiteral("1")), 0);
+    EXPECT_LT(zeileVon(list, 0, QStringLiteral("2")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 27);
+}
+
+TEST_F(FensterTest, ALetterMarksThePupilsAndLoadsNone)
+{
+    Schuelerdaten* w = schueler();
+    QTest::keyClick(w->SchuelerList(), Qt::Key_M);
+    const int r = zeileVon(w->SchuelerList(), 1, QStringLiteral("Müller"));
+    ASSERT_GE(r, 0);
+    EXPECT_TRUE(w->SchuelerList()->topLevelItem(r)->font(1).bold());
+    EXPECT_TRUE(w->SchuelerList()->selectedItems().isEmpty());
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+}
+
+TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
+{
+    QImage foto(400, 300, QImage::Format_RGB32);
+    foto.fill(Qt::darkGreen);
+    const QString datei = tempPath(QStringLiteral("foto.png"));
+    ASSERT_TRUE(foto.save(datei));
+
+    Schuelerdaten* w = schueler();
+    waehle(w, 1);
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(datei)});
+    ASSERT_TRUE(w->SchBild()->nimm(&daten));
+    EXPECT_EQ(w->SchBild()->bild().size(), QSize(96, 72));
+    w->BevelButton11_Action();
+    QImageReader r(ProgramFolder::child(QStringLiteral("Bilder/AlbersJo.jpg")));
+    EXPECT_EQ(r.size(), QSize(96, 72));
+
+    // Picture data dropped from another program.
+    QMimeData bild;
+    bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    EXPECT_EQ(w->SchBild()->bild().size(), QSize(72, 96));
+}
+
+// ---- Fächer - Kurse - Lehrer
+
+TEST_F(FensterTest, OpeningTakesTheYearGroupFromTheFirstClassRow)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE Klassen SET Jahrgang = '2099' WHERE KlasseID = 1")));
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    EXPECT_EQ(globalsModule::Jhrg, QStringLiteral("2099"));
+    EXPECT_EQ(w->KlasNam()->text(), QStringLiteral("7a"));
+    EXPECT_EQ(w->Tut1Lang()->text(), QStringLiteral("Frau Dr. Keßler"));
+    EXPECT_EQ(w->Tut2Lang()->text(), QStringLiteral("Herr Huber"));
+    EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
+
+    w->TabPanel1()->setCurrentIndex(1);
+    EXPECT_FALSE(w->KlasNam()->isVisibleTo(w));
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->Jga()->text(), QStringLiteral("Jahrgang 2099"));
+
+    w->KlasNamLang()->setText(QStringLiteral("Klasse 7a (Lindenpark)"));
+    w->KlasSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT KlasseLang FROM Klassen WHERE KlasseID = 1")),
+              QStringLiteral("Klasse 7a (Lindenpark)"));
+}
+
+TEST_F(FensterTest, WithoutAClassRowTheSaveWritesNothing)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Klassen")));
+    const QString jhrg = globalsModule::Jhrg;
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    EXPECT_EQ(globalsModule::Jhrg, jhrg);
+    EXPECT_TRUE(w->KlasNam()->text().isEmpty());
+    w->KlasNam()->setText(QStringLiteral("7a"));
+    w->KlasSpeichern_Action();
+    EXPECT_EQ(anzahl(QStringLiteral("Klassen")), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(FensterTest, SubjectsAreChosenRenamedAndAdded)
+{
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    w->TabPanel1()->setCurrentIndex(1);
+    QTreeWidget* list = w->FaecherList();
+    ASSERT_EQ(list->topLevelItemCount(), 13);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Biologie"));
+
+    const int r = zeileVon(list, 0, QStringLiteral("Deu"));
+    list->setCurrentItem(list->topLevelItem(r));
+    EXPECT_EQ(w->FachNummer()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->FachName()->text(), QStringLiteral("Deutsch"));
+    w->FachName()->setText(QStringLiteral("Deutsch als Erstsprache"));
+    w->FachSpeichern_Action();
+    EXPECT_EQ(anzahl(QStringLiteral("Faecher")), 13);
+    EXPECT_EQ(wert(QStringLiteral("SELECT FachName FROM Faecher WHERE FachNummer = 1")),
+              QStringLiteral("Deutsch als Erstsprache"));
+    EXPECT_GE(zeileVon(list, 1, QStringLiteral("Deutsch als Erstsprache")), 0);
+
+    w->FachNeu_Action();
+    EXPECT_TRUE(w->FachNummer()->text().isEmpty());
+    w->FachKuerzel()->setText(QStringLiteral("Inf"));
+    w->FachName()->setText(QStringLiteral("Informatik"));
+    w->FachSpeichern_Action();
+    EXPECT_EQ(w->FachNummer()->text(), QStringLiteral("14"));
+    // A second press saves the same subject again, no duplicate.
+    w->FachSpeichern_Action();
+    EXPECT_EQ(anzahl(QStringLiteral("Faecher")), 14);
+}
+
+TEST(Fensterlage, CentredAcrossAndThirtyBelowTheMiddle)
+{
+    EXPECT_EQ(Fensterlage::unterDerMitte(QRect(0, 0, 1280, 800), QSize(900, 600)), QPoint(190, 130));
+    EXPECT_EQ(Fensterlage::unterDerMitte(QRect(0, 25, 1280, 775), QSize(931, 616)), QPoint(174, 25 + 109));
+}
+
+// ---- Datenimport
+
+TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
+{
+    ImExport* w = ImExport::get();
+    QComboBox* popup = w->KlasseStufe11();
+    ASSERT_EQ(popup->count(), 4);
+    EXPECT_EQ(popup->itemText(0), QStringLiteral("6/1"));
+    EXPECT_EQ(popup->currentText(), QStringLiteral("7/1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Drucken"));
+    EXPECT_EQ(w->ImpCheck(3)->text(), QStringLiteral("Schülerdaten"));
+
+    w->Kursexport112_Action();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Was soll übernommen werden?")});
+    EXPECT_TRUE(w->Kursexport112()->isEnabled());
+
+    w->ImpCheck(1)->setChecked(true);
+    w->Kursexport112_Action(); // the chooser is cancelled
+    EXPECT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(w->Kursexport112()->isEnabled());
+}
+
+// ---- All three
+
+TEST_F(FensterTest, EachWindowCarriesTheMenuBarAndShowsItsCaptionsWhole)
+{
+    ui::setMenuBarInstaller([](QWidget* f) { return MenuBar1::instance().installIn(f); });
+    Schuelerdaten* s = schueler();
+    EXPECT_TRUE(menueTitelSichtbar(s));
+    EXPECT_TRUE(beschriftungenGanz(s));
+    EXPECT_EQ(s->SchuelerList()->parentWidget()->size(), QSize(574, 521));
+
+    LeFaKlaKu* k = LeFaKlaKu::get();
+    k->show();
+    EXPECT_TRUE(menueTitelSichtbar(k));
+    EXPECT_TRUE(beschriftungenGanz(k));
+    k->TabPanel1()->setCurrentIndex(1);
+    EXPECT_TRUE(beschriftungenGanz(k));
+
+    ImExport* i = ImExport::get();
+    i->show();
+    EXPECT_TRUE(menueTitelSichtbar(i));
+    EXPECT_TRUE(beschriftungenGanz(i));
+    ui::setMenuBarInstaller({});
+}

@@ -1,0 +1,279 @@
+// The pupil table on a keyed class database, and the pupil's picture.
+#include "masterdata/SchuelerBild.h"
+#include "masterdata/SchuelerTabelle.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+#include "support/Stoerungen.h"
+
+#include "shared/Database.h"
+#include "shared/FileHelpers.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+using namespace SchuelerTabelle;
+
+namespace {
+int zeilen(const QString& tabelle, int nummer)
+{
+    auto rs =
+        globalsModule::SekIDB.query(QStringLiteral("SELECT rowid FROM %1 WHERE SchNummer = ?").arg(tabelle), {nummer});
+    return rs ? rs->size() : -1;
+}
+
+bool sql(const QString& s)
+{
+    return globalsModule::SekIDB.execScript(s);
+}
+
+int neueNummer()
+{
+    Schueler s;
+    s.name = QStringLiteral("Nowak");
+    s.vorname = QStringLiteral("Emilia");
+    const Gespeichert e = speichere(s, globalsModule::Jhrg);
+    EXPECT_TRUE(e.ergebnis.erledigt() && e.neu);
+    return e.nummer;
+}
+} // namespace
+
+class SchuelerTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+    }
+};
+
+TEST(SchuelerRegeln, SexInclusionAndTheFirstNameMarker)
+{
+    for (const char* w : {"W", "w"})
+        EXPECT_TRUE(istWeiblich(QLatin1String(w))) << w;
+    for (const char* m : {"M", "m", "", "Wx", " W"})
+        EXPECT_FALSE(istWeiblich(QLatin1String(m))) << m;
+    EXPECT_TRUE(istInklusion(QStringLiteral("x")));
+    EXPECT_FALSE(istInklusion(QString()));
+
+    // The trailing blank is shown as "#" and saved as the blank again.
+    EXPECT_EQ(vornameAnzeige(QStringLiteral("Anna ")), QStringLiteral("Anna#"));
+    EXPECT_EQ(vornameAusFeld(QStringLiteral("Anna#")), QStringLiteral("Anna "));
+    for (const char* v : {"Anna", "", "Anna Lena", " Anna"})
+        EXPECT_EQ(vornameAusFeld(vornameAnzeige(QString::fromUtf8(v))), QString::fromUtf8(v)) << v;
+}
+
+TEST_F(SchuelerTest, NewNumbersFollowTheLargestNumberInUse)
+{
+    // An empty class: the first pupil gets 1.
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM Schueler; DELETE FROM ZBemerkung; DELETE FROM Kompetenzen; "
+                                   "DELETE FROM KompetenzenFach; DELETE FROM FehlzSch;")));
+    EXPECT_EQ(neueNummer(), 1);
+    EXPECT_EQ(neueNummer(), 2);
+
+    // After 41 comes 42, whatever gaps lie below.
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET SchNummer = 41 WHERE SchNummer = 2")));
+    EXPECT_EQ(neueNummer(), 42);
+}
+
+TEST_F(SchuelerTest, ADeletedPupilsNumberIsNotGivenAgain)
+{
+    // 29 is the largest listed pupil and keeps a remark row; 30 is archived.
+    ASSERT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
+    ASSERT_TRUE(loescheSchueler({29, 30}).erledigt());
+    EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 29), 0);
+    const int n = neueNummer();
+    EXPECT_EQ(n, 30);
+    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), n), 0);
+    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
+}
+
+TEST_F(SchuelerTest, DeletingEmptiesTheFourTablesAndKeepsTheRemarks)
+{
+    const QStringList vier = {QStringLiteral("KurseSch"), QStringLiteral("Schueler"), QStringLiteral("NiveauSch"),
+                              QStringLiteral("Fremdsprachen")};
+    // Pupil 1 has course and level rows, pupil 2 course and language rows.
+    ASSERT_EQ(zeilen(QStringLiteral("NiveauSch"), 1), 1);
+    ASSERT_EQ(zeilen(QStringLiteral("Fremdsprachen"), 2), 1);
+    const int bemerkungen1 = zeilen(QStringLiteral("ZBemerkung"), 1);
+    const int bemerkungen2 = zeilen(QStringLiteral("ZBemerkung"), 2);
+    ASSERT_GT(bemerkungen1, 0);
+
+    ASSERT_TRUE(loescheSchueler({1, 2}).erledigt());
+    for (const QString& t : vier)
+        for (int n : {1, 2})
+            EXPECT_EQ(zeilen(t, n), 0) << t.toStdString() << " " << n;
+    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 1), bemerkungen1);
+    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 2), bemerkungen2);
+    EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 3), 1);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(SchuelerTest, AFailingDeleteLeavesEveryRow)
+{
+    ASSERT_TRUE(sql(QStringLiteral("DROP TABLE NiveauSch")));
+    const Ergebnis r = loescheSchueler({3, 1});
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Datenbankfehler: "))) << r.grund().toStdString();
+    // The statements before the failing one are rolled back too.
+    for (int n : {1, 3}) {
+        EXPECT_EQ(zeilen(QStringLiteral("KurseSch"), n), 1) << n;
+        EXPECT_EQ(zeilen(QStringLiteral("Schueler"), n), 1) << n;
+    }
+}
+
+TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
+{
+    Schueler s;
+    s.name = QStringLiteral("D'Angelo");
+    s.vorname = QStringLiteral("Gianna ");
+    s.geschl = QStringLiteral("w");
+    s.klasse = QStringLiteral("7a");
+    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"));
+    ASSERT_TRUE(e.ergebnis.erledigt() && e.neu);
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = ?"), {e.nummer});
+    ASSERT_TRUE(rs && rs->size() == 1);
+    EXPECT_EQ(rs->first().text(QStringLiteral("Jahrgang")), QStringLiteral("Jg 'x'"));
+    // Not ticked: Status is not written on insert.
+    EXPECT_TRUE(rs->first().isNull(QStringLiteral("Status")));
+    s.nummer = e.nummer;
+    EXPECT_EQ(lade(e.nummer), s);
+
+    // A pupil with any Status counts as ticked; the save writes "I" or "".
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Status = 'x' WHERE SchNummer = 5")));
+    std::optional<Schueler> demir = lade(5);
+    ASSERT_TRUE(demir && demir->inklusion);
+    e = speichere(*demir, QString());
+    EXPECT_TRUE(e.ergebnis.erledigt() && !e.neu);
+    EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 5"))
+                  ->first()
+                  .text(QStringLiteral("Status")),
+              QStringLiteral("I"));
+    demir->inklusion = false;
+    demir->name = QStringLiteral("Demir-Yıldız");
+    speichere(*demir, QString());
+    rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = 5"));
+    EXPECT_EQ(rs->first().text(QStringLiteral("Name")), QStringLiteral("Demir-Yıldız"));
+    EXPECT_FALSE(rs->first().isNull(QStringLiteral("Status")));
+    EXPECT_EQ(rs->first().text(QStringLiteral("Status")), QString());
+    // The year group is never changed by an edit.
+    EXPECT_EQ(rs->first().text(QStringLiteral("Jahrgang")), globalsModule::Jhrg);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
+{
+    std::optional<Schueler> s = lade(3);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(loescheSchueler({3}).erledigt());
+    auto vorher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
+    EXPECT_EQ(speichere(*s, globalsModule::Jhrg).ergebnis.grund(),
+              QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
+    auto nachher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
+    EXPECT_EQ(vorher->m_rows, nachher->m_rows);
+}
+
+// ---- Picture
+
+class BildTest : public KalvTest {
+protected:
+    QString bildDatei(int w, int h, const char* format, const QString& name)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        const QString p = tempPath(name);
+        EXPECT_TRUE(img.save(p, format));
+        return p;
+    }
+    QString bilder() const { return ProgramFolder::child(QStringLiteral("Bilder")); }
+};
+
+TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
+{
+    struct Fall {
+        int w, h, tw, th;
+        const char* format;
+        const char* datei;
+    };
+    const Fall faelle[] = {
+        {400, 300, 96, 72, "png", "quer.png"},
+        {300, 400, 72, 96, "jpeg", "hoch.jpg"},
+        {200, 200, 96, 96, "bmp", "quadrat.bmp"},
+        {400, 300, 96, 72, "tiff", "quer.tif"},
+    };
+    for (const Fall& f : faelle) {
+        const QString datei = bildDatei(f.w, f.h, f.format, QLatin1String(f.datei));
+        ASSERT_TRUE(SchuelerBild::nimmtDatei(datei)) << f.datei;
+        const QImage daumen = SchuelerBild::ausDatei(datei);
+        EXPECT_EQ(daumen.size(), QSize(f.tw, f.th)) << f.datei;
+        ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
+        QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg")));
+        EXPECT_EQ(r.format(), QByteArray("jpeg"));
+        EXPECT_EQ(r.size(), QSize(f.tw, f.th)) << f.datei;
+    }
+    EXPECT_EQ(QDir(bilder()).entryList(QDir::Files), QStringList{QStringLiteral("AlbersJo.jpg")});
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(BildTest, FilesThatAreNoPictureEmptyTheWell)
+{
+    QFile pict(tempPath(QStringLiteral("alt.pict")));
+    ASSERT_TRUE(pict.open(QIODevice::WriteOnly));
+    pict.write(QByteArray(512, '\0') + "PICT data");
+    pict.close();
+    EXPECT_TRUE(SchuelerBild::nimmtDatei(pict.fileName()));
+    EXPECT_TRUE(SchuelerBild::ausDatei(pict.fileName()).isNull());
+    EXPECT_FALSE(SchuelerBild::nimmtDatei(tempPath(QStringLiteral("brief.txt"))));
+}
+
+TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
+{
+    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    EXPECT_TRUE(SchuelerBild::speichere(QImage(), QStringLiteral("Albers"), QStringLiteral("Jonas")).nichtsGefunden());
+    EXPECT_FALSE(QFileInfo::exists(bilder()));
+
+    for (const char* name : {"", "  "}) {
+        EXPECT_EQ(SchuelerBild::speichere(daumen, QLatin1String(name), QStringLiteral("Jonas")).grund(),
+                  QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
+        EXPECT_FALSE(QFileInfo::exists(bilder()));
+    }
+}
+
+TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
+{
+    EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("../A/b"), QStringLiteral("J/o")), QStringLiteral("..-A-bJ-.jpg"));
+    EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
+    const QImage daumen = SchuelerBild::ausDatei(bildDatei(40, 30, "png", QStringLiteral("a.png")));
+    ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("../Weg"), QString()).erledigt());
+    EXPECT_TRUE(QFileInfo::exists(QDir(bilder()).filePath(QStringLiteral("..-Weg.jpg"))));
+
+    // "Bilder" is a file: the folder cannot be made.
+    QDir(bilder()).removeRecursively();
+    QFile f(bilder());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const Ergebnis r = SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas"));
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden.")))
+        << r.grund().toStdString();
+}
+
+TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
+{
+    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
+    const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg"));
+    const QString vorher = pruefsumme(datei);
+    QImage anderes(300, 300, QImage::Format_RGB32);
+    anderes.fill(Qt::red);
+    Ergebnis r;
+    {
+        const Schreibgrenze grenze(64);
+        r = SchuelerBild::speichere(globalsModule::GetThumbnail(anderes), QStringLiteral("Albers"),
+                                    QStringLiteral("Jonas"));
+    }
+    EXPECT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().contains(QStringLiteral("AlbersJo.jpg"))) << r.grund().toStdString();
+    EXPECT_EQ(pruefsumme(datei), vorher);
+}

@@ -1,0 +1,245 @@
+// The class notes files: the pupil list's order, reading from the three
+// places, saving, deleting and appending a file.
+#include "notes/AnmerkungDatei.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+#include "support/Stoerungen.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(AnmSortierung, KeyFoldsEveryUmlautAndDropsVon)
+{
+    using Anmerkungen::sortierSchluessel;
+    const auto gleich = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    };
+    EXPECT_TRUE(gleich(sortierSchluessel("Müller", "Lena"), sortierSchluessel("Mueller", "Lena")));
+    EXPECT_TRUE(gleich(sortierSchluessel("müller", "Lena"), sortierSchluessel("MÜLLER", "Lena")));
+    const struct {
+        const char *name, *vorname, *schluessel;
+    } faelle[] = {
+        {"von Bergen", "Tom", "BergenTo"},
+        {"Von Bergen", "Tom", "BergenTo"},
+        {"Schulz von Hagen", "Ida", "Schulz HagenId"},
+        {"Vonderau", "Max", "VonderauMa"},
+        {"Größe-Über", "Ömer", "Groesse-UeberÖm"}, // the first name stays as it is
+        {"Kaya", "E", "KayaE"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(sortierSchluessel(QString::fromUtf8(f.name), QString::fromUtf8(f.vorname)),
+                  QString::fromUtf8(f.schluessel))
+            << f.name;
+    // Anna and Annika give equal keys.
+    EXPECT_EQ(sortierSchluessel("Kurz", "Anna"), sortierSchluessel("Kurz", "Annika"));
+}
+
+class AnmDateiTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::OrdnKlasse = tmp.path();
+        ordner = tempPath(QStringLiteral("Anm 7a-1"));
+        QDir().mkpath(ordner);
+        DateiverwaltungUa::AnmOrdner = ordner;
+    }
+    void TearDown() override
+    {
+        globalsModule::SekIDB.close();
+        KalvTest::TearDown();
+    }
+    QString imOrdner(const QString& name) const { return QDir(ordner).filePath(name); }
+    QString ordner;
+};
+
+TEST_F(AnmDateiTest, PupilListSortsOnTheFoldedKeyAndKeepsEqualKeysStable)
+{
+    const QList<Anmerkungen::Zeile> liste = Anmerkungen::schuelerListe();
+    QStringList namen;
+    for (const auto& z : liste)
+        namen << z.name + QLatin1Char(' ') + z.vorname;
+    EXPECT_EQ(liste.size(), KlassenDb::klassenSchueler().size()); // archived pupils are of another year group
+    const auto vor = [&](const char* a, const char* b) {
+        return namen.indexOf(QString::fromUtf8(a)) >= 0 &&
+               namen.indexOf(QString::fromUtf8(a)) < namen.indexOf(QString::fromUtf8(b));
+    };
+    EXPECT_TRUE(vor("Brandt Tim", "von Bülow Charlotte")); // Buelow
+    EXPECT_TRUE(vor("von Bülow Charlotte", "D'Angelo Marco"));
+    EXPECT_TRUE(vor("Demir Elif", "von der Heide Anna-Lena")); // "der Heide"
+    EXPECT_TRUE(vor("Müller Felix", "Müller Lena"));
+    EXPECT_TRUE(vor("Neumann Finn", "Özdemir Zeynep")); // Oezdemir
+    EXPECT_TRUE(vor("Özdemir Zeynep", "Peters Ben"));
+    EXPECT_TRUE(vor("Schulz Emma", "Ückert Ole")); // Ueckert
+    EXPECT_TRUE(vor("Vogel Leon", "Vonderau Max"));
+}
+
+TEST_F(AnmDateiTest, ReadsTheFirstOfThreePlacesLineByLine)
+{
+    const QString jahrgang = QStringLiteral("Anm ") + globalsModule::Jhrg + QStringLiteral("-071");
+    // 2 Becker: only in the year-group sub-folder; 3 Brandt: only in the class sub-folder.
+    schreib(QDir(ordner).filePath(jahrgang + "/BeckerLea.txt"), "aus Jahrgang");
+    schreib(imOrdner("Anm 7a-1/BrandtTim.txt"), "aus Klasse");
+    schreib(QDir(ordner).filePath(jahrgang + "/AlbersJonas.txt"), "alt");
+    schreib(imOrdner("AlbersJonas.txt"), "a\r\nb\rc\n");
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(1, QString()), QStringLiteral("\na\nb\nc"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(2, QString()), QStringLiteral("\naus Jahrgang"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(3, QString()), QStringLiteral("\naus Klasse"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(5, QString()), QString()); // none: no message
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // Encodings: the code chooses; UTF-8 that is not valid falls back to Windows Latin 1.
+    schreib(imOrdner("GroßPaul.txt"), "Gr\xFC\xDF"
+                                      "e");
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QStringLiteral("Win")), QStringLiteral("\nGrüße"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QString()), QStringLiteral("\nGrüße"));
+    schreib(imOrdner("GroßPaul.txt"), "Gr\x9F\xA7"
+                                      "e");
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(7, QStringLiteral("mac")), QStringLiteral("\nGrüße"));
+
+    DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("weg"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(1, QString()), QString());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Anmerkungsordner existiert nicht")});
+}
+
+TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)
+{
+    schreib(QDir(ordner).filePath("Anm 7a-1/BrandtTim.txt"), "alt");
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("BrandtTim.txt"), QStringLiteral(" \n¶\nZeile ä¶\nZweite \n\n"))
+                    .erledigt());
+    EXPECT_EQ(lies(imOrdner("BrandtTim.txt")), QByteArray("Zeile \xC3\xA4\nZweite"));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(3, QString()), QStringLiteral("\nZeile ä\nZweite"));
+
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral(" \n\t\n")).erledigt());
+    EXPECT_EQ(lies(imOrdner("AlbersJonas.txt")), QByteArray());
+
+    // No pupil shown yet: nothing to write.
+    EXPECT_TRUE(Anmerkungen::speichere(QString(), QStringLiteral("x")).nichtsGefunden());
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2);
+
+    // A file that cannot be written says why, and the old one stays.
+    {
+        Schreibgrenze grenze(4);
+        const Ergebnis r = Anmerkungen::speichere(QStringLiteral("BrandtTim.txt"), QStringLiteral("viel zu lang"));
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains(QStringLiteral("BrandtTim.txt"))) << r.grund().toStdString();
+    }
+    EXPECT_EQ(lies(imOrdner("BrandtTim.txt")), QByteArray("Zeile \xC3\xA4\nZweite"));
+    // A name that would leave the folder is refused.
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("../BeckerLea.txt"), QStringLiteral("x")).fehlgeschlagen());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("BeckerLea.txt"))));
+
+    DateiverwaltungUa::AnmOrdner.clear();
+    const Ergebnis ohne = Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral("x"));
+    EXPECT_EQ(ohne.grund(), QStringLiteral("Anmerkungsordner existiert nicht."));
+    EXPECT_TRUE(dialogs.log.isEmpty()); // the caller shows it
+}
+
+TEST_F(AnmDateiTest, DeletesTheFoundFileOfEachPupilOnly)
+{
+    const QString jahrgang = QStringLiteral("Anm ") + globalsModule::Jhrg + QStringLiteral("-071");
+    schreib(imOrdner("AlbersJonas.txt"), "a");
+    schreib(QDir(ordner).filePath(jahrgang + "/AlbersJonas.txt"), "bleibt");
+    schreib(QDir(ordner).filePath(jahrgang + "/BeckerLea.txt"), "b");
+    schreib(imOrdner("BrandtTim.txt"), "nicht gewählt");
+    EXPECT_EQ(Anmerkungen::loesche({1, 2, 5}), 2);
+    EXPECT_FALSE(QFile::exists(imOrdner("AlbersJonas.txt")));
+    EXPECT_TRUE(QFile::exists(QDir(ordner).filePath(jahrgang + "/AlbersJonas.txt")));
+    EXPECT_FALSE(QFile::exists(QDir(ordner).filePath(jahrgang + "/BeckerLea.txt")));
+    EXPECT_TRUE(QFile::exists(imOrdner("BrandtTim.txt")));
+
+    DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("weg"));
+    EXPECT_EQ(Anmerkungen::loesche({3}), 0);
+    EXPECT_TRUE(QFile::exists(imOrdner("BrandtTim.txt")));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Anmerkungsordner existiert nicht.")});
+}
+
+TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* popup;
+        const char* text;
+    } faelle[] = {
+        {"a.TXT",
+         "Gr\xFC\xDF"
+         "e",
+         "WindowsLatin1", "Grüße"},
+        {"b.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "ANSI", "Grüße"},
+        {"c.txt",
+         "Gr\x9F\xA7"
+         "e",
+         "MacRoman", "Grüße"},
+        {"d.rtf", "{\\rtf1\\ansi Fett {\\b gedruckt}\\par}", "UTF-8", "Fett gedruckt"},
+        {"e.text", "{\\rtf1\\ansi RTF hinter .text\\par}", "UTF-8", "RTF hinter .text"},
+        {"f.rtf", "kein RTF", "UTF-8", "kein RTF"},
+    };
+    for (const auto& f : faelle) {
+        const QString pfad = tempPath(QString::fromUtf8(f.name));
+        schreib(pfad, f.bytes);
+        QString text;
+        ASSERT_TRUE(Anmerkungen::anhangLesen(pfad, QString::fromUtf8(f.popup), text)) << f.name;
+        EXPECT_EQ(text.trimmed(), QString::fromUtf8(f.text)) << f.name;
+    }
+    QString text;
+    EXPECT_FALSE(Anmerkungen::anhangLesen(tempPath(QStringLiteral("fehlt.txt")), QString(), text));
+}
+
+TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)
+{
+    globalsModule::Klasse = QStringLiteral("8a");
+    globalsModule::Hj = 2;
+    DateiverwaltungUa::AnmOrdner.clear();
+    const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
+
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), QString()); // the question is declined
+    EXPECT_FALSE(QFileInfo::exists(neu));
+    EXPECT_TRUE(DateiverwaltungUa::AnmOrdner.isEmpty());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Anmerkungsordner der Klasse ist nicht im Ordner mit der "
+                                                  "Klassendatenbank vorhanden. Soll er neu angelegt werden?"));
+    EXPECT_EQ(dialogs.log[0].buttons, QStringList({QStringLiteral("Anlegen"), QStringLiteral("Abbruch")}));
+
+    dialogs.answer(QStringLiteral("Anlegen"));
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), neu);
+    EXPECT_TRUE(QFileInfo(neu).isDir());
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, neu);
+    const QByteArray pref = lies(tempPath(QStringLiteral("Programm/Pref-Ordner/Kalv8a.pref")));
+    EXPECT_TRUE(pref.contains("#PfadAnm " + neu.toUtf8())) << pref.constData();
+
+    // The stored folder is taken as it stands, even when it is gone.
+    DateiverwaltungUa::AnmOrdnerPfad = tempPath(QStringLiteral("woanders"));
+    EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), tempPath(QStringLiteral("woanders")));
+    EXPECT_FALSE(Anmerkungen::ordnerDa());
+    EXPECT_EQ(dialogs.log.size(), 2);
+
+    // "Standardpfad" takes the existing standard folder without a question.
+    EXPECT_TRUE(Anmerkungen::standardordnerSetzen());
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, neu);
+    EXPECT_EQ(dialogs.log.size(), 2);
+}

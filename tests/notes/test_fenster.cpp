@@ -1,0 +1,234 @@
+// The notes window offscreen: folder at opening, pupil switch with the
+// question, close box, replace-all, marks, import reload.
+#include "controls/Zeilenhoehe.h"
+#include "notes/AnmImport.h"
+#include "notes/SchAnmerkungen.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+KlassenDbOptions klasse8a()
+{
+    KlassenDbOptions o;
+    o.klasse = QStringLiteral("8a");
+    o.jahrgangsstufe = 8;
+    return o;
+}
+} // namespace
+
+class AnmFensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QString db = makeClassDb(tmp.path());
+        ASSERT_TRUE(openClassDb(db));
+        globalsModule::OrdnKlasse = tmp.path();
+        DateiverwaltungUa::DBPfad = db;
+        anm = tempPath(QStringLiteral("Anm 7a-1"));
+    }
+    void TearDown() override
+    {
+        if (SchAnmerkungen::isOpen()) {
+            ScriptedDialogs& d = dialogs;
+            d.answers.clear();
+            d.answers << QStringLiteral("Nein, weiter");
+            delete SchAnmerkungen::existing();
+        }
+        globalsModule::SekIDB.close();
+        KalvTest::TearDown();
+    }
+    // A window on the existing class notes folder.
+    SchAnmerkungen* fenster()
+    {
+        QDir().mkpath(anm);
+        SchAnmerkungen* w = SchAnmerkungen::get();
+        w->show();
+        return w;
+    }
+    // Selects the row of the pupil; the handler runs.
+    void waehle(SchAnmerkungen* w, const QString& name)
+    {
+        QTreeWidget* l = w->SchuelerList();
+        for (int r = 0; r < l->topLevelItemCount(); ++r)
+            if (l->topLevelItem(r)->text(1) == name) {
+                l->setCurrentItem(l->topLevelItem(r), 1, QItemSelectionModel::ClearAndSelect);
+                return;
+            }
+        ADD_FAILURE() << "no pupil " << name.toStdString();
+    }
+    QString datei(const QString& name) const { return QDir(anm).filePath(name); }
+    QString anm;
+};
+
+TEST_F(AnmFensterTest, CreatesTheStandardFolderOnAnlegenAndStoresIt)
+{
+    globalsModule::SekIDB.close();
+    ASSERT_TRUE(useClassDb(tmp.path(), klasse8a(), 2));
+    globalsModule::OrdnKlasse = tmp.path();
+    dialogs.answer(QStringLiteral("Anlegen"));
+    SchAnmerkungen* w = SchAnmerkungen::get();
+    const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
+    EXPECT_TRUE(QFileInfo(neu).isDir());
+    EXPECT_EQ(w->PfadBem1()->toPlainText(), neu);
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 8a-2"));
+    EXPECT_TRUE(
+        lies(tempPath(QStringLiteral("Programm/Pref-Ordner/Kalv8a.pref"))).contains("#PfadAnm " + neu.toUtf8()));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Anmerkungen zu den Schülern"));
+    EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_FALSE(w->steuerz()->isChecked());
+    EXPECT_TRUE(w->ReplaceButton()->isEnabled());
+    EXPECT_TRUE(w->Name()->text().isEmpty());
+    // Nothing can be typed before a pupil is shown.
+    EXPECT_TRUE(w->EditField1()->isReadOnly());
+}
+
+TEST_F(AnmFensterTest, EditSwitchAndSichernWritesTheFirstPupilsFile)
+{
+    schreib(datei("BeckerLea.txt"), "Lea vorher");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    EXPECT_FALSE(w->EditField1()->isReadOnly());
+    EXPECT_EQ(w->Name()->text(), QStringLiteral("Albers, Jonas (7a)"));
+    w->EditField1()->setPlainText(QStringLiteral("  Neu für Jonas\n"));
+    EXPECT_TRUE(w->zustand().change);
+    dialogs.answer(QStringLiteral("Sichern"));
+    waehle(w, QStringLiteral("Becker"));
+    EXPECT_EQ(lies(datei("AlbersJonas.txt")), QStringLiteral("Neu für Jonas").toUtf8());
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nLea vorher"));
+    EXPECT_FALSE(w->zustand().change);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+
+    // "Nein, weiter" drops the edit.
+    w->EditField1()->setPlainText(QStringLiteral("verworfen"));
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    waehle(w, QStringLiteral("Albers"));
+    EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray("Lea vorher"));
+}
+
+TEST_F(AnmFensterTest, FailedSaveKeepsThePupilAndTheWindow)
+{
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    w->EditField1()->setPlainText(QStringLiteral("bleibt"));
+    QDir().mkpath(datei("AlbersJonas.txt")); // cannot be written
+    dialogs.answer(QStringLiteral("Sichern"));
+    waehle(w, QStringLiteral("Becker"));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("bleibt"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("AlbersJonas.txt"))); // why the save failed
+    EXPECT_EQ(w->SchuelerList()->selectedItems().value(0)->text(1), QStringLiteral("Albers"));
+    dialogs.answer(QStringLiteral("Sichern"));
+    w->Ausgang11_Action();
+    EXPECT_TRUE(SchAnmerkungen::isOpen());
+    EXPECT_TRUE(w->zustand().change);
+}
+
+TEST_F(AnmFensterTest, CloseBoxAsksAndSavesWithoutMarks)
+{
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    w->EditField1()->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    w->steuerz()->setChecked(true);
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("Zeile 1¶\nZeile 2"));
+    dialogs.answer(QStringLiteral("Sichern"));
+    w->close();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+    EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("Zeile 1\nZeile 2"));
+    EXPECT_FALSE(SchAnmerkungen::isOpen());
+}
+
+TEST_F(AnmFensterTest, ReplaceAllIgnoresCaseAndTextSizeStaysAtTwoOrMore)
+{
+    schreib(datei("AlbersJonas.txt"), "Deu, deu und DEU.");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    w->SearchText()->setText(QStringLiteral("Deu"));
+    EXPECT_TRUE(w->ReplaceButton()->isEnabled());
+    w->ReplaceText()->setText(QStringLiteral("Deutsch"));
+    w->ReplaceButton()->click();
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nDeutsch, Deutsch und Deutsch."));
+    w->SearchText()->clear();
+    EXPECT_FALSE(w->ReplaceButton()->isEnabled());
+
+    for (int i = 0; i < 15; ++i)
+        w->Canvas1_MouseDown();
+    EXPECT_EQ(w->size(), 2);
+    w->Canvas2_MouseDown();
+    EXPECT_EQ(w->size(), 3);
+    EXPECT_EQ(w->EditField1()->font().pointSize(), 3);
+}
+
+TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
+{
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    w->EditField1()->setPlainText(QStringLiteral("getippt"));
+    const QString wurzel = tempPath(QStringLiteral("Kurse"));
+    schreib(wurzel + "/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt", "vom Kurs");
+    dialogs.answer(QStringLiteral("Sichern")).answer(wurzel);
+    w->alleListen_Action();
+    EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("getippt\n\n* Deutsch (KES) :\nvom Kurs"));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\ngetippt\n\n* Deutsch (KES) :\nvom Kurs"));
+    EXPECT_FALSE(w->zustand().change);
+}
+
+TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
+{
+    SchAnmerkungen* w = fenster();
+    const char* namen[] = {"EditField1",     "PopCode",       "StaticText9",  "StaticText15", "StaticText91",
+                           "Label1",         "Name",          "Canvas1",      "Canvas2",      "StaticText71",
+                           "ReplaceButton",  "StaticText20",  "SearchText",   "StaticText21", "ReplaceText",
+                           "SchuelerList",   "Rectangle2",    "PfadBem1",     "BevelButton1", "AnmOrdnerName",
+                           "StaticText912",  "BevelButton2",  "StaticText13", "InfoKomp1121", "Rectangle1",
+                           "InfoKomp112",    "StaticText913", "alleListen",   "AutoButton2",  "AutoButton3",
+                           "StaticText9131", "PushButton1",   "Loesch2",      "export",       "StyledTextLaden",
+                           "steuerz",        "Ausgang11"};
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("inhalt"))->size(), QSize(989, 587));
+    QHash<QString, QRect> vorher;
+    for (const char* n : namen) {
+        QWidget* c = w->findChild<QWidget*>(QLatin1String(n));
+        ASSERT_TRUE(c) << n;
+        EXPECT_TRUE(c->isVisible()) << n;
+        vorher[QLatin1String(n)] = c->geometry();
+    }
+    w->resize(w->width() + 100, w->height() + 50);
+    QCoreApplication::processEvents(); // the window system reports the new size
+    const auto jetzt = [&](const char* n) { return w->findChild<QWidget*>(QLatin1String(n))->geometry(); };
+    EXPECT_EQ(jetzt("EditField1").size(), vorher["EditField1"].size() + QSize(100, 50));
+    EXPECT_EQ(jetzt("SchuelerList").height(), vorher["SchuelerList"].height() + 50);
+    EXPECT_EQ(jetzt("SearchText").topLeft(), vorher["SearchText"].topLeft() + QPoint(100, 0));
+    EXPECT_EQ(jetzt("Ausgang11").topLeft(), vorher["Ausgang11"].topLeft() + QPoint(100, 50));
+    EXPECT_EQ(jetzt("Loesch2").topLeft(), vorher["Loesch2"].topLeft() + QPoint(0, 50));
+    EXPECT_EQ(SchAnmerkungen::infoImport().count(QStringLiteral("\n\n")), 3);
+    // Rows high enough for the dots of capital umlauts.
+    QTreeWidget* l = w->SchuelerList();
+    EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), zeilenHoehe(l->font()));
+}

@@ -1,0 +1,234 @@
+// The import of the course teachers' notes files on folder trees in a
+// temporary folder, checked byte for byte.
+#include "notes/AnmImport.h"
+#include "notes/Blowfish.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+#include "support/Stoerungen.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray verschluesselt(QByteArray klar)
+{
+    Blowfish bf;
+    bf.Key(kAnmerkungsSchluessel);
+    bf.Encrypt(klar);
+    return klar;
+}
+} // namespace
+
+class AnmImportTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        const QString db = makeClassDb(tmp.path());
+        ASSERT_TRUE(openClassDb(db));
+        globalsModule::OrdnKlasse = tmp.path();
+        DateiverwaltungUa::DBPfad = db;
+        anm = tempPath(QStringLiteral("Anm 7a-1"));
+        QDir().mkpath(anm);
+        DateiverwaltungUa::AnmOrdner = anm;
+        wurzel = tempPath(QStringLiteral("Kursordner"));
+        QDir().mkpath(wurzel);
+    }
+    void TearDown() override
+    {
+        globalsModule::SekIDB.close();
+        KalvTest::TearDown();
+    }
+    QString deu(const QString& datei) const
+    {
+        return QDir(wurzel).filePath(QStringLiteral("Anm-071 Deu (KES)/") + datei);
+    }
+    QByteArray klassenDatei(const QString& name) const { return lies(QDir(anm).filePath(name)); }
+
+    QString anm, wurzel;
+};
+
+TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
+{
+    schreib(QDir(anm).filePath("AlbersJonas.txt"), "a\r\nb\n");
+    schreib(deu("AnmDeu AlbersJonas.txt"), "c");
+    schreib(deu("AnmDeu BeckerLea.txt"), "Zeile 1\r\nZeile 2\r\n");
+    schreib(deu("AnmDeu BrandtTim.bin"), verschluesselt("  Zeile 1\r\nZeile 2\rZeile 3\n\n"));
+    // Plain before enciphered: the .bin is not read.
+    schreib(deu("AnmDeu DemirElif.txt"), "klar");
+    schreib(deu("AnmDeu DemirElif.bin"), verschluesselt("geheim"));
+    // Nothing to append.
+    schreib(deu("AnmDeu KayaEmre.txt"), "");
+    schreib(deu("AnmDeu LangeMia.bin"), verschluesselt(" \r\n\t"));
+
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    EXPECT_EQ(e.eintraege, 4);
+    EXPECT_TRUE(e.uebersprungen.isEmpty());
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc"));
+    // Plain notes keep their line ends; enciphered ones are made uniform and trimmed.
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\r\nZeile 2\r\n"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3"));
+    EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("\n\n* Deutsch (KES) :\nklar"));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("KayaEmre.txt")));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("LangeMia.txt")));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // Every run appends again.
+    AnmImport().importiere(wurzel);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc\n\n* Deutsch (KES) :\nc"));
+}
+
+TEST_F(AnmImportTest, FindsCourseFoldersDeepAndInAnyCaseButNotTheRootOrALink)
+{
+    schreib(QDir(wurzel).filePath("x/y/ANM-071 eng (mar)/AnmEng AlbersJonas.txt"), "Englisch tief");
+    // The first match depth-first wins.
+    schreib(QDir(wurzel).filePath("a/Anm-071 Mat (HUB)/AnmMat AlbersJonas.txt"), "erster");
+    schreib(QDir(wurzel).filePath("b/Anm-071 Mat (HUB)/AnmMat AlbersJonas.txt"), "zweiter");
+    // A link named like the course folder is neither followed nor matched.
+    schreib(tempPath("echt/AnmFra AlbersJonas.txt"), "über den Link");
+    ASSERT_TRUE(QFile::link(tempPath("echt"), QDir(wurzel).filePath("Anm-071 Fra (SAN)")));
+    // A course folder whose name comes decomposed (as a Mac writes it).
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Kurse VALUES (?, '071', 'Bio', ?)"),
+                                           {globalsModule::Jhrg, QStringLiteral("BÜ")}));
+    schreib(QDir(wurzel).filePath(QStringLiteral("Anm-071 Bio (BU\u0308)/AnmBio AlbersJonas.txt")), "zerlegt");
+
+    AnmImport().importiere(wurzel);
+    const QByteArray text = klassenDatei("AlbersJonas.txt");
+    EXPECT_TRUE(text.contains("* Englisch (MAR) :\nEnglisch tief")) << text.constData();
+    EXPECT_TRUE(text.contains("* Mathematik (HUB) :\nerster"));
+    EXPECT_FALSE(text.contains("zweiter"));
+    EXPECT_FALSE(text.contains("Link"));
+    EXPECT_TRUE(text.contains("* Biologie (B\xC3\x9C) :\nzerlegt"));
+
+    // The chosen folder itself is never a course notes folder.
+    QFile::remove(QDir(anm).filePath("AlbersJonas.txt"));
+    AnmImport().importiere(QDir(wurzel).filePath("x/y/ANM-071 eng (mar)"));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+}
+
+TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
+{
+    schreib(deu("AnmDeu AlbersJonas.bin"), QByteArray(12, 'x'));
+    schreib(deu("AnmDeu BeckerLea.txt"), "danach");
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "andere Kurse auch");
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.uebersprungen, QStringList{deu("AnmDeu AlbersJonas.bin")});
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\ndanach"));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Englisch (MAR) :\nandere Kurse auch"));
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Verzeichnis mit den Anmerkungen wählen"));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("AnmDeu AlbersJonas.bin")));
+    // The backup copy was made first.
+    EXPECT_EQ(QDir(tempPath("Sicherungskopien")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
+{
+    schreib(deu("AnmDeu AlbersJonas.txt"), "kommt an");
+    schreib(deu("AnmDeu BeckerLea.txt"), "zu lang für die Grenze, die gleich gilt");
+    schreib(deu("AnmDeu BrandtTim.txt"), "nicht mehr erreicht");
+    schreib(QDir(anm).filePath("BeckerLea.txt"), "alt");
+    {
+        Schreibgrenze grenze(40);
+        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+        EXPECT_TRUE(e.fehler.fehlgeschlagen());
+        EXPECT_TRUE(e.fehler.grund().contains(QStringLiteral("BeckerLea.txt"))) << e.fehler.grund().toStdString();
+        EXPECT_EQ(e.eintraege, 1);
+    }
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("alt"));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("BrandtTim.txt")));
+
+    // A previous notes file that cannot be read is not overwritten either.
+    QDir().mkpath(QDir(anm).filePath("BrandtTim.txt"));
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.eintraege, 2);
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"),
+              QByteArray("alt\n\n* Deutsch (KES) :\nzu lang für die Grenze, die gleich gilt"));
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("bis dahin wurden 2 Anmerkungen angehängt")));
+}
+
+TEST_F(AnmImportTest, EncodingsBecomeUtf8)
+{
+    // Deciphered bytes and an earlier class notes file in Windows Latin 1.
+    schreib(deu("AnmDeu AlbersJonas.bin"), verschluesselt("Gr\xFC\xDF"
+                                                          "e"));
+    schreib(QDir(anm).filePath("AlbersJonas.txt"), "fr\xFCher");
+    schreib(deu("AnmDeu BeckerLea.bin"), verschluesselt("\xC3\xBC"
+                                                        "ber"));
+    // A plain file in Windows Latin 1 is read as such when "#Code" says so.
+    schreib(deu("AnmDeu BrandtTim.txt"), "\xC4rger");
+    DateiverwaltungUa::Codierung = QStringLiteral("WindowsLatin1");
+    AnmImport().importiere(wurzel);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("fr\xC3\xBCher\n\n* Deutsch (KES) :\nGr\xC3\xBC\xC3\x9F"
+                                                          "e"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\xBC"
+                                                        "ber"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\x84rger"));
+}
+
+TEST_F(AnmImportTest, UnknownSubjectIsReportedOncePerCourse)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Kurse VALUES (?, '071', 'Inf', 'SAN')"),
+                                           {globalsModule::Jhrg}));
+    const QString inf = QDir(wurzel).filePath("Anm-071 Inf (SAN)/");
+    schreib(inf + "AnmInf AlbersJonas.txt", "eins");
+    schreib(inf + "AnmInf BeckerLea.txt", "zwei");
+    AnmImport().importiere(wurzel);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Konnte den Fachnamen zu 'Inf' nicht finden.")));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Inf (SAN) :\nzwei"));
+}
+
+TEST_F(AnmImportTest, WithoutAClassNotesFolderOnlyTheBackupIsMade)
+{
+    DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("fehlt"));
+    EXPECT_FALSE(AnmImport().ausfuehren());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Es existiert noch kein Anmerkungsordner. Bitte zuerst einrichten.")});
+    EXPECT_EQ(QDir(tempPath("Sicherungskopien")).entryList(QDir::Files).size(), 1);
+
+    // A cancelled chooser ends without a word.
+    DateiverwaltungUa::AnmOrdner = anm;
+    schreib(deu("AnmDeu AlbersJonas.txt"), "c");
+    EXPECT_FALSE(AnmImport().ausfuehren());
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+}
+
+TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
+{
+    const QString demo = QDir::cleanPath(QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kursanmerkungen"));
+    ASSERT_TRUE(QDir(demo).exists());
+    const AnmImport::Bilanz e = AnmImport().importiere(demo);
+    EXPECT_TRUE(e.uebersprungen.isEmpty());
+    EXPECT_GE(e.eintraege, 10);
+    // Enciphered, in Windows Latin 1 and nested deeper.
+    EXPECT_EQ(klassenDatei(QStringLiteral("GroßPaul.txt")),
+              QStringLiteral("\n\n* Englisch (MAR) :\nMuss Vokabeln regelmäßiger lernen.").toUtf8());
+    EXPECT_TRUE(klassenDatei(QStringLiteral("KayaEmre.txt")).contains("* Mathematik (HUB) :\nHat den"));
+    // The French course of the half-year has no folder.
+    EXPECT_FALSE(klassenDatei(QStringLiteral("AlbersJonas.txt")).contains("(SAN)"));
+}

@@ -1,0 +1,276 @@
+// Inserting into many pupils' remarks on a keyed class database: course
+// remark files, a text file and a library block.
+#include "remarks/BemEinfuegen.h"
+#include "remarks/BemerkungenDaten.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QScopeGuard>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+using BemText::Abschnitte;
+
+namespace {
+// Demo pupils in 071.
+constexpr int kAlbers = 1;   // Jonas; a row with three sections
+constexpr int kBecker = 2;   // Lea; a row with three empty sections
+constexpr int kBrandt = 3;   // Tim; a row
+constexpr int kDAngelo = 4;  // Marco; no row, a legacy remark file in the tests that set one
+constexpr int kFischer = 6;  // Anna Lena; no row
+constexpr int kKraemer = 11; // Jörg; a row
+constexpr int kLange = 12;   // Mia; no row
+constexpr int kOhne = 13;    // no pupil of that number
+
+Abschnitte zeile(int n, const QString& stufe = QStringLiteral("071"))
+{
+    return BemDaten::lesen(n, stufe).value_or(Abschnitte{QStringLiteral("<keine Zeile>"), {}, {}});
+}
+
+int zeilen(int n)
+{
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid FROM ZBemerkung WHERE SchNummer = ?"), {n});
+    return rs ? rs->size() : -1;
+}
+
+bool istNull(int n, const char* spalte)
+{
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = '071'"), {n});
+    return rs && !rs->isEmpty() && rs->first().isNull(QLatin1String(spalte));
+}
+
+// Writes bytes under a file name given as bytes (a name in another encoding).
+void schreibeRoh(const QString& ordner, const QByteArray& name, const QByteArray& inhalt)
+{
+    const QByteArray pfad = QFile::encodeName(ordner) + '/' + name;
+    std::FILE* f = std::fopen(pfad.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(inhalt.constData(), 1, inhalt.size(), f), size_t(inhalt.size()));
+    std::fclose(f);
+}
+} // namespace
+
+class EinfuegenTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        ASSERT_EQ(globalsModule::stufe, QStringLiteral("071"));
+        albers = zeile(kAlbers);
+        ASSERT_FALSE(albers.s1.isEmpty());
+        ASSERT_FALSE(albers.s2.isEmpty());
+        albers072 = zeile(kAlbers, QStringLiteral("072"));
+    }
+    // D'Angelo gets a legacy remark file and no row.
+    void altdatei()
+    {
+        const QString ordner = tempPath(QStringLiteral("Bem 7a-1"));
+        QDir().mkpath(ordner);
+        globalsModule::BemOrdner = ordner;
+        ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")),
+                                         QStringLiteral("Bemerkungen (z.B. Neigungskurse):\nSchach-AG\n\n"
+                                                        "Bemerkungen zu den Noten:\nNoten-Text\n\n"
+                                                        "Bericht zur individuellen Lernentwicklung:\nBericht\n"))
+                        .erledigt());
+    }
+    Abschnitte albers, albers072;
+};
+
+TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
+{
+    altdatei();
+    const QString ordner = tempPath(QStringLiteral("Neigungskurse"));
+    QDir().mkpath(ordner);
+    schreibeRoh(ordner, "Neig AlbersJonas.txt", "Schach-AG\r\nTurnier\r\n");
+    schreibeRoh(ordner, "Neig BeckerLea.txt", "  Theater\n");
+    schreibeRoh(ordner, "Neig BrandtTim.txt", " \r\n\t\n");
+    schreibeRoh(ordner, "Neig LangeMia.txt", "Chor");
+    schreibeRoh(ordner, "Neig D'AngeloMarco.txt", "Robotik");
+    schreibeRoh(ordner, "NeigFischerAnnaLena.txt", "ohne Blank: nicht gefunden");
+    // A name and a text in Windows Latin 1.
+    schreibeRoh(ordner, "Neig Kr\xe4merJ\xf6rg.txt", "Sch\xfclerfirma");
+    // A name that is no UTF-8 is beyond the temporary folder's own clean-up.
+    const QByteArray roh = QFile::encodeName(ordner) + "/Neig Kr\xe4merJ\xf6rg.txt";
+    const auto weg = qScopeGuard([&] { ::unlink(roh.constData()); });
+    schreibeRoh(ordner, "Foerd AlbersJonas.txt", "falsche Art");
+    const Abschnitte brandt = zeile(kBrandt), kraemer = zeile(kKraemer);
+
+    const QList<int> liste{kAlbers, kBecker, kBrandt, kDAngelo, kFischer, kKraemer, kLange, kOhne};
+    auto lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, liste, QStringLiteral("071"));
+    EXPECT_EQ(lauf.geschrieben, 5);
+    EXPECT_TRUE(lauf.ergebnis.erledigt());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    struct Fall {
+        int n;
+        Abschnitte erwartet;
+    } faelle[] = {
+        {kAlbers, {albers.s1 + QStringLiteral("\nSchach-AG\nTurnier\n"), albers.s2, albers.s3}},
+        {kBecker, {QStringLiteral("  Theater\n"), QString(), QString()}},
+        {kBrandt, brandt},
+        {kLange, {QStringLiteral("Chor"), QString(), QString()}},
+        {kDAngelo, {QStringLiteral("Schach-AG\nRobotik"), QStringLiteral("Noten-Text"), QStringLiteral("Bericht")}},
+        {kKraemer, {kraemer.s1 + QStringLiteral("\nSchülerfirma"), kraemer.s2, kraemer.s3}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.n);
+        EXPECT_EQ(zeile(f.n), f.erwartet);
+    }
+    EXPECT_FALSE(istNull(kLange, "BemNoten")); // a new row holds "" in the other sections
+    EXPECT_EQ(zeilen(kFischer), 0);
+    EXPECT_EQ(zeilen(kOhne), 0);
+    EXPECT_EQ(zeile(kAlbers, QStringLiteral("072")), albers072);
+
+    // A second press appends again; another kind takes its own files.
+    BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, {kLange}, QStringLiteral("071"));
+    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("Chor\nChor"));
+    lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Foerder, {kAlbers, kLange}, QStringLiteral("071"));
+    EXPECT_EQ(lauf.geschrieben, 1);
+    EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\n\nfalsche Art")));
+}
+
+TEST_F(EinfuegenTest, TextFileIntoTheChosenSection)
+{
+    altdatei();
+    const QString inhalt = QStringLiteral("XYZ hat am Projekt teilgenommen.\nxyz war Sprecher.");
+    const auto lauf =
+        BemEinfuegen::textDatei(inhalt, 1, {kAlbers, kBecker, kLange, kDAngelo, kOhne}, QStringLiteral("071"));
+    EXPECT_EQ(lauf.geschrieben, 4);
+    EXPECT_EQ(zeile(kAlbers), (Abschnitte{albers.s1,
+                                          albers.s2 + QStringLiteral("\n\nJonas hat am Projekt teilgenommen.\n"
+                                                                     "Jonas war Sprecher."),
+                                          albers.s3}));
+    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("\nLea hat am Projekt teilgenommen.\nLea war Sprecher."));
+    EXPECT_EQ(
+        zeile(kLange),
+        (Abschnitte{QString(), QStringLiteral("\nMia hat am Projekt teilgenommen.\nMia war Sprecher."), QString()}));
+    EXPECT_EQ(zeile(kDAngelo), (Abschnitte{QStringLiteral("Schach-AG"),
+                                           QStringLiteral("Noten-Text\n\nMarco hat am Projekt teilgenommen.\n"
+                                                          "Marco war Sprecher."),
+                                           QStringLiteral("Bericht")}));
+    EXPECT_EQ(zeilen(kOhne), 0);
+    EXPECT_EQ(zeile(kAlbers, QStringLiteral("072")), albers072);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // An empty file still appends its line end.
+    BemEinfuegen::textDatei(QString(), 2, {kBecker}, QStringLiteral("071"));
+    EXPECT_EQ(zeile(kBecker).s3, QStringLiteral("\n"));
+}
+
+TEST_F(EinfuegenTest, TextFileEncodings)
+{
+    struct Fall {
+        const char* codierung;
+        QByteArray bytes;
+        const char* text; // nullptr: refused
+    } faelle[] = {
+        {"UTF-8",
+         QByteArray("Gr\xc3\xbc\xc3\x9f"
+                    "e an XYZ\r\n"),
+         "Grüße an XYZ\n"},
+        {"UTF-8",
+         QByteArray("\xef\xbb\xbf"
+                    "ohne Marke"),
+         "ohne Marke"},
+        {"UTF-8",
+         QByteArray("Gr\xfc\xdf"
+                    "e"),
+         nullptr},
+        {"WindowsLatin1",
+         QByteArray("Gr\xfc\xdf"
+                    "e \x84gut\x93\r"),
+         "Grüße „gut“\n"},
+        {"MacRoman", QByteArray("\x8a\x9a\x9f\xa7 \x80\x85\x86"), "äöüß ÄÖÜ"},
+    };
+    const QString pfad = tempPath(QStringLiteral("text.txt"));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.codierung + (" " + f.bytes.toHex()).toStdString());
+        QFile::remove(pfad);
+        schreibeRoh(tmp.path(), "text.txt", f.bytes);
+        dialogs.log.clear();
+        QString text;
+        const Ergebnis r = BemEinfuegen::leseTextDatei(pfad, QLatin1String(f.codierung), text);
+        if (f.text) {
+            ASSERT_TRUE(r.erledigt());
+            EXPECT_EQ(text, QString::fromUtf8(f.text));
+        } else {
+            EXPECT_TRUE(r.fehlgeschlagen());
+            EXPECT_TRUE(r.grund().contains(QStringLiteral("\"text.txt\" ist nicht in UTF-8 gespeichert")));
+        }
+    }
+    QString text;
+    EXPECT_EQ(BemEinfuegen::leseTextDatei(tempPath(QStringLiteral("fehlt.txt")), QStringLiteral("UTF-8"), text).grund(),
+              QStringLiteral("Die Datei \"fehlt.txt\" wurde nicht gefunden."));
+}
+
+TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)
+{
+    altdatei();
+    const QString block = QStringLiteral("XYZ arbeitet gern mit xxx im Team.");
+    const QList<int> gewaehlt{kAlbers, kBecker, kLange, kDAngelo, kOhne};
+    auto lauf = BemEinfuegen::bibliotheksBlock(block, 0, gewaehlt, QStringLiteral("071"));
+    EXPECT_EQ(lauf.geschrieben, 4);
+    EXPECT_TRUE(lauf.ergebnis.erledigt());
+    EXPECT_EQ(zeile(kAlbers), (Abschnitte{albers.s1 + QStringLiteral("\nJonas arbeitet gern mit Jonas im Team."),
+                                          albers.s2, albers.s3}));
+    EXPECT_EQ(zeile(kBecker).s1, QStringLiteral("Lea arbeitet gern mit Lea im Team."));
+    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("Mia arbeitet gern mit Mia im Team."));
+    EXPECT_TRUE(istNull(kLange, "BemNoten"));
+    EXPECT_TRUE(istNull(kLange, "BemEntw"));
+    EXPECT_EQ(zeile(kDAngelo), (Abschnitte{QStringLiteral("Schach-AG\nMarco arbeitet gern mit Marco im Team."),
+                                           QStringLiteral("Noten-Text"), QStringLiteral("Bericht")}));
+    EXPECT_EQ(zeilen(kOhne), 0);
+
+    // A rerun finds each pupil's own text and adds nothing.
+    const Abschnitte vorher = zeile(kAlbers);
+    lauf = BemEinfuegen::bibliotheksBlock(block, 0, gewaehlt, QStringLiteral("071"));
+    EXPECT_EQ(lauf.geschrieben, 0);
+    EXPECT_EQ(zeile(kAlbers), vorher);
+
+    // The block as stored, in another case, counts as well; section 2 only.
+    const QString apostroph = QStringLiteral("Marcos 'Projekt' lief gut.");
+    BemEinfuegen::bibliotheksBlock(apostroph, 1, {kBecker}, QStringLiteral("071"));
+    EXPECT_EQ(zeile(kBecker), (Abschnitte{QStringLiteral("Lea arbeitet gern mit Lea im Team."), apostroph, QString()}));
+    BemEinfuegen::bibliotheksBlock(apostroph.toUpper(), 1, {kBecker}, QStringLiteral("071"));
+    EXPECT_EQ(zeile(kBecker).s2, apostroph);
+    EXPECT_EQ(zeile(kAlbers, QStringLiteral("072")), albers072);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunAndEndsAFileRun)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    const Abschnitte becker = zeile(kBecker);
+    auto lauf =
+        BemEinfuegen::bibliotheksBlock(QStringLiteral("Neu."), 0, {kAlbers, kBecker, kLange}, QStringLiteral("071"));
+    EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
+    EXPECT_EQ(lauf.geschrieben, 0);
+    EXPECT_TRUE(lauf.meldung().startsWith(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(lauf.meldung().contains(QStringLiteral("gesperrt")));
+    EXPECT_EQ(zeile(kAlbers), albers);
+    EXPECT_EQ(zeile(kBecker), becker);
+    EXPECT_EQ(zeilen(kLange), 0);
+
+    // The text file writes each pupil on its own: the pupil before keeps the
+    // text, the run ends at the failure and says so.
+    lauf = BemEinfuegen::textDatei(QStringLiteral("Neu."), 0, {kAlbers, kBecker, kLange}, QStringLiteral("071"));
+    EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
+    EXPECT_EQ(lauf.geschrieben, 1);
+    EXPECT_TRUE(lauf.meldung().contains(QStringLiteral("Bis dahin wurde bei 1 Schülern eingefügt")));
+    EXPECT_EQ(zeile(kAlbers).s1, albers.s1 + QStringLiteral("\n\nNeu."));
+    EXPECT_EQ(zeile(kBecker), becker);
+    EXPECT_EQ(zeilen(kLange), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty()); // the caller shows the message
+}
