@@ -229,8 +229,13 @@ void insertPageBreak(QTextCursor& cursor)
 
 void deleteAll(QTextCursor& cursor)
 {
+    const EditBlock step(cursor);
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    // The empty paragraph left keeps no format of the text that was there.
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
 }
 
 ParagraphMeasures paragraphMeasures(const QTextBlockFormat& format)
