@@ -240,8 +240,7 @@ void deleteAll(QTextCursor& cursor)
 
 ParagraphMeasures paragraphMeasures(const QTextBlockFormat& format)
 {
-    return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(),
-            format.bottomMargin()};
+    return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(), format.bottomMargin()};
 }
 
 bool indentsFit(double pageLeft, double pageWidth, double pageRight, double left, double right, double first,
@@ -269,8 +268,7 @@ bool changeParagraphMargins(QTextDocument* doc, const QPageLayout& page, int fir
         return false;
     QTextCursor cursor(doc);
     const EditBlock step(cursor);
-    for (QTextBlock b = doc->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
-         b = b.next()) {
+    for (QTextBlock b = doc->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock; b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
         f.setTextIndent(m.firstIndent);
         f.setLeftMargin(m.left);

@@ -28,10 +28,18 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cmath>
 #include <exception>
 
 namespace {
 constexpr double kPunkteJeZoll = 72.0;
+
+// Inches of the page, without the trace the layout's millimetres leave
+// (1 inch must stay 1 for the dialogs' exact comparisons).
+double zoll(double punkte)
+{
+    return std::round(punkte / kPunkteJeZoll * 1e9) / 1e9;
+}
 const QColor kMarkierung(210, 6, 11);
 
 // Fills a popup's menu; a chosen row goes to the handler with its text.
@@ -364,23 +372,23 @@ void TestWindow::FindButton1_Action()
 void TestWindow::raender1_Action()
 {
     const QPageLayout seite = m_TestDisplay->pageLayout();
-    const QSizeF papier = richtext::paperPoints(seite) / kPunkteJeZoll;
-    const QMarginsF raender = richtext::marginPoints(seite) / kPunkteJeZoll;
+    const QSizeF punkte = richtext::paperPoints(seite);
+    const QSizeF papier(zoll(punkte.width()), zoll(punkte.height()));
+    const QMarginsF m = richtext::marginPoints(seite);
+    const QMarginsF raender(zoll(m.left()), zoll(m.top()), zoll(m.right()), zoll(m.bottom()));
     const int alt = pageSize;
-    DocumentMarginsWindow dlg(raender.left(), raender.right(), raender.top(), raender.bottom(), pageSize, papier,
-                              this);
+    DocumentMarginsWindow dlg(raender.left(), raender.right(), raender.top(), raender.bottom(), pageSize, papier, this);
     dlg.zeigeModal();
     if (!dlg.getResult())
         return;
     double links = 0, rechts = 0, oben = 0, unten = 0;
     dlg.getMargins(links, rechts, oben, unten, pageSize);
     // The page takes the chosen size only when the row changed; the margins always.
-    QSizeF neu = papier;
+    QSizeF neu = punkte;
     if (pageSize != alt && !DocumentMarginsWindow::seitengroesse(pageSize).isEmpty())
-        neu = DocumentMarginsWindow::seitengroesse(pageSize);
+        neu = DocumentMarginsWindow::seitengroesse(pageSize) * kPunkteJeZoll;
     // Equal values change nothing and mark nothing.
-    m_TestDisplay->setPageLayout(richtext::pointPageLayout(
-        neu * kPunkteJeZoll, QMarginsF(links, oben, rechts, unten) * kPunkteJeZoll));
+    m_TestDisplay->setPageLayout(richtext::pointPageLayout(neu, QMarginsF(links, oben, rechts, unten) * kPunkteJeZoll));
 }
 
 // ---- Paragraph format
@@ -401,7 +409,6 @@ void TestWindow::adjustParagraph()
     const QPageLayout seite = m_TestDisplay->pageLayout();
     const QSizeF papier = richtext::paperPoints(seite);
     const QMarginsF raender = richtext::marginPoints(seite);
-    const auto zoll = [](double punkte) { return punkte / kPunkteJeZoll; };
     ParagraphWindow dlg(zoll(raender.left()), zoll(papier.width()), zoll(raender.right()), zoll(jetzt.firstIndent),
                         zoll(jetzt.left), zoll(jetzt.right), zoll(jetzt.before), zoll(jetzt.after), this);
     dlg.zeigeModal();

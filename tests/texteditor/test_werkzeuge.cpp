@@ -210,8 +210,7 @@ TEST_F(WerkzeugeTest, PageBreakIsWhatRtfPageReads)
     richtext::RtfReader leser;
     ASSERT_TRUE(leser.read(QByteArray("{\\rtf1 oben\\page unten}"), &gelesen));
     ASSERT_EQ(gelesen.blockCount(), 2);
-    EXPECT_EQ(doc()->lastBlock().blockFormat().pageBreakPolicy(),
-              gelesen.lastBlock().blockFormat().pageBreakPolicy());
+    EXPECT_EQ(doc()->lastBlock().blockFormat().pageBreakPolicy(), gelesen.lastBlock().blockFormat().pageBreakPolicy());
     EXPECT_EQ(w->TestDisplay()->pageCount(), 2);
     w->Undo1_Action();
     EXPECT_EQ(doc()->toPlainText(), "obenunten");
