@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -21,9 +22,9 @@ struct Question {
 
 // What a dialog asked, as a test reads it back.
 struct AskedDialog {
-    QString kind; // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog"
-    QString text; // message or title
-    QString explanation;
+    QString kind;        // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog", "color"
+    QString text;        // message or title
+    QString explanation; // a colour chooser: the preset colour as "#rrggbb"
     QStringList buttons;
     QString filter;
     QString startDir;
@@ -45,6 +46,13 @@ public:
     virtual std::optional<QPageLayout> pageSetup(const QPageLayout& current) = 0;
     // The printer dialog on the given printer; true when confirmed.
     virtual bool printDialog(QPrinter& printer) = 0;
+    // The colour chooser preset to a colour; the confirmed colour, or nullopt when cancelled.
+    virtual std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(preset);
+        return std::nullopt;
+    }
     virtual void beep() = 0;
 };
 

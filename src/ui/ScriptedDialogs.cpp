@@ -61,6 +61,12 @@ bool ScriptedDialogs::printDialog(QPrinter& printer)
     return yes;
 }
 
+std::optional<QColor> ScriptedDialogs::chooseColor(const QString& prompt, const QColor& preset)
+{
+    log << AskedDialog{QStringLiteral("color"), prompt, preset.name(QColor::HexRgb), {}, {}, {}};
+    return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList t;

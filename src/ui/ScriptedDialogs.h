@@ -16,6 +16,8 @@ public:
     // Takes the next of printAnswers (none: cancelled); a confirmed dialog
     // prints to the PDF file printOutputFile when it is set.
     bool printDialog(QPrinter& printer) override;
+    // Takes the next of colorAnswers (none or nullopt: cancelled).
+    std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
     void beep() override { ++beeps; }
 
     ScriptedDialogs& answer(const QString& a)
@@ -30,6 +32,7 @@ public:
     QStringList answers;
     QList<std::optional<QPageLayout>> pageLayouts;
     QList<bool> printAnswers;
+    QList<std::optional<QColor>> colorAnswers;
     QString printOutputFile;
     QList<AskedDialog> log;
     int beeps = 0;

@@ -1,6 +1,7 @@
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -85,6 +86,14 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
 {
     QPrintDialog dlg(&printer, Dialogs::parentWindow());
     return dlg.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> WidgetDialogs::chooseColor(const QString& prompt, const QColor& preset)
+{
+    const QColor c = QColorDialog::getColor(preset, Dialogs::parentWindow(), prompt);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
 }
 
 void WidgetDialogs::beep()

@@ -15,6 +15,7 @@ public:
     QString chooseFolder(const QString& title, const QString& startDir) override;
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
     bool printDialog(QPrinter& printer) override;
+    std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
     void beep() override;
 };
 
