@@ -116,8 +116,8 @@ void FTGraph::drawGraph(QPainter& g, QSizeF size, bool printing, double scale, b
 
     if (pointerInside) {
         const double s = displayScale > 0 ? displayScale : 1;
-        const QString text = QString::number(std::lround(m_xPos / s)) + QLatin1Char(' ') +
-                             QString::number(std::lround(m_yPos / s));
+        const QString text =
+            QString::number(std::lround(m_xPos / s)) + QLatin1Char(' ') + QString::number(std::lround(m_yPos / s));
         pen.setColor(QColor(0xFF, 0, 0));
         g.setPen(pen);
         g.drawText(QPointF(ganz(m + 10), 30), text);
@@ -181,8 +181,8 @@ Qt::CursorShape FTGraph::cursorShape(bool readOnly) const
 
 void registriereTextobjekte()
 {
-    richtext::ObjectRegistry::add(kElement, [](const QString&, const QXmlStreamAttributes& a) -> richtext::TextObjectPtr {
-        return FTGraph::fromXml(a);
-    });
+    richtext::ObjectRegistry::add(
+        kElement,
+        [](const QString&, const QXmlStreamAttributes& a) -> richtext::TextObjectPtr { return FTGraph::fromXml(a); });
     richtext::registerTextLink();
 }
