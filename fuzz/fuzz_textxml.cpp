@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QImage img(60, 40, QImage::Format_RGB32);
         QPainter p(&img);
         for (qsizetype i = 0; i < std::min<qsizetype>(before.size(), 2); ++i) {
-            before[i]->drawGraph(p, img.size(), false, 1.0, true, 2.0);
+            before[i]->drawGraph(p, img.size(), false, 1.0);
             before[i]->drawGraph(p, img.size(), true, 0.3);
         }
     }

@@ -66,8 +66,9 @@ QList<double> FTGraph::decodeData(const QString& attribute)
             continue;
         bool ok = false;
         const double v = t.toDouble(&ok);
-        // "nan", "inf" and what is no number at all give no place on the graph.
-        werte << (ok && std::isfinite(v) ? v : 0.0);
+        // "nan", "inf" and what is no number at all give no place on the graph:
+        // they count as 0. Adding 0 makes "-0" a plain 0, as it is written again.
+        werte << (ok && std::isfinite(v) ? v + 0.0 : 0.0);
     }
     return werte;
 }

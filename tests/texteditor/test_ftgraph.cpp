@@ -118,6 +118,7 @@ TEST(FTGraphDaten, EncodesShortestTextsAndDecodesSkippingBlankPieces)
         {"empty", base64({}), {}},
         {"blank pieces and a trailing return", base64(QStringLiteral("0.25\r \r\r 0.75 \r")), {0.25, 0.75}},
         {"no number is 0", base64(QStringLiteral("abc\r0.5")), {0, 0.5}},
+        {"-0 is a plain 0, as written again", base64(QStringLiteral("-0")), {0}},
         {"non-finite is 0", base64(QStringLiteral("nan\rinf\r-inf\r1e999\r0.5")), {0, 0, 0, 0, 0.5}},
         {"no Base64 at all", QStringLiteral("@@@"), {}},
     };
