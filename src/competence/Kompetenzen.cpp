@@ -186,18 +186,7 @@ void Kompetenzen::_CreateControls1()
     ui::Placement& p = *m_place;
     auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
 
-    m_schuelerList = p.place(new QTreeWidget(m_inhalt), 20, 652, 181, 102, L | T | B);
-    m_schuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_schuelerList->setColumnCount(3);
-    m_schuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_schuelerList->setRootIsDecorated(false);
-    m_schuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_schuelerList->setColumnWidth(0, 0);
-    m_schuelerList->setColumnHidden(0, true);
-    m_schuelerList->setColumnWidth(1, 90);
-    m_schuelerList->header()->setStretchLastSection(true);
-    m_schuelerList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_schuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_schuelerList = p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, L | T | B);
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
 
@@ -327,29 +316,10 @@ void Kompetenzen::_CreateControls2()
 
 void Kompetenzen::splitterOpen(int n)
 {
-    imSplitter* s = m_splitter[n];
-    auto nachher = [s](std::initializer_list<QWidget*> ws) {
-        for (QWidget* w : ws)
-            s->AddControlNoResize(w, false);
-    };
-    switch (n) {
-    case 1:
-        s->AddControl(m_libo[1], true);
-        nachher({m_libo[2], m_libo[3], m_splitter[2], m_libo[4], m_splitter[3], m_splitter[4], m_rectangle1});
-        break;
-    case 3:
-        s->AddControl(m_libo[2], true);
-        nachher({m_libo[3], m_libo[4], m_splitter[2], m_splitter[4], m_rectangle1});
-        break;
-    case 2:
-        s->AddControl(m_libo[3], true);
-        nachher({m_libo[4], m_splitter[4], m_rectangle1});
-        break;
-    case 4:
-        s->AddControl(m_libo[4], true);
-        nachher({m_rectangle1});
-        break;
-    }
+    splitterOeffnen({{nullptr, m_libo[1], m_libo[2], m_libo[3], m_libo[4]},
+                     {nullptr, m_splitter[1], m_splitter[2], m_splitter[3], m_splitter[4]},
+                     m_rectangle1},
+                    n);
 }
 
 KugelFeld* Kompetenzen::Gesmt(int bereich, int index) const

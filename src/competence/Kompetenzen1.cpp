@@ -88,16 +88,7 @@ void Kompetenzen1::_CreateControls0()
     m_Auswaehlen->setAutoDefault(false);
     connect(m_Auswaehlen, &QPushButton::clicked, this, &Kompetenzen1::Auswaehlen_Action);
 
-    m_SchuelerList = p.place(new QTreeWidget(c), 20, 640, 181, 112, L | T | B);
-    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_SchuelerList->setColumnCount(3);
-    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_SchuelerList->setRootIsDecorated(false);
-    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_SchuelerList->setColumnHidden(0, true);
-    m_SchuelerList->setColumnWidth(1, 90);
-    m_SchuelerList->header()->setStretchLastSection(true);
-    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
     m_SchuelerList->setFocusPolicy(Qt::ClickFocus);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
 
@@ -258,29 +249,10 @@ void Kompetenzen1::_CreateControls1()
 
 void Kompetenzen1::splitterOpen(int n)
 {
-    imSplitter* s = m_Splitter[n];
-    auto nachher = [s](std::initializer_list<QWidget*> ws) {
-        for (QWidget* w : ws)
-            s->AddControlNoResize(w, false);
-    };
-    switch (n) {
-    case 1:
-        s->AddControl(m_Libo[1], true);
-        nachher({m_Libo[2], m_Libo[3], m_Splitter[2], m_Libo[4], m_Splitter[3], m_Splitter[4], m_Rectangle1});
-        break;
-    case 3:
-        s->AddControl(m_Libo[2], true);
-        nachher({m_Libo[3], m_Libo[4], m_Splitter[2], m_Splitter[4], m_Rectangle1});
-        break;
-    case 2:
-        s->AddControl(m_Libo[3], true);
-        nachher({m_Libo[4], m_Splitter[4], m_Rectangle1});
-        break;
-    case 4:
-        s->AddControl(m_Libo[4], true);
-        nachher({m_Rectangle1});
-        break;
-    }
+    splitterOeffnen({{nullptr, m_Libo[1], m_Libo[2], m_Libo[3], m_Libo[4]},
+                     {nullptr, m_Splitter[1], m_Splitter[2], m_Splitter[3], m_Splitter[4]},
+                     m_Rectangle1},
+                    n);
 }
 
 void Kompetenzen1::Event_Open()

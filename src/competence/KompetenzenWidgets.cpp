@@ -1,5 +1,6 @@
 #include "competence/KompetenzenWidgets.h"
 
+#include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 
 #include <QMouseEvent>
@@ -179,4 +180,35 @@ void KugelFeld::paintEvent(QPaintEvent*)
 void KugelFeld::mousePressEvent(QMouseEvent*)
 {
     emit MouseDown(m_bereich, m_index);
+}
+
+void splitterOeffnen(const BereichStapel& stapel, int n)
+{
+    if (n < 1 || n > 4)
+        return;
+    const auto& l = stapel.libo;
+    const auto& sp = stapel.splitter;
+    imSplitter* s = sp[n];
+    auto nachher = [s](std::initializer_list<QWidget*> ws) {
+        for (QWidget* w : ws)
+            s->AddControlNoResize(w, false);
+    };
+    switch (n) {
+    case 1:
+        s->AddControl(l[1], true);
+        nachher({l[2], l[3], sp[2], l[4], sp[3], sp[4], stapel.unten});
+        break;
+    case 3:
+        s->AddControl(l[2], true);
+        nachher({l[3], l[4], sp[2], sp[4], stapel.unten});
+        break;
+    case 2:
+        s->AddControl(l[3], true);
+        nachher({l[4], sp[4], stapel.unten});
+        break;
+    case 4:
+        s->AddControl(l[4], true);
+        nachher({stapel.unten});
+        break;
+    }
 }

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
+
+class imSplitter;
+
 // One area list (Libo): nine rows of 65 pixels, the text column 200 wide and
 // five level columns sharing the rest. Everything it shows is painted from the
 // window's grid and marks; it keeps no state of its own.
@@ -59,3 +63,13 @@ private:
     int m_bereich, m_index;
     const KompetenzStand* m_stand;
 };
+
+// The four area lists stacked with their splitters, as both competence windows
+// hold them (index 1 to 4; 0 unused): when splitter n opens, it docks the list
+// above it and moves the lists, splitters and the bottom frame below it along.
+struct BereichStapel {
+    std::array<QWidget*, 5> libo{};
+    std::array<imSplitter*, 5> splitter{};
+    QWidget* unten = nullptr;
+};
+void splitterOeffnen(const BereichStapel& stapel, int n);

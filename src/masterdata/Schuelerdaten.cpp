@@ -131,17 +131,7 @@ void Schuelerdaten::CreateControls()
     // Nothing is chosen yet: saving waits for a pupil or "neuer Schüler".
     m_SchSpeichern->setEnabled(false);
 
-    m_SchuelerList = plan->place(new QTreeWidget(c), 13, 15, 176, 433, L | T | B);
-    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_SchuelerList->setColumnCount(3);
-    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_SchuelerList->setColumnHidden(0, true);
-    m_SchuelerList->setColumnWidth(1, 90);
-    m_SchuelerList->header()->setSectionResizeMode(QHeaderView::Fixed);
-    m_SchuelerList->header()->setStretchLastSection(true);
-    m_SchuelerList->setRootIsDecorated(false);
-    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_SchuelerList = plan->place(MenueListboxPopup::schuelerListe(c), 13, 15, 176, 433, L | T | B);
     m_SchuelerList->setAlternatingRowColors(true);
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Schuelerdaten::SchuelerList_Change);

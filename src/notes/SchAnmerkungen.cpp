@@ -12,6 +12,7 @@
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
+#include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/ShowMSG.h"
@@ -150,20 +151,8 @@ void SchAnmerkungen::CreateControls()
     m_StaticText21 = label("StaticText21", QStringLiteral("Suche :"), {.pixels = 11}, {840, 10, 45, 16}, T | R);
     m_ReplaceText = plan->place(ui::lineEdit(c, QStringLiteral("ReplaceText"), 11), 837, 66, 134, 22, T | R);
 
-    m_SchuelerList = plan->place(new QTreeWidget(c), 9, 10, 180, 415, L | T | B);
-    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_SchuelerList->setColumnCount(3);
-    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_SchuelerList->setColumnHidden(0, true);
-    m_SchuelerList->setColumnWidth(1, 90);
-    m_SchuelerList->header()->setStretchLastSection(true);
+    m_SchuelerList = plan->place(MenueListboxPopup::schuelerListe(c), 9, 10, 180, 415, L | T | B);
     m_SchuelerList->header()->setSectionsMovable(false);
-    m_SchuelerList->header()->setSectionResizeMode(QHeaderView::Fixed);
-    m_SchuelerList->setRootIsDecorated(false);
-    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_SchuelerList->setSortingEnabled(false);
-    zeilenNachSchrift(m_SchuelerList); // rows leave room for the dots of Ö and Ü
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &SchAnmerkungen::SchuelerList_Change);
 
     // The folder panel; the controls on it go with it when the window grows.

@@ -123,19 +123,7 @@ void Bemerkungen::CreateControls()
     const QColor braun(0x80, 0x00, 0x00);
 
     // 1
-    m_SchuelerList = plan->place(new QTreeWidget(m_inhalt), 17, 13, 175, 468, L | T | B);
-    m_SchuelerList->setObjectName(QStringLiteral("SchuelerList"));
-    m_SchuelerList->setColumnCount(3);
-    m_SchuelerList->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
-    m_SchuelerList->setColumnHidden(0, true);
-    m_SchuelerList->setColumnWidth(1, 90);
-    m_SchuelerList->header()->setSectionResizeMode(QHeaderView::Fixed);
-    m_SchuelerList->header()->setStretchLastSection(true);
-    m_SchuelerList->setRootIsDecorated(false);
-    m_SchuelerList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_SchuelerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_SchuelerList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_SchuelerList->setSortingEnabled(false);
+    m_SchuelerList = plan->place(MenueListboxPopup::schuelerListe(m_inhalt), 17, 13, 175, 468, L | T | B);
     m_SchuelerList->setDragEnabled(false);
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);

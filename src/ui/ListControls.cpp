@@ -11,11 +11,31 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 namespace MenueListboxPopup {
+QTreeWidget* schuelerListe(QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("SchuelerList"));
+    list->setColumnCount(3);
+    list->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
+    list->setColumnHidden(0, true);
+    list->setColumnWidth(1, 90);
+    list->header()->setSectionResizeMode(QHeaderView::Fixed);
+    list->header()->setStretchLastSection(true);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setSortingEnabled(false);
+    zeilenNachSchrift(list);
+    return list;
+}
+
 void ListFuellSch(QTreeWidget* list, int& count)
 {
     count = 0;

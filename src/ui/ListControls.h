@@ -3,9 +3,14 @@
 
 class QComboBox;
 class QTreeWidget;
+class QWidget;
 
 // The shared list controls: the pupil list and the grid-file popup.
 namespace MenueListboxPopup {
+// A new pupil list as every work window has it: hidden number column, "Name"
+// 90 wide and "Vorname", fixed columns, several rows selectable, rows as high as
+// the font's umlauts need.
+QTreeWidget* schuelerListe(QWidget* parent);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error
 // is told, not shown as an empty list.
