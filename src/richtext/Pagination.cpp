@@ -482,7 +482,8 @@ void PagedDocument::drawLineExtras(QPainter& painter, const PageSlice& slice, co
         }
         if (marked.isEmpty() && !invisibles)
             continue;
-        const QPointF origin(box.left() - layout->boundingRect().left(), box.top() - layout->boundingRect().top());
+        // Line x values hold the paragraph's indents already.
+        const QPointF origin(box.left(), box.top() - layout->boundingRect().top());
         const QString text = block.text();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);

@@ -24,9 +24,11 @@ namespace {
 // Top-left of a block's line coordinates in the document.
 QPointF layoutOrigin(QTextDocument* doc, const QTextBlock& block)
 {
+    // The box starts at the layout's position; its lines' x already hold the
+    // paragraph's indents, so the box's left is the origin as it stands.
     const QRectF box = doc->documentLayout()->blockBoundingRect(block);
     const QRectF own = block.layout()->boundingRect();
-    return QPointF(box.left() - own.left(), box.top() - own.top());
+    return QPointF(box.left(), box.top() - own.top());
 }
 
 int pageOfY(const QList<PageSlice>& all, qreal y)

@@ -229,14 +229,18 @@ void insertPageBreak(QTextCursor& cursor)
 
 void deleteAll(QTextCursor& cursor)
 {
+    const EditBlock step(cursor);
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    // The empty paragraph left keeps no format of the text that was there.
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
 }
 
 ParagraphMeasures paragraphMeasures(const QTextBlockFormat& format)
 {
-    return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(),
-            format.bottomMargin()};
+    return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(), format.bottomMargin()};
 }
 
 bool indentsFit(double pageLeft, double pageWidth, double pageRight, double left, double right, double first,
@@ -264,8 +268,7 @@ bool changeParagraphMargins(QTextDocument* doc, const QPageLayout& page, int fir
         return false;
     QTextCursor cursor(doc);
     const EditBlock step(cursor);
-    for (QTextBlock b = doc->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
-         b = b.next()) {
+    for (QTextBlock b = doc->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock; b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
         f.setTextIndent(m.firstIndent);
         f.setLeftMargin(m.left);

@@ -55,8 +55,10 @@ ParagraphMeasures paragraphMeasures(const QTextBlockFormat& format);
 
 // Whether indents leave the lines room on the page: the body lines and the
 // first line must start left of the right limit (strictly), and the first
-// line not left of the paper's edge. Page and indents in one unit.
-bool indentsFit(double pageLeft, double pageWidth, double pageRight, double left, double right, double first);
+// line not left of the paper's edge. Page and indents in one unit; slack
+// widens the limits (for values converted from another unit).
+bool indentsFit(double pageLeft, double pageWidth, double pageRight, double left, double right, double first,
+                double slack = 0);
 
 // Gives the paragraphs firstBlock..lastBlock (numbers, both included) the five
 // measures as one undo step. Nothing when the indents do not fit the page

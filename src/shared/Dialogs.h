@@ -22,8 +22,8 @@ struct Question {
 
 // What a dialog asked, as a test reads it back.
 struct AskedDialog {
-    QString kind; // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog", "color"
-    QString text; // message or title
+    QString kind;        // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog", "color"
+    QString text;        // message or title
     QString explanation; // a colour chooser: the preset colour as "#rrggbb"
     QStringList buttons;
     QString filter;

@@ -32,7 +32,8 @@ constexpr int kFormatAnzahl = int(std::size(kFormate));
 
 QLabel* rechtsbuendig(QWidget* parent, const char* name, const QString& text)
 {
-    return ui::label(parent, QString::fromLatin1(name), text, {.pixels = 12, .align = Qt::AlignRight | Qt::AlignVCenter});
+    return ui::label(parent, QString::fromLatin1(name), text,
+                     {.pixels = 12, .align = Qt::AlignRight | Qt::AlignVCenter});
 }
 
 // Places a control of the group box at its place in the window's layout.

@@ -21,8 +21,8 @@ public:
     // The margins and the index of the window's page size; `seiteJetzt` is
     // the size (inches) the page has now, which it keeps while that row stays
     // chosen (empty: the row's size).
-    DocumentMarginsWindow(double left, double right, double top, double bottom, int pageSize,
-                          QSizeF seiteJetzt = {}, QWidget* parent = nullptr);
+    DocumentMarginsWindow(double left, double right, double top, double bottom, int pageSize, QSizeF seiteJetzt = {},
+                          QWidget* parent = nullptr);
 
     // Runs the dialog modally (tests: the driver instead).
     void zeigeModal();

@@ -42,9 +42,9 @@ QLineEdit* feld(QWidget* parent, const QString& name, bool vorzeichen, int maxLa
     QLineEdit* f = ui::lineEdit(parent, name, 12);
     const QLocale l;
     // Two digits, the separator, two digits: each part may be left out.
-    const QString muster = (vorzeichen ? QRegularExpression::escape(l.negativeSign()) + QStringLiteral("?") : QString()) +
-                           QStringLiteral("[0-9]{0,2}(") + QRegularExpression::escape(l.decimalPoint()) +
-                           QStringLiteral("[0-9]{0,2})?");
+    const QString muster =
+        (vorzeichen ? QRegularExpression::escape(l.negativeSign()) + QStringLiteral("?") : QString()) +
+        QStringLiteral("[0-9]{0,2}(") + QRegularExpression::escape(l.decimalPoint()) + QStringLiteral("[0-9]{0,2})?");
     f->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), f));
     if (maxLaenge > 0)
         f->setMaxLength(maxLaenge);

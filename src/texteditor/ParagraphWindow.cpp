@@ -19,7 +19,8 @@ std::function<void(ParagraphWindow&)>& testDriver()
 
 QLabel* rechtsbuendig(QWidget* parent, const char* name, const QString& text)
 {
-    return ui::label(parent, QString::fromLatin1(name), text, {.pixels = 12, .align = Qt::AlignRight | Qt::AlignVCenter});
+    return ui::label(parent, QString::fromLatin1(name), text,
+                     {.pixels = 12, .align = Qt::AlignRight | Qt::AlignVCenter});
 }
 
 QGroupBox* gruppe(QWidget* parent, const char* name, const QString& titel, const QRect& r)

@@ -286,6 +286,7 @@ void TestWindow::CreateControls()
     connect(m_Ausgang1, &QToolButton::clicked, this, &TestWindow::Ausgang1_Action);
     connect(m_FindButton1111, &QPushButton::clicked, this, &TestWindow::FindButton1111_Action);
     ui::onMouseDown(m_InfoKomp1211, [this] { return InfoKomp1211_MouseDown(0, 0); });
+    verbindeWerkzeuge();
 
     // Undo, redo, cut, copy and paste of the menu bar reach the focused text by
     // slot name; its clear knows only the standard text controls.

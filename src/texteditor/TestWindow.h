@@ -18,6 +18,7 @@ class QMenuBar;
 class QPainter;
 class QPushButton;
 class QScrollBar;
+class QTextCursor;
 class QToolButton;
 class QXmlStreamAttributes;
 namespace richtext {
@@ -114,6 +115,45 @@ public:
     // Returns true to keep the window open.
     bool Event_CancelClose(bool appQuitting);
 
+    // ---- The tools on the right (each works on the shown document)
+    void Schrift_Open();
+    void Schrift_Action(const QString& row);
+    void SizeMenu_Open();
+    void SizeMenu_Action(const QString& row);
+    void SizeMenu1_Open();
+    void SizeMenu1_Action(const QString& row);
+    void SizeMenu11_Open();
+    void SizeMenu11_Action(const QString& row);
+    void ColorButton_MouseDown();
+    void ColorButton1_Open();
+    void ColorButton1_MouseDown();
+    void ColorButton11_Open();
+    void ColorButton11_MouseDown();
+    void BoldButton_Action();
+    void UnderlineButton1_Action();
+    void UnderlineButton_Action();
+    void SuperscriptButton11_Action();
+    void SubsriptButton_Action();
+    void AlignLeft_Action();
+    void AlignCenter_Action();
+    void Kleinschrift_Action();
+    void Grussschrift_Action();
+    void steuerz_Action();
+    void FindButton111_Action();
+    void Undo1_Action();
+    void Redo1_Action();
+    void TextLoesch_Action();
+    void PushButton1_Action();
+    void FindButton_Action();
+    void ReplaceButton_Action();
+    void SearchText_TextChange();
+    void FindButton11_Action();
+    void FindButton1_Action();
+    // "Seitenränder" and "Absatzformat": their dialogs, then the change.
+    void raender1_Action();
+    void raender_Action();
+    void adjustParagraph();
+
     // ---- Methods
     QString getName() const;
     bool isDirty() const { return m_dirty; }
@@ -139,6 +179,11 @@ private:
     void CreateControls();
     void TestDisplay_Open();
     void Event_Open();
+    // Connects the tools and fills their popups.
+    void verbindeWerkzeuge();
+    // A colour button's press: default colour, the chooser, then the change.
+    void farbwahl(Farbfeld* button, QColor& colour, const QColor& standard,
+                  void (*change)(QTextCursor&, const QColor&));
     // Asks before a changed document is replaced or closed.
     bool darfVerwerfen(const QString& explanation, const QString& verb);
     // Writes a file; a failure is told with its reason.

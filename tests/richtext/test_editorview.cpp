@@ -142,6 +142,35 @@ TEST_F(EditorViewTest, InvisiblesAndMarginGuidesOnScreenOnlyMarksAlsoOnPaper)
     EXPECT_LT(countColor(drawn(pages, false), blue, 40), withPilcrows);
 }
 
+TEST_F(EditorViewTest, MarksInvisiblesAndTheCaretFollowAnIndentedParagraph)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat eingerueckt;
+    eingerueckt.setLeftMargin(144); // 2 inches
+    c.setBlockFormat(eingerueckt);
+    QTextCharFormat marked;
+    setMarkColor(marked, QColor(210, 6, 11));
+    c.insertText(QStringLiteral("markiert markiert"), marked);
+    PagedDocument pages(&doc);
+    PagedDocument::ScreenAids aids;
+    aids.invisibles = true;
+    pages.setScreenAids(aids);
+    const QImage img = drawn(pages, false);
+    const double textLeft = (pages.margins().left() + 144) * 2;
+    // No mark and no invisible left of the indented text.
+    int leftmost = img.width();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (p != QColor(Qt::white) && p.red() + p.green() + p.blue() < 3 * 250 && p.saturation() > 60)
+                leftmost = std::min(leftmost, x);
+        }
+    EXPECT_GE(leftmost, textLeft - 1);
+    EXPECT_LT(leftmost, textLeft + 10);
+    EXPECT_NEAR(caretPlace(pages, 0).rect.left(), pages.margins().left() + 144, 0.5);
+}
+
 TEST_F(EditorViewTest, TakingADocumentRaisesNoChangeAndStartsWithoutHistory)
 {
     QSignalSpy changed(&view, &PagedTextView::textChanged);
