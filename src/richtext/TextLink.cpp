@@ -74,21 +74,14 @@ TextObjectPtr TextLink::clone() const
 void TextLink::pointerPressed(QPoint)
 {
     const QString scheme = m_url.scheme().toLower();
-    if (m_url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                            scheme == QLatin1String("mailto")))
+    if (m_url.isValid() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
         QDesktopServices::openUrl(m_url);
 }
 
 Qt::CursorShape TextLink::cursorShape(bool) const
 {
     return Qt::PointingHandCursor;
-}
-
-void registerTextLink()
-{
-    ObjectRegistry::add(kElement, [](const QString&, const QXmlStreamAttributes& a) -> TextObjectPtr {
-        return TextLink::fromXml(a);
-    });
 }
 
 } // namespace richtext
