@@ -84,10 +84,4 @@ Qt::CursorShape TextLink::cursorShape(bool) const
     return Qt::PointingHandCursor;
 }
 
-void registerTextLink()
-{
-    ObjectRegistry::add(
-        kElement, [](const QString&, const QXmlStreamAttributes& a) -> TextObjectPtr { return TextLink::fromXml(a); });
-}
-
 } // namespace richtext

@@ -33,7 +33,4 @@ private:
     QUrl m_url;
 };
 
-// Registers the link under its element name.
-void registerTextLink();
-
 } // namespace richtext

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -80,37 +79,6 @@ Qt::Alignment alignmentOf(int code)
 // ---- Objects
 
 TextObject::~TextObject() = default;
-
-namespace ObjectRegistry {
-namespace {
-QHash<QString, ObjectFactory>& table()
-{
-    static QHash<QString, ObjectFactory> t;
-    return t;
-}
-} // namespace
-
-void add(const QString& elementName, ObjectFactory factory)
-{
-    table().insert(elementName.toLower(), std::move(factory));
-}
-
-bool knows(const QString& elementName)
-{
-    return table().contains(elementName.toLower());
-}
-
-TextObjectPtr create(const QString& elementName, const QXmlStreamAttributes& attributes)
-{
-    const auto it = table().constFind(elementName.toLower());
-    return it == table().constEnd() ? nullptr : (*it)(elementName, attributes);
-}
-
-ObjectFactory factory()
-{
-    return [](const QString& name, const QXmlStreamAttributes& a) { return create(name, a); };
-}
-} // namespace ObjectRegistry
 
 TextObjectPtr objectOf(const QTextFormat& f)
 {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
-#include <QHash>
 #include <QMetaType>
 #include <QPoint>
 #include <QSizeF>
@@ -76,16 +75,6 @@ using TextObjectPtr = std::shared_ptr<TextObject>;
 
 // Makes an object for an element of our XML, or none for a name it does not know.
 using ObjectFactory = std::function<TextObjectPtr(const QString& elementName, const QXmlStreamAttributes& attributes)>;
-
-// The objects known by element name (letter case ignored). The window's own
-// creator decides which of them a document may hold.
-namespace ObjectRegistry {
-void add(const QString& elementName, ObjectFactory factory);
-bool knows(const QString& elementName);
-TextObjectPtr create(const QString& elementName, const QXmlStreamAttributes& attributes);
-// A factory that asks the registry.
-ObjectFactory factory();
-} // namespace ObjectRegistry
 
 // Object characters.
 constexpr int kTextObjectType = QTextFormat::UserObject + 1;

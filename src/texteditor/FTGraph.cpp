@@ -66,8 +66,9 @@ QList<double> FTGraph::decodeData(const QString& attribute)
             continue;
         bool ok = false;
         const double v = t.toDouble(&ok);
-        // "nan", "inf" and what is no number at all give no place on the graph.
-        werte << (ok && std::isfinite(v) ? v : 0.0);
+        // "nan", "inf" and what is no number at all give no place on the graph:
+        // they count as 0. Adding 0 makes "-0" a plain 0, as it is written again.
+        werte << (ok && std::isfinite(v) ? v + 0.0 : 0.0);
     }
     return werte;
 }
@@ -81,7 +82,10 @@ void FTGraph::drawGraph(QPainter& g, QSizeF size, bool printing, double scale, b
     g.setRenderHint(QPainter::Antialiasing, false);
     g.fillRect(QRectF(0, 0, w, h), QColor(0xFF, 0xFF, 0xFF));
     double m = 15;
-    QPen pen = g.pen();
+    // On screen a thin line whatever pen the text left behind.
+    QPen pen(Qt::black, 1);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     if (printing) {
         pen.setWidthF(std::max(1.0, std::round(scale)));
         m = 15 * scale;
@@ -115,14 +119,17 @@ void FTGraph::drawGraph(QPainter& g, QSizeF size, bool printing, double scale, b
     g.drawLine(QPointF(ganz(m), ganz(h - m)), QPointF(ganz(w - m), ganz(h - m)));
 
     if (pointerInside) {
-        const double s = displayScale > 0 ? displayScale : 1;
-        const QString text =
-            QString::number(std::lround(m_xPos / s)) + QLatin1Char(' ') + QString::number(std::lround(m_yPos / s));
         pen.setColor(QColor(0xFF, 0, 0));
         g.setPen(pen);
-        g.drawText(QPointF(ganz(m + 10), 30), text);
+        g.drawText(QPointF(ganz(m + 10), 30), pointerText(displayScale));
     }
     g.restore();
+}
+
+QString FTGraph::pointerText(double displayScale) const
+{
+    const double s = displayScale > 0 ? displayScale : 1;
+    return QString::number(std::lround(m_xPos / s)) + QLatin1Char(' ') + QString::number(std::lround(m_yPos / s));
 }
 
 QString FTGraph::elementName() const
@@ -134,12 +141,17 @@ void FTGraph::draw(QPainter& painter, const QRectF& rect, const richtext::Object
 {
     painter.save();
     painter.translate(rect.topLeft());
-    if (paint.printing && paint.scale > 0) {
+    if (paint.printing) {
         // On paper in device pixels, as big as the object is printed.
-        painter.scale(1 / paint.scale, 1 / paint.scale);
-        drawGraph(painter, rect.size() * paint.scale, true, paint.scale);
+        const double s = paint.scale > 0 ? paint.scale : 1;
+        painter.scale(1 / s, 1 / s);
+        drawGraph(painter, rect.size() * s, true, s);
     } else {
-        drawGraph(painter, rect.size(), false, 1.0, paint.pointerInside, paint.displayScale);
+        // On screen in display units (points times the zoom): margin and pen
+        // keep their size at every zoom, as the pointer's position is counted.
+        const double z = paint.displayScale > 0 ? paint.displayScale : 1;
+        painter.scale(1 / z, 1 / z);
+        drawGraph(painter, rect.size() * z, false, 1.0, paint.pointerInside, z);
     }
     painter.restore();
 }
@@ -179,10 +191,11 @@ Qt::CursorShape FTGraph::cursorShape(bool readOnly) const
     return readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor;
 }
 
-void registriereTextobjekte()
+richtext::TextObjectPtr textobjektAusElement(const QString& name, const QXmlStreamAttributes& attributes)
 {
-    richtext::ObjectRegistry::add(
-        kElement,
-        [](const QString&, const QXmlStreamAttributes& a) -> richtext::TextObjectPtr { return FTGraph::fromXml(a); });
-    richtext::registerTextLink();
+    if (name.compare(kElement, Qt::CaseInsensitive) == 0)
+        return FTGraph::fromXml(attributes);
+    if (name.compare(QLatin1String("FTCustomHyperlink"), Qt::CaseInsensitive) == 0)
+        return richtext::TextLink::fromXml(attributes);
+    return nullptr;
 }

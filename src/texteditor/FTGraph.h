@@ -39,6 +39,8 @@ public:
     // position divided by the display scale is written in red.
     void drawGraph(QPainter& g, QSizeF size, bool printing, double scale, bool pointerInside = false,
                    double displayScale = 1) const;
+    // The red read-out: the pointer's position divided by the display scale.
+    QString pointerText(double displayScale) const;
 
     // ---- As an object of the text
     QString elementName() const override;
@@ -61,6 +63,6 @@ private:
     int m_yPos = 0;
 };
 
-// Makes the editor's objects known by their element names: the graph
-// ("FTGraph") and the link ("FTCustomHyperlink").
-void registriereTextobjekte();
+// The editor's objects by element name, letter case ignored: the graph
+// ("FTGraph") and the link ("FTCustomHyperlink"); none for any other name.
+richtext::TextObjectPtr textobjektAusElement(const QString& name, const QXmlStreamAttributes& attributes);

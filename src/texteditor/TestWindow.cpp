@@ -12,6 +12,7 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "texteditor/Dokumentstile.h"
+#include "texteditor/FTGraph.h"
 #include "texteditor/Farbfeld.h"
 #include "texteditor/TextDateien.h"
 #include "ui/Factories.h"
@@ -364,10 +365,7 @@ richtext::TextObjectPtr TestWindow::TestDisplay_XmlObjectCreate(const QString& n
                                                                 const QXmlStreamAttributes& element)
 {
     // The graph and the link; every other element yields nothing.
-    for (const char* known : {"FTGraph", "FTCustomHyperlink"})
-        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-            return richtext::ObjectRegistry::create(QLatin1String(known), element);
-    return nullptr;
+    return textobjektAusElement(name, element);
 }
 
 void TestWindow::TestDisplay_PostPageDraw(QPainter& g, const richtext::PageInfo& page)
