@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "texteditor/Massfelder.h"
 #include "ui/Factories.h"
+#include "ui/TestFahrer.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,12 +13,6 @@
 #include <QPushButton>
 
 namespace {
-std::function<void(DocumentMarginsWindow&)>& testDriver()
-{
-    static std::function<void(DocumentMarginsWindow&)> d;
-    return d;
-}
-
 struct Seitenformat {
     const char* zeile;
     double breite;
@@ -121,19 +116,12 @@ void DocumentMarginsWindow::CreateControls()
 
 void DocumentMarginsWindow::setTestDriver(std::function<void(DocumentMarginsWindow&)> driver)
 {
-    testDriver() = std::move(driver);
+    ui::TestFahrer<DocumentMarginsWindow>::setze(std::move(driver));
 }
 
 void DocumentMarginsWindow::zeigeModal()
 {
-    if (testDriver()) {
-        show();
-        testDriver()(*this);
-        if (isVisible())
-            close(); // left open by the driver: as the close box
-        return;
-    }
-    exec();
+    ui::TestFahrer<DocumentMarginsWindow>::zeigeModal(*this);
 }
 
 void DocumentMarginsWindow::selectPageSize(int index)

@@ -4,6 +4,7 @@
 #include "shared/Dialogs.h"
 #include "texteditor/Massfelder.h"
 #include "ui/Factories.h"
+#include "ui/TestFahrer.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -11,12 +12,6 @@
 #include <QPushButton>
 
 namespace {
-std::function<void(ParagraphWindow&)>& testDriver()
-{
-    static std::function<void(ParagraphWindow&)> d;
-    return d;
-}
-
 QLabel* rechtsbuendig(QWidget* parent, const char* name, const QString& text)
 {
     return ui::label(parent, QString::fromLatin1(name), text,
@@ -97,19 +92,12 @@ void ParagraphWindow::CreateControls()
 
 void ParagraphWindow::setTestDriver(std::function<void(ParagraphWindow&)> driver)
 {
-    testDriver() = std::move(driver);
+    ui::TestFahrer<ParagraphWindow>::setze(std::move(driver));
 }
 
 void ParagraphWindow::zeigeModal()
 {
-    if (testDriver()) {
-        show();
-        testDriver()(*this);
-        if (isVisible())
-            close(); // left open by the driver: as the close box
-        return;
-    }
-    exec();
+    ui::TestFahrer<ParagraphWindow>::zeigeModal(*this);
 }
 
 void ParagraphWindow::getMargins(double& first, double& left, double& right, double& before, double& after) const
