@@ -6,11 +6,16 @@
 #include <QString>
 
 namespace DichteSeiten {
-inline void zeichne(Druck::Surface& g, int w, int h, int seiten)
+inline QString absatz()
 {
-    const QString absatz = QStringLiteral(
+    return QStringLiteral(
         "Er arbeitet im Unterricht aufmerksam und zuverlässig mit, bringt eigene Ideen ein, hilft anderen "
         "Schülerinnen und Schülern und erledigt seine Aufgaben sorgfältig und vollständig. ");
+}
+
+inline void zeichne(Druck::Surface& g, int w, int h, int seiten)
+{
+    const QString absatz = DichteSeiten::absatz();
     Druck::SeiteEinrichten(g, w, h);
     Druck::Texteigenschaft(*g);
     for (int s = 0; s < seiten; ++s) {

@@ -51,9 +51,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QTemporaryDir tmp;
     const QString db = tmp.filePath("7a.rbd");
-    QString error;
-    if (!KlassenDb::schreibe(db, KlassenDbOptions{}, &error)) {
-        out << error << Qt::endl;
+    if (const Ergebnis r = KlassenDb::schreibe(db, KlassenDbOptions{}); !r.erledigt()) {
+        out << r.grund() << Qt::endl;
         return 1;
     }
     Database& sek = globalsModule::SekIDB;

@@ -1,9 +1,16 @@
-// Import of the course teachers' competence files: 35 pupils, 20 course
-// folders, 700 files, each pupil's files read, stored per subject and averaged
-// into the cross-subject row in one transaction per pupil, on a keyed class
-// database. Run by hand: bench_import [runs]. Target: under 0.5 s.
+// The course teachers' competence files imported as the competence window
+// does it: per pupil the folder walk (the common folder, then each course
+// folder), line 1 of each file, then one transaction writing a subject row
+// per file and the cross-subject means; the stage's rows are read once per
+// run. Fixture: 35 or 350 pupils in 20 course folders (700 or 7,000 files),
+// on a keyed class database whose tables hold nothing else, or ten earlier
+// half-years of every pupil.
+// Run by hand: bench_import [runs]. Targets: the reading at most 2.0x cat
+// over the same files; 350 pupils at most 12x the time of 35; ten stored
+// half-years at most 1.2x the time without them.
 #include "KlassenDb.h"
 
+#include "competence/KompetenzBestand.h"
 #include "competence/KompetenzImport.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
@@ -13,6 +20,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,6 +29,9 @@
 
 namespace {
 QTextStream out(stdout);
+
+const char* const kFaecher[] = {"Deu", "Eng", "Mat", "Bio", "Phy", "Che", "Ges", "Geo", "Pol", "Kun",
+                                "Mus", "Spo", "Rel", "Phi", "Fra", "Spa", "Lat", "Inf", "Tec", "Wir"};
 
 double median(QList<double> v)
 {
@@ -34,6 +46,129 @@ QString ziffern(int nr, int kurs, int bereich)
         s += QString::number((nr * 7 + kurs * 3 + bereich * 5 + c) % 6);
     return s + QString::number(1 + (nr + kurs) % 5);
 }
+
+struct Schueler {
+    int nr;
+    QString datei;
+};
+
+QList<Schueler> klasse(int anzahl)
+{
+    QList<Schueler> r;
+    for (int i = 0; i < anzahl; ++i)
+        r << Schueler{100 + i, "KompFueb " + globalsModule::NameFuerSchDat(QStringLiteral("Groß%1").arg(i), "Zoë")};
+    return r;
+}
+
+// The course folders: one file per pupil and course.
+QStringList schreibeKurse(const QString& wurzel, const QList<Schueler>& schueler)
+{
+    QStringList dateien;
+    for (int k = 0; k < 20; ++k) {
+        const QString kurs = wurzel + QStringLiteral("/Kurs %1 10").arg(kFaecher[k]);
+        QDir().mkpath(kurs);
+        for (const Schueler& s : schueler) {
+            QFile f(kurs + "/" + s.datei);
+            if (!f.open(QIODevice::WriteOnly))
+                return {};
+            f.write(
+                (QStringList{ziffern(s.nr, k, 1), ziffern(s.nr, k, 2), ziffern(s.nr, k, 3), ziffern(s.nr, k, 4)}.join(
+                     ';') +
+                 "\r\n")
+                    .toLatin1());
+        }
+    }
+    // In the order the import reads them: per pupil, course by course.
+    for (const Schueler& s : schueler)
+        for (int k = 0; k < 20; ++k)
+            dateien << wurzel + QStringLiteral("/Kurs %1 10/").arg(kFaecher[k]) + s.datei;
+    return dateien;
+}
+
+// A class database with empty competence tables, or with ten earlier
+// half-years (051 to 092) of every pupil: twenty subject rows and the
+// cross-subject row each.
+bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schueler>& schueler, bool geschichte)
+{
+    QFile::remove(pfad);
+    if (!QFile::copy(basis, pfad))
+        return false;
+    Database db;
+    if (db.openWithKey(pfad, ClassDatabase::key()) != Database::OpenResult::Ok)
+        return false;
+    bool ok = db.exec("BEGIN") && db.exec("DELETE FROM KompetenzenFach") && db.exec("DELETE FROM Kompetenzen");
+    if (geschichte)
+        for (int stufe = 5; stufe <= 9; ++stufe)
+            for (int hj = 1; hj <= 2; ++hj) {
+                const QString st = KlassenDb::stufe(stufe, hj);
+                for (const Schueler& s : schueler) {
+                    for (int k = 0; k < 20; ++k)
+                        ok = ok && db.exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, "
+                                           "Komp2, Komp3, Komp4) VALUES (?, ?, ?, 'Fueb', ?, ?, ?, ?)",
+                                           {s.nr, st, kFaecher[k], ziffern(s.nr, k + hj, 1), ziffern(s.nr, k, 2),
+                                            ziffern(s.nr, k, 3), ziffern(s.nr, k, 4)});
+                    ok = ok && db.exec("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
+                                       "Komp4, Zusatz) VALUES (?, ?, 'Fueb', ?, ?, ?, ?, '')",
+                                       {s.nr, st, ziffern(s.nr, 1, 1), ziffern(s.nr, 2, 2), ziffern(s.nr, 3, 3),
+                                        ziffern(s.nr, 4, 4)});
+                }
+            }
+    ok = ok && db.exec("COMMIT");
+    if (!ok)
+        out << "Datenbankfehler: " << db.lastError() << Qt::endl;
+    return ok;
+}
+
+// Reading as the import does: the walk and line 1 of every file.
+double lesen(const QString& wurzel, const QList<Schueler>& schueler)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const Schueler& s : schueler)
+        if (KompetenzImport::lies(wurzel, s.datei).dateien != 20)
+            return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+double cat(const QStringList& dateien)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("cat"), dateien);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// One import of every pupil into the stage 101, as the window runs it.
+double importieren(const QString& wurzel, const QList<Schueler>& schueler)
+{
+    QElapsedTimer t;
+    t.start();
+    KompetenzBestand bestand(globalsModule::SekIDB, KlassenDb::stufe(10, 1));
+    for (const Schueler& s : schueler) {
+        const auto funde = KompetenzImport::lies(wurzel, s.datei);
+        if (funde.dateien != 20 || !KompetenzImport::schreibe(bestand, s.nr, funde).erledigt()) {
+            out << "Fehler bei " << s.datei << Qt::endl;
+            return -1;
+        }
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct Zeiten {
+    QList<double> erst, erneut;
+};
+
+void zeile(const QString& was, double ours, const QString& anker, double anchor, double ziel)
+{
+    out << qSetRealNumberPrecision(1) << Qt::fixed << was << ": ours " << ours << " ms   " << anker << " " << anchor
+        << " ms   ratio " << qSetRealNumberPrecision(2) << ours / anchor
+        << "x   target <= " << qSetRealNumberPrecision(1) << ziel << "x"
+        << (ours <= ziel * anchor ? "  (met)" : "  (missed)") << Qt::endl;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,66 +176,61 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QTemporaryDir tmp;
-    const QString db = tmp.filePath("7a.rbd");
-    if (const Ergebnis r = KlassenDb::schreibe(db, KlassenDbOptions{}); !r.erledigt()) {
+    const QString basis = tmp.filePath("basis.rbd");
+    if (const Ergebnis r = KlassenDb::schreibe(basis, KlassenDbOptions{}); !r.erledigt()) {
         out << r.grund() << Qt::endl;
         return 1;
     }
-    if (globalsModule::SekIDB.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
-        out << "Datenbank nicht geöffnet" << Qt::endl;
-        return 1;
-    }
-    const QString stufe = KlassenDb::stufe(7, 1);
 
-    // 35 pupils: the demo class topped up with further names.
-    QList<QPair<int, QString>> schueler;
-    for (const KlassenDb::Schueler& s : KlassenDb::schueler())
-        if (!s.archiviert)
-            schueler << qMakePair(
-                s.schNummer, globalsModule::NameFuerSchDat(QString::fromUtf8(s.name), QString::fromUtf8(s.vorname)));
-    for (int i = 0; schueler.size() < 35; ++i)
-        schueler << qMakePair(100 + i, globalsModule::NameFuerSchDat(QStringLiteral("Groß%1").arg(i), "Zoë"));
-
-    const QString wurzel = tmp.filePath("Kurse");
-    static const char* faecher[] = {"Deu", "Eng", "Mat", "Bio", "Phy", "Che", "Ges", "Geo", "Pol", "Kun",
-                                    "Mus", "Spo", "Rel", "Phi", "Fra", "Spa", "Lat", "Inf", "Tec", "Wir"};
-    int dateien = 0;
-    for (int k = 0; k < 20; ++k) {
-        const QString kurs = wurzel + QStringLiteral("/Kurs %1 7").arg(faecher[k]);
-        QDir().mkpath(kurs);
-        for (const auto& [nr, name] : schueler) {
-            QFile f(kurs + "/KompFueb " + name);
-            if (!f.open(QIODevice::WriteOnly))
-                return 1;
-            f.write((QStringList{ziffern(nr, k, 1), ziffern(nr, k, 2), ziffern(nr, k, 3), ziffern(nr, k, 4)}.join(';') +
-                     "\r\n")
-                        .toLatin1());
-            ++dateien;
+    QMap<QString, Zeiten> zeiten; // "35/0", "35/10", "350/0", "350/10"
+    QMap<int, QList<double>> gelesen, gecattet;
+    for (int anzahl : {35, 350}) {
+        const QList<Schueler> schueler = klasse(anzahl);
+        const QString wurzel = tmp.filePath(QStringLiteral("Kurse%1").arg(anzahl));
+        const QStringList dateien = schreibeKurse(wurzel, schueler);
+        if (dateien.isEmpty())
+            return 1;
+        lesen(wurzel, schueler); // the files into the cache
+        for (int r = 0; r < runs; ++r) {
+            gelesen[anzahl] << lesen(wurzel, schueler);
+            gecattet[anzahl] << cat(dateien);
         }
-    }
-
-    // Reading and counting alone, then the whole import with its writes (one
-    // transaction per pupil: on a disk with slow syncs the commits dominate).
-    QList<double> lesen, zeiten;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        for (const auto& [nr, name] : schueler)
-            if (KompetenzImport::lies(wurzel, "KompFueb " + name).dateien != 20)
+        for (bool geschichte : {false, true}) {
+            const QString vorlage = tmp.filePath("vorlage.rbd");
+            if (!schreibeVorlage(basis, vorlage, schueler, geschichte))
                 return 1;
-        lesen << t.nsecsElapsed() / 1e6;
-        t.restart();
-        for (const auto& [nr, name] : schueler) {
-            const auto funde = KompetenzImport::lies(wurzel, "KompFueb " + name);
-            if (funde.dateien != 20 || !KompetenzImport::schreibe(globalsModule::SekIDB, nr, stufe, funde).erledigt()) {
-                out << "Fehler bei " << name << Qt::endl;
-                return 1;
+            Zeiten& z = zeiten[QStringLiteral("%1/%2").arg(anzahl).arg(geschichte ? 10 : 0)];
+            for (int r = 0; r < runs; ++r) {
+                const QString lauf = tmp.filePath("lauf.rbd");
+                QFile::remove(lauf);
+                if (!QFile::copy(vorlage, lauf) ||
+                    globalsModule::SekIDB.openWithKey(lauf, ClassDatabase::key()) != Database::OpenResult::Ok)
+                    return 1;
+                z.erst << importieren(wurzel, schueler);   // the half-year's first import: inserts
+                z.erneut << importieren(wurzel, schueler); // again: edits
+                globalsModule::SekIDB.close();
             }
         }
-        zeiten << t.nsecsElapsed() / 1e6;
     }
-    out << "Import " << schueler.size() << " Schüler, " << dateien << " Dateien, Median über " << runs
-        << " Läufe: lesen und zählen " << median(lesen) << " ms, mit Datenbank " << median(zeiten)
-        << " ms (Ziel < 500 ms)" << Qt::endl;
-    return median(zeiten) < 500 ? 0 : 2;
+    for (const auto& l : {gelesen[35], gelesen[350], gecattet[35], gecattet[350]})
+        if (l.contains(-1)) {
+            out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
+            return 1;
+        }
+    for (const Zeiten& z : zeiten)
+        if (z.erst.contains(-1) || z.erneut.contains(-1))
+            return 1;
+
+    out << "runs: " << runs << ", medians" << Qt::endl;
+    for (int n : {35, 350})
+        zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), median(gelesen[n]),
+              "cat", median(gecattet[n]), 2.0);
+    for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("first import")},
+                                    std::pair{&Zeiten::erneut, QStringLiteral("again")}}) {
+        auto m = [&](const char* k) { return median(zeiten[QLatin1String(k)].*art); };
+        zeile(name + ", 350 pupils against 35", m("350/0"), "35 pupils", m("35/0"), 12.0);
+        zeile(name + ", 35 pupils, ten stored half-years against none", m("35/10"), "none", m("35/0"), 1.2);
+        zeile(name + ", 350 pupils, ten stored half-years against none", m("350/10"), "none", m("350/0"), 1.2);
+    }
+    return 0;
 }

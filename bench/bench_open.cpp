@@ -1,12 +1,16 @@
-// Opening a keyed class database and building the German-sorted pupil list,
-// against the sqlcipher shell opening the same file and selecting the pupils.
-// Run by hand: bench_open [runs]. Target: ours within 1.5x of the shell's.
+// The login's database work: opening the keyed class database and building
+// the German-sorted pupil list, in a process that has shown and painted the
+// login window (as the program has when the teacher presses "Start"), against
+// the sqlcipher shell keying the same file and selecting the pupils.
+// Run by hand: bench_open [runs]. Target: ours at most 1.0x the shell's.
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/GermanSort.h"
 #include "shared/globalsModule.h"
+#include "shell/App.h"
+#include "shell/Passwort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,7 +128,9 @@ double shell(const QString& exe, const QString& path, const QString& jhrg, int* 
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Anwendung app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString exe = QStandardPaths::findExecutable("sqlcipher");
     if (exe.isEmpty()) {
@@ -138,10 +144,18 @@ int main(int argc, char** argv)
         return 1;
     globalsModule::Klasse = "7a";
 
+    // The login window on screen and painted: its drawing leaves the
+    // processor in the state the login's key derivation meets.
+    Passwort* fenster = Passwort::get();
+    fenster->fuerAnmeldung();
+    fenster->show();
+    QCoreApplication::processEvents();
+
     QList<double> unsere, shells;
     int nUnser = 0, nShell = 0;
     unserWeg(path, jhrg, &nUnser); // warm the file cache
     for (int i = 0; i < runs; ++i) {
+        fenster->repaint(); // drawn right before, as when "Start" is pressed
         unsere << unserWeg(path, jhrg, &nUnser);
         shells << shell(exe, path, jhrg, &nShell);
     }
@@ -150,9 +164,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const double a = median(unsere), b = median(shells);
-    out << "Pupils: ours " << nUnser << ", sqlcipher " << nShell << "; runs: " << runs << Qt::endl;
-    out << qSetRealNumberPrecision(3) << Qt::fixed;
-    out << "median open+list  ours: " << a << " ms   sqlcipher shell: " << b << " ms   ratio: " << a / b
-        << (a <= 1.5 * b ? "  (within 1.5x)" : "  (over 1.5x)") << Qt::endl;
+    out << "pupils: ours " << nUnser << ", sqlcipher " << nShell << "; runs: " << runs << Qt::endl;
+    out << qSetRealNumberPrecision(1) << Qt::fixed;
+    out << "login open+list (window shown): ours " << a << " ms   sqlcipher shell " << b << " ms   ratio "
+        << qSetRealNumberPrecision(2) << a / b << "x   target <= 1.0x" << (a <= b ? "  (met)" : "  (missed)")
+        << Qt::endl;
+    delete fenster;
     return 0;
 }

@@ -1,19 +1,29 @@
-// RTF reading speed on a large generated document: our reader against
-// pandoc and LibreOffice (when installed) on the same file. Run by hand.
+// Opening a large change log (about 5 MB of RTF): reading it and the first
+// page on screen together, in the change-log viewer and in the text editor,
+// against pandoc converting the same file to plain text. Target: at most 1/8
+// of pandoc's time. Also the reading alone, and whether the page count the
+// view reaches once its pages are all cut is the full layout's. Medians of
+// several runs. Run by hand: bench_rtf [runs].
+#include "richtext/PagedTextView.h"
+#include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
+#include "shell/Textwindow1.h"
+#include "texteditor/Dokumentstile.h"
+#include "texteditor/TextDateien.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 // About `target` bytes of a change log as a word processor would write it:
@@ -37,9 +47,9 @@ QByteArray generate(qsizetype target)
                "\\u8222?Anf\\'fchrungszeichen\\u8220?.\\line Zweite Zeile mit {\\cf2 roter Schrift} und "
                "{\\f2\\'b9\\'e6} Sonderzeichen.\\par\n";
         if (n % 50 == 0)
-            rtf +=
-                "{\\pict\\pngblip\\picw16\\pich16 89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff61}"
-                "\\par\n";
+            rtf += "{\\pict\\pngblip\\picw16\\pich16 89504e470d0a1a0a0000000d494844520000001000000010080200000090916836"
+                   "000000164944415478da6338c1c040126218d530aa61f86a00001d0dc8010123db780000000049454e44ae426082}"
+                   "\\par\n";
     }
     return rtf + "}";
 }
@@ -59,9 +69,31 @@ double runTool(const QString& program, const QStringList& args, const QString& w
     return ms;
 }
 
-qint64 fileSize(const QString& path)
+double median(QList<double> v)
 {
-    return QFile(path).size();
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QList<double> laeufe(int n, const std::function<double()>& f)
+{
+    QList<double> r;
+    for (int i = 0; i < n; ++i)
+        r << f();
+    return r;
+}
+
+void zeile(const char* was, double unsere, double anker, double ziel)
+{
+    const double q = unsere / anker;
+    std::printf("%-44s ours %8.0f ms  anchor (pandoc) %8.0f ms  ratio %6.3f  target <= %.3f  %s\n", was, unsere, anker,
+                q, ziel, q <= ziel ? "ok" : "MISSED");
+}
+
+QByteArray lesen(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
 
@@ -69,7 +101,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    const int runs = std::max(1, argc > 1 ? atoi(argv[1]) : 3);
     const qsizetype target = 5 * 1024 * 1024;
     const QByteArray rtf = generate(target);
 
@@ -82,58 +115,90 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("document: %.2f MB RTF\n", double(rtf.size()) / (1024 * 1024));
+    std::printf("document: %.2f MB RTF, %d runs (medians)\n", double(rtf.size()) / (1024 * 1024), runs);
 
-    // Our reader: best of three, the file read from disk each time.
-    double best = 1e18;
-    qsizetype chars = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        QTextDocument doc;
-        richtext::RtfReader reader;
-        reader.read(f.readAll(), &doc);
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-        chars = doc.characterCount();
-    }
-    std::printf("%-34s %9.0f ms  (%lld characters)\n", "RtfReader into QTextDocument", best, (long long)chars);
-
-    bool ok = false;
     const QString pandoc = QStandardPaths::findExecutable("pandoc");
     if (pandoc.isEmpty()) {
-        std::printf("%-34s not installed\n", "pandoc -f rtf -t plain");
-    } else {
-        const double ms = runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &ok);
-        if (ok)
-            std::printf("%-34s %9.0f ms  (%lld bytes of text)\n", "pandoc -f rtf -t plain", ms,
-                        (long long)fileSize(dir.filePath("pandoc.txt")));
+        std::printf("pandoc is not installed: no anchor\n");
+        return 1;
+    }
+    bool ok = true;
+    const double anker = median(laeufe(runs, [&] {
+        bool r = false;
+        const double ms = runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &r);
+        ok = ok && r;
+        return ms;
+    }));
+    if (!ok)
+        return 1;
+
+    // The reading alone, the file read from disk each time.
+    qsizetype chars = 0;
+    const double nurLesen = median(laeufe(runs, [&] {
+        QElapsedTimer t;
+        t.start();
+        QTextDocument doc;
+        richtext::RtfReader reader;
+        reader.read(lesen(path), &doc);
+        chars = doc.characterCount();
+        return t.nsecsElapsed() / 1e6;
+    }));
+
+    // The change-log viewer: the fetched text set into its view, the window
+    // shown, page 1 painted.
+    int seitenAnfang = 0, seitenGezeigt = 0;
+    const double betrachter = median(laeufe(runs, [&] {
+        QElapsedTimer t;
+        t.start();
+        Textwindow1* w = Textwindow1::get();
+        w->TestDisplay->setRTF(lesen(path));
+        w->show();
+        w->TestDisplay->viewport()->grab();
+        const double ms = t.nsecsElapsed() / 1e6;
+        seitenAnfang = w->TestDisplay->pagedDocument().knownPageCount();
+        // The rest of the pages are cut while the window waits.
+        while (!w->TestDisplay->pagedDocument().paginationDone())
+            QCoreApplication::processEvents();
+        seitenGezeigt = w->TestDisplay->pagedDocument().knownPageCount();
+        delete w;
+        return ms;
+    }));
+
+    // The text editor: the file read into a new document as its load does,
+    // taken over by the view, page 1 painted.
+    const double editor = median(laeufe(runs, [&] {
+        richtext::PagedTextView view;
+        view.resize(620, 567);
+        view.show();
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<QTextDocument> doc = view.newDocument();
+        QPageLayout seite = view.defaultPageLayout();
+        TextDateien::lies(lesen(path), path, QStringLiteral("UTF-8"), doc.get(), seite, nullptr);
+        Dokumentstile::loadCharacterStyles(doc.get());
+        Dokumentstile::loadParagraphStyles(doc.get());
+        view.takeDocument(std::move(doc), seite);
+        view.setTextCursor(QTextCursor(view.document()));
+        view.viewport()->grab();
+        return t.nsecsElapsed() / 1e6;
+    }));
+
+    // The page count of the whole document laid out at once, for comparison.
+    int seitenVoll = 0;
+    {
+        richtext::PagedTextView view;
+        view.setRTF(rtf);
+        QTextDocument* kopie = view.document()->clone();
+        richtext::PagedDocument voll(kopie);
+        voll.setPageLayout(view.pageLayout());
+        seitenVoll = voll.pageCount();
+        delete kopie;
     }
 
-    QString office = QStandardPaths::findExecutable("libreoffice");
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty()) {
-        std::printf("%-34s not installed\n", "libreoffice --convert-to txt");
-    } else {
-        // A profile of its own, made by a first run on a tiny file, so that the
-        // timed run does no first-start work.
-        const QString profile = "-env:UserInstallation=file://" + dir.filePath("lo-profile");
-        const QString out = dir.filePath("lo");
-        QDir().mkpath(out);
-        const QString tiny = dir.filePath("klein.rtf");
-        {
-            QFile f(tiny);
-            f.open(QIODevice::WriteOnly);
-            f.write("{\\rtf1 x}");
-        }
-        runTool(office, {profile, "--headless", "--convert-to", "txt:Text", "--outdir", out, tiny}, dir.path(), &ok);
-        const double ms = runTool(office, {profile, "--headless", "--convert-to", "txt:Text", "--outdir", out, path},
-                                  dir.path(), &ok);
-        if (ok)
-            std::printf("%-34s %9.0f ms  (%lld bytes of text)\n", "libreoffice --headless --convert-to txt", ms,
-                        (long long)fileSize(out + "/aenderungen.txt"));
-    }
+    std::printf("%-44s %8.0f ms  (%lld characters)\n", "reading alone (RtfReader)", nurLesen, (long long)chars);
+    zeile("change-log viewer: read + page 1 painted", betrachter, anker, 0.125);
+    zeile("text editor: read + page 1 painted", editor, anker, 0.125);
+    std::printf("pages: %d known at the first paint, %d once all are cut, %d laid out at once  %s\n", seitenAnfang,
+                seitenGezeigt, seitenVoll, seitenGezeigt == seitenVoll ? "ok" : "DIFFERENT");
     return 0;
 }

@@ -1,20 +1,30 @@
-// Start-up times on the demo class: process start to login window shown, and
-// login accepted to start window shown, each against the key derivation the
-// sqlcipher shell needs to open the same file.
-// Run by hand: bench_startup [runs]. Target: under 150 ms each beyond the shell's open.
+// Start-up times on the demo class, each to the first PAINT of a window:
+// - process start -> login window painted, against a bare Qt program that
+//   shows one window of the login window's size (no key derivation happens
+//   before the login window, so none is subtracted);
+// - "Start" pressed with the right password -> start window painted, against
+//   the sqlcipher shell keying the same file and counting the pupils (the key
+//   derivation both must do).
+// Run by hand: bench_startup [runs]. Targets: the login window at most 1.5x
+// the bare window; the login at most 150 ms beyond the shell.
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
+#include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
 #include "shell/Passwort.h"
 #include "shell/Startfenster.h"
 #include "ui/ScriptedDialogs.h"
+#include "ui/WidgetDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 QTextStream out(stdout);
@@ -34,6 +45,35 @@ double median(QList<double> v)
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+// Calls fertig once, after the first paint event of a widget whose window
+// passes the test has been delivered.
+class ErsterPaint : public QObject {
+public:
+    ErsterPaint(std::function<bool(QWidget*)> fenster, std::function<void()> fertig)
+        : m_fenster(std::move(fenster)), m_fertig(std::move(fertig))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool gemalt() const { return m_gemalt; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!m_gemalt && e->type() == QEvent::Paint && o->isWidgetType() &&
+            m_fenster(static_cast<QWidget*>(o)->window())) {
+            m_gemalt = true;
+            // Queued: the paint itself and the flush of the window go first.
+            QTimer::singleShot(0, this, [this] { m_fertig(); });
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget*)> m_fenster;
+    std::function<void()> m_fertig;
+    bool m_gemalt = false;
+};
 
 // Program folder with the class's settings pointing at the demo class.
 bool richteEin(const QString& dir, QString* db)
@@ -56,25 +96,46 @@ bool richteEin(const QString& dir, QString* db)
     return true;
 }
 
-// Child mode: the program's start up to the login window on screen, then exit.
+// Child mode: the program's own start (as main does) up to the login window's
+// first paint, then exit.
 int kindBisAnmeldung(int argc, char** argv, const QString& prog)
 {
+    Anwendung::deutscheUmgebung();
     Anwendung app(argc, argv);
     ProgramFolder::setPath(prog);
-    ScopedScriptedDialogs dialogs;
+    WidgetDialogs echteDialoge;
+    Dialogs::setProgramService(&echteDialoge);
     App kalvestra;
     kalvestra.setExitHandler([] {});
+    ErsterPaint paint([](QWidget* w) { return w == Passwort::existing(); },
+                      [] {
+                          out << "gemalt" << Qt::endl;
+                          QCoreApplication::exit(0);
+                      });
     QTimer::singleShot(0, &kalvestra, &App::Event_Open);
-    QTimer::singleShot(0, &kalvestra, [] {
-        QCoreApplication::processEvents();
-        if (Passwort::isOpen() && Passwort::get()->isVisible())
-            out << "angezeigt" << Qt::endl;
-        QCoreApplication::exit(0);
-    });
     return app.exec();
 }
 
-// In this process: "Start" pressed with the right password until the start window shows.
+// Child mode, the anchor: a bare Qt program showing one dialog of the login
+// window's size with a label, up to its first paint.
+int kindLeer(int argc, char** argv, const QSize& groesse)
+{
+    QApplication app(argc, argv);
+    QDialog d;
+    d.resize(groesse);
+    auto* l = new QLabel(QStringLiteral("Klasse:"), &d);
+    l->move(20, 20);
+    ErsterPaint paint([&d](QWidget* w) { return w == &d; },
+                      [] {
+                          out << "gemalt" << Qt::endl;
+                          QCoreApplication::exit(0);
+                      });
+    QTimer::singleShot(0, &d, [&d] { d.show(); });
+    return app.exec();
+}
+
+// In this process: "Start" pressed with the right password until the start
+// window's first paint.
 double anmeldungBisStartfenster()
 {
     globalsModule::reset();
@@ -84,16 +145,18 @@ double anmeldungBisStartfenster()
     kalvestra.Event_Open();
     QCoreApplication::processEvents();
     Passwort* w = Passwort::get();
+    w->repaint();
     w->Klass->setText("7a");
     w->EditField1->setText(kPasswort);
+    bool fertig = false;
+    ErsterPaint paint([](QWidget* f) { return f == Startfenster::existing(); }, [&fertig] { fertig = true; });
     QElapsedTimer t;
     t.start();
     w->PushButton1->click();
-    while (!(Startfenster::isOpen() && Startfenster::get()->isVisible()) && t.elapsed() < 30000)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    while (!fertig && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double ms = t.nsecsElapsed() / 1e6;
-    if (!Startfenster::isOpen())
+    if (!fertig)
         return -1;
     kalvestra.beenden();
     return ms;
@@ -112,13 +175,13 @@ double shellOeffnen(const QString& exe, const QString& db)
     return t.nsecsElapsed() / 1e6;
 }
 
-double prozessBisAnmeldung(const QString& self, const QString& prog)
+double kindprozess(const QString& self, const QStringList& args)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
-    p.start(self, {"--kind", prog});
-    if (!p.waitForFinished(30000) || !p.readAllStandardOutput().contains("angezeigt"))
+    p.start(self, args);
+    if (!p.waitForFinished(30000) || !p.readAllStandardOutput().contains("gemalt"))
         return -1;
     return t.nsecsElapsed() / 1e6;
 }
@@ -130,6 +193,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 2 && QByteArray(argv[1]) == "--kind")
         return kindBisAnmeldung(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 3 && QByteArray(argv[1]) == "--leer")
+        return kindLeer(argc, argv, QSize(atoi(argv[2]), atoi(argv[3])));
 
     Anwendung app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
@@ -144,24 +209,35 @@ int main(int argc, char** argv)
         return 1;
     const QString prog = QDir(dir.path()).absoluteFilePath("Programm");
     ProgramFolder::setPath(prog);
+    QSize groesse;
+    {
+        ScopedScriptedDialogs dialogs;
+        groesse = Passwort::get()->size();
+        delete Passwort::get();
+    }
 
-    QList<double> start, login, shell;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QStringList leer{"--leer", QString::number(groesse.width()), QString::number(groesse.height())};
+    QList<double> start, bare, login, shell;
+    kindprozess(self, {"--kind", prog}); // the libraries into the file cache
     for (int i = 0; i < runs; ++i) {
-        start << prozessBisAnmeldung(QCoreApplication::applicationFilePath(), prog);
+        start << kindprozess(self, {"--kind", prog});
+        bare << kindprozess(self, leer);
         login << anmeldungBisStartfenster();
         shell << shellOeffnen(exe, db);
     }
-    if (start.contains(-1) || login.contains(-1) || shell.contains(-1)) {
+    if (start.contains(-1) || bare.contains(-1) || login.contains(-1) || shell.contains(-1)) {
         out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
         return 1;
     }
-    const double a = median(start), b = median(login), k = median(shell);
-    auto urteil = [](double beyond) { return beyond < 150 ? "  (under 150 ms)" : "  (over 150 ms)"; };
+    const double a = median(start), a0 = median(bare), b = median(login), k = median(shell);
     out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << Qt::endl;
-    out << "sqlcipher shell open (key derivation): " << k << " ms" << Qt::endl;
-    out << "process start -> login window shown:   " << a << " ms   beyond the shell: " << a - k << " ms"
-        << urteil(a - k) << Qt::endl;
-    out << "login accepted -> start window shown:  " << b << " ms   beyond the shell: " << b - k << " ms"
-        << urteil(b - k) << Qt::endl;
+    out << "process start -> login window painted: ours " << a << " ms   bare Qt window " << a0 << " ms   ratio "
+        << qSetRealNumberPrecision(2) << a / a0 << "x   target <= 1.5x" << (a <= 1.5 * a0 ? "  (met)" : "  (missed)")
+        << Qt::endl;
+    out << qSetRealNumberPrecision(1) << "\"Start\" pressed -> start window painted: ours " << b
+        << " ms   sqlcipher shell " << k << " ms   ratio " << qSetRealNumberPrecision(2) << b / k
+        << "x   target <= 150 ms beyond the shell (" << qSetRealNumberPrecision(1) << b - k << " ms)"
+        << (b - k <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
     return 0;
 }

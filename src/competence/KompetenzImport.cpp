@@ -65,9 +65,6 @@ bool hatStimmen(const Zaehlung& t, int a)
                 return true;
     return false;
 }
-
-const QString kSelectFueb =
-    QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?");
 } // namespace
 
 bool Zaehlung::leer() const
@@ -184,33 +181,26 @@ Funde lies(const QString& ordner, const QString& dateiname)
     return f;
 }
 
-bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
-                  const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu)
+Ergebnis schreibe(KompetenzBestand& b, int schNummer, const Funde& f)
 {
-    const auto rs = t.query(kSelectFueb, {schNummer, stufe, kFueb});
-    if (!rs)
-        return false;
-    if (!rs->isEmpty()) {
-        const auto r = rs->first();
-        std::array<QString, 4> k;
-        for (int i = 0; i < 4; ++i) {
-            const QString spalte = QStringLiteral("Komp%1").arg(i + 1);
-            k[i] = mitWert[i] ? werte[i] : r.text(spalte);
+    if (f.dateien == 0)
+        return Ergebnis::NichtsGefunden;
+    Transaction t(b.db(), Transaction::Meldung::Still);
+    if (b.bereit(t)) {
+        for (const KursDatei& k : f.kurse)
+            if (!b.schreibeFach(t, schNummer, k.fach, k.felder))
+                break;
+        if (t.ok()) {
+            const auto werte = MittelwertEintrag3(f.zaehlung);
+            std::array<bool, 4> mitWert{};
+            for (int a = 1; a <= 3; ++a)
+                mitWert[a - 1] = hatStimmen(f.zaehlung, a);
+            b.schreibeGesamt(t, schNummer, werte, mitWert, {werte[0], werte[1], werte[2], QString()});
         }
-        // A stored NULL stays NULL where nothing new is written.
-        SqlParams p;
-        for (int i = 0; i < 4; ++i)
-            p << (mitWert[i] || !r.isNull(QStringLiteral("Komp%1").arg(i + 1)) ? QVariant(k[i]) : QVariant());
-        p << r.rowid();
-        return t.exec(
-            QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ? WHERE rowid = ?"), p);
     }
-    std::array<QString, 4> k;
-    for (int i = 0; i < 4; ++i)
-        k[i] = mitWert[i] ? werte[i] : neu[i];
-    return t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
-                                 "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {schNummer, stufe, kFueb, k[0], k[1], k[2], k[3], QString()});
+    const Ergebnis r = t.abschliessen();
+    b.abgeschlossen(r);
+    return r;
 }
 
 bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QString& kompArt,
@@ -224,50 +214,39 @@ bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QS
 
 Ergebnis schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f)
 {
-    if (f.dateien == 0)
-        return Ergebnis::NichtsGefunden;
-    Transaction t(db, Transaction::Meldung::Still);
-    if (schreibeKurse(t, schNummer, stufe, kFueb, f.kurse)) {
-        const auto werte = MittelwertEintrag3(f.zaehlung);
-        std::array<bool, 4> mitWert{};
-        for (int a = 1; a <= 3; ++a)
-            mitWert[a - 1] = hatStimmen(f.zaehlung, a);
-        schreibeFueb(t, schNummer, stufe, werte, mitWert, {werte[0], werte[1], werte[2], QString()});
-    }
-    return t.abschliessen();
+    KompetenzBestand b(db, stufe, kFueb, schNummer);
+    return schreibe(b, schNummer, f);
 }
 
-Ergebnis fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t)
+Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer)
 {
-    const auto rs = db.query(
-        QStringLiteral("SELECT rowid, * FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = ? AND KompArt = ?"),
-        {schNummer, stufe, kFueb});
-    if (!rs)
-        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
-    for (int i = 0; i < rs->size(); ++i) {
-        const auto r = rs->row(i);
-        std::array<QString, 4> k;
-        for (int a = 0; a < 4; ++a)
-            k[a] = r.text(QStringLiteral("Komp%1").arg(a + 1));
-        zaehle(t, k, 4);
+    if (const Ergebnis r = b.aktualisieren(); r.fehlgeschlagen())
+        return r;
+    if (b.fachZeilen(schNummer).isEmpty())
+        return Ergebnis::NichtsGefunden;
+    Transaction t(b.db(), Transaction::Meldung::Still);
+    if (b.bereit(t)) {
+        // Counted inside the transaction: the rows as they are written over.
+        Zaehlung z;
+        for (const KompetenzBestand::FachZeile& zeile : b.fachZeilen(schNummer))
+            zaehle(z, zeile.komp, 4);
+        const auto werte = fachMittel(z);
+        std::array<bool, 4> mitWert{};
+        for (int a = 1; a <= 4; ++a)
+            mitWert[a - 1] = hatStimmen(z, a);
+        b.schreibeGesamt(t, schNummer, werte, mitWert, werte);
     }
-    return rs->isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
+    const Ergebnis r = t.abschliessen();
+    b.abgeschlossen(r);
+    return r;
 }
 
 Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
 {
-    Zaehlung z;
-    const Ergebnis gezaehlt = fachZaehlung(db, schNummer, stufe, z);
-    if (!gezaehlt.erledigt())
-        return gezaehlt;
-    const auto werte = fachMittel(z);
-    std::array<bool, 4> mitWert{};
-    for (int a = 1; a <= 4; ++a)
-        mitWert[a - 1] = hatStimmen(z, a);
-    Transaction t(db, Transaction::Meldung::Still);
-    schreibeFueb(t, schNummer, stufe, werte, mitWert, werte);
-    return t.abschliessen();
+    KompetenzBestand b(db, stufe, kFueb, schNummer);
+    return mittelAusFachdaten(b, schNummer);
 }
+
 void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)
 {
     QString wie = QStringLiteral("Gespeichert sind die Schüler vor %1 (%2 von %3 ausgewählten). Bei %1 wurde "

@@ -1,4 +1,5 @@
 #pragma once
+#include "competence/KompetenzBestand.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 
@@ -60,29 +61,23 @@ bool schreibeKurse(Transaction& t, int schNummer, const QString& stufe, const QS
 // cross-subject row, where an area without votes keeps what is stored and
 // Komp4 is never touched. NichtsGefunden when no file was found; a database
 // error rolls the pupil back (Fehler, "Datenbankfehler: ..." for the caller).
+// A run over many pupils passes the stage's rows of grid kind "Fueb", read
+// once (b); one pupil alone may pass the database.
+Ergebnis schreibe(KompetenzBestand& b, int schNummer, const Funde& f);
 Ergebnis schreibe(Database& db, int schNummer, const QString& stufe, const Funde& f);
 
-// Means over the stored subject rows: votes of all "Fueb" rows of the pupil
-// and stage code; NichtsGefunden when there is no such row, Fehler when the
-// select failed.
-Ergebnis fachZaehlung(Database& db, int schNummer, const QString& stufe, Zaehlung& t);
 // Area strings 1..4 from the subject rows' votes: per competence the rounded
 // mean of its marks, the overall digit the rounded mean of every mark.
 std::array<QString, 4> fachMittel(const Zaehlung& t);
 
-// The means over the stored subject rows written into the pupil's
-// cross-subject row (areas without marks keep their stored value).
-// NichtsGefunden when the pupil has no subject rows (nothing written), Fehler
-// after a database error (rolled back).
+// The means over the pupil's stored "Fueb" subject rows of the stage (the
+// votes of all of them) written into the pupil's cross-subject row in one
+// transaction (areas without marks keep their stored value). NichtsGefunden
+// when the pupil has no subject rows (nothing written), Fehler after a
+// database error (rolled back). b as for schreibe.
+Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer);
 Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 
-// Writes area strings into the cross-subject row of the pupil in one
-// transaction: the areas marked in mitWert are set, the others keep their
-// stored value (a new row gets neu for them) and Zusatz stays; a new row gets
-// Zusatz "". False when a statement failed (rolled back; the transaction
-// reports it or leaves it to its caller, as it was made).
-bool schreibeFueb(Transaction& t, int schNummer, const QString& stufe, const std::array<QString, 4>& werte,
-                  const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu);
 // A bulk run over pupils stopped at the first database error: one message that
 // says how far it got (the pupils before are stored, the failed one is rolled
 // back, the rest untouched) and which pupils had no data.

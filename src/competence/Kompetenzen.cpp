@@ -755,6 +755,8 @@ void Kompetenzen::Import_Action()
     QStringList ohneDaten;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
     int fertig = 0;
+    // The stage's rows are read once for the whole run.
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
@@ -767,7 +769,7 @@ void Kompetenzen::Import_Action()
         if (ordner.isEmpty())
             continue;
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
-        const Ergebnis r = KompetenzImport::schreibe(globalsModule::SekIDB, nummer, globalsModule::stufe, f);
+        const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
@@ -786,12 +788,12 @@ void Kompetenzen::MittelwDaten_Action()
     QStringList ohneDaten;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
     int fertig = 0;
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())
             continue;
-        const Ergebnis r =
-            KompetenzImport::mittelAusFachdaten(globalsModule::SekIDB, it->text(0).toInt(), globalsModule::stufe);
+        const Ergebnis r = KompetenzImport::mittelAusFachdaten(bestand, it->text(0).toInt());
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;

@@ -12,7 +12,7 @@ namespace Druck {
 
 double factor = 1.0;
 bool gPrintOkay = false;
-QList<QImage> p{QImage(), QImage()};
+QList<Vorschauseite> p{Vorschauseite(), Vorschauseite()};
 int bild = 0;
 int Seitenzahl = 0;
 
@@ -23,42 +23,10 @@ std::function<void()>& vorschauAnzeige()
     return a;
 }
 
-// Pictures of the previous preview run, reused: fresh memory for a page of
-// several megabytes costs more than drawing the page.
-QList<QImage>& frei()
+// A blank page of the page size at the current scale.
+Vorschauseite neueSeiteBild(int w, int h)
 {
-    static QList<QImage> f;
-    return f;
-}
-
-// The previous run's pages become the store for the new run's pages (what the
-// store held before is released).
-void seitenFreigeben()
-{
-    QList<QImage> f;
-    for (QImage& img : p)
-        if (!img.isNull() && img.isDetached())
-            f << std::move(img);
-    frei() = std::move(f);
-    p = {QImage(), QImage()};
-}
-
-// A blank white page picture of the page size at the current scale.
-QImage neuesBild(int w, int h)
-{
-    const QSize size(qMax(1, int(w * factor)), qMax(1, int(h * factor)));
-    QImage img;
-    auto& f = frei();
-    for (qsizetype i = 0; i < f.size(); ++i)
-        if (f[i].size() == size) {
-            img = f.takeAt(i);
-            break;
-        }
-    if (img.isNull())
-        img = QImage(size, QImage::Format_RGB32);
-    if (!img.isNull())
-        img.fill(Qt::white);
-    return img;
+    return Vorschauseite(QSize(qMax(1, int(w * factor)), qMax(1, int(h * factor))));
 }
 } // namespace
 
@@ -66,8 +34,7 @@ void resetPrinting()
 {
     factor = 1.0;
     gPrintOkay = false;
-    p = {QImage(), QImage()};
-    frei().clear();
+    p = {Vorschauseite(), Vorschauseite()};
     bild = 0;
     Seitenzahl = 0;
 }
@@ -132,8 +99,7 @@ void SeiteEinrichten(Surface& g, int w, int h)
         return;
     Seitenzahl = 1;
     bild = 0;
-    seitenFreigeben();
-    p = {neuesBild(w, h), QImage()};
+    p = {neueSeiteBild(w, h), Vorschauseite()};
     g = std::make_unique<PictureGraphics>(0);
 }
 
@@ -147,8 +113,8 @@ void neueSeite(Surface& g, int w, int h)
     ++bild;
     ++Seitenzahl;
     p.resize(Seitenzahl + 1);
-    p[bild] = neuesBild(w, h);
-    p[Seitenzahl] = QImage();
+    p[bild] = neueSeiteBild(w, h);
+    p[Seitenzahl] = Vorschauseite();
     g = std::make_unique<PictureGraphics>(bild);
     Texteigenschaft(*g);
 }
@@ -333,7 +299,7 @@ bool drucke(const Druckauftrag& a)
             if (gPrintOkay)
                 break;
             factor = 2;
-            seitenFreigeben(); // no stale pages of an earlier unit
+            p = {Vorschauseite(), Vorschauseite()}; // no stale pages of an earlier unit
             Surface g;
             a.zeichne(g, i, w, h);
             g.reset();
@@ -346,7 +312,6 @@ bool drucke(const Druckauftrag& a)
     if (!gPrintOkay)
         return false;
 
-    frei().clear();
     factor = 1;
     bool gedruckt = false;
     QPrinter printer(QPrinter::HighResolution);

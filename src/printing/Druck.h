@@ -14,18 +14,18 @@
 
 // The printing layer: page protocol, scaled drawing and the print command run.
 // Reports are laid out in logical units (points from the paper's corner);
-// `factor` turns them into pixels of the current surface: 2 on preview page
-// pictures, 1 on the printer.
+// `factor` turns them into pixels of the current surface: 2 on preview
+// pages, 1 on the printer.
 namespace Druck {
 
 using Surface = std::unique_ptr<Graphics>;
 using PrinterSetup = std::optional<QPageLayout>;
 
 extern double factor;
-extern bool gPrintOkay; // True: the target is the printer / the preview chose print
-extern QList<QImage> p; // preview pages; a null picture ends the list
-extern int bild;        // page being drawn, or shown in the preview
-extern int Seitenzahl;  // pages of the current preview run
+extern bool gPrintOkay;        // True: the target is the printer / the preview chose print
+extern QList<Vorschauseite> p; // preview pages; a null page ends the list
+extern int bild;               // page being drawn, or shown in the preview
+extern int Seitenzahl;         // pages of the current preview run
 
 // Program-start values of the above (the settings have their own reset).
 void resetPrinting();

@@ -121,31 +121,38 @@ void PainterGraphics::DrawPicture(const QImage& pic, int x, int y, int w, int h,
     endPaint();
 }
 
-// ---- preview page pictures
+// ---- preview pages
 
-PictureGraphics::PictureGraphics(int index) : m_index(index) {}
+PictureGraphics::PictureGraphics(int index) : m_index(index)
+{
+    if (m_index >= 0 && m_index < p.size())
+        m_seite = p[m_index];
+}
 
 PictureGraphics::~PictureGraphics()
 {
-    delete m_painter;
+    m_seite.beenden();
 }
 
-// A painter per operation: the page list may grow (and move its pictures)
-// while a report holds this surface.
+Vorschauseite* PictureGraphics::seite()
+{
+    if (m_seite.isNull() || m_index >= p.size() || !(p[m_index] == m_seite))
+        return nullptr;
+    return &m_seite;
+}
+
 QPainter* PictureGraphics::beginPaint()
 {
-    if (m_index < 0 || m_index >= p.size() || p[m_index].isNull())
-        return nullptr;
-    m_painter = new QPainter(&p[m_index]);
-    m_painter->setRenderHint(QPainter::Antialiasing);
-    m_painter->setRenderHint(QPainter::TextAntialiasing);
-    return m_painter;
+    Vorschauseite* s = seite();
+    return s ? s->maler() : nullptr;
 }
 
-void PictureGraphics::endPaint()
+void PictureGraphics::DrawPicture(const QImage& pic, int x, int y, int w, int h, int sx, int sy, int sw, int sh)
 {
-    delete m_painter;
-    m_painter = nullptr;
+    if (pic.isNull() || w <= 0 || h <= 0)
+        return;
+    if (Vorschauseite* s = seite())
+        s->bild(pic, QRectF(x, y, w, h), QRectF(sx, sy, sw, sh));
 }
 
 // ---- printer

@@ -1,4 +1,6 @@
 #pragma once
+#include "printing/Vorschauseite.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -65,22 +67,26 @@ protected:
     virtual void endPaint() {}
 };
 
-// Draws on entry `index` of the preview page list; a page that no longer
-// exists (a new preview run started) is left alone.
+// Records onto entry `index` of the preview page list; a page that is no
+// longer in the list (a new preview run started) is left alone. The page's
+// recording ends with the surface.
 class PictureGraphics : public PainterGraphics {
 public:
     explicit PictureGraphics(int index);
     ~PictureGraphics() override;
     void NextPage() override {}
+    void DrawPicture(const QImage& pic, int x, int y, int w, int h, int sx, int sy, int sw, int sh) override;
     int index() const { return m_index; }
 
 protected:
     QPainter* beginPaint() override;
-    void endPaint() override;
 
 private:
+    // The page while it is still in the list.
+    Vorschauseite* seite();
+
     int m_index;
-    QPainter* m_painter = nullptr;
+    Vorschauseite m_seite;
 };
 
 // Draws on an open printer in points from the paper's corner, whatever the

@@ -159,6 +159,18 @@ void PagedTextView::setDefaultTabStop(double points)
 
 bool PagedTextView::setRTF(const QByteArray& rtf)
 {
+    if (document() == m_ownDoc) {
+        // Read into a document without a layout yet: laying all of a long
+        // text out at once costs more than reading it, while the pages are
+        // cut only as far as they are shown.
+        std::unique_ptr<QTextDocument> doc = newDocument();
+        RtfReader reader;
+        const bool ok = reader.read(rtf, doc.get());
+        const RtfPageFormat& page = reader.pageFormat();
+        setTabStop(doc.get(), page.defaultTab ? *page.defaultTab / 20.0 : kDefaultTabStop);
+        takeDocument(std::move(doc), page.applyTo(m_defaultLayout));
+        return ok;
+    }
     QTextDocument* doc = document();
     RtfReader reader;
     m_quiet = true;

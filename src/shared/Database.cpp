@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 // ---- ResultSet
 
 int ResultSet::columnIndex(const QString& name) const
@@ -61,6 +65,26 @@ struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
 };
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void oberhaelftenLeeren()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+// Drawing code that uses the wide vector registers can leave their upper
+// halves dirty; on processors that track this, the older SSE code of the key
+// derivation (some ten thousand hash rounds) then runs at half speed. Clearing
+// them costs one instruction, and nothing on a processor without AVX.
+void vektorRegisterLeeren()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        oberhaelftenLeeren();
+#endif
+}
 
 bool bindAll(sqlite3_stmt* s, const SqlParams& params)
 {
@@ -200,6 +224,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_oeffnung = -1;
 }
 
 bool Database::probe()
@@ -232,12 +257,16 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     if (!key.isEmpty()) {
         sqlite3_key(m_db, key.constData(), key.size());
         m_encrypted = true;
+        // The key is derived at the first read, the probe below.
+        vektorRegisterLeeren();
     }
     if (!probe()) {
         const int code = m_lastErrorCode & 0xff;
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
     }
+    static qint64 oeffnungen = 0;
+    m_oeffnung = ++oeffnungen;
     return OpenResult::Ok;
 }
 
@@ -340,6 +369,24 @@ bool Database::tableExists(const QString& table)
 qint64 Database::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+Database::Stand Database::stand()
+{
+    Stand s;
+    if (!m_db)
+        return s;
+    const QString fehler = m_lastError;
+    const int code = m_lastErrorCode;
+    const auto rs = query(QStringLiteral("PRAGMA data_version"));
+    m_lastError = fehler;
+    m_lastErrorCode = code;
+    if (!rs || rs->isEmpty() || rs->columns().isEmpty())
+        return s;
+    s.oeffnung = m_oeffnung;
+    s.eigene = sqlite3_total_changes(m_db);
+    s.fremde = rs->first().integer(rs->columns().first());
+    return s;
 }
 
 // ---- Transaction

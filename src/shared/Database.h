@@ -95,6 +95,21 @@ public:
     qint64 lastInsertRowId() const;
     sqlite3* handle() const { return m_db; }
 
+    // Where the file stands: which opening, this connection's changed rows,
+    // the commits of other connections. Two equal stands of an open database
+    // mean nothing was written in between; an unknown stand equals none.
+    struct Stand {
+        qint64 oeffnung = -1;
+        qint64 eigene = -1;
+        qint64 fremde = -1;
+        bool operator==(const Stand& o) const
+        {
+            return oeffnung >= 0 && eigene >= 0 && fremde >= 0 && oeffnung == o.oeffnung && eigene == o.eigene &&
+                   fremde == o.fremde;
+        }
+    };
+    Stand stand();
+
 private:
     bool probe();
     void setSqliteError();
@@ -103,6 +118,7 @@ private:
     QString m_lastError;
     int m_lastErrorCode = 0;
     bool m_encrypted = false;
+    qint64 m_oeffnung = -1;
 };
 
 // One write: "begin immediate transaction", every statement checked; the first failing

@@ -136,7 +136,7 @@ void PrintPreview::Event_Open()
     const QSize chrome = size() - m_preview->size();
     Druck::bild = 0;
     m_bildz->setText(QStringLiteral("1"));
-    m_pic = Druck::p.isEmpty() ? QImage() : Druck::p.first();
+    m_pic = Druck::p.isEmpty() ? Druck::Vorschauseite() : Druck::p.first();
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QSize bildschirm = screen ? screen->geometry().size() : QSize(1024, 768);
@@ -211,22 +211,33 @@ void PrintPreview::Preview_Paint(QPainter& g)
     g.fillRect(m_preview->rect(), QColor(0xCC, 0xCC, 0xCC));
     if (Druck::bild < 0 || Druck::bild >= Druck::p.size() || Druck::p[Druck::bild].isNull() || m_pic.isNull())
         return;
-    // Scaled from the untouched page, once per page and factor.
-    if (m_shownKey != m_pic.cacheKey() || m_shownFactor != m_factor1 || m_shown.isNull()) {
-        m_shown = ScalePicture(m_pic, m_factor1);
-        m_shownKey = m_pic.cacheKey();
-        m_shownFactor = m_factor1;
+    const QPointF ecke(m_leftmargin - m_horz->value(), -m_vert->value());
+    // Rastered once per page and factor; a zoomed page larger than this is
+    // drawn from its commands at every paint instead of held in memory.
+    constexpr qint64 kHoechstens = 32ll << 20;
+    const qint64 bytes = qint64(m_pic.width() * m_factor1) * qint64(m_pic.height() * m_factor1) * 4;
+    if (bytes <= kHoechstens) {
+        if (!(m_shownSeite == m_pic) || m_shownFactor != m_factor1 || m_shown.isNull()) {
+            m_shown = QImage(); // the old raster goes first
+            m_shown = m_pic.raster(m_factor1);
+            m_shownSeite = m_pic;
+            m_shownFactor = m_factor1;
+        }
+        if (!m_shown.isNull()) {
+            g.drawImage(ecke, m_shown);
+            return;
+        }
     }
-    if (m_shown.isNull()) {
-        // No memory for the copy: draw the page scaled on the fly.
-        g.save();
-        g.translate(m_leftmargin - m_horz->value(), -m_vert->value());
-        g.scale(m_factor1, m_factor1);
-        g.drawImage(QPointF(0, 0), m_pic);
-        g.restore();
-        return;
-    }
-    g.drawImage(QPointF(m_leftmargin - m_horz->value(), -m_vert->value()), m_shown);
+    m_shown = QImage();
+    g.save();
+    g.setClipRect(m_preview->rect());
+    g.translate(ecke);
+    g.scale(m_factor1, m_factor1);
+    g.fillRect(QRectF(QPointF(0, 0), QSizeF(m_pic.size())), Qt::white);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    m_pic.abspielen(g);
+    g.restore();
 }
 
 void PrintPreview::AutoButton1_Action()
@@ -244,7 +255,7 @@ void PrintPreview::AutoButton2_Action()
 {
     Druck::bild = qMax(Druck::bild - 1, 0);
     m_bildz->setText(QString::number(Druck::bild + 1));
-    m_pic = Druck::bild < Druck::p.size() ? Druck::p[Druck::bild] : QImage();
+    m_pic = Druck::bild < Druck::p.size() ? Druck::p[Druck::bild] : Druck::Vorschauseite();
     neuAnzeigen();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "printing/Vorschauseite.h"
 #include "ui/SingleWindow.h"
 
 #include <QImage>
@@ -42,8 +43,8 @@ Bereich scrollBereich(int ausdehnung, int flaeche, Bereich bisher);
 class PreviewCanvas;
 
 // "Voransicht": shows the preview pages Druck::p one at a time; its print and
-// exit buttons set Druck::gPrintOkay. Shown pages are scaled when painted, the
-// page list itself is never altered.
+// exit buttons set Druck::gPrintOkay. Only the shown page is rastered, at the
+// shown zoom; the page list itself is never altered.
 // get() builds it on the current page list.
 class PrintPreview : public ui::SingleWindow<PrintPreview> {
     Q_OBJECT
@@ -70,7 +71,7 @@ public:
     QLabel* bildz() const { return m_bildz; }
     double factor1() const { return m_factor1; }
     int leftmargin() const { return m_leftmargin; }
-    const QImage& pic() const { return m_pic; }
+    const Druck::Vorschauseite& pic() const { return m_pic; }
 
     void AutoButton1_Action();
     void AutoButton2_Action();
@@ -109,10 +110,10 @@ private:
     double m_factor1 = 1;
     bool m_fit = true;
     int m_leftmargin = 0;
-    QImage m_pic;
-    // The shown copy of m_pic at m_factor1, made once per page and factor.
+    Druck::Vorschauseite m_pic;
+    // m_pic rastered at m_factor1, made once per page and factor.
     QImage m_shown;
-    qint64 m_shownKey = 0;
+    Druck::Vorschauseite m_shownSeite;
     double m_shownFactor = 0;
     ui::Placement* m_place;
 };

@@ -4,6 +4,7 @@
 
 #include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
+#include "shared/ClassDatabase.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -235,6 +236,162 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
     EXPECT_EQ(z.komp[2], "300000003");
     EXPECT_EQ(z.komp[3], "222222222"); // no marks in area 4: kept
     EXPECT_EQ(z.zusatz, "bleibt");
+}
+
+namespace {
+// Every row of both tables, in stored order.
+QStringList tabellen(Database& db)
+{
+    QStringList r;
+    for (const char* t : {"KompetenzenFach", "Kompetenzen"}) {
+        const auto rs = db.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(t));
+        EXPECT_TRUE(rs.has_value());
+        for (int i = 0; rs && i < rs->size(); ++i) {
+            QStringList zeile{t};
+            for (const QVariant& v : rs->m_rows[i])
+                zeile << (v.isNull() ? QStringLiteral("NULL") : v.typeName() + QStringLiteral(":") + v.toString());
+            r << zeile.join('|');
+        }
+    }
+    return r;
+}
+} // namespace
+
+// The window's runs read the stage's rows once and match pupils and subjects
+// in memory: the stored result must be the one of the pupil-by-pupil selects.
+TEST_F(KompImportTest, ClassRunStoresWhatPupilByPupilStores)
+{
+    const QString st = globalsModule::stufe;
+    const QString ins = "INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    // Earlier half-years, another grid kind, a doubled subject row (the first
+    // one is edited), a NULL string, a pupil with no rows at all.
+    for (int nr : {11, 12, 14})
+        for (const char* alt : {"061", "062"})
+            ASSERT_TRUE(db().exec(ins, {nr, alt, "Deu", "Fueb", "111111111", "1", "1", "1"}));
+    ASSERT_TRUE(db().exec(ins, {12, st, "Deu", "zen7", "222222222", "", "", ""}));
+    ASSERT_TRUE(db().exec(ins, {12, st, "Eng", "Fueb", "333333333", QVariant(), "", ""}));
+    ASSERT_TRUE(db().exec(ins, {12, st, "Eng", "Fueb", "444444444", "", "", ""}));
+    ASSERT_TRUE(db().exec("DELETE FROM Kompetenzen WHERE SchNummer = 14"));
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = 14 AND Stufe = ?", {st}));
+
+    struct Schueler {
+        int nr;
+        const char* name;
+        const char* vorname;
+    };
+    const QList<Schueler> klasse{
+        {11, "Krämer", "Jörg"}, {12, "Lange", "Mia"}, {14, "Müller", "Lena"}, {15, "Müller", "Felix"}};
+    for (const Schueler& s : klasse) {
+        const QString datei =
+            "KompFueb " + globalsModule::NameFuerSchDat(QString::fromUtf8(s.name), QString::fromUtf8(s.vorname));
+        const QByteArray z = QByteArray::number(s.nr % 5 + 1).repeated(8) + "0";
+        if (s.nr == 15) { // only in the common folder: the means, no subject row
+            schreibeDatei(wurzel, datei, TextEncoding::Utf8, z + ";" + z);
+            continue;
+        }
+        for (const char* kurs : {"Kurs Deu", "Kurs Eng1", "Kurs Eng2", "Kurs Mat"})
+            schreibeDatei(wurzel + "/" + kurs, datei, TextEncoding::Utf8, z + ";" + kurs + ";;" + z);
+    }
+    const QString original = tempPath("original.rbd");
+    ASSERT_TRUE(QFile::copy(db().path(), original));
+    // Rows of earlier half-years and of another grid kind, as stored.
+    auto fremde = [&] {
+        QStringList r;
+        for (const QString& z : tabellen(db()))
+            if (!z.contains("|QString:" + st + "|") || z.contains("|QString:zen7|"))
+                r << z;
+        return r;
+    };
+    const QStringList fremdeVorher = fremde();
+    ASSERT_GE(fremdeVorher.size(), 7);
+
+    auto laufen = [&](bool alleZugleich, QList<int>* ergebnisse) {
+        KompetenzBestand bestand(db(), st);
+        for (const Schueler& s : klasse) {
+            const Funde f = lies(wurzel, "KompFueb " + globalsModule::NameFuerSchDat(QString::fromUtf8(s.name),
+                                                                                     QString::fromUtf8(s.vorname)));
+            ASSERT_EQ(f.dateien, s.nr == 15 ? 1 : 4);
+            const Ergebnis r = alleZugleich ? schreibe(bestand, s.nr, f) : schreibe(db(), s.nr, st, f);
+            ASSERT_TRUE(r.erledigt()) << r.grund().toStdString();
+        }
+        for (int nr : KlassenDb::klassenSchueler()) {
+            const Ergebnis r = alleZugleich ? mittelAusFachdaten(bestand, nr) : mittelAusFachdaten(db(), nr, st);
+            EXPECT_FALSE(r.fehlgeschlagen()) << r.grund().toStdString();
+            *ergebnisse << (r.nichtsGefunden() ? 0 : nr);
+        }
+    };
+    QList<int> mitMitteln, mitMittelnZugleich;
+    laufen(false, &mitMitteln);
+    const QStringList einzeln = tabellen(db());
+    const QString kopie = tempPath("kopie.rbd");
+    ASSERT_TRUE(QFile::copy(original, kopie));
+    ASSERT_TRUE(openClassDb(kopie));
+    laufen(true, &mitMittelnZugleich);
+    EXPECT_EQ(tabellen(db()), einzeln);
+    EXPECT_EQ(mitMittelnZugleich, mitMitteln);
+    EXPECT_TRUE(mitMitteln.contains(14));
+
+    // What both stored: the first of the doubled rows took Eng1, then Eng2.
+    const auto rs = db().query("SELECT Komp1, Komp2 FROM KompetenzenFach WHERE SchNummer = 12 AND Stufe = ? AND "
+                               "Fach = 'Eng' ORDER BY rowid",
+                               {st});
+    ASSERT_TRUE(rs && rs->size() == 2);
+    EXPECT_EQ(rs->row(0).text("Komp2"), "Kurs Eng2");
+    EXPECT_EQ(rs->row(1).text("Komp1"), "444444444");
+    EXPECT_EQ(fueb(14).komp[0], "555555555"); // a new row for the pupil without one
+    // Two course files of one subject for a pupil without rows: one row, the
+    // later file's fields.
+    const auto neu = db().query("SELECT Fach, Komp2 FROM KompetenzenFach WHERE SchNummer = 14 AND Stufe = ? "
+                                "ORDER BY rowid",
+                                {st});
+    ASSERT_TRUE(neu.has_value());
+    QStringList faecher;
+    for (int i = 0; i < neu->size(); ++i)
+        faecher << neu->row(i).text("Fach") + "=" + neu->row(i).text("Komp2");
+    EXPECT_EQ(faecher, (QStringList{"Deu=Kurs Deu", "Eng=Kurs Eng2", "Mat=Kurs Mat"}));
+    EXPECT_EQ(fremde(), fremdeVorher);
+    EXPECT_EQ(fueb(15).komp[1], "111111111"); // the common folder's file: areas 1 and 2
+}
+
+TEST_F(KompImportTest, ClassRunSeesWhatWasWrittenInBetween)
+{
+    const QString st = globalsModule::stufe;
+    schreibeDatei(wurzel + "/Kurs Deu", datei, TextEncoding::Utf8, "3;3");
+    KompetenzBestand bestand(db(), st);
+    ASSERT_TRUE(bestand.aktualisieren().erledigt());
+
+    // This connection adds a subject row: it is edited, not doubled.
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = ?", {nr}));
+    ASSERT_TRUE(bestand.aktualisieren().erledigt());
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, "
+                          "Komp4) VALUES (?, ?, 'Deu', 'Fueb', '1', '1', '1', '1')",
+                          {nr, st}));
+    ASSERT_TRUE(schreibe(bestand, nr, lies(wurzel, datei)).erledigt());
+    ASSERT_EQ(fachZeilen("Deu").size(), 1);
+    EXPECT_EQ(fachZeilen("Deu").first(), QStringList({"3", "3", "", ""}));
+
+    // Another program removes the cross-subject row: the next import makes it anew.
+    {
+        Database zweite;
+        ASSERT_EQ(zweite.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(zweite.exec("DELETE FROM Kompetenzen WHERE SchNummer = ? AND KompArt = 'Fueb'", {nr}));
+    }
+    ASSERT_TRUE(schreibe(bestand, nr, lies(wurzel, datei)).erledigt());
+    const auto z = fueb(nr);
+    ASSERT_TRUE(z.gefunden);
+    EXPECT_EQ(z.komp[0], "300000003");
+
+    // A pupil rolled back leaves nothing behind in the run's rows: after the
+    // fault is gone the subject row is inserted, not edited where it is not.
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = ?", {nr}));
+    ASSERT_TRUE(db().exec("CREATE TRIGGER nein BEFORE UPDATE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
+                          "END"));
+    EXPECT_TRUE(schreibe(bestand, nr, lies(wurzel, datei)).fehlgeschlagen());
+    EXPECT_TRUE(fachZeilen("Deu").isEmpty());
+    ASSERT_TRUE(db().exec("DROP TRIGGER nein"));
+    ASSERT_TRUE(schreibe(bestand, nr, lies(wurzel, datei)).erledigt());
+    EXPECT_EQ(fachZeilen("Deu").size(), 1);
 }
 
 TEST(KompDemo, DemoCourseFoldersCoverMostPupils)

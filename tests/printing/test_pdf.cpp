@@ -165,7 +165,7 @@ TEST_F(PdfPrint, PreviewPicturesMatchThePrintedPages)
 {
     vorschau();
     ASSERT_EQ(Seitenzahl, 2);
-    const QList<QImage> seiten{p[0], p[1]};
+    const QList<QImage> seiten{p[0].raster(), p[1].raster()};
     drucken();
     const QString stamm = tempPath(QStringLiteral("seite"));
     run(QStringLiteral("pdftoppm"),

@@ -4,6 +4,7 @@
 #include "ui/PrintPreview.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -65,7 +66,7 @@ TEST(PreviewRules, ScalePicture)
 namespace {
 class Preview : public PrintTest {
 protected:
-    // n preview pages of A4 at scale 2, page i with a black square at the top.
+    // n preview pages of A4 at scale 2, page i marked by the blue of its corner pixel.
     void seiten(int n)
     {
         gPrintOkay = false;
@@ -74,10 +75,12 @@ protected:
         SeiteEinrichten(g, 595, 842);
         for (int i = 1; i < n; ++i)
             neueSeite(g, 595, 842);
-        for (int i = 0; i < n; ++i)
-            p[i].setPixel(0, 0, qRgb(0, 0, i));
-        for (const QImage& img : std::as_const(p))
-            schluessel << img.cacheKey();
+        g.reset();
+        for (int i = 0; i < n; ++i) {
+            p[i].maler()->fillRect(QRect(0, 0, 1, 1), QColor(0, 0, i));
+            p[i].beenden();
+        }
+        vorher = p;
     }
     PrintPreview* oeffnen()
     {
@@ -95,7 +98,7 @@ protected:
     }
 
     QPointer<PrintPreview> w;
-    QList<qint64> schluessel;
+    QList<Vorschauseite> vorher;
 };
 } // namespace
 
@@ -145,7 +148,7 @@ TEST_F(Preview, PagingStopsAtBothEnds)
                 QTest::keyClick(w, a == QLatin1String("left") ? Qt::Key_Left : Qt::Key_Right);
             EXPECT_EQ(seite(), QString::fromLatin1(erwartet)) << aktion;
             EXPECT_EQ(bild + 1, seite().toInt());
-            EXPECT_EQ(w->pic().pixel(0, 0), qRgb(0, 0, bild));
+            EXPECT_EQ(w->pic().raster().pixel(0, 0), qRgb(0, 0, bild));
         }
         delete w.data();
     }
@@ -173,9 +176,7 @@ TEST_F(Preview, ZoomAndScrollNeverAlterThePages)
     w->Preview()->grab();
     EXPECT_DOUBLE_EQ(w->factor1(), fit);
 
-    ASSERT_EQ(p.size(), schluessel.size());
-    for (int i = 0; i < p.size(); ++i)
-        EXPECT_EQ(p[i].cacheKey(), schluessel[i]) << i;
+    EXPECT_EQ(p, vorher);
     EXPECT_EQ(p[0].size(), QSize(1190, 1684));
 }
 
@@ -184,18 +185,28 @@ TEST_F(Preview, PaintShowsThePageAndGreyAroundIt)
     seiten(1);
     oeffnen();
     const QRgb grau = qRgb(0xCC, 0xCC, 0xCC);
-    QImage bildchen = w->Preview()->grab().toImage();
-    EXPECT_EQ(bildchen.pixel(20, 20), qRgb(255, 255, 255));
-    // A page larger than the canvas gets a symmetric range; a negative value
-    // shows grey to the left and above the page.
-    ASSERT_LT(w->HorzScrollBar()->minimum(), 0);
-    ASSERT_LT(w->vertScrollBar()->minimum(), 0);
-    w->HorzScrollBar()->setValue(-30);
-    w->vertScrollBar()->setValue(-30);
-    bildchen = w->Preview()->grab().toImage();
-    EXPECT_EQ(bildchen.pixel(10, 100), grau);
-    EXPECT_EQ(bildchen.pixel(100, 10), grau);
-    EXPECT_EQ(bildchen.pixel(40, 40), qRgb(255, 255, 255));
+    // Fitted, and at the highest zoom, where the page is drawn from its
+    // commands instead of being held rastered.
+    for (int plus : {0, 12}) {
+        SCOPED_TRACE(plus);
+        for (int i = 0; i < plus; ++i)
+            QTest::mouseClick(w->plus1(), Qt::LeftButton);
+        w->HorzScrollBar()->setValue(0);
+        w->vertScrollBar()->setValue(0);
+        QImage bildchen = w->Preview()->grab().toImage();
+        EXPECT_EQ(bildchen.pixel(20, 20), qRgb(255, 255, 255));
+        // A page larger than the canvas gets a symmetric range; a negative
+        // value shows grey to the left and above the page.
+        ASSERT_LT(w->HorzScrollBar()->minimum(), 0);
+        ASSERT_LT(w->vertScrollBar()->minimum(), 0);
+        w->HorzScrollBar()->setValue(-30);
+        w->vertScrollBar()->setValue(-30);
+        bildchen = w->Preview()->grab().toImage();
+        EXPECT_EQ(bildchen.pixel(10, 100), grau);
+        EXPECT_EQ(bildchen.pixel(100, 10), grau);
+        EXPECT_EQ(bildchen.pixel(40, 40), qRgb(255, 255, 255));
+    }
+    EXPECT_DOUBLE_EQ(w->factor1(), 2.5);
 }
 
 TEST_F(Preview, EmptyPageListLeavesTheCanvasGrey)

@@ -105,8 +105,9 @@ TEST_F(Protocol, PreviewRunsMakeAFreshPageList)
     EXPECT_EQ(bild, 2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(p[i].size(), QSize(1190, 1684));
-        EXPECT_EQ(p[i].depth(), 32);
-        EXPECT_EQ(p[i].pixel(600, 800), qRgb(255, 255, 255));
+        const QImage bild = p[i].raster();
+        EXPECT_EQ(bild.depth(), 32);
+        EXPECT_EQ(bild.pixel(600, 800), qRgb(255, 255, 255));
     }
     EXPECT_TRUE(p[3].isNull());
     EXPECT_FLOAT_EQ(g->TextSize(), 20); // base settings on a new page
@@ -124,7 +125,7 @@ TEST_F(Protocol, PrinterRunLeavesThePageListAlone)
     factor = 2;
     Surface g;
     SeiteEinrichten(g, 100, 100);
-    const QImage erste = p[0];
+    const Vorschauseite erste = p[0];
     gPrintOkay = true;
     factor = 1;
     auto* rec = new RecordingGraphics;
@@ -137,7 +138,7 @@ TEST_F(Protocol, PrinterRunLeavesThePageListAlone)
     EXPECT_EQ(rec->nur(QStringLiteral("NextPage")).size(), 1);
     EXPECT_FLOAT_EQ(rec->TextSize(), 33);
     EXPECT_EQ(p.size(), 2);
-    EXPECT_EQ(p[0].cacheKey(), erste.cacheKey());
+    EXPECT_TRUE(p[0] == erste);
     EXPECT_EQ(Seitenzahl, 1);
     EXPECT_EQ(bild, 0);
 }
@@ -308,4 +309,33 @@ TEST_F(PrintCommand, UnwritablePrinterFileIsReported)
     EXPECT_FALSE(drucke(auftrag));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Drucker konnte nicht geöffnet werden.")));
     EXPECT_TRUE(gezeichnet.isEmpty());
+}
+
+// A preview page keeps its commands in drawing order: a picture lies between
+// the lines drawn before and after it, and showing the page while the report
+// still draws loses nothing drawn before.
+TEST_F(Protocol, PreviewPageShowsLinesAndPicturesInOrderAtAnyZoom)
+{
+    factor = 2;
+    Surface g;
+    SeiteEinrichten(g, 100, 100);
+    g->setPenWidth(4);
+    drawline1(*g, 0, 10, 100, 10);
+    EXPECT_EQ(p[0].raster().pixel(50, 20), qRgb(0, 0, 0)); // shown in between
+    QImage rot(4, 4, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    drawpicture1(*g, rot, 5, 10, 5); // 20 x 20 pixels from (20, 10)
+    drawline1(*g, 0, 15, 100, 15);   // across the picture
+    g.reset();
+
+    const QImage seite = p[0].raster();
+    ASSERT_EQ(seite.size(), QSize(200, 200));
+    EXPECT_EQ(seite.pixel(50, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(seite.pixel(25, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(seite.pixel(25, 30), qRgb(0, 0, 0)); // the later line over the picture
+    EXPECT_EQ(seite.pixel(100, 100), qRgb(255, 255, 255));
+    const QImage halb = p[0].raster(0.5);
+    ASSERT_EQ(halb.size(), QSize(100, 100));
+    EXPECT_EQ(halb.pixel(12, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(halb.pixel(25, 10), qRgb(0, 0, 0));
 }

@@ -182,6 +182,33 @@ TEST_F(PagedTextViewTest, RtfSetsDocumentPageAndEmptiesUndo)
     EXPECT_EQ(view.pageCount(), 1);
 }
 
+// A long change log is shown before all of it is laid out; the pages cut
+// later are those of the whole text laid out at once.
+TEST_F(PagedTextViewTest, LongRtfIsCutLazilyIntoTheSamePages)
+{
+    PagedTextView view;
+    // Another paper and margins than the view had.
+    const QByteArray rtf =
+        changeLog(400).replace("\\paperw12240\\paperh15840\\margl1440", "\\paperw11906\\paperh16838\\margl400");
+    ASSERT_TRUE(view.setRTF(rtf));
+    ASSERT_EQ(view.pageLayout().fullRectPoints().size(), QSize(595, 842));
+    EXPECT_FALSE(view.pagedDocument().paginationDone());
+    EXPECT_GE(view.pagedDocument().knownPageCount(), 1);
+
+    QTextDocument ganz;
+    RtfReader().read(rtf, &ganz);
+    PagedDocument voll(&ganz);
+    voll.setPageLayout(view.pageLayout());
+    const QList<PageSlice> erwartet = voll.pages();
+    ASSERT_GT(erwartet.size(), 10);
+    const QList<PageSlice> seiten = view.pagedDocument().pages();
+    ASSERT_EQ(seiten.size(), erwartet.size());
+    for (int i = 0; i < seiten.size(); ++i) {
+        EXPECT_EQ(seiten[i].firstBlock, erwartet[i].firstBlock) << i;
+        EXPECT_EQ(seiten[i].firstLine, erwartet[i].firstLine) << i;
+    }
+}
+
 TEST_F(PagedTextViewTest, ShowsAnotherDocumentUntilItGoesAway)
 {
     PagedTextView view;
