@@ -23,14 +23,6 @@ const QStringList kKompetenzText = {QStringLiteral("KompArt"), QStringLiteral("K
                                     QStringLiteral("Komp3"),   QStringLiteral("Komp4"), QStringLiteral("Zusatz")};
 const QString kFueb = QStringLiteral("Fueb");
 
-QString marken(int n)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 // A select on the source; a failing one (a missing table) counts as no row.
 ResultSet lies(Database& quelle, const QString& sql, const SqlParams& params = {})
 {
@@ -68,12 +60,14 @@ void schuelerdaten(Database& quelle, Transaction& t)
         return;
     // Older sources have no Status; the inclusion marks are kept where it exists.
     const bool mitStatus = rs.columnIndex(QStringLiteral("Status")) >= 0;
-    QStringList spalten =
-        QStringList{QStringLiteral("SchNummer")} + kSchuelerText + QStringList{QStringLiteral("Gebtag")};
-    if (mitStatus)
-        spalten << QStringLiteral("Status");
-    const QString insert = QStringLiteral("INSERT INTO Schueler (%1) VALUES (%2)")
-                               .arg(spalten.join(QStringLiteral(", ")), marken(spalten.size()));
+    // The columns in the order of kSchuelerText, between the number and the birthday.
+    const QString insert =
+        mitStatus ? QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Jahrgang, Klasse, email, "
+                                   "Gebort, Nation, Telefon, Whl, Prognose, Notiz, Gebtag, Status) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  : QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Jahrgang, Klasse, email, "
+                                   "Gebort, Nation, Telefon, Whl, Prognose, Notiz, Gebtag) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!t.exec(QStringLiteral("DELETE FROM Schueler")))
         return;
     for (int i = 0; i < rs.size(); ++i) {
@@ -127,8 +121,9 @@ void versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
         return;
     if (!t.exec(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = ?"), {stufe}))
         return;
-    const QString insert = QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, %1) VALUES (?, ?, %2)")
-                               .arg(kFehlzeiten.join(QStringLiteral(", ")), marken(kFehlzeiten.size()));
+    // The columns in the order of kFehlzeiten.
+    const QString insert = QStringLiteral(
+        "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) VALUES (?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
         SqlParams werte{nummer(r), stufe};
@@ -147,8 +142,9 @@ void kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
         return;
     if (!t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb}))
         return;
-    const QString insert = QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, %1) VALUES (?, ?, %2)")
-                               .arg(kKompetenzText.join(QStringLiteral(", ")), marken(kKompetenzText.size()));
+    // The columns in the order of kKompetenzText.
+    const QString insert = QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
+                                          "Komp4, Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
         SqlParams werte{nummer(r), r.text(QStringLiteral("Stufe"))};

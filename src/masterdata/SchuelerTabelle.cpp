@@ -74,8 +74,11 @@ int naechsteNummer(Transaction& t)
 
 bool loesche(Transaction& t, int nummer)
 {
-    for (const char* tabelle : {"KurseSch", "Schueler", "NiveauSch", "Fremdsprachen"})
-        if (!t.exec(QStringLiteral("DELETE FROM %1 WHERE SchNummer = ?").arg(QLatin1String(tabelle)), {nummer}))
+    for (const QString& sql : {QStringLiteral("DELETE FROM KurseSch WHERE SchNummer = ?"),
+                               QStringLiteral("DELETE FROM Schueler WHERE SchNummer = ?"),
+                               QStringLiteral("DELETE FROM NiveauSch WHERE SchNummer = ?"),
+                               QStringLiteral("DELETE FROM Fremdsprachen WHERE SchNummer = ?")})
+        if (!t.exec(sql, {nummer}))
             return false;
     return true;
 }
