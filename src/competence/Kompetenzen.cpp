@@ -394,21 +394,12 @@ void Kompetenzen::Auswaehlen_Action()
 
 void Kompetenzen::Alpha_Open()
 {
-    m_alpha->clearContents();
-    m_alpha->setRowCount(2);
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 13; ++c) {
-            auto* it = new QTableWidgetItem(QString(QChar(char16_t((r == 0 ? 65 : 78) + c))));
-            it->setTextAlignment(Qt::AlignCenter);
-            m_alpha->setItem(r, c, it);
-        }
-    }
+    MenueListboxPopup::fuelleAlphabet(m_alpha);
 }
 
 void Kompetenzen::Alpha_CellClick(int row, int column)
 {
-    const QChar letter(char16_t((row == 0 ? 65 : 78) + column));
-    LocateSchueler(m_schuelerList, QString(letter));
+    LocateSchueler(m_schuelerList, MenueListboxPopup::buchstabe(row, column));
 }
 
 void Kompetenzen::LocateSchueler(QTreeWidget* list, const QString& letter)

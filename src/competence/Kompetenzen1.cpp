@@ -340,21 +340,12 @@ void Kompetenzen1::Auswaehlen_Action()
 
 void Kompetenzen1::Alpha_Open()
 {
-    m_Alpha->clearContents();
-    m_Alpha->setRowCount(2);
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 13; ++c) {
-            auto* it = new QTableWidgetItem(QString(QChar(char16_t((r == 0 ? 65 : 78) + c))));
-            it->setTextAlignment(Qt::AlignCenter);
-            m_Alpha->setItem(r, c, it);
-        }
-        QCoreApplication::processEvents();
-    }
+    MenueListboxPopup::fuelleAlphabet(m_Alpha);
 }
 
 void Kompetenzen1::Alpha_CellClick(int row, int column)
 {
-    MenueListboxPopup::LocateSchueler(m_SchuelerList, QString(QChar(char16_t((row == 0 ? 65 : 78) + column))));
+    MenueListboxPopup::LocateSchueler(m_SchuelerList, MenueListboxPopup::buchstabe(row, column));
 }
 
 // ---- Marks

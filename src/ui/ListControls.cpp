@@ -12,11 +12,29 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 namespace MenueListboxPopup {
+QString buchstabe(int zeile, int spalte)
+{
+    return QString(QChar(char16_t((zeile == 0 ? u'A' : u'N') + spalte)));
+}
+
+void fuelleAlphabet(QTableWidget* strip)
+{
+    strip->clearContents();
+    strip->setRowCount(2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 13; ++c) {
+            auto* it = new QTableWidgetItem(buchstabe(r, c));
+            it->setTextAlignment(Qt::AlignCenter);
+            strip->setItem(r, c, it);
+        }
+}
+
 QTreeWidget* schuelerListe(QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);

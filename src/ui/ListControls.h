@@ -2,6 +2,7 @@
 #include <QString>
 
 class QComboBox;
+class QTableWidget;
 class QTreeWidget;
 class QWidget;
 
@@ -15,6 +16,10 @@ QTreeWidget* schuelerListe(QWidget* parent);
 // globalsModule::Jhrg; count receives the number of rows added. A read error
 // is told, not shown as an empty list.
 void ListFuellSch(QTreeWidget* list, int& count);
+// The letter strip beside a pupil list: "A" to "M" in row 0, "N" to "Z" in
+// row 1, centred; buchstabe gives the letter of a cell.
+void fuelleAlphabet(QTableWidget* strip);
+QString buchstabe(int zeile, int spalte);
 // Sets the surname cell bold in the rows whose surname begins with the
 // character and scrolls the first of them to the third visible row.
 void LocateSchueler(QTreeWidget* list, const QString& zeichen);
