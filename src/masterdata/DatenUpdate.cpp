@@ -53,6 +53,69 @@ QVariant zahl(const ResultSet::Row& r, const QString& spalte)
     return r.isNull(spalte) ? QVariant() : QVariant(int(r.integer(spalte)));
 }
 
+// A competence string from a column declared as a number lost its leading
+// zeros there ("012340000" reads 12340000): they are put back.
+QString kompetenzString(const ResultSet::Row& r, const QString& spalte)
+{
+    const QVariant v = r.value(spalte);
+    if (v.typeId() == QMetaType::LongLong && v.toLongLong() >= 0)
+        return v.toString().rightJustified(9, QLatin1Char('0'));
+    return r.text(spalte);
+}
+
+// The columns a ticked group reads from a source table.
+struct Bedarf {
+    QString tabelle;
+    QString select; // no row, only the columns
+    QStringList spalten;
+};
+
+// A source table that lacks a column the update reads would fill the open
+// database with empty values where the teacher's data stood: such a source,
+// and one without Schueler (no class database), is refused before anything is
+// written. A missing table of a group is a source without its rows.
+Ergebnis quellePruefen(Database& quelle, const Auswahl& a)
+{
+    if (!quelle.tableExists(QStringLiteral("Schueler")))
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(quelle.path()).fileName() +
+                                QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle Schueler). Es "
+                                               "wurde nichts übernommen."));
+    const QString schueler = QStringLiteral("SELECT * FROM Schueler LIMIT 0");
+    const QString nr = QStringLiteral("SchNummer");
+    const QString stufe = QStringLiteral("Stufe");
+    QList<Bedarf> bedarf;
+    if (a.schuelerdaten)
+        bedarf << Bedarf{QStringLiteral("Schueler"), schueler,
+                         QStringList{nr} + kSchuelerText + QStringList{QStringLiteral("Gebtag")}};
+    if (a.bemerkungen)
+        bedarf << Bedarf{QStringLiteral("Schueler"), schueler, {nr}}
+               << Bedarf{QStringLiteral("ZBemerkung"),
+                         QStringLiteral("SELECT * FROM ZBemerkung LIMIT 0"),
+                         {nr, stufe, QStringLiteral("BemNeig"), QStringLiteral("BemNoten"), QStringLiteral("BemEntw")}};
+    if (a.versaeumnisse)
+        bedarf << Bedarf{QStringLiteral("FehlzSch"), QStringLiteral("SELECT * FROM FehlzSch LIMIT 0"),
+                         QStringList{nr, stufe} + kFehlzeiten};
+    if (a.kompetenzen)
+        bedarf << Bedarf{QStringLiteral("Kompetenzen"), QStringLiteral("SELECT * FROM Kompetenzen LIMIT 0"),
+                         QStringList{nr, stufe} + kKompetenzText};
+    for (const Bedarf& b : bedarf) {
+        const auto rs = quelle.query(b.select);
+        if (!rs)
+            continue;
+        QStringList fehlt;
+        for (const QString& s : b.spalten)
+            if (rs->columnIndex(s) < 0)
+                fehlt << QLatin1Char('"') + s + QLatin1Char('"');
+        if (fehlt.isEmpty())
+            continue;
+        return Ergebnis::fehler(
+            QStringLiteral("Der Tabelle \"") + b.tabelle + QStringLiteral("\" der gewählten Datenbank ") +
+            (fehlt.size() == 1 ? QStringLiteral("fehlt die Spalte ") : QStringLiteral("fehlen die Spalten ")) +
+            fehlt.join(QStringLiteral(", ")) + QStringLiteral(". Es wurde nichts übernommen."));
+    }
+    return Ergebnis::Erledigt;
+}
+
 void schuelerdaten(Database& quelle, Transaction& t)
 {
     const ResultSet rs = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"));
@@ -147,9 +210,11 @@ void kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
                                           "Komp4, Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
-        SqlParams werte{nummer(r), r.text(QStringLiteral("Stufe"))};
-        for (const QString& s : kKompetenzText)
-            werte << r.text(s);
+        // The chosen code, also where the source keeps it as a number (71).
+        SqlParams werte{nummer(r), stufe, r.text(QStringLiteral("KompArt"))};
+        for (int k = 1; k <= 4; ++k)
+            werte << kompetenzString(r, QStringLiteral("Komp%1").arg(k));
+        werte << r.text(QStringLiteral("Zusatz"));
         if (!t.exec(insert, werte))
             return;
     }
@@ -187,6 +252,8 @@ QString stufeAusZeile(const QString& zeile)
 
 Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
 {
+    if (const Ergebnis e = quellePruefen(quelle, a); e.fehlgeschlagen())
+        return e;
     // The first failing statement rolls the run back; the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
     if (t.ok() && a.schuelerdaten)

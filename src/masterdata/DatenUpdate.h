@@ -28,7 +28,9 @@ QString stufeAusZeile(const QString& zeile);
 // Copies the ticked groups from source into target in one transaction, in the
 // order pupils, remarks, absences, competences. A group whose source has no
 // row changes nothing; a pupil without a remark row in the source keeps his.
-// A database error fails the whole run: nothing of it remains.
+// A database error fails the whole run: nothing of it remains. A source
+// without Schueler, or whose table of a ticked group lacks a column the group
+// reads, is refused (Fehler naming it) before anything is written.
 Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
 
 // The message when no group is ticked.

@@ -53,6 +53,8 @@ QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, 
     return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + f.errorString() + QLatin1Char(')');
 }
 
+int (*g_sync)(int) = nullptr;
+
 Ergebnis schreibFehler(const QString& path, const QFileDevice& f, qint64 groesse, int errNr, bool hatteDatei)
 {
     QString text = QStringLiteral("Die Datei ") + dateiName(path) +
@@ -173,7 +175,7 @@ Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
     // the write, the flush and the sync are each checked before the commit.
     errno = 0;
     bool ok = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
-    if (ok && f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL)
+    if (ok && f.handle() >= 0 && (g_sync ? g_sync : ::fsync)(f.handle()) != 0 && errno != EINVAL)
         ok = false; // a network share may report a full disk only here
     if (!ok) {
         const int errNr = errno;
@@ -185,5 +187,10 @@ Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
     if (!f.commit())
         return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
     return Ergebnis::Erledigt;
+}
+
+void setSync(int (*sync)(int fd))
+{
+    g_sync = sync;
 }
 } // namespace TextCodec

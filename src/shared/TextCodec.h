@@ -43,4 +43,8 @@ Ergebnis readBytes(const QString& path, QByteArray& bytes);
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
 // The same for bytes already encoded.
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes);
+// The sync writeBytes calls before it replaces a file (fsync); tests put in
+// one that fails, as a network share may report a full disk only there.
+// nullptr puts fsync back.
+void setSync(int (*sync)(int fd));
 } // namespace TextCodec

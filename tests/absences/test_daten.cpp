@@ -123,6 +123,10 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     // Days and hours emptied: the zeros are written, the typed "007" as 7.
     zellen[zeileVon(z, kFischer)] = {"", "007", "", "2"};
     zellen[zeileVon(z, kBecker)] = {"4", "", "", ""};
+    // The list's last row is saved as well.
+    const int letzter = schnu.last();
+    ASSERT_TRUE(letzter != kFischer && letzter != kBecker && letzter != kPeters);
+    zellen.last() = {"1", "2", "3", "4"};
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
@@ -130,6 +134,7 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
     EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
+    EXPECT_EQ(zeilen(letzter, "071").value(0).section('/', 0, 3), QStringLiteral("1/2/3/4"));
     ASSERT_EQ(zeilen(kBecker, "071").size(), 2);
     EXPECT_EQ(zeilen(kBecker, "071")[0], QStringLiteral("4/0/0/0/") + beckerVorher[0].section('/', 4));
     EXPECT_EQ(zeilen(kBecker, "071")[1], beckerVorher[1]) << "the second row is left alone";

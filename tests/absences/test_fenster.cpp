@@ -218,6 +218,9 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     const QString vorher072 = gespeichert(kFischer, "072");
     tippe(w, r, 3, "");
     tippe(w, r, 5, "");
+    const int letzte = w->Listb()->rowCount() - 1;
+    ASSERT_NE(letzte, r);
+    tippe(w, letzte, 3, "9");
     // The half-year is switched in the start window, the editor still open.
     globalsModule::stufe = QStringLiteral("072");
     w->Listb()->oeffne(r, 6, false);
@@ -225,6 +228,7 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     w->Speichern_Action();
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/1/0/5"));
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
+    EXPECT_EQ(gespeichert(w->schnu().at(letzte), "071").section('/', 0, 0), QStringLiteral("9"));
     EXPECT_FALSE(w->geaendert());
     EXPECT_EQ(w->geladeneStufe(), QStringLiteral("071"));
 

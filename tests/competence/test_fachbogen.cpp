@@ -41,6 +41,17 @@ QString rasterText(int bereiche, int anzahl)
     }
     return t;
 }
+
+// The marked levels of one subject as "area.competence=level".
+QStringList marken(const std::array<std::array<int, 9>, 5>& stufen)
+{
+    QStringList r;
+    for (int a = 1; a <= 4; ++a)
+        for (int c = 1; c <= 8; ++c)
+            if (stufen[a][c] != 0)
+                r << QStringLiteral("%1.%2=%3").arg(a).arg(c).arg(stufen[a][c]);
+    return r;
+}
 } // namespace
 
 class FachBogenTest : public KalvTest {
@@ -314,6 +325,33 @@ TEST_F(FachDruckTest, PrintInTheFirstPreviewPrintsEveryPupil)
     EXPECT_TRUE(text.contains("Sie trägt Inhalte zusammenhängend und verständlich vor"));
     EXPECT_TRUE(text.contains("Deutsch Klasse 7")); // the grid's name as the heading
     EXPECT_TRUE(text.contains("Stand: "));
+}
+
+TEST_F(FachDruckTest, SheetDataHoldsEachSubjectsMarksInTheirAreas)
+{
+    Database& db = globalsModule::SekIDB;
+    const QString st = globalsModule::stufe;
+    ASSERT_TRUE(db.exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2"));
+    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "zen7", "Deu"}, {"123000005", "000450000", "000000120", "500000034"})
+                    .erledigt());
+    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "zen7", "Eng"}, {"", "", "", "00000001"}).erledigt());
+    // Rows of another grid kind or stage code belong to no column of this sheet.
+    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "Fueb", "Mat"}, {"5", "5", "5", "5"}).erledigt());
+    ASSERT_TRUE(FachZeilen::speichern(db, {2, "102", "zen7", "Mat"}, {"4", "4", "4", "4"}).erledigt());
+    KompetenzRaster raster;
+    ASSERT_TRUE(RasterDatei::KompetenzenLesen("Kompetenzen7.txt", raster));
+
+    const auto d = FachBogen::lade(db, 2, st, raster, FachZeilen::faecher("Deu, Eng, Mat"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->name, "Lea Becker");
+    EXPECT_EQ(d->klasse, "7a");
+    EXPECT_EQ(d->geschl, "W");
+    ASSERT_EQ(d->stufen.size(), 3);
+    // The ninth character (the overall level) is no competence.
+    EXPECT_EQ(marken(d->stufen[0]),
+              (QStringList{"1.1=1", "1.2=2", "1.3=3", "2.4=4", "2.5=5", "3.7=1", "3.8=2", "4.1=5", "4.8=3"}));
+    EXPECT_EQ(marken(d->stufen[1]), QStringList{"4.8=1"});
+    EXPECT_EQ(marken(d->stufen[2]), QStringList{});
 }
 
 TEST_F(FachDruckTest, ReportDateMustBeADate)

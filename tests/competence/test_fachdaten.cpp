@@ -143,6 +143,24 @@ TEST_F(FachDatenTest, SaveAndLoadKeepOneRowPerKey)
     EXPECT_EQ(zeilen(2).size(), 2);
 }
 
+TEST_F(FachDatenTest, EveryAreaIsLoadedAndSavedBackUnchanged)
+{
+    // A row as an import leaves it, with marks in all four areas.
+    const FachSchluessel k{2, globalsModule::stufe, "zen7", "Deu"};
+    ASSERT_TRUE(FachZeilen::speichern(db(), k, {"12", "00345", "5004", "021"}).erledigt());
+    ASSERT_TRUE(z.schuelerWaehlen(2, "Deu"));
+    EXPECT_EQ(marken(z.stand, 1), "12000000");
+    EXPECT_EQ(marken(z.stand, 2), "00345000");
+    EXPECT_EQ(marken(z.stand, 3), "50040000");
+    EXPECT_EQ(marken(z.stand, 4), "02100000");
+    // A mark in area 1 saved: the other areas are written back as they were.
+    z.klick(1, 3, 5);
+    EXPECT_TRUE(z.sichern("Deu"));
+    std::array<QString, 4> komp;
+    ASSERT_TRUE(FachZeilen::lesen(db(), k, komp).erledigt());
+    EXPECT_EQ(komp, (std::array<QString, 4>{"125000000", "003450000", "500400000", "021000000"}));
+}
+
 TEST_F(FachDatenTest, SubjectKeptTrimmedAndStrayBlanksFound)
 {
     ASSERT_TRUE(z.schuelerWaehlen(5, ""));

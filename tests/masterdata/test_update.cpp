@@ -14,6 +14,11 @@
 
 using DatenUpdate::Auswahl;
 
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isNull() ? std::string("NULL") : '"' + v.toString().toStdString() + '"');
+}
+
 namespace {
 // What a group holds, in a comparable order.
 const char* const kSchueler = "SELECT SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang, Status, Gebtag, email, "
@@ -238,3 +243,170 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     EXPECT_EQ(pruefsumme(q), summe);
     EXPECT_EQ(hier("SELECT count(*) FROM Schueler"), (QList<QList<QVariant>>{{30}}));
 }
+
+// Odd sources: a table without a column the update reads, columns of other
+// types or letter case, extra tables and columns, missing tables. A source the
+// update cannot read whole is refused with nothing written; what it can read
+// comes over as from a regular source.
+namespace {
+const QString kSchuelerSpalten = QStringLiteral(
+    "SchNummer Integer, Name VarChar, Vorname VarChar, Geschl VarChar, Klasse VarChar, Jahrgang VarChar, "
+    "Status VarChar, Gebtag Date, email VarChar, Gebort VarChar, Nation VarChar, Telefon VarChar, "
+    "Whl VarChar, Prognose VarChar, Notiz VarChar");
+const QString kBemerkungSpalten =
+    QStringLiteral("SchNummer Integer, Stufe VarChar, BemNeig VarChar, BemNoten VarChar, BemEntw VarChar");
+const QString kFehlzeitSpalten = QStringLiteral(
+    "SchNummer Integer, Stufe VarChar, Tage Integer, Tageu Integer, Stunden Integer, StundenU Integer, Versp Integer");
+const QString kKompetenzSpalten = QStringLiteral("SchNummer Integer, Stufe VarChar, KompArt VarChar, Komp1 VarChar, "
+                                                 "Komp2 VarChar, Komp3 VarChar, Komp4 VarChar, Zusatz VarChar");
+
+// The table rebuilt with its rows from the columns SPALTEN, changed: "-Name"
+// leaves a column out, "Name Typ" declares it otherwise (or in other letter
+// case), "+Name Typ" adds one.
+QString umbau(const QString& tabelle, const QString& spalten, const QStringList& aenderungen)
+{
+    QStringList neu, kopiert;
+    for (const QString& s : spalten.split(QLatin1Char(','))) {
+        QString spalte = s.trimmed();
+        const QString name = spalte.section(QLatin1Char(' '), 0, 0);
+        if (aenderungen.contains(QLatin1Char('-') + name))
+            continue;
+        for (const QString& a : aenderungen)
+            if (a.section(QLatin1Char(' '), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+                spalte = a;
+        neu << spalte;
+        kopiert << spalte.section(QLatin1Char(' '), 0, 0);
+    }
+    for (const QString& a : aenderungen)
+        if (a.startsWith(QLatin1Char('+')))
+            neu << a.mid(1);
+    return QStringLiteral("ALTER TABLE %1 RENAME TO Umbau; CREATE TABLE %1(%2); INSERT INTO %1(%3) SELECT %3 FROM "
+                          "Umbau; DROP TABLE Umbau;")
+        .arg(tabelle, neu.join(QStringLiteral(", ")), kopiert.join(QStringLiteral(", ")));
+}
+
+// What a group holds afterwards: the regular source's rows (for the pupils
+// perhaps without Status), or its rows before the run.
+enum class Danach { WieQuelle, OhneStatus, Unveraendert };
+
+struct OddFall {
+    const char* name;
+    QString umbau; // on the source
+    Auswahl auswahl;
+    QString meldung; // "" = the run succeeds
+    std::array<Danach, 4> danach{Danach::WieQuelle, Danach::WieQuelle, Danach::WieQuelle, Danach::WieQuelle};
+};
+
+void PrintTo(const OddFall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const Auswahl kAlles{true, true, true, true};
+const QString kNichts = QStringLiteral(" Es wurde nichts übernommen.");
+constexpr auto U = Danach::Unveraendert, Q = Danach::WieQuelle;
+
+QList<OddFall> oddFaelle()
+{
+    QList<OddFall> f;
+    f << OddFall{"SchuelerOhneName", umbau("Schueler", kSchuelerSpalten, {"-Name"}), kAlles,
+                 "Der Tabelle \"Schueler\" der gewählten Datenbank fehlt die Spalte \"Name\"." + kNichts};
+    f << OddFall{"SchuelerOhneNummerFuerBemerkungen", umbau("Schueler", kSchuelerSpalten, {"-SchNummer"}),
+                 Auswahl{false, true, false, false},
+                 "Der Tabelle \"Schueler\" der gewählten Datenbank fehlt die Spalte \"SchNummer\"." + kNichts};
+    f << OddFall{
+        "BemerkungenOhneZweiAbschnitte", umbau("ZBemerkung", kBemerkungSpalten, {"-BemNoten", "-BemEntw"}), kAlles,
+        "Der Tabelle \"ZBemerkung\" der gewählten Datenbank fehlen die Spalten \"BemNoten\", \"BemEntw\"." + kNichts};
+    f << OddFall{"FehlzeitenOhneStufe", umbau("FehlzSch", kFehlzeitSpalten, {"-Stufe"}),
+                 Auswahl{false, false, true, false},
+                 "Der Tabelle \"FehlzSch\" der gewählten Datenbank fehlt die Spalte \"Stufe\"." + kNichts};
+    f << OddFall{"KompetenzenOhneZusatz", umbau("Kompetenzen", kKompetenzSpalten, {"-Zusatz"}), kAlles,
+                 "Der Tabelle \"Kompetenzen\" der gewählten Datenbank fehlt die Spalte \"Zusatz\"." + kNichts};
+    f << OddFall{"OhneSchuelertabelle", "DROP TABLE Schueler;", kAlles,
+                 "Die Datei \"7a.rbd\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle Schueler)." + kNichts};
+    // Older sources: without Status the pupils come over with it unset.
+    f << OddFall{"SchuelerOhneStatus",
+                 umbau("Schueler", kSchuelerSpalten, {"-Status"}),
+                 kAlles,
+                 "",
+                 {Danach::OhneStatus, Q, Q, Q}};
+    f << OddFall{
+        "OhneBemerkungenUndFehlzeiten", "DROP TABLE ZBemerkung; DROP TABLE FehlzSch;", kAlles, "", {Q, U, U, Q}};
+    f << OddFall{"NummernAlsText",
+                 umbau("Schueler", kSchuelerSpalten, {"SchNummer VarChar"}) +
+                     umbau("ZBemerkung", kBemerkungSpalten, {"SchNummer VarChar"}) +
+                     umbau("FehlzSch", kFehlzeitSpalten, {"SchNummer VarChar"}) +
+                     umbau("Kompetenzen", kKompetenzSpalten, {"SchNummer VarChar"}),
+                 kAlles, ""};
+    f << OddFall{"FehlzeitenAlsText",
+                 umbau("FehlzSch", kFehlzeitSpalten,
+                       {"Tage VarChar", "Tageu VarChar", "Stunden VarChar", "StundenU VarChar", "Versp Text"}),
+                 kAlles, ""};
+    // A stage code stored as a number ("071" as 71) is still the chosen one.
+    f << OddFall{"StufeAlsZahl",
+                 umbau("ZBemerkung", kBemerkungSpalten, {"Stufe Integer"}) +
+                     umbau("FehlzSch", kFehlzeitSpalten, {"Stufe Integer"}) +
+                     umbau("Kompetenzen", kKompetenzSpalten, {"Stufe Integer"}),
+                 kAlles, ""};
+    // Competence strings stored as numbers lost their leading zeros there.
+    f << OddFall{
+        "KompetenzenAlsZahl",
+        umbau("Kompetenzen", kKompetenzSpalten, {"Komp1 Integer", "Komp2 Integer", "Komp3 Integer", "Komp4 Integer"}),
+        kAlles, ""};
+    f << OddFall{"ZusaetzlicheTabellenUndSpalten",
+                 "CREATE TABLE Zeugnisnoten(SchNummer Integer, Fach VarChar, Note Integer); "
+                 "CREATE TABLE Schueler_Kopie(SchNummer Integer); " +
+                     umbau("Schueler", kSchuelerSpalten, {"+Foto Blob", "+Fehlzeiten Integer"}) +
+                     umbau("FehlzSch", kFehlzeitSpalten,
+                           {"schnummer Integer", "STUFE VarChar", "tage Integer", "+Bemerkung VarChar"}),
+                 kAlles, ""};
+    return f;
+}
+} // namespace
+
+class UpdateQuelle : public UpdateTest, public ::testing::WithParamInterface<OddFall> {};
+
+TEST_P(UpdateQuelle, TakesWhatItCanReadWholeOrNothing)
+{
+    const OddFall& fall = GetParam();
+    const char* const gruppen[] = {kSchueler, kBemerkungen, kFehlzeiten, kFueb};
+    const QString q = quelle();
+    QList<QList<QVariant>> regulaer[4];
+    {
+        Database src;
+        oeffne(src, q);
+        for (int g = 0; g < 4; ++g)
+            regulaer[g] = lies(src, gruppen[g]);
+        ASSERT_TRUE(src.execScript(fall.umbau)) << src.lastError().toStdString();
+    }
+    const char* const alles[] = {kSchueler, kAlleBemerkungen, "SELECT * FROM FehlzSch ORDER BY rowid",
+                                 "SELECT * FROM Kompetenzen ORDER BY rowid"};
+    QList<QList<QVariant>> vorher[4];
+    for (int g = 0; g < 4; ++g)
+        vorher[g] = hier(alles[g]);
+
+    const Ergebnis r = lauf(fall.auswahl, q);
+    if (!fall.meldung.isEmpty()) {
+        EXPECT_EQ(r.grund(), fall.meldung);
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(hier(alles[g]), vorher[g]) << alles[g];
+        return;
+    }
+    ASSERT_TRUE(r.erledigt()) << r.grund().toStdString();
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(gruppen[g]);
+        if (fall.danach[g] == Danach::Unveraendert) {
+            EXPECT_EQ(hier(alles[g]), vorher[g]);
+        } else if (fall.danach[g] == Danach::OhneStatus) {
+            auto erwartet = regulaer[0];
+            for (auto& zeile : erwartet)
+                zeile[6] = QVariant();
+            EXPECT_EQ(hier(gruppen[g]), erwartet);
+        } else {
+            EXPECT_EQ(hier(gruppen[g]), regulaer[g]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemata, UpdateQuelle, ::testing::ValuesIn(oddFaelle()),
+                         [](const auto& info) { return std::string(info.param.name); });

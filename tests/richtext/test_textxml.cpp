@@ -107,6 +107,10 @@ TEST(TextXml, RoundTripKeepsTextFormatsPicturesObjectsStylesAndPage)
 {
     QTextDocument doc;
     fill(doc);
+    // A break after the last paragraph, beside the break before the second.
+    QTextBlockFormat danach = doc.lastBlock().blockFormat();
+    danach.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    QTextCursor(doc.lastBlock()).setBlockFormat(danach);
     TextStyle figure{QStringLiteral("Figure"), {}, {}};
     figure.chars.setFontItalic(true);
     DocumentStyles::of(&doc).addCharacterStyle(figure);
@@ -135,7 +139,9 @@ TEST(TextXml, RoundTripKeepsTextFormatsPicturesObjectsStylesAndPage)
     EXPECT_EQ(title.fontWeight(), QFont::Bold);
     EXPECT_EQ(b1.blockFormat().leftMargin(), 20);
     EXPECT_EQ(b1.blockFormat().textIndent(), -10);
-    EXPECT_TRUE(b1.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(b0.blockFormat().pageBreakPolicy().toInt(), QTextFormat::PageBreak_Auto);
+    EXPECT_EQ(b1.blockFormat().pageBreakPolicy().toInt(), QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(b2.blockFormat().pageBreakPolicy().toInt(), QTextFormat::PageBreak_AlwaysAfter);
     EXPECT_EQ(b1.blockFormat().tabPositions().value(0).position, 50);
     const QTextCharFormat mark = formatAt(back, b1.position());
     EXPECT_EQ(markColor(mark), QColor(210, 6, 11));

@@ -1,5 +1,6 @@
-// Nothing lost when a write fails: on a full disk and under an injected write
-// failure every writer leaves the old file byte for byte and says why in German.
+// Nothing lost when a write fails: on a full disk, under an injected write
+// failure and when only the sync fails, every writer leaves the old file byte
+// for byte and says why in German.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Stoerungen.h"
@@ -19,7 +20,7 @@
 #include <optional>
 
 namespace {
-enum class Stoerung { VollerDatentraeger, Schreibgrenze };
+enum class Stoerung { VollerDatentraeger, Schreibgrenze, SyncFehler };
 
 struct Schreiber {
     const char* name;
@@ -98,6 +99,19 @@ QList<Schreiber> schreiber()
     return s;
 }
 
+const char* stoerungName(Stoerung st)
+{
+    switch (st) {
+    case Stoerung::VollerDatentraeger:
+        return "VollerDatentraeger";
+    case Stoerung::Schreibgrenze:
+        return "Schreibgrenze";
+    case Stoerung::SyncFehler:
+        break;
+    }
+    return "SyncFehler";
+}
+
 struct Fall {
     Schreiber s;
     Stoerung stoerung;
@@ -111,7 +125,7 @@ QList<Fall> faelle()
 {
     QList<Fall> f;
     for (const Schreiber& s : schreiber())
-        for (Stoerung st : {Stoerung::VollerDatentraeger, Stoerung::Schreibgrenze})
+        for (Stoerung st : {Stoerung::VollerDatentraeger, Stoerung::Schreibgrenze, Stoerung::SyncFehler})
             f << Fall{s, st};
     return f;
 }
@@ -156,6 +170,9 @@ TEST_P(Schreibfehler, OldFileStaysAndTheReasonIsGerman)
         std::optional<Schreibgrenze> grenze;
         if (fall.stoerung == Stoerung::Schreibgrenze)
             grenze.emplace(64);
+        std::optional<SyncFehler> sync;
+        if (fall.stoerung == Stoerung::SyncFehler)
+            sync.emplace();
         fall.s.schreiben(ordner);
     }
     EXPECT_EQ(pruefsumme(datei), vorher);
@@ -169,14 +186,13 @@ TEST_P(Schreibfehler, OldFileStaysAndTheReasonIsGerman)
     }
     EXPECT_TRUE(alles.contains("konnte nicht geschrieben werden")) << alles.toStdString();
     EXPECT_TRUE(alles.contains(fall.s.dateiname)) << alles.toStdString();
-    if (fall.stoerung == Stoerung::VollerDatentraeger) {
+    if (fall.stoerung != Stoerung::Schreibgrenze) {
         EXPECT_TRUE(alles.contains("Auf dem Datenträger ist kein Platz mehr frei.")) << alles.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schreiber, Schreibfehler, ::testing::ValuesIn(faelle()), [](const auto& info) {
-    return std::string(info.param.s.name) +
-           (info.param.stoerung == Stoerung::VollerDatentraeger ? "_VollerDatentraeger" : "_Schreibgrenze");
+    return std::string(info.param.s.name) + "_" + stoerungName(info.param.stoerung);
 });
 
 // The written file itself: a successful write replaces it whole, and a missing

@@ -1,5 +1,7 @@
 #include "support/Stoerungen.h"
 
+#include "shared/TextCodec.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -109,6 +112,24 @@ Schreibgrenze::~Schreibgrenze()
     alt.rlim_max = rlim_t(m_alt[1]);
     setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, m_altSignal);
+}
+
+namespace {
+int syncFehlschlag(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
+} // namespace
+
+SyncFehler::SyncFehler()
+{
+    TextCodec::setSync(syncFehlschlag);
+}
+
+SyncFehler::~SyncFehler()
+{
+    TextCodec::setSync(nullptr);
 }
 
 QString pruefsumme(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
-// Faults a school computer meets, for tests: a full disk and a failing write.
+// Faults a school computer meets, for tests: a full disk, a failing write and a
+// failing sync.
 //
 //   TEST(X, Y) {
 //       const KleinesTmpfs t = kleinesTmpfs(256);
@@ -36,6 +37,16 @@ public:
 private:
     unsigned long m_alt[2];
     void (*m_altSignal)(int);
+};
+
+// While it lives, the sync of every file write fails with a full disk after
+// the write and the flush went well, as on a network share.
+class SyncFehler {
+public:
+    SyncFehler();
+    ~SyncFehler();
+    SyncFehler(const SyncFehler&) = delete;
+    SyncFehler& operator=(const SyncFehler&) = delete;
 };
 
 // MD5 of a file's bytes in hex; "" when it cannot be read, "fehlt" when missing.
