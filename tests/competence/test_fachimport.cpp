@@ -21,6 +21,11 @@ protected:
         KalvTest::SetUp();
         ASSERT_TRUE(useClassDb(tmp.path()));
         ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
+        // The files go by the stored names: the pupils the tests list hold these.
+        for (const FachImport::Schueler& s :
+             {muster, FachImport::Schueler{5, "Becker", "Lea"}, FachImport::Schueler{6, "Demir", "Elif"}})
+            ASSERT_TRUE(db().exec("UPDATE Schueler SET Name = ?, Vorname = ? WHERE SchNummer = ?",
+                                  {s.name, s.vorname, s.nummer}));
         wurzel = tempPath("Kurse");
     }
     static Database& db() { return globalsModule::SekIDB; }
