@@ -20,9 +20,11 @@ struct Schueler {
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname);
 
 // Imports the files of the pupils, in their order, under the stage code and
-// grid kind; one transaction per pupil. An empty grid kind writes nothing and
-// says so; files that exist but cannot be read, and pupils whose names make no
-// file name, are skipped and named in one message each at the end; a database error stops the run with one message (the
-// pupils before stay stored). Returns the number of rows written.
+// grid kind; one transaction per pupil; the files go by the pupils' stored
+// names. An empty grid kind writes nothing and says so; files that exist but
+// cannot be read, and pupils whose names make no file name, are skipped and
+// named in one message each at the end; a database error stops the run with
+// one message (the pupils before stay stored). Returns the number of rows
+// written.
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl);
 } // namespace FachImport
