@@ -354,6 +354,8 @@ void Fehlzeite::Import_Action()
         Dialogs::message(e.ergebnis.grund());
     if (!e.unlesbar.isEmpty())
         Dialogs::message(FehlzeitenImport::unlesbarMeldung(e.unlesbar));
+    if (!e.abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(e.abgelehnt));
 }
 
 void Fehlzeite::PushButton1_Action()
@@ -380,6 +382,8 @@ void Fehlzeite::FehlzImp(const QString& wurzel)
         SchEintrag();
     if (!a.unlesbar.isEmpty())
         Dialogs::message(FehlzeitenImport::unlesbarMeldung(a.unlesbar));
+    if (!a.abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(a.abgelehnt));
 }
 
 QString Fehlzeite::infoText()

@@ -17,8 +17,16 @@ Fehlzeiten::Summen felder(const QString& zeile1)
 
 QString dateiname(const QString& name, const QString& vorname)
 {
-    return QStringLiteral("Vers ") + globalsModule::NameFuerSchDat(name, vorname);
+    return globalsModule::SchuelerDateiname(QStringLiteral("Vers "), name, vorname);
 }
+
+namespace {
+// The pupil as the run's message names him.
+QString anzeige(const QString& name, const QString& vorname)
+{
+    return globalsModule::namensFormen(name, vorname, {}).voll;
+}
+} // namespace
 
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
 {
@@ -32,8 +40,14 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
         }
         if (!rs->isEmpty()) {
             const auto r = rs->first();
-            const DateiFund fund = DateiverwaltungUa::PruefeFile(
-                ordner, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
+            const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
+            const QString datei = dateiname(name, vorname);
+            if (datei.isEmpty()) {
+                e.abgelehnt << anzeige(name, vorname);
+                e.zeilen << zeile;
+                continue;
+            }
+            const DateiFund fund = DateiverwaltungUa::PruefeFile(ordner, datei);
             QString zeile1;
             const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
             if (gelesen.erledigt())
@@ -76,8 +90,13 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         }
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
-            const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(
-                nativ, dateiname(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))));
+            const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
+            const QString datei = dateiname(name, vorname);
+            if (datei.isEmpty()) {
+                a.abgelehnt << anzeige(name, vorname) + QStringLiteral(" (") + klasse + QLatin1Char(')');
+                continue;
+            }
+            const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(nativ, datei);
             QString zeile1;
             const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
             if (gelesen.fehlgeschlagen())

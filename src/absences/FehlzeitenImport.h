@@ -17,7 +17,7 @@ namespace FehlzeitenImport {
 // of fields is fine.
 Fehlzeiten::Summen felder(const QString& zeile1);
 // The file name of a pupil: "Vers " + surname and first name without blanks
-// and full stops + ".txt".
+// and full stops + ".txt"; "" when the stored names would leave the folder.
 QString dateiname(const QString& name, const QString& vorname);
 
 // One class from one folder into the list.
@@ -25,8 +25,9 @@ struct EinKlasse {
     // Per listed pupil, in list order: the four fields of the pupil's file, or
     // nothing (no file, an empty file, an unreadable one).
     QList<std::optional<Fehlzeiten::Summen>> zeilen;
-    QStringList unlesbar; // why each file that could not be read was skipped
-    Ergebnis ergebnis;    // Fehler when a pupil's select failed
+    QStringList unlesbar;  // why each file that could not be read was skipped
+    QStringList abgelehnt; // pupils whose names make no file name (their row stays empty)
+    Ergebnis ergebnis;     // Fehler when a pupil's select failed
 };
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu);
 
@@ -37,10 +38,11 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
 // skipped, otherwise all four totals are written (empty = 0). Missing folders
 // and files are skipped silently.
 struct AlleKlassen {
-    Ergebnis ergebnis;    // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled back
-    int klassen = 0;      // class folders found
-    int schueler = 0;     // pupils written
-    QStringList unlesbar; // why each file that could not be read was skipped
+    Ergebnis ergebnis;     // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled back
+    int klassen = 0;       // class folders found
+    int schueler = 0;      // pupils written
+    QStringList unlesbar;  // why each file that could not be read was skipped
+    QStringList abgelehnt; // pupils whose names make no file name, with their class
 };
 AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe);
 

@@ -2,6 +2,7 @@
 
 #include "competence/KompetenzImport.h"
 #include "shared/Dialogs.h"
+#include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ namespace FachImport {
 
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname)
 {
-    return QStringLiteral("Komp") + kompArt + QLatin1Char(' ') + globalsModule::NameFuerSchDat(name, vorname);
+    return globalsModule::SchuelerDateiname(QStringLiteral("Komp") + kompArt + QLatin1Char(' '), name, vorname);
 }
 
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl)
@@ -26,13 +27,25 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     int zeilen = 0;
     int fertig = 0;
     QStringList unlesbar;
-    auto unlesbarMelden = [&unlesbar] {
+    QStringList abgelehnt;
+    auto amEndeMelden = [&unlesbar, &abgelehnt] {
         if (!unlesbar.isEmpty())
             Dialogs::message(
                 QStringLiteral("Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:"),
                 unlesbar.join(QLatin1Char('\n')));
+        if (!abgelehnt.isEmpty())
+            Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     };
     for (const Schueler& s : auswahl) {
+        // The file is named after the stored names, not the list's short form.
+        const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer);
+        const QString datei = namen ? dateiName(kompArt, namen->name, namen->vorname) : QString();
+        if (datei.isEmpty()) {
+            if (namen)
+                abgelehnt << s.vorname + QLatin1Char(' ') + s.name;
+            ++fertig;
+            continue;
+        }
         const QString ordner = Dialogs::service().chooseFolder(
             QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
         if (ordner.isEmpty()) {
@@ -41,7 +54,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         }
         // Only the course folders count here; a file in the common folder
         // itself is no course's.
-        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, dateiName(kompArt, s.name, s.vorname));
+        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
         unlesbar << f.unlesbar;
         if (!f.kurse.isEmpty()) {
             Transaction t(db, Transaction::Meldung::Still);
@@ -50,7 +63,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
                 // The run stops here: one message, the pupils before stay stored.
                 KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), s.vorname + QLatin1Char(' ') + s.name,
                                                {});
-                unlesbarMelden();
+                amEndeMelden();
                 return zeilen;
             }
             zeilen += int(f.kurse.size());
@@ -58,7 +71,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         ++fertig;
         QCoreApplication::processEvents();
     }
-    unlesbarMelden();
+    amEndeMelden();
     return zeilen;
 }
 } // namespace FachImport

@@ -11,17 +11,20 @@
 namespace FachImport {
 struct Schueler {
     int nummer = 0;
-    QString name; // surname as the pupil list shows it
+    QString name; // surname as the pupil list shows it (for messages; files go by the stored row)
     QString vorname;
 };
 
-// The course file of a pupil for a grid kind ("KompzIVK MusterEvaMaria.txt").
+// The course file of a pupil for a grid kind ("KompzIVK MusterEvaMaria.txt")
+// from the stored names; "" when they would leave the folder.
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname);
 
 // Imports the files of the pupils, in their order, under the stage code and
-// grid kind; one transaction per pupil. An empty grid kind writes nothing and
-// says so; files that exist but cannot be read are skipped and named in one
-// message at the end; a database error stops the run with one message (the
-// pupils before stay stored). Returns the number of rows written.
+// grid kind; one transaction per pupil; the files go by the pupils' stored
+// names. An empty grid kind writes nothing and says so; files that exist but
+// cannot be read, and pupils whose names make no file name, are skipped and
+// named in one message each at the end; a database error stops the run with
+// one message (the pupils before stay stored). Returns the number of rows
+// written.
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl);
 } // namespace FachImport

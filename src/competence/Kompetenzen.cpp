@@ -744,6 +744,7 @@ int ausgewaehlte(const QTreeWidget* list)
 void Kompetenzen::Import_Action()
 {
     QStringList ohneDaten;
+    QStringList abgelehnt;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
     int fertig = 0;
     // The stage's rows are read once for the whole run.
@@ -754,7 +755,20 @@ void Kompetenzen::Import_Action()
         if (!it->isSelected())
             continue;
         const int nummer = it->text(0).toInt();
-        const QString datei = QStringLiteral("KompFueb ") + globalsModule::NameFuerSchDat(it->text(1), it->text(2));
+        // The list shows "v.Bülow": the file is named after the stored "von Bülow".
+        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nummer);
+        if (!namen) {
+            ohneDaten << anzeigeName(it);
+            ++fertig;
+            continue;
+        }
+        const QString datei =
+            globalsModule::SchuelerDateiname(QStringLiteral("KompFueb "), namen->name, namen->vorname);
+        if (datei.isEmpty()) {
+            abgelehnt << anzeigeName(it);
+            ++fertig;
+            continue;
+        }
         const QString ordner = Dialogs::service().chooseFolder(
             QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
         if (ordner.isEmpty())
@@ -772,6 +786,8 @@ void Kompetenzen::Import_Action()
     }
     ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; "
                                               "ihre gespeicherten Einschätzungen bleiben unverändert:"));
+    if (!abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
 }
 
 void Kompetenzen::MittelwDaten_Action()

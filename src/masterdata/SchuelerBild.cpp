@@ -4,6 +4,7 @@
 #include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,14 +47,14 @@ QImage ausDatei(const QString& pfad)
 
 QString dateiName(const QString& name, const QString& vorname)
 {
-    QString n = name + vorname.left(2);
-    n.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return n + QStringLiteral(".jpg");
+    const QString n = name + vorname.left(2) + QStringLiteral(".jpg");
+    return globalsModule::DateinameImOrdner(n) ? n : QString();
 }
 
 QString pfad(const QString& name, const QString& vorname)
 {
-    return QDir(ProgramFolder::child(kOrdner)).filePath(dateiName(name, vorname));
+    const QString n = dateiName(name, vorname);
+    return n.isEmpty() ? QString() : QDir(ProgramFolder::child(kOrdner)).filePath(n);
 }
 
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname)
@@ -63,6 +64,8 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
     if (name.trimmed().isEmpty())
         return Ergebnis::fehler(
             QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
+    if (dateiName(name, vorname).isEmpty())
+        return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(name, vorname));
     // JPEG has no transparency: the thumbnail's empty corners become white.
     QImage flach(bild.size(), QImage::Format_RGB32);
     flach.fill(Qt::white);

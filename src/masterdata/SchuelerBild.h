@@ -15,14 +15,15 @@ bool nimmtDatei(const QString& pfad);
 // The thumbnail of a picture file; a null image when it cannot be read (PICT).
 QImage ausDatei(const QString& pfad);
 
-// Surname + the first two characters of the first name + ".jpg", a "/" in
-// either replaced by "-" so the file stays in "Bilder".
+// Surname + the first two characters of the first name + ".jpg"; "" when
+// that name would leave "Bilder" (globalsModule::DateinameImOrdner).
 QString dateiName(const QString& name, const QString& vorname);
-// The path the picture is saved under.
+// The path the picture is saved under; "" for such a name.
 QString pfad(const QString& name, const QString& vorname);
 
 // Writes the thumbnail as JPEG, replacing an earlier file only when the new
-// one is whole. An empty well: NichtsGefunden; an empty surname and a failed
-// write fail with the reason, and nothing is written.
+// one is whole. An empty well: NichtsGefunden; an empty surname, a name that
+// makes no file name (the message names the pupil) and a failed write fail
+// with the reason, and nothing is written.
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname);
 } // namespace SchuelerBild

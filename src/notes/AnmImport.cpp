@@ -83,8 +83,14 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         for (int s = 0; s < schueler->size(); ++s) {
             QCoreApplication::processEvents();
             const auto r = schueler->row(s);
-            const QString dateiname =
-                globalsModule::NameFuerSchDat(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")));
+            const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
+            const QString dateiname = globalsModule::SchuelerDateiname({}, name, vorname);
+            if (dateiname.isEmpty()) {
+                const QString wer = globalsModule::namensFormen(name, vorname, {}).voll;
+                if (!e.abgelehnt.contains(wer)) // once, not once per course
+                    e.abgelehnt << wer;
+                continue;
+            }
             const QString plain = QStringLiteral("Anm") + fach + QLatin1Char(' ') + dateiname;
             const QString bin = plain.left(plain.size() - 4) + QStringLiteral(".bin");
             DateiFund datei = DateiverwaltungUa::PruefeFile(ordner, plain);
@@ -157,6 +163,8 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
             teile << QStringLiteral("Diese Dateien konnten nicht gelesen oder entschlüsselt werden und wurden "
                                     "übersprungen:\n") +
                          e.uebersprungen.join(QLatin1Char('\n'));
+        if (!e.abgelehnt.isEmpty())
+            teile << globalsModule::DateinamenAbgelehnt(e.abgelehnt);
         if (!teile.isEmpty())
             Dialogs::message(teile.join(QStringLiteral("\n\n")));
         if (bilanz)

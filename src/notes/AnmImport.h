@@ -26,6 +26,7 @@ public:
     struct Bilanz {
         int eintraege = 0;         // entries appended
         QStringList uebersprungen; // import files that could not be read or deciphered
+        QStringList abgelehnt;     // pupils whose names make no file name: passed over
         // Fehler when a class notes file could not be read or written: the run
         // stopped there, the files rewritten before stay rewritten.
         Ergebnis fehler;

@@ -23,15 +23,9 @@ namespace Anmerkungen {
 namespace intern {
 const QString kKeinOrdner = QStringLiteral("Anmerkungsordner existiert nicht");
 
-// A pupil file name that stays inside the folder.
-bool sichererName(const QString& dateiname)
-{
-    return !dateiname.isEmpty() && !dateiname.contains(QLatin1Char('/')) && dateiname != QLatin1String(".") &&
-           dateiname != QLatin1String("..") && !dateiname.contains(QChar(0));
-}
-
 struct SchuelerDaten {
-    QString dateiname, klasse;
+    QString name, vorname, klasse;
+    QString dateiname; // "" when the name would leave the folder
 };
 
 std::optional<SchuelerDaten> schueler(int schNummer)
@@ -41,9 +35,10 @@ std::optional<SchuelerDaten> schueler(int schNummer)
     if (!rs || rs->isEmpty())
         return std::nullopt;
     const auto r = rs->first();
-    return SchuelerDaten{
-        globalsModule::NameFuerSchDat(r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))),
-        r.text(QStringLiteral("Klasse"))};
+    SchuelerDaten s{
+        r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}};
+    s.dateiname = globalsModule::SchuelerDateiname({}, s.name, s.vorname);
+    return s;
 }
 } // namespace intern
 using namespace intern;
@@ -79,6 +74,18 @@ QList<Zeile> schuelerListe()
     for (int i : ordnung)
         sortiert << zeilen[i];
     return sortiert;
+}
+
+Ergebnis dateiname(int schNummer, QString& name)
+{
+    name.clear();
+    const auto s = schueler(schNummer);
+    if (!s)
+        return Ergebnis::NichtsGefunden;
+    if (s->dateiname.isEmpty())
+        return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(s->name, s->vorname));
+    name = s->dateiname;
+    return Ergebnis::Erledigt;
 }
 
 QString standardordner()
@@ -152,7 +159,7 @@ bool standardordnerSetzen()
 
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse)
 {
-    if (ordner.isEmpty() || !sichererName(dateiname))
+    if (ordner.isEmpty() || !globalsModule::DateinameImOrdner(dateiname))
         return {};
     const QDir d(ordner);
     const QString stufe = globalsModule::stufe;
@@ -213,7 +220,7 @@ Ergebnis schreibe(const QString& dateiname, const QString& text)
 {
     if (!ordnerDa())
         return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
-    if (!sichererName(dateiname))
+    if (!globalsModule::DateinameImOrdner(dateiname))
         return Ergebnis::fehler(QStringLiteral("Der Dateiname \"") + dateiname +
                                 QStringLiteral("\" ist für eine Anmerkungsdatei nicht zulässig."));
     return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname), text, TextEncoding::Utf8);
@@ -234,8 +241,11 @@ int loesche(const QList<int>& nummern)
     }
     int geloescht = 0;
     QStringList fehler;
+    QStringList abgelehnt;
     for (int nr : nummern) {
-        if (const auto s = schueler(nr)) {
+        if (const auto s = schueler(nr); s && s->dateiname.isEmpty()) {
+            abgelehnt << globalsModule::namensFormen(s->name, s->vorname, {}).voll;
+        } else if (s) {
             const DateiFund f = finde(DateiverwaltungUa::AnmOrdner, s->dateiname, s->klasse);
             if (!f.isNull()) {
                 if (std::remove(f.nativ.constData()) == 0)
@@ -249,6 +259,8 @@ int loesche(const QList<int>& nummern)
     if (!fehler.isEmpty())
         Dialogs::message(QStringLiteral("Diese Dateien konnten nicht gelöscht werden:"),
                          fehler.join(QLatin1Char('\n')));
+    if (!abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     return geloescht;
 }
 

@@ -29,6 +29,11 @@ QString sortierSchluessel(const QString& name, const QString& vorname);
 // compared ignoring case; equal keys keep the query's order by surname).
 QList<Zeile> schuelerListe();
 
+// The pupil's notes file name, from the stored row (never from a list's
+// cells): NichtsGefunden without a row, Fehler naming the pupil when the name
+// would leave the folder (name is "" then).
+Ergebnis dateiname(int schNummer, QString& name);
+
 // "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
 QString standardordner();
 // The class notes folder is set and exists.
@@ -75,7 +80,8 @@ Ergebnis speichere(const QString& dateiname, const QString& editorText);
 
 // Deletes each pupil's file at the first of the three places that holds it.
 // Without a class notes folder it says so and deletes nothing. Returns the
-// number of files deleted; names files it could not delete in one message.
+// number of files deleted; names files it could not delete in one message,
+// and pupils whose names make no file name in another.
 int loesche(const QList<int>& nummern);
 
 // Text to append from a chosen file: ".txt" (any case) read in the popup's
@@ -87,7 +93,8 @@ bool anhangLesen(const QString& pfad, const QString& popupText, QString& text);
 
 namespace DateiverwaltungUa {
 // The pupil's class notes text in the encoding of the code ("Win", "mac",
-// anything else UTF-8); "" when there is no file. Says "Anmerkungsordner
-// existiert nicht" without a class notes folder.
+// anything else UTF-8); "" when there is no file or the pupil's name makes
+// no file name. Says "Anmerkungsordner existiert nicht" without a class notes
+// folder.
 QString AnmerkungLesen(int schNummer, const QString& code);
 } // namespace DateiverwaltungUa

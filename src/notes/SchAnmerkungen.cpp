@@ -323,8 +323,13 @@ void SchAnmerkungen::zeigeSchueler(int row)
     globalsModule::SchNumber = nr;
     m_EditField1->setPlainText(DateiverwaltungUa::AnmerkungLesen(nr, code()));
     m_Name->setText(globalsModule::Schuelername2(nr));
-    m_zustand.geladen(nr, globalsModule::NameFuerSchDat(it->text(1), it->text(2)));
-    m_EditField1->setReadOnly(false);
+    QString datei;
+    const Ergebnis r = Anmerkungen::dateiname(nr, datei);
+    m_zustand.geladen(nr, datei);
+    // A pupil without a file name of his own gets nothing to type: it could not be saved.
+    m_EditField1->setReadOnly(datei.isEmpty());
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
 }
 
 void SchAnmerkungen::neuLaden()

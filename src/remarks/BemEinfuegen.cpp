@@ -50,7 +50,7 @@ enum class Leer { Text, Null };
 // it. A pupil without a row starts from the sections loading shows (the legacy
 // remark file); the new row holds those, else "" or NULL in the other sections.
 // True when something was written.
-bool setze(Transaction& t, int n, const QString& stufe, int feld, const Neu& neu, Leer leer)
+bool setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int feld, const Neu& neu, Leer leer)
 {
     auto rs = t.query(kZeile, {stufe, n});
     if (!t.ok())
@@ -60,7 +60,9 @@ bool setze(Transaction& t, int n, const QString& stufe, int feld, const Neu& neu
         const auto wert = neu(r.text(QLatin1String(kSpalte[feld])));
         return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()});
     }
-    const auto bisher = BemDaten::ladeSchueler(n, stufe);
+    // A name that makes no file name has no legacy file: the run does not stop to say so for each pupil.
+    const bool dateiMoeglich = !globalsModule::SchuelerDateiname({}, nm.name, nm.vorname).isEmpty();
+    const auto bisher = dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : std::nullopt;
     const auto wert = neu(bisher ? (*bisher)[feld] : QString());
     if (!wert)
         return false;
@@ -130,6 +132,11 @@ QString Lauf::meldung() const
         text += QStringLiteral("Diese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
                 unlesbar.join(QLatin1Char('\n'));
     }
+    if (!abgelehnt.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += globalsModule::DateinamenAbgelehnt(abgelehnt);
+    }
     return text;
 }
 
@@ -146,8 +153,12 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             }
             continue;
         }
-        const DateiFund datei =
-            DateiverwaltungUa::PruefeFile(ordner, praefix(kurs) + globalsModule::NameFuerSchDat(nm->name, nm->vorname));
+        const QString dateiname = globalsModule::SchuelerDateiname(praefix(kurs), nm->name, nm->vorname);
+        if (dateiname.isEmpty()) {
+            lauf.abgelehnt << globalsModule::namensFormen(nm->name, nm->vorname, {}).voll;
+            continue;
+        }
+        const DateiFund datei = DateiverwaltungUa::PruefeFile(ordner, dateiname);
         if (!datei.exists())
             continue;
         QFile f;
@@ -160,7 +171,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         if (text.trimmed().isEmpty())
             continue;
         const bool geschrieben = setze(
-            t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+            t, n, *nm, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
         lauf.ergebnis = t.abschliessen();
         if (lauf.ergebnis.fehlgeschlagen())
             break;
@@ -212,7 +223,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
         }
         const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
         const bool geschrieben = setze(
-            t, n, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+            t, n, *nm, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
         lauf.ergebnis = t.abschliessen();
         if (lauf.ergebnis.fehlgeschlagen())
             break;
@@ -249,7 +260,7 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
                 return std::nullopt;
             return alt + QLatin1Char('\n') + text;
         };
-        if (setze(t, n, stufe, feld, neu, Leer::Null))
+        if (setze(t, n, *nm, stufe, feld, neu, Leer::Null))
             ++geschrieben;
         if (!t.ok())
             break;

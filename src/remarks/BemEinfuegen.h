@@ -14,9 +14,10 @@ namespace BemEinfuegen {
 
 // What a run did. A database error ends a run; it shows no message itself.
 struct Lauf {
-    int geschrieben = 0;  // pupils whose section changed (and stay so)
-    Ergebnis ergebnis;    // Fehler: the database error that ended the run
-    QStringList unlesbar; // names of files that exist but could not be read
+    int geschrieben = 0;   // pupils whose section changed (and stay so)
+    Ergebnis ergebnis;     // Fehler: the database error that ended the run
+    QStringList unlesbar;  // names of files that exist but could not be read
+    QStringList abgelehnt; // pupils passed over: their names make no file name
     // The one message the run leaves for the teacher; "" when all went well.
     QString meldung() const;
 };
@@ -33,7 +34,8 @@ QString ordnerTitel(Kurs k);
 // The text, untrimmed, is appended to section 1 after a line end (or stands
 // alone in an empty section). One transaction per pupil: the pupils before a
 // database error keep their text, the run ends there. An unreadable file is
-// passed over and named in the run's message.
+// passed over and named in the run's message, and so is a pupil whose name
+// makes no file name (globalsModule::DateinameImOrdner).
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
 
 // A text file for insertion, in the encoding of the "Codierung" popup text.

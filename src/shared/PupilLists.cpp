@@ -51,6 +51,14 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern)
     return zeilen;
 }
 
+std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer)
+{
+    auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {nummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return SchuelerZeile{nummer, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+}
+
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers)
 {
     keys.clear();

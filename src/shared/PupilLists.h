@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The shared pupil lists: the class's pupils in German order.
 namespace MenueListboxPopup {
 // One row of a pupil list: number, surname part of the full form, first name.
@@ -19,6 +21,10 @@ struct SchuelerZeile {
 SchuelerZeile zerlegeVollform(int nummer, const QString& vollform);
 // The rows for pupil numbers already in sorted order (one name query each).
 QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern);
+// The pupil's surname and first name as stored in table Schueler of db
+// ("von der Heide", not the list's "v.d.Heide"): per-pupil file names are made
+// of these. nullopt without a row (or when the query fails).
+std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer);
 
 // Empties both arrays, fills them from the rows' SchNummer and sorts them.
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);

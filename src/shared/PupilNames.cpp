@@ -63,6 +63,40 @@ QString NameFuerSchDat(const QString& name, const QString& vorname)
     return s + QStringLiteral(".txt");
 }
 
+bool DateinameImOrdner(const QString& dateiname)
+{
+    return !dateiname.isEmpty() && !dateiname.contains(QLatin1Char('/')) && !dateiname.contains(QLatin1Char('\\')) &&
+           dateiname != QLatin1String(".") && dateiname != QLatin1String("..") && !dateiname.contains(QChar(0));
+}
+
+QString SchuelerDateiname(const QString& praefix, const QString& name, const QString& vorname)
+{
+    const QString d = praefix + NameFuerSchDat(name, vorname);
+    return DateinameImOrdner(d) ? d : QString();
+}
+
+namespace {
+const QString kGrund = QStringLiteral("Zeichen wie „/“ und „\\“ würden aus dem Ordner der Dateien hinausführen");
+}
+
+QString DateinameAbgelehnt(const QString& name, const QString& vorname)
+{
+    return QStringLiteral("Aus dem Namen „%1“ entsteht kein zulässiger Dateiname: %2. Für diesen Schüler wird "
+                          "keine Datei gelesen oder geschrieben; bitte berichtigen Sie den Namen in den "
+                          "Schülerdaten.")
+        .arg(namensFormen(name, vorname, {}).voll, kGrund);
+}
+
+QString DateinamenAbgelehnt(const QStringList& schueler)
+{
+    if (schueler.isEmpty())
+        return {};
+    return QStringLiteral("Aus den Namen dieser Schüler entsteht kein zulässiger Dateiname (%1); sie wurden "
+                          "übergangen:\n\n")
+               .arg(kGrund) +
+           schueler.join(QLatin1Char('\n'));
+}
+
 bool Inklusionsschueler(int n)
 {
     auto rs = SekIDB.query(QStringLiteral("SELECT rowid, Status FROM Schueler WHERE SchNummer = ?"), {n});

@@ -137,12 +137,14 @@ void LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const
     const QDir sub(b.filePath(QStringLiteral("Bem ") + sch->klasse + QLatin1Char('-') + stufe.right(1)));
     const QString lang = NameFuerSchDat(sch->name, sch->vorname);
     const QString kurz = NameFuerSchDat(sch->name, sch->vorname.left(3));
+    const QString mitStufe = sch->name + sch->vorname.left(3) + stufe + QStringLiteral(".txt");
+    for (const QString& name : {lang, kurz, mitStufe})
+        if (!DateinameImOrdner(name)) {
+            Dialogs::message(DateinameAbgelehnt(sch->name, sch->vorname));
+            return;
+        }
     const QString kandidaten[] = {
-        b.filePath(lang),
-        sub.filePath(lang),
-        sub.filePath(sch->name + sch->vorname.left(3) + stufe + QStringLiteral(".txt")),
-        b.filePath(kurz),
-        sub.filePath(kurz),
+        b.filePath(lang), sub.filePath(lang), sub.filePath(mitStufe), b.filePath(kurz), sub.filePath(kurz),
     };
     for (const QString& k : kandidaten) {
         datei = k;
@@ -160,6 +162,7 @@ QString SucheBemOrdnerSch(int schNummer, const QString& folder)
     const auto sch = schuelerZeile(schNummer);
     if (!sch)
         return {};
-    return QDir(folder).filePath(NameFuerSchDat(sch->name, sch->vorname));
+    const QString name = SchuelerDateiname({}, sch->name, sch->vorname);
+    return name.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 } // namespace globalsModule

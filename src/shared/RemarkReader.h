@@ -19,11 +19,14 @@ bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3
 // Finds the pupil's remark file in globalsModule::BemOrdner by the five name
 // rules and reads it. s1..s3 are written only when a file was read; gefunden
 // tells whether one was; datei is the last file looked for. A pupil number
-// without a row in "Schueler" leaves every output but gefunden untouched.
+// without a row in "Schueler" leaves every output but gefunden untouched; so
+// does a name that would leave the folder (DateinameImOrdner), after a message
+// naming the pupil.
 void LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
                      QString& datei, const QString& stufe);
 
 // The pupil's file name inside a folder (the file need not exist); the folder
-// itself when it is "" or missing; "" when the pupil has no row.
+// itself when it is "" or missing; "" when the pupil has no row or a name
+// that would leave the folder.
 QString SucheBemOrdnerSch(int schNummer, const QString& folder);
 } // namespace globalsModule

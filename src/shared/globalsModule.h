@@ -69,7 +69,23 @@ QString SchuelerName(int schNummer);
 QString Schuelername2(int schNummer);
 QString SchuelerName3(int schNummer);
 QString SchuelerName4(int schNummer);
+// Surname and first name as stored, without blanks and dots, + ".txt": the
+// name every exchanged per-pupil file is found by, behind a prefix of its kind.
 QString NameFuerSchDat(const QString& name, const QString& vorname);
+// The one rule for every per-pupil file (remarks, course files, absence and
+// notes files, pictures): its name must stay inside the folder it is looked
+// for in, so it is a single name without "/" or "\\", not "." or "..", and
+// without a NUL character. A stored name like "../../x" would otherwise reach
+// files elsewhere on the disk.
+bool DateinameImOrdner(const QString& dateiname);
+// praefix + NameFuerSchDat of the stored name and first name; "" when that
+// name breaks the rule above (then nothing may be read or written for him).
+QString SchuelerDateiname(const QString& praefix, const QString& name, const QString& vorname);
+// The message that refuses a pupil's file, naming the pupil (stored names).
+QString DateinameAbgelehnt(const QString& name, const QString& vorname);
+// The same for a run over many pupils: one message naming every pupil it
+// passed over for this reason (as the run shows pupils); "" when none.
+QString DateinamenAbgelehnt(const QStringList& schueler);
 bool Inklusionsschueler(int schNummer);
 QString lehrername(const QString& kuerzel);
 QString Fachname(const QString& kuerzel);

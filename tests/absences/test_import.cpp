@@ -1,6 +1,7 @@
 // The absence files: one class into the list, all classes into FehlzSch.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "absences/FehlzeitenImport.h"
 #include "shared/TextCodec.h"
@@ -139,6 +140,39 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     ASSERT_EQ(a.unlesbar.size(), 1);
     EXPECT_TRUE(a.unlesbar[0].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[0].toStdString();
     EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+TEST_F(ImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamed)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    const QString w = tempPath("Zeugnisse");
+    const QString k = w + "/Vers 7a-1";
+    QList<int> nummern;
+    for (const NamensFall& f : namensFaelle()) {
+        nummern << f.nummer;
+        if (f.abgelehnt())
+            koeder(k + "/Vers " + globalsModule::NameFuerSchDat(f.name, f.vorname)); // "Vers /geheim/xEva.txt"
+        else
+            datei(k, "Vers " + f.datei, "x;y;" + QByteArray::number(f.nummer) + ";0;1;0");
+    }
+    const EinKlasse e = einKlasse(db(), k, nummern);
+    ASSERT_EQ(e.zeilen.size(), nummern.size());
+    for (int i = 0; i < nummern.size(); ++i) {
+        if (namensFaelle()[i].abgelehnt())
+            EXPECT_FALSE(e.zeilen[i]);
+        else
+            EXPECT_EQ(e.zeilen[i], (Summen{QString::number(nummern[i]), "0", "1", "0"}));
+    }
+    EXPECT_EQ(e.abgelehnt, QStringList{"../../../geheim/x, Eva"});
+    EXPECT_TRUE(e.unlesbar.isEmpty());
+
+    const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(a.schueler, 4);
+    for (const NamensFall& f : namensFaelle())
+        EXPECT_TRUE(summen(f.nummer).startsWith(f.abgelehnt() ? "keine" : QString::number(f.nummer) + "/0/1/0"))
+            << f.name.toStdString();
+    EXPECT_EQ(a.abgelehnt, QStringList{"../../../geheim/x, Eva (7a)"});
 }
 
 TEST_F(ImportTest, AllClassesRollBackAtTheFirstFailure)

@@ -2,6 +2,7 @@
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
 
 #include "competence/KompetenzZeilen.h"
@@ -12,6 +13,7 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "ui/ListControls.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
@@ -184,6 +186,48 @@ TEST_F(KompDruckTest, ImportAsksPerPupilAndNamesThoseWithoutFiles)
     EXPECT_TRUE(m.explanation.contains("Marie Zimmermann"));
     EXPECT_FALSE(m.explanation.contains("Elif Demir"));
     EXPECT_FALSE(m.explanation.contains("Lea Becker"));
+}
+
+TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    int anzahl = 0;
+    MenueListboxPopup::ListFuellSch(w->SchuelerList(), anzahl); // the list shows "v.Bülow"
+    const QString wurzel = tempPath("Kurse");
+    QList<int> nummern;
+    for (const NamensFall& f : namensFaelle()) {
+        nummern << f.nummer;
+        const QString datei =
+            "KompFueb " + (f.abgelehnt() ? globalsModule::NameFuerSchDat(f.name, f.vorname) : f.datei);
+        const QString pfad = koeder(wurzel + "/Kurs Deu/" + datei);
+        if (f.abgelehnt())
+            continue; // the bait: "Kurs Deu/KompFueb /geheim/xEva.txt"
+        QFile d(pfad);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(QByteArray::number(f.nummer % 5 + 1) + "00000000;;;\n");
+    }
+    waehle(nummern);
+    dialogs.answer(wurzel).answer(wurzel).answer(wurzel).answer(wurzel);
+    w->Import_Action();
+    int ordnerDialoge = 0;
+    for (const AskedDialog& a : dialogs.log)
+        ordnerDialoge += a.kind == QLatin1String("folder");
+    EXPECT_EQ(ordnerDialoge, 4); // none for the refused pupil
+    for (const NamensFall& f : namensFaelle()) {
+        if (f.abgelehnt()) {
+            for (const char* tabelle : {"Kompetenzen", "KompetenzenFach"}) {
+                const auto rs = db().query(
+                    QStringLiteral("SELECT rowid FROM %1 WHERE SchNummer = ?").arg(QLatin1String(tabelle)), {f.nummer});
+                EXPECT_TRUE(rs && rs->isEmpty()) << tabelle << ": the bait is not read";
+            }
+        } else {
+            const auto zeile = KompetenzZeilen::lesen(db(), f.nummer, globalsModule::stufe, "Fueb");
+            EXPECT_TRUE(zeile && zeile->komp[0].startsWith(QString::number(f.nummer % 5 + 1))) << f.datei.toStdString();
+        }
+    }
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"}));
+    EXPECT_FALSE(dialogs.asked("keine Kompetenzdateien"));
 }
 
 TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)

@@ -1,9 +1,11 @@
 // The per-subject window's import of the course teachers' competence files.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "competence/FachImport.h"
 #include "competence/KompetenzImport.h"
+#include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -21,6 +23,11 @@ protected:
         KalvTest::SetUp();
         ASSERT_TRUE(useClassDb(tmp.path()));
         ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
+        // The files go by the stored names: the pupils the tests list hold these.
+        for (const FachImport::Schueler& s :
+             {muster, FachImport::Schueler{5, "Becker", "Lea"}, FachImport::Schueler{6, "Demir", "Elif"}})
+            ASSERT_TRUE(db().exec("UPDATE Schueler SET Name = ?, Vorname = ? WHERE SchNummer = ?",
+                                  {s.name, s.vorname, s.nummer}));
         wurzel = tempPath("Kurse");
     }
     static Database& db() { return globalsModule::SekIDB; }
@@ -148,6 +155,29 @@ TEST_F(FachImportTest, NoGridKindOrNoPupilWritesNothing)
     EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "zIVK", {}), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_TRUE(zeilen(2).isEmpty());
+}
+
+TEST_F(FachImportTest, EachPupilByTheStoredNameAndAPathIsRefused)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    QList<FachImport::Schueler> auswahl;
+    for (const NamensFall& f : namensFaelle()) {
+        // As the window's list shows them: "v.Bülow".
+        const auto zeile = MenueListboxPopup::zerlegeVollform(f.nummer, f.anzeige());
+        auswahl << FachImport::Schueler{f.nummer, zeile.name, zeile.vorname};
+        if (f.abgelehnt())
+            koeder(wurzel + "/Kurs Deu/KompzIVK " + globalsModule::NameFuerSchDat(f.name, f.vorname));
+        else
+            datei("Kurs Deu/KompzIVK " + f.datei, "1;2;3;4\n");
+    }
+    dialogs.answer(wurzel).answer(wurzel).answer(wurzel).answer(wurzel);
+    EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "zIVK", auswahl), 4);
+    EXPECT_EQ(ordnerDialoge(), 4); // none for the refused pupil
+    for (const NamensFall& f : namensFaelle())
+        EXPECT_EQ(zeilen(f.nummer),
+                  f.abgelehnt() ? QStringList{} : QStringList{globalsModule::stufe + "/zIVK/Deu=1|2|3|4"})
+            << f.name.toStdString();
+    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"}));
 }
 
 TEST_F(FachImportTest, BothImportsWriteTheSameCrossSubjectRows)

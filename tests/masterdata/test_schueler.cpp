@@ -3,6 +3,7 @@
 #include "masterdata/SchuelerTabelle.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
 #include "shared/Database.h"
@@ -243,11 +244,23 @@ TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
 
 TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 {
-    EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("../A/b"), QStringLiteral("J/o")), QStringLiteral("..-A-bJ-.jpg"));
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
+    EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L/x")), QString());
     const QImage daumen = SchuelerBild::ausDatei(bildDatei(40, 30, "png", QStringLiteral("a.png")));
-    ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("../Weg"), QString()).erledigt());
-    EXPECT_TRUE(QFileInfo::exists(QDir(bilder()).filePath(QStringLiteral("..-Weg.jpg"))));
+    QStringList gespeichert;
+    for (const NamensFall& f : namensFaelle()) {
+        const Ergebnis r = SchuelerBild::speichere(daumen, f.name, f.vorname);
+        if (f.abgelehnt()) {
+            EXPECT_EQ(r.grund(), globalsModule::DateinameAbgelehnt(f.name, f.vorname));
+            EXPECT_EQ(SchuelerBild::pfad(f.name, f.vorname), QString());
+        } else {
+            EXPECT_TRUE(r.erledigt()) << r.grund().toStdString();
+            gespeichert << f.name + f.vorname.left(2) + ".jpg"; // as the fields hold them
+        }
+    }
+    gespeichert.sort();
+    EXPECT_EQ(dateienUnter(bilder()), gespeichert);
+    EXPECT_EQ(dateienUnter(tmp.path()).filter(".jpg").size(), gespeichert.size()); // none elsewhere
 
     // "Bilder" is a file: the folder cannot be made.
     QDir(bilder()).removeRecursively();

@@ -3,6 +3,7 @@
 #include "notes/AnmerkungDatei.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
@@ -173,6 +174,32 @@ TEST_F(AnmDateiTest, DeletesTheFoundFileOfEachPupilOnly)
     EXPECT_EQ(Anmerkungen::loesche({3}), 0);
     EXPECT_TRUE(QFile::exists(imOrdner("BrandtTim.txt")));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Anmerkungsordner existiert nicht.")});
+}
+
+TEST_F(AnmDateiTest, EachPupilByTheStoredNameAndAPathIsRefused)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    QList<int> nummern;
+    QString koederDatei;
+    for (const NamensFall& f : namensFaelle()) {
+        nummern << f.nummer;
+        QString datei;
+        const Ergebnis r = Anmerkungen::dateiname(f.nummer, datei);
+        EXPECT_EQ(datei, f.datei);
+        if (f.abgelehnt()) {
+            EXPECT_EQ(r.grund(), globalsModule::DateinameAbgelehnt(f.name, f.vorname));
+            koederDatei = koeder(ordner + "/" + globalsModule::NameFuerSchDat(f.name, f.vorname));
+        } else {
+            EXPECT_TRUE(r.erledigt());
+            schreib(imOrdner(f.datei), f.vorname.toUtf8());
+        }
+        EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(f.nummer, QString()), f.abgelehnt() ? "" : "\n" + f.vorname);
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty()); // reading alone says nothing: the print runs over many pupils
+
+    EXPECT_EQ(Anmerkungen::loesche(nummern), 4);
+    EXPECT_EQ(dateienUnter(ordner), QStringList{QDir(ordner).relativeFilePath(koederDatei)});
+    EXPECT_EQ(dialogs.texts(), QStringList{globalsModule::DateinamenAbgelehnt({"../../../geheim/x, Eva"})});
 }
 
 TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)

@@ -5,6 +5,7 @@
 #include "notes/SchAnmerkungen.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
@@ -132,6 +133,26 @@ TEST_F(AnmFensterTest, EditSwitchAndSichernWritesTheFirstPupilsFile)
     dialogs.answer(QStringLiteral("Nein, weiter"));
     waehle(w, QStringLiteral("Albers"));
     EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray("Lea vorher"));
+}
+
+TEST_F(AnmFensterTest, EachPupilSavesUnderTheStoredNameAndAPathGetsNothingToType)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    SchAnmerkungen* w = fenster();
+    for (const NamensFall& f : namensFaelle()) {
+        dialogs.log.clear();
+        waehle(w, f.name);
+        EXPECT_EQ(w->EditField1()->isReadOnly(), f.abgelehnt()) << f.name.toStdString();
+        if (f.abgelehnt()) {
+            EXPECT_EQ(dialogs.texts(), QStringList{globalsModule::DateinameAbgelehnt(f.name, f.vorname)});
+            continue;
+        }
+        EXPECT_TRUE(dialogs.log.isEmpty());
+        w->EditField1()->setPlainText(f.vorname);
+        w->export_Action();
+        EXPECT_EQ(lies(datei(f.datei)), f.vorname.toUtf8());
+    }
+    EXPECT_EQ(dateienUnter(tmp.path()).filter(".txt").size(), 4); // nothing elsewhere
 }
 
 TEST_F(AnmFensterTest, FailedSaveKeepsThePupilAndTheWindow)

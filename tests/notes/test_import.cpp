@@ -4,6 +4,7 @@
 #include "notes/Blowfish.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
@@ -169,6 +170,32 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("bis dahin wurden 2 Anmerkungen angehängt")));
+}
+
+TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    QStringList erwartet;
+    for (const NamensFall& f : namensFaelle()) {
+        if (f.abgelehnt()) { // the bait in both courses
+            koeder(deu("AnmDeu " + globalsModule::NameFuerSchDat(f.name, f.vorname)));
+            koeder(
+                QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng " + globalsModule::NameFuerSchDat(f.name, f.vorname)));
+            continue;
+        }
+        schreib(deu("AnmDeu " + f.datei), f.vorname.toUtf8());
+        erwartet << f.datei;
+    }
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.eintraege, 4);
+    for (const QString& datei : erwartet)
+        EXPECT_TRUE(klassenDatei(datei).startsWith("\n\n* Deutsch (KES) :\n")) << datei.toStdString();
+    erwartet.sort();
+    EXPECT_EQ(dateienUnter(anm), erwartet); // nothing else written
+    EXPECT_EQ(e.abgelehnt, QStringList{"../../../geheim/x, Eva"});
+    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt(e.abgelehnt));
 }
 
 TEST_F(AnmImportTest, EncodingsBecomeUtf8)

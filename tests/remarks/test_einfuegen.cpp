@@ -4,6 +4,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
@@ -137,6 +138,35 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
     lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Foerder, {kAlbers, kLange}, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 1);
     EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\n\nfalsche Art")));
+}
+
+TEST_F(EinfuegenTest, CourseFilesByTheStoredNameAndAPathIsSkippedAndNamed)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    altdatei(); // a remark folder: the runs look for legacy files of pupils without a row
+    const QString ordner = tempPath(QStringLiteral("Kurse"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QList<int> nummern;
+    for (const NamensFall& f : namensFaelle()) {
+        nummern << f.nummer;
+        if (f.abgelehnt())
+            koeder(ordner + "/Neig " + globalsModule::NameFuerSchDat(f.name, f.vorname)); // "Neig /geheim/xEva.txt"
+        else
+            ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath("Neig " + f.datei), "Kurs " + f.vorname).erledigt());
+    }
+    const BemEinfuegen::Lauf lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, nummern, "071");
+    EXPECT_EQ(lauf.geschrieben, 4);
+    for (const NamensFall& f : namensFaelle())
+        EXPECT_EQ(zeile(f.nummer).s1.endsWith("Kurs " + f.vorname), !f.abgelehnt()) << f.name.toStdString();
+    EXPECT_EQ(zeilen(41), 0);
+    EXPECT_EQ(lauf.abgelehnt, QStringList{"../../../geheim/x, Eva"});
+    EXPECT_EQ(lauf.meldung(), globalsModule::DateinamenAbgelehnt(lauf.abgelehnt));
+
+    // A run that reads no pupil file gives the pupil the text; it does not stop for his legacy file.
+    const BemEinfuegen::Lauf text = BemEinfuegen::textDatei("Text", 2, {41}, "071");
+    EXPECT_EQ(text.geschrieben, 1);
+    EXPECT_EQ(zeile(41).s1, "");
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(EinfuegenTest, TextFileIntoTheChosenSection)

@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
@@ -82,6 +83,42 @@ TEST(PupilNames, DisplayForms)
     EXPECT_EQ(NameFuerSchDat("von der Heide", "Anna-Lena"), "vonderHeideAnna-Lena.txt");
     EXPECT_EQ(NameFuerSchDat("Smith", "J. R."), "SmithJR.txt");
     EXPECT_EQ(NameFuerSchDat("D'Angelo", "Luca"), "D'AngeloLuca.txt");
+}
+
+TEST(PupilFiles, OneRuleKeepsEveryPupilFileInsideItsFolder)
+{
+    const struct {
+        QString name;
+        bool imOrdner;
+    } faelle[] = {
+        {"Vers vonBülowCharlotte.txt", true},
+        {"..txt", true},
+        {"...jpg", true},
+        {"Vers ///geheim/xEva.txt", false},
+        {"../x.txt", false},
+        {"a\\b.txt", false},
+        {".", false},
+        {"..", false},
+        {"", false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral(".txt"), false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(DateinameImOrdner(f.name), f.imOrdner) << f.name.toStdString();
+
+    // The stored format stays as the peers' programs write it; a path is refused.
+    for (const NamensFall& f : namensFaelle()) {
+        EXPECT_EQ(SchuelerDateiname("Vers ", f.name, f.vorname), f.abgelehnt() ? "" : "Vers " + f.datei)
+            << f.name.toStdString();
+        if (!f.abgelehnt()) {
+            EXPECT_EQ(NameFuerSchDat(f.name, f.vorname), f.datei);
+        }
+    }
+    EXPECT_EQ(DateinameAbgelehnt("../../../geheim/x", "Eva"),
+              "Aus dem Namen „../../../geheim/x, Eva“ entsteht kein zulässiger Dateiname: Zeichen wie „/“ und „\\“ "
+              "würden aus dem Ordner der Dateien hinausführen. Für diesen Schüler wird keine Datei gelesen oder "
+              "geschrieben; bitte berichtigen Sie den Namen in den Schülerdaten.");
+    EXPECT_EQ(DateinamenAbgelehnt({}), "");
+    EXPECT_TRUE(DateinamenAbgelehnt({"x, Eva", "y, Udo"}).endsWith("übergangen:\n\nx, Eva\ny, Udo"));
 }
 
 TEST(GermanSort, KeysAndOrder)

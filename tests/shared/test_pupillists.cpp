@@ -101,6 +101,14 @@ TEST_F(PupilListTest, EmptyYearGroupEmptiesTheListAndAReadErrorIsTold)
         << dialogs.log[0].explanation.toStdString();
 }
 
+TEST_F(PupilListTest, StoredNamesByNumberNotTheListsShortForm)
+{
+    // The list shows "v.d.Heide"; the pupil's files are named after the row.
+    EXPECT_EQ(gespeicherteNamen(globalsModule::SekIDB, 3), (SchuelerZeile{3, "von der Heide", "Anna"}));
+    EXPECT_EQ(gespeicherteNamen(globalsModule::SekIDB, 8), (SchuelerZeile{8, "von Bülow", "Karl"}));
+    EXPECT_FALSE(gespeicherteNamen(globalsModule::SekIDB, 99));
+}
+
 TEST(PupilRows, FullFormSplitAtFirstComma)
 {
     const struct {

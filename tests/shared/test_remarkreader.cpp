@@ -1,4 +1,6 @@
+#include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
@@ -245,4 +247,50 @@ TEST_F(RemarkFiles, PupilFileInAFolder)
     EXPECT_EQ(SucheBemOrdnerSch(1, tempPath("fehlt")), tempPath("fehlt"));
     EXPECT_EQ(SucheBemOrdnerSch(2, BemOrdner), QDir(BemOrdner).filePath("vonderHeideJPaul.txt"));
     EXPECT_EQ(SucheBemOrdnerSch(99, BemOrdner), "");
+}
+
+namespace {
+// The demo class with the pupils of the name cases, its remark folder deep
+// enough that "../../../" from its sub-folders still lies inside the test's folder.
+class RemarkFilesByName : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        ASSERT_TRUE(namensSchuelerEinfuegen());
+        BemOrdner = tempPath("a/b/Bem");
+        ASSERT_TRUE(QDir().mkpath(BemOrdner + "/Bem 7a-1"));
+    }
+};
+} // namespace
+
+TEST_F(RemarkFilesByName, EachStoredNameFindsItsFileAndAPathIsRefused)
+{
+    for (const NamensFall& f : namensFaelle()) {
+        dialogs.log.clear();
+        QString koederDatei;
+        if (f.abgelehnt()) // where the dotted name rule would lead: two folders above the remark folder
+            koederDatei = koeder(BemOrdner + "/Bem 7a-1/" + f.name + f.vorname.left(3) + stufe + ".txt");
+        else
+            EXPECT_TRUE(TextCodec::writeFile(QDir(BemOrdner).filePath(f.datei), kWohlgeformt).erledigt());
+        Sections got{"a", "b", "c"};
+        bool gefunden = false;
+        QString datei = "vorher";
+        LeseBemerkungen(f.nummer, got.s1, got.s2, got.s3, "", gefunden, datei, stufe);
+        if (f.abgelehnt()) {
+            EXPECT_FALSE(koederDatei.startsWith(BemOrdner));
+            EXPECT_FALSE(gefunden);
+            EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+            EXPECT_EQ(datei, "vorher");
+            EXPECT_EQ(dialogs.texts(), QStringList{DateinameAbgelehnt(f.name, f.vorname)});
+            EXPECT_EQ(SucheBemOrdnerSch(f.nummer, BemOrdner), "");
+        } else {
+            EXPECT_TRUE(gefunden) << f.datei.toStdString();
+            EXPECT_EQ(datei, QDir(BemOrdner).filePath(f.datei));
+            EXPECT_EQ(got.s1, "Kurs: Informatik");
+            EXPECT_TRUE(dialogs.log.isEmpty());
+            EXPECT_EQ(SucheBemOrdnerSch(f.nummer, BemOrdner), datei);
+        }
+    }
 }
