@@ -247,6 +247,9 @@ bool drucke(const Auftrag& a)
     auftrag.vorschauEinheiten = int(boegen.size());
     auftrag.druckEinheiten = int(boegen.size());
     auftrag.zeichne = [&boegen](Druck::Surface& g, int i, int w, int h) { SchuelerKomp1(g, w, h, boegen.at(i)); };
+    auftrag.seitenFuss = [](Druck::Graphics& g, int seite, int seiten, int, int h) {
+        KompetenzBogen::seitenFuss(g, seite, seiten, h);
+    };
     return Druck::drucke(auftrag);
 }
 } // namespace FachBogen

@@ -347,6 +347,14 @@ int untereGrenze(int seitenHoehe)
     return seitenHoehe - 42;
 }
 
+void seitenFuss(Druck::Graphics& g, int seite, int seiten, int seitenHoehe)
+{
+    Druck::Texteigenschaft(g);
+    g.setBold(false);
+    g.setItalic(false);
+    Druck::RightPrinting1(g, Druck::RaLi + 540, untereGrenze(seitenHoehe) + 18, Druck::seiteVon(seite, seiten));
+}
+
 void Anmerkungen(Druck::Surface& gs, int lh, int pw, int ph, const BogenDaten& d, Lauf& s)
 {
     QString text = d.zusatz;

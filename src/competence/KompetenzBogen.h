@@ -71,6 +71,10 @@ void SchuelerKomp(Druck::Surface& g, int seitenBreite, int seitenHoehe, const Bo
 
 // Base line below which no remark line is drawn.
 int untereGrenze(int seitenHoehe);
+// The foot of a page of a sheet that runs over several pages: "Seite 2 von 3"
+// in the base size, its right end on the tables' right rule, below the lowest
+// line of the sheets.
+void seitenFuss(Druck::Graphics& g, int seite, int seiten, int seitenHoehe);
 
 // The sheet data of one pupil from the database: the pupil's row of
 // Kompetenzen for stage and grid kind (none: empty tables) and of Schueler.

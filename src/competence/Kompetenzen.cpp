@@ -715,6 +715,9 @@ void Kompetenzen::Druck(bool vorschau)
     auftrag.zeichne = [&boegen](Druck::Surface& g, int i, int w, int h) {
         KompetenzBogen::SchuelerKomp(g, w, h, boegen.at(i));
     };
+    auftrag.seitenFuss = [](Druck::Graphics& g, int seite, int seiten, int, int h) {
+        KompetenzBogen::seitenFuss(g, seite, seiten, h);
+    };
     Druck::drucke(auftrag);
 }
 

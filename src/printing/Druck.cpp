@@ -28,6 +28,81 @@ Vorschauseite neueSeiteBild(int w, int h)
 {
     return Vorschauseite(QSize(qMax(1, int(w * factor)), qMax(1, int(h * factor))));
 }
+
+// The page feet of the unit being drawn: how many pages it has and which one
+// begins next.
+struct Seitenfuesse {
+    std::function<void(Graphics&, int, int, int, int)> zeichne;
+    int seite = 0;
+    int seiten = 0;
+};
+
+Seitenfuesse& fuesse()
+{
+    static Seitenfuesse f;
+    return f;
+}
+
+// A page of the unit begins on g.
+void seiteBeginnt(Graphics& g, int w, int h)
+{
+    Seitenfuesse& f = fuesse();
+    if (!f.zeichne)
+        return;
+    ++f.seite;
+    if (f.seiten < 2)
+        return;
+    const QString font = g.TextFont();
+    const float size = g.TextSize();
+    const bool bold = g.Bold(), italic = g.Italic();
+    const QColor colour = g.ForeColor();
+    const int pen = g.PenWidth();
+    f.zeichne(g, f.seite, f.seiten, w, h);
+    g.setTextFont(font);
+    g.setTextSize(size);
+    g.setBold(bold);
+    g.setItalic(italic);
+    g.setForeColor(colour);
+    g.setPenWidth(pen);
+}
+
+// Measures like the preview and the printer, draws nothing, counts pages.
+class Seitenzaehler : public PainterGraphics {
+public:
+    void NextPage() override { ++seiten; }
+    int seiten = 1;
+
+protected:
+    QPainter* beginPaint() override { return nullptr; }
+};
+
+// The pages a unit takes: drawn as for the printer (new pages are NextPage)
+// onto the counter, at the scale of the pass that follows.
+int seitenDerEinheit(const Druckauftrag& a, int einheit, int w, int h)
+{
+    const bool drucker = gPrintOkay;
+    gPrintOkay = true;
+    auto* zaehler = new Seitenzaehler;
+    Surface g(zaehler);
+    a.zeichne(g, einheit, w, h);
+    gPrintOkay = drucker;
+    return zaehler->seiten;
+}
+
+// Page feet for the unit drawn while it lives.
+class EinheitMitFuessen {
+public:
+    EinheitMitFuessen(const Druckauftrag& a, int einheit, int w, int h)
+    {
+        if (!a.seitenFuss)
+            return;
+        const int seiten = seitenDerEinheit(a, einheit, w, h);
+        fuesse() = {a.seitenFuss, 0, seiten};
+    }
+    ~EinheitMitFuessen() { fuesse() = {}; }
+    EinheitMitFuessen(const EinheitMitFuessen&) = delete;
+    EinheitMitFuessen& operator=(const EinheitMitFuessen&) = delete;
+};
 } // namespace
 
 void resetPrinting()
@@ -101,13 +176,16 @@ void SeiteEinrichten(Surface& g, int w, int h)
     bild = 0;
     p = {neueSeiteBild(w, h), Vorschauseite()};
     g = std::make_unique<PictureGraphics>(0);
+    seiteBeginnt(*g, w, h);
 }
 
 void neueSeite(Surface& g, int w, int h)
 {
     if (gPrintOkay) {
-        if (g)
+        if (g) {
             g->NextPage();
+            seiteBeginnt(*g, w, h);
+        }
         return;
     }
     ++bild;
@@ -117,6 +195,12 @@ void neueSeite(Surface& g, int w, int h)
     p[Seitenzahl] = Vorschauseite();
     g = std::make_unique<PictureGraphics>(bild);
     Texteigenschaft(*g);
+    seiteBeginnt(*g, w, h);
+}
+
+QString seiteVon(int seite, int seiten)
+{
+    return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
 }
 
 void Texteigenschaft(Graphics& g)
@@ -183,13 +267,14 @@ void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
 void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte)
 {
     const float start = g.TextSize();
-    // One unit of air on each side keeps the label off the column's rules.
-    const int width = std::max(1, right - left - 2);
-    const double m = schrumpfe(g, s, width, bodenPunkte);
-    if (m < width + 1)
-        drawstring1(g, s, int((left + right + 1 - std::min(m, double(width))) / 2), y);
+    // Two units from each rule's middle: a full unit of paper between the
+    // label and a rule one unit thick, after rounding the label's place.
+    const int width = std::max(1, right - left - 4);
+    const double m = schrumpfe(g, s, width - 1, bodenPunkte);
+    if (m <= width)
+        drawstring1(g, s, qRound((left + right - m) / 2), y);
     else
-        drawstring2(g, s, left + 1, y, width, true);
+        drawstring2(g, s, left + 2, y, width, true);
     g.setTextSize(start);
 }
 
@@ -300,6 +385,7 @@ bool drucke(const Druckauftrag& a)
                 break;
             factor = 2;
             p = {Vorschauseite(), Vorschauseite()}; // no stale pages of an earlier unit
+            const EinheitMitFuessen fuesse(a, i, w, h);
             Surface g;
             a.zeichne(g, i, w, h);
             g.reset();
@@ -327,6 +413,9 @@ bool drucke(const Druckauftrag& a)
             for (int i = 0; i < a.druckEinheiten; ++i) {
                 if (i > 0)
                     g->NextPage();
+                const EinheitMitFuessen fuesse(a, i, w, h);
+                // The unit begins on the page the printer is on.
+                seiteBeginnt(*g, w, h);
                 a.zeichne(g, i, w, h);
             }
             g.reset(); // ends the print job

@@ -51,10 +51,10 @@ int PageWidth(const QPageLayout& setup);
 int PageHeight(const QPageLayout& setup);
 
 // A report's first page: in a preview run a fresh page list with page 1 as g;
-// in a printer run nothing changes.
+// in a printer run nothing changes. The page gets its foot (Druckauftrag).
 void SeiteEinrichten(Surface& g, int w, int h);
 // Next page: NextPage on the printer, else a new page picture as g with the
-// base text settings.
+// base text settings. The page gets its foot (Druckauftrag).
 void neueSeite(Surface& g, int w, int h);
 // Base text settings: print font, black, print size at the current scale, pen 0.
 void Texteigenschaft(Graphics& g);
@@ -69,8 +69,9 @@ void RightPrinting1(Graphics& g, int right, int y, const QString& s);
 // elided; the text size is the print size afterwards.
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);
 // A column label centred between left and right, made smaller a point at a
-// time down to bodenPunkte until it fits inside the column, else elided; no
-// font makes it cross the column's rules. The text size is restored afterwards.
+// time down to bodenPunkte until it fits inside the column with a point of
+// paper to each rule, else elided; no font makes it touch the column's rules.
+// The text size is restored afterwards.
 void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte = 5);
 // A wrapped block from (x, y); y is moved below it.
 void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
@@ -95,7 +96,15 @@ struct Druckauftrag {
     bool flagLoeschen = true;  // clear gPrintOkay after the printer run
     // Draws one unit (a pupil, the whole class) from SeiteEinrichten on.
     std::function<void(Surface& g, int einheit, int w, int h)> zeichne;
+    // The foot of page `seite` (from 1) of a unit that runs over `seiten` > 1
+    // pages, drawn as the page begins; none: no page foot. The pages are
+    // counted first by drawing the unit onto a surface that shows nothing.
+    // The surface's text settings are restored afterwards.
+    std::function<void(Graphics& g, int seite, int seiten, int w, int h)> seitenFuss;
 };
+
+// The words of a page foot: "Seite 2 von 3".
+QString seiteVon(int seite, int seiten);
 
 // Runs the print protocol; true when pages went to the printer.
 bool drucke(const Druckauftrag& auftrag);

@@ -5,12 +5,14 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -21,6 +23,8 @@ namespace richtext {
 
 namespace {
 constexpr double kDefaultTabStop = 36; // half an inch, in points
+constexpr double kMinZoom = 0.1;
+constexpr double kMaxZoom = 8.0;
 
 void setTabStop(QTextDocument* doc, double points)
 {
@@ -96,8 +100,11 @@ void PagedTextView::connectDocument(QTextDocument* shown)
     setObjectUnderPointer(nullptr);
     m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
                                [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
-    // Pages before a change stay as they are.
+    // Pages before a change stay as they are; those from it on are cut again,
+    // and until then the view keeps its place (a format changed near a page's
+    // foot must not move the text under the pointer).
     m_docConnection = connect(shown, &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        m_scrollFloor = std::max(m_scrollFloor, verticalScrollBar()->maximum());
         m_pages.invalidateFrom(from);
         updateScrollBars();
         viewport()->update();
@@ -223,7 +230,7 @@ double PagedTextView::displayScale() const
 
 void PagedTextView::setZoom(double zoom)
 {
-    m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     m_pages.setDisplayZoom(m_zoom);
     updateScrollBars();
     viewport()->update();
@@ -264,14 +271,31 @@ bool PagedTextView::print(QPrinter* printer, int fromPage, int toPage)
 
 void PagedTextView::documentChanged()
 {
+    m_scrollFloor = 0;
     m_pages.invalidate();
     updateScrollBars();
     viewport()->update();
 }
 
-int PagedTextView::gap() const
+int PagedTextView::gapAt(double zoom)
 {
-    return std::max(8, int(std::lround(12 * m_zoom)));
+    return std::max(8, int(std::lround(12 * zoom)));
+}
+
+double PagedTextView::zoomToFitWidth(double highest) const
+{
+    const int room =
+        maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const double pagePixels = m_pages.pageSize().width() * logicalDpiX() / 72.0;
+    const auto fits = [&](double z) { return std::ceil(pagePixels * z) + 2 * gapAt(z) <= room; };
+    double z = std::clamp(highest, kMinZoom, kMaxZoom);
+    if (pagePixels <= 0 || fits(z))
+        return z;
+    // The gaps shrink with the zoom: a first guess, then down in steps of a percent.
+    z = std::floor((room - 2 * gapAt(z)) / pagePixels * 100) / 100;
+    while (z > kMinZoom && !fits(z))
+        z -= 0.01;
+    return std::max(z, kMinZoom);
 }
 
 QSize PagedTextView::pageSizePixels() const
@@ -291,7 +315,12 @@ void PagedTextView::updateScrollBars()
     const int totalHeight = count * (page.height() + gap()) + gap();
     const int totalWidth = page.width() + 2 * gap();
     const QSize vp = viewport()->size();
-    verticalScrollBar()->setRange(0, std::max(0, totalHeight - vp.height()));
+    int highest = std::max(0, totalHeight - vp.height());
+    if (m_pages.paginationDone())
+        m_scrollFloor = 0;
+    else
+        highest = std::max(highest, m_scrollFloor);
+    verticalScrollBar()->setRange(0, highest);
     verticalScrollBar()->setPageStep(vp.height());
     horizontalScrollBar()->setRange(0, std::max(0, totalWidth - vp.width()));
     horizontalScrollBar()->setPageStep(vp.width());
@@ -619,7 +648,6 @@ void PagedTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_backdrop);
-    const int count = m_pages.knownPageCount();
     const QSize page = pageSizePixels();
     const int step = page.height() + gap();
     if (step <= 0)
@@ -628,7 +656,8 @@ void PagedTextView::paintEvent(QPaintEvent* event)
     const double s = displayScale();
     // Antialiasing off: sharp page edges, and text that draws as fast as in a plain editor.
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int i = first; i < count; ++i) {
+    // Pages still to be cut again are cut as far as they are seen.
+    for (int i = first; i < m_pages.knownPageCount(); ++i) {
         const QRect r = pageRect(i);
         if (r.top() > viewport()->height())
             break;
@@ -751,18 +780,64 @@ void PagedTextView::trackObject(QPoint viewportPoint)
     }
 }
 
+QMenu* PagedTextView::createStandardContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const bool auswahl = m_cursor.hasSelection();
+    // The texts of the German catalogue of the standard text controls, the
+    // shortcut beside them.
+    const auto eintrag = [&](const QString& text, const char* name, QKeySequence::StandardKey taste, bool an,
+                             void (PagedTextView::*slot)()) {
+        const QString kurz = QKeySequence(taste).toString(QKeySequence::NativeText);
+        QAction* a = menu->addAction(kurz.isEmpty() ? text : text + QLatin1Char('\t') + kurz);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(an);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    if (!m_readOnly) {
+        eintrag(QStringLiteral("&Rückgängig"), "edit-undo", QKeySequence::Undo, canUndo(), &PagedTextView::undo);
+        eintrag(QStringLiteral("Wieder&herstellen"), "edit-redo", QKeySequence::Redo, canRedo(), &PagedTextView::redo);
+        menu->addSeparator();
+        eintrag(QStringLiteral("&Ausschneiden"), "edit-cut", QKeySequence::Cut, auswahl, &PagedTextView::cut);
+    }
+    eintrag(QStringLiteral("&Kopieren"), "edit-copy", QKeySequence::Copy, auswahl, &PagedTextView::copy);
+    if (!m_readOnly) {
+        const bool einfuegbar = canInsertMimeData(QGuiApplication::clipboard()->mimeData(), m_allowPictures);
+        eintrag(QStringLiteral("Einf&ügen"), "edit-paste", QKeySequence::Paste, einfuegbar, &PagedTextView::paste);
+        eintrag(QStringLiteral("Löschen"), "edit-delete", QKeySequence::UnknownKey, auswahl,
+                &PagedTextView::deleteSelection);
+    }
+    menu->addSeparator();
+    eintrag(QStringLiteral("Alles auswählen"), "select-all", QKeySequence::SelectAll, !document()->isEmpty(),
+            &PagedTextView::selectAll);
+    return menu;
+}
+
 void PagedTextView::contextMenuEvent(QContextMenuEvent* e)
 {
     const ObjectHit hit = objectAt(e->pos());
-    if (!hit.object) {
-        QAbstractScrollArea::contextMenuEvent(e);
+    if (hit.object) {
+        QMenu menu(this);
+        if (hit.object->addContextMenu(menu, m_readOnly)) {
+            menu.exec(e->globalPos());
+            viewport()->update();
+        }
+        e->accept();
         return;
     }
-    QMenu menu(this);
-    if (hit.object->addContextMenu(menu, m_readOnly)) {
-        menu.exec(e->globalPos());
-        viewport()->update();
+    // From the keyboard the menu opens at the caret.
+    QPoint at = e->globalPos();
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+        const CaretPlace caret = caretPlace(m_pages, m_cursor.position());
+        if (caret.page >= 0) {
+            const QPointF unten = caret.rect.bottomLeft() * displayScale();
+            at = viewport()->mapToGlobal(pageRect(caret.page).topLeft() + unten.toPoint());
+        }
     }
+    QMenu* menu = createStandardContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
     e->accept();
 }
 

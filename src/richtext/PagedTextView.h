@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QMenu;
 class QPrinter;
 class QTextDocument;
 
@@ -68,6 +69,9 @@ public:
     double displayScale() const;
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // The largest zoom up to `highest` at which a page with the gaps beside it
+    // fits the view's width, room for the vertical scroll bar kept.
+    double zoomToFitWidth(double highest = 1.0) const;
 
     // Page number hook and font, as PagedDocument.
     void setPostPageDraw(PageDrawHook hook) { m_pages.setPostPageDraw(std::move(hook)); }
@@ -113,6 +117,13 @@ public:
     bool caretShown() const { return m_caretOn; }
     // The document position under a point of the viewport; -1 off every page.
     int positionAt(QPoint viewportPoint);
+
+    // The edit menu of the text, as the standard text controls have it in
+    // German: undo, redo, cut, copy, paste, delete, select all (read-only:
+    // copy and select all), each enabled when it can act now. The caller owns
+    // it; more items go before its first action. The right mouse button
+    // shows it, unless an object under the pointer has a menu of its own.
+    QMenu* createStandardContextMenu(QWidget* parent = nullptr);
 
 signals:
     // The text, a format or the page changed (not when a document is taken or read).
@@ -164,7 +175,8 @@ private:
     void trackObject(QPoint viewportPoint);
     ObjectHit objectAt(QPoint viewportPoint);
     QPoint objectPoint(const ObjectHit& hit, QPoint viewportPoint);
-    int gap() const;
+    int gap() const { return gapAt(m_zoom); }
+    static int gapAt(double zoom);
     QSize pageSizePixels() const;
 
     QTextDocument* m_ownDoc;
@@ -186,7 +198,8 @@ private:
     double m_defaultTab = 36;
     bool m_acceptTabs = false;
     bool m_allowPictures = true;
-    bool m_quiet = false; // no textChanged while a document is put in place
+    bool m_quiet = false;  // no textChanged while a document is put in place
+    int m_scrollFloor = 0; // the scroll range kept while changed pages are cut again
     ClipboardXml m_clipboardXml;
     TextObjectPtr m_hoverObject;
     QMetaObject::Connection m_changeConnection;

@@ -359,6 +359,14 @@ void TestWindow::Event_Open()
 {
     m_TestDisplay->setFocus();
     DateiverwaltungUa::WindowToCenter(this);
+    seiteEinpassen();
+}
+
+void TestWindow::seiteEinpassen()
+{
+    const double zoom = m_TestDisplay->zoomToFitWidth(m_gewaehlterZoom);
+    m_TestDisplay->setZoom(zoom);
+    m_SizeMenu11->setText(QString::number(qRound(zoom * 100)) + QLatin1Char('%'));
 }
 
 richtext::TextObjectPtr TestWindow::TestDisplay_XmlObjectCreate(const QString& name,
@@ -451,6 +459,9 @@ void TestWindow::StyledTextLaden_Action()
             QTextCursor anfang(m_TestDisplay->document());
             m_TestDisplay->setTextCursor(anfang);
             m_dirty = false;
+            // The window names the document it shows, not the one before.
+            setWindowTitle(dateiname(pfad));
+            seiteEinpassen();
             return;
         }
     }

@@ -184,6 +184,9 @@ private:
     // A colour button's press: default colour, the chooser, then the change.
     void farbwahl(Farbfeld* button, QColor& colour, const QColor& standard,
                   void (*change)(QTextCursor&, const QColor&));
+    // A page wider than the view is shown at the zoom that fits its width,
+    // never above the zoom chosen in the popup.
+    void seiteEinpassen();
     // Asks before a changed document is replaced or closed.
     bool darfVerwerfen(const QString& explanation, const QString& verb);
     // Writes a file; a failure is told with its reason.
@@ -194,6 +197,7 @@ private:
     bool m_dirty = false;
     bool m_inhibitDirty = false;
     bool m_schliessenErlaubt = false; // the exit button has asked already
+    double m_gewaehlterZoom = 1.0;    // the zoom popup's row
 
     richtext::PagedTextView* m_TestDisplay = nullptr;
     QToolButton* m_Schrift = nullptr;

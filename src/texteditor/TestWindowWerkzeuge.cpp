@@ -166,8 +166,10 @@ void TestWindow::SizeMenu11_Action(const QString& row)
     ziffern.remove(QLatin1Char('%'));
     bool ok = false;
     const int prozent = ziffern.toInt(&ok);
-    if (ok && prozent > 0)
-        m_TestDisplay->setZoom(prozent / 100.0);
+    if (ok && prozent > 0) {
+        m_gewaehlterZoom = prozent / 100.0;
+        m_TestDisplay->setZoom(m_gewaehlterZoom);
+    }
 }
 
 // ---- Colour buttons: each press starts from the button's default colour

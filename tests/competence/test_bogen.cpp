@@ -390,7 +390,8 @@ TEST_F(BogenTest, ScalePictureKeepsItsLogicalWidth)
 }
 
 // However wide the font that "Arial" resolves to, every column label (the
-// level names and the heading over them) stays inside its column's rules.
+// level names and the heading over them) stays inside its column's rules,
+// with a point of paper to each rule (a point thick).
 TEST_F(BogenTest, ColumnLabelsStayInsideTheirRulesInAWideFont)
 {
     const struct {
@@ -423,8 +424,8 @@ TEST_F(BogenTest, ColumnLabelsStayInsideTheirRulesInAWideFont)
         };
         auto inside = [&](const Aufruf& a, double links, double rechts) {
             const auto [x1, x2] = box(a);
-            EXPECT_GT(x1, links) << a.text.toStdString();
-            EXPECT_LT(x2, rechts) << a.text.toStdString();
+            EXPECT_GE(x1, links + 1.5) << a.text.toStdString();
+            EXPECT_LE(x2, rechts - 1.5) << a.text.toStdString();
             EXPECT_GE(a.textSize, 5) << a.text.toStdString();
         };
         const double w = 150.0 / f.stufen;

@@ -109,6 +109,24 @@ TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)
     EXPECT_EQ(Druck::gPrintOkay, false);
 }
 
+// The demo grid's sheet takes two pages; each pupil's sheet counts its own.
+TEST_F(KompDruckTest, EveryPageOfASheetSaysWhichPageOfHowManyItIs)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    waehle({2, 28});
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    ASSERT_EQ(PdfLesen::seiten(pdf()), 4);
+    for (int seite = 1; seite <= 4; ++seite) {
+        SCOPED_TRACE(seite);
+        const QString text = PdfLesen::text(pdf(), seite, seite, false);
+        const QString fuss = QStringLiteral("Seite %1 von 2").arg((seite - 1) % 2 + 1);
+        EXPECT_TRUE(text.contains(fuss)) << text.toStdString();
+        EXPECT_EQ(text.count("Seite "), 1);
+    }
+}
+
 TEST_F(KompDruckTest, PreviewThenPrintAllSelectedInListOrder)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())

@@ -301,6 +301,42 @@ TEST_F(PrintCommand, UnguardedCommandEndsAfterCancelledSetup)
     EXPECT_EQ(dialogeDerArt(dialogs, QStringLiteral("printDialog")), 0);
 }
 
+// Only a unit of several pages gets page feet, counted per unit, in the
+// preview and on paper; the report's text settings survive the foot.
+TEST_F(PrintCommand, UnitsOfSeveralPagesCarryTheirPageFeet)
+{
+    QList<std::tuple<int, int, int, bool>> fuesse; // unit, page, pages, printer
+    auftrag.seitenFuss = [&](Graphics& g, int seite, int seiten, int w, int h) {
+        EXPECT_EQ(w, 595);
+        EXPECT_EQ(h, 842);
+        fuesse << std::make_tuple(std::get<0>(gezeichnet.last()), seite, seiten, gPrintOkay);
+        g.setBold(true);
+        g.setTextSize(30);
+        drawstring1(g, seiteVon(seite, seiten), 72, 800);
+    };
+    auftrag.zeichne = [this](Surface& g, int einheit, int w, int h) {
+        gezeichnet << std::make_tuple(einheit, factor, gPrintOkay);
+        SeiteEinrichten(g, w, h);
+        Texteigenschaft(*g);
+        if (einheit == 1) {
+            g->setTextSize(11);
+            neueSeite(g, w, h);
+            if (gPrintOkay) { // on paper the surface goes on with the report's settings
+                EXPECT_EQ(g->TextSize(), 11);
+                EXPECT_FALSE(g->Bold());
+            }
+        }
+    };
+    auftrag.vorschauEinheiten = auftrag.druckEinheiten = 3;
+    entscheidungen = {"Ausgang", "Ausgang", "Drucken"};
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = pdf();
+    EXPECT_TRUE(drucke(auftrag));
+    using F = std::tuple<int, int, int, bool>;
+    EXPECT_EQ(fuesse, (QList<F>{F{1, 1, 2, false}, F{1, 2, 2, false}, F{1, 1, 2, true}, F{1, 2, 2, true}}));
+    EXPECT_EQ(pdfSeiten(), 4);
+}
+
 TEST_F(PrintCommand, UnwritablePrinterFileIsReported)
 {
     auftrag.vorschau = false;

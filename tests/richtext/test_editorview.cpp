@@ -2,6 +2,7 @@
 // over a read document, change signals, dropped pictures, objects under the pointer.
 #include "richtext/PagedTextView.h"
 #include "richtext/TextEditing.h"
+#include "richtext/TextFormatting.h"
 #include "richtext/TextObjects.h"
 #include "support/Fixtures.h"
 
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -204,6 +207,53 @@ TEST_F(EditorViewTest, TakingADocumentRaisesNoChangeAndStartsWithoutHistory)
     EXPECT_EQ(changed.count(), 4);
     view.setPageLayout(pointPageLayout(QSizeF(595.3, 841.9), QMarginsF(90, 72, 72, 72)));
     EXPECT_EQ(changed.count(), 5);
+}
+
+// Formatting a selection shows at once where the text stands: near a page's
+// foot the pages after it are cut again, and the view keeps its place.
+TEST_F(EditorViewTest, AFormatChangeIsDrawnAtOnceWithoutMovingTheView)
+{
+    view.resize(700, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.clearFocus(); // no blinking caret in the pictures
+    QTextCursor c(view.document());
+    for (int i = 1; i <= 120; ++i)
+        c.insertText(QStringLiteral("Zeile %1 mit einem Wort und noch einem.\n").arg(i));
+    view.setTextCursor(QTextCursor(view.document()));
+    // The last line of page 2 near the view's top, page 3 below it.
+    const PageSlice zwei = view.pagedDocument().pages().at(1);
+    const int pos = view.document()->findBlockByNumber(zwei.lastBlock).position();
+    QTextCursor wort = view.textCursor();
+    wort.setPosition(pos);
+    wort.setPosition(pos + 5, QTextCursor::KeepAnchor);
+    view.setTextCursor(wort);
+    QScrollBar* v = view.verticalScrollBar();
+    const CaretPlace ort = caretPlace(view.pagedDocument(), pos);
+    v->setValue(v->value() + view.pageRect(1).top() + int(ort.rect.top() * view.displayScale()) - 20);
+    QApplication::processEvents();
+    const int zuvor = v->value();
+    // What the screen shows of the line, and of the view's foot (page 3).
+    const auto zeile = [&] {
+        const QRect r = view.pageRect(1);
+        const double s = view.displayScale();
+        const int oben = r.top() + int(ort.rect.top() * s), unten = r.top() + int(ort.rect.bottom() * s);
+        const QImage bild = view.screen()->grabWindow(view.winId()).toImage();
+        const QPoint o = view.viewport()->mapTo(&view, QPoint(0, 0));
+        return std::pair(bild.copy(o.x(), o.y() + oben, view.viewport()->width(), unten - oben),
+                         bild.copy(o.x(), o.y() + view.viewport()->height() - 60, view.viewport()->width(), 60));
+    };
+    ASSERT_FALSE(view.caretShown());
+    const auto [linieVorher, fussVorher] = zeile();
+
+    QTextCursor t = view.textCursor();
+    toggleAttribute(t, Attribute::Bold);
+    view.setTextCursor(t);
+    QApplication::processEvents();
+    EXPECT_EQ(v->value(), zuvor);
+    const auto [linieNachher, fussNachher] = zeile();
+    EXPECT_NE(linieNachher, linieVorher) << "the bold word shows";
+    EXPECT_EQ(fussNachher, fussVorher) << "the rest stands where it stood";
 }
 
 TEST_F(EditorViewTest, DroppedPngAndJpegFilesBecomePictures)

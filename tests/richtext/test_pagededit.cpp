@@ -3,10 +3,13 @@
 #include "richtext/TextEditing.h"
 #include "support/Fixtures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
@@ -36,6 +39,29 @@ void type(QWidget* w, const QString& text)
 QString text(PagedTextView& view)
 {
     return view.document()->toPlainText();
+}
+
+// The menu's items as shown (without mnemonic and shortcut), "-" for a separator
+// and "(aus)" after one that is disabled.
+QStringList eintraege(const QMenu& menu)
+{
+    QStringList r;
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator()) {
+            r << QStringLiteral("-");
+            continue;
+        }
+        const QString t = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        r << (a->isEnabled() ? t : t + QStringLiteral(" (aus)"));
+    }
+    return r;
+}
+
+void waehle(QMenu& menu, const QString& name)
+{
+    QAction* a = menu.findChild<QAction*>(name);
+    ASSERT_TRUE(a) << name.toStdString();
+    a->trigger();
 }
 } // namespace
 
@@ -178,6 +204,64 @@ TEST_F(PagedEditTest, ClipboardCutCopyPasteAndClear)
     view.deleteSelection();
     EXPECT_TRUE(view.document()->isEmpty());
     EXPECT_EQ(clip->text(), "Eins Zwei Dreia\nb");
+}
+
+// The right mouse button gives the German edit menu; each item is enabled
+// when it can act and does what its shortcut does.
+TEST_F(PagedEditTest, ContextMenuOffersTheEditCommandsThatCanActNow)
+{
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    {
+        std::unique_ptr<QMenu> leer(view.createStandardContextMenu());
+        EXPECT_EQ(eintraege(*leer),
+                  QStringList({"Rückgängig (aus)", "Wiederherstellen (aus)", "-", "Ausschneiden (aus)",
+                               "Kopieren (aus)", "Einfügen (aus)", "Löschen (aus)", "-", "Alles auswählen (aus)"}));
+    }
+    type(&view, QStringLiteral("Eins Zwei"));
+    QTextCursor c = view.textCursor();
+    c.setPosition(5);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    view.setTextCursor(c);
+    clip->setText(QStringLiteral("Drei"));
+    std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    EXPECT_EQ(eintraege(*menu), QStringList({"Rückgängig", "Wiederherstellen (aus)", "-", "Ausschneiden", "Kopieren",
+                                             "Einfügen", "Löschen", "-", "Alles auswählen"}));
+    EXPECT_TRUE(
+        menu->actions().first()->text().endsWith(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+    waehle(*menu, QStringLiteral("edit-delete"));
+    EXPECT_EQ(text(view), "Eins ");
+    EXPECT_EQ(clip->text(), "Drei") << "deleting leaves the clipboard alone";
+    waehle(*menu, QStringLiteral("edit-paste"));
+    EXPECT_EQ(text(view), "Eins Drei");
+    waehle(*menu, QStringLiteral("edit-undo"));
+    EXPECT_EQ(text(view), "Eins ");
+    menu.reset(view.createStandardContextMenu());
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("edit-redo"))->isEnabled());
+    waehle(*menu, QStringLiteral("select-all"));
+    menu.reset(view.createStandardContextMenu());
+    waehle(*menu, QStringLiteral("edit-cut"));
+    EXPECT_TRUE(view.document()->isEmpty());
+    EXPECT_EQ(clip->text(), "Eins ");
+
+    // Read-only text can only be copied.
+    view.setReadOnly(true);
+    type(&view, QStringLiteral("x"));
+    menu.reset(view.createStandardContextMenu());
+    EXPECT_EQ(eintraege(*menu), QStringList({"Kopieren (aus)", "-", "Alles auswählen (aus)"}));
+
+    // A right click on the text opens it there, without moving the caret.
+    view.setReadOnly(false);
+    type(&view, QStringLiteral("Hallo"));
+    view.show();
+    const QPoint p = view.pageRect(0).center();
+    QContextMenuEvent klick(QContextMenuEvent::Mouse, p, view.viewport()->mapToGlobal(p));
+    QApplication::sendEvent(view.viewport(), &klick);
+    auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(offen);
+    EXPECT_EQ(eintraege(*offen).last(), "Alles auswählen");
+    EXPECT_EQ(view.textCursor().position(), 5);
+    offen->close();
 }
 
 TEST_F(PagedEditTest, ReadOnlySelectsAndCopiesButNeverEdits)

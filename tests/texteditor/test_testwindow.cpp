@@ -170,9 +170,10 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe");
     EXPECT_EQ(w->currentFolderItem(), txt);
     EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "x.txt");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 
-    // A good load: Windows Latin 1 by the popup, flag cleared, title untouched, styles added.
+    // A good load: Windows Latin 1 by the popup, flag cleared, the file's name as title, styles added.
     const QString latin = tempPath("Zeugnis.Bemerkungen.TXT");
     schreibe(latin, TextCodec::encode(QStringLiteral("Jürgen äöüß €\r\nzweite Zeile"), TextEncoding::WindowsLatin1));
     w->PopCode()->setCurrentText(QStringLiteral("WindowsLatin1"));
@@ -180,7 +181,7 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     w->StyledTextLaden_Action();
     EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Jürgen äöüß €\nzweite Zeile");
     EXPECT_FALSE(w->isDirty());
-    EXPECT_EQ(w->windowTitle(), "x.txt");
+    EXPECT_EQ(w->windowTitle(), "Zeugnis.Bemerkungen.TXT");
     EXPECT_EQ(w->currentFolderItem(), latin);
     EXPECT_EQ(w->TestDisplay()->textCursor().position(), 0);
     const richtext::DocumentStyles* styles = richtext::DocumentStyles::find(w->TestDisplay()->document());
@@ -274,7 +275,7 @@ TEST_F(TestWindowTest, PrintsPageNumbersAtTheShiftedPlaceWithoutMarkingChanges)
     dialogs.printAnswers << true;
     w->AutoButton1_Action();
     EXPECT_FALSE(w->isDirty()) << "printing marks nothing";
-    EXPECT_EQ(w->windowTitle(), " ");
+    EXPECT_EQ(w->windowTitle(), "drei.rtf");
     ASSERT_EQ(PdfLesen::seiten(pdf), 3);
 
     // "Seite N": 0.75 inch left of the text area's right edge, base line 0.15 inch below its bottom.
@@ -322,6 +323,46 @@ TEST_F(TestWindowTest, TheMenuItemOpensItWithTheMenuBarWhoseEditItemsReachTheTex
     MenuBar1::instance().item(QStringLiteral("Editundo"))->trigger();
     EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "weg damit");
     ui::setMenuBarInstaller({});
+}
+
+TEST_F(TestWindowTest, APageWiderThanTheViewOpensAtTheZoomThatFitsItsWidth)
+{
+    richtext::PagedTextView* v = w->TestDisplay();
+    QWidget* area = v->parentWidget();
+    QScrollBar* quer = v->horizontalScrollBar();
+    const auto passt = [&] { return quer->maximum() == 0 && v->pageRect(0).right() < v->viewport()->width(); };
+    const auto zoomText = [&] { return QString::number(qRound(v->zoom() * 100)) + QLatin1Char('%'); };
+    // A letter page is wider than the view at 100 %.
+    EXPECT_GT(v->zoom(), 0.6);
+    EXPECT_LT(v->zoom(), 1.0);
+    EXPECT_TRUE(passt());
+    EXPECT_EQ(w->SizeMenu11()->text(), zoomText());
+
+    // At the chosen 100 % the page runs past the view, which scrolls sideways.
+    w->SizeMenu11_Action(QStringLiteral("100%"));
+    QApplication::processEvents();
+    EXPECT_FALSE(passt());
+    EXPECT_TRUE(quer->isVisible());
+
+    // A loaded document fits again, never above the zoom chosen: A4 here...
+    const QString brief = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Texte/Elternbrief.rtf");
+    dialogs.answer(brief);
+    w->StyledTextLaden_Action();
+    EXPECT_LT(v->zoom(), 1.0);
+    EXPECT_TRUE(passt());
+    EXPECT_EQ(w->SizeMenu11()->text(), zoomText());
+    // ...as chosen in a window wide enough, or when the chosen zoom fits.
+    area->resize(1200, 700);
+    dialogs.answer(brief);
+    w->StyledTextLaden_Action();
+    EXPECT_DOUBLE_EQ(v->zoom(), 1.0);
+    EXPECT_TRUE(passt());
+    area->resize(792, 662);
+    w->SizeMenu11_Action(QStringLiteral("50%"));
+    dialogs.answer(brief);
+    w->StyledTextLaden_Action();
+    EXPECT_DOUBLE_EQ(v->zoom(), 0.5);
+    EXPECT_EQ(w->SizeMenu11()->text(), "50%");
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)

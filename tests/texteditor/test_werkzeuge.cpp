@@ -90,7 +90,8 @@ TEST_F(WerkzeugeTest, PopupsShowTheirCaptionsApplyNothingAtOpenAndTheirRowOnChoi
     EXPECT_EQ(zeilen(w->SizeMenu()), QStringList({"9", "10", "12", "14", "18", "24", "36", "72"}));
     EXPECT_EQ(w->SizeMenu1()->text(), "1");
     EXPECT_EQ(zeilen(w->SizeMenu1()), QStringList({"0.5", "0.75", "1", "1.5", "2", "2.5", "3"}));
-    EXPECT_EQ(w->SizeMenu11()->text(), "100%");
+    // The zoom at which the page fits the window (see the window's tests).
+    EXPECT_EQ(w->SizeMenu11()->text(), QString::number(qRound(w->TestDisplay()->zoom() * 100)) + "%");
     EXPECT_EQ(zeilen(w->SizeMenu11()), QStringList({"50%", "75%", "100%", "125%", "150%", "200%"}));
     EXPECT_FALSE(w->isDirty()) << "opening applies nothing";
     EXPECT_FALSE(w->TestDisplay()->canUndo());
