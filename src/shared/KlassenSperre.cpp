@@ -3,8 +3,8 @@
 #include "shared/Dialogs.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <QLocale>
+#include <QLockFile>
 
 #include <memory>
 
@@ -42,7 +42,8 @@ QString werWannWo(const Inhaber& i)
     if (!i.rechner.isEmpty())
         teile << QStringLiteral("auf dem Computer \"") + i.rechner + QLatin1Char('"');
     if (i.seit.isValid())
-        teile << QStringLiteral("seit ") + QLocale(QLocale::German).toString(i.seit, QStringLiteral("dd.MM.yyyy, HH:mm")) +
+        teile << QStringLiteral("seit ") +
+                     QLocale(QLocale::German).toString(i.seit, QStringLiteral("dd.MM.yyyy, HH:mm")) +
                      QStringLiteral(" Uhr");
     if (teile.isEmpty())
         return QStringLiteral("Wer sie geöffnet hat, steht nicht in der Sperrdatei.");

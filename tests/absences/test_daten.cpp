@@ -33,6 +33,15 @@ QStringList zeilen(int nr, const QString& stufe)
     return r;
 }
 
+// The totals as loaded: what a save compares the stored ones with.
+QList<Werte> stand(const QList<Zeile>& z)
+{
+    QList<Werte> w;
+    for (const Zeile& r : z)
+        w << werte(r.summen);
+    return w;
+}
+
 void setze(int nr, const QString& stufe, const char* werte)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = ?"), {nr, stufe}));
@@ -126,7 +135,8 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen).erledigt());
+    QList<Werte> basis = stand(z);
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
     EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
@@ -158,7 +168,8 @@ TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
         schnu << r.schNummer;
         zellen << Summen{"1", "1", "1", "1"};
     }
-    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen);
+    QList<Werte> basis = stand(z);
+    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis).ergebnis;
     ASSERT_TRUE(e.fehlgeschlagen());
     EXPECT_TRUE(e.grund().startsWith(QStringLiteral("Datenbankfehler: ")));
     EXPECT_TRUE(e.grund().contains(QStringLiteral("kaputt")));
@@ -181,6 +192,7 @@ TEST_F(DatenTest, AClassNameWithAnApostrophe)
     const QList<Zeile>& z = geladen;
     ASSERT_EQ(z.size(), 28);
     QList<int> schnu{z.at(0).schNummer};
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}).erledigt());
+    QList<Werte> basis{werte(z.at(0).summen)};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}, basis).gespeichert());
     EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
 }

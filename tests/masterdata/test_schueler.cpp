@@ -35,7 +35,8 @@ int neueNummer()
     Schueler s;
     s.name = QStringLiteral("Nowak");
     s.vorname = QStringLiteral("Emilia");
-    const Gespeichert e = speichere(s, globalsModule::Jhrg);
+    std::optional<Schueler> geladen;
+    const Gespeichert e = speichere(s, globalsModule::Jhrg, geladen);
     EXPECT_TRUE(e.ergebnis.erledigt() && e.neu);
     return e.nummer;
 }
@@ -131,7 +132,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     s.vorname = QStringLiteral("Gianna ");
     s.geschl = QStringLiteral("w");
     s.klasse = QStringLiteral("7a");
-    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"));
+    std::optional<Schueler> geladen;
+    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"), geladen);
     ASSERT_TRUE(e.ergebnis.erledigt() && e.neu);
     auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = ?"), {e.nummer});
     ASSERT_TRUE(rs && rs->size() == 1);
@@ -145,7 +147,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Status = 'x' WHERE SchNummer = 5")));
     std::optional<Schueler> demir = lade(5);
     ASSERT_TRUE(demir && demir->inklusion);
-    e = speichere(*demir, QString());
+    geladen = demir;
+    e = speichere(*demir, QString(), geladen);
     EXPECT_TRUE(e.ergebnis.erledigt() && !e.neu);
     EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 5"))
                   ->first()
@@ -153,7 +156,7 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
               QStringLiteral("I"));
     demir->inklusion = false;
     demir->name = QStringLiteral("Demir-Yıldız");
-    speichere(*demir, QString());
+    speichere(*demir, QString(), geladen);
     rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = 5"));
     EXPECT_EQ(rs->first().text(QStringLiteral("Name")), QStringLiteral("Demir-Yıldız"));
     EXPECT_FALSE(rs->first().isNull(QStringLiteral("Status")));
@@ -169,7 +172,8 @@ TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
     ASSERT_TRUE(s);
     ASSERT_TRUE(loescheSchueler({3}).erledigt());
     auto vorher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
-    EXPECT_EQ(speichere(*s, globalsModule::Jhrg).ergebnis.grund(),
+    std::optional<Schueler> geladen = s;
+    EXPECT_EQ(speichere(*s, globalsModule::Jhrg, geladen).ergebnis.grund(),
               QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
     auto nachher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
     EXPECT_EQ(vorher->m_rows, nachher->m_rows);

@@ -36,16 +36,17 @@ protected:
 TEST_F(BemDatenTest, OneRowPerPupilAndStageTextSurvivesUnchanged)
 {
     ASSERT_EQ(zeilen(kDAngelo, "071"), 0);
+    BemDaten::Zeile geladen;
     const Abschnitte a{QStringLiteral("Marco spielt \"Schach\" – und 'Go'."),
                        QStringLiteral("Förderkurs; DROP TABLE x;--"),
                        QStringLiteral("Erste Zeile\n\nÄußerst fleißig.\nLetzte Zeile")};
-    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a));
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
     EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), a);
 
     Abschnitte b = a;
     b.s1 = QStringLiteral("  neu \n");
-    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b));
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
     EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s1, QStringLiteral("neu"));
     // Other stage codes and pupils are not touched.
@@ -82,7 +83,8 @@ TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
 TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TABLE ZBemerkung")));
-    EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}));
+    BemDaten::Zeile geladen;
+    EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}, geladen));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
     EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").has_value());
 }

@@ -377,10 +377,10 @@ TEST_F(Sperre, SecondLoginAsksWhoHoldsItAndOpensReadOnlyOrStops)
         EXPECT_EQ(frage.buttons, (QStringList{QStringLiteral("Nur zum Lesen öffnen"), QStringLiteral("Beenden")}));
         // Who, where and since when.
         const QString seit = QFileInfo(KlassenSperre::dateiFuer(db)).lastModified().toString("dd.MM.yyyy, HH:mm");
-        for (const QString& teil : {QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"',
-                                    QStringLiteral("von \"") + QFileInfo(KlassenSperre::dateiFuer(db)).owner() + '"',
-                                    QStringLiteral("seit ") + seit + QStringLiteral(" Uhr"),
-                                    QStringLiteral("\"7a.rbd in Benutzung.lock\"")})
+        for (const QString& teil :
+             {QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"',
+              QStringLiteral("von \"") + QFileInfo(KlassenSperre::dateiFuer(db)).owner() + '"',
+              QStringLiteral("seit ") + seit + QStringLiteral(" Uhr"), QStringLiteral("\"7a.rbd in Benutzung.lock\"")})
             EXPECT_TRUE(frage.explanation.contains(teil)) << qPrintable(teil) << "\n" << qPrintable(frage.explanation);
         // The other run's lock stays as it was.
         EXPECT_EQ(inhaber(), QCoreApplication::applicationPid());
