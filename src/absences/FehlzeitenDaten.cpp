@@ -97,19 +97,21 @@ Werte werte(const Summen& s)
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
                                   const QList<Summen>& zellen, QList<Werte>& geladen)
 {
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    QList<Werte> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < schnu.size() && i < zellen.size() && t.ok(); ++i) {
             const Werte neu = werte(zellen[i]);
-            if (i < geladen.size()) {
+            if (i < basis.size()) {
                 Werte jetzt{};
                 const auto rs = t.query(selectZeile(), {schnu[i], stufe});
                 if (!rs)
                     break;
                 if (!rs->isEmpty())
                     jetzt = zeilenWerte(rs->first());
-                if (Fremdaenderung::ueberschreibt(geladen[i], jetzt, neu)) {
-                    geladen[i] = jetzt;
+                if (Fremdaenderung::ueberschreibt(basis[i], jetzt, neu)) {
+                    basis[i] = jetzt;
                     geaendert << schnu[i];
                 }
             }

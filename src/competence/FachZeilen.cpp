@@ -54,8 +54,10 @@ bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString,
 Fremdaenderung::Ausgang speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp,
                                   std::optional<Komp>& geladen)
 {
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    std::optional<Komp> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
-        if (geladen) {
+        if (basis) {
             const auto rs = t.query(kSelect, schluessel(k));
             if (!rs)
                 return {};
@@ -63,8 +65,8 @@ Fremdaenderung::Ausgang speichern(Database& db, const FachSchluessel& k, const s
             if (!rs->isEmpty())
                 for (int i = 0; i < 4; ++i)
                     jetzt[i] = rs->first().text(QStringLiteral("Komp%1").arg(i + 1));
-            if (Fremdaenderung::ueberschreibt(*geladen, jetzt, komp)) {
-                geladen = jetzt;
+            if (Fremdaenderung::ueberschreibt(*basis, jetzt, komp)) {
+                basis = jetzt;
                 return {k.schNummer};
             }
         }

@@ -128,8 +128,6 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
     }
     std::optional<FachZeilen::Komp> geladen = geladenFuer == ziel ? geladeneKomp : std::nullopt;
     const Fremdaenderung::Ausgang e = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten(), geladen);
-    if (geladenFuer == ziel)
-        geladeneKomp = geladen;
     // Rolled back or cancelled: the marks stay unsaved on screen.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());

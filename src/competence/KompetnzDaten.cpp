@@ -101,6 +101,8 @@ Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QL
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
                                   const QList<Noten>& werte, QList<Noten>& geladen)
 {
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    QList<Noten> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
@@ -113,8 +115,8 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
             if (!rs->isEmpty())
                 for (int a = 0; a < 3; ++a)
                     jetzt[a] = note(rs->first().text(kKomp[a]));
-            if (i < geladen.size() && Fremdaenderung::ueberschreibt(geladen[i], jetzt, w)) {
-                geladen[i] = jetzt;
+            if (i < basis.size() && Fremdaenderung::ueberschreibt(basis[i], jetzt, w)) {
+                basis[i] = jetzt;
                 geaendert << nummern[i];
             }
             if (!rs->isEmpty()) {

@@ -116,9 +116,10 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
         }
         return g;
     }
-    // Only the row this window loaded is compared: a pupil shown without it is written as before.
-    if (geladen && geladen->nummer != s.nummer)
-        geladen.reset();
+    // Only the row this window loaded is compared: a pupil shown without it is
+    // written as before. The row moves on with each "Überschreiben", geladen
+    // only with a save.
+    std::optional<Schueler> basis = geladen && geladen->nummer == s.nummer ? geladen : std::nullopt;
     bool fehlt = false;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         auto rs = t.query(kZeile, {s.nummer});
@@ -129,8 +130,8 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
             return {};
         }
         const Schueler jetzt = ausZeile(rs->first());
-        if (geladen && Fremdaenderung::ueberschreibt(*geladen, jetzt, s)) {
-            geladen = jetzt;
+        if (basis && Fremdaenderung::ueberschreibt(*basis, jetzt, s)) {
+            basis = jetzt;
             return {s.nummer};
         }
         t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "

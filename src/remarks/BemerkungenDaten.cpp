@@ -48,6 +48,8 @@ std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& st
 bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a, Zeile& geladen)
 {
     const BemText::Abschnitte neu{a.s1.trimmed(), a.s2.trimmed(), a.s3.trimmed()};
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    Zeile basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         auto rs = t.query(kZeile, {stufe, schNummer});
         if (!rs)
@@ -58,8 +60,8 @@ bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a
             jetzt = BemText::Abschnitte{r.text(QStringLiteral("BemNeig")), r.text(QStringLiteral("BemNoten")),
                                         r.text(QStringLiteral("BemEntw"))};
         }
-        if (Fremdaenderung::ueberschreibt(geladen, jetzt, Zeile(neu))) {
-            geladen = jetzt;
+        if (Fremdaenderung::ueberschreibt(basis, jetzt, Zeile(neu))) {
+            basis = jetzt;
             return {schNummer};
         }
         if (jetzt) {

@@ -22,9 +22,11 @@ template <class T> bool ueberschreibt(const T& geladen, const T& jetzt, const T&
 }
 
 // One try of a save inside its transaction. It writes and returns no pupil;
-// or, when values it rewrites were changed since loading, it takes the stored
-// values as its loaded ones and returns the pupils whose values changed (what
-// it wrote is then rolled back).
+// or, when values it rewrites were changed since loading, it returns the
+// pupils whose values changed (what it wrote is then rolled back) and takes
+// the stored values as the ones the next try compares with. The owner's
+// loaded values move on only with a save: after "Abbrechen" the next save
+// asks again.
 using Versuch = std::function<QList<int>(Transaction&)>;
 
 struct Ausgang {

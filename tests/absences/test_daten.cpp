@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 
 #include "absences/FehlzeitenDaten.h"
+#include "shared/ClassDatabase.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -151,6 +152,60 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     const QList<Zeile>& wieder = neu;
     EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
     EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
+}
+
+// Another program (a second connection) saves totals of the loaded class
+// before this list is saved: only a stored total that differs from the
+// loaded one and from the list's asks, whichever pupil the teacher typed for.
+TEST_F(DatenTest, TotalsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const auto setzeB = [&](int nr, const QString& stufe, int tage) {
+        ASSERT_TRUE(b.exec(QStringLiteral("UPDATE FehlzSch SET Tage = ? WHERE SchNummer = ? AND Stufe = ?"),
+                           {tage, nr, stufe}));
+    };
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        setze(kFischer, "071", "3/1/12/0");
+        setze(kFischer, "072", "5/0/6/0");
+        setze(kPeters, "071", "1/0/0/0");
+        const QString beckerVorher = zeilen(kBecker, "071").value(0);
+        QList<Zeile> z;
+        ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), z).erledigt());
+        QList<Werte> basis = stand(z);
+        QList<int> schnu;
+        QList<Summen> zellen;
+        for (const Zeile& r : z) {
+            schnu << r.schNummer;
+            zellen << r.summen;
+        }
+        zellen[zeileVon(z, kBecker)] = {"4", "", "", ""}; // typed here
+        zellen[zeileVon(z, kPeters)] = {"2", "", "", ""}; // typed here, and there the same
+        setzeB(kFischer, "071", 8);
+        setzeB(kPeters, "071", 2);
+        setzeB(kFischer, "072", 9); // another half-year
+
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const Fremdaenderung::Ausgang e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis);
+        EXPECT_EQ(e.gespeichert(), f.gespeichert);
+        EXPECT_EQ(e.abgebrochen, !f.gespeichert);
+        EXPECT_FALSE(e.ergebnis.fehlgeschlagen());
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Fehlzeiten von Fischer, Anna Lena wurden geändert, "
+                                                              "seit sie hier geladen wurden (in einem anderen "
+                                                              "Programm oder Fenster).")});
+        EXPECT_EQ(zeilen(kFischer, "071"), QStringList{f.gespeichert ? "3/1/12/0/-" : "8/1/12/0/-"});
+        EXPECT_EQ(zeilen(kBecker, "071").value(0),
+                  f.gespeichert ? "4/0/0/0/" + beckerVorher.section('/', 4) : beckerVorher);
+        EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"9/0/6/0/-"});
+        // Overwritten, the list's totals are the loaded ones now.
+        EXPECT_EQ(basis == stand(z), !f.gespeichert);
+    }
 }
 
 TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)

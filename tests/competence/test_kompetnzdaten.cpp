@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 
 #include "competence/KompetnzDaten.h"
+#include "shared/ClassDatabase.h"
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
@@ -167,6 +168,42 @@ TEST_F(KompetnzDatenTest, SaveKeepsTheLevelsAndWritesTheRating)
     ASSERT_TRUE(geladenSpeichern(db(), "071", {ohne}, {Noten{1, 1, 1}}).erledigt());
     EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000001", "000000001", "000000001", "NULL", ""}}));
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Another program (a second connection) saves after the ratings were
+// loaded: a changed rating asks; the competence levels before it, which this
+// window keeps, ask nothing.
+TEST_F(KompetnzDatenTest, RatingsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const int stufen = pupils[0], note = pupils[1];
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        setze(stufen, "123450001", "123450001", "123450001");
+        setze(note, "123450001", "123450001", "123450001");
+        QList<Noten> geladen{*this->geladen(stufen), *this->geladen(note)};
+        ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp1 = '543210001' WHERE SchNummer = ? AND Stufe = '071' AND "
+                           "KompArt = 'Fueb'",
+                           {stufen}));
+        ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp2 = '123450005' WHERE SchNummer = ? AND Stufe = '071' AND "
+                           "KompArt = 'Fueb'",
+                           {note}));
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const auto e = speichere(db(), "071", {stufen, note}, {Noten{2, 1, 1}, Noten{1, 1, 2}}, geladen);
+        EXPECT_EQ(e.gespeichert(), f.gespeichert);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Bewertungen von Becker, Lea wurden geändert, seit "
+                                                              "sie hier geladen wurden (in einem anderen Programm "
+                                                              "oder Fenster).")});
+        EXPECT_EQ(this->geladen(stufen), (f.gespeichert ? Noten{2, 1, 1} : Noten{1, 1, 1}));
+        EXPECT_EQ(this->geladen(note), (f.gespeichert ? Noten{1, 1, 2} : Noten{1, 5, 1}));
+        EXPECT_EQ(zeilen(stufen)[0][0], f.gespeichert ? "543210002" : "543210001");
+    }
 }
 
 TEST_F(KompetnzDatenTest, OfTwoRowsTheFirstIsReadAndEdited)

@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/Stoerungen.h"
 
+#include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
@@ -163,6 +164,45 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     EXPECT_EQ(rs->first().text(QStringLiteral("Status")), QString());
     // The year group is never changed by an edit.
     EXPECT_EQ(rs->first().text(QStringLiteral("Jahrgang")), globalsModule::Jhrg);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Another program (a second connection) edits the pupil this form loaded.
+TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Klasse = '7a', Name = 'Becker' WHERE SchNummer = 2")));
+        std::optional<Schueler> geladen = lade(2);
+        ASSERT_TRUE(geladen);
+        ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = 2")));
+        Schueler hier = *geladen;
+        hier.name = QStringLiteral("Becker-Ross");
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const Gespeichert e = speichere(hier, globalsModule::Jhrg, geladen);
+        EXPECT_EQ(e.abgebrochen, !f.gespeichert);
+        EXPECT_FALSE(e.ergebnis.fehlgeschlagen());
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Schülerdaten von Becker, Lea wurden geändert, seit "
+                                                              "sie hier geladen wurden (in einem anderen Programm "
+                                                              "oder Fenster).")});
+        const auto jetzt = lade(2);
+        EXPECT_EQ(jetzt->name, f.gespeichert ? "Becker-Ross" : "Becker");
+        EXPECT_EQ(jetzt->klasse, f.gespeichert ? "7a" : "7b");
+    }
+    // The same edit there as here asks nothing.
+    std::optional<Schueler> geladen = lade(2);
+    ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Geschl = 'M' WHERE SchNummer = 2")));
+    Schueler hier = *geladen;
+    hier.geschl = QStringLiteral("M");
+    dialogs.log.clear();
+    EXPECT_TRUE(speichere(hier, globalsModule::Jhrg, geladen).ergebnis.erledigt());
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
