@@ -236,7 +236,7 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     // A damaged file was opened read-only after all: it keeps nobody out.
     if (globalsModule::SekIDB.isReadOnly())
         KlassenSperre::freigeben();
-    if (!globalsModule::SekIDB.isReadOnly())
+    else
         Anmeldung::upgrade();
     DateiverwaltungUa::prefspeichern();
 
