@@ -230,12 +230,14 @@ void Fehlzeite::SchEintrag()
     m_laedt = true;
     m_Listb->setRowCount(0);
     m_schnu.clear();
+    m_geladen.clear();
     m_stufe = globalsModule::stufe;
     QList<Fehlzeiten::Zeile> z;
     const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_stufe, z);
     m_Listb->setRowCount(int(z.size()));
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
+        m_geladen << Fehlzeiten::werte(z[i].summen);
         m_Listb->setItem(i, 0, new QTableWidgetItem(QString::number(z[i].schNummer)));
         m_Listb->setItem(i, 1, new QTableWidgetItem(z[i].name));
         m_Listb->setItem(i, 2, new QTableWidgetItem);
@@ -286,12 +288,13 @@ void Fehlzeite::Speichern_Action()
     m_Listb->schliesseEditor();
     if (m_schnu.isEmpty())
         return;
-    const Ergebnis e = Fehlzeiten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, zellen());
-    if (e.fehlgeschlagen()) {
-        Dialogs::message(e.grund()); // the list keeps its input for another try
-        return;
-    }
-    m_geaendert = false;
+    const Fremdaenderung::Ausgang e =
+        Fehlzeiten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, zellen(), m_geladen);
+    // The list keeps its input for another try, also when the other program's totals were kept.
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
+    if (e.gespeichert())
+        m_geaendert = false;
 }
 
 bool Fehlzeite::weiterOhneSichern()

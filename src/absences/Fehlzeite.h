@@ -109,6 +109,7 @@ private:
     FehlzeitenListe* m_Listb = nullptr;
 
     QList<int> m_schnu;
+    QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
     QString m_klass;
     QString m_stufe;
     int m_KGroesse = 0;

@@ -10,6 +10,15 @@
 namespace Fehlzeiten {
 namespace {
 const char* const kSpalten[4] = {"Tage", "TageU", "Stunden", "StundenU"};
+
+Werte zeilenWerte(const ResultSet::Row& r)
+{
+    Werte w;
+    for (int k = 0; k < 4; ++k)
+        w[k] = int(std::clamp<qint64>(r.integer(QLatin1String(kSpalten[k])), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    return w;
+}
 } // namespace
 
 int wert(const QString& zelle)
@@ -80,18 +89,47 @@ bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::ar
                   {schNummer, w[0], w[1], w[2], w[3], stufe});
 }
 
-Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen)
+Werte werte(const Summen& s)
 {
-    Transaction t(db, Transaction::Meldung::Still);
-    for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
-        const Summen& s = zellen[i];
-        if (!schreibe(t, schnu[i], stufe, {wert(s[0]), wert(s[1]), wert(s[2]), wert(s[3])}))
-            break;
-    }
-    return t.abschliessen();
+    return {wert(s[0]), wert(s[1]), wert(s[2]), wert(s[3])};
 }
 
-Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::array<int, 4>& w)
+Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
+                                  const QList<Summen>& zellen, QList<Werte>& geladen)
+{
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    QList<Werte> basis = geladen;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        QList<int> geaendert;
+        for (qsizetype i = 0; i < schnu.size() && i < zellen.size() && t.ok(); ++i) {
+            const Werte neu = werte(zellen[i]);
+            if (i < basis.size()) {
+                Werte jetzt{};
+                const auto rs = t.query(selectZeile(), {schnu[i], stufe});
+                if (!rs)
+                    break;
+                if (!rs->isEmpty())
+                    jetzt = zeilenWerte(rs->first());
+                if (Fremdaenderung::ueberschreibt(basis[i], jetzt, neu)) {
+                    basis[i] = jetzt;
+                    geaendert << schnu[i];
+                }
+            }
+            if (!schreibe(t, schnu[i], stufe, neu))
+                break;
+        }
+        return geaendert;
+    };
+    const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Fehlzeiten"), versuch);
+    if (e.gespeichert()) {
+        geladen.clear();
+        for (const Summen& s : zellen)
+            geladen << werte(s);
+    }
+    return e;
+}
+
+Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& w)
 {
     w = {};
     const auto rs = db.query(selectZeile(), {schNummer, stufe});
@@ -99,9 +137,7 @@ Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::arr
         return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
     if (rs->isEmpty())
         return Ergebnis::NichtsGefunden;
-    for (int k = 0; k < 4; ++k)
-        w[k] = int(std::clamp<qint64>(rs->first().integer(QLatin1String(kSpalten[k])), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
+    w = zeilenWerte(rs->first());
     return Ergebnis::Erledigt;
 }
 } // namespace Fehlzeiten

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/Fremdaenderung.h"
 
 #include <QList>
 #include <QString>
@@ -38,15 +39,24 @@ Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen);
 // when a totals select failed.
 Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen);
 
+// The four totals as numbers (wert of each cell).
+using Werte = std::array<int, 4>;
+Werte werte(const Summen& s);
+
 // Writes the four totals of every listed pupil under stufe in one
 // transaction: the pupil's first row is edited, or a row is inserted (Versp
 // left unset). Cells are written as they stand, an empty one as 0. The first
 // failing statement rolls everything back: Fehler ("Datenbankfehler: ...").
-Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& schnu, const QList<Summen>& zellen);
+// geladen holds each listed pupil's totals as loaded or last saved (no row:
+// zeros): when stored totals differ from them and from the new ones, the
+// teacher is asked before anything is written. After a save geladen holds
+// the cells' values.
+Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
+                                  const QList<Summen>& zellen, QList<Werte>& geladen);
 
 // The stored totals of a pupil under stufe; NichtsGefunden (zeros) without a
 // row, Fehler when the select failed.
-Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, std::array<int, 4>& werte);
+Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& werte);
 
 // The select of a pupil's rows under a stage code, shared by the imports.
 QString selectZeile();

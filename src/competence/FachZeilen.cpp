@@ -51,10 +51,32 @@ bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString,
                   {k.schNummer, k.stufe, k.kompArt, komp[0], komp[1], komp[2], komp[3], k.fach});
 }
 
-Ergebnis speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp)
+Fremdaenderung::Ausgang speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp,
+                                  std::optional<Komp>& geladen)
 {
-    Transaction t(db, Transaction::Meldung::Still);
-    schreibe(t, k, komp);
-    return t.abschliessen();
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    std::optional<Komp> basis = geladen;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        if (basis) {
+            const auto rs = t.query(kSelect, schluessel(k));
+            if (!rs)
+                return {};
+            Komp jetzt{};
+            if (!rs->isEmpty())
+                for (int i = 0; i < 4; ++i)
+                    jetzt[i] = rs->first().text(QStringLiteral("Komp%1").arg(i + 1));
+            if (Fremdaenderung::ueberschreibt(*basis, jetzt, komp)) {
+                basis = jetzt;
+                return {k.schNummer};
+            }
+        }
+        schreibe(t, k, komp);
+        return {};
+    };
+    const Fremdaenderung::Ausgang e =
+        Fremdaenderung::speichere(db, QStringLiteral("Die Kompetenzen im Fach ") + k.fach, versuch);
+    if (e.gespeichert())
+        geladen = komp;
+    return e;
 }
 } // namespace FachZeilen

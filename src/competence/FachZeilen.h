@@ -1,11 +1,13 @@
 #pragma once
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/Fremdaenderung.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The course teachers' assessments per subject: table KompetenzenFach, one row
 // per pupil, stage code, grid kind and subject with the four competence
@@ -35,6 +37,11 @@ Ergebnis lesen(Database& db, const FachSchluessel& k, std::array<QString, 4>& ko
 // row with all eight columns. False when a statement failed (t has reported it).
 bool schreibe(Transaction& t, const FachSchluessel& k, const std::array<QString, 4>& komp);
 // The same as one transaction of its own; Fehler ("Datenbankfehler: ...",
-// rolled back) for the caller to show.
-Ergebnis speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp);
+// rolled back) for the caller to show. geladen holds Komp1..Komp4 as loaded
+// or last saved (no row: empty; nullopt: the key was never loaded, nothing to
+// compare): when the stored ones differ from them and from komp, the teacher
+// is asked before they are overwritten. After a save geladen holds komp.
+using Komp = std::array<QString, 4>;
+Fremdaenderung::Ausgang speichern(Database& db, const FachSchluessel& k, const std::array<QString, 4>& komp,
+                                  std::optional<Komp>& geladen);
 } // namespace FachZeilen

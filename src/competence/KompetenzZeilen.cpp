@@ -1,5 +1,8 @@
 #include "competence/KompetenzZeilen.h"
 
+#include "shared/Dialogs.h"
+#include "shared/Fremdaenderung.h"
+
 namespace KompetenzZeilen {
 namespace {
 const QString kSelect =
@@ -23,21 +26,42 @@ std::optional<Zeile> lesen(Database& db, int schNummer, const QString& stufe, co
 }
 
 bool speichern(Database& db, int schNummer, const QString& stufe, const QString& kompArt,
-               const std::array<QString, 4>& komp, const QString& zusatz)
+               const std::array<QString, 4>& komp, const QString& zusatz, std::optional<Zeile>* geladen)
 {
-    Transaction t(db);
-    const auto rs = t.query(kSelect, {schNummer, stufe, kompArt});
-    if (!rs)
-        return false; // already rolled back and reported: never insert a second row
-    if (!rs->isEmpty()) {
-        t.exec(QStringLiteral("UPDATE Kompetenzen SET KompArt = ?, Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, "
-                              "Zusatz = ? WHERE rowid = ?"),
-               {kompArt, komp[0], komp[1], komp[2], komp[3], zusatz, rs->first().rowid()});
-    } else {
-        t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
-                              "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {schNummer, stufe, kompArt, komp[0], komp[1], komp[2], komp[3], zusatz});
-    }
-    return t.commit();
+    const Zeile neu{true, komp, zusatz};
+    // Moves on with each "Überschreiben"; *geladen only with a save.
+    std::optional<Zeile> basis = geladen ? *geladen : std::nullopt;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        const auto rs = t.query(kSelect, {schNummer, stufe, kompArt});
+        if (!rs)
+            return {}; // never insert a second row
+        Zeile jetzt;
+        if (!rs->isEmpty()) {
+            jetzt.gefunden = true;
+            for (int i = 0; i < 4; ++i)
+                jetzt.komp[i] = rs->first().text(QStringLiteral("Komp%1").arg(i + 1));
+            jetzt.zusatz = rs->first().text(QStringLiteral("Zusatz"));
+        }
+        if (basis && Fremdaenderung::ueberschreibt(*basis, jetzt, neu)) {
+            basis = jetzt;
+            return {schNummer};
+        }
+        if (!rs->isEmpty()) {
+            t.exec(QStringLiteral("UPDATE Kompetenzen SET KompArt = ?, Komp1 = ?, Komp2 = ?, Komp3 = ?, Komp4 = ?, "
+                                  "Zusatz = ? WHERE rowid = ?"),
+                   {kompArt, komp[0], komp[1], komp[2], komp[3], zusatz, rs->first().rowid()});
+        } else {
+            t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                                  "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {schNummer, stufe, kompArt, komp[0], komp[1], komp[2], komp[3], zusatz});
+        }
+        return {};
+    };
+    const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Kompetenzen"), versuch);
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
+    if (e.gespeichert() && geladen)
+        *geladen = neu;
+    return e.gespeichert();
 }
 } // namespace KompetenzZeilen

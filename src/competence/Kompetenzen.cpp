@@ -547,6 +547,7 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
 void Kompetenzen::KompDaten()
 {
     globalsModule::FuebZusatz = true;
+    m_geladen.reset();
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
     m_stand.unmarkieren();
@@ -556,6 +557,8 @@ void Kompetenzen::KompDaten()
         KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
     if (!zeile)
         showDatabaseError(globalsModule::SekIDB.lastError());
+    m_geladen = zeile;
+    m_geladenFuer = geladenFuer();
     if (zeile && zeile->gefunden) {
         m_zusatztext = zeile->zusatz;
         if (globalsModule::windowisopen)
@@ -597,8 +600,18 @@ void Kompetenzen::KompSpeichern()
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return;
     }
-    KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
-                               m_stand.auswerten(m_raster.kompetenz), m_zusatztext);
+    // Compared only with the row loaded under the same key.
+    std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
+    if (KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
+                                   m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen)) {
+        m_geladen = geladen;
+        m_geladenFuer = geladenFuer();
+    }
+}
+
+QString Kompetenzen::geladenFuer() const
+{
+    return QString::number(m_schNummer) + QLatin1Char('/') + globalsModule::stufe + QLatin1Char('/') + m_raster.KompArt;
 }
 
 // ---- Help texts, certificate date, margins

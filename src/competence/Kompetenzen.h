@@ -1,6 +1,7 @@
 #pragma once
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "competence/KompetenzZeilen.h"
 #include "ui/SingleWindow.h"
 
 #include <QMap>
@@ -149,6 +150,11 @@ private:
     bool m_fachueb = false;
     int m_schNummer = 0;
     QString m_zusatztext;
+    // The shown pupil's row as loaded or last saved, and its key (pupil,
+    // stage code, grid kind): a save checks it is still stored.
+    std::optional<KompetenzZeilen::Zeile> m_geladen;
+    QString m_geladenFuer;
+    QString geladenFuer() const;
     QPointer<Preview1> m_textfenster;
     QString m_textfensterTitel;
     bool m_auswahlLaeuft = false;

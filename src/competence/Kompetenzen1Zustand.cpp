@@ -26,6 +26,7 @@ void Kompetenzen1Zustand::KompetenzEintrag()
     stand.listenVorbereiten();
     stand.kugel = {};
     geladenFuer.reset();
+    geladeneKomp.reset();
     changedat = false;
 }
 
@@ -65,6 +66,8 @@ void Kompetenzen1Zustand::KompDaten(const QString& fach)
     else if (r.erledigt())
         laden(komp);
     geladenFuer = k;
+    // Marks that could not be read are not compared at the save.
+    geladeneKomp = r.fehlgeschlagen() ? std::nullopt : std::optional(komp);
     changedat = false;
 }
 
@@ -123,11 +126,15 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
-    if (const Ergebnis r = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten()); r.fehlgeschlagen()) {
-        Dialogs::message(r.grund()); // rolled back; the marks stay unsaved on screen
+    std::optional<FachZeilen::Komp> geladen = geladenFuer == ziel ? geladeneKomp : std::nullopt;
+    const Fremdaenderung::Ausgang e = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten(), geladen);
+    // Rolled back or cancelled: the marks stay unsaved on screen.
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
+    if (!e.gespeichert())
         return false;
-    }
     geladenFuer = ziel;
+    geladeneKomp = geladen;
     changedat = false;
     return true;
 }

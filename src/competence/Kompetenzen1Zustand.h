@@ -25,6 +25,9 @@ public:
     bool changedat = false;
     // The key of the marks shown; none before the first load and after a grid change.
     std::optional<FachSchluessel> geladenFuer;
+    // Komp1..Komp4 stored under that key as loaded or last saved (a save checks
+    // they are still stored); none with the key.
+    std::optional<FachZeilen::Komp> geladeneKomp;
 
     // Marks <-> competence strings: digits 1..5 at characters 1..8 mark that
     // level (other characters nothing); character 9 is never read and always

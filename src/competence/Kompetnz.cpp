@@ -188,6 +188,7 @@ void Kompetnz::SchEintrag()
     m_stufe = globalsModule::stufe;
     m_schnu.clear();
     m_noten.clear();
+    m_geladen.clear();
     QList<int> nummern;
     QList<std::optional<KompetnzDaten::Noten>> werte;
     Ergebnis e = KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, nummern);
@@ -200,6 +201,7 @@ void Kompetnz::SchEintrag()
         m_schnu = nummern;
         for (const auto& w : werte)
             m_noten << w.value_or(KompetnzDaten::Noten{});
+        m_geladen = m_noten;
     }
     zeilenFuellen();
     m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
@@ -265,13 +267,13 @@ void Kompetnz::paintCell(QPainter* p, const QRect& r, int row, int column, bool 
 
 void Kompetnz::Speichern_Action()
 {
-    const Ergebnis e = KompetnzDaten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, m_noten);
-    if (e.fehlgeschlagen()) {
-        // Nothing was stored: the marks stay unsaved.
-        Dialogs::message(e.grund());
-        return;
-    }
-    m_sicher = true;
+    const Fremdaenderung::Ausgang e =
+        KompetnzDaten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, m_noten, m_geladen);
+    // Nothing stored (an error, or the other program's ratings kept): the marks stay unsaved.
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
+    if (e.gespeichert())
+        m_sicher = true;
 }
 
 void Kompetnz::Import_Action()

@@ -103,7 +103,8 @@ private:
     ui::Placement* m_place = nullptr;
 
     QList<int> m_schnu;
-    QList<KompetnzDaten::Noten> m_noten; // per row, what the grid shows
+    QList<KompetnzDaten::Noten> m_noten;   // per row, what the grid shows
+    QList<KompetnzDaten::Noten> m_geladen; // per row, what is stored as far as this window knows
     QString m_klass;
     QString m_stufe;
     bool m_sicher = true;

@@ -98,27 +98,44 @@ Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QL
     return Ergebnis::Erledigt;
 }
 
-Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte)
+Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
+                                  const QList<Noten>& werte, QList<Noten>& geladen)
 {
-    Transaction t(db, Transaction::Meldung::Still);
-    for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
-        const Noten w = i < werte.size() ? werte[i] : Noten{};
-        // A failed select is never taken for "no row": that would insert a second one.
-        const auto rs = t.query(kZeile, {nummern[i], stufe, kFueb});
-        if (!rs)
-            break;
-        if (!rs->isEmpty()) {
-            const auto r = rs->first();
-            t.exec(QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Komp2 = ?, Komp3 = ? WHERE rowid = ?"),
-                   {mitNote(r.text(kKomp[0]), w[0]), mitNote(r.text(kKomp[1]), w[1]), mitNote(r.text(kKomp[2]), w[2]),
-                    r.rowid()});
-        } else {
-            t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Zusatz) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {nummern[i], stufe, kFueb, mitNote({}, w[0]), mitNote({}, w[1]), mitNote({}, w[2]),
-                    QStringLiteral("")});
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    QList<Noten> basis = geladen;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        QList<int> geaendert;
+        for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
+            const Noten w = i < werte.size() ? werte[i] : Noten{};
+            // A failed select is never taken for "no row": that would insert a second one.
+            const auto rs = t.query(kZeile, {nummern[i], stufe, kFueb});
+            if (!rs)
+                break;
+            Noten jetzt{};
+            if (!rs->isEmpty())
+                for (int a = 0; a < 3; ++a)
+                    jetzt[a] = note(rs->first().text(kKomp[a]));
+            if (i < basis.size() && Fremdaenderung::ueberschreibt(basis[i], jetzt, w)) {
+                basis[i] = jetzt;
+                geaendert << nummern[i];
+            }
+            if (!rs->isEmpty()) {
+                const auto r = rs->first();
+                t.exec(QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Komp2 = ?, Komp3 = ? WHERE rowid = ?"),
+                       {mitNote(r.text(kKomp[0]), w[0]), mitNote(r.text(kKomp[1]), w[1]),
+                        mitNote(r.text(kKomp[2]), w[2]), r.rowid()});
+            } else {
+                t.exec(QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
+                                      "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {nummern[i], stufe, kFueb, mitNote({}, w[0]), mitNote({}, w[1]), mitNote({}, w[2]),
+                        QStringLiteral("")});
+            }
         }
-    }
-    return t.abschliessen();
+        return geaendert;
+    };
+    const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Bewertungen"), versuch);
+    if (e.gespeichert())
+        geladen = werte;
+    return e;
 }
 } // namespace KompetnzDaten

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/Fremdaenderung.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,10 @@ Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QL
 // Writes every pupil's ratings under the stage code in one transaction: his
 // first "Fueb" row is edited (Komp1..Komp3 only), a pupil without one gets a
 // row, also when he has no rating. The first failing statement rolls all back:
-// Fehler with "Datenbankfehler: ...".
-Ergebnis speichere(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte);
+// Fehler with "Datenbankfehler: ...". geladen holds the ratings per pupil as
+// loaded or last saved (none = 0): when a stored rating differs from it and
+// from the new one, the teacher is asked before anything is written. After a
+// save geladen holds werte.
+Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
+                                  const QList<Noten>& werte, QList<Noten>& geladen);
 } // namespace KompetnzDaten

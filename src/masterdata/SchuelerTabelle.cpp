@@ -1,6 +1,7 @@
 #include "masterdata/SchuelerTabelle.h"
 
 #include "shared/Database.h"
+#include "shared/Fremdaenderung.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -37,12 +38,9 @@ QString vornameAusFeld(const QString& feld)
     return feld;
 }
 
-std::optional<Schueler> lade(int nummer)
+namespace {
+Schueler ausZeile(const ResultSet::Row& r)
 {
-    auto rs = globalsModule::SekIDB.query(kZeile, {nummer});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
-    const auto r = rs->first();
     Schueler s;
     s.nummer = int(r.integer(QStringLiteral("SchNummer")));
     s.name = r.text(QStringLiteral("Name"));
@@ -51,6 +49,15 @@ std::optional<Schueler> lade(int nummer)
     s.klasse = r.text(QStringLiteral("Klasse"));
     s.inklusion = istInklusion(r.text(QStringLiteral("Status")));
     return s;
+}
+} // namespace
+
+std::optional<Schueler> lade(int nummer)
+{
+    auto rs = globalsModule::SekIDB.query(kZeile, {nummer});
+    if (!rs || rs->isEmpty())
+        return std::nullopt;
+    return ausZeile(rs->first());
 }
 
 int naechsteNummer(Transaction& t)
@@ -92,30 +99,55 @@ Ergebnis loescheSchueler(const QList<int>& nummern)
     return t.abschliessen();
 }
 
-Gespeichert speichere(const Schueler& s, const QString& jahrgang)
+Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen)
 {
-    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     if (s.nummer == 0) {
+        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const int neu = naechsteNummer(t);
         const QVariant status = s.inklusion ? QVariant(QStringLiteral("I")) : QVariant();
         if (neu > 0)
             t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, "
                                   "Status) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {neu, s.vorname, s.name, s.geschl, s.klasse, jahrgang, status});
-        return {t.abschliessen(), neu, true};
+        Gespeichert g{t.abschliessen(), neu, true};
+        if (g.ergebnis.erledigt()) {
+            geladen = s;
+            geladen->nummer = neu;
+        }
+        return g;
     }
-    auto rs = t.query(kZeile, {s.nummer});
-    if (rs && rs->isEmpty()) {
-        t.rollback();
-        return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
-                                                "nichts gespeichert.")),
-                s.nummer};
-    }
-    if (rs)
+    // Only the row this window loaded is compared: a pupil shown without it is
+    // written as before. The row moves on with each "Überschreiben", geladen
+    // only with a save.
+    std::optional<Schueler> basis = geladen && geladen->nummer == s.nummer ? geladen : std::nullopt;
+    bool fehlt = false;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        auto rs = t.query(kZeile, {s.nummer});
+        if (!rs)
+            return {};
+        if (rs->isEmpty()) {
+            fehlt = true;
+            return {};
+        }
+        const Schueler jetzt = ausZeile(rs->first());
+        if (basis && Fremdaenderung::ueberschreibt(*basis, jetzt, s)) {
+            basis = jetzt;
+            return {s.nummer};
+        }
         t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "
                               "WHERE rowid = ?"),
                {s.name, s.vorname, s.geschl, s.klasse, s.inklusion ? QStringLiteral("I") : QString(QLatin1String("")),
                 rs->first().rowid()});
-    return {t.abschliessen(), s.nummer};
+        return {};
+    };
+    const Fremdaenderung::Ausgang e =
+        Fremdaenderung::speichere(globalsModule::SekIDB, QStringLiteral("Die Schülerdaten"), versuch);
+    if (fehlt)
+        return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
+                                                "nichts gespeichert.")),
+                s.nummer};
+    if (e.gespeichert())
+        geladen = s;
+    return {e.ergebnis, s.nummer, false, e.abgebrochen};
 }
 } // namespace SchuelerTabelle

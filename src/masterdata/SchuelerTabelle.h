@@ -49,11 +49,15 @@ Ergebnis loescheSchueler(const QList<int>& nummern);
 
 struct Gespeichert {
     Ergebnis ergebnis;
-    int nummer = 0;   // the saved pupil's number
-    bool neu = false; // a pupil was inserted
+    int nummer = 0;           // the saved pupil's number
+    bool neu = false;         // a pupil was inserted
+    bool abgebrochen = false; // the teacher kept the other program's version: nothing written
 };
 // Saves in one transaction: nummer 0 inserts a pupil of the year group (Status
 // "I" only when ticked), otherwise edits that pupil's row (Status "I" or "").
-// A pupil whose row has gone meanwhile fails and nothing is written.
-Gespeichert speichere(const Schueler& s, const QString& jahrgang);
+// A pupil whose row has gone meanwhile fails and nothing is written. geladen
+// is the pupil's row as the window loaded or last saved it: when the stored
+// row differs from it and from s, the teacher is asked before it is
+// overwritten. After a save geladen holds s (with its new number).
+Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen);
 } // namespace SchuelerTabelle

@@ -217,6 +217,7 @@ void Schuelerdaten::SchClearData()
     m_SchKlasse->clear();
     m_SchNummer->clear();
     m_Status->setChecked(false);
+    m_geladen.reset();
 }
 
 void Schuelerdaten::SchDaten()
@@ -228,6 +229,7 @@ void Schuelerdaten::SchDaten()
     const std::optional<SchuelerTabelle::Schueler> s = SchuelerTabelle::lade(SchNumber);
     if (!s)
         return;
+    m_geladen = s;
     SchNumber = s->nummer;
     m_SchNummer->setText(QString::number(s->nummer));
     m_SchName->setText(s->name);
@@ -268,7 +270,7 @@ void Schuelerdaten::SchSpeichere()
     s.geschl = m_SchGeschl->text();
     s.klasse = m_SchKlasse->text();
     s.inklusion = m_Status->isChecked();
-    const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg);
+    const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, m_geladen);
     if (e.ergebnis.fehlgeschlagen()) {
         Dialogs::message(e.ergebnis.grund());
         return;

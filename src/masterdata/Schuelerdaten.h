@@ -1,4 +1,5 @@
 #pragma once
+#include "masterdata/SchuelerTabelle.h"
 #include "ui/SingleWindow.h"
 
 #include <QMap>
@@ -86,4 +87,6 @@ private:
     AutoButton* m_SchNeu = nullptr;
     QTreeWidget* m_SchuelerList = nullptr;
     AutoButton* m_Ausgang11 = nullptr;
+    // The shown pupil's row as loaded or last saved: a save checks it is still stored.
+    std::optional<SchuelerTabelle::Schueler> m_geladen;
 };

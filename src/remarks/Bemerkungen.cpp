@@ -450,7 +450,7 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     for (QTextEdit* f : m_outputfield)
         f->setPlainText(QString());
     m_EditField1->setPlainText(QString());
-    const auto a = BemDaten::ladeSchueler(schNummer, globalsModule::stufe);
+    const auto a = BemDaten::ladeSchueler(schNummer, globalsModule::stufe, &m_zustand.zeile);
     if (m_TabPanel1->currentIndex() == 0) {
         if (a)
             for (int i = 0; i < 3; ++i)
@@ -497,7 +497,7 @@ void Bemerkungen::sichern()
     BemText::Abschnitte a;
     if (!abschnitte(a))
         return;
-    m_zustand.gespeichert(BemDaten::speichern(n, globalsModule::stufe, a));
+    m_zustand.gespeichert(BemDaten::speichern(n, globalsModule::stufe, a, m_zustand.zeile));
 }
 
 // ---- Field view and text view

@@ -1,6 +1,8 @@
 #include "remarks/BemerkungenDaten.h"
 
 #include "printing/Druck.h"
+#include "shared/Dialogs.h"
+#include "shared/Fremdaenderung.h"
 #include "shared/RemarkReader.h"
 #include "shared/globalsModule.h"
 
@@ -21,10 +23,13 @@ std::optional<BemText::Abschnitte> lesen(int schNummer, const QString& stufe)
                                r.text(QStringLiteral("BemEntw"))};
 }
 
-std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& stufe)
+std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& stufe, Zeile* zeile)
 {
-    if (auto a = lesen(schNummer, stufe))
-        return a;
+    const Zeile gespeichert = lesen(schNummer, stufe);
+    if (zeile)
+        *zeile = gespeichert;
+    if (gespeichert)
+        return gespeichert;
     const QString& ordner = globalsModule::BemOrdner;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return std::nullopt;
@@ -40,19 +45,41 @@ std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& st
     return a;
 }
 
-bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a)
+bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a, Zeile& geladen)
 {
-    const QString s1 = a.s1.trimmed(), s2 = a.s2.trimmed(), s3 = a.s3.trimmed();
-    Transaction t(globalsModule::SekIDB);
-    auto rs = t.query(kZeile, {stufe, schNummer});
-    if (rs && !rs->isEmpty()) {
-        t.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = ?, BemNoten = ?, BemEntw = ? WHERE rowid = ?"),
-               {s1, s2, s3, rs->first().rowid()});
-    } else if (t.ok()) {
-        t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, BemEntw) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {schNummer, stufe, s1, s2, s3});
-    }
-    return t.commit();
+    const BemText::Abschnitte neu{a.s1.trimmed(), a.s2.trimmed(), a.s3.trimmed()};
+    // Moves on with each "Überschreiben"; geladen only with a save.
+    Zeile basis = geladen;
+    const auto versuch = [&](Transaction& t) -> QList<int> {
+        auto rs = t.query(kZeile, {stufe, schNummer});
+        if (!rs)
+            return {};
+        Zeile jetzt;
+        if (!rs->isEmpty()) {
+            const auto r = rs->first();
+            jetzt = BemText::Abschnitte{r.text(QStringLiteral("BemNeig")), r.text(QStringLiteral("BemNoten")),
+                                        r.text(QStringLiteral("BemEntw"))};
+        }
+        if (Fremdaenderung::ueberschreibt(basis, jetzt, Zeile(neu))) {
+            basis = jetzt;
+            return {schNummer};
+        }
+        if (jetzt) {
+            t.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = ?, BemNoten = ?, BemEntw = ? WHERE rowid = ?"),
+                   {neu.s1, neu.s2, neu.s3, rs->first().rowid()});
+        } else {
+            t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, BemEntw) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {schNummer, stufe, neu.s1, neu.s2, neu.s3});
+        }
+        return {};
+    };
+    const Fremdaenderung::Ausgang e =
+        Fremdaenderung::speichere(globalsModule::SekIDB, QStringLiteral("Die Bemerkungen"), versuch);
+    if (e.ergebnis.fehlgeschlagen())
+        Dialogs::message(e.ergebnis.grund());
+    if (e.gespeichert())
+        geladen = neu;
+    return e.gespeichert();
 }
 } // namespace BemDaten

@@ -3,6 +3,7 @@
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/KlassenSperre.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -85,5 +86,7 @@ void Sicherungskopie()
         if (Dialogs::ask(q))
             Sicherungskopie1();
     }
+    // After the copy: another run may write into the file from now on.
+    KlassenSperre::freigeben();
 }
 } // namespace globalsModule

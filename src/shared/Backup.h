@@ -4,7 +4,8 @@
 
 // Dated copies of the class database in "Sicherungskopien" beside it.
 namespace globalsModule {
-// Run at quit: closes the class database and, once per run, offers a copy.
+// Run at quit: closes the class database and, once per run, offers a copy;
+// then releases the class database's lock.
 void Sicherungskopie();
 // Makes a copy without asking; the database stays open. False after the
 // message "Kopierfehler".

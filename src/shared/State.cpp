@@ -1,5 +1,6 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
+#include "shared/KlassenSperre.h"
 #include "shared/MenuTexts.h"
 #include "shared/globalsModule.h"
 
@@ -43,6 +44,7 @@ QString SBem;
 void reset()
 {
     SekIDB.close();
+    KlassenSperre::freigeben();
     ok1 = false;
     ok_ende = false;
     password.clear();

@@ -7,6 +7,7 @@
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
+#include "shared/KlassenSperre.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
@@ -130,6 +131,15 @@ bool upgradeNoetig()
 }
 } // namespace
 
+bool sperren(const QString& path, bool& nurLesen)
+{
+    const KlassenSperre::Versuch v = KlassenSperre::sperren(path);
+    if (v.art != KlassenSperre::Art::Belegt)
+        return true;
+    nurLesen = KlassenSperre::nurLesenOeffnen(path, v.inhaber);
+    return nurLesen;
+}
+
 bool upgrade()
 {
     if (!upgradeNoetig())
@@ -186,6 +196,7 @@ void PasswortLogik::eventOpen()
     globalsModule::Schuljahr = Anmeldung::schuljahr(Clock::today());
     zaehler = 0;
     ausgang = !globalsModule::password.isEmpty();
+    nurLesenFuer.clear();
 }
 
 PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QString& passwort, bool pfadneu)
@@ -205,15 +216,27 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     DateiverwaltungUa::DBPfad = datei;
     // Opened read-only, so that nothing is written into it and later writes
     // report their own database errors.
-    const bool nurLesen = Anmeldung::schreibgeschuetzt(datei);
-    if (nurLesen)
+    bool nurLesen = Anmeldung::schreibgeschuetzt(datei);
+    if (nurLesen) {
         Dialogs::message(QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
+    } else if (nurLesenFuer == datei) {
+        nurLesen = true; // chosen at an earlier try in this window
+    } else if (!Anmeldung::sperren(datei, nurLesen)) {
+        DateiverwaltungUa::DBPfad.clear();
+        return Ergebnis::Beenden;
+    } else if (nurLesen) {
+        nurLesenFuer = datei;
+    }
 
     if (!Anmeldung::oeffne(datei, nurLesen)) {
+        KlassenSperre::freigeben();
         DateiverwaltungUa::DBPfad.clear();
         return Ergebnis::Beenden;
     }
-    if (!globalsModule::SekIDB.isReadOnly())
+    // A damaged file was opened read-only after all: it keeps nobody out.
+    if (globalsModule::SekIDB.isReadOnly())
+        KlassenSperre::freigeben();
+    else
         Anmeldung::upgrade();
     DateiverwaltungUa::prefspeichern();
 
@@ -282,5 +305,8 @@ bool PasswortLogik::eventClose()
     if (globalsModule::ok1)
         return false;
     DateiverwaltungUa::DBPfad.clear();
+    // No class was opened: another run may have it now.
+    globalsModule::SekIDB.close();
+    KlassenSperre::freigeben();
     return true;
 }

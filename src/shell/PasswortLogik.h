@@ -17,6 +17,7 @@ public:
 
     int zaehler = 0;      // wrong passwords typed in this window
     bool ausgang = false; // a password was stored when the window opened
+    QString nurLesenFuer; // the file another run holds, opened read-only at a try in this window
 
     // The window's open event: school year, counters.
     void eventOpen();
@@ -26,7 +27,8 @@ public:
     // field does not rename the running class.
     Ergebnis neuesPasswort(const QString& klass, const QString& aktuell, const QString& neu,
                            const QString& bestaetigung, bool aenderung);
-    // The window's close event; true when the program is to end.
+    // The window's close event; true when the program is to end. Without a
+    // login the class database is closed and its lock released.
     static bool eventClose();
 };
 
@@ -42,6 +44,10 @@ bool schreibgeschuetzt(const QString& path);
 // or when it proves damaged); false after the message when it cannot be
 // opened or is no class database. Writes nothing into the file.
 bool oeffne(const QString& path, bool nurLesen = false);
+// Takes the lock of the file before it is opened for writing. When another
+// run holds it, asks: "Nur zum Lesen öffnen" sets nurLesen, "Beenden" gives
+// false. A lock that cannot be made keeps nobody from working.
+bool sperren(const QString& path, bool& nurLesen);
 // Brings ZBemerkung and the Ident columns up to date in one transaction.
 bool upgrade();
 // The stored digest of the first Schule row ("" when none).

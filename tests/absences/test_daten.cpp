@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 
 #include "absences/FehlzeitenDaten.h"
+#include "shared/ClassDatabase.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -31,6 +32,15 @@ QStringList zeilen(int nr, const QString& stufe)
         r << w.join(QLatin1Char('/'));
     }
     return r;
+}
+
+// The totals as loaded: what a save compares the stored ones with.
+QList<Werte> stand(const QList<Zeile>& z)
+{
+    QList<Werte> w;
+    for (const Zeile& r : z)
+        w << werte(r.summen);
+    return w;
 }
 
 void setze(int nr, const QString& stufe, const char* werte)
@@ -130,7 +140,8 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen).erledigt());
+    QList<Werte> basis = stand(z);
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
     EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
@@ -148,6 +159,60 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
 }
 
+// Another program (a second connection) saves totals of the loaded class
+// before this list is saved: only a stored total that differs from the
+// loaded one and from the list's asks, whichever pupil the teacher typed for.
+TEST_F(DatenTest, TotalsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const auto setzeB = [&](int nr, const QString& stufe, int tage) {
+        ASSERT_TRUE(b.exec(QStringLiteral("UPDATE FehlzSch SET Tage = ? WHERE SchNummer = ? AND Stufe = ?"),
+                           {tage, nr, stufe}));
+    };
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        setze(kFischer, "071", "3/1/12/0");
+        setze(kFischer, "072", "5/0/6/0");
+        setze(kPeters, "071", "1/0/0/0");
+        const QString beckerVorher = zeilen(kBecker, "071").value(0);
+        QList<Zeile> z;
+        ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), z).erledigt());
+        QList<Werte> basis = stand(z);
+        QList<int> schnu;
+        QList<Summen> zellen;
+        for (const Zeile& r : z) {
+            schnu << r.schNummer;
+            zellen << r.summen;
+        }
+        zellen[zeileVon(z, kBecker)] = {"4", "", "", ""}; // typed here
+        zellen[zeileVon(z, kPeters)] = {"2", "", "", ""}; // typed here, and there the same
+        setzeB(kFischer, "071", 8);
+        setzeB(kPeters, "071", 2);
+        setzeB(kFischer, "072", 9); // another half-year
+
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const Fremdaenderung::Ausgang e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis);
+        EXPECT_EQ(e.gespeichert(), f.gespeichert);
+        EXPECT_EQ(e.abgebrochen, !f.gespeichert);
+        EXPECT_FALSE(e.ergebnis.fehlgeschlagen());
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Fehlzeiten von Fischer, Anna Lena wurden geändert, "
+                                                              "seit sie hier geladen wurden (in einem anderen "
+                                                              "Programm oder Fenster).")});
+        EXPECT_EQ(zeilen(kFischer, "071"), QStringList{f.gespeichert ? "3/1/12/0/-" : "8/1/12/0/-"});
+        EXPECT_EQ(zeilen(kBecker, "071").value(0),
+                  f.gespeichert ? "4/0/0/0/" + beckerVorher.section('/', 4) : beckerVorher);
+        EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"9/0/6/0/-"});
+        // Overwritten, the list's totals are the loaded ones now.
+        EXPECT_EQ(basis == stand(z), !f.gespeichert);
+    }
+}
+
 TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
 {
     setze(kFischer, "071", "3/1/12/0");
@@ -163,7 +228,8 @@ TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
         schnu << r.schNummer;
         zellen << Summen{"1", "1", "1", "1"};
     }
-    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen);
+    QList<Werte> basis = stand(z);
+    const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis).ergebnis;
     ASSERT_TRUE(e.fehlgeschlagen());
     EXPECT_TRUE(e.grund().startsWith(QStringLiteral("Datenbankfehler: ")));
     EXPECT_TRUE(e.grund().contains(QStringLiteral("kaputt")));
@@ -186,6 +252,7 @@ TEST_F(DatenTest, AClassNameWithAnApostrophe)
     const QList<Zeile>& z = geladen;
     ASSERT_EQ(z.size(), 28);
     QList<int> schnu{z.at(0).schNummer};
-    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}).erledigt());
+    QList<Werte> basis{werte(z.at(0).summen)};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}, basis).gespeichert());
     EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
 }

@@ -296,9 +296,10 @@ TEST_F(FachDruckTest, PrintInTheFirstPreviewPrintsEveryPupil)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
+    std::optional<FachZeilen::Komp> nichtGeladen;
     ASSERT_TRUE(FachZeilen::speichern(globalsModule::SekIDB, {2, globalsModule::stufe, "zen7", "Eng"},
-                                      {"310000005", "", "", ""})
-                    .erledigt());
+                                      {"310000005", "", "", ""}, nichtGeladen)
+                    .gespeichert());
     int vorschauen = 0;
     Druck::setVorschauAnzeige([&] {
         ++vorschauen;

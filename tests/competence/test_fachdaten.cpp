@@ -7,6 +7,7 @@
 #include "competence/FachZeilen.h"
 #include "competence/Kompetenzen1Zustand.h"
 #include "competence/RasterDatei.h"
+#include "shared/ClassDatabase.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 
@@ -257,6 +258,40 @@ TEST_F(FachDatenTest, ADatabaseErrorKeepsTheMarksUnsaved)
     dialogs.answer("Sichern");
     EXPECT_TRUE(z.fachWaehlen("Eng"));
     EXPECT_EQ(zeilen(2), QStringList{globalsModule::stufe + "/zen7/Deu=300000000"});
+}
+
+// Another program (a second connection) saves the marks of the pupil and
+// subject shown, after they were loaded; the same pupil's other subject asks nothing.
+TEST_F(FachDatenTest, MarksChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const QString st = globalsModule::stufe;
+    const auto schreibeB = [&](const char* fach, const char* komp1) {
+        ASSERT_TRUE(b.exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Fach, Komp1, Komp2, Komp3, "
+                           "Komp4) VALUES (2, ?, 'zen7', ?, ?, '', '', '')",
+                           {st, fach, komp1}));
+    };
+    ASSERT_TRUE(z.schuelerWaehlen(2, ""));
+    ASSERT_TRUE(z.fachWaehlen("Deu"));
+    schreibeB("Eng", "100000000");
+    schreibeB("Deu", "500000000");
+    z.klick(1, 1, 3);
+
+    dialogs.answer("Abbrechen");
+    EXPECT_FALSE(z.sichern("Deu"));
+    EXPECT_TRUE(dialogs.asked("Die Kompetenzen im Fach Deu von Becker, Lea wurden geändert, seit sie hier geladen "
+                              "wurden (in einem anderen Programm oder Fenster)."));
+    EXPECT_TRUE(z.changedat);
+    EXPECT_EQ(marken(z.stand, 1), "30000000");
+    EXPECT_EQ(zeilen(2), (QStringList{st + "/zen7/Deu=500000000", st + "/zen7/Eng=100000000"}));
+
+    // Asked again at the next save, also the one asked for before another subject.
+    dialogs.answer("Sichern").answer("Überschreiben");
+    EXPECT_TRUE(z.fachWaehlen("Eng"));
+    EXPECT_EQ(zeilen(2), (QStringList{st + "/zen7/Deu=300000000", st + "/zen7/Eng=100000000"}));
+    EXPECT_EQ(dialogs.texts().filter("Die Kompetenzen im Fach Deu").size(), 2);
+    EXPECT_EQ(marken(z.stand, 1), "10000000");
 }
 
 TEST_F(FachDatenTest, AGridThatCannotBeReadChangesNothing)

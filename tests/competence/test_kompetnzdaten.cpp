@@ -3,10 +3,25 @@
 #include "support/Fixtures.h"
 
 #include "competence/KompetnzDaten.h"
+#include "shared/ClassDatabase.h"
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
 using namespace KompetnzDaten;
+
+namespace {
+// Saves as the rating window does: over the ratings loaded just before.
+Ergebnis geladenSpeichern(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte)
+{
+    QList<std::optional<Noten>> stand;
+    if (const Ergebnis e = noten(db, nummern, stufe, stand); e.fehlgeschlagen())
+        return e;
+    QList<Noten> geladen;
+    for (const auto& n : stand)
+        geladen << n.value_or(Noten{});
+    return speichere(db, stufe, nummern, werte, geladen).ergebnis;
+}
+} // namespace
 
 TEST(KompetnzWerte, RatingInAndOutOfTheStoredString)
 {
@@ -142,7 +157,7 @@ TEST_F(KompetnzDatenTest, SaveKeepsTheLevelsAndWritesTheRating)
     ASSERT_TRUE(zeilen(ohne).isEmpty());
     const QString komp4a = zeilen(a)[0][3], zusatzA = zeilen(a)[0][4];
 
-    ASSERT_TRUE(speichere(db(), "071", {a, b, ohne}, {Noten{2, 0, 4}, Noten{3, 0, 5}, Noten{}}).erledigt());
+    ASSERT_TRUE(geladenSpeichern(db(), "071", {a, b, ohne}, {Noten{2, 0, 4}, Noten{3, 0, 5}, Noten{}}).erledigt());
     EXPECT_EQ(zeilen(a), (QList<QStringList>{{"123450002", "123450000", "123450004", komp4a, zusatzA}}));
     EXPECT_EQ(zeilen(b)[0].mid(0, 3), (QStringList{"000000003", "000000000", "000000005"}));
     // A pupil without a row gets one, also without a rating; Komp4 stays unset.
@@ -150,9 +165,45 @@ TEST_F(KompetnzDatenTest, SaveKeepsTheLevelsAndWritesTheRating)
     EXPECT_EQ(geladen(a), (Noten{2, 0, 4}));
 
     // A second save edits that row and inserts no other.
-    ASSERT_TRUE(speichere(db(), "071", {ohne}, {Noten{1, 1, 1}}).erledigt());
+    ASSERT_TRUE(geladenSpeichern(db(), "071", {ohne}, {Noten{1, 1, 1}}).erledigt());
     EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000001", "000000001", "000000001", "NULL", ""}}));
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Another program (a second connection) saves after the ratings were
+// loaded: a changed rating asks; the competence levels before it, which this
+// window keeps, ask nothing.
+TEST_F(KompetnzDatenTest, RatingsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const int stufen = pupils[0], note = pupils[1];
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        setze(stufen, "123450001", "123450001", "123450001");
+        setze(note, "123450001", "123450001", "123450001");
+        QList<Noten> geladen{*this->geladen(stufen), *this->geladen(note)};
+        ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp1 = '543210001' WHERE SchNummer = ? AND Stufe = '071' AND "
+                           "KompArt = 'Fueb'",
+                           {stufen}));
+        ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp2 = '123450005' WHERE SchNummer = ? AND Stufe = '071' AND "
+                           "KompArt = 'Fueb'",
+                           {note}));
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const auto e = speichere(db(), "071", {stufen, note}, {Noten{2, 1, 1}, Noten{1, 1, 2}}, geladen);
+        EXPECT_EQ(e.gespeichert(), f.gespeichert);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Bewertungen von Becker, Lea wurden geändert, seit "
+                                                              "sie hier geladen wurden (in einem anderen Programm "
+                                                              "oder Fenster).")});
+        EXPECT_EQ(this->geladen(stufen), (f.gespeichert ? Noten{2, 1, 1} : Noten{1, 1, 1}));
+        EXPECT_EQ(this->geladen(note), (f.gespeichert ? Noten{1, 1, 2} : Noten{1, 5, 1}));
+        EXPECT_EQ(zeilen(stufen)[0][0], f.gespeichert ? "543210002" : "543210001");
+    }
 }
 
 TEST_F(KompetnzDatenTest, OfTwoRowsTheFirstIsReadAndEdited)
@@ -163,7 +214,7 @@ TEST_F(KompetnzDatenTest, OfTwoRowsTheFirstIsReadAndEdited)
                           "'Fueb', '222222222', '222222222', '222222222')",
                           {nr}));
     EXPECT_EQ(geladen(nr), (Noten{1, 1, 1}));
-    ASSERT_TRUE(speichere(db(), "071", {nr}, {Noten{5, 4, 3}}).erledigt());
+    ASSERT_TRUE(geladenSpeichern(db(), "071", {nr}, {Noten{5, 4, 3}}).erledigt());
     const auto z = zeilen(nr);
     ASSERT_EQ(z.size(), 2);
     EXPECT_EQ(z[0].mid(0, 3), (QStringList{"111111115", "111111114", "111111113"}));
@@ -177,7 +228,7 @@ TEST_F(KompetnzDatenTest, AFailingStatementRollsBackTheWholeSave)
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER nein BEFORE UPDATE ON Kompetenzen WHEN OLD.SchNummer = %1 "
                                          "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
                               .arg(b)));
-    Ergebnis e = speichere(db(), "071", {a, b, ohne}, {Noten{1, 1, 1}, Noten{2, 2, 2}, Noten{3, 3, 3}});
+    Ergebnis e = geladenSpeichern(db(), "071", {a, b, ohne}, {Noten{1, 1, 1}, Noten{2, 2, 2}, Noten{3, 3, 3}});
     ASSERT_TRUE(e.fehlgeschlagen());
     EXPECT_TRUE(e.grund().startsWith("Datenbankfehler: ")) << e.grund().toStdString();
     EXPECT_TRUE(e.grund().contains("gesperrt"));
@@ -188,7 +239,7 @@ TEST_F(KompetnzDatenTest, AFailingStatementRollsBackTheWholeSave)
     // A select that fails is no "no row": nothing is inserted.
     ASSERT_TRUE(db().exec("DROP TRIGGER nein"));
     ASSERT_TRUE(db().exec("ALTER TABLE Kompetenzen RENAME TO KompetenzenWeg"));
-    e = speichere(db(), "071", {ohne}, {Noten{3, 3, 3}});
+    e = geladenSpeichern(db(), "071", {ohne}, {Noten{3, 3, 3}});
     EXPECT_TRUE(e.fehlgeschlagen());
     QList<std::optional<Noten>> w;
     e = noten(db(), {a}, "071", w);
@@ -208,7 +259,7 @@ TEST_F(KompetnzDatenTest, AClassNameWithAnApostropheLoadsAndSaves)
     QList<int> nummern;
     ASSERT_TRUE(schueler(db(), globalsModule::Jhrg, globalsModule::Klasse, nummern).erledigt());
     ASSERT_EQ(nummern.size(), pupils.size());
-    ASSERT_TRUE(speichere(db(), "071", nummern, QList<Noten>(nummern.size(), Noten{4, 4, 4})).erledigt());
+    ASSERT_TRUE(geladenSpeichern(db(), "071", nummern, QList<Noten>(nummern.size(), Noten{4, 4, 4})).erledigt());
     QList<std::optional<Noten>> w;
     ASSERT_TRUE(noten(db(), nummern, "071", w).erledigt());
     for (const auto& n : w)

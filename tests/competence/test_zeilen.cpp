@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include "competence/KompetenzZeilen.h"
+#include "shared/ClassDatabase.h"
 #include "shared/globalsModule.h"
 
 using namespace KompetenzZeilen;
@@ -84,4 +85,26 @@ TEST_F(KompetenzZeilenTest, FailedWriteRollsBack)
     ASSERT_TRUE(db().exec("DROP TRIGGER sperre"));
     EXPECT_TRUE(speichern(db(), nr, globalsModule::stufe, "zen7", eins, ""));
     EXPECT_EQ(zeilen("zen7"), 1);
+}
+
+// The rating window of another program (a second connection) sets the rating
+// in the ninth character of the row this grid window loaded.
+TEST_F(KompetenzZeilenTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(speichern(db(), nr, globalsModule::stufe, "Fueb", eins, "Zusatz"));
+    std::optional<Zeile> geladen = lesen(db(), nr, globalsModule::stufe, "Fueb");
+    ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp1 = '123450005' WHERE SchNummer = ? AND KompArt = 'Fueb'", {nr}));
+
+    dialogs.answer("Abbrechen");
+    EXPECT_FALSE(speichern(db(), nr, globalsModule::stufe, "Fueb", zwei, "Zusatz", &geladen));
+    EXPECT_TRUE(dialogs.asked("Die Kompetenzen von "));
+    EXPECT_EQ(lesen(db(), nr, globalsModule::stufe, "Fueb")->komp[0], "123450005");
+
+    dialogs.answer("Überschreiben");
+    EXPECT_TRUE(speichern(db(), nr, globalsModule::stufe, "Fueb", zwei, "Zusatz", &geladen));
+    EXPECT_EQ(lesen(db(), nr, globalsModule::stufe, "Fueb")->komp, zwei);
+    EXPECT_EQ(geladen, (Zeile{true, zwei, "Zusatz"}));
+    EXPECT_EQ(dialogs.log.size(), 2);
 }

@@ -6,6 +6,7 @@
 #include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
+#include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
@@ -36,7 +37,8 @@ int neueNummer()
     Schueler s;
     s.name = QStringLiteral("Nowak");
     s.vorname = QStringLiteral("Emilia");
-    const Gespeichert e = speichere(s, globalsModule::Jhrg);
+    std::optional<Schueler> geladen;
+    const Gespeichert e = speichere(s, globalsModule::Jhrg, geladen);
     EXPECT_TRUE(e.ergebnis.erledigt() && e.neu);
     return e.nummer;
 }
@@ -132,7 +134,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     s.vorname = QStringLiteral("Gianna ");
     s.geschl = QStringLiteral("w");
     s.klasse = QStringLiteral("7a");
-    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"));
+    std::optional<Schueler> geladen;
+    Gespeichert e = speichere(s, QStringLiteral("Jg 'x'"), geladen);
     ASSERT_TRUE(e.ergebnis.erledigt() && e.neu);
     auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = ?"), {e.nummer});
     ASSERT_TRUE(rs && rs->size() == 1);
@@ -146,7 +149,8 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Status = 'x' WHERE SchNummer = 5")));
     std::optional<Schueler> demir = lade(5);
     ASSERT_TRUE(demir && demir->inklusion);
-    e = speichere(*demir, QString());
+    geladen = demir;
+    e = speichere(*demir, QString(), geladen);
     EXPECT_TRUE(e.ergebnis.erledigt() && !e.neu);
     EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Status FROM Schueler WHERE SchNummer = 5"))
                   ->first()
@@ -154,7 +158,7 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
               QStringLiteral("I"));
     demir->inklusion = false;
     demir->name = QStringLiteral("Demir-Yıldız");
-    speichere(*demir, QString());
+    speichere(*demir, QString(), geladen);
     rs = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler WHERE SchNummer = 5"));
     EXPECT_EQ(rs->first().text(QStringLiteral("Name")), QStringLiteral("Demir-Yıldız"));
     EXPECT_FALSE(rs->first().isNull(QStringLiteral("Status")));
@@ -164,13 +168,53 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
+// Another program (a second connection) edits the pupil this form loaded.
+TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Klasse = '7a', Name = 'Becker' WHERE SchNummer = 2")));
+        std::optional<Schueler> geladen = lade(2);
+        ASSERT_TRUE(geladen);
+        ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = 2")));
+        Schueler hier = *geladen;
+        hier.name = QStringLiteral("Becker-Ross");
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        const Gespeichert e = speichere(hier, globalsModule::Jhrg, geladen);
+        EXPECT_EQ(e.abgebrochen, !f.gespeichert);
+        EXPECT_FALSE(e.ergebnis.fehlgeschlagen());
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Schülerdaten von Becker, Lea wurden geändert, seit "
+                                                              "sie hier geladen wurden (in einem anderen Programm "
+                                                              "oder Fenster).")});
+        const auto jetzt = lade(2);
+        EXPECT_EQ(jetzt->name, f.gespeichert ? "Becker-Ross" : "Becker");
+        EXPECT_EQ(jetzt->klasse, f.gespeichert ? "7a" : "7b");
+    }
+    // The same edit there as here asks nothing.
+    std::optional<Schueler> geladen = lade(2);
+    ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Geschl = 'M' WHERE SchNummer = 2")));
+    Schueler hier = *geladen;
+    hier.geschl = QStringLiteral("M");
+    dialogs.log.clear();
+    EXPECT_TRUE(speichere(hier, globalsModule::Jhrg, geladen).ergebnis.erledigt());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
 TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
 {
     std::optional<Schueler> s = lade(3);
     ASSERT_TRUE(s);
     ASSERT_TRUE(loescheSchueler({3}).erledigt());
     auto vorher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
-    EXPECT_EQ(speichere(*s, globalsModule::Jhrg).ergebnis.grund(),
+    std::optional<Schueler> geladen = s;
+    EXPECT_EQ(speichere(*s, globalsModule::Jhrg, geladen).ergebnis.grund(),
               QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
     auto nachher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
     EXPECT_EQ(vorher->m_rows, nachher->m_rows);

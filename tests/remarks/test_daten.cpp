@@ -4,6 +4,7 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
+#include "shared/ClassDatabase.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -14,6 +15,7 @@ using BemText::Abschnitte;
 namespace {
 constexpr int kDAngelo = 4; // no row in 071
 constexpr int kBecker = 2;  // a row with three empty sections in 071
+constexpr int kAlbers = 1;
 
 int zeilen(int n, const QString& stufe)
 {
@@ -36,16 +38,17 @@ protected:
 TEST_F(BemDatenTest, OneRowPerPupilAndStageTextSurvivesUnchanged)
 {
     ASSERT_EQ(zeilen(kDAngelo, "071"), 0);
+    BemDaten::Zeile geladen;
     const Abschnitte a{QStringLiteral("Marco spielt \"Schach\" – und 'Go'."),
                        QStringLiteral("Förderkurs; DROP TABLE x;--"),
                        QStringLiteral("Erste Zeile\n\nÄußerst fleißig.\nLetzte Zeile")};
-    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a));
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
     EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), a);
 
     Abschnitte b = a;
     b.s1 = QStringLiteral("  neu \n");
-    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b));
+    ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
     EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s1, QStringLiteral("neu"));
     // Other stage codes and pupils are not touched.
@@ -82,9 +85,68 @@ TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
 TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TABLE ZBemerkung")));
-    EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}));
+    BemDaten::Zeile geladen;
+    EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}, geladen));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
     EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").has_value());
+}
+
+// Another program (a second connection to the file) saves the remarks of the
+// pupil this window loaded, before this window saves them.
+TEST_F(BemDatenTest, ChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
+{
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const Abschnitte hier{QString(), QString(), QStringLiteral("Text von A")};
+    const struct {
+        const char* antwort;
+        bool gespeichert;
+    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        dialogs.log.clear();
+        BemDaten::Zeile geladen;
+        BemDaten::ladeSchueler(kBecker, "071", &geladen);
+        const QString vonB = QStringLiteral("Text von B vor ") + QString::fromUtf8(f.antwort);
+        ASSERT_TRUE(b.exec(QStringLiteral("UPDATE ZBemerkung SET BemEntw = ? WHERE SchNummer = ? AND Stufe = '071'"),
+                           {vonB, kBecker}));
+        dialogs.answer(QString::fromUtf8(f.antwort));
+        EXPECT_EQ(BemDaten::speichern(kBecker, "071", hier, geladen), f.gespeichert);
+        EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, f.gespeichert ? hier.s3 : vonB);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Bemerkungen von Becker, Lea wurden geändert, seit sie hier "
+                                                      "geladen wurden (in einem anderen Programm oder Fenster)."));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}));
+        EXPECT_EQ(zeilen(kBecker, "071"), 1);
+
+        // Cancelled, the next save asks again; overwritten, it asks no more.
+        dialogs.answer(QStringLiteral("Abbrechen"));
+        EXPECT_EQ(BemDaten::speichern(kBecker, "071", hier, geladen), f.gespeichert);
+        EXPECT_EQ(dialogs.log.size(), f.gespeichert ? 1 : 2);
+    }
+}
+
+TEST_F(BemDatenTest, OtherRowsOrTheSameTextAskNothing)
+{
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    BemDaten::Zeile becker, dangelo;
+    BemDaten::ladeSchueler(kBecker, "071", &becker);
+    BemDaten::ladeSchueler(kDAngelo, "071", &dangelo);
+    ASSERT_FALSE(dangelo.has_value());
+    // Another pupil, and another half-year of the same pupil.
+    ASSERT_TRUE(
+        b.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig) VALUES (?, '071', 'B')"), {kAlbers}));
+    ASSERT_TRUE(
+        b.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = 'B' WHERE SchNummer = ? AND Stufe = '072'"), {kBecker}));
+    // The same text as the one saved here.
+    ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, BemEntw) VALUES "
+                                      "(?, '071', 'gleich', '', '')"),
+                       {kDAngelo}));
+    EXPECT_TRUE(BemDaten::speichern(kBecker, "071", Abschnitte{QStringLiteral("A"), {}, {}}, becker));
+    EXPECT_TRUE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("gleich"), {}, {}}, dangelo));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
 }
 
 TEST_F(BemDatenTest, ShippedDemoContentReads)

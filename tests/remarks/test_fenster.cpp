@@ -10,6 +10,7 @@
 #include "ui/MenuLeiste.h"
 
 #include "controls/AutoButton.h"
+#include "shared/ClassDatabase.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
@@ -199,6 +200,30 @@ TEST_F(FensterTest, FailedSaveKeepsTheFlagAndNoPupilNoSave)
     w->Speichern_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
     EXPECT_TRUE(w->change());
+}
+
+// Another program saved the shown pupil's remarks after they were loaded.
+TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kBecker);
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(b.exec(QStringLiteral("UPDATE ZBemerkung SET BemEntw = 'Von B' WHERE SchNummer = ? AND Stufe = '071'"),
+                       {kBecker}));
+    w->outputfield(2)->setPlainText(QStringLiteral("Von A"));
+
+    dialogs.answer(QStringLiteral("Abbrechen"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Bemerkungen von Becker, Lea wurden geändert")));
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Von A"));
+    EXPECT_TRUE(w->change());
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, QStringLiteral("Von B"));
+
+    dialogs.answer(QStringLiteral("Überschreiben"));
+    w->Speichern_Action();
+    EXPECT_FALSE(w->change());
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, QStringLiteral("Von A"));
 }
 
 TEST_F(FensterTest, CloseButtonHonoursZurueckProgramEndDoesNot)

@@ -1,11 +1,16 @@
 // The login check and the password setting over real class database files.
 #include "ShellFixture.h"
 
+#include "shared/Backup.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/KlassenSperre.h"
 #include "shared/globalsModule.h"
 #include "shell/PasswortLogik.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <functional>
 #include <unistd.h>
 
@@ -178,6 +183,8 @@ TEST_P(LoginTable, Scenario)
         EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Jahrgaenge")).has_value());
         EXPECT_EQ(globalsModule::password,
                   fall.gespeichert.isEmpty() ? QString() : ClassDatabase::passwordDigest(fall.gespeichert));
+        // Only a class open for writing keeps other runs out.
+        EXPECT_EQ(QFileInfo::exists(KlassenSperre::dateiFuer(db)), !globalsModule::SekIDB.isReadOnly());
     } else {
         EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
     }
@@ -305,6 +312,125 @@ TEST_F(NeuesPasswort, FailedUpgradeRollsBackWholeAndTheLoginGoesOn)
     EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
     EXPECT_FALSE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
     EXPECT_TRUE(globalsModule::ok1);
+}
+
+// ---- The lock beside the class database
+
+class Sperre : public KalvTest {
+protected:
+    QString db;
+    PasswortLogik logik;
+
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        KlassenDbOptions o;
+        o.passwort = QStringLiteral("Geheim1");
+        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+        ASSERT_FALSE(db.isEmpty());
+        schreibePref(QStringLiteral("7a"), db);
+        logik.eventOpen();
+    }
+    // The lock file's first line: the process id of its holder.
+    qint64 inhaber() const
+    {
+        QFile f(KlassenSperre::dateiFuer(db));
+        return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+    }
+};
+
+// Another run of this computer holds the lock (a live process: this one).
+TEST_F(Sperre, SecondLoginAsksWhoHoldsItAndOpensReadOnlyOrStops)
+{
+    struct Antwort {
+        QString knopf;
+        E ergebnis;
+    };
+    for (const Antwort& a : {Antwort{QStringLiteral("Nur zum Lesen öffnen"), E::Angenommen},
+                             Antwort{QStringLiteral("Beenden"), E::Beenden}}) {
+        SCOPED_TRACE(qPrintable(a.knopf));
+        dialogs.log.clear();
+        PasswortLogik logik;
+        logik.eventOpen();
+        QLockFile andere(KlassenSperre::dateiFuer(db));
+        ASSERT_TRUE(andere.tryLock(0));
+        dialogs.answer(a.knopf);
+        // A wrong password first: the question comes once per login window.
+        const E erst = logik.Pruefe(QStringLiteral("7a"), QStringLiteral("falsch"), false);
+        if (a.ergebnis == E::Angenommen) {
+            EXPECT_EQ(erst, E::Falsch);
+            EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+            EXPECT_TRUE(globalsModule::SekIDB.isReadOnly());
+            EXPECT_FALSE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Schueler")));
+            EXPECT_EQ(DateiverwaltungUa::DBPfad, QFileInfo(db).absoluteFilePath());
+        } else {
+            EXPECT_EQ(erst, E::Beenden);
+            EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+            EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+            EXPECT_TRUE(PasswortLogik::eventClose());
+        }
+        const QStringList gefragt = dialogs.texts().filter(QStringLiteral("schon in einem anderen Programm"));
+        ASSERT_EQ(gefragt.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(gefragt.first(),
+                  QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" ist schon in einem anderen Programm geöffnet."));
+        const AskedDialog& frage = dialogs.log[dialogs.texts().indexOf(gefragt.first())];
+        EXPECT_EQ(frage.buttons, (QStringList{QStringLiteral("Nur zum Lesen öffnen"), QStringLiteral("Beenden")}));
+        // Who, where and since when.
+        const QString seit = QFileInfo(KlassenSperre::dateiFuer(db)).lastModified().toString("dd.MM.yyyy, HH:mm");
+        for (const QString& teil :
+             {QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"',
+              QStringLiteral("von \"") + QFileInfo(KlassenSperre::dateiFuer(db)).owner() + '"',
+              QStringLiteral("seit ") + seit + QStringLiteral(" Uhr"), QStringLiteral("\"7a.rbd in Benutzung.lock\"")})
+            EXPECT_TRUE(frage.explanation.contains(teil)) << qPrintable(teil) << "\n" << qPrintable(frage.explanation);
+        // The other run's lock stays as it was.
+        EXPECT_EQ(inhaber(), QCoreApplication::applicationPid());
+        EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+        globalsModule::reset();
+    }
+}
+
+// A crashed run on this computer left its lock: taken over without a word,
+// held while the class is open and released at the end.
+TEST_F(Sperre, StaleLockIsTakenOverAndReleasedAtTheEnd)
+{
+    QByteArray inhalt;
+    {
+        QLockFile vorlage(KlassenSperre::dateiFuer(db));
+        ASSERT_TRUE(vorlage.tryLock(0));
+        QFile f(KlassenSperre::dateiFuer(db));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        inhalt = f.readAll();
+    }
+    QProcess beendet;
+    beendet.start(QStringLiteral("true"));
+    ASSERT_TRUE(beendet.waitForStarted());
+    const qint64 tot = beendet.processId();
+    ASSERT_TRUE(beendet.waitForFinished());
+    {
+        QFile f(KlassenSperre::dateiFuer(db));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(tot) + inhalt.mid(inhalt.indexOf('\n')));
+    }
+
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("anderen Programm"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
+    EXPECT_EQ(inhaber(), QCoreApplication::applicationPid());
+    EXPECT_FALSE(QLockFile(KlassenSperre::dateiFuer(db)).tryLock(0));
+
+    dialogs.answer(QStringLiteral("Ende")); // no backup copy
+    globalsModule::Sicherungskopie();
+    EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+}
+
+TEST_F(Sperre, FailedLoginReleasesTheLock)
+{
+    for (const char* falsch : {"a", "b", "c", "d"})
+        logik.Pruefe(QStringLiteral("7a"), QLatin1String(falsch), false);
+    ASSERT_TRUE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+    EXPECT_TRUE(PasswortLogik::eventClose());
+    EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
 }
 
 TEST(Schuljahr, TurnsOnFirstAugust)
