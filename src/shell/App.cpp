@@ -111,13 +111,17 @@ void App::nachAnmeldung()
     MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen
                                                           ? QStringLiteral("Updatesuche: Ja")
                                                           : QStringLiteral("Updatesuche: Nein"));
+    const QString angemeldet = globalsModule::Klasse;
     m_klasseBereit = Einrichtung::klasseEinrichten(heute);
     MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
     menuesFuellen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
                                                                      QLatin1Char('/') +
                                                                      QString::number(globalsModule::Hj));
-    DateiverwaltungUa::loadPrefs();
+    // The login read and wrote the settings of the class as typed; the name
+    // the class database holds may name another settings file.
+    if (globalsModule::Klasse != angemeldet)
+        DateiverwaltungUa::loadPrefs();
     _ApplicationAddMenuHandlers();
     bindeArbeitsfenster();
     if (globalsModule::updatesuchen) {
