@@ -309,23 +309,19 @@ void Fehlzeite::Ausgang1_Action()
     m_Listb->schliesseEditor();
     if (!weiterOhneSichern())
         return;
-    m_schliessenErlaubt = true;
+    schliessenFreigeben();
     close();
 }
 
-bool Fehlzeite::Event_CancelClose(bool programmEnde)
+bool Fehlzeite::eingabenAbschliessen(bool)
 {
     m_Listb->schliesseEditor();
-    if (!m_geaendert)
-        return true;
-    return weiterOhneSichern() || programmEnde;
+    return !m_geaendert || weiterOhneSichern();
 }
 
 void Fehlzeite::closeEvent(QCloseEvent* e)
 {
-    // The close box is a spontaneous close; closing all windows at the end of
-    // the program is not, and it must not be held up.
-    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }

@@ -23,6 +23,7 @@
 #include "shell/Startfenster.h"
 #include "shell/Textwindow1.h"
 #include "shell/UpdateCheck.h"
+#include "ui/Eingabefenster.h"
 #include "ui/MenuLeiste.h"
 #include "ui/WindowHelpers.h"
 
@@ -162,14 +163,21 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void App::letztesFensterPruefen()
+namespace {
+bool fensterOffen()
 {
-    if (!m_laeuft || m_beendet)
-        return;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
             !qobject_cast<QMenu*>(w))
-            return;
+            return true;
+    return false;
+}
+} // namespace
+
+void App::letztesFensterPruefen()
+{
+    if (!m_laeuft || m_beendet || fensterOffen())
+        return;
     beenden();
 }
 
@@ -241,24 +249,44 @@ bool App::_PasswortAendern_Action()
 
 void App::beenden()
 {
-    if (m_beendet)
+    if (m_beendet || m_imBeenden)
         return;
-    m_beendet = true;
+    m_imBeenden = true;
+    // The windows closed now must not start a second end.
+    const bool lief = m_laeuft;
     m_laeuft = false;
-    fensterSchliessen();
+    const bool zu = fensterSchliessen();
+    m_imBeenden = false;
+    if (!zu) {
+        m_laeuft = lief;
+        return;
+    }
+    m_beendet = true;
     Event_CancelClose();
     Event_Close();
     if (m_exitHandler)
         m_exitHandler();
 }
 
-void App::fensterSchliessen()
+bool App::fensterSchliessen()
 {
-    // Frontmost first, as the user would close them; a window that refuses to
-    // close stays until the loop ends, the quit goes on.
+    // Every window with input is asked before any window closes.
+    if (!ui::programmEndeErlaubt())
+        return false;
+    // Frontmost first, as the user would close them.
+    QList<QPointer<QWidget>> fenster;
     for (QWidget* w : DateiverwaltungUa::offeneFenster())
-        w->close();
+        fenster << w;
+    for (const QPointer<QWidget>& w : fenster)
+        if (w && w->isVisible())
+            w->close();
     QApplication::closeAllWindows();
+    if (fensterOffen()) {
+        // A window stayed open after all: the program goes on with it.
+        ui::programmEndeAbgebrochen();
+        return false;
+    }
+    return true;
 }
 
 // ---- Anwendung

@@ -43,10 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : {static_cast<QWidget*>(Kompetenzen::existing()), static_cast<QWidget*>(Preview1::existing()),
-                           static_cast<QWidget*>(ShowMSG::existing())})
-            if (w)
-                w->close();
+        // Deleted, not closed: a close would ask about unsaved marks.
+        delete Kompetenzen::existing();
+        delete Preview1::existing();
+        delete ShowMSG::existing();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KalvTest::TearDown();
     }
@@ -297,11 +297,12 @@ TEST_F(KompetenzenFensterTest, ClosingDropsTheWindowAndReopeningBuildsItAgain)
     open();
     choose(pupils.last());
     clickCell(1, 1, 1);
+    dialogs.answer(QStringLiteral("Nein, weiter"));
     click(w->Ausgang11());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Kompetenzen::existing(), nullptr);
     open();
-    // The last chosen pupil is taken over, with his name; unsaved marks are gone.
+    // The last chosen pupil is taken over, with his name; the marks given up are gone.
     EXPECT_EQ(w->schNummer(), pupils.last());
     EXPECT_FALSE(w->SchName()->text().isEmpty());
     EXPECT_FALSE(w->stand().markiert(1, 1, 1));
