@@ -211,7 +211,7 @@ void Fehlzeite::KlassList_Change()
         return;
     const QString gewaehlt = sel.first()->text(0);
     m_Listb->schliesseEditor();
-    if (m_geaendert && !weiterOhneSichern()) {
+    if (m_geaendert && !ui::weiterOhneSichern()) {
         // Back to the shown class, with its input.
         const QSignalBlocker block(m_KlassList);
         m_KlassList->clearSelection();
@@ -294,20 +294,10 @@ void Fehlzeite::Speichern_Action()
     m_geaendert = false;
 }
 
-bool Fehlzeite::weiterOhneSichern()
-{
-    Question q;
-    q.message = QStringLiteral("Sind die Eingaben gespeichert?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Ja, weiter");
-    q.cancelCaption = QStringLiteral("Zurück");
-    return Dialogs::ask(q);
-}
-
 void Fehlzeite::Ausgang1_Action()
 {
     m_Listb->schliesseEditor();
-    if (!weiterOhneSichern())
+    if (!ui::weiterOhneSichern())
         return;
     schliessenFreigeben();
     close();
@@ -316,7 +306,7 @@ void Fehlzeite::Ausgang1_Action()
 bool Fehlzeite::eingabenAbschliessen(bool)
 {
     m_Listb->schliesseEditor();
-    return !m_geaendert || weiterOhneSichern();
+    return !m_geaendert || ui::weiterOhneSichern();
 }
 
 void Fehlzeite::closeEvent(QCloseEvent* e)
@@ -356,7 +346,7 @@ void Fehlzeite::PushButton1_Action()
 {
     m_Listb->schliesseEditor();
     // The import reloads the shown class: unsaved input would be lost.
-    if (m_geaendert && !weiterOhneSichern())
+    if (m_geaendert && !ui::weiterOhneSichern())
         return;
     globalsModule::Sicherungskopie1();
     const QString wurzel = Dialogs::service().chooseFolder(

@@ -90,8 +90,6 @@ private:
     void Event_Open();
     void SchEintrag();
     void Druck(bool vorschau);
-    // The exit question; true for "Ja, weiter".
-    bool weiterOhneSichern();
     void druckKnoepfe();
 
     ui::Placement* m_place = nullptr;

@@ -298,14 +298,7 @@ void Kompetnz::SchEintrag1()
 
 bool Kompetnz::eingabenAbschliessen(bool)
 {
-    if (m_sicher)
-        return true;
-    Question q;
-    q.message = QStringLiteral("Sind die Eingaben gespeichert?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Ja, weiter");
-    q.cancelCaption = QStringLiteral("Zurück");
-    return Dialogs::ask(q);
+    return m_sicher || ui::weiterOhneSichern();
 }
 
 void Kompetnz::Ausgang1_Action()

@@ -1,4 +1,8 @@
 #pragma once
+#include <QList>
+#include <QStringList>
+
+class QWidget;
 
 // A window that can hold input not saved yet (typed text, marks, totals).
 // Every close asks about that input first, and so does the program's end,
@@ -49,4 +53,25 @@ bool programmEndeErlaubt();
 // The program does not end after all (a window stayed open): every window
 // still open asks again at its next close.
 void programmEndeAbgebrochen();
+
+// The question of a window whose input has no save of its own in it:
+// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück"; true for
+// "Ja, weiter".
+bool weiterOhneSichern();
+
+// The values of a form's fields (line edits, check boxes, text fields) as
+// they were loaded or saved, to tell whether the teacher changed them since.
+class Formstand {
+public:
+    explicit Formstand(const QList<QWidget*>& felder = {}) : m_felder(felder) {}
+    void setFelder(const QList<QWidget*>& felder) { m_felder = felder; }
+    // The fields' values now count as saved.
+    void merken() { m_gemerkt = werte(); }
+    bool geaendert() const { return werte() != m_gemerkt; }
+
+private:
+    QStringList werte() const;
+    QList<QWidget*> m_felder;
+    QStringList m_gemerkt;
+};
 } // namespace ui
