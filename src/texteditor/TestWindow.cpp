@@ -571,7 +571,8 @@ void TestWindow::Ausgang1_Action()
 bool TestWindow::eingabenAbschliessen(bool programmEnde)
 {
     if (!programmEnde)
-        return darfVerwerfen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?"), QStringLiteral("Schließen"));
+        return darfVerwerfen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?"),
+                             QStringLiteral("Schließen"));
     if (!m_dirty)
         return true;
     Question q;
