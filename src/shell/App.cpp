@@ -251,17 +251,20 @@ void App::beenden()
 {
     if (m_beendet || m_imBeenden)
         return;
+    // While the windows are asked and closed, their close events start no second end.
     m_imBeenden = true;
-    // The windows closed now must not start a second end.
     const bool lief = m_laeuft;
     m_laeuft = false;
-    const bool zu = fensterSchliessen();
+    // Every window with input is asked before any window closes.
+    if (ui::programmEndeErlaubt()) {
+        m_beendet = true; // the windows closing now see that the program ends
+        m_beendet = fensterSchliessen();
+    }
     m_imBeenden = false;
-    if (!zu) {
+    if (!m_beendet) {
         m_laeuft = lief;
         return;
     }
-    m_beendet = true;
     Event_CancelClose();
     Event_Close();
     if (m_exitHandler)
@@ -270,9 +273,6 @@ void App::beenden()
 
 bool App::fensterSchliessen()
 {
-    // Every window with input is asked before any window closes.
-    if (!ui::programmEndeErlaubt())
-        return false;
     // Frontmost first, as the user would close them.
     QList<QPointer<QWidget>> fenster;
     for (QWidget* w : DateiverwaltungUa::offeneFenster())

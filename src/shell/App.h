@@ -79,7 +79,8 @@ private:
     void nachAnmeldung();
     void menuesFuellen();
     void letztesFensterPruefen();
-    // False when a window keeps its input: the program runs on.
+    // Closes every window once all have let the program end; false when one
+    // stays open after all: the program runs on.
     bool fensterSchliessen();
 
     bool m_beendet = false;

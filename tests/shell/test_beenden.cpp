@@ -22,6 +22,7 @@
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
+#include "shell/AboutWindow.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "shell/Passwort.h"
@@ -421,10 +422,15 @@ TEST_F(BeendenTest, OneWindowGoingBackKeepsTheOthersOpenToo)
     EXPECT_FALSE(a->close());
     EXPECT_EQ(anzahl(dialogs, frage), 1);
 
+    // The About window, which brings the start window back while the
+    // program runs, closes with the rest at the end.
+    MenuBar1::instance().item(QStringLiteral("AppleAboutZorvik"))->trigger();
+    ASSERT_TRUE(AboutWindow::isOpen());
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Ja, weiter")).answer(QStringLiteral("Ja, weiter"));
     beenden();
     EXPECT_EQ(anzahl(dialogs, frage), 2);
     EXPECT_EQ(beendet, 1);
     sicherungZuletzt({frage});
+    EXPECT_FALSE(Startfenster::isOpen());
 }
