@@ -211,7 +211,7 @@ void Fehlzeite::KlassList_Change()
         return;
     const QString gewaehlt = sel.first()->text(0);
     m_Listb->schliesseEditor();
-    if (m_geaendert && !weiterOhneSichern()) {
+    if (m_geaendert && !ui::weiterOhneSichern()) {
         // Back to the shown class, with its input.
         const QSignalBlocker block(m_KlassList);
         m_KlassList->clearSelection();
@@ -297,38 +297,24 @@ void Fehlzeite::Speichern_Action()
         m_geaendert = false;
 }
 
-bool Fehlzeite::weiterOhneSichern()
-{
-    Question q;
-    q.message = QStringLiteral("Sind die Eingaben gespeichert?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Ja, weiter");
-    q.cancelCaption = QStringLiteral("Zurück");
-    return Dialogs::ask(q);
-}
-
 void Fehlzeite::Ausgang1_Action()
 {
     m_Listb->schliesseEditor();
-    if (!weiterOhneSichern())
+    if (!ui::weiterOhneSichern())
         return;
-    m_schliessenErlaubt = true;
+    schliessenFreigeben();
     close();
 }
 
-bool Fehlzeite::Event_CancelClose(bool programmEnde)
+bool Fehlzeite::eingabenAbschliessen(bool)
 {
     m_Listb->schliesseEditor();
-    if (!m_geaendert)
-        return true;
-    return weiterOhneSichern() || programmEnde;
+    return !m_geaendert || ui::weiterOhneSichern();
 }
 
 void Fehlzeite::closeEvent(QCloseEvent* e)
 {
-    // The close box is a spontaneous close; closing all windows at the end of
-    // the program is not, and it must not be held up.
-    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }
@@ -365,7 +351,7 @@ void Fehlzeite::PushButton1_Action()
 {
     m_Listb->schliesseEditor();
     // The import reloads the shown class: unsaved input would be lost.
-    if (m_geaendert && !weiterOhneSichern())
+    if (m_geaendert && !ui::weiterOhneSichern())
         return;
     globalsModule::Sicherungskopie1();
     const QString wurzel = Dialogs::service().chooseFolder(

@@ -1,5 +1,6 @@
 #pragma once
 #include "absences/FehlzeitenDaten.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ class Placement;
 // the left, the chosen class's pupils with their four absence totals of the
 // half-year in the list, typed or read from the absence files, saved into
 // FehlzSch and printed as an overview. One instance; closing destroys it.
-class Fehlzeite : public ui::SingleWindow<Fehlzeite> {
+class Fehlzeite : public ui::SingleWindow<Fehlzeite>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -70,9 +71,9 @@ public:
     void PushButton1_Action();
     void FehlzImp(const QString& wurzel);
     void Listb_CellLostFocus(int row, int column);
-    // Whether a close may go on: asks while totals are unsaved. When the
-    // program quits the window closes whatever the answer.
-    bool Event_CancelClose(bool programmEnde);
+    // Whether a close may go on: asks while totals are unsaved, at the
+    // program's end as well; "Zurück" keeps the window with its input.
+    bool eingabenAbschliessen(bool programmEnde) override;
 
     // The text of the info picture.
     static QString infoText();
@@ -89,8 +90,6 @@ private:
     void Event_Open();
     void SchEintrag();
     void Druck(bool vorschau);
-    // The exit question; true for "Ja, weiter".
-    bool weiterOhneSichern();
     void druckKnoepfe();
 
     ui::Placement* m_place = nullptr;
@@ -115,5 +114,4 @@ private:
     int m_KGroesse = 0;
     bool m_geaendert = false;
     bool m_laedt = false;
-    bool m_schliessenErlaubt = false;
 };

@@ -1,6 +1,7 @@
 #include "competence/KompetenzStand.h"
 
 #include "competence/KompetenzMittel.h"
+#include "shared/Dialogs.h"
 
 bool KompetenzStand::markiert(int bereich, int zeile, int stufe) const
 {
@@ -118,6 +119,18 @@ std::array<QString, 4> KompetenzStand::auswerten(const QStringList& kompetenz) c
     }
     return ergebnis;
 }
+
+namespace KompetenzFrage {
+bool sichern()
+{
+    Question q;
+    q.message = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Nein, weiter");
+    q.cancelCaption = QStringLiteral("Sichern");
+    return Dialogs::question(q).compare(q.cancelCaption, Qt::CaseInsensitive) == 0;
+}
+} // namespace KompetenzFrage
 
 namespace KompetenzString {
 int ziffer(const QString& s, int i)

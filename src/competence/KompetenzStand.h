@@ -42,6 +42,13 @@ struct KompetenzStand {
     std::array<QString, 4> auswerten(const QStringList& kompetenz) const;
 };
 
+// The question before unsaved marks are replaced or their window closes,
+// the same in both competence windows: "Sollen die Kompetenzen gesichert
+// werden?" with "Nein, weiter" and "Sichern"; true when "Sichern" was chosen.
+namespace KompetenzFrage {
+bool sichern();
+} // namespace KompetenzFrage
+
 namespace KompetenzString {
 // Level of character i (1-based) of a stored string: 0 for a missing or
 // non-digit character and for a digit above 5, which names no level.

@@ -91,6 +91,10 @@ Kompetenzen::~Kompetenzen() = default;
 
 void Kompetenzen::closeEvent(QCloseEvent* e)
 {
+    if (!darfSchliessen()) {
+        e->ignore();
+        return;
+    }
     SingleWindow::closeEvent(e);
     if (!e->isAccepted())
         return;
@@ -375,9 +379,25 @@ void Kompetenzen::SchuelerList_Change()
         if (i >= 0 && (erste < 0 || i < erste))
             erste = i;
     }
+    const int nummer = erste >= 0 ? m_schuelerList->topLevelItem(erste)->text(0).toInt() : 0;
+    if (ungesichert()) {
+        // The shown pupil stays (a row added to or taken from the selection):
+        // his input stays as it is.
+        if (nummer < 1 || nummer == m_schNummer)
+            return;
+        if (!eingabenAbschliessen(false)) {
+            // The input could not be saved: the shown pupil stays chosen.
+            const QSignalBlocker block(m_schuelerList);
+            m_schuelerList->clearSelection();
+            for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
+                if (m_schuelerList->topLevelItem(i)->text(0).toInt() == m_schNummer)
+                    m_schuelerList->topLevelItem(i)->setSelected(true);
+            return;
+        }
+    }
     if (erste >= 0) {
         QTreeWidgetItem* it = m_schuelerList->topLevelItem(erste);
-        m_schNummer = it->text(0).toInt();
+        m_schNummer = nummer;
         globalsModule::SchNumber = m_schNummer;
         m_schName->setText(it->text(2) + QLatin1Char(' ') + it->text(1));
     }
@@ -441,15 +461,17 @@ void Kompetenzen::PopupMenu1_Change()
 {
     if (m_popupMenu1->currentIndex() < 0)
         return; // an emptied choice reads nothing
-    const QString vorher = m_kompetenzListe;
-    m_kompetenzListe = m_popupMenu1->currentText();
-    if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, m_raster)) {
+    // Read first: a grid that cannot be read changes nothing and asks
+    // nothing. The question saves under the grid on screen.
+    KompetenzRaster neu = m_raster;
+    if (!RasterDatei::KompetenzenLesen(m_popupMenu1->currentText(), neu) || !eingabenAbschliessen(false)) {
         // The grid on screen stays, and so does its entry.
-        m_kompetenzListe = vorher;
         const QSignalBlocker block(m_popupMenu1);
-        m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(vorher, Qt::MatchFixedString));
+        m_popupMenu1->setCurrentIndex(m_popupMenu1->findText(m_kompetenzListe, Qt::MatchFixedString));
         return;
     }
+    m_raster = neu;
+    m_kompetenzListe = m_popupMenu1->currentText();
     m_fachueb = m_kompetenzListe.compare(QLatin1String("KompetenzenFueb.txt"), Qt::CaseInsensitive) == 0;
     KompetenzEintrag();
     KompDaten();
@@ -538,6 +560,7 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
     p->setWindowTitle(title);
     m_textfenster = p;
     m_textfensterTitel = title;
+    m_gesichertZusatz = p->TextArea1()->toPlainText();
     if (zeigen) {
         p->show();
         p->raise();
@@ -571,6 +594,7 @@ void Kompetenzen::KompDaten()
         if (globalsModule::windowisopen)
             zeigeZusatz(titel, false);
     }
+    alsGesichertMerken();
     neuZeichnen();
 }
 
@@ -579,39 +603,70 @@ void Kompetenzen::Zusatz_Action()
     zeigeZusatz(QStringLiteral("Zusatztext: "), true);
 }
 
-void Kompetenzen::SchSpeichern_Action()
+void Kompetenzen::zusatzUebernehmen()
 {
     // Only this window's own additional text: an info text another window
     // shows meanwhile in the text window is not taken.
     if (globalsModule::windowisopen && zeigtEigenenZusatz())
         m_zusatztext = m_textfenster->TextArea1()->toPlainText();
+}
+
+void Kompetenzen::SchSpeichern_Action()
+{
+    zusatzUebernehmen();
     sichern();
 }
 
-void Kompetenzen::sichern()
+bool Kompetenzen::sichern()
 {
-    if (m_schNummer > 0)
-        KompSpeichern();
+    return m_schNummer < 1 || KompSpeichern();
 }
 
-void Kompetenzen::KompSpeichern()
+bool Kompetenzen::KompSpeichern()
 {
     if (m_raster.KompArt.isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
-        return;
+        return false;
     }
     // Compared only with the row loaded under the same key.
     std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
-    if (KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
-                                   m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen)) {
-        m_geladen = geladen;
-        m_geladenFuer = geladenFuer();
-    }
+    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
+                                    m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen))
+        return false; // reported or declined; the input stays unsaved on screen
+    m_geladen = geladen;
+    m_geladenFuer = geladenFuer();
+    alsGesichertMerken();
+    return true;
 }
 
 QString Kompetenzen::geladenFuer() const
 {
     return QString::number(m_schNummer) + QLatin1Char('/') + globalsModule::stufe + QLatin1Char('/') + m_raster.KompArt;
+}
+
+void Kompetenzen::alsGesichertMerken()
+{
+    m_gesichertKomp = m_stand.auswerten(m_raster.kompetenz);
+    if (globalsModule::windowisopen && zeigtEigenenZusatz())
+        m_gesichertZusatz = m_textfenster->TextArea1()->toPlainText();
+}
+
+bool Kompetenzen::ungesichert() const
+{
+    if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
+        return false;
+    if (!m_gesichertKomp || m_stand.auswerten(m_raster.kompetenz) != *m_gesichertKomp)
+        return true;
+    return globalsModule::windowisopen && zeigtEigenenZusatz() &&
+           m_textfenster->TextArea1()->toPlainText() != m_gesichertZusatz;
+}
+
+bool Kompetenzen::eingabenAbschliessen(bool)
+{
+    if (!ungesichert() || !KompetenzFrage::sichern())
+        return true;
+    zusatzUebernehmen();
+    return sichern();
 }
 
 // ---- Help texts, certificate date, margins

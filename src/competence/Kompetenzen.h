@@ -2,10 +2,14 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "competence/KompetenzZeilen.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QMap>
 #include <QPointer>
+
+#include <array>
+#include <optional>
 
 class AutoButton;
 class BildFeld;
@@ -31,9 +35,12 @@ class Placement;
 // cross-subject grid an overall level per area, an additional text, and one
 // row of table Kompetenzen per pupil, stage code and grid kind.
 // The window works on its own pupil (schNummer()), never on a pupil another
-// window chose meanwhile.
+// window chose meanwhile. Before unsaved marks or an unsaved additional text
+// are replaced (another pupil, another grid) or the window closes, it asks
+// "Sollen die Kompetenzen gesichert werden?"; a save that fails keeps the
+// pupil, the grid and the window.
 // get() builds and shows a new one when none is open.
-class Kompetenzen : public ui::SingleWindow<Kompetenzen> {
+class Kompetenzen : public ui::SingleWindow<Kompetenzen>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -111,8 +118,16 @@ public:
 
     // Loads the own pupil's row for the current stage code and grid kind.
     void KompDaten();
-    // Writes the own pupil's row (nothing without pupil or grid kind).
-    void sichern();
+    // Writes the own pupil's row (nothing without pupil or grid kind). True
+    // when nothing needed writing or the row was written.
+    bool sichern();
+    // Marks, overall levels or the additional text differ from the pupil's
+    // row as loaded or last saved (only with a pupil and a grid kind, which
+    // a save needs).
+    bool ungesichert() const;
+    // Whether the input may be replaced or the window close: while it is
+    // unsaved, asks; "Sichern" saves, and a failed save gives false.
+    bool eingabenAbschliessen(bool programmEnde) override;
 
     static QString hilfeTextA();
     static QString hilfeTextB();
@@ -139,7 +154,12 @@ private:
     void KompetenzEintrag();
     void setzeFachuebSichtbar();
     void setzeTitel();
-    void KompSpeichern();
+    bool KompSpeichern();
+    // The additional text as the save takes it: from the text window while it
+    // shows this window's text.
+    void zusatzUebernehmen();
+    // The row as loaded or saved is what the screen shows now.
+    void alsGesichertMerken();
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
     void zeigeZusatz(const QString& title, bool zeigen);
@@ -157,6 +177,10 @@ private:
     QString geladenFuer() const;
     QPointer<Preview1> m_textfenster;
     QString m_textfensterTitel;
+    // What loading or saving left: the four strings of the screen and the
+    // additional text as the text window showed it.
+    std::optional<std::array<QString, 4>> m_gesichertKomp;
+    QString m_gesichertZusatz;
     bool m_auswahlLaeuft = false;
 
     QMap<int, QLabel*> m_st;

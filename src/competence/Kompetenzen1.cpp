@@ -476,16 +476,18 @@ void Kompetenzen1::Import1_Action()
 
 void Kompetenzen1::Ausgang11_Action()
 {
-    m_schliessenVomKnopf = true;
     close();
-    m_schliessenVomKnopf = false;
+}
+
+bool Kompetenzen1::eingabenAbschliessen(bool)
+{
+    return m_z.schliessen(fachAnzeige());
 }
 
 void Kompetenzen1::closeEvent(QCloseEvent* e)
 {
-    // The close box and the exit button stay when the asked-for save failed;
-    // the end of the program closes the window whatever the answer.
-    if (!m_z.gesichert(fachAnzeige()) && (e->spontaneous() || m_schliessenVomKnopf)) {
+    // The window stays when the asked-for save failed.
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "competence/Kompetenzen1Zustand.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 class AutoButton;
@@ -25,7 +26,7 @@ class Placement;
 // subject; the course files' import and the sheets with the subjects as
 // columns. Its logic is Kompetenzen1Zustand, FachImport and FachBogen.
 // get() builds and shows a new one when none is open.
-class Kompetenzen1 : public ui::SingleWindow<Kompetenzen1> {
+class Kompetenzen1 : public ui::SingleWindow<Kompetenzen1>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -78,6 +79,9 @@ public:
     void SchSpeichern_Action();
     void Import1_Action();
     void Ausgang11_Action();
+    // Whether a close may go on: asks about unsaved marks ("Sichern" saves; a
+    // failed save keeps the window), at the program's end as well.
+    bool eingabenAbschliessen(bool programmEnde) override;
     void FachPopup_Change();
 
     // The sheets of the selected pupils: previewed one by one (vorschau) or printed.
@@ -110,7 +114,6 @@ private:
     QStringList m_faecher; // the subject list's entries
     int m_fachIndex = 0;   // the subject popup's row before a change
     bool m_auswahlLaeuft = false;
-    bool m_schliessenVomKnopf = false;
     QWidget* m_inhalt = nullptr; // the area below the menu bar
     ui::Placement* m_place = nullptr;
 

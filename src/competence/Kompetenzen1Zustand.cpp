@@ -149,21 +149,17 @@ bool Kompetenzen1Zustand::sichern(const QString& fachAnzeige)
 
 bool Kompetenzen1Zustand::gesichert(const QString& fachAnzeige)
 {
-    if (!changedat)
-        return true;
-    const auto ziel = sicherungsZiel(fachAnzeige);
-    if (!ziel) {
-        // No pupil or subject the marks could be stored for: nothing to ask.
-        changedat = false;
-        return true;
-    }
-    Question q;
-    q.message = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Nein, weiter");
-    q.cancelCaption = QStringLiteral("Sichern");
-    if (Dialogs::question(q).compare(q.cancelCaption, Qt::CaseInsensitive) == 0 && !KompSpeichern(*ziel))
+    if (!schliessen(fachAnzeige))
         return false;
     changedat = false;
     return true;
+}
+
+bool Kompetenzen1Zustand::schliessen(const QString& fachAnzeige)
+{
+    if (!changedat)
+        return true;
+    // No pupil or subject the marks could be stored for: nothing to ask.
+    const auto ziel = sicherungsZiel(fachAnzeige);
+    return !ziel || !KompetenzFrage::sichern() || KompSpeichern(*ziel);
 }

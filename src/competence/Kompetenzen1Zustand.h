@@ -64,6 +64,10 @@ public:
     // there is a key to save them under; "Sichern" saves. True: go on (the
     // flag is cleared); false: the save failed, the marks stay unsaved.
     bool gesichert(const QString& fachAnzeige);
+    // Whether the window may close: the same question, but "Nein, weiter"
+    // keeps the flag, so that it comes again when the window stays open
+    // after all (the program's end cancelled by another window).
+    bool schliessen(const QString& fachAnzeige);
 
     // Where a save writes: the key the marks were loaded for, else the shown
     // pupil and subject on the current grid and stage code.

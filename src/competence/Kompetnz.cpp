@@ -298,35 +298,22 @@ void Kompetnz::SchEintrag1()
     m_Listb->viewport()->update();
 }
 
-bool Kompetnz::Event_CancelClose(bool programmEnde)
+bool Kompetnz::eingabenAbschliessen(bool)
 {
-    if (m_sicher)
-        return true;
-    Question q;
-    q.message = QStringLiteral("Sind die Eingaben gespeichert?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Ja, weiter");
-    q.cancelCaption = QStringLiteral("Zurück");
-    if (Dialogs::ask(q)) {
-        m_sicher = true;
-        return true;
-    }
-    return programmEnde;
+    return m_sicher || ui::weiterOhneSichern();
 }
 
 void Kompetnz::Ausgang1_Action()
 {
-    if (!Event_CancelClose(false))
+    if (!eingabenAbschliessen(false))
         return;
-    m_schliessenErlaubt = true;
+    schliessenFreigeben();
     close();
 }
 
 void Kompetnz::closeEvent(QCloseEvent* e)
 {
-    // The close box is a spontaneous close; closing all windows at the end of
-    // the program is not, and it must not be held up.
-    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }

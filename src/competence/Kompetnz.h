@@ -1,5 +1,6 @@
 #pragma once
 #include "competence/KompetnzDaten.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class Placement;
 // for the half-year the grid was loaded for; the previous half-year's ratings
 // can be taken over, and the stored ratings print as a class table.
 // get() builds and fills a new one when none is open; callers show it.
-class Kompetnz : public ui::SingleWindow<Kompetnz> {
+class Kompetnz : public ui::SingleWindow<Kompetnz>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -65,8 +66,8 @@ public:
     void AutoButton2_Action(); // print at once
     void AutoButton3_Action(); // preview first
     // Whether the window may close: without unsaved marks at once, else after
-    // "Ja, weiter"; at the program's end whatever the answer.
-    bool Event_CancelClose(bool programmEnde);
+    // "Ja, weiter" (at the program's end as well); "Zurück" keeps the window.
+    bool eingabenAbschliessen(bool programmEnde) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -108,5 +109,4 @@ private:
     QString m_klass;
     QString m_stufe;
     bool m_sicher = true;
-    bool m_schliessenErlaubt = false;
 };

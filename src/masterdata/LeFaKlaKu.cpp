@@ -12,6 +12,7 @@
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,10 @@ void LeFaKlaKu::CreateControls()
     m_Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 875, 574, 29, 22, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &LeFaKlaKu::Ausgang11_Action);
     seiteZeigen();
+    m_klasseStand.setFelder({m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut2});
+    m_fachStand.setFelder({m_FachName, m_FachKuerzel});
+    m_klasseStand.merken();
+    m_fachStand.merken();
 }
 
 void LeFaKlaKu::seiteZeigen()
@@ -147,12 +152,14 @@ void LeFaKlaKu::zeigeKlasse(const KlassenDaten::Klasse& k)
     m_Tut1Lang->setText(globalsModule::lehrername(m_Tut1->text()));
     m_Tut2->setText(k.tutor2);
     m_Tut2Lang->setText(globalsModule::lehrername(m_Tut2->text()));
+    m_klasseStand.merken();
 }
 
 void LeFaKlaKu::TabPanel1_Change()
 {
     seiteZeigen();
-    if (m_TabPanel1->currentIndex() != 0)
+    // Typed class data stays on the tab until it is saved or given up.
+    if (m_TabPanel1->currentIndex() != 0 || m_klasseStand.geaendert())
         return;
     if (const std::optional<KlassenDaten::Klasse> k = KlassenDaten::lade()) {
         zeigeKlasse(*k);
@@ -165,8 +172,11 @@ void LeFaKlaKu::KlasSpeichern_Action()
 {
     const Ergebnis r = KlassenDaten::speichere(m_KlasNam->text(), m_KlasNamLang->text(), m_Tut1->text(), m_Tut2->text(),
                                                globalsModule::Jhrg);
-    if (r.fehlgeschlagen())
+    if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
+        return;
+    }
+    m_klasseStand.merken();
 }
 
 // ---- Tab "Fächer"
@@ -177,6 +187,7 @@ void LeFaKlaKu::ClearFach()
     m_FachKuerzel->clear();
     m_FachName->clear();
     m_fachRowid = 0;
+    m_fachStand.merken();
 }
 
 void LeFaKlaKu::FachlistUpdate()
@@ -200,22 +211,40 @@ void LeFaKlaKu::FaecherList_Change()
     for (int i = 0; i < m_FaecherList->topLevelItemCount() && !erste; ++i)
         if (m_FaecherList->topLevelItem(i)->isSelected())
             erste = m_FaecherList->topLevelItem(i);
+    const qint64 rowid = erste ? erste->data(0, kRowid).toLongLong() : 0;
+    if (m_fachStand.geaendert()) {
+        // The subject in the form stays chosen (a row added to the selection,
+        // or none chosen any more): its input stays.
+        if (!erste || rowid == m_fachRowid)
+            return;
+        if (!ui::weiterOhneSichern()) {
+            const QSignalBlocker still(m_FaecherList);
+            m_FaecherList->clearSelection();
+            for (int i = 0; i < m_FaecherList->topLevelItemCount(); ++i)
+                if (m_fachRowid != 0 && m_FaecherList->topLevelItem(i)->data(0, kRowid).toLongLong() == m_fachRowid)
+                    m_FaecherList->setCurrentItem(m_FaecherList->topLevelItem(i));
+            return;
+        }
+    }
     if (!erste) {
         ClearFach();
         return;
     }
-    const std::optional<FachDaten::Fach> f = FachDaten::lade(erste->data(0, kRowid).toLongLong());
+    const std::optional<FachDaten::Fach> f = FachDaten::lade(rowid);
     if (!f)
         return;
     m_fachRowid = f->rowid;
     m_FachNummer->setText(QString::number(f->nummer));
     m_FachKuerzel->setText(f->kuerzel);
     m_FachName->setText(f->name);
+    m_fachStand.merken();
     m_FachSpeichern->setEnabled(true);
 }
 
 void LeFaKlaKu::FachNeu_Action()
 {
+    if (m_fachStand.geaendert() && !ui::weiterOhneSichern())
+        return;
     ClearFach();
     m_FachKuerzel->setFocus();
     m_FachSpeichern->setEnabled(true);
@@ -233,6 +262,7 @@ void LeFaKlaKu::FachSpeichern_Action()
     // The saved subject stays in the form with its number: the next save edits it.
     m_fachRowid = f.rowid;
     m_FachNummer->setText(QString::number(f.nummer));
+    m_fachStand.merken();
     const QSignalBlocker still(m_FaecherList);
     for (int i = 0; i < m_FaecherList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_FaecherList->topLevelItem(i);
@@ -245,6 +275,9 @@ void LeFaKlaKu::FachSpeichern_Action()
 
 void LeFaKlaKu::Fachimport_Action()
 {
+    // The import empties the form.
+    if (m_fachStand.geaendert() && !ui::weiterOhneSichern())
+        return;
     const Ergebnis r = FachDaten::Fachimport();
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
@@ -255,4 +288,18 @@ void LeFaKlaKu::Fachimport_Action()
 void LeFaKlaKu::Ausgang11_Action()
 {
     close();
+}
+
+bool LeFaKlaKu::eingabenAbschliessen(bool)
+{
+    return (!m_klasseStand.geaendert() && !m_fachStand.geaendert()) || ui::weiterOhneSichern();
+}
+
+void LeFaKlaKu::closeEvent(QCloseEvent* e)
+{
+    if (!darfSchliessen()) {
+        e->ignore();
+        return;
+    }
+    SingleWindow::closeEvent(e);
 }

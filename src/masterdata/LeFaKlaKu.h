@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/KlassenDaten.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QList>
@@ -15,8 +16,10 @@ class QTreeWidget;
 // The class and subject window "Fächer - Kurse - Lehrer": the class's row of
 // table Klassen on the tab "Klasse", the subject list of table Faecher with
 // its form and import on the tab "Fächer". Opening it takes the class's year
-// group from the first Klassen row. One instance; closing destroys it.
-class LeFaKlaKu : public ui::SingleWindow<LeFaKlaKu> {
+// group from the first Klassen row. Typed input that was not saved is asked
+// about before another subject or a new one replaces it and before the
+// window closes. One instance; closing destroys it.
+class LeFaKlaKu : public ui::SingleWindow<LeFaKlaKu>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -51,6 +54,12 @@ public:
     void FachSpeichern_Action();
     void Fachimport_Action();
     void Ausgang11_Action();
+    // Whether the window may close: while the class's or the subject's
+    // fields hold unsaved input, asks ("Zurück" keeps them).
+    bool eingabenAbschliessen(bool programmEnde) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     LeFaKlaKu();
@@ -83,4 +92,6 @@ private:
     QList<QWidget*> m_seiteKlasse, m_seiteFaecher;
     // The subject in the form: its row, 0 for a new one.
     qint64 m_fachRowid = 0;
+    // The fields of the two tabs as loaded or saved.
+    ui::Formstand m_klasseStand, m_fachStand;
 };

@@ -145,6 +145,8 @@ void Schuelerdaten::CreateControls()
     setTabOrder(m_SchName, m_SchVorname);
     setTabOrder(m_SchVorname, m_SchKlasse);
     setTabOrder(m_SchKlasse, m_SchGeschl);
+    m_form.setFelder({m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status});
+    m_form.merken();
 }
 
 void Schuelerdaten::Event_Open()
@@ -180,10 +182,32 @@ void Schuelerdaten::SchuelerList_Change()
     const int zeile = aktuelleZeile();
     if (zeile < 0)
         return;
-    SchNumber = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
+    const int nummer = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
+    if (m_form.geaendert() && m_SchNummer->text() != kID) {
+        // The shown pupil stays (a row added to the selection): his input stays.
+        if (m_SchNummer->text().toInt() == nummer)
+            return;
+        if (!eingabenAbschliessen(false)) {
+            // "Zurück": the list shows the pupil of the form again.
+            const QSignalBlocker still(m_SchuelerList);
+            m_SchuelerList->clearSelection();
+            for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+                if (m_SchuelerList->topLevelItem(i)->text(0) == m_SchNummer->text())
+                    m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
+            return;
+        }
+    }
+    SchNumber = nummer;
     SchClearData();
     SchDaten();
+    m_form.merken();
     m_SchSpeichern->setEnabled(true);
+}
+
+bool Schuelerdaten::eingabenAbschliessen(bool)
+{
+    // "ID": no pupil and no new one; nothing typed there could be saved.
+    return !m_form.geaendert() || m_SchNummer->text() == kID || ui::weiterOhneSichern();
 }
 
 bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)
@@ -241,7 +265,10 @@ void Schuelerdaten::SchDaten()
 
 void Schuelerdaten::SchNeu_Action()
 {
+    if (!eingabenAbschliessen(false))
+        return;
     SchClearData();
+    m_form.merken();
     m_SchSpeichern->setEnabled(true);
     m_SchLoesch->setEnabled(false);
 }
@@ -275,6 +302,9 @@ void Schuelerdaten::SchSpeichere()
         Dialogs::message(e.ergebnis.grund());
         return;
     }
+    if (e.abgebrochen)
+        return; // the other program's data kept: what is typed stays unsaved
+    m_form.merken();
     if (!e.neu)
         return;
     // The new pupil is now the shown one: a second save edits it.
@@ -314,8 +344,11 @@ void Schuelerdaten::BevelButton11_Action()
 void Schuelerdaten::TabPanel1_Change()
 {
     textfensterSchliessen();
+    if (m_form.geaendert())
+        return; // the typed input stays
     SchClearData();
     SchDaten();
+    m_form.merken();
 }
 
 void Schuelerdaten::Ausgang11_Action()
@@ -325,6 +358,10 @@ void Schuelerdaten::Ausgang11_Action()
 
 void Schuelerdaten::closeEvent(QCloseEvent* e)
 {
+    if (!darfSchliessen()) {
+        e->ignore();
+        return;
+    }
     textfensterSchliessen();
     SingleWindow::closeEvent(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/SchuelerTabelle.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QMap>
@@ -16,8 +17,10 @@ class QTreeWidget;
 // The pupil data window "Schüler": the class's pupils, one pupil's names,
 // class, sex and inclusion mark, new pupils, deleting, and the pupil's picture.
 // The table's rules live in SchuelerTabelle, the picture's in SchuelerBild.
-// One instance; closing destroys it.
-class Schuelerdaten : public ui::SingleWindow<Schuelerdaten> {
+// Typed input that was not saved is asked about before another pupil or a
+// new one replaces it and before the window closes. One instance; closing
+// destroys it.
+class Schuelerdaten : public ui::SingleWindow<Schuelerdaten>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -54,6 +57,9 @@ public:
     void BevelButton11_Action();
     void TabPanel1_Change();
     void Ausgang11_Action();
+    // Whether the form may be replaced or the window close: while a shown or
+    // new pupil's fields hold unsaved input, asks ("Zurück" keeps them).
+    bool eingabenAbschliessen(bool programmEnde) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -89,4 +95,5 @@ private:
     AutoButton* m_Ausgang11 = nullptr;
     // The shown pupil's row as loaded or last saved: a save checks it is still stored.
     std::optional<SchuelerTabelle::Schueler> m_geladen;
+    ui::Formstand m_form; // the pupil's fields as loaded or saved
 };

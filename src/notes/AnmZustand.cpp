@@ -4,18 +4,8 @@
 
 bool AnmZustand::gesichert()
 {
-    if (!change)
-        return true;
-    Question q;
-    q.message = QStringLiteral("Soll der Text gesichert werden?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Sichern");
-    q.cancelCaption = QStringLiteral("Nein, weiter");
-    if (Dialogs::ask(q)) {
-        const bool ok = speichern ? speichern() : false;
-        gespeichert(ok);
-        return ok;
-    }
+    if (!schliessen())
+        return false;
     change = false;
     return true;
 }
@@ -42,7 +32,18 @@ void AnmZustand::gespeichert(bool ok)
         change = false;
 }
 
-bool AnmZustand::schliessen(bool programmEnde)
+bool AnmZustand::schliessen()
 {
-    return gesichert() || programmEnde;
+    if (!change)
+        return true;
+    Question q;
+    q.message = QStringLiteral("Soll der Text gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Sichern");
+    q.cancelCaption = QStringLiteral("Nein, weiter");
+    if (!Dialogs::ask(q))
+        return true;
+    const bool ok = speichern ? speichern() : false;
+    gespeichert(ok);
+    return ok;
 }

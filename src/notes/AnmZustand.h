@@ -35,8 +35,8 @@ public:
     void geladen(int schNummer, const QString& dateiname);
     // A save of the shown note ended; a failed one keeps the flag.
     void gespeichert(bool ok);
-    // Whether the window may close (exit button, close box). When the
-    // program quits the question is asked but the window closes whatever
-    // happens.
-    bool schliessen(bool programmEnde);
+    // Whether the window may close (exit button, close box, the program's
+    // end): the question of gesichert(). "Nein, weiter" keeps the flag, so that
+    // the question comes again when the window stays open after all.
+    bool schliessen();
 };

@@ -238,11 +238,15 @@ void SchAnmerkungen::Event_Open()
     DateiverwaltungUa::WindowToCenter(this);
 }
 
+bool SchAnmerkungen::eingabenAbschliessen(bool)
+{
+    return m_zustand.schliessen();
+}
+
 void SchAnmerkungen::closeEvent(QCloseEvent* e)
 {
-    // The close box asks as the exit button does; when the program quits the
-    // windows are closed by it (not spontaneously) and are not held up.
-    if (!m_schliessen && !m_zustand.schliessen(!e->spontaneous())) {
+    // The close box asks as the exit button does.
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }
@@ -254,7 +258,7 @@ void SchAnmerkungen::Ausgang11_Action()
 {
     if (!m_zustand.gesichert())
         return;
-    m_schliessen = true;
+    schliessenFreigeben();
     close();
 }
 

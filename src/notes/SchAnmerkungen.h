@@ -1,5 +1,6 @@
 #pragma once
 #include "notes/AnmZustand.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class QTreeWidget;
 // replace-all, deletion, file insertion, the import of the course teachers'
 // notes files and the printed notes report. One instance; closing destroys
 // it. The work itself is done by the plain classes of this folder.
-class SchAnmerkungen : public ui::SingleWindow<SchAnmerkungen> {
+class SchAnmerkungen : public ui::SingleWindow<SchAnmerkungen>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -64,6 +65,9 @@ public:
     void StyledTextLaden_Action();
     void steuerz_Action();
     void Ausgang11_Action();
+    // Whether a close may go on: asks about an unsaved note ("Sichern" saves;
+    // a failed save keeps the window), at the program's end as well.
+    bool eingabenAbschliessen(bool programmEnde) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -91,7 +95,6 @@ private:
 
     AnmZustand m_zustand;
     int m_size = 12;
-    bool m_schliessen = false;
 
     QTextEdit* m_EditField1 = nullptr;
     QComboBox* m_PopCode = nullptr;

@@ -345,16 +345,14 @@ void Bemerkungen::Event_Open()
     DateiverwaltungUa::WindowToCenter(this);
 }
 
-bool Bemerkungen::Event_CancelClose(bool programmEnde)
+bool Bemerkungen::eingabenAbschliessen(bool)
 {
-    return m_zustand.schliessen(programmEnde);
+    return m_zustand.schliessen();
 }
 
 void Bemerkungen::closeEvent(QCloseEvent* e)
 {
-    // The close box is a spontaneous close; closing all windows at the end of
-    // the program is not, and it must not be held up.
-    if (!m_schliessenErlaubt && !Event_CancelClose(!e->spontaneous())) {
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }
@@ -366,7 +364,7 @@ void Bemerkungen::Ausgang111_Action()
 {
     if (!m_zustand.gesichert())
         return;
-    m_schliessenErlaubt = true;
+    schliessenFreigeben();
     close();
 }
 

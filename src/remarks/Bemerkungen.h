@@ -4,6 +4,7 @@
 #include "remarks/BemEinfuegen.h"
 #include "remarks/BemerkungenText.h"
 #include "remarks/BemerkungenZustand.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ class QTreeWidget;
 // "Textfenster"), with the block libraries, the previous half-year's view,
 // printing and the single-file exchange. One instance; closing destroys it.
 // get() builds and opens a new one when none exists; callers show it.
-class Bemerkungen : public ui::SingleWindow<Bemerkungen> {
+class Bemerkungen : public ui::SingleWindow<Bemerkungen>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -153,9 +154,9 @@ public:
     // shown); false, after a message, when no pupil is shown or the text view
     // cannot be split into its sections.
     bool haengeAnBericht(const QString& text);
-    // Whether a close may go on (asks about unsaved input); programmEnde: the
-    // program quits and the window closes whatever the answer.
-    bool Event_CancelClose(bool programmEnde);
+    // Whether a close may go on (asks about unsaved input, at the program's
+    // end as well; "Zurück" keeps the window).
+    bool eingabenAbschliessen(bool programmEnde) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -182,7 +183,6 @@ private:
     BemerkungenZustand m_zustand;
     int m_size = 11;
     bool m_label2Gewuenscht = false;
-    bool m_schliessenErlaubt = false;
     bool m_geschlossen = false;
     QList<QWidget*> m_seiteEingaben;
     QList<QWidget*> m_textGruppe;

@@ -4,14 +4,7 @@
 
 bool BemerkungenZustand::gesichert()
 {
-    if (!change)
-        return true;
-    Question q;
-    q.message = QStringLiteral("Soll der Text gesichert werden?");
-    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Zurück");
-    q.cancelCaption = QStringLiteral("Nein, weiter");
-    if (Dialogs::question(q).compare(QStringLiteral("Zurück"), Qt::CaseInsensitive) == 0)
+    if (!schliessen())
         return false;
     change = false;
     return true;
@@ -38,8 +31,14 @@ void BemerkungenZustand::gespeichert(bool ok)
         change = false;
 }
 
-bool BemerkungenZustand::schliessen(bool programmEnde)
+bool BemerkungenZustand::schliessen()
 {
-    const bool weiter = gesichert();
-    return weiter || programmEnde;
+    if (!change)
+        return true;
+    Question q;
+    q.message = QStringLiteral("Soll der Text gesichert werden?");
+    q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
+    q.actionCaption = QStringLiteral("Zurück");
+    q.cancelCaption = QStringLiteral("Nein, weiter");
+    return Dialogs::question(q).compare(QStringLiteral("Zurück"), Qt::CaseInsensitive) != 0;
 }

@@ -29,8 +29,9 @@ public:
     // A save of the shown sections ended; a failed one keeps the flag, since
     // nothing was stored.
     void gespeichert(bool ok);
-    // Whether the window may close. The close button and the close box honour
-    // "Zurück"; when the program quits the question is asked but the window
-    // closes whatever the answer.
-    bool schliessen(bool programmEnde);
+    // Whether the window may close: the question of gesichert(), "Zurück"
+    // keeps the window. "Nein, weiter" keeps the flag, so that the question
+    // comes again when the window stays open after all (the program's end
+    // cancelled by another window).
+    bool schliessen();
 };

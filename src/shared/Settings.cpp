@@ -344,7 +344,7 @@ void prefspeichern()
         Dialogs::message(SchreibschutzMeldung, r.grund());
 }
 
-void loadPrefs()
+void loadPrefs(NachDemLesen danach)
 {
     using namespace globalsModule;
     Druck::FontSize = 10;
@@ -383,7 +383,7 @@ void loadPrefs()
                          QStringLiteral("Die Klasseneinstellungen werden nicht neu geschrieben."));
     }
     standardOrdner();
-    if (gelesen)
+    if (gelesen && danach == NachDemLesen::Schreiben)
         prefspeichern();
 }
 } // namespace DateiverwaltungUa

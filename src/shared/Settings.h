@@ -23,8 +23,12 @@ void appendDirectives(const QByteArray& bytes);
 // Sets the module globals from every directive of gDirectives, in order.
 void applyDirectives();
 
+// Whether a load that found the file writes it back at once. The login
+// writes the settings itself once the class database is open: one write, so
+// that a full disk is told once.
+enum class NachDemLesen { Schreiben, NichtSchreiben };
 // Loads the current class's settings (see Settings.cpp for the steps).
-void loadPrefs();
+void loadPrefs(NachDemLesen danach = NachDemLesen::Schreiben);
 // Writes the current class's settings file from the module globals.
 void prefspeichern();
 

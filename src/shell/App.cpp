@@ -23,6 +23,7 @@
 #include "shell/Startfenster.h"
 #include "shell/Textwindow1.h"
 #include "shell/UpdateCheck.h"
+#include "ui/Eingabefenster.h"
 #include "ui/MenuLeiste.h"
 #include "ui/WindowHelpers.h"
 
@@ -111,13 +112,17 @@ void App::nachAnmeldung()
     MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen
                                                           ? QStringLiteral("Updatesuche: Ja")
                                                           : QStringLiteral("Updatesuche: Nein"));
+    const QString angemeldet = globalsModule::Klasse;
     m_klasseBereit = Einrichtung::klasseEinrichten(heute);
     MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
     menuesFuellen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
                                                                      QLatin1Char('/') +
                                                                      QString::number(globalsModule::Hj));
-    DateiverwaltungUa::loadPrefs();
+    // The login read and wrote the settings of the class as typed; the name
+    // the class database holds may name another settings file.
+    if (globalsModule::Klasse != angemeldet)
+        DateiverwaltungUa::loadPrefs();
     _ApplicationAddMenuHandlers();
     bindeArbeitsfenster();
     if (globalsModule::updatesuchen) {
@@ -158,14 +163,21 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void App::letztesFensterPruefen()
+namespace {
+bool fensterOffen()
 {
-    if (!m_laeuft || m_beendet)
-        return;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
             !qobject_cast<QMenu*>(w))
-            return;
+            return true;
+    return false;
+}
+} // namespace
+
+void App::letztesFensterPruefen()
+{
+    if (!m_laeuft || m_beendet || fensterOffen())
+        return;
     beenden();
 }
 
@@ -237,24 +249,44 @@ bool App::_PasswortAendern_Action()
 
 void App::beenden()
 {
-    if (m_beendet)
+    if (m_beendet || m_imBeenden)
         return;
-    m_beendet = true;
+    // While the windows are asked and closed, their close events start no second end.
+    m_imBeenden = true;
+    const bool lief = m_laeuft;
     m_laeuft = false;
-    fensterSchliessen();
+    // Every window with input is asked before any window closes.
+    if (ui::programmEndeErlaubt()) {
+        m_beendet = true; // the windows closing now see that the program ends
+        m_beendet = fensterSchliessen();
+    }
+    m_imBeenden = false;
+    if (!m_beendet) {
+        m_laeuft = lief;
+        return;
+    }
     Event_CancelClose();
     Event_Close();
     if (m_exitHandler)
         m_exitHandler();
 }
 
-void App::fensterSchliessen()
+bool App::fensterSchliessen()
 {
-    // Frontmost first, as the user would close them; a window that refuses to
-    // close stays until the loop ends, the quit goes on.
+    // Frontmost first, as the user would close them.
+    QList<QPointer<QWidget>> fenster;
     for (QWidget* w : DateiverwaltungUa::offeneFenster())
-        w->close();
+        fenster << w;
+    for (const QPointer<QWidget>& w : fenster)
+        if (w && w->isVisible())
+            w->close();
     QApplication::closeAllWindows();
+    if (fensterOffen()) {
+        // A window stayed open after all: the program goes on with it.
+        ui::programmEndeAbgebrochen();
+        return false;
+    }
+    return true;
 }
 
 // ---- Anwendung

@@ -20,7 +20,8 @@ public:
     // The open event: shows the login window (modal, without blocking) and goes
     // on with the class's set-up once it has closed.
     void Event_Open();
-    // Quit request: the backup offer when a class database is set; never cancels.
+    // Quit request, once every window has let the program end: the backup
+    // offer when a class database is set.
     bool Event_CancelClose();
     void Event_Close();
     // An exception no handler caught: reported, and the program goes on.
@@ -55,9 +56,11 @@ public:
     bool _Updatesuche_Action();
     bool _Pfade_Action();
 
-    // Ends the program: the open windows are closed first (and so ask about
-    // unsaved input while the class database is still open), then the backup
-    // offer (once), then the event loop is left. Never cancelled.
+    // Ends the program: every window with input not saved is asked first,
+    // while the class database is still open; an answer that goes back (or a
+    // save that failed) cancels the whole end, and no window is closed. Then
+    // the windows are closed, the backup offer comes (once), and the event
+    // loop is left. A cancelled end can be asked for again.
     void beenden();
     bool beendet() const { return m_beendet; }
     // The class could be set up with a grade from 5 to 10.
@@ -76,9 +79,12 @@ private:
     void nachAnmeldung();
     void menuesFuellen();
     void letztesFensterPruefen();
-    void fensterSchliessen();
+    // Closes every window once all have let the program end; false when one
+    // stays open after all: the program runs on.
+    bool fensterSchliessen();
 
     bool m_beendet = false;
+    bool m_imBeenden = false; // the windows are being asked and closed
     bool m_klasseBereit = false;
     bool m_laeuft = false; // the start window has been shown
     std::function<void()> m_exitHandler;

@@ -203,7 +203,8 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
 {
     globalsModule::Klasse = klass;
     const QString admin = globalsModule::AdminPrefix + klass;
-    DateiverwaltungUa::loadPrefs();
+    // Written below, once the database is open.
+    DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
     if (pfadneu)
         DateiverwaltungUa::DBPfad.clear();
 

@@ -483,16 +483,18 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
     return r.erledigt();
 }
 
-void TestWindow::export_Action()
+bool TestWindow::export_Action()
 {
     const QString vorschlag = getName() + QStringLiteral(".rtf");
     const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als RTF-Text speichern:"),
                                                      fileTypeFilter(QStringLiteral("FTC RTF")),
                                                      startOrdner(m_currentFolderItem), vorschlag);
     if (pfad.isEmpty())
-        return;
-    if (schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
-        m_currentFolderItem = pfad;
+        return false;
+    if (!schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
+        return false;
+    m_currentFolderItem = pfad;
+    return true;
 }
 
 void TestWindow::export1_Action()
@@ -574,36 +576,27 @@ bool TestWindow::InfoKomp1211_MouseDown(int, int)
 
 void TestWindow::Ausgang1_Action()
 {
-    if (!darfVerwerfen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?"), QStringLiteral("Schließen")))
-        return;
-    m_schliessenErlaubt = true; // asked once: the close event asks no more
-    close();
+    close(); // the close event asks
 }
 
-bool TestWindow::Event_CancelClose(bool appQuitting)
+bool TestWindow::eingabenAbschliessen(bool programmEnde)
 {
+    if (!programmEnde)
+        return darfVerwerfen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?"),
+                             QStringLiteral("Schließen"));
     if (!m_dirty)
-        return false;
-    if (!appQuitting)
-        return !GUDialogs::showChoice(QStringLiteral("Das Dokument wurde verändert."),
-                                      QStringLiteral("Soll das Fenster wirklich geschlossen werden?"),
-                                      QStringLiteral("Schließen"));
-    // Quitting is never held up, but a changed document is not dropped unasked.
+        return true;
     Question q;
     q.message = QStringLiteral("Das Dokument wurde verändert.");
     q.explanation = QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?");
     q.actionCaption = QStringLiteral("Speichern");
     q.cancelCaption = QStringLiteral("Verwerfen");
-    if (Dialogs::ask(q))
-        export_Action();
-    return false;
+    return !Dialogs::ask(q) || export_Action();
 }
 
 void TestWindow::closeEvent(QCloseEvent* e)
 {
-    // The close box is a spontaneous close; closing every window when the
-    // program ends is not.
-    if (!m_schliessenErlaubt && Event_CancelClose(!e->spontaneous())) {
+    if (!darfSchliessen()) {
         e->ignore();
         return;
     }

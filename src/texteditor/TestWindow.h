@@ -1,5 +1,6 @@
 #pragma once
 #include "richtext/TextObjects.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QColor>
@@ -31,7 +32,7 @@ struct PageInfo;
 // (in the chosen encoding), RTF and our XML files, saves RTF, plain text and
 // HTML, and prints with page numbers. The document's file and its changed
 // flag name the window: " " at first, then the file's name or "Untitled".
-class TestWindow : public ui::SingleWindow<TestWindow> {
+class TestWindow : public ui::SingleWindow<TestWindow>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -101,7 +102,8 @@ public:
 
     // ---- Handlers of the document's life
     void StyledTextLaden_Action();
-    void export_Action();
+    // Saves the document as RTF under a chosen name; true when it was written.
+    bool export_Action();
     void export1_Action();
     void AutoButton1_Action();
     void Ausgang1_Action();
@@ -112,8 +114,10 @@ public:
     void TestDisplay_PostPageDraw(QPainter& g, const richtext::PageInfo& page);
     // The objects a document of this window may hold, by element name.
     richtext::TextObjectPtr TestDisplay_XmlObjectCreate(const QString& name, const QXmlStreamAttributes& element);
-    // Returns true to keep the window open.
-    bool Event_CancelClose(bool appQuitting);
+    // Whether a close may go on. A changed document asks; at the program's
+    // end it offers to save the document as RTF first, and a save that is not
+    // done (chooser cancelled, write failed) keeps the window.
+    bool eingabenAbschliessen(bool programmEnde) override;
 
     // ---- The tools on the right (each works on the shown document)
     void Schrift_Open();
@@ -196,8 +200,7 @@ private:
     QString m_currentFolderItem;
     bool m_dirty = false;
     bool m_inhibitDirty = false;
-    bool m_schliessenErlaubt = false; // the exit button has asked already
-    double m_gewaehlterZoom = 1.0;    // the zoom popup's row
+    double m_gewaehlterZoom = 1.0; // the zoom popup's row
 
     richtext::PagedTextView* m_TestDisplay = nullptr;
     QToolButton* m_Schrift = nullptr;

@@ -249,7 +249,7 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(Fehlzeite::existing(), w);
     // Nothing typed: the close box and a class switch ask nothing.
-    EXPECT_TRUE(w->Event_CancelClose(false));
+    EXPECT_TRUE(w->eingabenAbschliessen(false));
     waehle(w, "7a");
     EXPECT_EQ(fragen(), 1);
 
@@ -260,7 +260,7 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     EXPECT_EQ(w->klass(), QStringLiteral("7a"));
     EXPECT_EQ(w->KlassList()->selectedItems().value(0)->text(0), QStringLiteral("7a"));
     EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("9"));
-    EXPECT_FALSE(w->Event_CancelClose(false)); // close box
+    EXPECT_FALSE(w->eingabenAbschliessen(false)); // close box
     EXPECT_EQ(fragen(), 3);
     EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("9"));
 
@@ -275,9 +275,13 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     EXPECT_EQ(w->klass(), QStringLiteral("7b"));
     EXPECT_EQ(w->Listb()->rowCount(), 0);
 
-    // When the program quits the window closes whatever the answer.
+    // Every other close asks alike: "Zurück" keeps the window with its input.
     waehle(w, "7a");
     tippe(w, 0, 4, "1");
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(Fehlzeite::existing(), w);
+    EXPECT_EQ(zelle(w, 0, 4), QStringLiteral("1"));
+    dialogs.answer("Ja, weiter");
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Fehlzeite::existing(), nullptr);
 }

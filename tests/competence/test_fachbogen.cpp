@@ -333,12 +333,15 @@ TEST_F(FachDruckTest, SheetDataHoldsEachSubjectsMarksInTheirAreas)
     Database& db = globalsModule::SekIDB;
     const QString st = globalsModule::stufe;
     ASSERT_TRUE(db.exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2"));
-    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "zen7", "Deu"}, {"123000005", "000450000", "000000120", "500000034"})
-                    .erledigt());
-    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "zen7", "Eng"}, {"", "", "", "00000001"}).erledigt());
+    const auto speichere = [&](const FachSchluessel& k, const FachZeilen::Komp& komp) {
+        std::optional<FachZeilen::Komp> nichtGeladen;
+        return FachZeilen::speichern(db, k, komp, nichtGeladen).gespeichert();
+    };
+    ASSERT_TRUE(speichere({2, st, "zen7", "Deu"}, {"123000005", "000450000", "000000120", "500000034"}));
+    ASSERT_TRUE(speichere({2, st, "zen7", "Eng"}, {"", "", "", "00000001"}));
     // Rows of another grid kind or stage code belong to no column of this sheet.
-    ASSERT_TRUE(FachZeilen::speichern(db, {2, st, "Fueb", "Mat"}, {"5", "5", "5", "5"}).erledigt());
-    ASSERT_TRUE(FachZeilen::speichern(db, {2, "102", "zen7", "Mat"}, {"4", "4", "4", "4"}).erledigt());
+    ASSERT_TRUE(speichere({2, st, "Fueb", "Mat"}, {"5", "5", "5", "5"}));
+    ASSERT_TRUE(speichere({2, "102", "zen7", "Mat"}, {"4", "4", "4", "4"}));
     KompetenzRaster raster;
     ASSERT_TRUE(RasterDatei::KompetenzenLesen("Kompetenzen7.txt", raster));
 

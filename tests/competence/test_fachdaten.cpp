@@ -148,7 +148,8 @@ TEST_F(FachDatenTest, EveryAreaIsLoadedAndSavedBackUnchanged)
 {
     // A row as an import leaves it, with marks in all four areas.
     const FachSchluessel k{2, globalsModule::stufe, "zen7", "Deu"};
-    ASSERT_TRUE(FachZeilen::speichern(db(), k, {"12", "00345", "5004", "021"}).erledigt());
+    std::optional<FachZeilen::Komp> nichtGeladen;
+    ASSERT_TRUE(FachZeilen::speichern(db(), k, {"12", "00345", "5004", "021"}, nichtGeladen).gespeichert());
     ASSERT_TRUE(z.schuelerWaehlen(2, "Deu"));
     EXPECT_EQ(marken(z.stand, 1), "12000000");
     EXPECT_EQ(marken(z.stand, 2), "00345000");

@@ -43,10 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : {static_cast<QWidget*>(Kompetenzen::existing()), static_cast<QWidget*>(Preview1::existing()),
-                           static_cast<QWidget*>(ShowMSG::existing())})
-            if (w)
-                w->close();
+        // Deleted, not closed: a close would ask about unsaved marks.
+        delete Kompetenzen::existing();
+        delete Preview1::existing();
+        delete ShowMSG::existing();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KalvTest::TearDown();
     }
@@ -254,6 +254,84 @@ TEST_F(KompetenzenFensterTest, ClosingClosesItsAdditionalTextWindow)
     EXPECT_EQ(Preview1::existing()->windowTitle(), "Info Standardpfad");
 }
 
+// Unsaved marks and an unsaved additional text are asked about, with the
+// per-subject window's question, before another pupil or grid replaces them
+// and before the window closes; a save that fails keeps pupil, grid and input.
+TEST_F(KompetenzenFensterTest, AsksBeforeAnotherPupilOrGridReplacesUnsavedInput)
+{
+    const QString frage = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
+    auto fragen = [&] { return int(dialogs.texts().count(frage)); };
+    open();
+    const int a = pupils[0];     // a "Fueb" row with an additional text
+    const int b = pupils.last(); // no row
+    const QStringList aVorher = stored(a, "Fueb");
+    choose(b);
+    choose(a);
+    choose(b);
+    EXPECT_TRUE(dialogs.log.isEmpty()) << "nothing changed, nothing asked";
+
+    // The asked-for save fails: the pupil, his mark and his row in the list stay.
+    clickCell(1, 1, 3);
+    auto& db = globalsModule::SekIDB;
+    ASSERT_TRUE(db.exec("CREATE TRIGGER nein BEFORE INSERT ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    dialogs.answer(QStringLiteral("Sichern"));
+    choose(a);
+    ASSERT_EQ(fragen(), 1);
+    const AskedDialog& d = dialogs.log.first();
+    EXPECT_EQ(d.explanation, "(Ungesicherte Eingaben gehen verloren.)");
+    EXPECT_EQ(d.buttons, (QStringList{"Nein, weiter", "Sichern"}));
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
+    EXPECT_EQ(w->schNummer(), b);
+    EXPECT_TRUE(w->stand().markiert(1, 1, 3));
+    ASSERT_EQ(w->SchuelerList()->selectedItems().size(), 1);
+    EXPECT_EQ(w->SchuelerList()->selectedItems().first()->text(0).toInt(), b);
+    EXPECT_EQ(stored(b, "Fueb"), QStringList());
+
+    // Saved this time, then the other pupil shown.
+    ASSERT_TRUE(db.exec("DROP TRIGGER nein"));
+    dialogs.answer(QStringLiteral("Sichern"));
+    choose(a);
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_EQ(w->schNummer(), a);
+    EXPECT_EQ(stored(b, "Fueb").value(0), "300000000");
+
+    // A typed additional text counts; "Nein, weiter" gives it up for another grid.
+    Preview1* p = Preview1::existing();
+    ASSERT_TRUE(p);
+    p->TextArea1()->setPlainText("Neuer Zusatz");
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    grid("Kompetenzen7.txt");
+    EXPECT_EQ(fragen(), 3);
+    EXPECT_EQ(w->raster().KompArt, "zen7");
+    EXPECT_EQ(stored(a, "Fueb"), aVorher);
+
+    // A mark saved at the grid change goes under the grid it was made on.
+    const bool zweiVorher = w->stand().markiert(1, 1, 2);
+    clickCell(1, 1, zweiVorher ? 1 : 2);
+    dialogs.answer(QStringLiteral("Sichern"));
+    grid("KompetenzenFueb.txt");
+    EXPECT_EQ(fragen(), 4);
+    EXPECT_TRUE(stored(a, "zen7").value(0).startsWith(zweiVorher ? "1" : "2"))
+        << qPrintable(stored(a, "zen7").join(','));
+    EXPECT_EQ(w->raster().KompArt, "Fueb");
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), aVorher.value(4));
+
+    // Closing asks too: a save that fails keeps the window.
+    Preview1::existing()->TextArea1()->setPlainText("Noch ein Zusatz");
+    ASSERT_TRUE(db.exec("CREATE TRIGGER nein BEFORE UPDATE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    dialogs.answer(QStringLiteral("Sichern"));
+    click(w->Ausgang11());
+    EXPECT_EQ(fragen(), 5);
+    EXPECT_EQ(Kompetenzen::existing(), w);
+    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), "Noch ein Zusatz");
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    click(w->Ausgang11());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Kompetenzen::existing(), nullptr);
+    EXPECT_EQ(stored(a, "Fueb"), aVorher);
+}
+
 TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
 {
     open();
@@ -297,11 +375,12 @@ TEST_F(KompetenzenFensterTest, ClosingDropsTheWindowAndReopeningBuildsItAgain)
     open();
     choose(pupils.last());
     clickCell(1, 1, 1);
+    dialogs.answer(QStringLiteral("Nein, weiter"));
     click(w->Ausgang11());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Kompetenzen::existing(), nullptr);
     open();
-    // The last chosen pupil is taken over, with his name; unsaved marks are gone.
+    // The last chosen pupil is taken over, with his name; the marks given up are gone.
     EXPECT_EQ(w->schNummer(), pupils.last());
     EXPECT_FALSE(w->SchName()->text().isEmpty());
     EXPECT_FALSE(w->stand().markiert(1, 1, 1));

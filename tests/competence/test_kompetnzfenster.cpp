@@ -225,7 +225,7 @@ TEST_F(KompetnzFensterTest, ClosingAsksOnlyAboutUnsavedMarks)
     EXPECT_EQ(dialogs.log.last().buttons.mid(0, 2), (QStringList{"Ja, weiter", "Zurück"}));
     // The close box alike.
     dialogs.answer("Zurück");
-    EXPECT_FALSE(w->Event_CancelClose(false));
+    EXPECT_FALSE(w->eingabenAbschliessen(false));
     // "Ja, weiter" closes without writing.
     dialogs.answer("Ja, weiter");
     w->Ausgang1_Action();
@@ -233,12 +233,12 @@ TEST_F(KompetnzFensterTest, ClosingAsksOnlyAboutUnsavedMarks)
     EXPECT_EQ(fragen(), 3);
     EXPECT_EQ(alles(), vorher);
 
-    // At the program's end it asks and closes whatever the answer.
+    // Any other close asks alike, and "Zurück" keeps the marks.
     open();
     clickCell(0, 3);
     dialogs.answer("Zurück");
-    EXPECT_TRUE(w->close());
-    EXPECT_FALSE(Kompetnz::isOpen());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(Kompetnz::isOpen());
     EXPECT_EQ(fragen(), 4);
     EXPECT_EQ(alles(), vorher);
 }

@@ -12,6 +12,8 @@
 #include "support/Fixtures.h"
 
 #include "controls/AutoButton.h"
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "shell/MenuBar1.h"
@@ -143,6 +145,72 @@ TEST_F(FensterTest, ANewPupilIsSavedOnceAndShown)
     w->SchSpeichern_Action();
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 30);
     EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 31")), QStringLiteral("7a"));
+}
+
+// Typed input that was not saved is asked about before another pupil, a new
+// one or another subject replaces it; "Zurück" keeps it and its row.
+TEST_F(FensterTest, TypedInputIsAskedAboutBeforeItIsReplaced)
+{
+    const QString frage = QStringLiteral("Sind die Eingaben gespeichert?");
+    auto fragen = [&] { return int(dialogs.texts().count(frage)); };
+    Schuelerdaten* w = schueler();
+    waehle(w, 3);
+    w->SchVorname()->setText(QStringLiteral("Tina"));
+    waehle(w, 4); // unanswered: "Zurück"
+    w->SchNeu_Action();
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Tina"));
+    EXPECT_EQ(w->SchuelerList()->currentItem()->text(0), QStringLiteral("3"));
+    dialogs.answer(QStringLiteral("Ja, weiter"));
+    waehle(w, 4);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("4"));
+    EXPECT_NE(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tina"));
+    w->SchVorname()->setText(QStringLiteral("Tom"));
+    w->SchSpeichern_Action();
+    waehle(w, 3); // saved: nothing to ask
+    EXPECT_EQ(fragen(), 3);
+
+    LeFaKlaKu* f = LeFaKlaKu::get();
+    f->KlasNamLang()->setText(QStringLiteral("Klasse am Wald"));
+    f->TabPanel1()->setCurrentIndex(1);
+    QTreeWidget* list = f->FaecherList();
+    list->setCurrentItem(list->topLevelItem(zeileVon(list, 0, QStringLiteral("Deu"))));
+    f->FachName()->setText(QStringLiteral("Deutsch neu"));
+    list->setCurrentItem(list->topLevelItem(zeileVon(list, 0, QStringLiteral("Eng")))); // "Zurück"
+    EXPECT_EQ(fragen(), 4);
+    EXPECT_EQ(f->FachNummer()->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->FachName()->text(), QStringLiteral("Deutsch neu"));
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("Deu"));
+    dialogs.answer(QStringLiteral("Ja, weiter"));
+    f->FachNeu_Action();
+    EXPECT_TRUE(f->FachName()->text().isEmpty());
+    // The class tab keeps what was typed there, and closing asks.
+    f->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(f->KlasNamLang()->text(), QStringLiteral("Klasse am Wald"));
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(fragen(), 6);
+    EXPECT_EQ(LeFaKlaKu::existing(), f);
+}
+
+// Another program changed the shown pupil; the teacher keeps its version:
+// what was typed stays on screen and still counts as unsaved.
+TEST_F(FensterTest, KeepingTheOtherProgramsRowLeavesTheInputUnsaved)
+{
+    Schuelerdaten* w = schueler();
+    waehle(w, 3);
+    Database b;
+    ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Vorname = 'Timo' WHERE SchNummer = 3")));
+    w->SchVorname()->setText(QStringLiteral("Tina"));
+    dialogs.answer(QStringLiteral("Abbrechen"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Timo"));
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Tina"));
+    dialogs.log.clear();
+    EXPECT_FALSE(w->close()); // unanswered: "Zurück"
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Sind die Eingaben gespeichert?")));
+    EXPECT_EQ(Schuelerdaten::existing(), w);
 }
 
 TEST_F(FensterTest, DeletingTheSelectedPupils)

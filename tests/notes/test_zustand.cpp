@@ -60,15 +60,17 @@ TEST_F(AnmZustandTest, ClosingStaysOpenOnlyAfterAFailedSave)
 {
     speichernGelingt = false;
     dialogs.answer(QStringLiteral("Sichern"));
-    EXPECT_FALSE(z.schliessen(false));
+    EXPECT_FALSE(z.schliessen());
     EXPECT_TRUE(z.change);
-    // Quitting the program closes the window all the same.
-    dialogs.answer(QStringLiteral("Sichern"));
-    EXPECT_TRUE(z.schliessen(true));
+    // "Nein, weiter" lets the window close but keeps the note counted as
+    // unsaved while it is still open.
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    EXPECT_TRUE(z.schliessen());
+    EXPECT_TRUE(z.change);
     speichernGelingt = true;
     dialogs.answer(QStringLiteral("Sichern"));
-    EXPECT_TRUE(z.schliessen(false));
-    EXPECT_EQ(gespeichert, 3);
-    EXPECT_TRUE(z.schliessen(false)); // nothing left to ask
+    EXPECT_TRUE(z.schliessen());
+    EXPECT_EQ(gespeichert, 2);
+    EXPECT_TRUE(z.schliessen()); // nothing left to ask
     EXPECT_EQ(dialogs.log.size(), 3);
 }

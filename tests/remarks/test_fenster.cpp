@@ -226,7 +226,7 @@ TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
     EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, QStringLiteral("Von A"));
 }
 
-TEST_F(FensterTest, CloseButtonHonoursZurueckProgramEndDoesNot)
+TEST_F(FensterTest, EveryCloseHonoursZurueck)
 {
     Bemerkungen* w = fenster();
     waehle(w, kAlbers);
@@ -236,13 +236,15 @@ TEST_F(FensterTest, CloseButtonHonoursZurueckProgramEndDoesNot)
     EXPECT_EQ(Bemerkungen::existing(), w);
     EXPECT_TRUE(w->change());
     dialogs.answer(QStringLiteral("Zurück"));
-    EXPECT_FALSE(w->Event_CancelClose(false)); // close box
-    dialogs.answer(QStringLiteral("Zurück"));
-    EXPECT_TRUE(w->Event_CancelClose(true)); // the program quits
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(Bemerkungen::existing(), w);
+    // "Nein, weiter" for the program's end leaves the text counted as unsaved,
+    // should the end not come after all.
+    dialogs.answer(QStringLiteral("Nein, weiter"));
+    EXPECT_TRUE(w->eingabenAbschliessen(true));
+    EXPECT_TRUE(w->change());
     EXPECT_EQ(fragen(), 3);
-
-    // Quitting closes all windows without a spontaneous close event.
-    dialogs.answer(QStringLiteral("Zurück"));
+    dialogs.answer(QStringLiteral("Nein, weiter"));
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Bemerkungen::existing(), nullptr);
 }

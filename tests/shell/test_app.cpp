@@ -1,12 +1,14 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
 #include "support/Beschriftung.h"
+#include "support/Stoerungen.h"
 
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
@@ -146,6 +148,32 @@ TEST_F(AppTest, FileQuitAsksOnceAlthoughTheCloseEventsFollow)
         dialogs.texts().count(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")),
         1);
     EXPECT_TRUE(kopien().isEmpty()) << "answered Ende";
+}
+
+// The program folder's disk is full: the settings file cannot be written at
+// the login, which says so once and keeps the old file.
+TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
+{
+    const KleinesTmpfs t = kleinesTmpfs(256);
+    if (t.rolle == KleinesTmpfs::Nicht)
+        GTEST_SKIP() << t.grund.toStdString();
+    if (t.rolle == KleinesTmpfs::Eltern)
+        return;
+    ProgramFolder::setPath(t.ordner + QStringLiteral("/Programm"));
+    schreibePref(QStringLiteral("7a"), db);
+    const QString vorher = lesePref(QStringLiteral("7a"));
+    fuelle(t.ordner);
+    App app;
+    starte(app);
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    const QString meldung =
+        QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
+    EXPECT_EQ(dialogs.texts().count(meldung), 1) << qPrintable(dialogs.texts().join('\n'));
+    const int i = int(dialogs.texts().indexOf(meldung));
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(dialogs.log[i].explanation.contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")));
+    EXPECT_EQ(lesePref(QStringLiteral("7a")), vorher);
 }
 
 TEST_F(AppTest, ClosedLoginEndsWithoutBackupQuestion)

@@ -346,10 +346,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TestWindow* open = TestWindow::existing()) {
-            ScopedScriptedDialogs quiet;
-            open->close();
-        }
+        delete TestWindow::existing(); // a close would ask about a changed document
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Druck::resetPrinting();
         KalvTest::TearDown();

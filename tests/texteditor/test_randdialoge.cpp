@@ -169,10 +169,7 @@ protected:
     {
         DocumentMarginsWindow::setTestDriver({});
         ParagraphWindow::setTestDriver({});
-        if (TestWindow* open = TestWindow::existing()) {
-            ScopedScriptedDialogs quiet;
-            open->close();
-        }
+        delete TestWindow::existing(); // a close would ask about a changed document
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KalvTest::TearDown();
     }

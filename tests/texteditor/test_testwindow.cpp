@@ -61,10 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TestWindow* open = TestWindow::existing()) {
-            ScopedScriptedDialogs quiet; // whatever closing asks goes unanswered
-            open->close();
-        }
+        delete TestWindow::existing(); // a close would ask about a changed document
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Druck::resetPrinting();
         KalvTest::TearDown();
@@ -158,7 +155,7 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_TRUE(w->isDirty());
 
     // Closing a changed document asks once; "Abbruch" keeps it.
-    EXPECT_TRUE(w->Event_CancelClose(false));
+    EXPECT_FALSE(w->eingabenAbschliessen(false));
     EXPECT_EQ(fragen(QStringLiteral("Soll das Fenster wirklich geschlossen werden?")), 1);
 
     // A load into the changed document asks; a failed read keeps the old document and its file.
@@ -193,17 +190,20 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     w->export_Action(); // cancelled
     EXPECT_EQ(dialogs.log.last().explanation, "Zeugnis.Bemerkungen.rtf");
 
-    // An unchanged document closes without a question; a changed one on quitting asks
-    // to save as RTF, and the quit goes on whatever the answer.
-    EXPECT_FALSE(w->Event_CancelClose(false));
+    // An unchanged document closes without a question; at the program's end a
+    // changed one offers to save as RTF first, and a save not done keeps it.
+    EXPECT_TRUE(w->eingabenAbschliessen(false));
     tippe(QStringLiteral("!"));
     EXPECT_EQ(w->windowTitle(), "Zeugnis.Bemerkungen.TXT");
+    dialogs.answer(QStringLiteral("Speichern")); // the chooser is cancelled
+    EXPECT_FALSE(w->eingabenAbschliessen(true));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?")));
     const QString gerettet = tempPath("gerettet.rtf");
     dialogs.answer(QStringLiteral("Speichern")).answer(gerettet);
-    EXPECT_TRUE(w->close()) << "a close that is not the close box: the program ends";
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?")));
+    EXPECT_TRUE(w->eingabenAbschliessen(true));
     EXPECT_TRUE(QFile::exists(gerettet));
-    EXPECT_FALSE(TestWindow::isOpen());
+    dialogs.answer(QStringLiteral("Verwerfen"));
+    EXPECT_TRUE(w->eingabenAbschliessen(true));
 }
 
 TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)

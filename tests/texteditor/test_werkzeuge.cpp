@@ -34,10 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TestWindow* open = TestWindow::existing()) {
-            ScopedScriptedDialogs quiet;
-            open->close();
-        }
+        delete TestWindow::existing(); // a close would ask about a changed document
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KalvTest::TearDown();
     }
@@ -281,7 +278,7 @@ TEST_F(WerkzeugeTest, PlainTextDropsEveryFormatAndCountsAsAChange)
     EXPECT_EQ(styles->characterStyles().size(), 3);
     EXPECT_EQ(styles->paragraphStyles().size(), 3);
     EXPECT_TRUE(w->isDirty());
-    EXPECT_TRUE(w->Event_CancelClose(false)) << "closing asks";
+    EXPECT_FALSE(w->eingabenAbschliessen(false)) << "closing asks";
 }
 
 // Search: each row presses "Suchen" from the caret and expects hits (start) or -1 for a beep.

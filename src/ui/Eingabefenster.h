@@ -1,0 +1,77 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+
+// A window that can hold input not saved yet (typed text, marks, totals).
+// Every close asks about that input first, and so does the program's end,
+// which asks all such windows before it closes any:
+//
+//   class Fehlzeite : public ui::SingleWindow<Fehlzeite>, public ui::Eingabefenster {
+//       bool eingabenAbschliessen(bool programmEnde) override; // the window's question
+//   };
+//   void Fehlzeite::closeEvent(QCloseEvent* e)
+//   {
+//       if (!darfSchliessen()) {
+//           e->ignore();
+//           return;
+//       }
+//       SingleWindow::closeEvent(e);
+//   }
+namespace ui {
+class Eingabefenster {
+public:
+    virtual ~Eingabefenster() = default;
+
+    // Asks about input not saved (nothing when there is none) and does the
+    // save the teacher chooses. True: the window may close; false: it stays
+    // with its input (the answer that goes back, a save that failed). An
+    // answer that gives the input up leaves it counted as not saved, for the
+    // case that the close does not come after all.
+    // programmEnde: asked for the end of the program.
+    virtual bool eingabenAbschliessen(bool programmEnde) = 0;
+
+protected:
+    // For closeEvent: whether the close may go on: asked already (by the
+    // program's end or the window's exit button), or the question says so now.
+    bool darfSchliessen();
+    // The exit button has asked its own question: the close that follows asks no more.
+    void schliessenFreigeben() { m_freigegeben = true; }
+
+private:
+    friend bool programmEndeErlaubt();
+    friend void programmEndeAbgebrochen();
+    bool m_freigegeben = false;
+};
+
+// Asks every window that can hold input, the frontmost first. True when all
+// of them let the program end: their closes then ask nothing more. False as
+// soon as one keeps its input; nothing is closed then, and the windows asked
+// before ask again at their next close.
+bool programmEndeErlaubt();
+// The program does not end after all (a window stayed open): every window
+// still open asks again at its next close.
+void programmEndeAbgebrochen();
+
+// The question of a window whose input has no save of its own in it:
+// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück"; true for
+// "Ja, weiter".
+bool weiterOhneSichern();
+
+// The values of a form's fields (line edits, check boxes, text fields) as
+// they were loaded or saved, to tell whether the teacher changed them since.
+class Formstand {
+public:
+    explicit Formstand(const QList<QWidget*>& felder = {}) : m_felder(felder) {}
+    void setFelder(const QList<QWidget*>& felder) { m_felder = felder; }
+    // The fields' values now count as saved.
+    void merken() { m_gemerkt = werte(); }
+    bool geaendert() const { return werte() != m_gemerkt; }
+
+private:
+    QStringList werte() const;
+    QList<QWidget*> m_felder;
+    QStringList m_gemerkt;
+};
+} // namespace ui
