@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "controls/Kalender.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
@@ -112,6 +113,7 @@ void App::nachAnmeldung()
                                                           ? QStringLiteral("Updatesuche: Ja")
                                                           : QStringLiteral("Updatesuche: Nein"));
     m_klasseBereit = Einrichtung::klasseEinrichten(heute);
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
     menuesFuellen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
