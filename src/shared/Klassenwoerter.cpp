@@ -19,8 +19,10 @@ QStringList lesen(Database& db, const QString& jahrgang)
         return namen;
     sammle(QStringLiteral("SELECT Name, Vorname FROM Schueler WHERE Jahrgang = ?"), {jahrgang},
            {QStringLiteral("Name"), QStringLiteral("Vorname")});
-    sammle(QStringLiteral("SELECT FachName FROM Faecher"), {}, {QStringLiteral("FachName")});
-    sammle(QStringLiteral("SELECT LehrerName FROM Lehrer"), {}, {QStringLiteral("LehrerName")});
+    sammle(QStringLiteral("SELECT FachName, FachKuerzel FROM Faecher"), {},
+           {QStringLiteral("FachName"), QStringLiteral("FachKuerzel")});
+    sammle(QStringLiteral("SELECT LehrerName, LehrerKuerzel FROM Lehrer"), {},
+           {QStringLiteral("LehrerName"), QStringLiteral("LehrerKuerzel")});
     namen.removeDuplicates();
     return namen;
 }
