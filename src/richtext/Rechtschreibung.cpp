@@ -239,13 +239,32 @@ void Rechtschreibung::uebernehmen()
     emit bereit();
 }
 
+std::optional<QStringList> Rechtschreibung::wortliste(const QByteArray& bytes)
+{
+    const QString text = TextCodec::decodeUtf8OrLatin1(bytes);
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+        }))
+        return std::nullopt;
+    QStringList liste;
+    QSet<QString> schon;
+    for (const QString& zeile : TextCodec::splitLines(text)) {
+        const QString w = normalform(zeile.trimmed());
+        if (!w.isEmpty() && !schon.contains(w)) {
+            schon.insert(w);
+            liste << w;
+        }
+    }
+    return liste;
+}
+
 void Rechtschreibung::wortlisteLesen()
 {
     const QString pfad = wortlistenPfad();
     const QString beschaedigt =
         QStringLiteral("Die eigene Wortliste \"") + QFileInfo(pfad).fileName() + QStringLiteral("\" ist beschädigt.");
     QString grund;
-    QString text;
+    std::optional<QStringList> liste;
     if (QFileInfo(pfad).size() > kMaxListe) {
         grund = beschaedigt;
     } else {
@@ -253,13 +272,9 @@ void Rechtschreibung::wortlisteLesen()
         const Ergebnis r = TextCodec::readBytes(pfad, bytes);
         if (r.nichtsGefunden())
             return;
-        text = TextCodec::decodeUtf8OrLatin1(bytes);
-        // A word list holds no control characters: such a file is something else.
         if (r.fehlgeschlagen())
             grund = r.grund();
-        else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-                     return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
-                 }))
+        else if (liste = wortliste(bytes); !liste)
             grund = beschaedigt;
     }
     if (!grund.isEmpty()) {
@@ -270,13 +285,11 @@ void Rechtschreibung::wortlisteLesen()
         }
         return;
     }
-    for (const QString& zeile : TextCodec::splitLines(text)) {
-        const QString w = normalform(zeile.trimmed());
-        if (!w.isEmpty() && !m_eigene.contains(w)) {
+    for (const QString& w : std::as_const(*liste))
+        if (!m_eigene.contains(w)) {
             m_eigene.insert(w);
             m_eigeneReihe << w;
         }
-    }
 }
 
 bool Rechtschreibung::eigenesWort(const QString& w) const

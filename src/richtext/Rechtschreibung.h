@@ -11,6 +11,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace richtext {
 
@@ -52,6 +53,10 @@ public:
     // The personal word list: "EigeneWoerter.txt" in the program folder's
     // "Pref-Ordner", UTF-8, one word a line.
     static QString wortlistenPfad();
+    // The words of a personal word list's bytes: UTF-8 (or, saved by hand,
+    // Windows Latin 1), one word a line, trimmed, each once; nullopt when the
+    // bytes hold control characters, so are no word list.
+    static std::optional<QStringList> wortliste(const QByteArray& bytes);
 
     // Starts loading in the background, once; bereit() follows.
     void laden();
