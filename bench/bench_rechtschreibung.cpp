@@ -22,10 +22,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextStream>
@@ -224,15 +224,15 @@ int main(int argc, char** argv)
         << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << r << "x " << spanne(verhaeltnis, 2)
         << "   target <= 1.0x" << ziel(r <= 1.0) << Qt::endl;
     out << qSetRealNumberPrecision(1) << "dictionary load: ours " << l << " ms " << spanne(laden)
-        << " (in the background)   hunspell start and load " << median(ankerLaden) << " ms "
-        << spanne(ankerLaden) << Qt::endl;
+        << " (in the background)   hunspell start and load " << median(ankerLaden) << " ms " << spanne(ankerLaden)
+        << Qt::endl;
     const double ta = median(an), to = median(aus), tr = median(tasteVerhaeltnis);
     out << qSetRealNumberPrecision(2) << "keystroke in 20,000 words: checking on " << ta << " ms " << spanne(an, 2)
         << "   off " << to << " ms " << spanne(aus, 2) << "   ratio " << tr << "x " << spanne(tasteVerhaeltnis, 2)
         << "   target <= 1.5x" << ziel(tr <= 1.5) << Qt::endl;
     const double v = median(vorschlag);
-    out << qSetRealNumberPrecision(1) << "suggestions for \"Mathematick\": median " << v << " ms "
-        << spanne(vorschlag) << "   target <= 100 ms" << ziel(v <= 100) << Qt::endl;
+    out << qSetRealNumberPrecision(1) << "suggestions for \"Mathematick\": median " << v << " ms " << spanne(vorschlag)
+        << "   target <= 100 ms" << ziel(v <= 100) << Qt::endl;
     out << "suggestions for ten other misspellings: median " << median(andere) << " ms " << spanne(andere)
         << "   target <= 100 ms" << ziel(median(andere) <= 100) << Qt::endl;
     return 0;

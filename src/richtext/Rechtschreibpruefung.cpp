@@ -48,8 +48,7 @@ Treffer wortAn(const QTextCursor& stelle)
     return {};
 }
 
-template <class Feld>
-void ersetzen(Feld* feld, const Treffer& t, const QString& neu)
+template <class Feld> void ersetzen(Feld* feld, const Treffer& t, const QString& neu)
 {
     QTextCursor c(feld->document());
     c.setPosition(t.anfang);
@@ -62,8 +61,7 @@ void ersetzen(Feld* feld, const Treffer& t, const QString& neu)
     feld->setTextCursor(c);
 }
 
-template <class Feld>
-QMenu* menue(Feld* feld, const QTextCursor& stelle)
+template <class Feld> QMenu* menue(Feld* feld, const QTextCursor& stelle)
 {
     QMenu* m = feld->createStandardContextMenu();
     QAction* vor = m->actions().value(0);
@@ -107,8 +105,7 @@ QMenu* menue(Feld* feld, const QTextCursor& stelle)
 
 // Shows our menu in place of the area's own one, for the mouse (on the
 // viewport) and for the keyboard's menu key (on the area).
-template <class Feld>
-class Menuefilter : public QObject {
+template <class Feld> class Menuefilter : public QObject {
 public:
     explicit Menuefilter(Feld* feld) : QObject(feld), m_feld(feld)
     {
@@ -125,7 +122,8 @@ protected:
         auto* ce = static_cast<QContextMenuEvent*>(e);
         QTextCursor stelle = m_feld->textCursor();
         if (ce->reason() != QContextMenuEvent::Keyboard)
-            stelle = m_feld->cursorForPosition(o == m_feld ? m_feld->viewport()->mapFrom(m_feld, ce->pos()) : ce->pos());
+            stelle =
+                m_feld->cursorForPosition(o == m_feld ? m_feld->viewport()->mapFrom(m_feld, ce->pos()) : ce->pos());
         const std::unique_ptr<QMenu> m(menue(m_feld, stelle));
         m->exec(ce->globalPos());
         return true;

@@ -281,7 +281,8 @@ void Rechtschreibung::wortlisteLesen()
         m_listeUnbrauchbar = true;
         if (!m_listeGemeldet) {
             m_listeGemeldet = true;
-            Dialogs::message(grund, QStringLiteral("Die Rechtschreibprüfung arbeitet ohne die eigene Wortliste weiter."));
+            Dialogs::message(grund,
+                             QStringLiteral("Die Rechtschreibprüfung arbeitet ohne die eigene Wortliste weiter."));
         }
         return;
     }

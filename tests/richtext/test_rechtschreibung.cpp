@@ -100,9 +100,17 @@ TEST(Rechtschreibwoerter, OnlyWordsAreChecked)
 TEST_F(RechtschreibTest, GermanWordsAndTheClassNames)
 {
     const QStringList richtig = {
-        "Klassenlehrerin", "Lernentwicklung", "Größe", "Grüße", "Straße", "Mathematik",
-        "Gut",             // a sentence's first word, capitalised
-        "Hausaufgaben-Heft", "XYZ", "YYY", "ZZZ",
+        "Klassenlehrerin",
+        "Lernentwicklung",
+        "Größe",
+        "Grüße",
+        "Straße",
+        "Mathematik",
+        "Gut", // a sentence's first word, capitalised
+        "Hausaufgaben-Heft",
+        "XYZ",
+        "YYY",
+        "ZZZ",
     };
     for (const QString& w : richtig)
         EXPECT_TRUE(pruefer().richtig(w)) << w.toStdString();

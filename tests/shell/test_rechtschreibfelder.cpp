@@ -26,8 +26,8 @@
 #include "shared/globalsModule.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -83,8 +83,8 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : {static_cast<QWidget*>(SchAnmerkungen::existing()),
-                           static_cast<QWidget*>(Kompetenzen1::existing())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(SchAnmerkungen::existing()), static_cast<QWidget*>(Kompetenzen1::existing())})
             if (w)
                 w->close();
         alleFensterWeg();
@@ -113,11 +113,11 @@ TEST_F(RechtschreibFelder, EveryListedAreaMarksAndPathsStayClean)
     l->setCurrentItem(l->topLevelItem(0), 1, QItemSelectionModel::ClearAndSelect);
     ASSERT_FALSE(anm->zustand().change);
 
-    const QList<QWidget*> schreibbar = {bem->outputfield(0), bem->outputfield(1), bem->outputfield(2),
-                                        bem->EditField1(),   bau->Gesamttext(),   komp->TextArea1(),
+    const QList<QWidget*> schreibbar = {bem->outputfield(0), bem->outputfield(1),         bem->outputfield(2),
+                                        bem->EditField1(),   bau->Gesamttext(),           komp->TextArea1(),
                                         anm->EditField1(),   Preview1::get()->TextArea1()};
-    const QList<QWidget*> pfadfelder = {anm->PfadBem1(),     login->Pfad,       pfade->Pfadkomp1,
-                                        pfade->PfadBau,      pfade->PfadStandard1, pfade->PfadBeme1};
+    const QList<QWidget*> pfadfelder = {anm->PfadBem1(), login->Pfad,          pfade->Pfadkomp1,
+                                        pfade->PfadBau,  pfade->PfadStandard1, pfade->PfadBeme1};
     for (QWidget* f : schreibbar + pfadfelder)
         EXPECT_NE(dokument(f)->findChild<richtext::Rechtschreibmarken*>(), nullptr) << f->objectName().toStdString();
     login->Pfad->setPlainText(DateiverwaltungUa::DBPfad);
