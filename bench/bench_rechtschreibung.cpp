@@ -17,6 +17,7 @@
 #include "richtext/Rechtschreibung.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
+#include "shared/Klassenwoerter.h"
 #include "shared/ProgramFolder.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -31,6 +33,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 using richtext::Rechtschreibung;
 
@@ -49,13 +52,26 @@ QString spanne(QList<double> v, int stellen = 1)
     return QStringLiteral("(%1 to %2)").arg(v.first(), 0, 'f', stellen).arg(v.last(), 0, 'f', stellen);
 }
 
+// The CPU time of this thread: what a suggestion costs, whatever else the machine does.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+int woerterIn(const QString& t)
+{
+    return int(t.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size());
+}
+
 QString ziel(bool erreicht)
 {
     return erreicht ? QStringLiteral("  (met)") : QStringLiteral("  (missed)");
 }
 
-// The remarks of the demo class, one paragraph each.
-QStringList demoBemerkungen(const QString& dir)
+// The remarks of the demo class, one paragraph each; `namen` gets the class's names.
+QStringList demoBemerkungen(const QString& dir, QStringList* namen)
 {
     const QString db = dir + "/7a.rbd";
     if (!KlassenDb::schreibe(db, {}).erledigt())
@@ -63,6 +79,8 @@ QStringList demoBemerkungen(const QString& dir)
     Database d;
     if (d.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok)
         return {};
+    const auto jahrgang = d.query("SELECT Jahrgang FROM Schueler");
+    *namen = Klassenwoerter::lesen(d, jahrgang && !jahrgang->isEmpty() ? jahrgang->first().text("Jahrgang") : "");
     QStringList absaetze;
     const auto rs = d.query("SELECT BemNeig, BemNoten, BemEntw FROM ZBemerkung");
     for (int i = 0; rs && i < rs->size(); ++i)
@@ -80,7 +98,7 @@ QString text(const QStringList& absaetze, int woerter)
     for (int i = 0; n < woerter; ++i) {
         const QString& a = absaetze[i % absaetze.size()];
         t << a;
-        n += a.split(' ', Qt::SkipEmptyParts).size();
+        n += woerterIn(a);
     }
     return t.join('\n') + '\n';
 }
@@ -147,7 +165,8 @@ int main(int argc, char** argv)
     ScopedScriptedDialogs dialoge;
     QTemporaryDir dir;
     ProgramFolder::setPath(dir.path());
-    const QStringList absaetze = demoBemerkungen(dir.path());
+    QStringList namen;
+    const QStringList absaetze = demoBemerkungen(dir.path(), &namen);
     if (absaetze.isEmpty()) {
         out << "Die Demo-Klasse ließ sich nicht anlegen." << Qt::endl;
         return 1;
@@ -157,7 +176,7 @@ int main(int argc, char** argv)
     Rechtschreibung& rs = Rechtschreibung::instanz();
 
     // Checking, paired with hunspell.
-    QList<double> laden, pruefen, anker, ankerLaden, verhaeltnis, vorschlag;
+    QList<double> laden, pruefen, anker, ankerLaden, verhaeltnis, vorschlag, vorschlagCpu;
     int falsch = 0;
     hunspell(exe, eingabe); // the dictionary into the file cache
     for (int i = 0; i < runs; ++i) {
@@ -170,12 +189,15 @@ int main(int argc, char** argv)
             out << "Kein deutsches Wörterbuch gefunden (hunspell-de-de)." << Qt::endl;
             return 1;
         }
+        rs.setzeKlassenwoerter(namen); // as after the login
         t.start();
         falsch = pruefe(zehntausend);
         pruefen << t.nsecsElapsed() / 1e6;
+        const double cpu = cpuMs();
         t.start();
         const QStringList v = rs.vorschlaege("Mathematick");
         vorschlag << t.nsecsElapsed() / 1e6;
+        vorschlagCpu << cpuMs() - cpu;
         if (!v.contains("Mathematik")) {
             out << "Kein Vorschlag \"Mathematik\" für \"Mathematick\"." << Qt::endl;
             return 1;
@@ -192,13 +214,15 @@ int main(int argc, char** argv)
     }
 
     // Suggestions for other typical misspellings, each once, nothing cached.
-    QList<double> andere;
+    QList<double> andere, andereCpu;
     for (const char* w : {"Hausaufgabn", "Schuelr", "aufmerksamm", "Verantwortng", "konzentrirt", "Mitarbiet",
                           "Unterricth", "hilfsbereitt", "Leistungn", "regelmäsig"}) {
+        const double cpu = cpuMs();
         QElapsedTimer t;
         t.start();
         rs.vorschlaege(QString::fromUtf8(w));
         andere << t.nsecsElapsed() / 1e6;
+        andereCpu << cpuMs() - cpu;
     }
 
     // One keystroke in 20,000 words, with checking and without.
@@ -218,8 +242,8 @@ int main(int argc, char** argv)
     }
 
     const double l = median(laden), p = median(pruefen), a = median(anker), r = median(verhaeltnis);
-    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << ", " << zehntausend.split(' ').size()
-        << " words, " << falsch << " of them judged wrong" << Qt::endl;
+    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << ", " << woerterIn(zehntausend) << " words, "
+        << falsch << " of them judged wrong" << Qt::endl;
     out << "checking 10,000 words: ours " << p << " ms " << spanne(pruefen) << "   hunspell -l " << a << " ms "
         << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << r << "x " << spanne(verhaeltnis, 2)
         << "   target <= 1.0x" << ziel(r <= 1.0) << Qt::endl;
@@ -232,8 +256,8 @@ int main(int argc, char** argv)
         << "   target <= 1.5x" << ziel(tr <= 1.5) << Qt::endl;
     const double v = median(vorschlag);
     out << qSetRealNumberPrecision(1) << "suggestions for \"Mathematick\": median " << v << " ms " << spanne(vorschlag)
-        << "   target <= 100 ms" << ziel(v <= 100) << Qt::endl;
-    out << "suggestions for ten other misspellings: median " << median(andere) << " ms " << spanne(andere)
-        << "   target <= 100 ms" << ziel(median(andere) <= 100) << Qt::endl;
+        << " (CPU " << median(vorschlagCpu) << " ms)   target <= 100 ms" << ziel(v <= 100) << Qt::endl;
+    out << "suggestions for ten other misspellings: median " << median(andere) << " ms " << spanne(andere) << " (CPU "
+        << median(andereCpu) << " ms)   target <= 100 ms" << ziel(median(andere) <= 100) << Qt::endl;
     return 0;
 }
