@@ -142,7 +142,7 @@ Rechtschreibmarken::Rechtschreibmarken(QTextDocument* doc) : QSyntaxHighlighter(
     // A document with text would be judged later with its signals: now without them.
     if (!doc->isEmpty())
         neuPruefen();
-    rs.laden();
+    rs.ladenBald();
 }
 
 void Rechtschreibmarken::neuPruefen(const QStringList& woerter)

@@ -17,7 +17,7 @@ namespace richtext {
 // suggestions, "Ignorieren" and "Zum Wörterbuch hinzufügen" before the usual
 // edit items. The marks are no part of the text: they change neither the
 // text, nor its undo steps, nor its modified state, nor send textChanged.
-// The dictionary is loaded in the background on the first call.
+// The dictionary is loaded in the background a second after the first call.
 void pruefeRechtschreibung(QTextEdit* feld);
 void pruefeRechtschreibung(QPlainTextEdit* feld);
 

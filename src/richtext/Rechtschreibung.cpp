@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <nuspell/dictionary.hxx>
 
@@ -62,6 +63,7 @@ private:
 
 namespace {
 constexpr int kMaxVorschlaege = 8;
+constexpr int kLadeAufschub = 1000; // ms
 // Larger than any word list a teacher keeps: such a file is no word list.
 constexpr qint64 kMaxListe = 4 * 1024 * 1024;
 
@@ -218,6 +220,17 @@ void Rechtschreibung::laden()
         auto motor = Motor::laden(pfad);
         QMetaObject::invokeMethod(this, &Rechtschreibung::uebernehmen, Qt::QueuedConnection);
         return motor;
+    });
+}
+
+void Rechtschreibung::ladenBald()
+{
+    if (m_stand != Stand::Ungeladen || m_bald)
+        return;
+    m_bald = true;
+    QTimer::singleShot(kLadeAufschub, this, [this] {
+        m_bald = false;
+        laden();
     });
 }
 

@@ -16,7 +16,8 @@
 namespace richtext {
 
 // The German spell checker of the run: one dictionary, loaded once in the
-// background when the first text area asks for it, so that no window waits.
+// background shortly after the first text area appeared, so that no window
+// waits for it.
 // Words the class knows (its pupils, subjects and teachers), the teacher's own
 // word list and the words ignored in this run count as correct. The spelling
 // engine is known only to the .cpp: another one replaces it there.
@@ -60,6 +61,10 @@ public:
 
     // Starts loading in the background, once; bereit() follows.
     void laden();
+    // The same a second later: the first text area's window (the login
+    // window) is drawn and shown before anything is loaded, and a program
+    // ended at once has nothing to wait for.
+    void ladenBald();
     // Loads now (or waits for the loading under way): afterwards the state is
     // Bereit or KeinWoerterbuch.
     void warten();
@@ -108,6 +113,7 @@ private:
     QHash<QString, QStringList> m_vorschlaege; // word -> suggestions, as made so far
     QSet<QString> m_klasse, m_eigene, m_ignoriert;
     QStringList m_eigeneReihe; // the personal list in its order
+    bool m_bald = false;       // ladenBald() is under way
     bool m_listeUnbrauchbar = false;
     bool m_listeGemeldet = false;
 };
