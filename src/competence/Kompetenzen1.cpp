@@ -170,7 +170,8 @@ void Kompetenzen1::_CreateControls1()
                                {.pixels = 11, .bold = true, .colour = QColor(255, 0, 0), .align = Qt::AlignHCenter}),
                      1039, 730, 104, 14);
 
-    m_TextArea1 = p.place(ui::textEdit(c, QStringLiteral("TextArea1")), 488, 695, 288, 41, L | B);
+    m_TextArea1 =
+        p.place(ui::textEdit(c, QStringLiteral("TextArea1"), ui::Pruefung::Rechtschreibung), 488, 695, 288, 41, L | B);
     m_TextArea1->setTabChangesFocus(true);
     connect(m_TextArea1, &QTextEdit::textChanged, this, &Kompetenzen1::TextArea1_TextChange);
     m_titel = p.place(ui::lineEdit(c, QStringLiteral("titel"), 11), 908, 649, 269, 22, L | B);

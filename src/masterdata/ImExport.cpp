@@ -3,6 +3,7 @@
 #include "controls/AutoButton.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/Fensterlage.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
@@ -104,6 +105,8 @@ void ImExport::Notenimport()
     const Ergebnis r = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText());
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    if (a.schuelerdaten)
+        richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     if (knopf)
         knopf->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "masterdata/FachDaten.h"
 #include "masterdata/Fensterlage.h"
 #include "masterdata/KlassenDaten.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
@@ -258,6 +259,7 @@ void LeFaKlaKu::FachSpeichern_Action()
         Dialogs::message(r.grund());
         return;
     }
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     FachlistUpdate();
     // The saved subject stays in the form with its number: the next save edits it.
     m_fachRowid = f.rowid;
@@ -281,6 +283,7 @@ void LeFaKlaKu::Fachimport_Action()
     const Ergebnis r = FachDaten::Fachimport();
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     FachlistUpdate();
     ClearFach();
 }

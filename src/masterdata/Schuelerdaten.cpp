@@ -4,6 +4,7 @@
 #include "masterdata/BildMulde.h"
 #include "masterdata/SchuelerBild.h"
 #include "masterdata/SchuelerTabelle.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Bilder.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -305,6 +306,7 @@ void Schuelerdaten::SchSpeichere()
     if (e.abgebrochen)
         return; // the other program's data kept: what is typed stays unsaved
     m_form.merken();
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     if (!e.neu)
         return;
     // The new pupil is now the shown one: a second save edits it.
@@ -330,6 +332,7 @@ void Schuelerdaten::SchLoesch_Action()
     const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     FuelleSchListbox();
 }
 

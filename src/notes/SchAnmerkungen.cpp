@@ -111,7 +111,8 @@ void SchAnmerkungen::CreateControls()
     const Qt::Alignment mitte = Qt::AlignHCenter | Qt::AlignTop;
 
     // In the order of creation, which is also the tab order.
-    m_EditField1 = plan->place(ui::textEdit(c, QStringLiteral("EditField1")), 201, 33, 628, 503, L | T | R | B);
+    m_EditField1 = plan->place(ui::textEdit(c, QStringLiteral("EditField1"), ui::Pruefung::Rechtschreibung), 201, 33,
+                               628, 503, L | T | R | B);
     m_EditField1->setAcceptRichText(false);
     m_EditField1->setTabChangesFocus(true);
     QFont f = m_EditField1->font();
@@ -158,7 +159,8 @@ void SchAnmerkungen::CreateControls()
     // The folder panel; the controls on it go with it when the window grows.
     m_Rectangle2 =
         plan->place(ui::filled(c, QStringLiteral("Rectangle2"), QColor(255, 158, 168)), 5, 431, 187, 141, L | B);
-    m_PfadBem1 = plan->place(ui::textEdit(c, QStringLiteral("PfadBem1")), 11, 523, 175, 40, L | B);
+    m_PfadBem1 = plan->place(ui::textEdit(c, QStringLiteral("PfadBem1"), ui::Pruefung::Rechtschreibung), 11, 523, 175,
+                             40, L | B);
     m_PfadBem1->setReadOnly(true);
     m_PfadBem1->setFont(ui::pixelFont(9));
     m_BevelButton1 = plan->place(ui::button(c, QStringLiteral("BevelButton1"), QStringLiteral("wählen"), 11), 14, 463,

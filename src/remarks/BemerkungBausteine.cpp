@@ -90,7 +90,8 @@ void BemerkungBausteine::CreateControls()
                                 816, 620, 111, 20, R | B);
     connect(m_PushButton1, &QPushButton::clicked, this, &BemerkungBausteine::PushButton1_Action);
 
-    m_Gesamttext = plan->place(ui::textEdit(this, QStringLiteral("Gesamttext")), 18, 465, 786, 175, L | T | R | B);
+    m_Gesamttext = plan->place(ui::textEdit(this, QStringLiteral("Gesamttext"), ui::Pruefung::Rechtschreibung), 18, 465,
+                               786, 175, L | T | R | B);
 
     m_PushButton2 = plan->place(ui::button(this, QStringLiteral("PushButton2"), QStringLiteral("ersetzen")), 892, 533,
                                 93, 20, R | B);

@@ -111,7 +111,7 @@ void Bemerkungen::CreateControls()
         return plan->place(ui::picture(m_inhalt, QLatin1String(name), p), r, halt);
     };
     auto textfeld = [&](const char* name, const QRect& r, unsigned halt) {
-        QTextEdit* t = plan->place(ui::textEdit(m_inhalt, QLatin1String(name)), r, halt);
+        QTextEdit* t = plan->place(ui::textEdit(m_inhalt, QLatin1String(name), ui::Pruefung::Rechtschreibung), r, halt);
         t->setTabChangesFocus(true);
         t->setFont(textSchrift(font(), 12));
         return t;

@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "controls/Kalender.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
@@ -114,6 +115,7 @@ void App::nachAnmeldung()
                                                           : QStringLiteral("Updatesuche: Nein"));
     const QString angemeldet = globalsModule::Klasse;
     m_klasseBereit = Einrichtung::klasseEinrichten(heute);
+    richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
     menuesFuellen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +

@@ -1,5 +1,6 @@
 #include "shell/Passwort.h"
 
+#include "richtext/Rechtschreibpruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shell/MenuBar1.h"
 #include "ui/Factories.h"
@@ -57,6 +58,7 @@ Passwort::Passwort() : SingleWindow(QStringLiteral("Passwort"), QStringLiteral("
                         {.bold = true, .colour = blau, .align = Qt::AlignHCenter | Qt::AlignTop}, {228, 297, 234, 20});
     Pfad = plan->place(new QPlainTextEdit(c), 228, 172, 240, 45);
     Pfad->setObjectName(QStringLiteral("Pfad"));
+    richtext::pruefeRechtschreibung(Pfad);
     t[2] = label("t2", QStringLiteral("Pfad der Datenbank"), {.pixels = 11, .align = mitte}, {230, 153, 109, 14});
     Pfadneu = plan->place(ui::checkBox(c, QStringLiteral("Pfadneu"), QStringLiteral("neuer Pfad zur Datenbank"), 11),
                           266, 127, 174, 20);

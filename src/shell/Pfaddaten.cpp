@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "richtext/Rechtschreibpruefung.h"
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
@@ -56,6 +57,7 @@ QPlainTextEdit* textArea(QWidget* parent, const char* name)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     t->setPalette(p);
+    richtext::pruefeRechtschreibung(t);
     return t;
 }
 } // namespace

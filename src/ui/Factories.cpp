@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "richtext/Rechtschreibpruefung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,7 +117,7 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels)
     return e;
 }
 
-QTextEdit* textEdit(QWidget* parent, const QString& name)
+QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung)
 {
     auto* t = named(new QTextEdit(parent), name);
     t->setAcceptRichText(false);
@@ -127,6 +128,8 @@ QTextEdit* textEdit(QWidget* parent, const QString& name)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     t->setPalette(p);
+    if (pruefung == Pruefung::Rechtschreibung)
+        richtext::pruefeRechtschreibung(t);
     return t;
 }
 

@@ -48,8 +48,11 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon)
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool bold = false);
 // A one-line text field.
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels = 0);
+// Whether a text area checks the spelling as the teacher types
+// (richtext::pruefeRechtschreibung).
+enum class Pruefung { Ohne, Rechtschreibung };
 // A plain-text area on white that wraps at its width, with a vertical scroll bar.
-QTextEdit* textEdit(QWidget* parent, const QString& name);
+QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung = Pruefung::Ohne);
 // A check box.
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);
 // A picture that reports a mouse press (BildFeld::MouseDown), without focus.

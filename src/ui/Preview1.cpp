@@ -79,7 +79,8 @@ Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("
     resize(kLayout);
     auto* plan = new ui::Placement(this, kLayout);
 
-    m_textArea1 = plan->place(ui::textEdit(this, QStringLiteral("TextArea1")), kTextArea1, kRundum);
+    m_textArea1 = plan->place(ui::textEdit(this, QStringLiteral("TextArea1"), ui::Pruefung::Rechtschreibung),
+                              kTextArea1, kRundum);
     m_staticText1 = plan->place(label(this, QStringLiteral("StaticText1"), QStringLiteral("Schrift größe"), 11,
                                       QColor(0x80, 0, 0), Qt::AlignLeft | Qt::AlignTop),
                                 kStaticText1, kEcke);

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "richtext/Rechtschreibung.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
@@ -24,6 +25,7 @@ void resetAllState()
     Druck::resetSettings();
     MenuTexts::reset();
     Clock::set({});
+    richtext::Rechtschreibung::instanz().setzeOrdner();
 }
 
 void TestEnvironment::SetUp()

@@ -29,5 +29,6 @@ protected:
 // gtest shows a QString as its text.
 void PrintTo(const QString& s, std::ostream* os);
 
-// Resets globalsModule, DateiverwaltungUa, Druck settings and menu texts.
+// Resets globalsModule, DateiverwaltungUa, Druck settings, menu texts and the
+// spell checker.
 void resetAllState();

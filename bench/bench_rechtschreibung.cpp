@@ -1,0 +1,263 @@
+// Spell checking, on the demo class's remarks repeated:
+// - checking 10,000 words with the program's checker (the dictionary loaded
+//   anew, its cache empty) against "hunspell -l -d de_DE" on the same text,
+//   hunspell's own start and load (its run on an empty text) taken off;
+//   both loads are reported apart;
+// - one keystroke (the key, the re-check of its paragraph, layout and paint)
+//   in a 20,000-word remark area with checking on, against the same area
+//   without it;
+// - the suggestions for a typical misspelling (nothing cached).
+// Runs are paired (ours, then the anchor), medians reported with their
+// spread. Run by hand: bench_rechtschreibung [runs].
+// Targets: checking at most 1.0x hunspell; a keystroke at most 1.5x;
+// suggestions at most 100 ms (median).
+#include "KlassenDb.h"
+
+#include "richtext/Rechtschreibpruefung.h"
+#include "richtext/Rechtschreibung.h"
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
+#include "shared/Klassenwoerter.h"
+#include "shared/ProgramFolder.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include <algorithm>
+#include <ctime>
+
+using richtext::Rechtschreibung;
+
+namespace {
+QTextStream out(stdout);
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString spanne(QList<double> v, int stellen = 1)
+{
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("(%1 to %2)").arg(v.first(), 0, 'f', stellen).arg(v.last(), 0, 'f', stellen);
+}
+
+// The CPU time of this thread: what a suggestion costs, whatever else the machine does.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+int woerterIn(const QString& t)
+{
+    return int(t.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size());
+}
+
+QString ziel(bool erreicht)
+{
+    return erreicht ? QStringLiteral("  (met)") : QStringLiteral("  (missed)");
+}
+
+// The remarks of the demo class, one paragraph each; `namen` gets the class's names.
+QStringList demoBemerkungen(const QString& dir, QStringList* namen)
+{
+    const QString db = dir + "/7a.rbd";
+    if (!KlassenDb::schreibe(db, {}).erledigt())
+        return {};
+    Database d;
+    if (d.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok)
+        return {};
+    const auto jahrgang = d.query("SELECT Jahrgang FROM Schueler");
+    *namen = Klassenwoerter::lesen(d, jahrgang && !jahrgang->isEmpty() ? jahrgang->first().text("Jahrgang") : "");
+    QStringList absaetze;
+    const auto rs = d.query("SELECT BemNeig, BemNoten, BemEntw FROM ZBemerkung");
+    for (int i = 0; rs && i < rs->size(); ++i)
+        for (const char* spalte : {"BemNeig", "BemNoten", "BemEntw"})
+            for (const QString& zeile : rs->row(i).text(spalte).split('\n', Qt::SkipEmptyParts))
+                absaetze << zeile;
+    return absaetze;
+}
+
+// The paragraphs repeated until the text has `woerter` words.
+QString text(const QStringList& absaetze, int woerter)
+{
+    QStringList t;
+    int n = 0;
+    for (int i = 0; n < woerter; ++i) {
+        const QString& a = absaetze[i % absaetze.size()];
+        t << a;
+        n += woerterIn(a);
+    }
+    return t.join('\n') + '\n';
+}
+
+double hunspell(const QString& exe, const QByteArray& eingabe)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(exe, {"-l", "-i", "UTF-8", "-d", "de_DE"});
+    p.write(eingabe);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Ours on the text: every paragraph's words judged, as the marks do it.
+int pruefe(const QString& t)
+{
+    Rechtschreibung& rs = Rechtschreibung::instanz();
+    int falsch = 0;
+    for (const QString& absatz : t.split('\n'))
+        for (const Rechtschreibung::Wort& w : Rechtschreibung::woerter(absatz))
+            falsch += !rs.richtig(absatz.mid(w.anfang, w.laenge), w.punkt);
+    return falsch;
+}
+
+// Milliseconds per keystroke, typed in the middle of the area's text.
+double tippen(QTextEdit& feld, int tasten)
+{
+    QTextCursor c(feld.document()->findBlockByNumber(feld.document()->blockCount() / 2));
+    c.movePosition(QTextCursor::EndOfBlock);
+    feld.setTextCursor(c);
+    feld.ensureCursorVisible();
+    QCoreApplication::processEvents();
+    const QString folge = QStringLiteral(" Mathematick faellt schwer");
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < tasten; ++i) {
+        const QChar z = folge[i % folge.size()];
+        const int taste = z == u' ' ? Qt::Key_Space : Qt::Key_A + (z.toUpper().unicode() - u'A');
+        QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier, QString(z));
+        QKeyEvent los(QEvent::KeyRelease, taste, Qt::NoModifier, QString(z));
+        QApplication::sendEvent(&feld, &druck);
+        QApplication::sendEvent(&feld, &los);
+        feld.viewport()->repaint();
+    }
+    return t.nsecsElapsed() / 1e6 / tasten;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const QString exe = QStandardPaths::findExecutable("hunspell");
+    if (exe.isEmpty()) {
+        out << "hunspell ist nicht installiert (scripts/install-deps)." << Qt::endl;
+        return 1;
+    }
+    ScopedScriptedDialogs dialoge;
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    QStringList namen;
+    const QStringList absaetze = demoBemerkungen(dir.path(), &namen);
+    if (absaetze.isEmpty()) {
+        out << "Die Demo-Klasse ließ sich nicht anlegen." << Qt::endl;
+        return 1;
+    }
+    const QString zehntausend = text(absaetze, 10000);
+    const QByteArray eingabe = zehntausend.toUtf8();
+    Rechtschreibung& rs = Rechtschreibung::instanz();
+
+    // Checking, paired with hunspell.
+    QList<double> laden, pruefen, anker, ankerLaden, verhaeltnis, vorschlag, vorschlagCpu;
+    int falsch = 0;
+    hunspell(exe, eingabe); // the dictionary into the file cache
+    for (int i = 0; i < runs; ++i) {
+        rs.setzeOrdner();
+        QElapsedTimer t;
+        t.start();
+        rs.warten();
+        laden << t.nsecsElapsed() / 1e6;
+        if (rs.stand() != Rechtschreibung::Stand::Bereit) {
+            out << "Kein deutsches Wörterbuch gefunden (hunspell-de-de)." << Qt::endl;
+            return 1;
+        }
+        rs.setzeKlassenwoerter(namen); // as after the login
+        t.start();
+        falsch = pruefe(zehntausend);
+        pruefen << t.nsecsElapsed() / 1e6;
+        const double cpu = cpuMs();
+        t.start();
+        const QStringList v = rs.vorschlaege("Mathematick");
+        vorschlag << t.nsecsElapsed() / 1e6;
+        vorschlagCpu << cpuMs() - cpu;
+        if (!v.contains("Mathematik")) {
+            out << "Kein Vorschlag \"Mathematik\" für \"Mathematick\"." << Qt::endl;
+            return 1;
+        }
+        const double leer = hunspell(exe, QByteArray());
+        const double voll = hunspell(exe, eingabe);
+        if (leer < 0 || voll < 0) {
+            out << "hunspell ist fehlgeschlagen." << Qt::endl;
+            return 1;
+        }
+        ankerLaden << leer;
+        anker << std::max(0.01, voll - leer);
+        verhaeltnis << pruefen.last() / anker.last();
+    }
+
+    // Suggestions for other typical misspellings, each once, nothing cached.
+    QList<double> andere, andereCpu;
+    for (const char* w : {"Hausaufgabn", "Schuelr", "aufmerksamm", "Verantwortng", "konzentrirt", "Mitarbiet",
+                          "Unterricth", "hilfsbereitt", "Leistungn", "regelmäsig"}) {
+        const double cpu = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        rs.vorschlaege(QString::fromUtf8(w));
+        andere << t.nsecsElapsed() / 1e6;
+        andereCpu << cpuMs() - cpu;
+    }
+
+    // One keystroke in 20,000 words, with checking and without.
+    const QString zwanzigtausend = text(absaetze, 20000);
+    QList<double> an, aus, tasteVerhaeltnis;
+    for (int i = 0; i < runs; ++i) {
+        QTextEdit mit, ohne;
+        richtext::pruefeRechtschreibung(&mit);
+        for (QTextEdit* f : {&mit, &ohne}) {
+            f->resize(664, 221);
+            f->setPlainText(zwanzigtausend);
+            f->show();
+        }
+        an << tippen(mit, 40);
+        aus << tippen(ohne, 40);
+        tasteVerhaeltnis << an.last() / aus.last();
+    }
+
+    const double l = median(laden), p = median(pruefen), a = median(anker), r = median(verhaeltnis);
+    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << ", " << woerterIn(zehntausend) << " words, "
+        << falsch << " of them judged wrong" << Qt::endl;
+    out << "checking 10,000 words: ours " << p << " ms " << spanne(pruefen) << "   hunspell -l " << a << " ms "
+        << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << r << "x " << spanne(verhaeltnis, 2)
+        << "   target <= 1.0x" << ziel(r <= 1.0) << Qt::endl;
+    out << qSetRealNumberPrecision(1) << "dictionary load: ours " << l << " ms " << spanne(laden)
+        << " (in the background)   hunspell start and load " << median(ankerLaden) << " ms " << spanne(ankerLaden)
+        << Qt::endl;
+    const double ta = median(an), to = median(aus), tr = median(tasteVerhaeltnis);
+    out << qSetRealNumberPrecision(2) << "keystroke in 20,000 words: checking on " << ta << " ms " << spanne(an, 2)
+        << "   off " << to << " ms " << spanne(aus, 2) << "   ratio " << tr << "x " << spanne(tasteVerhaeltnis, 2)
+        << "   target <= 1.5x" << ziel(tr <= 1.5) << Qt::endl;
+    const double v = median(vorschlag);
+    out << qSetRealNumberPrecision(1) << "suggestions for \"Mathematick\": median " << v << " ms " << spanne(vorschlag)
+        << " (CPU " << median(vorschlagCpu) << " ms)   target <= 100 ms" << ziel(v <= 100) << Qt::endl;
+    out << "suggestions for ten other misspellings: median " << median(andere) << " ms " << spanne(andere) << " (CPU "
+        << median(andereCpu) << " ms)   target <= 100 ms" << ziel(median(andere) <= 100) << Qt::endl;
+    return 0;
+}
