@@ -156,7 +156,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
             continue;
         }
-        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeUtf8OrLatin1(bytes));
+        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes));
         if (text.trimmed().isEmpty())
             continue;
         const bool geschrieben = setze(
@@ -180,17 +180,12 @@ Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& t
     if (gelesen.fehlgeschlagen())
         return gelesen;
     const TextEncoding enc = TextCodec::fromCode(codierung);
-    if (enc != TextEncoding::Utf8) {
-        text = TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
-        return Ergebnis::Erledigt;
-    }
-    const auto utf8 = TextCodec::decodeStrictUtf8(bytes);
-    if (!utf8)
+    if (enc == TextEncoding::Utf8 && !TextCodec::decodeStrictUtf8(bytes))
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + name +
                                 QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt.\n\n"
                                                "Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
                                                "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
-    text = TextCodec::normalizeLineEnds(*utf8);
+    text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, enc));
     return Ergebnis::Erledigt;
 }
 

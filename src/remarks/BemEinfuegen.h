@@ -29,15 +29,17 @@ QString ordnerTitel(Kurs k);
 
 // Course remark files: for every pupil (all listed ones, in list order) the
 // file prefix + NameFuerSchDat in the folder, in any of the three spellings of
-// its name, read as UTF-8, else Windows Latin 1. A blank file counts as none.
+// its name, in the encoding its bytes show (TextCodec::decodeImport). A blank
+// file counts as none.
 // The text, untrimmed, is appended to section 1 after a line end (or stands
 // alone in an empty section). One transaction per pupil: the pupils before a
 // database error keep their text, the run ends there. An unreadable file is
 // passed over and named in the run's message.
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
 
-// A text file for insertion, in the encoding of the "Codierung" popup text.
-// "UTF-8" insists on valid UTF-8. Line ends become "\n". Fehler, naming the
+// A text file for insertion, in the encoding of the "Codierung" popup text
+// (a UTF-8 byte-order mark says UTF-8). "UTF-8" insists on valid UTF-8. Line
+// ends become "\n", NUL bytes are dropped. Fehler, naming the
 // file, when it is missing, cannot be read or is not valid UTF-8.
 Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text);
 

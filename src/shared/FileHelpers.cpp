@@ -188,7 +188,7 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1)
 {
     if (bytes.isEmpty())
         return false;
-    const QStringList z = TextCodec::splitLines(TextCodec::decodeUtf8OrLatin1(bytes));
+    const QStringList z = TextCodec::splitLines(TextCodec::decodeImport(bytes));
     if (z.isEmpty())
         return false;
     zeile1 = z.first();
@@ -213,10 +213,16 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
         return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
                                 QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
     }
-    const QByteArray bytes = f.read(kLesegrenze);
+    QByteArray bytes = f.read(kLesegrenze);
     if (f.error() != QFileDevice::NoError)
         return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
                                 QStringLiteral(")."));
+    // A cut letter at the limit would make valid UTF-8 look like an 8-bit file.
+    if (bytes.size() == kLesegrenze) {
+        const qsizetype ende = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        if (ende >= 0)
+            bytes.truncate(ende);
+    }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 } // namespace DateiverwaltungUa

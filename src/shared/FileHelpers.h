@@ -40,8 +40,8 @@ DateiFund PruefeFile(const QString& folder, const QString& name);
 // RecurseFolder or a directory walk, whose name need not be text).
 DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 
-// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
-// bytes hold no line at all.
+// Line 1 of a file's bytes (decoded as TextCodec::decodeImport does); false
+// when the bytes hold no line at all.
 bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // Line 1 of a found file (more than its first 64 KiB is never read):
 // NichtsGefunden when there is no such file or it has no line, Fehler naming

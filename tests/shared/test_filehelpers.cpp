@@ -1,6 +1,8 @@
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -123,6 +125,22 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
     EXPECT_TRUE(ordnerStattDatei.grund().startsWith("Die Datei \"")) << ordnerStattDatei.grund().toStdString();
     EXPECT_TRUE(ordnerStattDatei.grund().contains("ist keine Datei, die gelesen werden kann."));
     EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
+}
+
+TEST_F(FileHelpersTest, LineOneInEveryEncodingAndPastTheReadLimit)
+{
+    for (const Fassung& f : fassungen({kSatz + ";7a", "3;4"})) {
+        SCOPED_TRACE(f.name);
+        QString z;
+        ASSERT_TRUE(ersteZeile(f.bytes, z));
+        EXPECT_EQ(z, kSatz + ";7a");
+    }
+    // Only the first 64 KiB are read: a "ü" cut in two there leaves the file UTF-8.
+    const QByteArray lang = QStringLiteral("Müller;7a\n").toUtf8() + QStringLiteral("ü").toUtf8().repeated(40000);
+    ASSERT_TRUE(TextCodec::writeBytes(tempPath("Vers Lang.txt"), lang).erledigt());
+    QString z;
+    ASSERT_TRUE(leseErsteZeile(PruefeFile(tmp.path(), "Vers Lang.txt"), z).erledigt());
+    EXPECT_EQ(z, "Müller;7a");
 }
 
 // A Mac writes "ö" as "o" + U+0308 (NFD); the same pupil file must be found in
