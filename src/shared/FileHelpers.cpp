@@ -2,8 +2,11 @@
 
 #include "shared/TextCodec.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -224,6 +227,50 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
             bytes.truncate(ende);
     }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
+}
+namespace {
+Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
+{
+    QImageReader r(&quelle);
+    r.setAutoTransform(true);
+    // Qt's own guard for formats whose header states no size: 8 bytes a point
+    // leave room for pictures of 16 bits a channel.
+    r.setAllocationLimit(int(kBildpunkteHoechstens * 8 / (1024 * 1024)));
+    const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
+    const QSize groesse = r.size();
+    if (groesse.isValid() && qint64(groesse.width()) * groesse.height() > kBildpunkteHoechstens)
+        return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
+                                                          "bis zu %3 Millionen Bildpunkten gelesen werden.")
+                                               .arg(groesse.width())
+                                               .arg(groesse.height())
+                                               .arg(kBildpunkteHoechstens / 1000000));
+    QImage gelesen = r.read();
+    if (gelesen.isNull())
+        return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
+                                QStringLiteral(")."));
+    bild = std::move(gelesen);
+    return Ergebnis::Erledigt;
+}
+} // namespace
+
+Ergebnis leseBild(const QString& pfad, QImage& bild)
+{
+    if (!QFileInfo(pfad).isFile())
+        return Ergebnis::NichtsGefunden;
+    QFile f(pfad);
+    const QString name = QFileInfo(pfad).fileName();
+    if (!f.open(QIODevice::ReadOnly))
+        return Ergebnis::fehler(QStringLiteral("Das Bild „") + name + QStringLiteral("“ kann nicht gelesen werden (") +
+                                f.errorString() + QStringLiteral(")."));
+    return bildLesen(f, name, bild);
+}
+
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
+{
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    return bildLesen(puffer, name, bild);
 }
 } // namespace DateiverwaltungUa
 

@@ -188,6 +188,12 @@ protected:
         return p;
     }
     QString bilder() const { return ProgramFolder::child(QStringLiteral("Bilder")); }
+    static QImage daumenVon(const QString& datei)
+    {
+        QImage daumen;
+        EXPECT_TRUE(SchuelerBild::ausDatei(datei, daumen).erledigt()) << datei.toStdString();
+        return daumen;
+    }
 };
 
 TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
@@ -206,7 +212,7 @@ TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
     for (const Fall& f : faelle) {
         const QString datei = bildDatei(f.w, f.h, f.format, QLatin1String(f.datei));
         ASSERT_TRUE(SchuelerBild::nimmtDatei(datei)) << f.datei;
-        const QImage daumen = SchuelerBild::ausDatei(datei);
+        const QImage daumen = daumenVon(datei);
         EXPECT_EQ(daumen.size(), QSize(f.tw, f.th)) << f.datei;
         ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
         QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg")));
@@ -224,13 +230,17 @@ TEST_F(BildTest, FilesThatAreNoPictureEmptyTheWell)
     pict.write(QByteArray(512, '\0') + "PICT data");
     pict.close();
     EXPECT_TRUE(SchuelerBild::nimmtDatei(pict.fileName()));
-    EXPECT_TRUE(SchuelerBild::ausDatei(pict.fileName()).isNull());
+    QImage daumen(5, 5, QImage::Format_RGB32);
+    const Ergebnis r = SchuelerBild::ausDatei(pict.fileName(), daumen);
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Das Bild „alt.pict“ kann nicht gelesen werden")))
+        << r.grund().toStdString();
+    EXPECT_TRUE(daumen.isNull());
     EXPECT_FALSE(SchuelerBild::nimmtDatei(tempPath(QStringLiteral("brief.txt"))));
 }
 
 TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
 {
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(400, 300, "png", QStringLiteral("a.png")));
     EXPECT_TRUE(SchuelerBild::speichere(QImage(), QStringLiteral("Albers"), QStringLiteral("Jonas")).nichtsGefunden());
     EXPECT_FALSE(QFileInfo::exists(bilder()));
 
@@ -245,7 +255,7 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 {
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("../A/b"), QStringLiteral("J/o")), QStringLiteral("..-A-bJ-.jpg"));
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(40, 30, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(40, 30, "png", QStringLiteral("a.png")));
     ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("../Weg"), QString()).erledigt());
     EXPECT_TRUE(QFileInfo::exists(QDir(bilder()).filePath(QStringLiteral("..-Weg.jpg"))));
 
@@ -261,7 +271,7 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 
 TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
 {
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(400, 300, "png", QStringLiteral("a.png")));
     ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
     const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg"));
     const QString vorher = pruefsumme(datei);

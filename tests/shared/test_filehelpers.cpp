@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
+#include "support/Riesenbild.h"
 
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
@@ -253,6 +254,24 @@ TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
     RecurseFolder(root, name, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(name, root + "/b/Ziel");
+}
+
+TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
+{
+    QImage bild(3, 2, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    ASSERT_TRUE(bild.save(tempPath("klein.png")));
+    ASSERT_TRUE(TextCodec::writeBytes(tempPath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
+    QImage gelesen;
+    ASSERT_TRUE(leseBild(tempPath("klein.png"), gelesen).erledigt());
+    EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
+
+    const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
+    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu 64 "
+                         "Millionen Bildpunkten gelesen werden.");
+    EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
+    EXPECT_TRUE(leseBild(pngNurKopf(8000, 8001), "knapp.png", gelesen).grund().contains("8000 × 8001"));
+    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
 }
 
 TEST(Thumbnail, LongerSideBecomes96)
