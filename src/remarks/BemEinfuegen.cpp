@@ -156,11 +156,11 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
             continue;
         }
-        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes));
-        if (text.trimmed().isEmpty())
+        const auto text = kursText(bytes);
+        if (!text)
             continue;
         const bool geschrieben = setze(
-            t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+            t, n, stufe, 0, [&](const QString& alt) { return angehaengt(alt, *text); }, Leer::Text);
         lauf.ergebnis = t.abschliessen();
         if (lauf.ergebnis.fehlgeschlagen())
             break;
@@ -168,6 +168,14 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             ++lauf.geschrieben;
     }
     return lauf;
+}
+
+std::optional<QString> kursText(const QByteArray& bytes)
+{
+    QString text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes));
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text)
@@ -179,6 +187,12 @@ Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& t
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + name + QStringLiteral(" wurde nicht gefunden."));
     if (gelesen.fehlgeschlagen())
         return gelesen;
+    return textAusBytes(bytes, codierung, QFileInfo(pfad).fileName(), text);
+}
+
+Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const QString& dateiname, QString& text)
+{
+    const QString name = QLatin1Char('"') + dateiname + QLatin1Char('"');
     const TextEncoding enc = TextCodec::fromCode(codierung);
     if (enc == TextEncoding::Utf8 && !TextCodec::decodeStrictUtf8(bytes))
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + name +

@@ -229,25 +229,35 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 namespace {
+bool zuGross(const QSize& s)
+{
+    return qint64(s.width()) * s.height() > kBildpunkteHoechstens;
+}
+
 Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
 {
     QImageReader r(&quelle);
     r.setAutoTransform(true);
-    // Qt's own guard for formats whose header states no size: 8 bytes a point
-    // leave room for pictures of 16 bits a channel.
-    r.setAllocationLimit(int(kBildpunkteHoechstens * 8 / (1024 * 1024)));
+    // Where a format states its size only while decoding, Qt's own limit
+    // keeps the memory: four bytes a point.
+    r.setAllocationLimit(int(kBildpunkteHoechstens * 4 / (1024 * 1024)));
     const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
-    const QSize groesse = r.size();
-    if (groesse.isValid() && qint64(groesse.width()) * groesse.height() > kBildpunkteHoechstens)
+    const auto zuGrossMeldung = [&](const QSize& s) {
         return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
                                                           "bis zu %3 Millionen Bildpunkten gelesen werden.")
-                                               .arg(groesse.width())
-                                               .arg(groesse.height())
+                                               .arg(s.width())
+                                               .arg(s.height())
                                                .arg(kBildpunkteHoechstens / 1000000));
+    };
+    const QSize angegeben = r.size();
+    if (angegeben.isValid() && zuGross(angegeben))
+        return zuGrossMeldung(angegeben);
     QImage gelesen = r.read();
     if (gelesen.isNull())
         return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
                                 QStringLiteral(")."));
+    if (zuGross(gelesen.size()))
+        return zuGrossMeldung(gelesen.size());
     bild = std::move(gelesen);
     return Ergebnis::Erledigt;
 }

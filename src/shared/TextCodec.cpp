@@ -55,10 +55,18 @@ QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, 
 
 const char kBom[] = "\xEF\xBB\xBF";
 
-// German letters of the two 8-bit encodings.
+// German letters and marks of the two 8-bit encodings.
 bool winBuchstabe(unsigned char u)
 {
     return u == 0xE4 || u == 0xF6 || u == 0xFC || u == 0xDF || u == 0xC4 || u == 0xD6 || u == 0xDC;
+}
+bool winZeichen(unsigned char u) // "„", "“", "”", "–"
+{
+    return u == 0x84 || u == 0x93 || u == 0x94 || u == 0x96;
+}
+bool macZeichen(unsigned char u) // "„", "“", "”", "–"
+{
+    return u == 0xE3 || u == 0xD2 || u == 0xD3 || u == 0xD0;
 }
 bool macKlein(unsigned char u) // "ä", "ö", "ü"
 {
@@ -87,9 +95,10 @@ TextEncoding achtBit(const QByteArray& bytes)
     const auto buchstabe = [](unsigned char u) { return asciiBuchstabe(u) || macBuchstabe(u); };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char u = byte(i);
-        if (winBuchstabe(u))
+        if (winBuchstabe(u) || winZeichen(u))
             ++win;
-        else if (macKlein(u) || (macGross(u) && buchstabe(byte(i + 1))) || (u == 0xA7 && buchstabe(byte(i - 1))))
+        else if (macKlein(u) || macZeichen(u) || (macGross(u) && buchstabe(byte(i + 1))) ||
+                 (u == 0xA7 && buchstabe(byte(i - 1))))
             ++mac;
     }
     return mac > win ? TextEncoding::MacRoman : TextEncoding::WindowsLatin1;
@@ -167,6 +176,8 @@ QString decodeImport(const QByteArray& bytes, std::optional<TextEncoding> chosen
     if (!text)
         text = decode(rest, chosen ? *chosen : achtBit(rest));
     text->remove(QChar(0));
+    // A mark further in comes from files joined together: no text of its own.
+    text->remove(QChar(0xFEFF));
     return *text;
 }
 

@@ -23,15 +23,16 @@ QString decodeUtf8OrLatin1(const QByteArray& bytes);
 
 // The encoding of a file another program wrote: UTF-8 when it begins with a
 // UTF-8 byte-order mark or is valid UTF-8; otherwise Windows Latin 1 or
-// MacRoman, whichever gives more German letters (Windows Latin 1 on a tie).
-// MacRoman's "Ä", "Ö", "Ü" count only before a letter and its "ß" only after
-// one: the same bytes are "€", "…", "†" and "§" in Windows Latin 1.
+// MacRoman, whichever gives more German letters and quotation marks ("„",
+// "“", "”", "–"; Windows Latin 1 on a tie). MacRoman's "Ä", "Ö", "Ü" count
+// only before a letter and its "ß" only after one: the same bytes are "€",
+// "…", "†" and "§" in Windows Latin 1.
 TextEncoding detectEncoding(const QByteArray& bytes);
 // Text of a file another program wrote (every reader of such files decodes
 // here): in the encoding the teacher chose, else in detectEncoding's. A UTF-8
-// byte-order mark is dropped and says UTF-8 whatever was chosen (unless the
-// bytes after it are no UTF-8). NUL bytes are dropped: a database text ends
-// at the first.
+// byte-order mark says UTF-8 whatever was chosen (unless the bytes after it
+// are no UTF-8); it is dropped, also further in (files joined together). NUL
+// bytes are dropped: a database text ends at the first.
 QString decodeImport(const QByteArray& bytes, std::optional<TextEncoding> chosen = std::nullopt);
 
 // Encoding code as the settings and readers use it: "Win..." = Windows Latin 1,

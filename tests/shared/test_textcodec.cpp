@@ -33,6 +33,8 @@ TEST(ImportDecoding, LettersThatShareTheirBytes)
          {},
          "§5 und § 7"},
         {"MacRoman: capital before a letter", "\x80pfel", {}, "Äpfel"},
+        {"MacRoman: quotation marks only", "\xE3Wasser\xD2 \xD0 gut", {}, "„Wasser“ – gut"},
+        {"Windows: quotation marks only", "\x84Wasser\x93 \x96 gut", {}, "„Wasser“ – gut"},
         {"MacRoman: sharp s after a letter",
          "Stra\xA7"
          "e",
@@ -42,6 +44,12 @@ TEST(ImportDecoding, LettersThatShareTheirBytes)
         {"NUL bytes dropped in a chosen encoding", QByteArray("\xFC\0", 2), E::WindowsLatin1, "ü"},
         {"a byte-order mark beats the choice", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F", E::WindowsLatin1, "grüß"},
         {"a byte-order mark before no UTF-8", "\xEF\xBB\xBFgr\xFC\xDF", {}, "grüß"},
+        {"byte-order marks of files joined together",
+         "\xEF\xBB\xBF"
+         "a\n\xEF\xBB\xBF"
+         "b",
+         {},
+         "a\nb"},
         {"the choice beats the letters", "gr\xFC\xDF", E::MacRoman, "gr¸ﬂ"},
         {"the choice beats valid UTF-8", "\xC3\xBC", E::WindowsLatin1, "Ã¼"},
         {"nothing", "", {}, ""},
