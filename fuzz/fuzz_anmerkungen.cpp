@@ -1,5 +1,5 @@
 // Class notes files and plain course notes files from any bytes: reading them
-// line by line in each encoding, appending a note and cutting the result into
+// line by line as detected and in each chosen 8-bit encoding, appending a note and cutting the result into
 // report entries must never fail or read out of range.
 #include "notes/AnmDruck.h"
 #include "notes/AnmImport.h"
@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
+    for (std::optional<TextEncoding> enc : {std::optional<TextEncoding>(), std::optional(TextEncoding::WindowsLatin1),
+                                            std::optional(TextEncoding::MacRoman)}) {
         const QString text = Anmerkungen::zeilenText(bytes, enc);
         if (!text.isEmpty() && !text.startsWith(QLatin1Char('\n')))
             std::abort();

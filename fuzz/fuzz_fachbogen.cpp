@@ -10,6 +10,7 @@
 #include "competence/KompetenzStand.h"
 #include "printing/RecordingGraphics.h"
 #include "shared/DruckState.h"
+#include "shared/TextCodec.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<QByteArray> teile = rest.split('\x01');
 
     FachBogenDaten d;
-    KompetenzRasterLeser::lese(QStringLiteral("KompetenzenFuzz.txt"), KompetenzRasterLeser::dekodiere(teile.value(0)),
+    KompetenzRasterLeser::lese(QStringLiteral("KompetenzenFuzz.txt"), TextCodec::decodeImport(teile.value(0)),
                                d.raster);
     d.faecher = FachZeilen::faecher(QString::fromUtf8(teile.value(1))).mid(0, 40);
     const QStringList strings = QString::fromUtf8(teile.value(2)).split(QLatin1Char(';'));

@@ -2,6 +2,7 @@
 // whatever the markers, their order or the encoding, reading must not crash,
 // must keep the arrays' sizes and must give a sane number of levels.
 #include "competence/KompetenzRaster.h"
+#include "shared/TextCodec.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ void lies(const QString& name, const QString& text, KompetenzRaster& r)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = KompetenzRasterLeser::dekodiere(bytes);
+    const QString text = TextCodec::decodeImport(bytes);
     KompetenzRaster r;
     lies(QStringLiteral("KompetenzenFueb.txt"), text, r);
     // A second read on the same grid (state that a read keeps), CR line ends.

@@ -1,6 +1,7 @@
 // Block library files from any bytes: reading must never fail, and what the
 // writer makes of the entries must read back as the same entries.
 #include "remarks/BibliothekFormat.h"
+#include "shared/TextCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text =
+        TextCodec::decodeImport(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const QList<BibliothekFormat::Eintrag> gelesen = BibliothekFormat::lies(text);
     QList<BibliothekFormat::Eintrag> erwartet;
     for (const auto& e : gelesen)

@@ -1,5 +1,5 @@
-// Remark texts from any bytes: decoding in each of the three encodings and
-// splitting into sections must never fail or read out of range.
+// Remark texts from any bytes: decoding as detected and in each chosen 8-bit
+// encoding and splitting into sections must never fail or read out of range.
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
 
@@ -10,8 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        const QString text = TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
+    for (const char* code : {"", "Win", "mac"}) {
+        const QString text = TextCodec::normalizeLineEnds(
+            TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(QLatin1String(code))));
         QString s1, s2, s3;
         globalsModule::ZerlegeBem(text, s1, s2, s3);
         // Every section is a piece of the text.

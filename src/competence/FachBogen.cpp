@@ -139,8 +139,10 @@ void KompKategorie1(Druck::Surface& gs, int k, const FachBogenDaten& d, int& y, 
         zeilen << kompetenzZeile(text, d.geschl);
     }
 
-    // The band goes to the next page when not even its first group fits below it.
-    if (y > ersteZeile(d) && !kompetenzen.isEmpty() && y + 2 + gruppenHoehe(*gs, s, zeilen.first(), skalaAnz) > grenze)
+    // The band goes to the next page when not even its first group fits below
+    // it; a band without groups when its own rule does not fit.
+    const int bedarf = kompetenzen.isEmpty() ? 4 : 2 + gruppenHoehe(*gs, s, zeilen.first(), skalaAnz);
+    if (y > ersteZeile(d) && y + bedarf > grenze)
         neueSeite(gs, pw, ph, d, y);
 
     int t = y - 14;

@@ -4,6 +4,7 @@
 #include "competence/RasterDatei.h"
 #include "shared/Clock.h"
 #include "shared/Datum.h"
+#include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -118,8 +119,9 @@ void zeichneLogo(Druck::Graphics& g, int y, int x, const QString& datei, double 
         return;
     const QString pfad = QDir(RasterDatei::leseOrdner()).filePath(datei);
     QImage& bild = logo();
-    if (!bild.load(pfad) || bild.width() < 1)
-        return; // missing or unreadable: nothing in its place
+    // Missing, unreadable or too large: nothing in its place.
+    if (!DateiverwaltungUa::leseBild(pfad, bild).erledigt() || bild.width() < 1)
+        return;
     Druck::drawpicture1(g, bild, breite / bild.width() * Druck::factor, x, y - 17);
 }
 

@@ -6,6 +6,7 @@
 #include "competence/KompetenzStand.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -165,7 +166,7 @@ Funde lies(const QString& ordner, const QString& dateiname)
     QList<QByteArray> namen;
     const QList<QByteArray> kurse = unterordner(wurzel, &namen);
     for (qsizetype i = 0; i < kurse.size(); ++i) {
-        const QString kursName = KompetenzRasterLeser::dekodiere(namen[i]);
+        const QString kursName = TextCodec::decodeImport(namen[i]);
         const Gelesen g = leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile);
         if (g == Gelesen::Unlesbar)
             f.unlesbar << kursName + QLatin1Char('/') + dateiname;

@@ -1,6 +1,5 @@
 #include "competence/KompetenzRaster.h"
 
-#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 namespace KompetenzRasterLeser {
@@ -58,11 +57,6 @@ QString kompArt(const QString& dateiname)
     const QString rest = dateiname.mid(8);
     const int punkt = int(rest.indexOf(QLatin1Char('.')));
     return punkt < 0 ? rest : rest.left(punkt);
-}
-
-QString dekodiere(const QByteArray& bytes)
-{
-    return TextCodec::decodeUtf8OrLatin1(bytes);
 }
 
 int zerlege1(const QString& text, const QString& sep, QStringList& fields)

@@ -26,10 +26,6 @@ namespace KompetenzRasterLeser {
 // first "." of that rest ("KompetenzIVK.txt" gives "zIVK"); "" for short names.
 QString kompArt(const QString& dateiname);
 
-// The file's bytes as text: UTF-8, or Windows Latin 1 when they are no valid
-// UTF-8 (grid files written by hand in an old editor).
-QString dekodiere(const QByteArray& bytes);
-
 // Splits text at sep into fields[1..]; count = number of fields, at most
 // fields.size() - 1 (further fields are dropped), one less when the last
 // stored field is empty. Entry 0 and entries above count are not touched.

@@ -3,6 +3,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ bool KompetenzenLesen(const QString& name, KompetenzRaster& r)
                          f.errorString());
         return false;
     }
-    KompetenzRasterLeser::lese(name, KompetenzRasterLeser::dekodiere(bytes), r);
+    KompetenzRasterLeser::lese(name, TextCodec::decodeImport(bytes), r);
     return true;
 }
 } // namespace RasterDatei

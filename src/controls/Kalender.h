@@ -9,7 +9,6 @@ class QLineEdit;
 // themselves are Datum's (shared/Datum.h); the calendar module offers them too.
 namespace Kalender {
 using Datum::Datumplusx;
-using Datum::decodeFerien;
 using Datum::feiertage;
 using Datum::ferienDatei;
 using Datum::ferienTage;

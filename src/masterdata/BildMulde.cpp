@@ -1,6 +1,7 @@
 #include "masterdata/BildMulde.h"
 
 #include "masterdata/SchuelerBild.h"
+#include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 
 #include <QDragEnterEvent>
@@ -45,8 +46,15 @@ bool BildMulde::nimm(const QMimeData* d)
     if (!nimmtAn(d))
         return false;
     const QString datei = ersteDatei(d);
-    setBild(datei.isEmpty() ? globalsModule::GetThumbnail(qvariant_cast<QImage>(d->imageData()))
-                            : SchuelerBild::ausDatei(datei));
+    if (datei.isEmpty()) {
+        setBild(globalsModule::GetThumbnail(qvariant_cast<QImage>(d->imageData())));
+        return true;
+    }
+    QImage daumen;
+    const Ergebnis r = SchuelerBild::ausDatei(datei, daumen);
+    setBild(daumen);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
     return true;
 }
 

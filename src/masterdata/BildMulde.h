@@ -5,7 +5,8 @@
 class QMimeData;
 
 // A picture well: takes a dropped picture or picture file (the types of
-// SchuelerBild) and shows its thumbnail. A file it cannot read empties it.
+// SchuelerBild) and shows its thumbnail. A file it cannot read (or too large
+// a picture) empties it, and a message says why.
 class BildMulde : public QFrame {
     Q_OBJECT
 public:

@@ -154,7 +154,7 @@ Ergebnis Fachimport()
     if (pfad.isEmpty())
         return Ergebnis::NichtsGefunden;
     QString text;
-    const Ergebnis gelesen = TextCodec::readFile(pfad, TextEncoding::WindowsLatin1, text);
+    const Ergebnis gelesen = TextCodec::readImport(pfad, text);
     if (gelesen.nichtsGefunden())
         return Ergebnis::fehler(
             QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));

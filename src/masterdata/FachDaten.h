@@ -46,7 +46,8 @@ struct ImportFach {
 QList<ImportFach> importZeilen(const QString& text);
 // Inserts the subjects in one transaction, numbered from 1 + the largest number.
 Ergebnis importiere(const QList<ImportFach>& faecher);
-// The import with its question and file chooser; the file is read as Windows
-// Latin 1. NichtsGefunden when the question or the chooser was cancelled.
+// The import with its question and file chooser; the file is read in the
+// encoding its bytes show (Windows Latin 1 as a rule, also UTF-8 with or
+// without byte-order mark, or MacRoman). NichtsGefunden when the question or the chooser was cancelled.
 Ergebnis Fachimport();
 } // namespace FachDaten

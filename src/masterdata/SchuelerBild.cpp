@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -38,11 +37,20 @@ bool nimmtDatei(const QString& pfad)
     return endungen().contains(QFileInfo(pfad).suffix().toLower());
 }
 
-QImage ausDatei(const QString& pfad)
+Ergebnis ausDatei(const QString& pfad, QImage& daumen)
 {
-    QImageReader r(pfad);
-    r.setAutoTransform(true);
-    return globalsModule::GetThumbnail(r.read());
+    QImage bild;
+    const Ergebnis r = DateiverwaltungUa::leseBild(pfad, bild);
+    daumen = globalsModule::GetThumbnail(bild);
+    return r;
+}
+
+Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen)
+{
+    QImage bild;
+    const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, bild);
+    daumen = globalsModule::GetThumbnail(bild);
+    return r;
 }
 
 QString dateiName(const QString& name, const QString& vorname)

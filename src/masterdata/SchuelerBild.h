@@ -12,8 +12,12 @@ namespace SchuelerBild {
 // TIFF, BMP), lower case without a point.
 QStringList endungen();
 bool nimmtDatei(const QString& pfad);
-// The thumbnail of a picture file; a null image when it cannot be read (PICT).
-QImage ausDatei(const QString& pfad);
+// The thumbnail of a picture file into daumen (null on failure): Fehler
+// naming the file when it cannot be read (PICT) or is too large
+// (DateiverwaltungUa::leseBild).
+Ergebnis ausDatei(const QString& pfad, QImage& daumen);
+// The same for a picture's bytes (a file's name for the message).
+Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen);
 
 // Surname + the first two characters of the first name + ".jpg"; "" when
 // that name would leave "Bilder" (globalsModule::DateinameImOrdner).

@@ -22,9 +22,7 @@ QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const Q
 
 QString AnmImport::plainText(const QByteArray& bytes, const QString& codierung)
 {
-    if (codierung.startsWith(QLatin1String("Win"), Qt::CaseInsensitive))
-        return TextCodec::decode(bytes, TextEncoding::WindowsLatin1);
-    return TextCodec::decodeUtf8OrLatin1(bytes);
+    return TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung));
 }
 
 std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
@@ -38,7 +36,7 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     } catch (const BlowfishFehler&) {
         return std::nullopt;
     }
-    QString text = TextCodec::decodeUtf8OrLatin1(daten);
+    QString text = TextCodec::decodeImport(daten);
     Druck::reinerText(text);
     return text;
 }

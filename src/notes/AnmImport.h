@@ -48,11 +48,11 @@ public:
     // "Anm-071 M (Ab)".
     static QString ordnerName(const QString& stufe, const QString& fach, const QString& lehrer);
     // A plain notes file's note: the whole file, line ends as they stand, read
-    // as Windows Latin 1 when the code begins with "Win", else as UTF-8 (or
-    // Windows Latin 1 when the bytes are no valid UTF-8).
+    // as Windows Latin 1 when the code begins with "Win", else in the encoding
+    // the bytes show (TextCodec::decodeImport).
     static QString plainText(const QByteArray& bytes, const QString& codierung);
-    // An enciphered notes file's note: deciphered, taken as UTF-8 (else
-    // Windows Latin 1), line ends made uniform and trimmed. nullopt when the
+    // An enciphered notes file's note: deciphered, decoded by
+    // TextCodec::decodeImport, line ends made uniform and trimmed. nullopt when the
     // bytes cannot be deciphered (a length that is no multiple of 8).
     std::optional<QString> binText(const QByteArray& bytes) const;
     // The class notes text after appending a note: the previous text

@@ -176,7 +176,7 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
     return {};
 }
 
-Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text)
+Ergebnis lies(const DateiFund& datei, std::optional<TextEncoding> gewaehlt, QString& text)
 {
     text.clear();
     if (datei.isNull() || !datei.exists())
@@ -188,15 +188,13 @@ Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text)
     if (!f.isOpen() || f.error() != QFileDevice::NoError)
         return Ergebnis::fehler(QStringLiteral("Die Datei \"") + datei.pfad() +
                                 QStringLiteral("\" konnte nicht gelesen werden."));
-    text = zeilenText(bytes, enc);
+    text = zeilenText(bytes, gewaehlt);
     return Ergebnis::Erledigt;
 }
 
-QString zeilenText(const QByteArray& bytes, TextEncoding enc)
+QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt)
 {
-    const QString text =
-        enc == TextEncoding::Utf8 ? TextCodec::decodeUtf8OrLatin1(bytes) : TextCodec::decode(bytes, enc);
-    QStringList zeilen = TextCodec::splitLines(text);
+    QStringList zeilen = TextCodec::splitLines(TextCodec::decodeImport(bytes, gewaehlt));
     // A line end after the last line starts no further line.
     if (!zeilen.isEmpty() && zeilen.last().isEmpty())
         zeilen.removeLast();
@@ -208,7 +206,7 @@ QString zeilenText(const QByteArray& bytes, TextEncoding enc)
 
 Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text)
 {
-    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), TextEncoding::Utf8, text);
+    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), std::nullopt, text);
 }
 
 QString speicherText(const QString& editorText)
@@ -273,9 +271,7 @@ bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
     if (f.error() != QFileDevice::NoError)
         return false;
     if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
-        const QString code = Textwerkzeuge::codeAusPopup(popupText);
-        const TextEncoding enc = TextCodec::fromCode(code);
-        text = enc == TextEncoding::Utf8 ? TextCodec::decodeUtf8OrLatin1(bytes) : TextCodec::decode(bytes, enc);
+        text = TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(Textwerkzeuge::codeAusPopup(popupText)));
         return true;
     }
     QTextDocument doc;
@@ -283,7 +279,7 @@ bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
     if (reader.read(bytes, &doc))
         text = doc.toPlainText();
     else
-        text = TextCodec::decodeUtf8OrLatin1(bytes); // no RTF: taken as text
+        text = TextCodec::decodeImport(bytes); // no RTF: taken as text
     return true;
 }
 
@@ -300,8 +296,8 @@ QString AnmerkungLesen(int schNummer, const QString& code)
     if (!s)
         return {};
     QString text;
-    const Ergebnis r =
-        Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse), TextCodec::fromCode(code), text);
+    const Ergebnis r = Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse),
+                                         TextCodec::chosenEncoding(code), text);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
     return text;

@@ -56,14 +56,14 @@ void ordnerSetzen(const QString& ordner);
 // find when none holds it.
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
 // A file's bytes as the readers give them: each line behind a line end, so
-// the text starts with one and has none at its end. Any line end counts.
-// UTF-8 text that is no valid UTF-8 is read as Windows Latin 1.
-QString zeilenText(const QByteArray& bytes, TextEncoding enc);
+// the text starts with one and has none at its end. Any line end counts. In
+// the chosen encoding, else in the one the bytes show (TextCodec::decodeImport).
+QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt);
 // The same for a found file: NichtsGefunden without a file (text ""),
 // Fehler naming the file when it cannot be read.
-Ergebnis lies(const DateiFund& datei, TextEncoding enc, QString& text);
+Ergebnis lies(const DateiFund& datei, std::optional<TextEncoding> gewaehlt, QString& text);
 // The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file
-// name and class, read as UTF-8, without a message (the import): NichtsGefunden
+// name and class, in the encoding its bytes show, without a message (the import): NichtsGefunden
 // when the pupil has no file yet, Fehler when it cannot be read.
 Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text);
 
@@ -86,15 +86,15 @@ int loesche(const QList<int>& nummern);
 
 // Text to append from a chosen file: ".txt" (any case) read in the popup's
 // encoding as plain text; any other file through the RTF reader (plain text
-// when it holds no RTF). False when the file cannot be read.
+// in the encoding its bytes show when it holds no RTF). False when the file cannot be read.
 bool anhangLesen(const QString& pfad, const QString& popupText, QString& text);
 
 } // namespace Anmerkungen
 
 namespace DateiverwaltungUa {
-// The pupil's class notes text in the encoding of the code ("Win", "mac",
-// anything else UTF-8); "" when there is no file or the pupil's name makes
-// no file name. Says "Anmerkungsordner existiert nicht" without a class notes
-// folder.
+// The pupil's class notes text in the encoding of the code ("Win", "mac";
+// anything else: the one the bytes show); "" when there is no file or the
+// pupil's name makes no file name. Says "Anmerkungsordner existiert nicht"
+// without a class notes folder.
 QString AnmerkungLesen(int schNummer, const QString& code);
 } // namespace DateiverwaltungUa

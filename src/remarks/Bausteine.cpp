@@ -74,7 +74,7 @@ QStringList bloecke(const QString& rohtext)
 
 QStringList bloecke(const QByteArray& bytes, const QString& code)
 {
-    return bloecke(TextCodec::decode(bytes, TextCodec::fromCode(code)));
+    return bloecke(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(code)));
 }
 
 bool istKategorie(const QString& name)

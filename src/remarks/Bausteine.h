@@ -19,7 +19,8 @@ namespace Bausteine {
 // marker belongs to no block.
 QStringList bloecke(const QString& text);
 // The blocks of a file's bytes in the encoding of the code ("Win..." =
-// Windows Latin 1, "Mac..." = MacRoman, else UTF-8).
+// Windows Latin 1, "Mac..." = MacRoman), else in the one the bytes show
+// (TextCodec::decodeImport).
 QStringList bloecke(const QByteArray& bytes, const QString& code);
 
 // Whether a folder item is a category: its name holds none of "Store",

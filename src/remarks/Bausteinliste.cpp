@@ -133,8 +133,8 @@ bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
         return false;
     }
     const QByteArray bytes = f.readAll();
-    // The library is UTF-8; a file saved by hand in Windows Latin 1 keeps its umlauts.
-    liste.uebernehme(BibliothekFormat::lies(TextCodec::decodeUtf8OrLatin1(bytes)));
+    // The library is UTF-8; a file saved by hand elsewhere keeps its umlauts.
+    liste.uebernehme(BibliothekFormat::lies(TextCodec::decodeImport(bytes)));
     return true;
 }
 

@@ -167,11 +167,11 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
             continue;
         }
-        const QString text = TextCodec::normalizeLineEnds(TextCodec::decodeUtf8OrLatin1(bytes));
-        if (text.trimmed().isEmpty())
+        const auto text = kursText(bytes);
+        if (!text)
             continue;
         const bool geschrieben = setze(
-            t, n, *nm, stufe, 0, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
+            t, n, *nm, stufe, 0, [&](const QString& alt) { return angehaengt(alt, *text); }, Leer::Text);
         lauf.ergebnis = t.abschliessen();
         if (lauf.ergebnis.fehlgeschlagen())
             break;
@@ -179,6 +179,14 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             ++lauf.geschrieben;
     }
     return lauf;
+}
+
+std::optional<QString> kursText(const QByteArray& bytes)
+{
+    QString text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes));
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text)
@@ -190,18 +198,19 @@ Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& t
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + name + QStringLiteral(" wurde nicht gefunden."));
     if (gelesen.fehlgeschlagen())
         return gelesen;
+    return textAusBytes(bytes, codierung, QFileInfo(pfad).fileName(), text);
+}
+
+Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const QString& dateiname, QString& text)
+{
+    const QString name = QLatin1Char('"') + dateiname + QLatin1Char('"');
     const TextEncoding enc = TextCodec::fromCode(codierung);
-    if (enc != TextEncoding::Utf8) {
-        text = TextCodec::normalizeLineEnds(TextCodec::decode(bytes, enc));
-        return Ergebnis::Erledigt;
-    }
-    const auto utf8 = TextCodec::decodeStrictUtf8(bytes);
-    if (!utf8)
+    if (enc == TextEncoding::Utf8 && !TextCodec::decodeStrictUtf8(bytes))
         return Ergebnis::fehler(QStringLiteral("Die Datei ") + name +
                                 QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt.\n\n"
                                                "Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
                                                "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
-    text = TextCodec::normalizeLineEnds(*utf8);
+    text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, enc));
     return Ergebnis::Erledigt;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 #include "shared/Ergebnis.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Inserting one text into the remarks of many pupils at once, for one stage
 // code, straight into table ZBemerkung: course remark files, a text file and a
@@ -30,18 +33,24 @@ QString ordnerTitel(Kurs k);
 
 // Course remark files: for every pupil (all listed ones, in list order) the
 // file prefix + NameFuerSchDat in the folder, in any of the three spellings of
-// its name, read as UTF-8, else Windows Latin 1. A blank file counts as none.
+// its name, in the encoding its bytes show (TextCodec::decodeImport). A blank
+// file counts as none.
 // The text, untrimmed, is appended to section 1 after a line end (or stands
 // alone in an empty section). One transaction per pupil: the pupils before a
 // database error keep their text, the run ends there. An unreadable file is
 // passed over and named in the run's message, and so is a pupil whose name
 // makes no file name (globalsModule::DateinameImOrdner).
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
+// A course remark file's text, line ends "\n"; nullopt when it is blank.
+std::optional<QString> kursText(const QByteArray& bytes);
 
-// A text file for insertion, in the encoding of the "Codierung" popup text.
-// "UTF-8" insists on valid UTF-8. Line ends become "\n". Fehler, naming the
+// A text file for insertion, in the encoding of the "Codierung" popup text
+// (a UTF-8 byte-order mark says UTF-8). "UTF-8" insists on valid UTF-8. Line
+// ends become "\n", NUL bytes are dropped. Fehler, naming the
 // file, when it is missing, cannot be read or is not valid UTF-8.
 Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text);
+// The same for the file's bytes; dateiname names it in the message.
+Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const QString& dateiname, QString& text);
 
 // The text file's content into section feld (0..2) of every pupil: a line end
 // and the content, every "XYZ" (any case) the pupil's first name, appended to

@@ -674,8 +674,7 @@ void Bemerkungen::PushButton6_Action()
     } else {
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
-        if (!datei.isEmpty() &&
-            !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, Textwerkzeuge::codeAusPopup(m_PopCode->currentText())))
+        if (!datei.isEmpty() && !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, m_PopCode->currentText()))
             return;
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -691,7 +690,7 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
-    const QString code = Textwerkzeuge::codeAusPopup(m_PopCode->currentText());
+    const QString code = m_PopCode->currentText(); // the row chosen, "UTF-8" too
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
     if (datei.isEmpty())

@@ -1,5 +1,7 @@
 #include "richtext/TextObjects.h"
 
+#include "shared/FileHelpers.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
@@ -164,8 +166,6 @@ void setObjectUnderPointer(const TextObject* object)
 namespace {
 const QString kPictureScheme = QStringLiteral("kalvbild");
 const QString kBytesScheme = QStringLiteral("kalvbilddaten");
-// Pictures larger than this are refused (a broken or hostile file).
-constexpr int kMaxPicturePixels = 40'000'000;
 } // namespace
 
 QByteArray pictureKind(const QByteArray& bytes)
@@ -187,7 +187,8 @@ bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size)
     buffer.setData(bytes);
     QImageReader reader(&buffer, kind);
     const QSize pixels = reader.size();
-    if (!pixels.isValid() || qint64(pixels.width()) * pixels.height() > kMaxPicturePixels)
+    // Pictures larger than the program's limit are refused (a broken or hostile file).
+    if (!pixels.isValid() || qint64(pixels.width()) * pixels.height() > DateiverwaltungUa::kBildpunkteHoechstens)
         return false;
     QImage image;
     if (!reader.read(&image) || image.isNull())

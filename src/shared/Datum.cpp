@@ -5,7 +5,6 @@
 #include "shared/globalsModule.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -87,22 +86,6 @@ QString ferienDatei()
     return {};
 }
 
-QString decodeFerien(const QByteArray& bytes)
-{
-    if (auto text = TextCodec::decodeStrictUtf8(bytes))
-        return *text;
-    // Not UTF-8: the German letters tell Windows Latin 1 from MacRoman.
-    int win = 0, mac = 0;
-    for (char ch : bytes) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u == 0xE4 || u == 0xF6 || u == 0xFC || u == 0xC4 || u == 0xD6 || u == 0xDC || u == 0xDF)
-            ++win;
-        if (u == 0x8A || u == 0x9A || u == 0x9F || u == 0x80 || u == 0x85 || u == 0x86 || u == 0xA7)
-            ++mac;
-    }
-    return TextCodec::decode(bytes, mac > win ? TextEncoding::MacRoman : TextEncoding::WindowsLatin1);
-}
-
 QStringList ferienTage(const QStringList& lines)
 {
     QStringList days;
@@ -133,13 +116,9 @@ void LeseFerien()
     const QString path = ferienDatei();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    globalsModule::feriendat = ferienTage(TextCodec::splitLines(decodeFerien(bytes)));
+    QString text;
+    if (TextCodec::readImport(path, text).erledigt())
+        globalsModule::feriendat = ferienTage(TextCodec::splitLines(text));
 }
 
 } // namespace Datum

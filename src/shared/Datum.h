@@ -28,14 +28,13 @@ QList<QDate> feiertage(int year);
 // Holiday file: "Ferien.txt" in the program folder, else in "Termine" beside it;
 // "" when neither exists.
 QString ferienDatei();
-// The file's text; UTF-8, Windows Latin 1 or MacRoman.
-QString decodeFerien(const QByteArray& bytes);
 // The holiday days of the file's lines: field 3 the first day, field 4 the last
 // (empty = one day). A line whose first or last day is no date, or whose last day
 // lies before the first, adds nothing; a period ends at the latest 60 days after
 // its first day.
 QStringList ferienTage(const QStringList& lines);
-// Reads the holiday file into globalsModule::feriendat; keeps the list when there
-// is no file or it cannot be read.
+// Reads the holiday file (UTF-8, Windows Latin 1 or MacRoman) into
+// globalsModule::feriendat; keeps the list when there is no file or it cannot
+// be read.
 void LeseFerien();
 } // namespace Datum

@@ -2,8 +2,11 @@
 
 #include "shared/TextCodec.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -188,7 +191,7 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1)
 {
     if (bytes.isEmpty())
         return false;
-    const QStringList z = TextCodec::splitLines(TextCodec::decodeUtf8OrLatin1(bytes));
+    const QStringList z = TextCodec::splitLines(TextCodec::decodeImport(bytes));
     if (z.isEmpty())
         return false;
     zeile1 = z.first();
@@ -213,11 +216,71 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
         return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
                                 QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
     }
-    const QByteArray bytes = f.read(kLesegrenze);
+    QByteArray bytes = f.read(kLesegrenze);
     if (f.error() != QFileDevice::NoError)
         return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
                                 QStringLiteral(")."));
+    // A cut letter at the limit would make valid UTF-8 look like an 8-bit file.
+    if (bytes.size() == kLesegrenze) {
+        const qsizetype ende = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        if (ende >= 0)
+            bytes.truncate(ende);
+    }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
+}
+namespace {
+bool zuGross(const QSize& s)
+{
+    return qint64(s.width()) * s.height() > kBildpunkteHoechstens;
+}
+
+Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
+{
+    QImageReader r(&quelle);
+    r.setAutoTransform(true);
+    // Where a format states its size only while decoding, Qt's own limit
+    // keeps the memory: four bytes a point.
+    r.setAllocationLimit(int(kBildpunkteHoechstens * 4 / (1024 * 1024)));
+    const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
+    const auto zuGrossMeldung = [&](const QSize& s) {
+        return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
+                                                          "bis zu %3 Millionen Bildpunkten gelesen werden.")
+                                               .arg(s.width())
+                                               .arg(s.height())
+                                               .arg(kBildpunkteHoechstens / 1000000));
+    };
+    const QSize angegeben = r.size();
+    if (angegeben.isValid() && zuGross(angegeben))
+        return zuGrossMeldung(angegeben);
+    QImage gelesen = r.read();
+    if (gelesen.isNull())
+        return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
+                                QStringLiteral(")."));
+    if (zuGross(gelesen.size()))
+        return zuGrossMeldung(gelesen.size());
+    bild = std::move(gelesen);
+    return Ergebnis::Erledigt;
+}
+} // namespace
+
+Ergebnis leseBild(const QString& pfad, QImage& bild)
+{
+    if (!QFileInfo(pfad).isFile())
+        return Ergebnis::NichtsGefunden;
+    QFile f(pfad);
+    const QString name = QFileInfo(pfad).fileName();
+    if (!f.open(QIODevice::ReadOnly))
+        return Ergebnis::fehler(QStringLiteral("Das Bild „") + name + QStringLiteral("“ kann nicht gelesen werden (") +
+                                f.errorString() + QStringLiteral(")."));
+    return bildLesen(f, name, bild);
+}
+
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
+{
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    return bildLesen(puffer, name, bild);
 }
 } // namespace DateiverwaltungUa
 

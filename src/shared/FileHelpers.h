@@ -40,13 +40,24 @@ DateiFund PruefeFile(const QString& folder, const QString& name);
 // RecurseFolder or a directory walk, whose name need not be text).
 DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 
-// Line 1 of a file's bytes (UTF-8, else Windows Latin 1); false when the
-// bytes hold no line at all.
+// Line 1 of a file's bytes (decoded as TextCodec::decodeImport does); false
+// when the bytes hold no line at all.
 bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // Line 1 of a found file (more than its first 64 KiB is never read):
 // NichtsGefunden when there is no such file or it has no line, Fehler naming
 // the file and why when it cannot be read (no rights, a folder in its place).
 Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1);
+
+// The most picture points the program decodes, 8000 × 8000: a picture file of
+// a few kilobytes may state 20000 × 20000, which would take gigabytes.
+constexpr qint64 kBildpunkteHoechstens = 8000LL * 8000;
+// Reads a picture file of any format Qt reads (turned as its EXIF data says),
+// checking the size its header states before decoding: NichtsGefunden without
+// a file; Fehler naming the picture when it is larger than
+// kBildpunkteHoechstens or cannot be read (bild untouched then).
+Ergebnis leseBild(const QString& pfad, QImage& bild);
+// The same for a picture's bytes; name is the picture's name in the message.
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

@@ -109,7 +109,8 @@ void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
 bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
 {
     QString raw;
-    if (!TextCodec::readFile(path, TextCodec::fromCode(code), raw).erledigt()) {
+    const auto gewaehlt = code.isEmpty() ? std::nullopt : std::optional(TextCodec::fromCode(code));
+    if (!TextCodec::readImport(path, raw, gewaehlt).erledigt()) {
         Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
                          QStringLiteral("\" konnte nicht gelesen werden."));
         return false;

@@ -55,6 +55,57 @@ QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, 
 
 int (*g_sync)(int) = nullptr;
 
+const char kBom[] = "\xEF\xBB\xBF";
+
+// German letters and marks of the two 8-bit encodings.
+bool winBuchstabe(unsigned char u)
+{
+    return u == 0xE4 || u == 0xF6 || u == 0xFC || u == 0xDF || u == 0xC4 || u == 0xD6 || u == 0xDC;
+}
+bool winZeichen(unsigned char u) // "„", "“", "”", "–"
+{
+    return u == 0x84 || u == 0x93 || u == 0x94 || u == 0x96;
+}
+bool macZeichen(unsigned char u) // "„", "“", "”", "–"
+{
+    return u == 0xE3 || u == 0xD2 || u == 0xD3 || u == 0xD0;
+}
+bool macKlein(unsigned char u) // "ä", "ö", "ü"
+{
+    return u == 0x8A || u == 0x9A || u == 0x9F;
+}
+bool macGross(unsigned char u) // "Ä", "Ö", "Ü"
+{
+    return u == 0x80 || u == 0x85 || u == 0x86;
+}
+bool macBuchstabe(unsigned char u)
+{
+    return macKlein(u) || macGross(u) || u == 0xA7;
+}
+bool asciiBuchstabe(unsigned char u)
+{
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// Windows Latin 1 or MacRoman for bytes that are no UTF-8.
+TextEncoding achtBit(const QByteArray& bytes)
+{
+    qsizetype win = 0, mac = 0;
+    const auto byte = [&](qsizetype i) -> unsigned char {
+        return i >= 0 && i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+    };
+    const auto buchstabe = [](unsigned char u) { return asciiBuchstabe(u) || macBuchstabe(u); };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char u = byte(i);
+        if (winBuchstabe(u) || winZeichen(u))
+            ++win;
+        else if (macKlein(u) || macZeichen(u) || (macGross(u) && buchstabe(byte(i + 1))) ||
+                 (u == 0xA7 && buchstabe(byte(i - 1))))
+            ++mac;
+    }
+    return mac > win ? TextEncoding::MacRoman : TextEncoding::WindowsLatin1;
+}
+
 Ergebnis schreibFehler(const QString& path, const QFileDevice& f, qint64 groesse, int errNr, bool hatteDatei)
 {
     QString text = QStringLiteral("Die Datei ") + dateiName(path) +
@@ -70,7 +121,7 @@ QString decode(const QByteArray& bytes, TextEncoding enc)
 {
     if (enc == TextEncoding::Utf8) {
         QByteArray b = bytes;
-        if (b.startsWith("\xEF\xBB\xBF"))
+        if (b.startsWith(kBom))
             b.remove(0, 3);
         return QString::fromUtf8(b);
     }
@@ -108,6 +159,30 @@ QString decodeUtf8OrLatin1(const QByteArray& bytes)
     return decode(bytes, TextEncoding::WindowsLatin1);
 }
 
+TextEncoding detectEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kBom) || decodeStrictUtf8(bytes))
+        return TextEncoding::Utf8;
+    return achtBit(bytes);
+}
+
+QString decodeImport(const QByteArray& bytes, std::optional<TextEncoding> chosen)
+{
+    // A byte-order mark says UTF-8 whatever was chosen; bytes after it that
+    // are no UTF-8 (a broken file) are read as if it were missing.
+    const bool bom = bytes.startsWith(kBom);
+    const QByteArray rest = bom ? bytes.mid(3) : bytes;
+    std::optional<QString> text;
+    if (bom || !chosen)
+        text = decodeStrictUtf8(rest);
+    if (!text)
+        text = decode(rest, chosen ? *chosen : achtBit(rest));
+    text->remove(QChar(0));
+    // A mark further in comes from files joined together: no text of its own.
+    text->remove(QChar(0xFEFF));
+    return *text;
+}
+
 TextEncoding fromCode(const QString& code)
 {
     if (code.startsWith(QLatin1String("win"), Qt::CaseInsensitive))
@@ -115,6 +190,14 @@ TextEncoding fromCode(const QString& code)
     if (code.startsWith(QLatin1String("mac"), Qt::CaseInsensitive))
         return TextEncoding::MacRoman;
     return TextEncoding::Utf8;
+}
+
+std::optional<TextEncoding> chosenEncoding(const QString& code)
+{
+    const TextEncoding enc = fromCode(code);
+    if (enc == TextEncoding::Utf8)
+        return std::nullopt;
+    return enc;
 }
 
 QString normalizeLineEnds(const QString& text)
@@ -136,6 +219,15 @@ Ergebnis readFile(const QString& path, TextEncoding enc, QString& text)
     const Ergebnis r = readBytes(path, bytes);
     if (r.erledigt())
         text = decode(bytes, enc);
+    return r;
+}
+
+Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncoding> chosen)
+{
+    QByteArray bytes;
+    const Ergebnis r = readBytes(path, bytes);
+    if (r.erledigt())
+        text = decodeImport(bytes, chosen);
     return r;
 }
 

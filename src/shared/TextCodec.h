@@ -21,9 +21,29 @@ std::optional<QString> decodeStrictUtf8(const QByteArray& bytes);
 // encoding (not valid UTF-8), Windows Latin 1.
 QString decodeUtf8OrLatin1(const QByteArray& bytes);
 
+// The encoding of a file another program wrote: UTF-8 when it begins with a
+// UTF-8 byte-order mark or is valid UTF-8; otherwise Windows Latin 1 or
+// MacRoman, whichever gives more German letters and quotation marks ("„",
+// "“", "”", "–"; Windows Latin 1 on a tie). MacRoman's "Ä", "Ö", "Ü" count
+// only before a letter and its "ß" only after one: the same bytes are "€",
+// "…", "†" and "§" in Windows Latin 1.
+TextEncoding detectEncoding(const QByteArray& bytes);
+// Text of a file another program wrote (every reader of such files decodes
+// here): in the encoding the teacher chose, else in detectEncoding's. A UTF-8
+// byte-order mark says UTF-8 whatever was chosen (unless the bytes after it
+// are no UTF-8); it is dropped, also further in (files joined together). NUL
+// bytes are dropped: a database text ends at the first.
+QString decodeImport(const QByteArray& bytes, std::optional<TextEncoding> chosen = std::nullopt);
+
 // Encoding code as the settings and readers use it: "Win..." = Windows Latin 1,
 // "mac..." = MacRoman (any letter case), anything else UTF-8.
 TextEncoding fromCode(const QString& code);
+
+// The encoding a code chooses for decodeImport where UTF-8 is only the
+// default (the setting "#Code", the notes window's popup): Windows Latin 1 or
+// MacRoman as fromCode names them; nullopt for UTF-8, so that a UTF-8 file
+// reads as UTF-8 and any other as detectEncoding finds it.
+std::optional<TextEncoding> chosenEncoding(const QString& code);
 
 // Lines of a text, split at CR LF, CR or LF (no line end kept).
 QStringList splitLines(const QString& text);
@@ -33,6 +53,8 @@ QString normalizeLineEnds(const QString& text);
 // Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
 // reason naming the file) when it cannot be read.
 Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
+// readFile for a file another program wrote, decoded by decodeImport.
+Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncoding> chosen = std::nullopt);
 // The same for the file's bytes, undecoded.
 Ergebnis readBytes(const QString& path, QByteArray& bytes);
 // Writes a whole file, replacing it only when every byte reached the disk: on

@@ -60,8 +60,8 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     }
     const bool txt =
         GUString::getSuffix(QFileInfo(dateiname).fileName()).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
-    richtext::setPlainText(doc, txt ? TextCodec::decode(bytes, codierungVon(codierung))
-                                    : TextCodec::decodeUtf8OrLatin1(bytes));
+    richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, codierungVon(codierung))
+                                    : TextCodec::decodeImport(bytes));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The absence files: one class into the list, all classes into FehlzSch.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 
 #include "absences/FehlzeitenImport.h"
@@ -107,6 +108,18 @@ TEST_F(ImportTest, OneClassIntoTheList)
     EXPECT_TRUE(unlesbarMeldung(e.unlesbar).contains("Vers GroßPaul.txt"));
     EXPECT_EQ(unlesbarMeldung({}), QString());
     EXPECT_EQ(summen(kFischer), fischer) << "nothing is written";
+}
+
+TEST_F(ImportTest, FilesFromWindowsAndMac)
+{
+    const QString o = tempPath("Fehlzeiten 7a");
+    for (const Fassung& f : fassungen({kSatz + ";7a;2;1;10;0", "weiter"})) {
+        SCOPED_TRACE(f.name);
+        datei(o, "Vers AlbersJonas.txt", f.bytes);
+        const EinKlasse e = einKlasse(db(), o, {kAlbers});
+        ASSERT_EQ(e.zeilen.size(), 1);
+        EXPECT_EQ(e.zeilen[0], (Summen{"2", "1", "10", "0"}));
+    }
 }
 
 TEST_F(ImportTest, AllClassesIntoTheTable)

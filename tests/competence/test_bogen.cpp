@@ -1,5 +1,6 @@
 // Layout of the printed assessment sheet on the recording surface.
 #include "support/Fixtures.h"
+#include "support/Riesenbild.h"
 
 #include "competence/KompetenzBogen.h"
 #include "competence/RasterDatei.h"
@@ -378,6 +379,10 @@ TEST_F(BogenTest, ScalePictureKeepsItsLogicalWidth)
     Druck::factor = 2;
     KompetenzBogen::Logo1(*g, 117, 389, "stufe.png", 40);
     KompetenzBogen::Logo1(*g, 117, 389, "fehlt.png", 40);
+    // A picture stating 20000 × 20000 points is not decoded: nothing in its place.
+    ASSERT_TRUE(TextCodec::writeBytes(QDir(RasterDatei::leseOrdner()).filePath("riesig.png"), pngNurKopf(20000, 20000))
+                    .erledigt());
+    KompetenzBogen::Logo1(*g, 117, 389, "riesig.png", 40);
     const auto b = rec->nur("DrawPicture");
     ASSERT_EQ(b.size(), 2);
     EXPECT_EQ(b[0].x, 389);

@@ -245,6 +245,27 @@ TEST_F(FachBogenTest, AFullGridGoesOnOnNewPagesWithoutSplittingACompetence)
     EXPECT_EQ(texte("sehr schwach").size(), 32);
 }
 
+TEST_F(FachBogenTest, ATrailingBandWithoutCompetencesGoesToTheNextPageWhenFull)
+{
+    // Full pages of every height: somewhere the last band meets the page's foot.
+    const int grenze = KompetenzBogen::untereGrenze(842);
+    faecher({"Deu", "Eng"});
+    int umbrochen = 0;
+    for (int anzahl = 5; anzahl <= 8; ++anzahl)
+        for (int oben = 0; oben < 200; oben += 2) {
+            SCOPED_TRACE(QStringLiteral("%1 Kompetenzen, Rand %2").arg(anzahl).arg(oben).toStdString());
+            Druck::RaOb = oben;
+            KompetenzRasterLeser::lese("KompetenzenTest.txt", rasterText(3, anzahl) + "4.0 Leeres Band\n", d.raster);
+            zeichne();
+            for (const Aufruf& a : rec->aufrufe)
+                ASSERT_LE(qMax(a.y, a.y2), grenze) << a.art.toStdString() << " " << a.text.toStdString();
+            ASSERT_EQ(texte("Leeres Band").size(), 1);
+            // Moved on, it stands right under the head of the new page.
+            umbrochen += y("Leeres Band") == oben + 73 + 2;
+        }
+    EXPECT_GT(umbrochen, 0);
+}
+
 TEST_F(FachBogenTest, AreasWithoutTitleOrCompetencesAndLongTexts)
 {
     KompetenzRasterLeser::lese("KompetenzenTest.txt", "Raster ohne Kopf\n1.0 Nur Titel\n\n3.0 Dritter\n3.1 -\n--\n",

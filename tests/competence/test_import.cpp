@@ -1,6 +1,7 @@
 // Course teachers' competence files and the means over subjects.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
@@ -175,6 +176,17 @@ TEST_F(KompImportTest, CourseFoldersInThreeEncodingsFillBothTables)
     ASSERT_TRUE(schreibe(db(), nr, globalsModule::stufe, lies(wurzel, datei)).erledigt());
     EXPECT_EQ(fachZeilen("Deu").size(), 1);
     EXPECT_EQ(fachZeilen("Mat").size(), 1);
+}
+
+TEST_F(KompImportTest, CourseFilesFromWindowsAndMac)
+{
+    for (const Fassung& f : fassungen({"200000000;100000000", kSatz})) {
+        SCOPED_TRACE(f.name);
+        schreibeDatei(wurzel + "/Kurs Deu", datei, TextEncoding::Utf8, f.bytes);
+        const Funde funde = lies(wurzel, datei);
+        ASSERT_EQ(funde.kurse.size(), 1);
+        EXPECT_EQ(funde.kurse[0].felder, (std::array<QString, 4>{"200000000", "100000000", "", ""}));
+    }
 }
 
 TEST_F(KompImportTest, PupilWithoutFilesKeepsItsRow)

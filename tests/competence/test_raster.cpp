@@ -1,9 +1,11 @@
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "competence/KompetenzRaster.h"
 #include "competence/RasterDatei.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,13 +178,6 @@ TEST(KompetenzRasterLeser, EmptyFileKeepsNameLevelsAndSchool)
     EXPECT_TRUE(r.kompetenz[1].isEmpty());
 }
 
-TEST(KompetenzRasterLeser, InvalidUtf8IsReadAsWindowsLatin1)
-{
-    const QByteArray latin1 = QByteArray("Sch\xFC") + "ler\n1.0 A";
-    EXPECT_EQ(dekodiere(latin1), QString::fromUtf8("Schüler\n1.0 A"));
-    EXPECT_EQ(dekodiere(QByteArray("Sch\xC3\xBC")), QString::fromUtf8("Schü"));
-}
-
 class RasterDateiTest : public KalvTest {
 protected:
     void schreibe(const QString& ordner, const QString& name, const QByteArray& inhalt)
@@ -231,6 +226,22 @@ TEST_F(RasterDateiTest, LooksInReadingFolderThenConfiguredFolderThenAsks)
     EXPECT_EQ(r.Kompetenzname, "Im Programm");
 }
 
+TEST_F(RasterDateiTest, GridFilesFromWindowsAndMac)
+{
+    const QString gitter = tempPath("Gitter");
+    DateiverwaltungUa::OrdnKompetenzen = gitter;
+    for (const Fassung& f :
+         fassungen({kSatz, "Raster: 5", "Texte: a, b, c, d, e", "Schule: Lindenhof", "1.0 Größe", "1.1 Äpfel --"})) {
+        SCOPED_TRACE(f.name);
+        schreibe(gitter, "Kompetenzen7.txt", f.bytes);
+        KompetenzRaster r;
+        ASSERT_TRUE(RasterDatei::KompetenzenLesen("Kompetenzen7.txt", r));
+        EXPECT_EQ(r.Kompetenzname, kSatz);
+        EXPECT_EQ(r.KompetenzTitel[1], QStringLiteral("Größe"));
+        EXPECT_EQ(r.kompetenz[1], QStringLiteral("1.1 Äpfel "));
+    }
+}
+
 // The shipped grids read completely and fit the demo database's grid kinds.
 TEST(KompetenzRasterDemo, ShippedGridsAreComplete)
 {
@@ -246,7 +257,7 @@ TEST(KompetenzRasterDemo, ShippedGridsAreComplete)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.datei;
         const QByteArray bytes = f.readAll();
         KompetenzRaster r;
-        lese(QString::fromUtf8(e.datei), dekodiere(bytes), r);
+        lese(QString::fromUtf8(e.datei), TextCodec::decodeImport(bytes), r);
         EXPECT_EQ(r.KompArt, QString::fromUtf8(e.art));
         EXPECT_FALSE(r.Kompetenzname.isEmpty()) << e.datei;
         EXPECT_EQ(r.SkalaAnz, 5) << e.datei;

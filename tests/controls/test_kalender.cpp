@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "controls/Calendar.h"
 #include "controls/Kalender.h"
@@ -138,17 +139,13 @@ TEST_F(FerienDatei, FoundInProgramFolderElseTermineBeside)
 
 TEST_F(FerienDatei, OtherEncodings)
 {
-    const QString text = QStringLiteral("Brückentag Himmelfahrt;Niedersachsen;07.05.2027\nÖsterreich;ß;08.05.2027\n");
-    for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        const QByteArray bytes = TextCodec::encode(text, enc);
-        EXPECT_EQ(Kalender::decodeFerien(bytes), text) << int(enc);
-        writeBytes(ProgramFolder::child("Ferien.txt"), bytes);
+    for (const Fassung& f : fassungen({"Brückentag Himmelfahrt;Niedersachsen;07.05.2027", kSatz + ";ß;08.05.2027"})) {
+        SCOPED_TRACE(f.name);
+        globalsModule::feriendat.clear();
+        writeBytes(ProgramFolder::child("Ferien.txt"), f.bytes);
         Kalender::LeseFerien();
-        EXPECT_EQ(globalsModule::feriendat, QStringList({"07.05.2027", "08.05.2027"})) << int(enc);
+        EXPECT_EQ(globalsModule::feriendat, QStringList({"07.05.2027", "08.05.2027"}));
     }
-    EXPECT_EQ(Kalender::decodeFerien("\xEF\xBB\xBF"
-                                     "a;b;01.01.2027"),
-              "a;b;01.01.2027");
 }
 
 TEST(Monat, DayButtons)

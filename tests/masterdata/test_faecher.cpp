@@ -3,6 +3,7 @@
 #include "masterdata/KlassenDaten.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "shared/Database.h"
 #include "shared/TextCodec.h"
@@ -166,6 +167,23 @@ TEST_F(FaecherTest, ImportReadsWindowsLatin1AndNumbersFromTheLargest)
     EXPECT_EQ(zeile(13), (QStringList{"14", QStringLiteral("Französisch"), "Frz", "2. Fremdsprache"}));
     EXPECT_EQ(zeile(14), (QStringList{"15", "", "", ""}));
     EXPECT_EQ(zeile(15), (QStringList{"16", QStringLiteral("Türkisch"), QStringLiteral("Tür"), ""}));
+}
+
+TEST_F(FaecherTest, ImportTakesFilesFromNotepadAndMac)
+{
+    const QString datei = tempPath(QStringLiteral("Fächer.txt"));
+    for (const Fassung& f : fassungen({"Ökologie; Ök; " + kSatz, QStringLiteral("Türkisch;Tür")})) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(TextCodec::writeBytes(datei, f.bytes).erledigt());
+        dialogs.answer(QStringLiteral("Import")).answer(datei);
+        ASSERT_TRUE(FachDaten::Fachimport().erledigt());
+        const ResultSet rs = faecher();
+        const auto a = rs.row(rs.size() - 2), b = rs.row(rs.size() - 1);
+        EXPECT_EQ(a.text(QStringLiteral("FachName")), QStringLiteral("Ökologie"));
+        EXPECT_EQ(a.text(QStringLiteral("FachKuerzel")), QStringLiteral("Ök"));
+        EXPECT_EQ(a.text(QStringLiteral("FachZusatz")), kSatz);
+        EXPECT_EQ(b.text(QStringLiteral("FachName")), QStringLiteral("Türkisch"));
+    }
 }
 
 TEST_F(FaecherTest, AFailingImportWritesNoLine)

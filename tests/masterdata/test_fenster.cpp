@@ -10,11 +10,13 @@
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Riesenbild.h"
 
 #include "controls/AutoButton.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "shell/MenuBar1.h"
 #include "ui/MenuLeiste.h"
@@ -264,6 +266,15 @@ TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
     bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
     ASSERT_TRUE(w->SchBild()->nimm(&bild));
     EXPECT_EQ(w->SchBild()->bild().size(), QSize(72, 96));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // A file stating 20000 × 20000 points is refused before it takes the memory.
+    const QString riesig = tempPath(QStringLiteral("riesig.png"));
+    ASSERT_TRUE(TextCodec::writeBytes(riesig, pngNurKopf(20000, 20000)).erledigt());
+    daten.setUrls({QUrl::fromLocalFile(riesig)});
+    ASSERT_TRUE(w->SchBild()->nimm(&daten));
+    EXPECT_TRUE(w->SchBild()->bild().isNull());
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß.")));
 }
 
 // ---- Fächer - Kurse - Lehrer

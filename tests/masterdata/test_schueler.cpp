@@ -233,6 +233,12 @@ protected:
         return p;
     }
     QString bilder() const { return ProgramFolder::child(QStringLiteral("Bilder")); }
+    static QImage daumenVon(const QString& datei)
+    {
+        QImage daumen;
+        EXPECT_TRUE(SchuelerBild::ausDatei(datei, daumen).erledigt()) << datei.toStdString();
+        return daumen;
+    }
 };
 
 TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
@@ -251,7 +257,7 @@ TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
     for (const Fall& f : faelle) {
         const QString datei = bildDatei(f.w, f.h, f.format, QLatin1String(f.datei));
         ASSERT_TRUE(SchuelerBild::nimmtDatei(datei)) << f.datei;
-        const QImage daumen = SchuelerBild::ausDatei(datei);
+        const QImage daumen = daumenVon(datei);
         EXPECT_EQ(daumen.size(), QSize(f.tw, f.th)) << f.datei;
         ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
         QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg")));
@@ -269,13 +275,17 @@ TEST_F(BildTest, FilesThatAreNoPictureEmptyTheWell)
     pict.write(QByteArray(512, '\0') + "PICT data");
     pict.close();
     EXPECT_TRUE(SchuelerBild::nimmtDatei(pict.fileName()));
-    EXPECT_TRUE(SchuelerBild::ausDatei(pict.fileName()).isNull());
+    QImage daumen(5, 5, QImage::Format_RGB32);
+    const Ergebnis r = SchuelerBild::ausDatei(pict.fileName(), daumen);
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Das Bild „alt.pict“ kann nicht gelesen werden")))
+        << r.grund().toStdString();
+    EXPECT_TRUE(daumen.isNull());
     EXPECT_FALSE(SchuelerBild::nimmtDatei(tempPath(QStringLiteral("brief.txt"))));
 }
 
 TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
 {
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(400, 300, "png", QStringLiteral("a.png")));
     EXPECT_TRUE(SchuelerBild::speichere(QImage(), QStringLiteral("Albers"), QStringLiteral("Jonas")).nichtsGefunden());
     EXPECT_FALSE(QFileInfo::exists(bilder()));
 
@@ -290,7 +300,7 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 {
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L/x")), QString());
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(40, 30, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(40, 30, "png", QStringLiteral("a.png")));
     QStringList gespeichert;
     for (const NamensFall& f : namensFaelle()) {
         const Ergebnis r = SchuelerBild::speichere(daumen, f.name, f.vorname);
@@ -318,7 +328,7 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 
 TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
 {
-    const QImage daumen = SchuelerBild::ausDatei(bildDatei(400, 300, "png", QStringLiteral("a.png")));
+    const QImage daumen = daumenVon(bildDatei(400, 300, "png", QStringLiteral("a.png")));
     ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
     const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg"));
     const QString vorher = pruefsumme(datei);

@@ -3,6 +3,7 @@
 #include "notes/AnmerkungDatei.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
@@ -122,6 +123,19 @@ TEST_F(AnmDateiTest, ReadsTheFirstOfThreePlacesLineByLine)
     DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("weg"));
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(1, QString()), QString());
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Anmerkungsordner existiert nicht")});
+}
+
+TEST_F(AnmDateiTest, NotesFilesFromWindowsAndMacWithTheUtf8Row)
+{
+    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        schreib(imOrdner("AlbersJonas.txt"), f.bytes);
+        EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(1, QStringLiteral("UTF-8")), "\n" + kSatz + "\nÜbung");
+        schreib(tempPath("Anhang.txt"), f.bytes);
+        QString text;
+        ASSERT_TRUE(Anmerkungen::anhangLesen(tempPath("Anhang.txt"), QStringLiteral("UTF-8"), text));
+        EXPECT_EQ(TextCodec::splitLines(text), (QStringList{kSatz, "Übung", ""}));
+    }
 }
 
 TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)

@@ -4,10 +4,12 @@
 #include "notes/Blowfish.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -94,6 +96,23 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
     // Every run appends again.
     AnmImport().importiere(wurzel);
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc\n\n* Deutsch (KES) :\nc"));
+}
+
+TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
+{
+    const QString kopf = QStringLiteral("\n\n* Deutsch (KES) :\n");
+    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        schreib(deu("AnmDeu AlbersJonas.txt"), f.bytes);
+        schreib(deu("AnmDeu BeckerLea.bin"), verschluesselt(f.bytes));
+        QFile::remove(QDir(anm).filePath("AlbersJonas.txt"));
+        QFile::remove(QDir(anm).filePath("BeckerLea.txt"));
+        EXPECT_EQ(AnmImport().importiere(wurzel).eintraege, 2);
+        // Plain notes keep their line ends, enciphered ones are made uniform.
+        EXPECT_EQ(TextCodec::normalizeLineEnds(QString::fromUtf8(klassenDatei("AlbersJonas.txt"))),
+                  kopf + kSatz + "\nÜbung\n");
+        EXPECT_EQ(QString::fromUtf8(klassenDatei("BeckerLea.txt")), kopf + kSatz + "\nÜbung");
+    }
 }
 
 TEST_F(AnmImportTest, FindsCourseFoldersDeepAndInAnyCaseButNotTheRootOrALink)

@@ -2,6 +2,7 @@
 // categories, and the places of the category buttons.
 #include "remarks/Bausteine.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "shared/TextCodec.h"
 
@@ -61,15 +62,19 @@ TEST(BausteineLesen, MarkersAndEdges)
     }
 }
 
-TEST(BausteineLesen, EncodingFollowsTheCode)
+TEST(BausteineLesen, EncodingFollowsTheCodeElseTheBytes)
 {
     const QByteArray latin1("B1: \xc4rger \xfc"
                             "ber Gr\xf6\xdf"
                             "e.");
     EXPECT_EQ(Bausteine::bloecke(latin1, QStringLiteral("Windows")), L({" Ärger über Größe."}));
     EXPECT_EQ(Bausteine::bloecke(latin1, QStringLiteral("win")), L({" Ärger über Größe."}));
-    EXPECT_EQ(Bausteine::bloecke(QStringLiteral("B1: Ärger").toUtf8(), QString()), L({" Ärger"}));
-    EXPECT_NE(Bausteine::bloecke(latin1, QStringLiteral("UTF-8")), L({" Ärger über Größe."}));
+    const QStringList erwartet{" " + kSatz, QStringLiteral(" Übung")};
+    for (const Fassung& f : fassungen({"B1: " + kSatz, QStringLiteral("B2: Übung")})) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(Bausteine::bloecke(f.bytes, QString()), erwartet);
+        EXPECT_EQ(Bausteine::bloecke(f.bytes, QStringLiteral("UTF-8")), erwartet);
+    }
 }
 
 TEST(BausteineKategorien, NameRuleAndOrder)

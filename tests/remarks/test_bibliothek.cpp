@@ -2,6 +2,7 @@
 #include "remarks/Bausteinliste.h"
 #include "remarks/BibliothekFormat.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
@@ -197,16 +198,16 @@ TEST_F(BibliothekDatei, MissingFileKeepsTheSlotsStoreAndReloadKeepOrder)
     EXPECT_FALSE(BemBibliothek::speichern(QString(), QStringLiteral("Neigung.txt"), l));
 }
 
-TEST_F(BibliothekDatei, HandSavedWindowsLatin1KeepsItsUmlauts)
+TEST_F(BibliothekDatei, HandSavedFilesKeepTheirUmlauts)
 {
-    QFile f(pfad());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(TextCodec::encode(QStringLiteral("(1:Größe)Schüler\n"), TextEncoding::WindowsLatin1));
-    f.close();
-    Bausteinliste l;
-    ASSERT_TRUE(BemBibliothek::lesen(ordner, QStringLiteral("Neigung.txt"), l));
-    EXPECT_EQ(l.zeilen[0].label, QStringLiteral("1:Größe"));
-    EXPECT_EQ(l.zeilen[0].text, QStringLiteral("Schüler"));
+    for (const Fassung& f : fassungen({"(1:Größe)" + kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(TextCodec::writeBytes(pfad(), f.bytes).erledigt());
+        Bausteinliste l;
+        ASSERT_TRUE(BemBibliothek::lesen(ordner, QStringLiteral("Neigung.txt"), l));
+        EXPECT_EQ(l.zeilen[0].label, QStringLiteral("1:Größe"));
+        EXPECT_EQ(l.zeilen[0].text, kSatz + QStringLiteral("\nÜbung"));
+    }
 }
 
 TEST(Bausteinliste, HelpTextsNameTheirFile)

@@ -4,6 +4,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 
 #include "shared/TextCodec.h"
@@ -169,6 +170,30 @@ TEST_F(EinfuegenTest, CourseFilesByTheStoredNameAndAPathIsSkippedAndNamed)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
+TEST_F(EinfuegenTest, CourseFilesFromWindowsAndMacAndWithoutNul)
+{
+    const QString ordner = tempPath(QStringLiteral("Projektkurse"));
+    QDir().mkpath(ordner);
+    auto einfuegen = [&](const QByteArray& bytes) {
+        EXPECT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM ZBemerkung WHERE SchNummer = ?"), {kLange}));
+        schreibeRoh(ordner, "Prowo LangeMia.txt", bytes);
+        EXPECT_EQ(
+            BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Projekt, {kLange}, QStringLiteral("071")).geschrieben,
+            1);
+        return zeile(kLange).s1;
+    };
+    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(einfuegen(f.bytes), kSatz + QStringLiteral("\nÜbung\n"));
+    }
+    // A NUL is not stored: SQL's length() and the text fields would end there.
+    EXPECT_EQ(einfuegen(QByteArray("Sch\0\xC3\xBCler\0", 10)), QStringLiteral("Schüler"));
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, length(BemNeig) AS n FROM ZBemerkung WHERE SchNummer = ?"), {kLange});
+    ASSERT_TRUE(rs && !rs->isEmpty());
+    EXPECT_EQ(rs->first().integer(QStringLiteral("n")), 7);
+}
+
 TEST_F(EinfuegenTest, TextFileIntoTheChosenSection)
 {
     altdatei();
@@ -221,6 +246,12 @@ TEST_F(EinfuegenTest, TextFileEncodings)
                     "e \x84gut\x93\r"),
          "Grüße „gut“\n"},
         {"MacRoman", QByteArray("\x8a\x9a\x9f\xa7 \x80\x85\x86"), "äöüß ÄÖÜ"},
+        // A byte-order mark says UTF-8 whatever was chosen; NUL bytes go.
+        {"WindowsLatin1",
+         QByteArray("\xef\xbb\xbfGr\xc3\xbc\xc3\x9f"
+                    "e"),
+         "Grüße"},
+        {"UTF-8", QByteArray("a\0b", 3), "ab"},
     };
     const QString pfad = tempPath(QStringLiteral("text.txt"));
     for (const auto& f : faelle) {

@@ -1,6 +1,9 @@
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
+#include "support/Riesenbild.h"
 
 #include "shared/FileHelpers.h"
+#include "shared/TextCodec.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -125,6 +128,22 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
     EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
 }
 
+TEST_F(FileHelpersTest, LineOneInEveryEncodingAndPastTheReadLimit)
+{
+    for (const Fassung& f : fassungen({kSatz + ";7a", "3;4"})) {
+        SCOPED_TRACE(f.name);
+        QString z;
+        ASSERT_TRUE(ersteZeile(f.bytes, z));
+        EXPECT_EQ(z, kSatz + ";7a");
+    }
+    // Only the first 64 KiB are read: a "ü" cut in two there leaves the file UTF-8.
+    const QByteArray lang = QStringLiteral("Müller;7a\n").toUtf8() + QStringLiteral("ü").toUtf8().repeated(40000);
+    ASSERT_TRUE(TextCodec::writeBytes(tempPath("Vers Lang.txt"), lang).erledigt());
+    QString z;
+    ASSERT_TRUE(leseErsteZeile(PruefeFile(tmp.path(), "Vers Lang.txt"), z).erledigt());
+    EXPECT_EQ(z, "Müller;7a");
+}
+
 // A Mac writes "ö" as "o" + U+0308 (NFD); the same pupil file must be found in
 // every spelling a course teacher's program may have written, whichever form
 // the wanted name itself comes in.
@@ -235,6 +254,24 @@ TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
     RecurseFolder(root, name, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(name, root + "/b/Ziel");
+}
+
+TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
+{
+    QImage bild(3, 2, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    ASSERT_TRUE(bild.save(tempPath("klein.png")));
+    ASSERT_TRUE(TextCodec::writeBytes(tempPath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
+    QImage gelesen;
+    ASSERT_TRUE(leseBild(tempPath("klein.png"), gelesen).erledigt());
+    EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
+
+    const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
+    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu 64 "
+                         "Millionen Bildpunkten gelesen werden.");
+    EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
+    EXPECT_TRUE(leseBild(pngNurKopf(8000, 8001), "knapp.png", gelesen).grund().contains("8000 × 8001"));
+    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
 }
 
 TEST(Thumbnail, LongerSideBecomes96)

@@ -1,5 +1,6 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 
 #include "shared/RemarkReader.h"
@@ -231,6 +232,14 @@ TEST_F(RemarkFiles, ReadsEachEncodingWithAnyLineEnd)
             EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}))
                 << e.code.toStdString() << " " << eol.size();
         }
+    // "UTF-8" (and no choice): the encoding the bytes show.
+    for (const Fassung& f : fassungen(text.chopped(1).split('\n'))) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(TextCodec::writeBytes(path, f.bytes).erledigt());
+        Sections got;
+        EXPECT_TRUE(ZerlegeBemerkung(path, got.s1, got.s2, got.s3, ""));
+        EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}));
+    }
 }
 
 TEST_F(RemarkFiles, UnreadableFileIsReportedAndChangesNothing)

@@ -4,6 +4,7 @@
 #include "richtext/Pagination.h"
 #include "richtext/TextObjects.h"
 #include "support/Fixtures.h"
+#include "support/Kodierungen.h"
 #include "texteditor/Dokumentstile.h"
 #include "texteditor/HTMLIterator.h"
 #include "texteditor/TextDateien.h"
@@ -92,9 +93,17 @@ TEST(TextDateien, TextFilesAreDecodedByTheChosenRowAndSplitAtEveryLineEnd)
     QPageLayout page = richtext::defaultPageLayout();
     lies(latin1, QStringLiteral("b.txt"), QStringLiteral("UTF-8"), &wrong, page, nullptr);
     EXPECT_NE(wrong.toPlainText(), text);
-    // A file of another extension is plain text in UTF-8, or Windows Latin 1 when it is none.
-    lies(latin1, QStringLiteral("liesmich"), QStringLiteral("UTF-8"), &wrong, page, nullptr);
+    // A byte-order mark says UTF-8 whatever the row.
+    lies("\xEF\xBB\xBF" + text.toUtf8(), QStringLiteral("b.txt"), QStringLiteral("WindowsLatin1"), &wrong, page,
+         nullptr);
     EXPECT_EQ(wrong.toPlainText(), text);
+    // A file of another extension is plain text in the encoding its bytes show.
+    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        QTextDocument doc;
+        ASSERT_TRUE(lies(f.bytes, QStringLiteral("liesmich"), QStringLiteral("UTF-8"), &doc, page, nullptr));
+        EXPECT_EQ(paragraphs(doc), kSatz + QStringLiteral("|Übung|"));
+    }
 }
 
 TEST(TextDateien, UnreadableRtfAndXmlFail)
