@@ -1,14 +1,20 @@
 #pragma once
 // Small class databases for the shell's tests, written with SQLite directly.
 #include "shared/ClassDatabase.h"
+#include "shared/Clock.h"
 #include "shared/Database.h"
 #include "shared/ProgramFolder.h"
+#include "shell/App.h"
+#include "shell/Passwort.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <sqlite3.h>
 
 struct KlassenFixture {
@@ -139,3 +145,38 @@ inline QString klassenDb(const QString& dir, const KlassenDbOptions& options)
     QDir().mkpath(dir);
     return makeClassDb(dir, options);
 }
+
+// Class 7a with the password "Geheim1", its settings file, and the login as a
+// teacher does it: the program started, class and password typed, the button.
+class AnmeldeTest : public KalvTest {
+protected:
+    QString db;
+    int beendet = 0;
+
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
+        KlassenDbOptions o;
+        o.passwort = QStringLiteral("Geheim1");
+        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+        ASSERT_FALSE(db.isEmpty());
+        schreibePref(QStringLiteral("7a"), db);
+    }
+    // Up to the login window.
+    void starte(App& app)
+    {
+        app.setExitHandler([this] { ++beendet; });
+        app.Event_Open();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Passwort::isOpen());
+    }
+    void gibEin(const QString& passwort = QStringLiteral("Geheim1"))
+    {
+        Passwort* w = Passwort::get();
+        w->Klass->setText(QStringLiteral("7a"));
+        w->EditField1->setText(passwort);
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};

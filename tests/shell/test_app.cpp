@@ -26,38 +26,9 @@
 #include <QTest>
 #include <QTranslator>
 
-class AppTest : public KalvTest {
+class AppTest : public AnmeldeTest {
 protected:
-    QString db;
-    int beendet = 0;
-
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
-        KlassenDbOptions o;
-        o.passwort = QStringLiteral("Geheim1");
-        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
-        ASSERT_FALSE(db.isEmpty());
-        schreibePref(QStringLiteral("7a"), db);
-    }
-
-    void starte(App& app)
-    {
-        app.setExitHandler([this] { ++beendet; });
-        app.Event_Open();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(Passwort::isOpen());
-    }
-
-    void anmelden(const QString& passwort)
-    {
-        Passwort* w = Passwort::get();
-        w->Klass->setText(QStringLiteral("7a"));
-        w->EditField1->setText(passwort);
-        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void anmelden(const QString& passwort) { gibEin(passwort); }
 
     QStringList kopien() const
     {

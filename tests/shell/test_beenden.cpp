@@ -281,38 +281,23 @@ void PrintTo(const Fall& f, std::ostream* os)
 }
 } // namespace
 
-class BeendenTest : public KalvTest {
+class BeendenTest : public AnmeldeTest {
 protected:
-    QString db;
-    int beendet = 0;
-
     void SetUp() override
     {
-        KalvTest::SetUp();
-        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
-        KlassenDbOptions o;
-        o.passwort = QStringLiteral("Geheim1");
-        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
-        ASSERT_FALSE(db.isEmpty());
-        schreibePref(QStringLiteral("7a"), db);
+        AnmeldeTest::SetUp();
         ASSERT_TRUE(demoRasterEinrichten());
     }
     void TearDown() override
     {
         alleFensterWeg();
-        KalvTest::TearDown();
+        AnmeldeTest::TearDown();
     }
     void anmelden(App& app)
     {
-        app.setExitHandler([this] { ++beendet; });
-        app.Event_Open();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(Passwort::isOpen());
-        Passwort* w = Passwort::get();
-        w->Klass->setText(QStringLiteral("7a"));
-        w->EditField1->setText(QStringLiteral("Geheim1"));
-        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        starte(app);
+        ASSERT_FALSE(HasFatalFailure());
+        gibEin();
         ASSERT_TRUE(Startfenster::isOpen());
     }
     void beenden()

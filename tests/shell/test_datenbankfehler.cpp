@@ -199,28 +199,15 @@ private:
 };
 } // namespace
 
-class DatenbankFehler : public KalvTest, public ::testing::WithParamInterface<Fall> {
+class DatenbankFehler : public AnmeldeTest, public ::testing::WithParamInterface<Fall> {
 protected:
-    QString db;
-    int beendet = 0;
-
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
-        KlassenDbOptions o;
-        o.passwort = QStringLiteral("Geheim1");
-        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
-        ASSERT_FALSE(db.isEmpty());
-        schreibePref(QStringLiteral("7a"), db);
-    }
     void TearDown() override
     {
         Database::setBusyTimeout(3000);
         // The superuser ignores the mode bits, other users need them back to clean up.
         QFile::setPermissions(QFileInfo(db).absolutePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        KalvTest::TearDown();
+        AnmeldeTest::TearDown();
     }
 };
 
@@ -240,15 +227,9 @@ TEST_P(DatenbankFehler, LoginAndStart)
         dialogs.answer(QString()); // the chooser is cancelled
 
     App app;
-    app.setExitHandler([this] { ++beendet; });
-    app.Event_Open();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(Passwort::isOpen());
-    Passwort* w = Passwort::get();
-    w->Klass->setText(QStringLiteral("7a"));
-    w->EditField1->setText(QStringLiteral("Geheim1"));
-    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    starte(app);
+    ASSERT_FALSE(HasFatalFailure());
+    gibEin();
 
     // The settings of this test hold no page format; that reminder is not ours.
     QStringList gezeigt = dialogs.texts();
