@@ -1,5 +1,7 @@
 #include "controls/Calendar.h"
 
+#include "controls/Bildschirm.h"
+
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -167,6 +169,8 @@ void Calendar::begin(const QDateTime& d)
     altMon = d.date().month() - 1;
     whichDate = QDateTime(QDate(d.date().year(), d.date().month(), 1), d.time());
     update();
+    // Over the window it was opened from, inside the screen.
+    Bildschirm::ueberFenster(this, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 std::optional<QDateTime> Calendar::result() const
