@@ -67,10 +67,11 @@ void setVerfuegbar(const QRect& bereich)
 
 QMargins rahmen(const QWidget* fenster)
 {
-    if (fenster->isVisible())
-        return gezeichneterRahmen(fenster);
+    // A platform that draws no frames (offscreen) gets the estimate throughout.
+    if (const QMargins m = gezeichneterRahmen(fenster); !m.isNull())
+        return m;
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != fenster && w->isVisible() && w->isWindow() && !w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        if (w != fenster && w->isVisible() && w->isWindow()) {
             const QMargins m = gezeichneterRahmen(w);
             if (!m.isNull())
                 return m;
