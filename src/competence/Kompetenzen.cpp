@@ -9,7 +9,6 @@
 #include "controls/Bildschirm.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
-#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "printing/Druck.h"
 #include "shared/Bilder.h"
@@ -31,15 +30,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -330,12 +325,7 @@ void Kompetenzen::SchuelerList_Change()
 {
     if (m_auswahlLaeuft)
         return;
-    int erste = -1;
-    for (QTreeWidgetItem* it : m_schuelerList->selectedItems()) {
-        const int i = m_schuelerList->indexOfTopLevelItem(it);
-        if (i >= 0 && (erste < 0 || i < erste))
-            erste = i;
-    }
+    const int erste = KompetenzFenster::ersteAuswahl(m_schuelerList);
     const int nummer = erste >= 0 ? m_schuelerList->topLevelItem(erste)->text(0).toInt() : 0;
     if (ungesichert()) {
         // The shown pupil stays (a row added to or taken from the selection):
@@ -344,11 +334,7 @@ void Kompetenzen::SchuelerList_Change()
             return;
         if (!eingabenAbschliessen(false)) {
             // The input could not be saved: the shown pupil stays chosen.
-            const QSignalBlocker block(m_schuelerList);
-            m_schuelerList->clearSelection();
-            for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
-                if (m_schuelerList->topLevelItem(i)->text(0).toInt() == m_schNummer)
-                    m_schuelerList->topLevelItem(i)->setSelected(true);
+            KompetenzFenster::nurAuswaehlen(m_schuelerList, m_schNummer);
             return;
         }
     }

@@ -9,7 +9,6 @@
 #include "controls/Bildschirm.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
-#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 #include "shared/DruckState.h"
@@ -24,15 +23,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -269,20 +264,11 @@ void Kompetenzen1::SchuelerList_Change()
 {
     if (m_auswahlLaeuft)
         return;
-    int erste = -1;
-    for (QTreeWidgetItem* it : m_SchuelerList->selectedItems()) {
-        const int i = m_SchuelerList->indexOfTopLevelItem(it);
-        if (i >= 0 && (erste < 0 || i < erste))
-            erste = i;
-    }
+    const int erste = KompetenzFenster::ersteAuswahl(m_SchuelerList);
     const int nummer = erste >= 0 ? m_SchuelerList->topLevelItem(erste)->text(0).toInt() : 0;
     if (!m_z.schuelerWaehlen(nummer, fachAnzeige())) {
         // The marks could not be saved: the shown pupil stays chosen.
-        const QSignalBlocker block(m_SchuelerList);
-        m_SchuelerList->clearSelection();
-        for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
-            if (m_SchuelerList->topLevelItem(i)->text(0).toInt() == m_z.SchNumber)
-                m_SchuelerList->topLevelItem(i)->setSelected(true);
+        KompetenzFenster::nurAuswaehlen(m_SchuelerList, m_z.SchNumber);
         return;
     }
     zeigeSchueler();

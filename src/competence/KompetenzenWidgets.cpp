@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -302,5 +304,25 @@ QComboBox* rasterWahl(QWidget* inhalt, ui::Placement& p, const QRect& rahmen, co
 void alsDatumsfeld(QLineEdit* feld)
 {
     feld->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), feld));
+}
+
+int ersteAuswahl(const QTreeWidget* liste)
+{
+    int erste = -1;
+    for (QTreeWidgetItem* it : liste->selectedItems()) {
+        const int i = liste->indexOfTopLevelItem(it);
+        if (i >= 0 && (erste < 0 || i < erste))
+            erste = i;
+    }
+    return erste;
+}
+
+void nurAuswaehlen(QTreeWidget* liste, int schNummer)
+{
+    const QSignalBlocker block(liste);
+    liste->clearSelection();
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        if (liste->topLevelItem(i)->text(0).toInt() == schNummer)
+            liste->topLevelItem(i)->setSelected(true);
 }
 } // namespace KompetenzFenster

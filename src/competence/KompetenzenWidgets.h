@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTreeWidget;
 class SelectCellLB;
 class imSplitter;
 namespace ui {
@@ -105,4 +106,9 @@ QComboBox* rasterWahl(QWidget* inhalt, ui::Placement& p, const QRect& rahmen, co
 // The certificate date field takes day, month and year as the short date
 // form writes them, with dots or slashes.
 void alsDatumsfeld(QLineEdit* feld);
+// The topmost selected row of the pupil list; -1 when none is.
+int ersteAuswahl(const QTreeWidget* liste);
+// Selects the pupil's row alone, without a selection signal: the pupil shown
+// stays chosen when his input could not be saved.
+void nurAuswaehlen(QTreeWidget* liste, int schNummer);
 } // namespace KompetenzFenster

@@ -169,8 +169,11 @@ void Calendar::begin(const QDateTime& d)
     altMon = d.date().month() - 1;
     whichDate = QDateTime(QDate(d.date().year(), d.date().month(), 1), d.time());
     update();
-    // Over the window it was opened from, inside the screen.
-    Bildschirm::ueberFenster(this, parentWidget() ? parentWidget()->window() : nullptr);
+    // Over the window it is opened from, inside the screen.
+    QWidget* unter = QApplication::activeWindow();
+    if (!unter || unter == this)
+        unter = parentWidget() ? parentWidget()->window() : nullptr;
+    Bildschirm::ueberFenster(this, unter);
 }
 
 std::optional<QDateTime> Calendar::result() const
