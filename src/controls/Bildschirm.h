@@ -19,8 +19,8 @@ QRect verfuegbar();
 void setVerfuegbar(const QRect& bereich);
 
 // The window's frame around its inside (title bar, borders): as the window
-// manager drew it; before the window is first shown as another shown window
-// has it, or as the style's title bar needs.
+// manager reports it; until it does, as another shown window has it, or as
+// the style's title bar needs.
 QMargins rahmen(const QWidget* fenster);
 
 // Where a frame at `rahmenGeometrie` stands moved the least so that it lies in
