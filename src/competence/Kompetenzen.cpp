@@ -6,9 +6,9 @@
 #include "competence/KompetenzenWidgets.h"
 #include "competence/RasterDatei.h"
 #include "controls/AutoButton.h"
+#include "controls/Bildschirm.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
-#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "printing/Druck.h"
 #include "shared/Bilder.h"
@@ -30,16 +30,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
-#include <QScreen>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -108,7 +103,7 @@ void Kompetenzen::closeEvent(QCloseEvent* e)
 void Kompetenzen::Layout()
 {
     // The shared menu bar above the controls; the layout's size is the area below it.
-    m_inhalt = ui::content(this, QSize(64, 64), false);
+    m_inhalt = ui::content(this, QSize(kBreite, kHoehe), false);
     const QMenuBar* leiste = ui::installMenuBar(this);
     resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
     setMaximumSize(32000, 32000);
@@ -126,11 +121,7 @@ void Kompetenzen::CreateControls()
 void Kompetenzen::_CreateControls0()
 {
     ui::Placement& p = *m_place;
-    const QRect kopf(348, 6, 189, 18), name(544, 6, 418, 18);
-    p.place(label(m_inhalt, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"), kopf, 12, true,
-                  kRot),
-            kopf);
-    m_schName = p.place(label(m_inhalt, QStringLiteral("SchName"), QString(), name, 13, true, kRot), name);
+    m_schName = KompetenzFenster::kopfzeile(m_inhalt, p);
 
     m_mittelwert1 = p.place(ui::button(m_inhalt, QStringLiteral("Mittelwert1"), QString(), 10), 101, 33, 60, 14);
     m_mittelwert1->setFocusPolicy(Qt::NoFocus);
@@ -159,24 +150,12 @@ void Kompetenzen::_CreateControls0()
         }
     }
 
-    const QRect listen[5] = {{}, {20, 55, 283, 585}, {317, 55, 283, 585}, {613, 55, 283, 585}, {910, 54, 283, 585}};
-    for (int b = 1; b <= 4; ++b) {
-        auto* l = p.place(new BereichListe(b, &m_raster, &m_stand, m_inhalt), listen[b]);
-        connect(l, &BereichListe::CellClick, this, [this, b](int z, int s) { Libo_CellClick(b, z, s); });
-        m_libo[b] = l;
-    }
-
-    const QRect bars[5] = {{}, {304, 55, 10, 590}, {898, 56, 10, 588}, {602, 57, 10, 587}, {1193, 56, 10, 590}};
-    for (int n = 1; n <= 4; ++n) {
-        auto* s = p.place(new imSplitter(m_inhalt), bars[n]);
-        s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
-        s->setDockBeforeSize(40);
-        s->setDockAfterSize(40);
-        s->setMinBeforeArea(20);
-        s->setMinAfterArea(20);
-        s->setDoubleClickAction(1);
-        connect(s, &imSplitter::Open, this, [this, n] { splitterOpen(n); });
-        m_splitter[n] = s;
+    const auto listen = KompetenzFenster::bereichsListen(m_inhalt, p, 55, &m_raster, &m_stand,
+                                                         [this](int b, int z, int s) { Libo_CellClick(b, z, s); });
+    const auto leisten = KompetenzFenster::splitterLeisten(m_inhalt, p, 55, [this](int n) { splitterOpen(n); });
+    for (int i = 1; i <= 4; ++i) {
+        m_libo[i] = listen[i];
+        m_splitter[i] = leisten[i];
     }
     m_rectangle1 =
         p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3, 576);
@@ -198,24 +177,7 @@ void Kompetenzen::_CreateControls1()
                            648, 147, 20, L | B);
     connect(m_auswaehlen, &QPushButton::clicked, this, &Kompetenzen::Auswaehlen_Action);
 
-    // Letter cells: 2 rows of 13, one cell picked at a time.
-    m_alpha = new SelectCellLB(m_inhalt);
-    m_alpha->setObjectName(QStringLiteral("Alpha"));
-    m_alpha->setColumnCount(13);
-    m_alpha->horizontalHeader()->hide();
-    m_alpha->verticalHeader()->hide();
-    m_alpha->horizontalHeader()->setMinimumSectionSize(4);
-    m_alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_alpha->setFont(ui::pixelFont(11, true));
-    // Two rows as high as the letters need (the list follows its font), so
-    // the second row is not cut: the few pixels more than the layout's 30 are
-    // taken above it, between the button and the list; its bottom stays.
-    const int rahmen = m_alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_alpha);
-    const int hoehe = std::max(30, 2 * zeilenHoehe(m_alpha->font()) + 2 * rahmen);
-    p.place(m_alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, L | B);
+    m_alpha = KompetenzFenster::buchstabenLeiste(m_inhalt, p);
     connect(m_alpha, &SelectCellLB::Open, this, &Kompetenzen::Alpha_Open);
     connect(m_alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
@@ -228,11 +190,7 @@ void Kompetenzen::_CreateControls1()
     unten(label(m_inhalt, QStringLiteral("StaticText11"), QStringLiteral("Kompe-\ntenz-\nraster"), raster, 11, true,
                 kRot, Qt::AlignHCenter | Qt::AlignTop),
           raster);
-    m_rectangle2 =
-        p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle2"), QColor(0xDC, 0x3A, 0x3E)), 283, 719, 235, 34, L | B);
-    m_popupMenu1 = new QComboBox(m_rectangle2);
-    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popupMenu1->setGeometry(7, 7, 221, 20);
+    m_popupMenu1 = KompetenzFenster::rasterWahl(m_inhalt, p, {283, 719, 235, 34}, {7, 7, 221, 20});
     connect(m_popupMenu1, &QComboBox::currentIndexChanged, this, &Kompetenzen::PopupMenu1_Change);
 
     const QRect ueber(394, 647, 36, 22);
@@ -255,9 +213,7 @@ void Kompetenzen::_CreateControls1()
                          673, 101, 20, L | B);
     connect(m_zeugnis1, &QCheckBox::toggled, this, &Kompetenzen::zeugnis1_Action);
     m_ausgabe = p.place(ui::lineEdit(m_inhalt, QStringLiteral("Ausgabe"), 11), 606, 696, 94, 22, L | B);
-    // Day, month and year as the short date form writes them.
-    m_ausgabe->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), m_ausgabe));
+    KompetenzFenster::alsDatumsfeld(m_ausgabe);
     m_ausgabe->installEventFilter(this);
     const QRect zeugnis(607, 719, 93, 14);
     m_st[68] = unten(label(m_inhalt, QStringLiteral("st68"), QStringLiteral("Zeugnisausgabe"), zeugnis, 11, false,
@@ -337,11 +293,7 @@ void Kompetenzen::Event_Open()
 {
     m_st[68]->hide();
     m_ausgabe->hide();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-        const QRect frei = screens.first()->availableGeometry();
-        move(int(frei.width() / 2.0 - width() / 2.0), int(frei.height() / 2.0 - height() / 2.0 + 30));
-    }
+    Bildschirm::unterDerMitte(this);
 }
 
 // ---- Pupils
@@ -373,12 +325,7 @@ void Kompetenzen::SchuelerList_Change()
 {
     if (m_auswahlLaeuft)
         return;
-    int erste = -1;
-    for (QTreeWidgetItem* it : m_schuelerList->selectedItems()) {
-        const int i = m_schuelerList->indexOfTopLevelItem(it);
-        if (i >= 0 && (erste < 0 || i < erste))
-            erste = i;
-    }
+    const int erste = KompetenzFenster::ersteAuswahl(m_schuelerList);
     const int nummer = erste >= 0 ? m_schuelerList->topLevelItem(erste)->text(0).toInt() : 0;
     if (ungesichert()) {
         // The shown pupil stays (a row added to or taken from the selection):
@@ -387,11 +334,7 @@ void Kompetenzen::SchuelerList_Change()
             return;
         if (!eingabenAbschliessen(false)) {
             // The input could not be saved: the shown pupil stays chosen.
-            const QSignalBlocker block(m_schuelerList);
-            m_schuelerList->clearSelection();
-            for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
-                if (m_schuelerList->topLevelItem(i)->text(0).toInt() == m_schNummer)
-                    m_schuelerList->topLevelItem(i)->setSelected(true);
+            KompetenzFenster::nurAuswaehlen(m_schuelerList, m_schNummer);
             return;
         }
     }

@@ -211,7 +211,6 @@ private:
     QCheckBox* m_fett = nullptr;
     QCheckBox* m_kurz = nullptr;
     QFrame* m_rectangle1 = nullptr;
-    QFrame* m_rectangle2 = nullptr;
 
     ui::Placement* m_place = nullptr;
 

@@ -6,9 +6,9 @@
 #include "competence/KompetenzenWidgets.h"
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "controls/Bildschirm.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
-#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 #include "shared/DruckState.h"
@@ -23,16 +23,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -67,7 +62,7 @@ void Kompetenzen1::opened()
 void Kompetenzen1::CreateControls()
 {
     // The shared menu bar above the controls; the layout's size is the area below it.
-    m_inhalt = ui::content(this, QSize(64, 64), false);
+    m_inhalt = ui::content(this, QSize(kBreite, kHoehe), false);
     const QMenuBar* leiste = ui::installMenuBar(this);
     resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
     setMaximumSize(32000, 32000);
@@ -96,54 +91,22 @@ void Kompetenzen1::_CreateControls0()
         ui::label(c, QStringLiteral("Kom3"), QString(), {.pixels = 11, .colour = QColor(145, 4, 1), .underline = true}),
         788, 51, 184, 20);
 
-    const QRect listen[5] = {{}, {20, 46, 283, 585}, {317, 46, 283, 585}, {613, 46, 283, 585}, {910, 45, 283, 585}};
-    for (int b = 1; b <= 4; ++b) {
-        auto* l = p.place(new KompetenzListe(b, &m_z.raster, &m_z.stand, c), listen[b]);
-        connect(l, &KompetenzListe::CellClick, this, [this, b](int z, int s) { Libo_CellClick(b, z, s); });
-        m_Libo[b] = l;
-    }
+    const auto listen = KompetenzFenster::bereichsListen(c, p, 46, &m_z.raster, &m_z.stand,
+                                                         [this](int b, int z, int s) { Libo_CellClick(b, z, s); });
+    for (int b = 1; b <= 4; ++b)
+        m_Libo[b] = listen[b];
 
-    p.place(ui::label(c, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"),
-                      {.pixels = 12, .bold = true, .colour = kRot}),
-            348, 6, 189, 18);
-    m_SchName =
-        p.place(ui::label(c, QStringLiteral("SchName"), QString(), {.pixels = 13, .bold = true, .colour = kRot}), 544,
-                6, 418, 18);
+    m_SchName = KompetenzFenster::kopfzeile(c, p);
     m_Rectangle1 = p.place(ui::filled(c, QStringLiteral("Rectangle1"), QColor(232, 232, 232)), 1205, 43, 3, 576);
 
-    m_Alpha = new SelectCellLB(c);
-    m_Alpha->setObjectName(QStringLiteral("Alpha"));
-    m_Alpha->setColumnCount(13);
-    m_Alpha->horizontalHeader()->hide();
-    m_Alpha->verticalHeader()->hide();
-    m_Alpha->horizontalHeader()->setMinimumSectionSize(4);
-    m_Alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_Alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_Alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_Alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_Alpha->setFont(ui::pixelFont(11, true));
-    // Two rows as high as the letters need; the few pixels more than the
-    // layout's 30 are taken above the strip, its bottom stays.
-    const int rahmen = m_Alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_Alpha);
-    const int hoehe = std::max(30, 2 * zeilenHoehe(m_Alpha->font()) + 2 * rahmen);
-    p.place(m_Alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, L | B);
+    m_Alpha = KompetenzFenster::buchstabenLeiste(c, p);
     connect(m_Alpha, &SelectCellLB::Open, this, &Kompetenzen1::Alpha_Open);
     connect(m_Alpha, &SelectCellLB::CellClick, this,
             [this](int row, int column, int, int) { Alpha_CellClick(row, column); });
 
-    // The bars from left to right: 1, 3, 2, 4.
-    const QRect bars[5] = {{}, {304, 46, 10, 590}, {898, 47, 10, 588}, {602, 48, 10, 587}, {1193, 47, 10, 590}};
-    for (int n = 1; n <= 4; ++n) {
-        auto* s = p.place(new imSplitter(c), bars[n]);
-        s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
-        s->setDockBeforeSize(40);
-        s->setDockAfterSize(40);
-        s->setMinBeforeArea(20);
-        s->setMinAfterArea(20);
-        s->setDoubleClickAction(1);
-        connect(s, &imSplitter::Open, this, [this, n] { splitterOpen(n); });
-        m_Splitter[n] = s;
-    }
+    const auto leisten = KompetenzFenster::splitterLeisten(c, p, 46, [this](int n) { splitterOpen(n); });
+    for (int n = 1; n <= 4; ++n)
+        m_Splitter[n] = leisten[n];
 }
 
 // The bottom strip: report date, subject list, heading, margins, grid and
@@ -162,9 +125,7 @@ void Kompetenzen1::_CreateControls1()
                       20, L | B);
     connect(m_fett1, &QCheckBox::toggled, this, &Kompetenzen1::fett1_Action);
     m_Ausgabe = p.place(ui::lineEdit(c, QStringLiteral("Ausgabe")), 1040, 706, 101, 22, L | B);
-    // Day, month and year as the short date form writes them, also with "/".
-    m_Ausgabe->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), m_Ausgabe));
+    KompetenzFenster::alsDatumsfeld(m_Ausgabe);
     m_Ausgabe->installEventFilter(this);
     m_Label2 = unten(ui::label(c, QStringLiteral("Label2"), QStringLiteral("Zeugnisausgabe"),
                                {.pixels = 11, .bold = true, .colour = QColor(255, 0, 0), .align = Qt::AlignHCenter}),
@@ -183,11 +144,7 @@ void Kompetenzen1::_CreateControls1()
     m_InfoKomp1 = p.place(ui::picture(c, QStringLiteral("InfoKomp1"), Bilder::InfominiRot2()), 602, 661, 20, 20, L | B);
     connect(m_InfoKomp1, &BildFeld::MouseDown, this, &Kompetenzen1::InfoKomp1_MouseDown);
 
-    QFrame* rechteck2 =
-        p.place(ui::filled(c, QStringLiteral("Rectangle2"), QColor(220, 58, 62)), 255, 719, 214, 34, L | B);
-    m_PopupMenu1 = new QComboBox(rechteck2);
-    m_PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    m_PopupMenu1->setGeometry(261 - 255, 725 - 719, 200, 20);
+    m_PopupMenu1 = KompetenzFenster::rasterWahl(c, p, {255, 719, 214, 34}, {261 - 255, 725 - 719, 200, 20});
     connect(m_PopupMenu1, &QComboBox::currentIndexChanged, this, &Kompetenzen1::PopupMenu1_Change);
 
     m_AutoButton2 = knopf("AutoButton2", Bilder::Print(), 989, 706, 30, 27, L | B);
@@ -271,11 +228,7 @@ void Kompetenzen1::Event_Open()
     // keep them instead of taking empty fields as 0.
     m_RaOben2->setText(QString::number(Druck::RaOb));
     m_RaLinks2->setText(QString::number(Druck::RaLi));
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (!screens.isEmpty()) {
-        const QRect frei = screens.first()->availableGeometry();
-        move(int(frei.width() / 2.0 - width() / 2.0), int(frei.height() / 2.0 - height() / 2.0 + 30));
-    }
+    Bildschirm::unterDerMitte(this);
 }
 
 QString Kompetenzen1::fachAnzeige() const
@@ -311,20 +264,11 @@ void Kompetenzen1::SchuelerList_Change()
 {
     if (m_auswahlLaeuft)
         return;
-    int erste = -1;
-    for (QTreeWidgetItem* it : m_SchuelerList->selectedItems()) {
-        const int i = m_SchuelerList->indexOfTopLevelItem(it);
-        if (i >= 0 && (erste < 0 || i < erste))
-            erste = i;
-    }
+    const int erste = KompetenzFenster::ersteAuswahl(m_SchuelerList);
     const int nummer = erste >= 0 ? m_SchuelerList->topLevelItem(erste)->text(0).toInt() : 0;
     if (!m_z.schuelerWaehlen(nummer, fachAnzeige())) {
         // The marks could not be saved: the shown pupil stays chosen.
-        const QSignalBlocker block(m_SchuelerList);
-        m_SchuelerList->clearSelection();
-        for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
-            if (m_SchuelerList->topLevelItem(i)->text(0).toInt() == m_z.SchNumber)
-                m_SchuelerList->topLevelItem(i)->setSelected(true);
+        KompetenzFenster::nurAuswaehlen(m_SchuelerList, m_z.SchNumber);
         return;
     }
     zeigeSchueler();

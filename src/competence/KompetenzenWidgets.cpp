@@ -1,10 +1,24 @@
 #include "competence/KompetenzenWidgets.h"
 
+#include "controls/SelectCellLB.h"
+#include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
+#include "ui/Factories.h"
+#include "ui/Placement.h"
 
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 KompetenzListe::KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent)
     : QWidget(parent), m_index(index), m_raster(raster), m_stand(stand)
@@ -212,3 +226,103 @@ void splitterOeffnen(const BereichStapel& stapel, int n)
         break;
     }
 }
+
+namespace KompetenzFenster {
+QLabel* kopfzeile(QWidget* inhalt, ui::Placement& p)
+{
+    const QColor rot(0xD2, 0x06, 0x0B);
+    p.place(ui::label(inhalt, QStringLiteral("StaticText111"), QStringLiteral("Kompetenzeinschätzungen:"),
+                      {.pixels = 12, .bold = true, .colour = rot}),
+            348, 6, 189, 18);
+    return p.place(ui::label(inhalt, QStringLiteral("SchName"), QString(), {.pixels = 13, .bold = true, .colour = rot}),
+                   544, 6, 418, 18);
+}
+
+std::array<KompetenzListe*, 5> bereichsListen(QWidget* inhalt, ui::Placement& p, int oben,
+                                              const KompetenzRaster* raster, const KompetenzStand* stand,
+                                              const std::function<void(int, int, int)>& klick)
+{
+    const int links[5] = {0, 20, 317, 613, 910};
+    std::array<KompetenzListe*, 5> listen{};
+    for (int b = 1; b <= 4; ++b) {
+        auto* l = p.place(new KompetenzListe(b, raster, stand, inhalt), links[b], b == 4 ? oben - 1 : oben, 283, 585);
+        QObject::connect(l, &KompetenzListe::CellClick, l, [klick, b](int z, int s) { klick(b, z, s); });
+        listen[b] = l;
+    }
+    return listen;
+}
+
+std::array<imSplitter*, 5> splitterLeisten(QWidget* inhalt, ui::Placement& p, int oben,
+                                           const std::function<void(int)>& oeffnen)
+{
+    const QRect bars[5] = {{}, {304, 0, 10, 590}, {898, 1, 10, 588}, {602, 2, 10, 587}, {1193, 1, 10, 590}};
+    std::array<imSplitter*, 5> leisten{};
+    for (int n = 1; n <= 4; ++n) {
+        auto* s = p.place(new imSplitter(inhalt), bars[n].translated(0, oben));
+        s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
+        s->setDockBeforeSize(40);
+        s->setDockAfterSize(40);
+        s->setMinBeforeArea(20);
+        s->setMinAfterArea(20);
+        s->setDoubleClickAction(1);
+        QObject::connect(s, &imSplitter::Open, s, [oeffnen, n] { oeffnen(n); });
+        leisten[n] = s;
+    }
+    return leisten;
+}
+
+SelectCellLB* buchstabenLeiste(QWidget* inhalt, ui::Placement& p)
+{
+    auto* alpha = new SelectCellLB(inhalt);
+    alpha->setObjectName(QStringLiteral("Alpha"));
+    alpha->setColumnCount(13);
+    alpha->horizontalHeader()->hide();
+    alpha->verticalHeader()->hide();
+    alpha->horizontalHeader()->setMinimumSectionSize(4);
+    alpha->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    alpha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    alpha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    alpha->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    alpha->setFont(ui::pixelFont(11, true));
+    // A list follows its font: with the layout's 30 pixels the second row
+    // would be cut.
+    const int rahmen = alpha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, alpha);
+    const int hoehe = std::max(30, 2 * zeilenHoehe(alpha->font()) + 2 * rahmen);
+    return p.place(alpha, 207, std::max(671, 711 - hoehe), 199, hoehe, ui::L | ui::B);
+}
+
+QComboBox* rasterWahl(QWidget* inhalt, ui::Placement& p, const QRect& rahmen, const QRect& wahl)
+{
+    QFrame* rot =
+        p.place(ui::filled(inhalt, QStringLiteral("Rectangle2"), QColor(0xDC, 0x3A, 0x3E)), rahmen, ui::L | ui::B);
+    auto* popup = new QComboBox(rot);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    popup->setGeometry(wahl);
+    return popup;
+}
+
+void alsDatumsfeld(QLineEdit* feld)
+{
+    feld->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), feld));
+}
+
+int ersteAuswahl(const QTreeWidget* liste)
+{
+    int erste = -1;
+    for (QTreeWidgetItem* it : liste->selectedItems()) {
+        const int i = liste->indexOfTopLevelItem(it);
+        if (i >= 0 && (erste < 0 || i < erste))
+            erste = i;
+    }
+    return erste;
+}
+
+void nurAuswaehlen(QTreeWidget* liste, int schNummer)
+{
+    const QSignalBlocker block(liste);
+    liste->clearSelection();
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        if (liste->topLevelItem(i)->text(0).toInt() == schNummer)
+            liste->topLevelItem(i)->setSelected(true);
+}
+} // namespace KompetenzFenster

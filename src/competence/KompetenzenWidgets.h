@@ -9,8 +9,16 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class SelectCellLB;
 class imSplitter;
+namespace ui {
+class Placement;
+}
 
 // One area list (Libo): nine rows of 65 pixels, the text column 200 wide and
 // five level columns sharing the rest. Everything it shows is painted from the
@@ -73,3 +81,34 @@ struct BereichStapel {
     QWidget* unten = nullptr;
 };
 void splitterOeffnen(const BereichStapel& stapel, int n);
+
+// The parts both competence windows build alike on their content area, at the
+// same places of their layouts.
+namespace KompetenzFenster {
+// "Kompetenzeinschätzungen:" at the top, the pupil's name beside it (returned).
+QLabel* kopfzeile(QWidget* inhalt, ui::Placement& p);
+// The four area lists side by side, their tops at `oben` (the fourth one pixel
+// higher); a click on a cell reports the list's number with the cell.
+std::array<KompetenzListe*, 5> bereichsListen(QWidget* inhalt, ui::Placement& p, int oben,
+                                              const KompetenzRaster* raster, const KompetenzStand* stand,
+                                              const std::function<void(int bereich, int zeile, int spalte)>& klick);
+// The splitter bars beside the lists, from left to right 1, 3, 2, 4, their
+// tops from `oben`; opening bar n reports n.
+std::array<imSplitter*, 5> splitterLeisten(QWidget* inhalt, ui::Placement& p, int oben,
+                                           const std::function<void(int n)>& oeffnen);
+// The letter strip beside the pupil list: two rows of 13 cells, one picked at
+// a time, as high as the letters need (the few pixels more than the layout's
+// 30 are taken above it; its bottom stays with the bottom band).
+SelectCellLB* buchstabenLeiste(QWidget* inhalt, ui::Placement& p);
+// The grid choice inside its red frame (`rahmen` in the content area, `wahl`
+// in the frame); it keeps its distance to the bottom edge.
+QComboBox* rasterWahl(QWidget* inhalt, ui::Placement& p, const QRect& rahmen, const QRect& wahl);
+// The certificate date field takes day, month and year as the short date
+// form writes them, with dots or slashes.
+void alsDatumsfeld(QLineEdit* feld);
+// The topmost selected row of the pupil list; -1 when none is.
+int ersteAuswahl(const QTreeWidget* liste);
+// Selects the pupil's row alone, without a selection signal: the pupil shown
+// stays chosen when his input could not be saved.
+void nurAuswaehlen(QTreeWidget* liste, int schNummer);
+} // namespace KompetenzFenster

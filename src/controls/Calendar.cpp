@@ -1,5 +1,7 @@
 #include "controls/Calendar.h"
 
+#include "controls/Bildschirm.h"
+
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -167,6 +169,11 @@ void Calendar::begin(const QDateTime& d)
     altMon = d.date().month() - 1;
     whichDate = QDateTime(QDate(d.date().year(), d.date().month(), 1), d.time());
     update();
+    // Over the window it is opened from, inside the screen.
+    QWidget* unter = QApplication::activeWindow();
+    if (!unter || unter == this)
+        unter = parentWidget() ? parentWidget()->window() : nullptr;
+    Bildschirm::ueberFenster(this, unter);
 }
 
 std::optional<QDateTime> Calendar::result() const

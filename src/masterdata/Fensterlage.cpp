@@ -1,23 +1,18 @@
 #include "masterdata/Fensterlage.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "controls/Bildschirm.h"
+
 #include <QWidget>
 
 namespace Fensterlage {
 QPoint unterDerMitte(const QRect& verfuegbar, QSize fenster)
 {
-    const double left = verfuegbar.width() / 2.0 - fenster.width() / 2.0;
-    const double top = verfuegbar.height() / 2.0 - fenster.height() / 2.0 + 30;
-    return {verfuegbar.x() + int(left), verfuegbar.y() + int(top)};
+    return Bildschirm::unterDerMitte(verfuegbar, fenster);
 }
 
 void platziere(QWidget* fenster)
 {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return;
     fenster->adjustSize();
-    fenster->move(unterDerMitte(s->availableGeometry(), fenster->size()));
+    Bildschirm::unterDerMitte(fenster);
 }
 } // namespace Fensterlage

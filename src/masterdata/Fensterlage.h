@@ -9,6 +9,6 @@ namespace Fensterlage {
 // Where a window of this size stands on a screen's available area: centred
 // across, 30 pixels below the middle (fractions dropped).
 QPoint unterDerMitte(const QRect& verfuegbar, QSize fenster);
-// Moves the window there on its screen.
+// Moves the window there on the available area, fitted into it.
 void platziere(QWidget* fenster);
 } // namespace Fensterlage

@@ -1,5 +1,6 @@
 #include "shell/Passwort.h"
 
+#include "controls/Bildschirm.h"
 #include "richtext/Rechtschreibpruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shell/MenuBar1.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 QLineEdit* maskiert(QWidget* parent, const char* name)
@@ -89,12 +89,8 @@ void Passwort::Event_Open()
 {
     logik.eventOpen();
     Pfad->setPlainText(DateiverwaltungUa::DBPfad);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QSize sz = sizeHint();
-        const double left = s->geometry().width() / 2.0 - sz.width() / 2.0;
-        const double top = (s->geometry().height() - 40) / 2.0 - sz.height() / 2.0;
-        move(static_cast<int>(left), static_cast<int>(top));
-    }
+    // In the middle of the screen without the desktop's panel.
+    Bildschirm::zentrieren(this);
 }
 
 void Passwort::fuerAnmeldung()

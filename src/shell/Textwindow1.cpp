@@ -17,7 +17,6 @@
 #include <QLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QScreen>
 
 namespace {
 // The page until a loaded document states its own: 8.5 x 11 inches, 1-inch margins.
@@ -61,12 +60,8 @@ Textwindow1::Textwindow1() : SingleWindow(QStringLiteral("Textwindow1"), QString
     connect(AutoButton1, &AutoButton::Action, this, &Textwindow1::AutoButton1_Action);
     connect(Ausgang1, &AutoButton::Action, this, &Textwindow1::Ausgang1_Action);
 
-    // 792 x 842 of content, but never larger than the screen.
-    QSize groesse(792, 842);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QSize frei = s->availableGeometry().size() - QSize(20, 60);
-        groesse = groesse.boundedTo(frei).expandedTo(QSize(300, 300));
-    }
+    // 792 x 842 of content; centring fits the window into the screen.
+    const QSize groesse(792, 842);
     inhalt->resize(groesse);
     resize(groesse + QSize(0, layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0));
     plan->arrange();

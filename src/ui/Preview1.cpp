@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/AutoButton.h"
+#include "controls/Bildschirm.h"
 #include "shared/Bilder.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTextEdit>
 
 namespace {
@@ -109,9 +109,8 @@ void Preview1::Event_Open()
     m_label2->setVisible(globalsModule::FuebZusatz);
     globalsModule::windowisopen = true;
     const CompetenceTop top = competenceTop();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (globalsModule::FuebZusatz && top && !screens.isEmpty())
-        move(Preview1Layout::aboveCompetenceWindow(screens.first()->availableGeometry(), size(), top()));
+    if (globalsModule::FuebZusatz && top)
+        Bildschirm::einpassen(this, Preview1Layout::aboveCompetenceWindow(Bildschirm::verfuegbar(), size(), top()));
     else
         DateiverwaltungUa::WindowToCenter(this);
 }
@@ -169,8 +168,10 @@ void textfenster1(const QString& title, const QString& text, int width, int heig
     w->TextArea1()->setPlainText(text);
     w->setWindowTitle(title);
     w->Label2()->setVisible(showHint);
-    // The top-left corner stays where the window was placed.
+    // The top-left corner stays where the window was placed, as far as the
+    // screen allows.
     w->resize(width, height);
+    Bildschirm::einpassen(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -1,5 +1,6 @@
 #include "ui/PrintPreview.h"
 
+#include "controls/Bildschirm.h"
 #include "printing/Druck.h"
 #include "shared/ProgramFolder.h"
 #include "ui/Factories.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -138,17 +138,14 @@ void PrintPreview::Event_Open()
     m_bildz->setText(QStringLiteral("1"));
     m_pic = Druck::p.isEmpty() ? Druck::Vorschauseite() : Druck::p.first();
 
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize bildschirm = screen ? screen->geometry().size() : QSize(1024, 768);
+    const QRect frei = Bildschirm::verfuegbar();
+    const QSize bildschirm = frei.isEmpty() ? QSize(1024, 768) : frei.size();
     const Vorschau::Groesse g = Vorschau::oeffnungsGroesse(m_pic.width(), bildschirm, chrome);
     resize(g.fenster);
     m_place->arrange();
     if (m_pic.width() + chrome.width() < m_preview->width())
         m_leftmargin = chrome.width() + 2;
-    if (screen) {
-        const QRect sg = screen->geometry();
-        move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
-    }
+    Bildschirm::zentrieren(this);
     neuAnzeigen();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ShowMSG.h"
 
+#include "controls/Bildschirm.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
 
@@ -90,6 +91,12 @@ void ShowMessage(const QString& text)
     const int t = ShowMsgLayout::textHeight(w->message()->font(), text);
     w->setTextHeight(t);
     w->message()->setText(text);
+    // Opened in the middle of the screen; a window already open stays where
+    // the teacher put it, inside the screen.
+    if (w->isVisible())
+        Bildschirm::einpassen(w);
+    else
+        Bildschirm::zentrieren(w);
     w->show();
     w->raise();
     w->activateWindow();

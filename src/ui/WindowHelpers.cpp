@@ -1,5 +1,6 @@
 #include "ui/WindowHelpers.h"
 
+#include "controls/Bildschirm.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -56,10 +56,7 @@ void WindowToCenter(QWidget* window)
 {
     if (!window)
         return;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return;
-    window->move(mittelpunktLage(screens.first()->geometry(), window->size()));
+    Bildschirm::zentrieren(window);
 }
 QList<QWidget*> offeneFenster()
 {

@@ -12,7 +12,8 @@ namespace DateiverwaltungUa {
 // something; otherwise names the empty ones (names parallel to controls) in
 // "Es fehlen notwendige Eingaben" and returns false.
 bool CheckEingabe(const QList<QWidget*>& controls, const QStringList& names);
-// Moves the window to the middle of the main screen.
+// Fits the window into the main screen's available area, centred
+// (Bildschirm::zentrieren).
 void WindowToCenter(QWidget* window);
 // The open windows, frontmost first (the active window, then the other visible
 // top-level windows).

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "controls/Bildschirm.h"
 #include "shared/DialogHelpers.h"
 #include "shared/globalsModule.h"
 #include "ui/WindowHelpers.h"
@@ -155,8 +156,10 @@ TEST(WindowCentre, PositionOnMainScreen)
     for (const auto& c : cases)
         EXPECT_EQ(mittelpunktLage(c.screen, c.window), c.pos);
 
+    // The frame is centred on the available area.
     QWidget w;
     w.resize(300, 200);
     WindowToCenter(&w);
-    EXPECT_EQ(w.pos(), mittelpunktLage(QGuiApplication::screens().first()->geometry(), QSize(300, 200)));
+    const QSize rahmen = QSize(300, 200).grownBy(Bildschirm::rahmen(&w));
+    EXPECT_EQ(w.pos(), mittelpunktLage(Bildschirm::verfuegbar(), rahmen));
 }

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "controls/Bildschirm.h"
 #include "richtext/Rechtschreibung.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
@@ -26,6 +27,9 @@ void resetAllState()
     MenuTexts::reset();
     Clock::set({});
     richtext::Rechtschreibung::instanz().setzeOrdner();
+    // A large desktop (the offscreen screen has 800 x 600): windows keep their
+    // layout sizes unless a test gives a smaller screen.
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1200));
 }
 
 void TestEnvironment::SetUp()

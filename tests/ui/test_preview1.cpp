@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include "controls/AutoButton.h"
+#include "controls/Bildschirm.h"
 #include "shared/Bilder.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -47,7 +47,15 @@ protected:
         KalvTest::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    static QRect screen() { return QGuiApplication::screens().first()->geometry(); }
+    static QRect screen() { return Bildschirm::verfuegbar(); }
+    // Whether a window of the layout's size stood with its frame centred on the
+    // screen (the frame as estimated before the window was shown: a title bar's
+    // height at most from what it is now).
+    static bool mittig(const QWidget* w)
+    {
+        const QRect rahmen(w->frameGeometry().topLeft(), QSize(748, 546).grownBy(Bildschirm::rahmen(w)));
+        return (rahmen.center() - screen().center()).manhattanLength() <= 30;
+    }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 };
 } // namespace
@@ -86,8 +94,7 @@ TEST_F(Preview1Test, TextWindowIsCentredForItsLayoutSizeThenResized)
     EXPECT_EQ(w->TextArea1()->toPlainText(), "Zeile 1\nZeile 2");
     EXPECT_TRUE(w->Label2()->isHidden());
     EXPECT_EQ(w->size(), QSize(655, 450));
-    EXPECT_EQ(w->pos(), QPoint(screen().x() + int((screen().width() - 748) / 2.0),
-                               screen().y() + int((screen().height() - 546) / 2.0)));
+    EXPECT_TRUE(mittig(w)) << w->x() << "," << w->y();
     EXPECT_EQ(w->AutoButton1()->geometry(), QRect(655 - 46, 450 - 41, 26, 26));
     EXPECT_EQ(w->textSize(), 14);
     EXPECT_TRUE(beschriftungenGanz(w));
@@ -175,7 +182,6 @@ TEST_F(Preview1Test, WithoutACompetenceWindowTheAdditionalTextWindowIsCentred)
 {
     FuebZusatz = true;
     Preview1* w = Preview1::instance();
-    EXPECT_EQ(w->pos(), QPoint(screen().x() + int((screen().width() - 748) / 2.0),
-                               screen().y() + int((screen().height() - 546) / 2.0)));
+    EXPECT_TRUE(mittig(w)) << w->x() << "," << w->y();
     EXPECT_FALSE(w->Label2()->isHidden());
 }

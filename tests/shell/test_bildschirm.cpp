@@ -1,0 +1,255 @@
+// Every window of the program on a school laptop's screen: inside the
+// available area, every control reachable (scrolled to when the window's
+// content area scrolls), and a window that fits keeps its layout.
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "absences/Fehlzeite.h"
+#include "competence/Kompetenzen.h"
+#include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
+#include "controls/AutoButton.h"
+#include "controls/Bildschirm.h"
+#include "controls/Calendar.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
+#include "notes/SchAnmerkungen.h"
+#include "printing/Druck.h"
+#include "remarks/BemerkungBausteine.h"
+#include "remarks/Bemerkungen.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shell/AboutWindow.h"
+#include "shell/App.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/Passwort.h"
+#include "shell/Pfaddaten.h"
+#include "shell/Startfenster.h"
+#include "shell/Textwindow1.h"
+#include "texteditor/TestWindow.h"
+#include "ui/Preview1.h"
+#include "ui/PrintPreview.h"
+#include "ui/ShowMSG.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+// 1366 x 768 and 1280 x 800 less a 40-pixel panel, at the bottom and at the top.
+const QRect kLaptops[] = {{0, 0, 1366, 728}, {0, 0, 1280, 760}, {0, 40, 1280, 760}};
+
+struct Fenster {
+    const char* name;
+    std::function<QWidget*()> oeffnen;
+    bool rollt; // larger than a laptop's screen: the content area scrolls
+};
+
+QWidget* gezeigt(QWidget* w)
+{
+    w->show();
+    return w;
+}
+
+const Fenster kFenster[] = {
+    {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, true},
+    {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, true},
+    {"Kompetnz", [] { return gezeigt(Kompetnz::get()); }, false},
+    {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, false},
+    {"BemerkungBausteine", [] { return gezeigt(BemerkungBausteine::get()); }, false},
+    {"SchAnmerkungen", [] { return gezeigt(SchAnmerkungen::get()); }, false},
+    {"Fehlzeite", [] { return gezeigt(Fehlzeite::get()); }, false},
+    {"Schuelerdaten", [] { return gezeigt(Schuelerdaten::get()); }, false},
+    {"LeFaKlaKu", [] { return gezeigt(LeFaKlaKu::get()); }, false},
+    {"ImExport", [] { return gezeigt(ImExport::get()); }, false},
+    {"Startfenster", [] { return gezeigt(Startfenster::get()); }, false},
+    {"Pfaddaten", [] { return gezeigt(Pfaddaten::get()); }, false},
+    {"AboutWindow", [] { return gezeigt(AboutWindow::get()); }, false},
+    {"Passwort", [] { return gezeigt(Passwort::get()); }, false},
+    {"TestWindow", [] { return gezeigt(TestWindow::get()); }, false},
+    {"Textwindow1", [] { return gezeigt(Textwindow1::get()); }, false},
+    {"PrintPreview",
+     [] {
+         Druck::p = {Druck::Vorschauseite(QSize(1190, 1684))}; // A4 as the preview draws it
+         return gezeigt(PrintPreview::get());
+     },
+     false},
+    {"Preview1",
+     [] {
+         // An info text asked for larger than the screen.
+         DateiverwaltungUa::textfenster1(QStringLiteral("Info"), QStringLiteral("Text"), 1500, 1000, false);
+         return Preview1::existing();
+     },
+     false},
+    {"ShowMSG",
+     [] {
+         globalsModule::ShowMessage(Kompetenzen1::hilfeText());
+         return ShowMSG::existing();
+     },
+     false},
+    {"Calendar",
+     [] {
+         // Opened from a window at the screen's bottom right corner.
+         Startfenster* s = Startfenster::get();
+         s->show();
+         s->move(Bildschirm::verfuegbar().bottomRight() - QPoint(s->width() / 2, s->height() / 2));
+         s->activateWindow();
+         Calendar* c = Calendar::get();
+         c->begin(QDateTime::currentDateTime());
+         return gezeigt(c);
+     },
+     false},
+};
+
+// The controls a teacher works with, not the parts of a list or a combo box.
+bool istBedienelement(const QWidget* w, const QWidget* fenster, const QScrollArea* rolle)
+{
+    if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+        !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractItemView*>(w) &&
+        !qobject_cast<const QTextEdit*>(w) && !w->inherits("AutoButton") && !w->inherits("BildFeld"))
+        return false;
+    if (!w->isVisibleTo(fenster))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+        if (p != rolle && (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+                           qobject_cast<const QMenuBar*>(p)))
+            return false;
+    return !qobject_cast<const QMenuBar*>(w);
+}
+
+void schliesseAlle()
+{
+    // Deleted, not closed: a close may ask about unsaved input.
+    QList<QPointer<QWidget>> offen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w))
+            offen << w;
+    for (const QPointer<QWidget>& w : offen)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class BildschirmTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(demoRasterEinrichten());
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
+        ASSERT_TRUE(QDir().mkpath(DateiverwaltungUa::OrdnBausteine + QStringLiteral("/Verhalten")));
+        app = std::make_unique<App>();
+        bindeArbeitsfenster();
+    }
+    void TearDown() override
+    {
+        schliesseAlle();
+        Druck::p.clear();
+        app.reset();
+        KalvTest::TearDown();
+    }
+    std::unique_ptr<App> app;
+};
+} // namespace
+
+TEST(Bildschirm, FrameMovedTheLeastIntoTheArea)
+{
+    const QRect bereich(0, 40, 1280, 760);
+    const struct {
+        QRect rahmen;
+        QPoint lage;
+    } faelle[] = {
+        {{100, 100, 400, 300}, {100, 100}},  // inside: stays
+        {{1100, 700, 400, 300}, {880, 500}}, // over the right and bottom edges
+        {{-20, 10, 400, 300}, {0, 40}},      // over the left edge and the panel
+        {{50, 30, 1400, 900}, {0, 40}},      // larger than the area: top-left corner
+        {{0, 40, 1280, 760}, {0, 40}},       // exactly the area
+        {{900, 100, 400, 300}, {880, 100}},  // against the right edge
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Bildschirm::imBereich(f.rahmen, bereich), f.lage) << f.rahmen.x() << "," << f.rahmen.y();
+}
+
+TEST_F(BildschirmTest, EveryWindowFitsALaptopScreenAndEveryControlIsReachable)
+{
+    for (const QRect& bereich : kLaptops) {
+        for (const Fenster& f : kFenster) {
+            SCOPED_TRACE(std::string(f.name) + " on " + std::to_string(bereich.width()) + "x" +
+                         std::to_string(bereich.height()) + "+" + std::to_string(bereich.y()));
+            Bildschirm::setVerfuegbar(bereich);
+            QWidget* w = f.oeffnen();
+            ASSERT_NE(w, nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(bereich.contains(w->frameGeometry()))
+                << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+                << w->frameGeometry().height();
+            QScrollArea* rolle = Bildschirm::rollbereich(w);
+            EXPECT_EQ(rolle != nullptr, f.rollt);
+            int anzahl = 0;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!istBedienelement(c, w, rolle))
+                    continue;
+                ++anzahl;
+                if (rolle) {
+                    // Scrolled to the whole control, as far as the area allows.
+                    const QRect r(c->mapTo(rolle->widget(), QPoint(0, 0)), c->size());
+                    rolle->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+                }
+                const QRect sichtbar =
+                    rolle ? QRect(rolle->viewport()->mapTo(w, QPoint(0, 0)), rolle->viewport()->size()) : w->rect();
+                const QRect platz(c->mapTo(w, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(sichtbar.contains(platz))
+                    << c->objectName().toStdString() << " " << platz.x() << "," << platz.y() << " " << platz.width()
+                    << "x" << platz.height() << " in " << sichtbar.x() << "," << sichtbar.y() << " " << sichtbar.width()
+                    << "x" << sichtbar.height();
+            }
+            EXPECT_GT(anzahl, 0);
+            schliesseAlle();
+        }
+    }
+}
+
+// Scrolled, the competence windows keep their layout: the content area has
+// the layout's size, the exit button its place in it; the window is as wide as
+// the layout and the scroll bar.
+TEST_F(BildschirmTest, CompetenceWindowsScrollWithTheirLayout)
+{
+    Bildschirm::setVerfuegbar(kLaptops[0]);
+    for (int i = 0; i < 2; ++i) {
+        QWidget* w = i == 0 ? static_cast<QWidget*>(Kompetenzen::get()) : Kompetenzen1::get();
+        w->show();
+        QCoreApplication::processEvents();
+        QScrollArea* rolle = Bildschirm::rollbereich(w);
+        ASSERT_NE(rolle, nullptr);
+        EXPECT_EQ(rolle->widget()->size(), QSize(1219, 761));
+        EXPECT_EQ(rolle->viewport()->width(), 1219);
+        QWidget* ende = rolle->widget()->findChild<QWidget*>(QStringLiteral("Ausgang11"));
+        ASSERT_NE(ende, nullptr);
+        EXPECT_EQ(ende->geometry().bottomRight(), QPoint(i == 0 ? 1199 : 1201, i == 0 ? 749 : 744));
+        rolle->ensureWidgetVisible(ende);
+        EXPECT_GT(rolle->verticalScrollBar()->value(), 0);
+        schliesseAlle();
+    }
+
+    // On a large screen nothing changes.
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1160));
+    Kompetenzen* w = Kompetenzen::get();
+    w->show();
+    EXPECT_EQ(Bildschirm::rollbereich(w), nullptr);
+    EXPECT_EQ(w->Ausgang11()->parentWidget()->size(), QSize(1219, 761));
+}
