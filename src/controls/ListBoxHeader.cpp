@@ -29,17 +29,6 @@ QRect headerPlacement(const QRect& list, int rowHeight)
     return QRect(list.left(), list.top() - rowHeight + 1, list.width(), rowHeight);
 }
 
-QList<int> headerColumnStarts(const QList<int>& widths)
-{
-    QList<int> starts;
-    int x0 = 0;
-    for (int w : widths) {
-        starts << x0;
-        x0 += w;
-    }
-    return starts;
-}
-
 ListBoxHeader::ListBoxHeader(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -99,27 +88,43 @@ void ListBoxHeader::paintEvent(QPaintEvent*)
     g.setPen(rule);
     g.drawRect(0, 0, W - 1, H - 1);
 
-    QFont f = lb->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    g.setFont(f);
-    const QFontMetrics fm(f);
+    g.setFont(headerFont());
+    const QFontMetrics fm(g.font());
     const int y = (H - fm.height()) / 2 + fm.ascent();
-
-    QList<int> widths;
     const int columns = lb->model() ? lb->model()->columnCount() : 0;
-    for (int i = 0; i < columns; ++i)
-        widths << (lb->isColumnHidden(i) ? 0 : lb->columnWidth(i));
-    const QList<int> starts = headerColumnStarts(widths);
-    for (int i = 0; i < widths.size(); ++i) {
-        const int x0 = starts[i];
-        if (x0 > 0) {
+    for (int i = 0; i < columns; ++i) {
+        const QRect r = headerRect(i);
+        if (r.isEmpty())
+            continue;
+        if (r.left() > 0) {
             g.setPen(rule);
-            g.drawLine(x0, 0, x0, H);
+            g.drawLine(r.left(), 0, r.left(), H);
         }
         if (i < xHeader.size()) {
             g.setPen(Qt::black);
-            g.drawText(x0 + (widths[i] - fm.horizontalAdvance(xHeader[i])) / 2, y, xHeader[i]);
+            g.drawText(r.left() + (r.width() - fm.horizontalAdvance(xHeader[i])) / 2, y, xHeader[i]);
         }
     }
+}
+
+QFont ListBoxHeader::headerFont() const
+{
+    // 12 as the windows count sizes: pixels, so that the headings fit the
+    // columns on any screen.
+    QFont f = list() ? list()->font() : font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
+
+QRect ListBoxHeader::headerRect(int i) const
+{
+    const QTableView* lb = list();
+    if (!lb || lb->isColumnHidden(i))
+        return {};
+    // The columns begin inside the list's frame and end before its scroll bar.
+    const QRect ansicht = lb->viewport()->geometry();
+    const int x0 = ansicht.left() + lb->columnViewportPosition(i);
+    const QRect r(x0, 0, lb->columnWidth(i), height());
+    return r.intersected(QRect(ansicht.left(), 0, ansicht.width(), height()));
 }
