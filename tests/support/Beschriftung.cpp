@@ -226,10 +226,11 @@ int textRand(const QWidget* w)
     const QFontMetrics fm(ansicht->font());
     for (int i = 0; i < box->count(); ++i) {
         const QModelIndex index = box->model()->index(i, box->modelColumn());
-        const QRect r = ansicht->visualRect(index);
+        // What of the entry the open list shows.
+        const QRect r = ansicht->visualRect(index).intersected(QRect(QPoint(), ansicht->viewport()->size()));
         const int noetig = fm.horizontalAdvance(box->itemText(i)) + 2 * textRand(ansicht);
-        if (noetig > r.width() || r.right() >= ansicht->viewport()->width())
-            f << QStringLiteral("entry \"%1\" needs %2, has %3").arg(box->itemText(i)).arg(noetig).arg(r.width());
+        if (noetig > r.width())
+            f << QStringLiteral("entry \"%1\" needs %2, shows %3").arg(box->itemText(i)).arg(noetig).arg(r.width());
     }
     box->hidePopup();
     QCoreApplication::processEvents();
