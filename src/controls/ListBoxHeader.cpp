@@ -45,11 +45,19 @@ void ListBoxHeader::Add_Header(const QString& text)
 
 void ListBoxHeader::Attach_to_Listbox(QTableView* list)
 {
-    if (xParent && xParent != list)
-        xParent->removeEventFilter(this);
-    xParent = list;
-    if (list)
+    if (QTableView* alt = this->list(); alt && alt != list) {
+        alt->removeEventFilter(this);
+        alt->viewport()->removeEventFilter(this);
+        alt->horizontalHeader()->disconnect(this);
+    }
+    if (list && list != this->list()) {
         list->installEventFilter(this);
+        // The columns change without the list changing its size: when its
+        // scroll bar comes or goes, and when a column is resized.
+        list->viewport()->installEventFilter(this);
+        connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    }
+    xParent = list;
     place();
     update();
 }
@@ -58,6 +66,8 @@ bool ListBoxHeader::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == xParent.data() && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         place();
+    else if (list() && watched == list()->viewport() && e->type() == QEvent::Resize)
+        update();
     return QWidget::eventFilter(watched, e);
 }
 
