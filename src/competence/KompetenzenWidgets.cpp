@@ -94,11 +94,12 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
 {
     const QFontMetrics fm(font());
     // y of the spec is the first line's baseline; Qt places text by its top.
-    auto zeichne = [&](int x, int basis, int breite, const QString& s, bool umbrechen) {
+    auto zeichne = [&](int x, int basis, int breite, const QString& s, bool umbrechen,
+                       Qt::Alignment quer = Qt::AlignLeft) {
         const QRect box(r.x() + x, r.y() + basis - fm.ascent(), breite, r.bottom() - (r.y() + basis - fm.ascent()));
         QString zeilen = s; // the grid reader keeps CR as its line end
         zeilen.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), zeilen);
+        p.drawText(box, quer | Qt::AlignTop | (umbrechen ? Qt::TextWordWrap : 0), zeilen);
     };
     p.setPen(Qt::black);
     const int k = m_index;
@@ -111,11 +112,12 @@ void KompetenzListe::text(QPainter& p, QRect r, int zeile, int spalte)
                 zeichne(2, 16, 198, t, true);
         } else {
             // A two-line heading ("-" over "-") stands above the level picture
-            // at y 24 rather than running into it.
+            // at y 24 rather than running into it, centred: at the column's
+            // edge the grid line would cut a "-".
             const QStringList zeilen = KompetenzText::stufenKopf(spalte).split(QLatin1Char('\n'));
             const QList<int> basis = kopfBasislinien(fm, int(zeilen.size()));
             for (qsizetype i = 0; i < zeilen.size(); ++i)
-                zeichne(0, basis.value(i), r.width(), zeilen[i], false);
+                zeichne(0, basis.value(i), r.width(), zeilen[i], false, Qt::AlignHCenter);
         }
         return;
     }

@@ -29,17 +29,6 @@ QRect headerPlacement(const QRect& list, int rowHeight)
     return QRect(list.left(), list.top() - rowHeight + 1, list.width(), rowHeight);
 }
 
-QList<int> headerColumnStarts(const QList<int>& widths)
-{
-    QList<int> starts;
-    int x0 = 0;
-    for (int w : widths) {
-        starts << x0;
-        x0 += w;
-    }
-    return starts;
-}
-
 ListBoxHeader::ListBoxHeader(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,11 +45,19 @@ void ListBoxHeader::Add_Header(const QString& text)
 
 void ListBoxHeader::Attach_to_Listbox(QTableView* list)
 {
-    if (xParent && xParent != list)
-        xParent->removeEventFilter(this);
-    xParent = list;
-    if (list)
+    if (QTableView* alt = this->list(); alt && alt != list) {
+        alt->removeEventFilter(this);
+        alt->viewport()->removeEventFilter(this);
+        alt->horizontalHeader()->disconnect(this);
+    }
+    if (list && list != this->list()) {
         list->installEventFilter(this);
+        // The columns change without the list changing its size: when its
+        // scroll bar comes or goes, and when a column is resized.
+        list->viewport()->installEventFilter(this);
+        connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    }
+    xParent = list;
     place();
     update();
 }
@@ -69,6 +66,8 @@ bool ListBoxHeader::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == xParent.data() && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         place();
+    else if (list() && watched == list()->viewport() && e->type() == QEvent::Resize)
+        update();
     return QWidget::eventFilter(watched, e);
 }
 
@@ -99,27 +98,43 @@ void ListBoxHeader::paintEvent(QPaintEvent*)
     g.setPen(rule);
     g.drawRect(0, 0, W - 1, H - 1);
 
-    QFont f = lb->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    g.setFont(f);
-    const QFontMetrics fm(f);
+    g.setFont(headerFont());
+    const QFontMetrics fm(g.font());
     const int y = (H - fm.height()) / 2 + fm.ascent();
-
-    QList<int> widths;
     const int columns = lb->model() ? lb->model()->columnCount() : 0;
-    for (int i = 0; i < columns; ++i)
-        widths << (lb->isColumnHidden(i) ? 0 : lb->columnWidth(i));
-    const QList<int> starts = headerColumnStarts(widths);
-    for (int i = 0; i < widths.size(); ++i) {
-        const int x0 = starts[i];
-        if (x0 > 0) {
+    for (int i = 0; i < columns; ++i) {
+        const QRect r = headerRect(i);
+        if (r.isEmpty())
+            continue;
+        if (r.left() > 0) {
             g.setPen(rule);
-            g.drawLine(x0, 0, x0, H);
+            g.drawLine(r.left(), 0, r.left(), H);
         }
         if (i < xHeader.size()) {
             g.setPen(Qt::black);
-            g.drawText(x0 + (widths[i] - fm.horizontalAdvance(xHeader[i])) / 2, y, xHeader[i]);
+            g.drawText(r.left() + (r.width() - fm.horizontalAdvance(xHeader[i])) / 2, y, xHeader[i]);
         }
     }
+}
+
+QFont ListBoxHeader::headerFont() const
+{
+    // 12 as the windows count sizes: pixels, so that the headings fit the
+    // columns on any screen.
+    QFont f = list() ? list()->font() : font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
+
+QRect ListBoxHeader::headerRect(int i) const
+{
+    const QTableView* lb = list();
+    if (!lb || lb->isColumnHidden(i))
+        return {};
+    // The columns begin inside the list's frame and end before its scroll bar.
+    const QRect ansicht = lb->viewport()->geometry();
+    const int x0 = ansicht.left() + lb->columnViewportPosition(i);
+    const QRect r(x0, 0, lb->columnWidth(i), height());
+    return r.intersected(QRect(ansicht.left(), 0, ansicht.width(), height()));
 }

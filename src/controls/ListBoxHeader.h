@@ -12,8 +12,6 @@ QList<int> headerShades(int height);
 // Where the strip sits over a list: the list's left and width, one row high,
 // its last row on the list's top row.
 QRect headerPlacement(const QRect& list, int rowHeight);
-// The x of each column's left edge, counted from the strip's left edge.
-QList<int> headerColumnStarts(const QList<int>& widths);
 
 // A strip of column headings drawn over a list whose own heading row is off.
 // Purely a display: it takes no mouse, key or focus.
@@ -24,6 +22,11 @@ public:
     void Add_Header(const QString& text);
     void Attach_to_Listbox(QTableView* list);
     QStringList headers() const { return xHeader; }
+    // The headings' font: bold, the list's family at 12 pixels.
+    QFont headerFont() const;
+    // Where column i's heading stands, in the strip's coordinates: the
+    // column's visible part over the list's viewport, never over its scroll bar.
+    QRect headerRect(int i) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -141,6 +141,8 @@ void LeFaKlaKu::Event_Open()
         zeigeKlasse(*k);
         // Every pupil list from now on shows this class's year group.
         globalsModule::Jhrg = k->jahrgang;
+        // Shown at once, not only after a change of tab.
+        m_Jga->setText(QStringLiteral("Jahrgang ") + globalsModule::Jhrg);
     }
     Fensterlage::platziere(this);
 }

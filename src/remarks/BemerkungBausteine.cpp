@@ -35,6 +35,9 @@ constexpr int kBreite0 = 998;
 constexpr int kHoehe0 = 660;
 constexpr int kMinGroesse = 6;
 constexpr int kMaxGroesse = 72;
+// The category buttons' captions, in pixels.
+constexpr int kMaxKnopfSchrift = 11;
+constexpr int kMinKnopfSchrift = 8;
 const QColor kMarke(0xFF, 0x66, 0x66);
 const char* const kMarkiert = "markiert";
 const char* const kKategorie = "kategorie";
@@ -120,7 +123,7 @@ void BemerkungBausteine::CreateControls()
         }
         QToolButton* b =
             plan->place(ui::toolButton(this, QStringLiteral("Bevel%1").arg(i), QIcon()), Bausteine::knopfPlatz(i), 0);
-        b->setFont(ui::pixelFont(11));
+        b->setFont(ui::pixelFont(kMaxKnopfSchrift));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoFillBackground(true);
@@ -152,16 +155,14 @@ void BemerkungBausteine::Event_Open()
     const QString verhalten = m_g.isEmpty() ? QString() : QDir(m_g).filePath(QStringLiteral("Verhalten"));
     if (verhalten.isEmpty() || !QFileInfo(verhalten).isDir()) {
         Dialogs::message(QStringLiteral("Bausteine nicht gefunden"));
-        for (QToolButton* b : m_Bevel)
-            beschrifte(b, QString());
+        beschrifte({});
         close();
         return;
     }
     const QStringList kategorien = Bausteine::kategorienIn(verhalten);
-    for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
-        beschrifte(m_Bevel[i], i < kategorien.size() ? kategorien[i] : QString());
+    beschrifte(kategorien);
+    for (int i = 0; i < Bausteine::kKnoepfe; ++i)
         m_Bevel[i]->setVisible(i < kategorien.size());
-    }
     setzeGroesse(11);
     BausteineLesen(QStringLiteral("Verhalten.txt"), false);
 }
@@ -197,18 +198,26 @@ void BemerkungBausteine::Bevel_Action(int index)
     b->setProperty(kMarkiert, true);
 }
 
-// The caption is the category's file name, as small as needed to show it
-// whole; a name too long even then is shortened in the middle.
-void BemerkungBausteine::beschrifte(QToolButton* b, const QString& name)
+// The captions are the categories' file names, all in one size: the largest
+// at which each of them shows whole. A name too long even at the smallest size
+// does not hold the others back; it is shortened in the middle.
+void BemerkungBausteine::beschrifte(const QStringList& kategorien)
 {
-    b->setProperty(kKategorie, name);
     const int platz = Bausteine::knopfPlatz(0).width() - 8;
-    int pixel = 11;
-    QFont f = ui::pixelFont(pixel);
-    while (pixel > 8 && QFontMetrics(f).horizontalAdvance(name) > platz)
-        f = ui::pixelFont(--pixel);
-    b->setFont(f);
-    b->setText(QFontMetrics(f).elidedText(name, Qt::ElideMiddle, platz));
+    auto passt = [&](int pixel, const QString& name) {
+        return QFontMetrics(ui::pixelFont(pixel)).horizontalAdvance(name) <= platz;
+    };
+    int pixel = kMaxKnopfSchrift;
+    for (const QString& name : kategorien)
+        while (pixel > kMinKnopfSchrift && passt(kMinKnopfSchrift, name) && !passt(pixel, name))
+            --pixel;
+    const QFont f = ui::pixelFont(pixel);
+    for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
+        const QString name = kategorien.value(i);
+        m_Bevel[i]->setProperty(kKategorie, name);
+        m_Bevel[i]->setFont(f);
+        m_Bevel[i]->setText(QFontMetrics(f).elidedText(name, Qt::ElideMiddle, platz));
+    }
 }
 
 QString BemerkungBausteine::kategorie(int i) const

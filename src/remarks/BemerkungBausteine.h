@@ -73,7 +73,7 @@ private:
     void BausteineLesen(const QString& name, bool melden);
     void Groesse(bool groesser);
     void setzeGroesse(int groesse);
-    void beschrifte(QToolButton* b, const QString& name);
+    void beschrifte(const QStringList& kategorien);
 
     int m_size = 0;
     QString m_g;

@@ -128,11 +128,13 @@ void Bemerkungen::CreateControls()
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
     // 2, 3, 4
-    m_PopCode = plan->place(new QComboBox(m_inhalt), 515, 542, 74, 18, L | B);
+    m_PopCode = new QComboBox(m_inhalt);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
     m_PopCode->addItems({QStringLiteral("UTF-8"), QStringLiteral("WindowsLatin1"), QStringLiteral("MacRoman")});
     m_PopCode->setFont(ui::pixelFont(11));
     m_PopCode->setCurrentIndex(0);
+    // Wider than laid out where "WindowsLatin1" needs it; the label beside it begins at 637.
+    plan->place(m_PopCode, 515, 542, std::clamp(ui::breiteFuerEintraege(m_PopCode), 74, 637 - 515 - 4), 18, L | B);
     m_Label1[4] =
         label("Label14", QStringLiteral("Codierung"), 11, true, schwarz, Qt::AlignHCenter, {510, 565, 79, 13}, L | B);
     // In 11 pixels its two lines would run under the save box beside it; 10 keep them clear.
@@ -224,6 +226,7 @@ void Bemerkungen::CreateControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
         c->setFont(ui::pixelFont(11));
+        ui::listeNachEintraegen(c);
     }
     // 39 .. 49
     m_Import = knopf("Import", Bilder::txtin(), {923, 76, 29, 32}, T | R);

@@ -4,16 +4,23 @@
 #include "controls/BildFeld.h"
 #include "richtext/Rechtschreibpruefung.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -177,5 +184,51 @@ QWidget* content(QWidget* window, QSize size, bool fixed)
     }
     layout->addWidget(c);
     return c;
+}
+
+namespace {
+int breitesterEintrag(const QComboBox* box, const QFontMetrics& fm)
+{
+    int breite = 0;
+    for (int i = 0; i < box->count(); ++i)
+        breite = std::max(breite, fm.horizontalAdvance(box->itemText(i)));
+    return breite;
+}
+
+void listeAnpassen(QComboBox* box)
+{
+    QAbstractItemView* ansicht = box->view();
+    const QStyle* s = ansicht->style();
+    // Each entry keeps the view's text margins; the frame and a scroll bar
+    // for a long list come on top.
+    int breite = breitesterEintrag(box, QFontMetrics(ansicht->font())) +
+                 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ansicht) + 1) + 2 * ansicht->frameWidth() +
+                 4;
+    if (box->count() > box->maxVisibleItems())
+        breite += s->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ansicht->verticalScrollBar());
+    ansicht->setMinimumWidth(breite);
+}
+} // namespace
+
+void listeNachEintraegen(QComboBox* box)
+{
+    listeAnpassen(box);
+    if (box->property("listeNachEintraegen").toBool())
+        return;
+    box->setProperty("listeNachEintraegen", true);
+    QAbstractItemModel* m = box->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(m, signal, box, [box] { listeAnpassen(box); });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, box, [box] { listeAnpassen(box); });
+    QObject::connect(m, &QAbstractItemModel::modelReset, box, [box] { listeAnpassen(box); });
+}
+
+int breiteFuerEintraege(const QComboBox* box)
+{
+    QStyleOptionComboBox o;
+    o.initFrom(box);
+    o.editable = box->isEditable();
+    const QSize inhalt(breitesterEintrag(box, box->fontMetrics()), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &o, inhalt, box).width();
 }
 } // namespace ui

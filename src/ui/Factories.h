@@ -9,6 +9,7 @@
 class AutoButton;
 class BildFeld;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QIcon;
 class QLabel;
@@ -60,6 +61,12 @@ BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture);
 // Calls handler when the control is pressed with the mouse (the MouseDown of a
 // caption or picture); true from it ends the press there.
 void onMouseDown(QWidget* control, std::function<bool()> handler);
+
+// The open list of a combo box as wide as its longest entry (at least as
+// wide as the box), now and whenever its entries change.
+void listeNachEintraegen(QComboBox* box);
+// The width a combo box needs to show each of its entries whole when closed.
+int breiteFuerEintraege(const QComboBox* box);
 
 // A rectangle filled with a colour.
 QFrame* filled(QWidget* parent, const QString& name, const QColor& colour);

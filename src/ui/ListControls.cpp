@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -50,8 +51,33 @@ QTreeWidget* schuelerListe(QWidget* parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setSortingEnabled(false);
+    list->setTextElideMode(Qt::ElideRight);
     zeilenNachSchrift(list);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] { namensSpalteEinpassen(list); });
     return list;
+}
+
+void namensSpalteEinpassen(QTreeWidget* list)
+{
+    constexpr int kMindestens = 90;
+    // A found surname is drawn bold (LocateSchueler): it is measured so.
+    QFont fett = list->font();
+    fett.setBold(true);
+    const QFontMetrics fm(fett);
+    const int rand = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+    int name = fm.horizontalAdvance(list->headerItem()->text(1)) + rand;
+    int vorname = fm.horizontalAdvance(list->headerItem()->text(2)) + rand;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = list->topLevelItem(i);
+        name = std::max(name, fm.horizontalAdvance(it->text(1)) + rand);
+        vorname = std::max(vorname, QFontMetrics(it->font(2)).horizontalAdvance(it->text(2)) + rand);
+    }
+    // The scroll bar counts as shown: a class fills more rows than the list has.
+    const int platz =
+        list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    // The surname takes what it needs while the first names keep theirs; when
+    // both cannot, the surname still gets three fifths of the list.
+    list->setColumnWidth(1, std::max(kMindestens, std::min(name, std::max(platz - vorname, platz * 3 / 5))));
 }
 
 void ListFuellSch(QTreeWidget* list, int& count)

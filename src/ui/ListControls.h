@@ -12,6 +12,11 @@ namespace MenueListboxPopup {
 // 90 wide and "Vorname", fixed columns, several rows selectable, rows as high as
 // the font's umlauts need.
 QTreeWidget* schuelerListe(QWidget* parent);
+// Widens the surname column of a pupil list (90 at least) so that every
+// surname in it shows whole, as long as the first names keep their room; what
+// still does not fit is shortened at its end. The list of schuelerListe does
+// this by itself whenever rows come in.
+void namensSpalteEinpassen(QTreeWidget* list);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error
 // is told, not shown as an empty list.

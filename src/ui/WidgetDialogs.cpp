@@ -4,11 +4,17 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace Dialogs {
 QWidget* parentWindow()
@@ -55,21 +61,68 @@ QString WidgetDialogs::question(const Question& q)
     return q.alternateCaption;
 }
 
+void WidgetDialogs::einrichten(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* baum = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Size, kind and date show whole ("Verzeichnis", "38,4 KiB"); the name
+        // takes the rest and, when even that is too little, loses its end.
+        QHeaderView* kopf = baum->header();
+        kopf->setStretchLastSection(false);
+        kopf->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < kopf->count(); ++c)
+            kopf->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        baum->setTextElideMode(Qt::ElideRight);
+    }
+    const QWidget* eltern = dialog.parentWidget();
+    const QScreen* schirm = eltern && eltern->screen() ? eltern->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    // Room left for the window frame and title bar of the window manager.
+    const QRect frei = schirm->availableGeometry().adjusted(8, 8, -8, -40);
+    const QSize groesse = QSize(900, 540).boundedTo(frei.size());
+    dialog.setMinimumSize(dialog.minimumSize().boundedTo(groesse));
+    dialog.resize(groesse);
+    QRect lage(QPoint(), groesse);
+    lage.moveCenter(eltern ? eltern->window()->frameGeometry().center() : frei.center());
+    lage.moveLeft(std::clamp(lage.left(), frei.left(), frei.right() - groesse.width() + 1));
+    lage.moveTop(std::clamp(lage.top(), frei.top(), frei.bottom() - groesse.height() + 1));
+    dialog.move(lage.topLeft());
+}
+
+namespace {
+QString waehle(QFileDialog& dialog)
+{
+    WidgetDialogs::einrichten(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
 QString WidgetDialogs::openFile(const QString& title, const QString& filter, const QString& startDir)
 {
-    return QFileDialog::getOpenFileName(Dialogs::parentWindow(), title, startDir, filter);
+    QFileDialog dialog(Dialogs::parentWindow(), title, startDir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return waehle(dialog);
 }
 
 QString WidgetDialogs::saveFile(const QString& title, const QString& filter, const QString& startDir,
                                 const QString& suggestedName)
 {
     const QString start = suggestedName.isEmpty() ? startDir : QDir(startDir).filePath(suggestedName);
-    return QFileDialog::getSaveFileName(Dialogs::parentWindow(), title, start, filter);
+    QFileDialog dialog(Dialogs::parentWindow(), title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return waehle(dialog);
 }
 
 QString WidgetDialogs::chooseFolder(const QString& title, const QString& startDir)
 {
-    return QFileDialog::getExistingDirectory(Dialogs::parentWindow(), title, startDir);
+    QFileDialog dialog(Dialogs::parentWindow(), title, startDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return waehle(dialog);
 }
 
 std::optional<QPageLayout> WidgetDialogs::pageSetup(const QPageLayout& current)

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Dialogs.h"
 
+class QFileDialog;
 class QWidget;
 
 // The real dialogs (Qt's message boxes and file dialogs, German captions).
@@ -17,6 +18,11 @@ public:
     bool printDialog(QPrinter& printer) override;
     std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
     void beep() override;
+
+    // Qt's own file and folder dialog as every chooser shows it: the columns
+    // beside the names as wide as their texts, the dialog wide enough for
+    // them and inside the screen's free area.
+    static void einrichten(QFileDialog& dialog);
 };
 
 namespace Dialogs {

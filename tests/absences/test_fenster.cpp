@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -132,6 +133,12 @@ TEST_F(FensterTest, OpensWithTheClassesAndAnEmptyList)
     EXPECT_EQ(w->ListBoxHeader1()->geometry(), QRect(114, 15, 549, 26));
     EXPECT_FALSE(w->geaendert());
     EXPECT_TRUE(beschriftungenGanz(w));
+    // With the scroll bar shown the headings keep apart, none over the bar.
+    QScrollBar* balken = w->Listb()->verticalScrollBar();
+    for (int i = 0; i < 20 && !balken->isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(balken->isVisible());
+    EXPECT_TRUE(kopfleisteGanz(w->ListBoxHeader1()));
 }
 
 TEST_F(FensterTest, LeavingACellCleansIt)

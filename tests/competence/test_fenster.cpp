@@ -448,6 +448,21 @@ TEST_F(KompetenzenFensterTest, MarginsHeadingsAndBallsShowWhole)
         }
     }
     EXPECT_EQ(KompetenzListe::kopfBasislinien(fm, 1), QList<int>{16});
+    // Across, each heading stands clear of its column's grid lines.
+    const QImage liste = l->grab().toImage();
+    for (int s = 1; s <= 5; ++s) {
+        const QRect z = l->zelle(0, s);
+        int links = z.right(), rechts = z.left();
+        for (int y = 0; y < KompetenzListe::kBildOben; ++y)
+            for (int x = z.left(); x <= z.right(); ++x)
+                if (qGray(liste.pixel(x, y)) < 100) {
+                    links = std::min(links, x);
+                    rechts = std::max(rechts, x);
+                }
+        ASSERT_LE(links, rechts) << "column " << s << " has no heading";
+        EXPECT_GE(links, z.left() + 2) << "column " << s;
+        EXPECT_LE(rechts, z.right() - 2) << "column " << s;
+    }
 
     // A ball as wide on its right as on its left: not cut by its place.
     KugelFeld* k = w->Gesmt(1, 5);

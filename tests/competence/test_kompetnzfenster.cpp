@@ -137,6 +137,7 @@ TEST_F(KompetnzFensterTest, GridHeadingsLayoutAndStoredMarks)
     EXPECT_EQ(w->StaticText3()->text(), "Soz.-kommun. Kompetenz");
     EXPECT_EQ(w->RandOben2()->toolTip(), "Ein Wert von 3 ergibt etwas mehr als 1 mm.");
     EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(kopfleisteGanz(w->ListBoxHeader1()));
 
     // Names as the short display name in list order; marks as stored.
     for (int i = 0; i < l->rowCount(); ++i) {

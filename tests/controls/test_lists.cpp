@@ -6,8 +6,10 @@
 #include "controls/SelectCellLB.h"
 #include "controls/Zeilenhoehe.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,7 +42,6 @@ TEST(ListBoxHeaderShape, ShadesPlacementColumns)
     EXPECT_EQ(headerShades(1), QList<int>({255})); // no division by zero
     EXPECT_TRUE(headerShades(0).isEmpty());
     EXPECT_EQ(headerPlacement(QRect(10, 100, 300, 200), 16), QRect(10, 85, 300, 16));
-    EXPECT_EQ(headerColumnStarts({40, 20, 0, 30}), QList<int>({0, 40, 60, 60}));
 }
 
 TEST(GUString, PrefixAndSuffix)
@@ -202,8 +203,19 @@ TEST_F(ListWidgets, HeaderStripFollowsListAndDrawsHeadings)
 
     img = render(*strip);
     EXPECT_EQ(QColor(img.pixel(1, 8)).red(), 224); // middle row of the gradient
-    const int sep = list->columnWidth(0);
+    // The columns begin where the list draws them: inside its frame, after its row numbers.
+    const int sep = list->viewport()->x() + list->columnWidth(0);
+    EXPECT_GT(list->viewport()->x(), list->frameWidth());
+    EXPECT_EQ(strip->headerRect(1).left(), sep);
     EXPECT_EQ(QColor(img.pixel(sep, 3)), QColor(195, 195, 195));
+    // A column reaching under the scroll bar is headed only where it shows.
+    list->setRowCount(40);
+    list->setColumnWidth(3, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(strip->headerRect(3).right(), list->viewport()->geometry().right());
+    EXPECT_EQ(strip->headerFont().pixelSize(), 12);
+    EXPECT_TRUE(strip->headerFont().bold());
 
     // A list whose rows are 1 pixel high draws without failing.
     list->verticalHeader()->setDefaultSectionSize(1);

@@ -288,7 +288,7 @@ TEST_F(FensterTest, OpeningTakesTheYearGroupFromTheFirstClassRow)
     EXPECT_EQ(w->Tut1Lang()->text(), QStringLiteral("Frau Dr. Keßler"));
     EXPECT_EQ(w->Tut2Lang()->text(), QStringLiteral("Herr Huber"));
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 0);
-
+    EXPECT_EQ(w->Jga()->text(), QStringLiteral("Jahrgang 2099"));
     w->TabPanel1()->setCurrentIndex(1);
     EXPECT_FALSE(w->KlasNam()->isVisibleTo(w));
     w->TabPanel1()->setCurrentIndex(0);

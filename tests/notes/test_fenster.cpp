@@ -3,6 +3,7 @@
 #include "controls/Zeilenhoehe.h"
 #include "notes/AnmImport.h"
 #include "notes/SchAnmerkungen.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
@@ -153,6 +154,18 @@ TEST_F(AnmFensterTest, EachPupilSavesUnderTheStoredNameAndAPathGetsNothingToType
         EXPECT_EQ(lies(datei(f.datei)), f.vorname.toUtf8());
     }
     EXPECT_EQ(dateienUnter(tmp.path()).filter(".txt").size(), 4); // nothing elsewhere
+}
+
+// The class's surnames ("von der Heide") show whole in the pupil list; one
+// too long beside its first name loses its end, not its middle.
+TEST_F(AnmFensterTest, PupilListShowsLongSurnamesWhole)
+{
+    SchAnmerkungen* w = fenster();
+    QTreeWidget* l = w->SchuelerList();
+    ASSERT_FALSE(l->findItems(QStringLiteral("von der Heide"), Qt::MatchExactly, 1).isEmpty());
+    EXPECT_TRUE(spaltenGanz(l, {1}));
+    EXPECT_GE(l->columnWidth(1), 90);
+    EXPECT_EQ(l->textElideMode(), Qt::ElideRight);
 }
 
 TEST_F(AnmFensterTest, FailedSaveKeepsThePupilAndTheWindow)

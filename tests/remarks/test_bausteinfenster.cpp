@@ -128,6 +128,15 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
         }
     }
     EXPECT_NE(w->Bevel(3)->text(), namen[3]);
+    // One size for every caption, the largest at which each name that can be
+    // shown whole is: "Arbeitsverhalten.txt" decides, the overlong name not.
+    const int pixel = w->Bevel(0)->font().pixelSize();
+    for (int i = 1; i < Bausteine::kKnoepfe; ++i)
+        EXPECT_EQ(w->Bevel(i)->font().pixelSize(), pixel) << i;
+    QFont groesser = w->Bevel(1)->font();
+    groesser.setPixelSize(pixel + 1);
+    EXPECT_TRUE(pixel == 11 || QFontMetrics(groesser).horizontalAdvance(namen[1]) > w->Bevel(1)->width() - 8);
+    EXPECT_TRUE(beschriftungenGanz(w));
     w->Bevel_Action(3);
     EXPECT_EQ(zeilen(w), QStringList{QStringLiteral(" Hilfsbereit.")});
 

@@ -110,6 +110,7 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_EQ(w->PopCode()->currentText(), QStringLiteral("UTF-8"));
     EXPECT_EQ(w->ComboNeig()->count(), 3);
     EXPECT_TRUE(beschriftungenGanz(w));
+    EXPECT_TRUE(spaltenGanz(l, {1}));
     // The "Feld löschen" labels show their whole text and stay clear of the delete buttons.
     for (QLabel* l : {w->StaticText131(), w->StaticText13(), w->StaticText12()}) {
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
@@ -345,6 +346,24 @@ TEST_F(FensterTest, LibraryStoreFromTheSectionField)
     ASSERT_NE(Preview1::existing(), nullptr);
     EXPECT_EQ(Preview1::existing()->windowTitle(), QStringLiteral("Bemerkungen"));
     EXPECT_TRUE(Preview1::existing()->TextArea1()->toPlainText().contains(QStringLiteral("3:Chor\nXYZ sang")));
+}
+
+// Every encoding shows whole in its closed box; the open library lists are as
+// wide as their longest entry, not cut in the middle.
+TEST_F(FensterTest, EncodingAndLibraryEntriesShowWhole)
+{
+    TextCodec::writeFile(
+        QDir(vorlagen).filePath(QStringLiteral("Neigung.txt")),
+        QStringLiteral("(1:Chor)C\n(2:Streitschlichtung)S\n(3:Klassensprecherin und Klassensprecher)K\n"));
+    Bemerkungen* w = fenster();
+    for (int i = 0; i < w->PopCode()->count(); ++i) {
+        w->PopCode()->setCurrentIndex(i);
+        EXPECT_TRUE(beschriftungenGanz(w)) << w->PopCode()->currentText().toStdString();
+    }
+    EXPECT_TRUE(ausklappListeGanz(w->PopCode()));
+    ASSERT_EQ(w->ComboNeig()->itemText(2), QStringLiteral("3:Klassensprecherin und Klassensprecher"));
+    EXPECT_TRUE(ausklappListeGanz(w->ComboNeig()));
+    EXPECT_TRUE(ausklappListeGanz(w->ComboLeist()));
 }
 
 TEST_F(FensterTest, PreviousHalfYearFromTheTableOrAFile)
