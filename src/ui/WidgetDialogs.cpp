@@ -1,20 +1,18 @@
 #include "ui/WidgetDialogs.h"
 
+#include "controls/Bildschirm.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeView>
-
-#include <algorithm>
 
 namespace Dialogs {
 QWidget* parentWindow()
@@ -74,20 +72,12 @@ void WidgetDialogs::einrichten(QFileDialog& dialog)
             kopf->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         baum->setTextElideMode(Qt::ElideRight);
     }
-    const QWidget* eltern = dialog.parentWidget();
-    const QScreen* schirm = eltern && eltern->screen() ? eltern->screen() : QGuiApplication::primaryScreen();
-    if (!schirm)
-        return;
-    // Room left for the window frame and title bar of the window manager.
-    const QRect frei = schirm->availableGeometry().adjusted(8, 8, -8, -40);
-    const QSize groesse = QSize(900, 540).boundedTo(frei.size());
+    const QSize groesse =
+        QSize(900, 540).boundedTo(Bildschirm::verfuegbar().size().shrunkBy(Bildschirm::rahmen(&dialog)));
     dialog.setMinimumSize(dialog.minimumSize().boundedTo(groesse));
     dialog.resize(groesse);
-    QRect lage(QPoint(), groesse);
-    lage.moveCenter(eltern ? eltern->window()->frameGeometry().center() : frei.center());
-    lage.moveLeft(std::clamp(lage.left(), frei.left(), frei.right() - groesse.width() + 1));
-    lage.moveTop(std::clamp(lage.top(), frei.top(), frei.bottom() - groesse.height() + 1));
-    dialog.move(lage.topLeft());
+    const QWidget* eltern = dialog.parentWidget();
+    Bildschirm::ueberFenster(&dialog, eltern ? eltern->window() : nullptr);
 }
 
 namespace {

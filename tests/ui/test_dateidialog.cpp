@@ -1,5 +1,6 @@
 // Qt's file and folder dialogs as the choosers open them: the columns beside
 // the names show their texts whole, and the dialog lies inside the screen.
+#include "controls/Bildschirm.h"
 #include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QScreen>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
@@ -75,8 +75,10 @@ TEST_F(DateiDialogTest, ColumnsShowWholeAndTheDialogLiesInsideTheScreen)
 {
     // A window at the screen's lower right corner: the dialog centred on it
     // would stick out.
+    // A laptop's screen without its panel.
+    const QRect frei(0, 0, 1366, 728);
+    Bildschirm::setVerfuegbar(frei);
     QWidget eltern;
-    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
     eltern.setGeometry(frei.right() - 200, frei.bottom() - 150, 180, 120);
     eltern.show();
     struct Fall {
