@@ -1,5 +1,6 @@
 #include "shell/KlassenEinrichtung.h"
 
+#include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -80,11 +81,29 @@ Ergebnis leseKlasse()
     return Ergebnis::Erledigt;
 }
 
+namespace {
+// The repairs of this run's set-up all ran (or were not due).
+bool g_repariert = false;
+
+// Whether the probe finds a row to repair. A probe that cannot run (another
+// program's lock) leaves the decision to the repair, which then fails as before.
+bool findet(const char* probe, const SqlParams& params = {})
+{
+    auto rs = globalsModule::SekIDB.query(QLatin1String(probe), params);
+    return !rs || !rs->isEmpty();
+}
+} // namespace
+
 bool ersteTransaktion()
 {
     using namespace globalsModule;
+    // Read first: a file that needs nothing is not locked for writing.
+    const bool kompetenzen = SekIDB.tableExists(QStringLiteral("Kompetenzen")) &&
+                             findet("SELECT 1 FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = '' LIMIT 1");
+    if (!kompetenzen && SekIDB.tableExists(QStringLiteral("KompetenzenFach")))
+        return true;
     Transaction t(SekIDB);
-    if (t.tableExists(QStringLiteral("Kompetenzen")))
+    if (kompetenzen && t.tableExists(QStringLiteral("Kompetenzen")))
         t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
     if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
@@ -94,6 +113,9 @@ bool ersteTransaktion()
 
 bool Datumskorrektur()
 {
+    if (globalsModule::SekIDB.tableExists(QStringLiteral("Schueler")) &&
+        !findet("SELECT 1 FROM Schueler WHERE Gebtag IS NULL OR Gebtag = '' LIMIT 1"))
+        return true;
     Transaction t(globalsModule::SekIDB);
     if (t.tableExists(QStringLiteral("Schueler")))
         t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
@@ -114,21 +136,82 @@ void kursHinweis(const QDate& heute)
 
 bool stempeln()
 {
-    Transaction t(globalsModule::SekIDB);
-    // Table names cannot be bound, so each table has its own fixed statement.
-    static const std::pair<const char*, const char*> stempel[] = {
-        {"ZBemerkung", "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"Kompetenzen", "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"KompetenzenFach", "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"FehlzSch", "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    // Table names cannot be bound, so each table has its own fixed statements.
+    struct Stempel {
+        const char* table;
+        const char* probe;
+        const char* update;
     };
-    for (const auto& [table, sql] : stempel) {
-        if (!t.ok() || !t.tableExists(QLatin1String(table)))
+    static const Stempel stempel[] = {
+        {"ZBemerkung", "SELECT 1 FROM ZBemerkung WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+         "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+         "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"KompetenzenFach", "SELECT 1 FROM KompetenzenFach WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+         "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+        {"FehlzSch", "SELECT 1 FROM FehlzSch WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+         "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    };
+    // Read first: a file whose rows all have their stage is not locked for writing.
+    QList<const Stempel*> noetig;
+    for (const Stempel& s : stempel)
+        if (globalsModule::SekIDB.tableExists(QLatin1String(s.table)) && findet(s.probe))
+            noetig << &s;
+    if (noetig.isEmpty())
+        return true;
+    Transaction t(globalsModule::SekIDB);
+    for (const Stempel* s : noetig) {
+        if (!t.ok() || !t.tableExists(QLatin1String(s->table)))
             continue;
-        t.exec(QLatin1String(sql), {globalsModule::stufe});
+        t.exec(QLatin1String(s->update), {globalsModule::stufe});
         QCoreApplication::processEvents();
     }
     return t.commit();
+}
+
+bool nichtsZuReparieren()
+{
+    Database& db = globalsModule::SekIDB;
+    if (!g_repariert || !db.isOpen() || !db.beobachtet() || db.isReadOnly() || db.zuVieleZeilen())
+        return false;
+    // The rows the repairs look for, table by table.
+    struct Suche {
+        const char* table;
+        const char* probe; // + " AND rowid IN (...)"
+    };
+    static const Suche suchen[] = {
+        {"Schueler", "SELECT 1 FROM Schueler WHERE (Gebtag IS NULL OR Gebtag = '')"},
+        {"Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE (KompArt IS NULL OR KompArt = '' OR Stufe IS NULL OR "
+                        "Stufe = '' OR Stufe = '0')"},
+        {"ZBemerkung", "SELECT 1 FROM ZBemerkung WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
+        {"KompetenzenFach", "SELECT 1 FROM KompetenzenFach WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
+        {"FehlzSch", "SELECT 1 FROM FehlzSch WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
+    };
+    const auto& geschrieben = db.geschriebeneZeilen();
+    for (auto it = geschrieben.begin(); it != geschrieben.end(); ++it) {
+        const Suche* suche = nullptr;
+        for (const Suche& s : suchen)
+            if (it.key().compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0)
+                suche = &s;
+        if (!suche)
+            continue;
+        const QList<qint64> zeilen(it.value().begin(), it.value().end());
+        constexpr int kProAbfrage = 500;
+        for (int i = 0; i < zeilen.size(); i += kProAbfrage) {
+            SqlParams werte;
+            QStringList marken;
+            for (int j = i; j < std::min<int>(i + kProAbfrage, zeilen.size()); ++j) {
+                werte << zeilen[j];
+                marken << QStringLiteral("?");
+            }
+            auto rs = db.query(QLatin1String(suche->probe) + QStringLiteral(" AND rowid IN (") +
+                                   marken.join(QLatin1Char(',')) + QStringLiteral(") LIMIT 1"),
+                               werte);
+            if (!rs || !rs->isEmpty())
+                return false;
+        }
+    }
+    return true;
 }
 
 bool klasseEinrichten(const QDate& heute)
@@ -139,8 +222,11 @@ bool klasseEinrichten(const QDate& heute)
     // A write-protected file was named at the login; its repairs wait for a
     // writable one. Pupils that cannot be read are not repaired either.
     bool reparieren = !SekIDB.isReadOnly() && !klasse.fehlgeschlagen();
-    reparieren = reparieren && ersteTransaktion();
-    reparieren = reparieren && Datumskorrektur();
+    // The file as this program closed it, with nothing to repair then: the
+    // search of every table is left out.
+    const bool nichtsFaellig = reparieren && Dateiabdruck::ohneReparaturen(SekIDB.path());
+    reparieren = reparieren && (nichtsFaellig || ersteTransaktion());
+    reparieren = reparieren && (nichtsFaellig || Datumskorrektur());
     Hj = halbjahr(heute);
     KlStufe = stufeAusKlasse(Klasse);
     if (IVKI) {
@@ -169,9 +255,10 @@ bool klasseEinrichten(const QDate& heute)
                          QStringLiteral("Die Schülerlisten bleiben leer, bis die Schüler mit dem Programm, das die "
                                         "Klassen-Datenbank verwaltet, eingetragen sind."));
     }
+    g_repariert = false;
     if (gueltig) {
         if (reparieren)
-            stempeln();
+            g_repariert = nichtsFaellig || stempeln();
     } else if (!klasse.fehlgeschlagen()) {
         // No stage code can be formed: nothing gets the invalid one.
         Dialogs::message(QStringLiteral("Die Klassenstufe der Klasse ") + Klasse +
@@ -179,6 +266,8 @@ bool klasseEinrichten(const QDate& heute)
                          QStringLiteral("Die Arbeitsfenster bleiben geschlossen. Bitte den Klassennamen in der "
                                         "Klassen-Datenbank prüfen."));
     }
+    // From here on the rows written are kept, for the check at the end.
+    SekIDB.beobachteZeilen();
     t1[1] = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
     t1[2] = QStringLiteral("Bemerkungen zu den Noten:");
     t1[3] = QStringLiteral("Bericht zur individuellen Lernentwicklung:");
