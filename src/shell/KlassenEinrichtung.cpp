@@ -85,11 +85,21 @@ namespace {
 // The repairs of this run's set-up all ran (or were not due).
 bool g_repariert = false;
 
-// Whether the probe finds a row to repair. A probe that cannot run (another
-// program's lock) leaves the decision to the repair, which then fails as before.
-bool findet(const char* probe, const SqlParams& params = {})
+// What the repairs look for. Table names cannot be bound: the statements are
+// put together from these fixed parts and fixed table names only.
+const QLatin1String kOhneArt("(KompArt IS NULL OR KompArt = '')");
+const QLatin1String kOhneGebtag("(Gebtag IS NULL OR Gebtag = '')");
+const QLatin1String kOhneStufe("(Stufe IS NULL OR Stufe = '' OR Stufe = '0')");
+// The tables whose rows get the current stage code when they have none.
+const char* const kStempelTabellen[] = {"ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"};
+
+// Whether a row of the table meets the condition. A probe that cannot run
+// (another program's lock) leaves the decision to the repair, which then
+// fails as before.
+bool findet(const char* table, const QString& bedingung)
 {
-    auto rs = globalsModule::SekIDB.query(QLatin1String(probe), params);
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(QLatin1String(table), bedingung));
     return !rs || !rs->isEmpty();
 }
 } // namespace
@@ -98,13 +108,12 @@ bool ersteTransaktion()
 {
     using namespace globalsModule;
     // Read first: a file that needs nothing is not locked for writing.
-    const bool kompetenzen = SekIDB.tableExists(QStringLiteral("Kompetenzen")) &&
-                             findet("SELECT 1 FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = '' LIMIT 1");
+    const bool kompetenzen = SekIDB.tableExists(QStringLiteral("Kompetenzen")) && findet("Kompetenzen", kOhneArt);
     if (!kompetenzen && SekIDB.tableExists(QStringLiteral("KompetenzenFach")))
         return true;
     Transaction t(SekIDB);
     if (kompetenzen && t.tableExists(QStringLiteral("Kompetenzen")))
-        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
+        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE ") + kOhneArt);
     if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
                               "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
@@ -113,12 +122,11 @@ bool ersteTransaktion()
 
 bool Datumskorrektur()
 {
-    if (globalsModule::SekIDB.tableExists(QStringLiteral("Schueler")) &&
-        !findet("SELECT 1 FROM Schueler WHERE Gebtag IS NULL OR Gebtag = '' LIMIT 1"))
+    if (globalsModule::SekIDB.tableExists(QStringLiteral("Schueler")) && !findet("Schueler", kOhneGebtag))
         return true;
     Transaction t(globalsModule::SekIDB);
     if (t.tableExists(QStringLiteral("Schueler")))
-        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
+        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE ") + kOhneGebtag);
     return t.commit();
 }
 
@@ -136,34 +144,19 @@ void kursHinweis(const QDate& heute)
 
 bool stempeln()
 {
-    // Table names cannot be bound, so each table has its own fixed statements.
-    struct Stempel {
-        const char* table;
-        const char* probe;
-        const char* update;
-    };
-    static const Stempel stempel[] = {
-        {"ZBemerkung", "SELECT 1 FROM ZBemerkung WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
-         "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
-         "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"KompetenzenFach", "SELECT 1 FROM KompetenzenFach WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
-         "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"FehlzSch", "SELECT 1 FROM FehlzSch WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
-         "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-    };
     // Read first: a file whose rows all have their stage is not locked for writing.
-    QList<const Stempel*> noetig;
-    for (const Stempel& s : stempel)
-        if (globalsModule::SekIDB.tableExists(QLatin1String(s.table)) && findet(s.probe))
-            noetig << &s;
+    QList<const char*> noetig;
+    for (const char* table : kStempelTabellen)
+        if (globalsModule::SekIDB.tableExists(QLatin1String(table)) && findet(table, kOhneStufe))
+            noetig << table;
     if (noetig.isEmpty())
         return true;
     Transaction t(globalsModule::SekIDB);
-    for (const Stempel* s : noetig) {
-        if (!t.ok() || !t.tableExists(QLatin1String(s->table)))
+    for (const char* table : noetig) {
+        if (!t.ok() || !t.tableExists(QLatin1String(table)))
             continue;
-        t.exec(QLatin1String(s->update), {globalsModule::stufe});
+        t.exec(QStringLiteral("UPDATE %1 SET Stufe = ? WHERE %2").arg(QLatin1String(table), kOhneStufe),
+               {globalsModule::stufe});
         QCoreApplication::processEvents();
     }
     return t.commit();
@@ -176,22 +169,21 @@ bool nichtsZuReparieren()
         return false;
     // The rows the repairs look for, table by table.
     struct Suche {
-        const char* table;
-        const char* probe; // + " AND rowid IN (...)"
+        QLatin1String table;
+        QString bedingung;
     };
-    static const Suche suchen[] = {
-        {"Schueler", "SELECT 1 FROM Schueler WHERE (Gebtag IS NULL OR Gebtag = '')"},
-        {"Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE (KompArt IS NULL OR KompArt = '' OR Stufe IS NULL OR "
-                        "Stufe = '' OR Stufe = '0')"},
-        {"ZBemerkung", "SELECT 1 FROM ZBemerkung WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
-        {"KompetenzenFach", "SELECT 1 FROM KompetenzenFach WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
-        {"FehlzSch", "SELECT 1 FROM FehlzSch WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0')"},
+    const Suche suchen[] = {
+        {QLatin1String("Schueler"), kOhneGebtag},
+        {QLatin1String("Kompetenzen"), QStringLiteral("(%1 OR %2)").arg(kOhneArt, kOhneStufe)},
+        {QLatin1String("ZBemerkung"), kOhneStufe},
+        {QLatin1String("KompetenzenFach"), kOhneStufe},
+        {QLatin1String("FehlzSch"), kOhneStufe},
     };
     const auto& geschrieben = db.geschriebeneZeilen();
     for (auto it = geschrieben.begin(); it != geschrieben.end(); ++it) {
         const Suche* suche = nullptr;
         for (const Suche& s : suchen)
-            if (it.key().compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0)
+            if (it.key().compare(s.table, Qt::CaseInsensitive) == 0)
                 suche = &s;
         if (!suche)
             continue;
@@ -204,8 +196,8 @@ bool nichtsZuReparieren()
                 werte << zeilen[j];
                 marken << QStringLiteral("?");
             }
-            auto rs = db.query(QLatin1String(suche->probe) + QStringLiteral(" AND rowid IN (") +
-                                   marken.join(QLatin1Char(',')) + QStringLiteral(") LIMIT 1"),
+            auto rs = db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid IN (%3) LIMIT 1")
+                                   .arg(suche->table, suche->bedingung, marken.join(QLatin1Char(','))),
                                werte);
             if (!rs || !rs->isEmpty())
                 return false;
