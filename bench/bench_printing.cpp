@@ -65,11 +65,33 @@ void einrichten()
     Druck::gThePrintSettings = PageSetupText::toText(a4());
 }
 
+// As many paragraphs per page as the report lays out, measured on a printer
+// of its own (which loads the printer's plug-in and the font: both children
+// do this before their clock starts).
+int absaetzeProSeite(const QString& datei)
+{
+    QPrinter messen(QPrinter::HighResolution);
+    messen.setOutputFormat(QPrinter::PdfFormat);
+    messen.setOutputFileName(datei + QStringLiteral(".messen"));
+    Druck::PrinterGraphics g(messen);
+    Druck::Texteigenschaft(g);
+    const QSizeF papier = a4().fullRectPoints().size();
+    const QString absatz = (DichteSeiten::absatz() + DichteSeiten::absatz()).trimmed();
+    int y = 80, n = 0;
+    while (y < papier.height() - 80) {
+        y += g.StringHeight(absatz, int(papier.width() - 100));
+        ++n;
+    }
+    return n;
+}
+
 // Child: the report's pages to PDF; prints the seconds.
 int kindPdf(int seiten, const QString& datei)
 {
     ScopedScriptedDialogs dialogs;
     einrichten();
+    // The same start as the anchor's: the printer's plug-in and the font are loaded before the clock runs.
+    absaetzeProSeite(datei);
     Druck::Druckauftrag a;
     a.vorschau = false;
     a.zeichne = [seiten](Druck::Surface& g, int, int w, int h) { DichteSeiten::zeichne(g, w, h, seiten); };
@@ -88,19 +110,9 @@ int kindPdf(int seiten, const QString& datei)
 int kindTextDocument(int seiten, const QString& datei)
 {
     einrichten();
-    // As many paragraphs per page as the report lays out.
-    QPrinter messen(QPrinter::HighResolution);
-    messen.setOutputFormat(QPrinter::PdfFormat);
-    messen.setOutputFileName(datei + QStringLiteral(".messen"));
-    Druck::PrinterGraphics g(messen);
-    Druck::Texteigenschaft(g);
+    const int n = absaetzeProSeite(datei);
     const QSizeF papier = a4().fullRectPoints().size();
     const QString absatz = (DichteSeiten::absatz() + DichteSeiten::absatz()).trimmed();
-    int y = 80, n = 0;
-    while (y < papier.height() - 80) {
-        y += g.StringHeight(absatz, int(papier.width() - 100));
-        ++n;
-    }
     QString html;
     for (int s = 0; s < seiten; ++s) {
         html += QStringLiteral("<p align=center style=\"margin:0%1\">Seite %2</p>")
