@@ -1,9 +1,12 @@
 // Import of the course teachers' notes files: 8 courses of 35 pupils, half of
 // the 280 files enciphered, below a tree of 500 folders that is searched
 // afresh for each course; every note is appended to the pupil's class notes
-// file. Anchor: writing the same 280 class notes files with
-// TextCodec::writeFile alone. Run by hand: bench_anmerkungen [runs].
-// Target: at most 2 x the anchor.
+// file. Timed is what the button does (AnmImport::ausfuehren: the backup copy
+// of the class database, the folder chosen, the import). Anchor: the same
+// backup copy and the same 280 class notes files written with
+// TextCodec::writeBytes/writeFile alone. Both are bound by the disk's syncs, so
+// the two alternate in each run and the spread (min-max) is shown.
+// Run by hand: bench_anmerkungen [runs]. Target: at most 2 x the anchor.
 #include "KlassenDb.h"
 
 #include "notes/AnmImport.h"
@@ -32,6 +35,12 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
 }
 
 bool schreib(const QString& pfad, const QByteArray& bytes)
@@ -137,30 +146,63 @@ int main(int argc, char** argv)
 
     const QString anm = tmp.filePath("Anm 7a-1");
     DateiverwaltungUa::AnmOrdner = anm;
-    QList<double> zeiten, anker;
-    for (int r = 0; r < runs; ++r) {
+    DateiverwaltungUa::DBPfad = db;
+    globalsModule::OrdnKlasse = tmp.path();
+    const QString sicherungen = tmp.filePath("Sicherungskopien");
+    auto leeren = [&] {
         QDir(anm).removeRecursively();
         QDir().mkpath(anm);
+        QDir(sicherungen).removeRecursively();
+    };
+    auto unsere = [&]() -> double {
+        leeren();
+        dialoge.log.clear();
+        dialoge.answer(wurzel); // the folder chooser
         QElapsedTimer t;
         t.start();
-        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
-        zeiten << t.nsecsElapsed() / 1e6;
-        if (e.eintraege != dateien || !e.uebersprungen.isEmpty() || !dialoge.log.isEmpty()) {
-            out << "Import unvollständig: " << e.eintraege << " von " << dateien << Qt::endl;
-            return 1;
+        AnmImport::Bilanz e;
+        const bool lief = AnmImport().ausfuehren(&e);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (!lief || e.eintraege != dateien || !e.uebersprungen.isEmpty() || dialoge.log.size() != 1 ||
+            QDir(sicherungen).isEmpty()) {
+            out << "Import unvollständig: " << e.eintraege << " von " << dateien << "; "
+                << dialoge.texts().join(QLatin1Char('|')) << Qt::endl;
+            return -1;
         }
-        QDir(anm).removeRecursively();
-        QDir().mkpath(anm);
-        t.restart();
+        return ms;
+    };
+    auto ankerLauf = [&]() -> double {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        QFile quelle(db);
+        if (!quelle.open(QIODevice::ReadOnly) || !QDir().mkpath(sicherungen) ||
+            TextCodec::writeBytes(QDir(sicherungen).filePath("7a(Kopie).rbd"), quelle.readAll()).fehlgeschlagen())
+            return -1;
         for (const auto& [name, text] : ankerTexte)
             if (TextCodec::writeFile(QDir(anm).filePath(name), text).fehlgeschlagen())
-                return 1;
-        anker << t.nsecsElapsed() / 1e6;
+                return -1;
+        return t.nsecsElapsed() / 1e6;
+    };
+    QList<double> zeiten, anker;
+    for (int r = 0; r < runs; ++r) {
+        // Alternating, so that neither side always meets the other's syncs.
+        if (r % 2 == 0) {
+            zeiten << unsere();
+            anker << ankerLauf();
+        } else {
+            anker << ankerLauf();
+            zeiten << unsere();
+        }
+        if (zeiten.last() < 0 || anker.last() < 0)
+            return 1;
     }
     const double wir = median(zeiten), a = median(anker);
-    out << "Anmerkungsimport " << kurse->size() << " Kurse x " << dateinamen.size() << " Schüler (" << dateien
-        << " Dateien, halb .bin), " << ordner << " Ordner, Median über " << runs << " Läufe: " << wir
-        << " ms; Anker (dieselben " << ankerTexte.size() << " Dateien nur schreiben) " << a << " ms; Verhältnis "
-        << wir / a << " (Ziel <= 2)" << Qt::endl;
+    out << qSetRealNumberPrecision(1) << Qt::fixed << "notes import button, " << kurse->size() << " courses x "
+        << dateinamen.size() << " pupils (" << dateien << " files, half .bin), " << ordner << " folders, medians of "
+        << runs << " runs (min-max): ours " << wir << " ms " << spanne(zeiten)
+        << "   anchor (the backup copy and the same " << ankerTexte.size() << " files written alone) " << a << " ms "
+        << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << wir / a << "x   target <= 2.0x"
+        << (wir <= 2 * a ? "  (met)" : "  (missed)") << Qt::endl;
     return wir <= 2 * a ? 0 : 2;
 }

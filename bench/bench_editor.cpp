@@ -1,6 +1,7 @@
 // The text editor on a 200-page RTF document: loading it to the first paint
 // against reading it alone, and a keystroke at its end to the repaint against
-// a QTextEdit holding the same document. Run by hand.
+// a QTextEdit holding the same document. Medians of five runs with their
+// spread (min-max). Run by hand.
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "texteditor/TextDateien.h"
@@ -41,19 +42,29 @@ QByteArray generate(int paragraphs)
     return rtf + "}";
 }
 
-double best(int runs, const std::function<double()>& f)
+struct Zeiten {
+    double median = 0, min = 0, max = 0;
+};
+
+Zeiten messe(int runs, const std::function<double()>& f)
 {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i)
         t.push_back(f());
-    return *std::min_element(t.begin(), t.end());
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    return {n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2, t.front(), t.back()};
 }
 
-void report(const char* what, double ours, double anchor, double target)
+void report(const char* what, const Zeiten& ours, const char* anchorName, const Zeiten& anchor, double target)
 {
-    std::printf("%-36s ours %8.2f ms  anchor %8.2f ms  ratio %5.2f  target <= %.1f  %s\n", what, ours, anchor,
-                ours / anchor, target, ours / anchor <= target ? "ok" : "MISSED");
+    const double q = ours.median / anchor.median;
+    std::printf("%-34s ours %8.2f ms (%.2f-%.2f)  anchor (%s) %8.2f ms (%.2f-%.2f)  ratio %5.2fx  target <= %.1fx  "
+                "(%s)\n",
+                what, ours.median, ours.min, ours.max, anchorName, anchor.median, anchor.min, anchor.max, q, target,
+                q <= target ? "met" : "missed");
 }
+constexpr int kLaeufe = 5;
 
 void typeAtEnd(QWidget* target)
 {
@@ -85,14 +96,14 @@ int main(int argc, char** argv)
     }
     std::printf("document: %d paragraphs, %d pages, %lld bytes\n", paragraphs, pages, qint64(rtf.size()));
 
-    const double readOnly = best(3, [&] {
+    const Zeiten readOnly = messe(kLaeufe, [&] {
         QTextDocument doc;
         QElapsedTimer t;
         t.start();
         richtext::RtfReader().read(rtf, &doc);
         return t.nsecsElapsed() / 1e6;
     });
-    const double loadToPaint = best(3, [&] {
+    const Zeiten loadToPaint = messe(kLaeufe, [&] {
         richtext::PagedTextView view;
         view.resize(620, 567);
         view.show();
@@ -105,13 +116,13 @@ int main(int argc, char** argv)
         view.viewport()->grab();
         return t.nsecsElapsed() / 1e6;
     });
-    report("load to first paint / read alone", loadToPaint, readOnly, 1.5);
+    report("load to first paint", loadToPaint, "RtfReader read alone", readOnly, 1.5);
 
     // A keystroke at the end: the caret is there and shown; grab() paints
     // even where no screen shows the window. The mean of a run
     // of keys, since one takes a fraction of a millisecond.
     constexpr int kKeys = 50;
-    const double oursKey = [&] {
+    const Zeiten oursKey = [&] {
         richtext::PagedTextView view;
         view.resize(620, 567);
         view.show();
@@ -121,7 +132,7 @@ int main(int argc, char** argv)
         view.setTextCursor(c);
         view.setFocus();
         view.viewport()->grab();
-        return best(5, [&] {
+        return messe(kLaeufe, [&] {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < kKeys; ++i) {
@@ -131,7 +142,7 @@ int main(int argc, char** argv)
             return t.nsecsElapsed() / 1e6 / kKeys;
         });
     }();
-    const double editKey = [&] {
+    const Zeiten editKey = [&] {
         QTextDocument doc;
         richtext::RtfReader().read(rtf, &doc);
         QTextEdit edit;
@@ -141,7 +152,7 @@ int main(int argc, char** argv)
         edit.moveCursor(QTextCursor::End);
         edit.setFocus();
         edit.viewport()->grab();
-        const double ms = best(5, [&] {
+        const Zeiten ms = messe(kLaeufe, [&] {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < kKeys; ++i) {
@@ -153,6 +164,6 @@ int main(int argc, char** argv)
         edit.setDocument(nullptr);
         return ms;
     }();
-    report("keystroke at the end to repaint", oursKey, editKey, 2.0);
+    report("keystroke at the end to repaint", oursKey, "QTextEdit, same document", editKey, 2.0);
     return 0;
 }

@@ -7,7 +7,9 @@
 // half-years of every pupil.
 // Run by hand: bench_import [runs]. Targets: the reading at most 2.0x cat
 // over the same files; 350 pupils at most 12x the time of 35; ten stored
-// half-years at most 1.2x the time without them.
+// half-years at most 1.2x the time without them. The variants alternate
+// within each run (in a turning order), since the disk's syncs drift; medians
+// with their spread (min-max).
 #include "KlassenDb.h"
 
 #include "competence/KompetenzBestand.h"
@@ -162,11 +164,19 @@ struct Zeiten {
     QList<double> erst, erneut;
 };
 
-void zeile(const QString& was, double ours, const QString& anker, double anchor, double ziel)
+QString spanne(const QList<double>& v)
 {
-    out << qSetRealNumberPrecision(1) << Qt::fixed << was << ": ours " << ours << " ms   " << anker << " " << anchor
-        << " ms   ratio " << qSetRealNumberPrecision(2) << ours / anchor
-        << "x   target <= " << qSetRealNumberPrecision(1) << ziel << "x"
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+}
+
+void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& anchors,
+           double ziel)
+{
+    const double ours = median(unsere), anchor = median(anchors);
+    out << qSetRealNumberPrecision(1) << Qt::fixed << was << ": ours " << ours << " ms " << spanne(unsere)
+        << "   anchor (" << anker << ") " << anchor << " ms " << spanne(anchors) << "   ratio "
+        << qSetRealNumberPrecision(2) << ours / anchor << "x   target <= " << qSetRealNumberPrecision(1) << ziel << "x"
         << (ours <= ziel * anchor ? "  (met)" : "  (missed)") << Qt::endl;
 }
 } // namespace
@@ -184,32 +194,45 @@ int main(int argc, char** argv)
 
     QMap<QString, Zeiten> zeiten; // "35/0", "35/10", "350/0", "350/10"
     QMap<int, QList<double>> gelesen, gecattet;
+    struct Variante {
+        int anzahl;
+        bool geschichte;
+        QString vorlage;
+    };
+    QList<Variante> varianten;
+    QMap<int, QList<Schueler>> klassen;
+    QMap<int, QString> wurzeln;
+    QMap<int, QStringList> dateien;
     for (int anzahl : {35, 350}) {
-        const QList<Schueler> schueler = klasse(anzahl);
-        const QString wurzel = tmp.filePath(QStringLiteral("Kurse%1").arg(anzahl));
-        const QStringList dateien = schreibeKurse(wurzel, schueler);
-        if (dateien.isEmpty())
+        klassen[anzahl] = klasse(anzahl);
+        wurzeln[anzahl] = tmp.filePath(QStringLiteral("Kurse%1").arg(anzahl));
+        dateien[anzahl] = schreibeKurse(wurzeln[anzahl], klassen[anzahl]);
+        if (dateien[anzahl].isEmpty())
             return 1;
-        lesen(wurzel, schueler); // the files into the cache
-        for (int r = 0; r < runs; ++r) {
-            gelesen[anzahl] << lesen(wurzel, schueler);
-            gecattet[anzahl] << cat(dateien);
-        }
+        lesen(wurzeln[anzahl], klassen[anzahl]); // the files into the cache
         for (bool geschichte : {false, true}) {
-            const QString vorlage = tmp.filePath("vorlage.rbd");
-            if (!schreibeVorlage(basis, vorlage, schueler, geschichte))
+            const QString vorlage = tmp.filePath(QStringLiteral("vorlage%1-%2.rbd").arg(anzahl).arg(geschichte));
+            if (!schreibeVorlage(basis, vorlage, klassen[anzahl], geschichte))
                 return 1;
-            Zeiten& z = zeiten[QStringLiteral("%1/%2").arg(anzahl).arg(geschichte ? 10 : 0)];
-            for (int r = 0; r < runs; ++r) {
-                const QString lauf = tmp.filePath("lauf.rbd");
-                QFile::remove(lauf);
-                if (!QFile::copy(vorlage, lauf) ||
-                    globalsModule::SekIDB.openWithKey(lauf, ClassDatabase::key()) != Database::OpenResult::Ok)
-                    return 1;
-                z.erst << importieren(wurzel, schueler);   // the half-year's first import: inserts
-                z.erneut << importieren(wurzel, schueler); // again: edits
-                globalsModule::SekIDB.close();
-            }
+            varianten << Variante{anzahl, geschichte, vorlage};
+        }
+    }
+    for (int r = 0; r < runs; ++r) {
+        for (int anzahl : {35, 350}) {
+            gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
+            gecattet[anzahl] << cat(dateien[anzahl]);
+        }
+        for (int i = 0; i < varianten.size(); ++i) {
+            const Variante& v = varianten[(i + r) % varianten.size()];
+            Zeiten& z = zeiten[QStringLiteral("%1/%2").arg(v.anzahl).arg(v.geschichte ? 10 : 0)];
+            const QString lauf = tmp.filePath("lauf.rbd");
+            QFile::remove(lauf);
+            if (!QFile::copy(v.vorlage, lauf) ||
+                globalsModule::SekIDB.openWithKey(lauf, ClassDatabase::key()) != Database::OpenResult::Ok)
+                return 1;
+            z.erst << importieren(wurzeln[v.anzahl], klassen[v.anzahl]);   // the half-year's first import: inserts
+            z.erneut << importieren(wurzeln[v.anzahl], klassen[v.anzahl]); // again: edits
+            globalsModule::SekIDB.close();
         }
     }
     for (const auto& l : {gelesen[35], gelesen[350], gecattet[35], gecattet[350]})
@@ -221,16 +244,18 @@ int main(int argc, char** argv)
         if (z.erst.contains(-1) || z.erneut.contains(-1))
             return 1;
 
-    out << "runs: " << runs << ", medians" << Qt::endl;
+    out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
     for (int n : {35, 350})
-        zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), median(gelesen[n]),
-              "cat", median(gecattet[n]), 2.0);
+        zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), gelesen[n],
+              "cat over the same files", gecattet[n], 2.0);
     for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("first import")},
                                     std::pair{&Zeiten::erneut, QStringLiteral("again")}}) {
-        auto m = [&](const char* k) { return median(zeiten[QLatin1String(k)].*art); };
-        zeile(name + ", 350 pupils against 35", m("350/0"), "35 pupils", m("35/0"), 12.0);
-        zeile(name + ", 35 pupils, ten stored half-years against none", m("35/10"), "none", m("35/0"), 1.2);
-        zeile(name + ", 350 pupils, ten stored half-years against none", m("350/10"), "none", m("350/0"), 1.2);
+        auto m = [&](const char* k) { return zeiten[QLatin1String(k)].*art; };
+        zeile(name + ", 350 pupils against 35", m("350/0"), "the same import of 35 pupils", m("35/0"), 12.0);
+        zeile(name + ", 35 pupils, ten stored half-years against none", m("35/10"),
+              "the same import without stored half-years", m("35/0"), 1.2);
+        zeile(name + ", 350 pupils, ten stored half-years against none", m("350/10"),
+              "the same import without stored half-years", m("350/0"), 1.2);
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // The login's database work: opening the keyed class database and building
 // the German-sorted pupil list, in a process that has shown and painted the
 // login window (as the program has when the teacher presses "Start"), against
-// the sqlcipher shell keying the same file and selecting the pupils.
+// the sqlcipher shell keying the same file and selecting the pupils. Ours runs
+// inside a process that is already up, the shell is a fresh process each time,
+// and the integrity check and the start-up repairs are left out: the line says
+// so. The whole login in a fresh process, with both, is bench_startup's.
 // Run by hand: bench_open [runs]. Target: ours at most 1.0x the shell's.
 #include "KlassenDb.h"
 
@@ -28,6 +31,12 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
 }
 
 // The demo class topped up to 35 listed pupils, each with remarks,
@@ -166,9 +175,11 @@ int main(int argc, char** argv)
     const double a = median(unsere), b = median(shells);
     out << "pupils: ours " << nUnser << ", sqlcipher " << nShell << "; runs: " << runs << Qt::endl;
     out << qSetRealNumberPrecision(1) << Qt::fixed;
-    out << "login open+list (window shown): ours " << a << " ms   sqlcipher shell " << b << " ms   ratio "
-        << qSetRealNumberPrecision(2) << a / b << "x   target <= 1.0x" << (a <= b ? "  (met)" : "  (missed)")
-        << Qt::endl;
+    out << "login open+list (ours in a running process with the login window shown; process start, integrity "
+           "check and start-up repairs left out): ours "
+        << a << " ms " << spanne(unsere) << "   anchor (sqlcipher shell, fresh process: key + select) " << b << " ms "
+        << spanne(shells) << "   ratio " << qSetRealNumberPrecision(2) << a / b << "x   target <= 1.0x"
+        << (a <= b ? "  (met)" : "  (missed)") << Qt::endl;
     delete fenster;
     return 0;
 }

@@ -2,18 +2,22 @@
 // processes, so that every run is a cold first one):
 // - 300 dense A4 pages previewed, from the report's first page until the real
 //   preview window has painted page 1, against printing the same 300 pages to
-//   PDF. Target: at most 1.0x.
+//   PDF through our own path (the anchor is ours: said on the line). Target:
+//   at most 1.0x.
 // - the memory the preview takes at its peak above a shown window. Target:
 //   at most 150 MiB.
-// - 30 pages to PDF against QTextDocument::print of the same text. Target:
-//   at most 1.0x.
-// Run by hand: bench_printing [runs].
+// - 30 and 300 pages to PDF against QTextDocument::print of the same text on
+//   as many pages (one page of the document per page of ours, the same font
+//   and margins; page count and text compared with pdfinfo and pdftotext).
+//   Target: at most 0.9x.
+// Medians with their spread (min-max). Run by hand: bench_printing [runs].
 #include "DichteSeiten.h"
 #include "printing/Druck.h"
 #include "shared/PageSetupText.h"
 #include "ui/PrintPreview.h"
 #include "ui/ScriptedDialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextStream>
 #include <QTimer>
 
@@ -60,11 +65,33 @@ void einrichten()
     Druck::gThePrintSettings = PageSetupText::toText(a4());
 }
 
+// As many paragraphs per page as the report lays out, measured on a printer
+// of its own (which loads the printer's plug-in and the font: both children
+// do this before their clock starts).
+int absaetzeProSeite(const QString& datei)
+{
+    QPrinter messen(QPrinter::HighResolution);
+    messen.setOutputFormat(QPrinter::PdfFormat);
+    messen.setOutputFileName(datei + QStringLiteral(".messen"));
+    Druck::PrinterGraphics g(messen);
+    Druck::Texteigenschaft(g);
+    const QSizeF papier = a4().fullRectPoints().size();
+    const QString absatz = (DichteSeiten::absatz() + DichteSeiten::absatz()).trimmed();
+    int y = 80, n = 0;
+    while (y < papier.height() - 80) {
+        y += g.StringHeight(absatz, int(papier.width() - 100));
+        ++n;
+    }
+    return n;
+}
+
 // Child: the report's pages to PDF; prints the seconds.
 int kindPdf(int seiten, const QString& datei)
 {
     ScopedScriptedDialogs dialogs;
     einrichten();
+    // The same start as the anchor's: the printer's plug-in and the font are loaded before the clock runs.
+    absaetzeProSeite(datei);
     Druck::Druckauftrag a;
     a.vorschau = false;
     a.zeichne = [seiten](Druck::Surface& g, int, int w, int h) { DichteSeiten::zeichne(g, w, h, seiten); };
@@ -77,27 +104,20 @@ int kindPdf(int seiten, const QString& datei)
     return 0;
 }
 
-// Child: the same text through QTextDocument::print, paginated by it;
-// prints the seconds.
+// Child: the same text through QTextDocument::print, a page of the document
+// for each page of ours (paginated at A4 with our margins, so that it prints
+// no page numbers of its own); prints the seconds.
 int kindTextDocument(int seiten, const QString& datei)
 {
     einrichten();
-    // As many paragraphs per page as the report lays out.
-    QPrinter messen(QPrinter::HighResolution);
-    messen.setOutputFormat(QPrinter::PdfFormat);
-    messen.setOutputFileName(datei + QStringLiteral(".messen"));
-    Druck::PrinterGraphics g(messen);
-    Druck::Texteigenschaft(g);
+    const int n = absaetzeProSeite(datei);
     const QSizeF papier = a4().fullRectPoints().size();
-    const QString absatz = DichteSeiten::absatz() + DichteSeiten::absatz();
-    int y = 80, n = 0;
-    while (y < papier.height() - 80) {
-        y += g.StringHeight(absatz, int(papier.width() - 100));
-        ++n;
-    }
+    const QString absatz = (DichteSeiten::absatz() + DichteSeiten::absatz()).trimmed();
     QString html;
     for (int s = 0; s < seiten; ++s) {
-        html += QStringLiteral("<p align=center style=\"margin:0\">Seite %1</p>").arg(s + 1);
+        html += QStringLiteral("<p align=center style=\"margin:0%1\">Seite %2</p>")
+                    .arg(s > 0 ? QStringLiteral("; page-break-before:always") : QString())
+                    .arg(s + 1);
         for (int i = 0; i < n; ++i)
             html += QStringLiteral("<p style=\"margin:0\">") + absatz.toHtmlEscaped() + QStringLiteral("</p>");
     }
@@ -106,10 +126,21 @@ int kindTextDocument(int seiten, const QString& datei)
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     doc.setHtml(html);
+    // The page in the document's units (the screen's pixels), mapped onto the
+    // whole paper by print(); the text between our margins.
+    const double px =
+        doc.documentLayout()->paintDevice() ? doc.documentLayout()->paintDevice()->logicalDpiY() / 72.0 : 96 / 72.0;
+    doc.setPageSize(papier * px);
+    QTextFrameFormat rahmen = doc.rootFrame()->frameFormat();
+    rahmen.setLeftMargin(50 * px);
+    rahmen.setRightMargin(50 * px);
+    rahmen.setTopMargin(48 * px);
+    rahmen.setBottomMargin(30 * px);
+    doc.rootFrame()->setFrameFormat(rahmen);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(datei);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(50, 40, 50, 30)));
+    printer.setPageLayout(a4());
     doc.print(&printer);
     out << t.nsecsElapsed() / 1e9 << Qt::endl;
     return 0;
@@ -178,6 +209,21 @@ QList<double> kind(const QString& modus, int seiten, const QString& datei)
     return r;
 }
 
+// The text of a PDF with its white space made single blanks.
+QString pdfText(const QString& datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {datei, QStringLiteral("-")});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 3).arg(*hi, 0, 'f', 3);
+}
+
 int pdfSeiten(const QString& datei)
 {
     QProcess p;
@@ -189,13 +235,14 @@ int pdfSeiten(const QString& datei)
     return 0;
 }
 
-void zeile(const QString& was, double unsere, const QString& anker, double ankerWert, double ziel)
+void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& ankerWerte,
+           double ziel)
 {
-    const double q = unsere / ankerWert;
-    out << was << ": ours " << QString::number(unsere, 'f', 3) << " s   anchor (" << anker << ") "
-        << QString::number(ankerWert, 'f', 3) << " s   ratio " << QString::number(q, 'f', 2)
-        << "x   target <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "  (met)" : "  (missed)")
-        << Qt::endl;
+    const double q = median(unsere) / median(ankerWerte);
+    out << was << ": ours " << QString::number(median(unsere), 'f', 3) << " s " << spanne(unsere) << "   anchor ("
+        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte) << "   ratio "
+        << QString::number(q, 'f', 2) << "x   target <= " << QString::number(ziel, 'f', 1) << "x"
+        << (q <= ziel ? "  (met)" : "  (missed)") << Qt::endl;
 }
 } // namespace
 
@@ -216,9 +263,15 @@ int main(int argc, char** argv)
     }
     const int laeufe = qMax(1, args.value(1, QStringLiteral("3")).toInt());
     QTemporaryDir tmp;
-    const QString pdf = tmp.filePath(QStringLiteral("b.pdf"));
-    QList<double> vorschau, speicher, pdf300, pdf30, doc30;
-    int docSeiten = 0, vorschauSeiten = 0;
+    QList<double> vorschau, speicher;
+    int vorschauSeiten = 0;
+    struct Vergleich {
+        int seiten;
+        QList<double> unsere, anker;
+        int unsereSeiten = 0, ankerSeiten = 0;
+        bool gleicherText = false;
+    };
+    QList<Vergleich> vergleiche{{30, {}, {}}, {300, {}, {}}};
     for (int i = 0; i < laeufe; ++i) {
         const auto v = kind(QStringLiteral("--vorschau"), 300, QString());
         if (v.size() == 3) {
@@ -226,20 +279,34 @@ int main(int argc, char** argv)
             speicher << v[1];
             vorschauSeiten = int(v[2]);
         }
-        pdf300 << kind(QStringLiteral("--pdf"), 300, pdf).value(0);
-        pdf30 << kind(QStringLiteral("--pdf"), 30, pdf).value(0);
-        doc30 << kind(QStringLiteral("--textdocument"), 30, pdf).value(0);
-        docSeiten = pdfSeiten(pdf);
+        for (Vergleich& c : vergleiche) {
+            const QString unser = tmp.filePath(QStringLiteral("unser%1.pdf").arg(c.seiten));
+            const QString anker = tmp.filePath(QStringLiteral("anker%1.pdf").arg(c.seiten));
+            // Alternating which goes first.
+            if (i % 2 == 0)
+                c.unsere << kind(QStringLiteral("--pdf"), c.seiten, unser).value(0);
+            c.anker << kind(QStringLiteral("--textdocument"), c.seiten, anker).value(0);
+            if (i % 2 != 0)
+                c.unsere << kind(QStringLiteral("--pdf"), c.seiten, unser).value(0);
+            c.unsereSeiten = pdfSeiten(unser);
+            c.ankerSeiten = pdfSeiten(anker);
+            c.gleicherText = pdfText(unser) == pdfText(anker);
+        }
     }
     if (vorschau.isEmpty())
         return 1;
-    out << "runs: " << laeufe << ", medians, each in a fresh process" << Qt::endl;
-    zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), median(vorschau),
-          QStringLiteral("the same pages to PDF"), median(pdf300), 1.0);
+    const QList<double>& pdf300 = vergleiche[1].unsere;
+    out << "runs: " << laeufe << ", medians (min-max), each in a fresh process" << Qt::endl;
+    zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), vorschau,
+          QStringLiteral("anchor: our PDF, the same pages"), pdf300, 1.0);
     const double mib = median(speicher);
-    out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1)
-        << " MiB   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
-    zeile(QStringLiteral("30 pages to PDF"), median(pdf30),
-          QStringLiteral("QTextDocument::print of the same text, %1 pages").arg(docSeiten), median(doc30), 1.0);
+    out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1) << " MiB "
+        << spanne(speicher) << "   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
+    for (const Vergleich& c : vergleiche) {
+        zeile(QStringLiteral("%1 pages to PDF").arg(c.seiten), c.unsere,
+              QStringLiteral("QTextDocument::print of the same text, %1 pages").arg(c.ankerSeiten), c.anker, 0.9);
+        out << "  pages: ours " << c.unsereSeiten << ", anchor " << c.ankerSeiten
+            << "; text (pdftotext): " << (c.gleicherText ? "the same" : "DIFFERENT") << Qt::endl;
+    }
     return 0;
 }

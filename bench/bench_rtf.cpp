@@ -1,9 +1,12 @@
-// Opening a large change log (about 5 MB of RTF): reading it and the first
-// page on screen together, in the change-log viewer and in the text editor,
-// against pandoc converting the same file to plain text. Target: at most 1/8
-// of pandoc's time. Also the reading alone, and whether the page count the
-// view reaches once its pages are all cut is the full layout's. Medians of
-// several runs. Run by hand: bench_rtf [runs].
+// Opening a large change log (about 5 MB of RTF), in the change-log viewer and
+// in the text editor: reading it with the first page on screen, and reading it
+// with every page laid out; each against pandoc and LibreOffice (soffice
+// --headless --convert-to txt) converting the whole file to plain text.
+// Targets: the first page at most 1/8 of an anchor's whole conversion, the
+// whole document at most 1.0x. Also the reading alone, and whether the page
+// count the view reaches once its pages are all cut is the full layout's.
+// Medians of several runs with their spread (min-max). Run by hand:
+// bench_rtf [runs].
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,11 +87,25 @@ QList<double> laeufe(int n, const std::function<double()>& f)
     return r;
 }
 
-void zeile(const char* was, double unsere, double anker, double ziel)
+QString spanne(const QList<double>& v)
 {
-    const double q = unsere / anker;
-    std::printf("%-44s ours %8.0f ms  anchor (pandoc) %8.0f ms  ratio %6.3f  target <= %.3f  %s\n", was, unsere, anker,
-                q, ziel, q <= ziel ? "ok" : "MISSED");
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 0).arg(*hi, 0, 'f', 0);
+}
+
+// anker empty: the anchor program is not installed.
+void zeile(const char* was, const QList<double>& unsere, const char* ankerName, const QList<double>& anker, double ziel)
+{
+    if (anker.isEmpty()) {
+        std::printf("%-48s ours %6.0f ms %s  anchor (%s): anchor not installed\n", was, median(unsere),
+                    qPrintable(spanne(unsere)), ankerName);
+        return;
+    }
+    const double q = median(unsere) / median(anker);
+    std::printf("%-48s ours %6.0f ms %s  anchor (%s, whole file to text) %6.0f ms %s  ratio %6.3fx  target <= "
+                "%.3fx  (%s)\n",
+                was, median(unsere), qPrintable(spanne(unsere)), ankerName, median(anker), qPrintable(spanne(anker)), q,
+                ziel, q <= ziel ? "met" : "missed");
 }
 
 QByteArray lesen(const QString& path)
@@ -123,18 +141,41 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = true;
-    const double anker = median(laeufe(runs, [&] {
+    const QList<double> anker = laeufe(runs, [&] {
         bool r = false;
         const double ms = runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &r);
         ok = ok && r;
         return ms;
-    }));
+    });
     if (!ok)
         return 1;
+    // LibreOffice with a profile of its own, made once before the runs.
+    QList<double> office;
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (!soffice.isEmpty()) {
+        const QStringList args = {QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo-profil"),
+                                  "--headless",
+                                  "--convert-to",
+                                  "txt:Text (encoded):UTF8",
+                                  "--outdir",
+                                  dir.filePath("lo"),
+                                  path};
+        bool r = false;
+        runTool(soffice, args, dir.path(), &r);
+        if (r)
+            office = laeufe(runs, [&] {
+                bool r2 = false;
+                const double ms = runTool(soffice, args, dir.path(), &r2);
+                ok = ok && r2;
+                return ms;
+            });
+        if (!ok || !QFileInfo::exists(dir.filePath("lo/aenderungen.txt")))
+            office.clear();
+    }
 
     // The reading alone, the file read from disk each time.
     qsizetype chars = 0;
-    const double nurLesen = median(laeufe(runs, [&] {
+    const QList<double> nurLesen = laeufe(runs, [&] {
         QElapsedTimer t;
         t.start();
         QTextDocument doc;
@@ -142,12 +183,14 @@ int main(int argc, char** argv)
         reader.read(lesen(path), &doc);
         chars = doc.characterCount();
         return t.nsecsElapsed() / 1e6;
-    }));
+    });
 
     // The change-log viewer: the fetched text set into its view, the window
     // shown, page 1 painted.
+    // The whole document: the same until every page is cut.
     int seitenAnfang = 0, seitenGezeigt = 0;
-    const double betrachter = median(laeufe(runs, [&] {
+    QList<double> betrachterGanz, editorGanz;
+    const QList<double> betrachter = laeufe(runs, [&] {
         QElapsedTimer t;
         t.start();
         Textwindow1* w = Textwindow1::get();
@@ -159,14 +202,15 @@ int main(int argc, char** argv)
         // The rest of the pages are cut while the window waits.
         while (!w->TestDisplay->pagedDocument().paginationDone())
             QCoreApplication::processEvents();
+        betrachterGanz << t.nsecsElapsed() / 1e6;
         seitenGezeigt = w->TestDisplay->pagedDocument().knownPageCount();
         delete w;
         return ms;
-    }));
+    });
 
     // The text editor: the file read into a new document as its load does,
     // taken over by the view, page 1 painted.
-    const double editor = median(laeufe(runs, [&] {
+    const QList<double> editor = laeufe(runs, [&] {
         richtext::PagedTextView view;
         view.resize(620, 567);
         view.show();
@@ -180,8 +224,12 @@ int main(int argc, char** argv)
         view.takeDocument(std::move(doc), seite);
         view.setTextCursor(QTextCursor(view.document()));
         view.viewport()->grab();
-        return t.nsecsElapsed() / 1e6;
-    }));
+        const double ms = t.nsecsElapsed() / 1e6;
+        while (!view.pagedDocument().paginationDone())
+            QCoreApplication::processEvents();
+        editorGanz << t.nsecsElapsed() / 1e6;
+        return ms;
+    });
 
     // The page count of the whole document laid out at once, for comparison.
     int seitenVoll = 0;
@@ -195,9 +243,16 @@ int main(int argc, char** argv)
         delete kopie;
     }
 
-    std::printf("%-44s %8.0f ms  (%lld characters)\n", "reading alone (RtfReader)", nurLesen, (long long)chars);
-    zeile("change-log viewer: read + page 1 painted", betrachter, anker, 0.125);
-    zeile("text editor: read + page 1 painted", editor, anker, 0.125);
+    std::printf("%-48s %6.0f ms %s  (%lld characters)\n", "reading alone (RtfReader)", median(nurLesen),
+                qPrintable(spanne(nurLesen)), (long long)chars);
+    zeile("change-log viewer: read + page 1 painted", betrachter, "pandoc", anker, 0.125);
+    zeile("change-log viewer: read + page 1 painted", betrachter, "LibreOffice", office, 0.125);
+    zeile("change-log viewer: read + every page laid out", betrachterGanz, "pandoc", anker, 1.0);
+    zeile("change-log viewer: read + every page laid out", betrachterGanz, "LibreOffice", office, 1.0);
+    zeile("text editor: read + page 1 painted", editor, "pandoc", anker, 0.125);
+    zeile("text editor: read + page 1 painted", editor, "LibreOffice", office, 0.125);
+    zeile("text editor: read + every page laid out", editorGanz, "pandoc", anker, 1.0);
+    zeile("text editor: read + every page laid out", editorGanz, "LibreOffice", office, 1.0);
     std::printf("pages: %d known at the first paint, %d once all are cut, %d laid out at once  %s\n", seitenAnfang,
                 seitenGezeigt, seitenVoll, seitenGezeigt == seitenVoll ? "ok" : "DIFFERENT");
     return 0;

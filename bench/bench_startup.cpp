@@ -5,11 +5,20 @@
 // - "Start" pressed with the right password -> start window painted, against
 //   the sqlcipher shell keying the same file and counting the pupils (the key
 //   derivation both must do).
+// - the whole login in a fresh process, process start -> start window painted,
+//   for the demo class and year groups of 350 and 3,500 pupils with four
+//   half-years of remarks, competences and absences (tools/klassendb
+//   --schuelerzahl), against the demo class: once with the file as this
+//   program closed it last (the usual login), once after the file changed
+//   (its fingerprint dropped: the whole integrity check runs); the sqlcipher
+//   shell keying each file and counting its pupils beside it.
 // Run by hand: bench_startup [runs]. Targets: the login window at most 1.5x
-// the bare window; the login at most 150 ms beyond the shell.
+// the bare window; the login at most 150 ms beyond the shell; the usual login
+// of a year group at most 1.2x the demo class's. Medians, (min-max).
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
@@ -24,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -75,8 +85,15 @@ private:
     bool m_gemalt = false;
 };
 
-// Program folder with the class's settings pointing at the demo class.
-bool richteEin(const QString& dir, QString* db)
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+}
+
+// Program folder with the class's settings pointing at the class database:
+// the demo class, or a year group of that many pupils.
+bool richteEin(const QString& dir, QString* db, int schuelerzahl = 0)
 {
     const QString prog = QDir(dir).absoluteFilePath("Programm");
     const QString klasse = QDir(dir).absoluteFilePath("Klasse 7a");
@@ -85,6 +102,7 @@ bool richteEin(const QString& dir, QString* db)
     *db = klasse + "/7a.rbd";
     KlassenDbOptions o;
     o.passwort = kPasswort;
+    o.schuelerzahl = schuelerzahl;
     if (const Ergebnis r = KlassenDb::schreibe(*db, o); !r.erledigt()) {
         out << r.grund() << Qt::endl;
         return false;
@@ -112,6 +130,33 @@ int kindBisAnmeldung(int argc, char** argv, const QString& prog)
                           out << "gemalt" << Qt::endl;
                           QCoreApplication::exit(0);
                       });
+    QTimer::singleShot(0, &kalvestra, &App::Event_Open);
+    return app.exec();
+}
+
+// Child mode: the program's own start, the password typed once the login
+// window is painted, "Start", up to the start window's first paint; then the
+// program ends as the teacher ends it (no backup copy).
+int kindAnmeldung(int argc, char** argv, const QString& prog)
+{
+    Anwendung::deutscheUmgebung();
+    Anwendung app(argc, argv);
+    ProgramFolder::setPath(prog);
+    ScopedScriptedDialogs dialoge;
+    App kalvestra;
+    kalvestra.setExitHandler([] { QCoreApplication::exit(0); });
+    ErsterPaint start([](QWidget* w) { return w == Startfenster::existing(); },
+                      [&kalvestra] {
+                          out << "gemalt" << Qt::endl;
+                          kalvestra.beenden();
+                      });
+    ErsterPaint anmeldung([](QWidget* w) { return w == Passwort::existing(); },
+                          [] {
+                              Passwort* w = Passwort::get();
+                              w->Klass->setText("7a");
+                              w->EditField1->setText(kPasswort);
+                              w->PushButton1->click();
+                          });
     QTimer::singleShot(0, &kalvestra, &App::Event_Open);
     return app.exec();
 }
@@ -175,16 +220,31 @@ double shellOeffnen(const QString& exe, const QString& db)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Process start until the child reports the paint.
 double kindprozess(const QString& self, const QStringList& args)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.start(self, args);
-    if (!p.waitForFinished(30000) || !p.readAllStandardOutput().contains("gemalt"))
+    QByteArray ausgabe;
+    double ms = -1;
+    while (ms < 0 && p.waitForReadyRead(30000)) {
+        ausgabe += p.readAllStandardOutput();
+        if (ausgabe.contains("gemalt"))
+            ms = t.nsecsElapsed() / 1e6;
+    }
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return -1;
-    return t.nsecsElapsed() / 1e6;
+    return ms;
 }
+
+struct Klasse {
+    QString name;
+    QString prog;
+    QString db;
+    QList<double> ueblich, geprueft, shell;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +253,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 2 && QByteArray(argv[1]) == "--kind")
         return kindBisAnmeldung(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && QByteArray(argv[1]) == "--anmeldung")
+        return kindAnmeldung(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc > 3 && QByteArray(argv[1]) == "--leer")
         return kindLeer(argc, argv, QSize(atoi(argv[2]), atoi(argv[3])));
 
@@ -216,6 +278,20 @@ int main(int argc, char** argv)
         delete Passwort::get();
     }
 
+    QList<Klasse> klassen;
+    for (const auto& [name, zahl] :
+         {std::pair{QStringLiteral("demo class"), 0}, std::pair{QStringLiteral("350 pupils"), 350},
+          std::pair{QStringLiteral("3,500 pupils"), 3500}}) {
+        Klasse k;
+        k.name = name;
+        const QString ordner = QDir(dir.path()).absoluteFilePath(QStringLiteral("jg%1").arg(zahl));
+        if (!richteEin(ordner, &k.db, zahl))
+            return 1;
+        k.prog = QDir(ordner).absoluteFilePath("Programm");
+        out << k.name << ": " << QString::number(QFileInfo(k.db).size() / 1e6, 'f', 1) << " MB" << Qt::endl;
+        klassen << k;
+    }
+
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList leer{"--leer", QString::number(groesse.width()), QString::number(groesse.height())};
     QList<double> start, bare, login, shell;
@@ -225,7 +301,21 @@ int main(int argc, char** argv)
         bare << kindprozess(self, leer);
         login << anmeldungBisStartfenster();
         shell << shellOeffnen(exe, db);
+        for (Klasse& k : klassen) {
+            // The file as if changed since: the whole check.
+            ProgramFolder::setPath(k.prog);
+            QFile::remove(Dateiabdruck::ablage());
+            k.geprueft << kindprozess(self, {"--anmeldung", k.prog});
+            k.ueblich << kindprozess(self, {"--anmeldung", k.prog});
+            k.shell << shellOeffnen(exe, k.db);
+        }
+        ProgramFolder::setPath(prog);
     }
+    for (const Klasse& k : klassen)
+        if (k.ueblich.contains(-1) || k.geprueft.contains(-1) || k.shell.contains(-1)) {
+            out << "Ein Lauf ist fehlgeschlagen (" << k.name << ")." << Qt::endl;
+            return 1;
+        }
     if (start.contains(-1) || bare.contains(-1) || login.contains(-1) || shell.contains(-1)) {
         out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
         return 1;
@@ -239,5 +329,25 @@ int main(int argc, char** argv)
         << " ms   sqlcipher shell " << k << " ms   ratio " << qSetRealNumberPrecision(2) << b / k
         << "x   target <= 150 ms beyond the shell (" << qSetRealNumberPrecision(1) << b - k << " ms)"
         << (b - k <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
+    out << "whole login in a fresh process, process start -> start window painted (medians, min-max):" << Qt::endl;
+    const double demo = median(klassen.first().ueblich);
+    for (const Klasse& k : klassen) {
+        const double u = median(k.ueblich), g = median(k.geprueft), sh = median(k.shell);
+        out << qSetRealNumberPrecision(1) << "  " << k.name << ": ours " << u << " ms " << spanne(k.ueblich)
+            << "   after a change (whole check) " << g << " ms " << spanne(k.geprueft) << "   sqlcipher shell " << sh
+            << " ms " << spanne(k.shell) << "   ratio to the shell " << qSetRealNumberPrecision(2) << u / sh << "x"
+            << Qt::endl;
+    }
+    for (int i = 1; i < klassen.size(); ++i) {
+        const Klasse& k = klassen[i];
+        const double u = median(k.ueblich);
+        out << qSetRealNumberPrecision(1) << "login growth, " << k.name << ": ours " << u << " ms " << spanne(k.ueblich)
+            << "   anchor (the demo class's login) " << demo << " ms " << spanne(klassen.first().ueblich) << "   ratio "
+            << qSetRealNumberPrecision(2) << u / demo << "x   target <= 1.2x"
+            << (u <= 1.2 * demo ? "  (met)" : "  (missed)") << Qt::endl;
+        const double g = median(k.geprueft), gd = median(klassen.first().geprueft);
+        out << qSetRealNumberPrecision(1) << "  (after a change, whole check: " << g << " ms against the demo's " << gd
+            << " ms, " << qSetRealNumberPrecision(2) << g / gd << "x; no target)" << Qt::endl;
+    }
     return 0;
 }

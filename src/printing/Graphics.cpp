@@ -57,11 +57,34 @@ double layOut(QTextLayout& layout, const QString& text, const QFont& font, int w
 }
 } // namespace
 
+const QFont& PainterGraphics::schrift()
+{
+    if (m_schriftStand == 0 || m_schriftName != TextFont() || m_schriftGroesse != TextSize() ||
+        m_schriftFett != Bold() || m_schriftKursiv != Italic()) {
+        m_schrift = surfaceFont(*this);
+        m_masse.reset();
+        m_schriftName = TextFont();
+        m_schriftGroesse = TextSize();
+        m_schriftFett = Bold();
+        m_schriftKursiv = Italic();
+        ++m_schriftStand;
+    }
+    return m_schrift;
+}
+
+const QFontMetricsF& PainterGraphics::masse()
+{
+    const QFont& font = schrift();
+    if (!m_masse)
+        m_masse.emplace(font);
+    return *m_masse;
+}
+
 void PainterGraphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
 {
     if (text.isEmpty())
         return;
-    const QFont font = surfaceFont(*this);
+    const QFont& font = schrift();
     QPainter* p = beginPaint();
     if (!p)
         return;
@@ -70,13 +93,16 @@ void PainterGraphics::DrawString(const QString& text, int x, int y, int wrapWidt
     if (condense) {
         QString line = TextCodec::normalizeLineEnds(text);
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        QFontMetricsF fm(font);
+        const QFontMetricsF& fm = masse();
         if (wrapWidth > 0 && fm.horizontalAdvance(line) > wrapWidth)
             line = fm.elidedText(line, Qt::ElideRight, wrapWidth);
         p->drawText(QPointF(x, y), line);
     } else {
         QTextLayout layout;
-        layOut(layout, text, font, wrapWidth);
+        m_gezeichnetHoehe = layOut(layout, text, font, wrapWidth);
+        m_gezeichnet = text;
+        m_gezeichnetBreite = wrapWidth;
+        m_gezeichnetStand = m_schriftStand;
         const double ascent = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : 0;
         layout.draw(p, QPointF(x, y - ascent));
     }
@@ -85,14 +111,16 @@ void PainterGraphics::DrawString(const QString& text, int x, int y, int wrapWidt
 
 double PainterGraphics::StringWidth(const QString& text)
 {
-    QFontMetricsF fm(surfaceFont(*this));
-    return fm.horizontalAdvance(text);
+    return masse().horizontalAdvance(text);
 }
 
 int PainterGraphics::StringHeight(const QString& text, int wrapWidth)
 {
+    const QFont& font = schrift();
+    if (m_gezeichnetStand == m_schriftStand && m_gezeichnetBreite == wrapWidth && m_gezeichnet == text)
+        return qCeil(m_gezeichnetHoehe - 0.001);
     QTextLayout layout;
-    return qCeil(layOut(layout, text, surfaceFont(*this), wrapWidth) - 0.001);
+    return qCeil(layOut(layout, text, font, wrapWidth) - 0.001);
 }
 
 void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)

@@ -2,8 +2,12 @@
 #include "printing/Vorschauseite.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -65,6 +69,26 @@ protected:
     // The painter to draw with, or nullptr when there is nothing to draw on.
     virtual QPainter* beginPaint() = 0;
     virtual void endPaint() {}
+
+private:
+    // The font of the text settings, made again only when they change: a
+    // report sets them rarely but measures and draws thousands of texts.
+    const QFont& schrift();
+    const QFontMetricsF& masse();
+
+    QFont m_schrift;
+    std::optional<QFontMetricsF> m_masse;
+    QString m_schriftName;
+    float m_schriftGroesse = -1;
+    bool m_schriftFett = false;
+    bool m_schriftKursiv = false;
+    int m_schriftStand = 0; // counts the fonts made; 0 = none yet
+    // The height of the text drawn last: wrapped text is measured right after
+    // it is drawn, and laying it out twice would double the work.
+    QString m_gezeichnet;
+    int m_gezeichnetBreite = -1;
+    int m_gezeichnetStand = 0;
+    double m_gezeichnetHoehe = 0;
 };
 
 // Records onto entry `index` of the preview page list; a page that is no

@@ -1,6 +1,7 @@
 #include "shared/Backup.h"
 
 #include "shared/Clock.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/KlassenSperre.h"
@@ -72,7 +73,14 @@ bool Sicherungskopie1()
 
 void Sicherungskopie()
 {
+    const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen();
+    const QString pfad = SekIDB.path();
     SekIDB.close();
+    // Closed cleanly after writing: the next login need not read it whole.
+    if (sauber)
+        Dateiabdruck::merken(pfad);
+    else
+        Dateiabdruck::setzeOhneReparaturen(false);
     if (!ok_ende) {
         // Set first: whatever happens below, the question comes once per run.
         ok_ende = true;

@@ -181,6 +181,7 @@ QString Database::fehlertext(int code, const QString& original)
 void Database::setSqliteError()
 {
     m_lastErrorCode = m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM;
+    m_schaden = m_schaden || (m_lastErrorCode & 0xff) == SQLITE_CORRUPT || (m_lastErrorCode & 0xff) == SQLITE_NOTADB;
     m_lastError =
         fehlertext(m_lastErrorCode, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"));
 }
@@ -225,6 +226,28 @@ void Database::close()
         m_db = nullptr;
     }
     m_oeffnung = -1;
+    m_beobachten = false;
+}
+
+void Database::beobachteZeilen()
+{
+    m_geschrieben.clear();
+    m_zuViele = false;
+    m_gezaehlt = 0;
+    m_beobachten = true;
+}
+
+void Database::zeileGeschrieben(void* db, int op, const char*, const char* table, long long rowid)
+{
+    auto* d = static_cast<Database*>(db);
+    if (!d->m_beobachten || op == SQLITE_DELETE || d->m_zuViele)
+        return;
+    if (++d->m_gezaehlt > 300000) {
+        d->m_zuViele = true;
+        d->m_geschrieben.clear();
+        return;
+    }
+    d->m_geschrieben[QString::fromUtf8(table)].insert(rowid);
 }
 
 bool Database::probe()
@@ -238,6 +261,7 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     m_lastError.clear();
     m_lastErrorCode = 0;
     m_encrypted = false;
+    m_schaden = false;
     m_path = QFileInfo(path).absoluteFilePath();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         m_lastError = QStringLiteral("Datenbank nicht vorhanden.");
@@ -254,6 +278,7 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     }
     // A short lock of another program is waited for, not reported.
     sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    sqlite3_update_hook(m_db, &Database::zeileGeschrieben, this);
     if (!key.isEmpty()) {
         sqlite3_key(m_db, key.constData(), key.size());
         m_encrypted = true;
@@ -349,6 +374,7 @@ bool Database::execScript(const QString& sql)
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         m_lastErrorCode = rc;
+        m_schaden = m_schaden || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
         m_lastError = fehlertext(rc, QString::fromUtf8(err ? err : sqlite3_errmsg(m_db)));
         sqlite3_free(err);
         return false;

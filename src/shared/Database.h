@@ -1,7 +1,9 @@
 #pragma once
 #include "shared/Ergebnis.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +74,16 @@ public:
     // first finding (or the error that stopped it), NichtsGefunden when another
     // program's lock kept it from running. Reads only.
     Ergebnis quickCheck();
+    // A statement on this connection found the file damaged since it was opened.
+    bool schadenGesehen() const { return m_schaden; }
+
+    // The rows this connection inserts or changes from now on, by table
+    // (names as the statements wrote them); rows of a transaction rolled
+    // back count too. Past a few hundred thousand rows only "too many" is kept.
+    void beobachteZeilen();
+    const QHash<QString, QSet<qint64>>& geschriebeneZeilen() const { return m_geschrieben; }
+    bool zuVieleZeilen() const { return m_zuViele; }
+    bool beobachtet() const { return m_beobachten; } // since beobachteZeilen(), until closed
 
     // How long a statement waits for a lock another program holds before it
     // fails with "busy" (applies to connections opened afterwards).
@@ -118,6 +130,12 @@ private:
     QString m_lastError;
     int m_lastErrorCode = 0;
     bool m_encrypted = false;
+    bool m_schaden = false;
+    bool m_beobachten = false;
+    bool m_zuViele = false;
+    int m_gezaehlt = 0;
+    QHash<QString, QSet<qint64>> m_geschrieben;
+    static void zeileGeschrieben(void* db, int op, const char* schema, const char* table, long long rowid);
     qint64 m_oeffnung = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "richtext/Rechtschreibung.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -185,15 +186,19 @@ void App::letztesFensterPruefen()
 
 bool App::Event_CancelClose()
 {
-    if (!DateiverwaltungUa::DBPfad.isEmpty())
+    if (!DateiverwaltungUa::DBPfad.isEmpty()) {
+        Dateiabdruck::setzeOhneReparaturen(Einrichtung::nichtsZuReparieren());
         globalsModule::Sicherungskopie();
+    }
     return false;
 }
 
 void App::Event_Close()
 {
-    if (!DateiverwaltungUa::DBPfad.isEmpty())
+    if (!DateiverwaltungUa::DBPfad.isEmpty()) {
+        Dateiabdruck::setzeOhneReparaturen(Einrichtung::nichtsZuReparieren());
         globalsModule::Sicherungskopie();
+    }
 }
 
 bool App::Event_UnhandledException(const QString& className)

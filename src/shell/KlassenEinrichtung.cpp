@@ -1,5 +1,6 @@
 #include "shell/KlassenEinrichtung.h"
 
+#include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -80,12 +81,39 @@ Ergebnis leseKlasse()
     return Ergebnis::Erledigt;
 }
 
+namespace {
+// The repairs of this run's set-up all ran (or were not due).
+bool g_repariert = false;
+
+// What the repairs look for. Table names cannot be bound: the statements are
+// put together from these fixed parts and fixed table names only.
+const QLatin1String kOhneArt("(KompArt IS NULL OR KompArt = '')");
+const QLatin1String kOhneGebtag("(Gebtag IS NULL OR Gebtag = '')");
+const QLatin1String kOhneStufe("(Stufe IS NULL OR Stufe = '' OR Stufe = '0')");
+// The tables whose rows get the current stage code when they have none.
+const char* const kStempelTabellen[] = {"ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"};
+
+// Whether a row of the table meets the condition. A probe that cannot run
+// (another program's lock) leaves the decision to the repair, which then
+// fails as before.
+bool findet(const char* table, const QString& bedingung)
+{
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(QLatin1String(table), bedingung));
+    return !rs || !rs->isEmpty();
+}
+} // namespace
+
 bool ersteTransaktion()
 {
     using namespace globalsModule;
+    // Read first: a file that needs nothing is not locked for writing.
+    const bool kompetenzen = SekIDB.tableExists(QStringLiteral("Kompetenzen")) && findet("Kompetenzen", kOhneArt);
+    if (!kompetenzen && SekIDB.tableExists(QStringLiteral("KompetenzenFach")))
+        return true;
     Transaction t(SekIDB);
-    if (t.tableExists(QStringLiteral("Kompetenzen")))
-        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
+    if (kompetenzen && t.tableExists(QStringLiteral("Kompetenzen")))
+        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE ") + kOhneArt);
     if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
                               "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
@@ -94,9 +122,11 @@ bool ersteTransaktion()
 
 bool Datumskorrektur()
 {
+    if (globalsModule::SekIDB.tableExists(QStringLiteral("Schueler")) && !findet("Schueler", kOhneGebtag))
+        return true;
     Transaction t(globalsModule::SekIDB);
     if (t.tableExists(QStringLiteral("Schueler")))
-        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
+        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE ") + kOhneGebtag);
     return t.commit();
 }
 
@@ -114,21 +144,66 @@ void kursHinweis(const QDate& heute)
 
 bool stempeln()
 {
+    // Read first: a file whose rows all have their stage is not locked for writing.
+    QList<const char*> noetig;
+    for (const char* table : kStempelTabellen)
+        if (globalsModule::SekIDB.tableExists(QLatin1String(table)) && findet(table, kOhneStufe))
+            noetig << table;
+    if (noetig.isEmpty())
+        return true;
     Transaction t(globalsModule::SekIDB);
-    // Table names cannot be bound, so each table has its own fixed statement.
-    static const std::pair<const char*, const char*> stempel[] = {
-        {"ZBemerkung", "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"Kompetenzen", "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"KompetenzenFach", "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-        {"FehlzSch", "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
-    };
-    for (const auto& [table, sql] : stempel) {
+    for (const char* table : noetig) {
         if (!t.ok() || !t.tableExists(QLatin1String(table)))
             continue;
-        t.exec(QLatin1String(sql), {globalsModule::stufe});
+        t.exec(QStringLiteral("UPDATE %1 SET Stufe = ? WHERE %2").arg(QLatin1String(table), kOhneStufe),
+               {globalsModule::stufe});
         QCoreApplication::processEvents();
     }
     return t.commit();
+}
+
+bool nichtsZuReparieren()
+{
+    Database& db = globalsModule::SekIDB;
+    if (!g_repariert || !db.isOpen() || !db.beobachtet() || db.isReadOnly() || db.zuVieleZeilen())
+        return false;
+    // The rows the repairs look for, table by table.
+    struct Suche {
+        QLatin1String table;
+        QString bedingung;
+    };
+    const Suche suchen[] = {
+        {QLatin1String("Schueler"), kOhneGebtag},
+        {QLatin1String("Kompetenzen"), QStringLiteral("(%1 OR %2)").arg(kOhneArt, kOhneStufe)},
+        {QLatin1String("ZBemerkung"), kOhneStufe},
+        {QLatin1String("KompetenzenFach"), kOhneStufe},
+        {QLatin1String("FehlzSch"), kOhneStufe},
+    };
+    const auto& geschrieben = db.geschriebeneZeilen();
+    for (auto it = geschrieben.begin(); it != geschrieben.end(); ++it) {
+        const Suche* suche = nullptr;
+        for (const Suche& s : suchen)
+            if (it.key().compare(s.table, Qt::CaseInsensitive) == 0)
+                suche = &s;
+        if (!suche)
+            continue;
+        const QList<qint64> zeilen(it.value().begin(), it.value().end());
+        constexpr int kProAbfrage = 500;
+        for (int i = 0; i < zeilen.size(); i += kProAbfrage) {
+            SqlParams werte;
+            QStringList marken;
+            for (int j = i; j < std::min<int>(i + kProAbfrage, zeilen.size()); ++j) {
+                werte << zeilen[j];
+                marken << QStringLiteral("?");
+            }
+            auto rs = db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid IN (%3) LIMIT 1")
+                                   .arg(suche->table, suche->bedingung, marken.join(QLatin1Char(','))),
+                               werte);
+            if (!rs || !rs->isEmpty())
+                return false;
+        }
+    }
+    return true;
 }
 
 bool klasseEinrichten(const QDate& heute)
@@ -139,8 +214,11 @@ bool klasseEinrichten(const QDate& heute)
     // A write-protected file was named at the login; its repairs wait for a
     // writable one. Pupils that cannot be read are not repaired either.
     bool reparieren = !SekIDB.isReadOnly() && !klasse.fehlgeschlagen();
-    reparieren = reparieren && ersteTransaktion();
-    reparieren = reparieren && Datumskorrektur();
+    // The file as this program closed it, with nothing to repair then: the
+    // search of every table is left out.
+    const bool nichtsFaellig = reparieren && Dateiabdruck::ohneReparaturen(SekIDB.path());
+    reparieren = reparieren && (nichtsFaellig || ersteTransaktion());
+    reparieren = reparieren && (nichtsFaellig || Datumskorrektur());
     Hj = halbjahr(heute);
     KlStufe = stufeAusKlasse(Klasse);
     if (IVKI) {
@@ -169,9 +247,10 @@ bool klasseEinrichten(const QDate& heute)
                          QStringLiteral("Die Schülerlisten bleiben leer, bis die Schüler mit dem Programm, das die "
                                         "Klassen-Datenbank verwaltet, eingetragen sind."));
     }
+    g_repariert = false;
     if (gueltig) {
         if (reparieren)
-            stempeln();
+            g_repariert = nichtsFaellig || stempeln();
     } else if (!klasse.fehlgeschlagen()) {
         // No stage code can be formed: nothing gets the invalid one.
         Dialogs::message(QStringLiteral("Die Klassenstufe der Klasse ") + Klasse +
@@ -179,6 +258,8 @@ bool klasseEinrichten(const QDate& heute)
                          QStringLiteral("Die Arbeitsfenster bleiben geschlossen. Bitte den Klassennamen in der "
                                         "Klassen-Datenbank prüfen."));
     }
+    // From here on the rows written are kept, for the check at the end.
+    SekIDB.beobachteZeilen();
     t1[1] = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
     t1[2] = QStringLiteral("Bemerkungen zu den Noten:");
     t1[3] = QStringLiteral("Bericht zur individuellen Lernentwicklung:");

@@ -42,4 +42,8 @@ bool stufeGueltig(int grade);
 // closed. The repairs are left out on a read-only file, and after the first
 // that fails (a lock held by another program would fail them all).
 bool klasseEinrichten(const QDate& heute);
+// Whether the class database open now needs no start-up repair: the set-up's
+// repairs all ran and no row written since is one they would repair. Read
+// before the file is closed, so that its next login may leave the search out.
+bool nichtsZuReparieren();
 } // namespace Einrichtung

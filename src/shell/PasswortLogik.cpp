@@ -3,6 +3,7 @@
 #include "shared/Backup.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -96,7 +97,8 @@ bool oeffne(const QString& path, bool nurLesen)
         showDatabaseError(code, text);
         return false;
     }
-    const Ergebnis pruefung = db.quickCheck();
+    // A file as this program closed it last needs no reading of every page.
+    const Ergebnis pruefung = Dateiabdruck::unveraendert(path) ? Ergebnis::Erledigt : db.quickCheck();
     if (pruefung.fehlgeschlagen()) {
         globalsModule::DBbeschaedigt = true;
         Dialogs::message(

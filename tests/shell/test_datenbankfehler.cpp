@@ -5,6 +5,7 @@
 #include "support/Stoerungen.h"
 
 #include "shared/Clock.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -55,18 +57,23 @@ qint64 groesse(const QString& db)
     return QFileInfo(db).size();
 }
 
-// Where table Schueler's first page lies in the file, and the page size.
-std::pair<qint64, qint64> schuelerSeite(const QString& db)
+// Where a table's first page lies in the file, and the page size.
+std::pair<qint64, qint64> seiteVon(const QString& db, const char* tabelle)
 {
     Database d;
     if (d.open(db, ClassDatabase::key()) != Database::OpenResult::Ok)
         return {-1, 0};
-    auto rs = d.query("SELECT rootpage FROM sqlite_master WHERE name = 'Schueler'");
+    auto rs = d.query("SELECT rootpage FROM sqlite_master WHERE name = ?", {QString::fromLatin1(tabelle)});
     auto ps = d.query("PRAGMA page_size");
     if (!rs || rs->isEmpty() || !ps || ps->isEmpty())
         return {-1, 0};
     const qint64 seite = ps->first().integer(ps->columns().first());
     return {(rs->first().integer("rootpage") - 1) * seite, seite};
+}
+
+std::pair<qint64, qint64> schuelerSeite(const QString& db)
+{
+    return seiteVon(db, "Schueler");
 }
 
 void schreibgeschuetzt(const QString& db)
@@ -274,3 +281,160 @@ TEST_P(DatenbankFehler, LoginAndStart)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankFehler, ::testing::ValuesIn(faelle()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The whole-file check at the login runs when the file is not as this program
+// closed it last: a file changed after the clean close (in a late page, in its
+// size, in its first pages) is checked, and a damaged one is found.
+class Abdruck : public DatenbankFehler {
+protected:
+    // Logs in, does what is given, returns the messages, and ends the
+    // program (a clean close).
+    QString anmelden(const std::function<void()>& dabei = {})
+    {
+        dialogs.log.clear();
+        App app;
+        app.setExitHandler([this] { ++beendet; });
+        app.Event_Open();
+        QCoreApplication::processEvents();
+        Passwort* w = Passwort::get();
+        w->Klass->setText(QStringLiteral("7a"));
+        w->EditField1->setText(QStringLiteral("Geheim1"));
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QString alles;
+        for (const AskedDialog& d : dialogs.log)
+            alles += d.text + QLatin1Char('\n') + d.explanation + QLatin1Char('\n');
+        if (dabei)
+            dabei();
+        app.beenden();
+        return alles;
+    }
+    static std::filesystem::path pfad(const QString& datei) { return QFile::encodeName(datei).toStdString(); }
+    static std::filesystem::file_time_type zeitVon(const QString& datei)
+    {
+        return std::filesystem::last_write_time(pfad(datei));
+    }
+    // Sets the file's time back to the nanosecond, so that only the given part differs.
+    static void gleicheZeit(const QString& datei, std::filesystem::file_time_type zeit)
+    {
+        std::filesystem::last_write_time(pfad(datei), zeit);
+    }
+};
+
+TEST_F(Abdruck, OnlyAFileChangedSinceTheCleanCloseIsCheckedWhole)
+{
+    // Never closed here: checked, sound, and fingerprinted at the end.
+    EXPECT_FALSE(anmelden().contains(kBeschaedigt));
+    ASSERT_TRUE(Dateiabdruck::unveraendert(db));
+    const qint64 g = groesse(db);
+    const auto zeit = zeitVon(db);
+
+    // Damage that keeps size, time and first pages is not seen: the check
+    // was skipped for the file as it was closed. (The teachers' table, which
+    // the login does not read.)
+    const QByteArray sauber = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // A page of a table the login does not read, behind the first 4 KiB the
+    // fingerprint's digest covers.
+    qint64 lehrer = -1, seite = 0;
+    for (const char* t : {"Lehrer", "Faecher", "Fremdsprachen", "NiveauSch", "KurseSch"})
+        if (lehrer < 4096)
+            std::tie(lehrer, seite) = seiteVon(db, t);
+    ASSERT_GE(lehrer, 4096);
+    ueberschreibe(db, lehrer + 100, seite - 200);
+    gleicheZeit(db, zeit);
+    EXPECT_TRUE(Dateiabdruck::unveraendert(db));
+    EXPECT_FALSE(anmelden().contains(kBeschaedigt));
+
+    struct Fall {
+        const char* name;
+        std::function<void()> aendere;
+        bool beschaedigt;
+    } faelle[] = {
+        // A write changes the time: the same damage is found.
+        {"lehrerseite", [&] { ueberschreibe(db, lehrer + 100, seite - 200); }, true},
+        {"ein_byte_in_der_letzten_seite", [&] { ueberschreibe(db, g - seite / 2, 1); }, true},
+        // Same time, other size or other first pages: checked, and sound.
+        {"groesse",
+         [&] {
+             QFile f(db);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(4096, '\0'));
+             f.close();
+             gleicheZeit(db, zeit);
+         },
+         false},
+        {"erste_seite_von_anderswo",
+         [&] {
+             // The file as another program left it: a write restores its time.
+             Database d;
+             ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+             ASSERT_TRUE(d.exec(QStringLiteral("UPDATE Schueler SET Name = Name")));
+             d.close();
+             gleicheZeit(db, zeit);
+         },
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        {
+            QFile out(db);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(sauber);
+        }
+        // The clean file as closed here last.
+        EXPECT_FALSE(anmelden().contains(kBeschaedigt));
+        ASSERT_TRUE(Dateiabdruck::unveraendert(db));
+        f.aendere();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+        const QString gezeigt = anmelden();
+        EXPECT_EQ(gezeigt.contains(kBeschaedigt), f.beschaedigt) << qPrintable(gezeigt);
+        // A damaged file gets no fingerprint: it is checked at every login.
+        EXPECT_EQ(Dateiabdruck::unveraendert(db), !f.beschaedigt);
+    }
+}
+
+// The start-up repairs search the file only when it changed since the clean
+// close, or when a row written in the last run is one they repair.
+TEST_F(Abdruck, RepairsSearchOnlyWhatMayNeedThem)
+{
+    auto stufen = [this] {
+        Database d;
+        EXPECT_EQ(d.open(db, ClassDatabase::key(), Database::Zugriff::NurLesen), Database::OpenResult::Ok);
+        auto rs = d.query(QStringLiteral("SELECT Stufe FROM FehlzSch WHERE SchNummer = 900"));
+        return rs && !rs->isEmpty() ? rs->first().text(QStringLiteral("Stufe")) : QStringLiteral("keine");
+    };
+    auto schreibe = [](const char* stufe) {
+        return [stufe] {
+            ASSERT_TRUE(
+                globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (900, ?)"),
+                                           {QString::fromLatin1(stufe)}));
+        };
+    };
+    anmelden();
+    EXPECT_TRUE(Dateiabdruck::ohneReparaturen(db));
+    // Rows written with their stage: still nothing to repair.
+    anmelden(schreibe("071"));
+    EXPECT_TRUE(Dateiabdruck::ohneReparaturen(db));
+    // A row without one: the next login repairs it.
+    anmelden([] { globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = 900")); });
+    anmelden(schreibe(""));
+    EXPECT_TRUE(Dateiabdruck::unveraendert(db));
+    EXPECT_FALSE(Dateiabdruck::ohneReparaturen(db));
+    anmelden();
+    EXPECT_EQ(stufen(), QStringLiteral("071"));
+    EXPECT_TRUE(Dateiabdruck::ohneReparaturen(db));
+}
+
+// A login that opens the file read-only writes no fingerprint: another run
+// writes into the file meanwhile, or the file cannot be written at all.
+TEST_F(Abdruck, ReadOnlyLoginWritesNone)
+{
+    schreibgeschuetzt(db);
+    EXPECT_TRUE(anmelden().contains(kSchreibschutz));
+    EXPECT_FALSE(QFileInfo::exists(Dateiabdruck::ablage()));
+    EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+}

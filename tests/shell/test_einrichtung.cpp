@@ -185,6 +185,71 @@ TEST_F(Einrichten, FailedRepairStillReadsTheClass)
     }
 }
 
+// Each repair runs when its probe finds a row; a class that needs none is not
+// written at all, so another program's write lock costs it no message.
+TEST_F(Einrichten, RepairsOnlyWhatTheirProbeFinds)
+{
+    Database::setBusyTimeout(100);
+    oeffne(KlassenFixture{});
+    ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    struct Fall {
+        const char* name;
+        const char* zeile; // a row for the repair, of pupil 900
+        const char* pruefe;
+        QStringList danach;
+    } faelle[] = {
+        {"ohne_kompart",
+         "INSERT INTO Kompetenzen(SchNummer, Stufe, KompArt) VALUES (900, '071', '')",
+         "SELECT Stufe AS w FROM Kompetenzen WHERE SchNummer = 900",
+         {}},
+        {"gebtag",
+         "INSERT INTO Schueler(SchNummer, Name, Gebtag) VALUES (900, 'Neu', NULL)",
+         "SELECT Gebtag AS w FROM Schueler WHERE SchNummer = 900",
+         {QStringLiteral("1900-01-01")}},
+        {"zbemerkung",
+         "INSERT INTO ZBemerkung(SchNummer, Stufe) VALUES (900, '')",
+         "SELECT Stufe AS w FROM ZBemerkung WHERE SchNummer = 900",
+         {QStringLiteral("071")}},
+        {"kompetenzen",
+         "INSERT INTO Kompetenzen(SchNummer, Stufe, KompArt) VALUES (900, '0', 'Fueb')",
+         "SELECT Stufe AS w FROM Kompetenzen WHERE SchNummer = 900",
+         {QStringLiteral("071")}},
+        {"kompetenzenfach",
+         "INSERT INTO KompetenzenFach(SchNummer, Stufe, KompArt) VALUES (900, NULL, 'Fueb')",
+         "SELECT Stufe AS w FROM KompetenzenFach WHERE SchNummer = 900",
+         {QStringLiteral("071")}},
+        {"fehlzsch",
+         "INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (900, '')",
+         "SELECT Stufe AS w FROM FehlzSch WHERE SchNummer = 900",
+         {QStringLiteral("071")}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dialogs.log.clear();
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QString::fromLatin1(f.zeile)));
+        EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+        EXPECT_EQ(werte(QString::fromLatin1(f.pruefe), QStringLiteral("w")), f.danach);
+        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    }
+
+    // Another program writes: nothing to repair, nothing asked of the lock.
+    Database andere;
+    ASSERT_EQ(andere.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(andere.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    dialogs.log.clear();
+    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    // A row to repair: the repair tries, and the lock is told.
+    ASSERT_TRUE(andere.exec(QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (901, '')")));
+    ASSERT_TRUE(andere.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Datenbankfehler"))) << qPrintable(dialogs.log[0].text);
+    andere.exec(QStringLiteral("ROLLBACK"));
+    Database::setBusyTimeout(3000);
+}
+
 // A write-protected file gets no repairs, and its class is read.
 TEST_F(Einrichten, ReadOnlyFileIsNotRepaired)
 {

@@ -462,6 +462,22 @@ TEST_F(KlassenDbTest, CommandLine)
     EXPECT_EQ(zahl("SELECT count(*) FROM Kurse WHERE stufe IN ('081', '082')"), 8);
     db.close();
 
+    // A year group for the benchmarks: the demo's pupils and more, each more
+    // with four half-years of remarks, competences and absences, and nothing
+    // a start-up repair would change.
+    EXPECT_EQ(lauf({"--out", tempPath("jg.rbd"), "--schuelerzahl", "40", "--jahrgang", "2019"}, &err), 0)
+        << err.toStdString();
+    oeffne(tempPath("jg.rbd"));
+    EXPECT_EQ(zahl("SELECT count(*) FROM Schueler"), 40);
+    EXPECT_EQ(zahl("SELECT count(DISTINCT Stufe) FROM ZBemerkung WHERE SchNummer >= 100"), 4);
+    EXPECT_EQ(zahl("SELECT count(*) FROM ZBemerkung WHERE SchNummer = 100"), 4);
+    EXPECT_EQ(zahl("SELECT count(*) FROM KompetenzenFach WHERE SchNummer = 100"), 4 * 13);
+    EXPECT_EQ(zahl("SELECT count(*) FROM FehlzSch WHERE SchNummer = 100"), 4);
+    EXPECT_EQ(zahl("SELECT count(*) FROM Kompetenzen WHERE SchNummer >= 100 AND (Stufe = '' OR KompArt = '')"), 0);
+    db.close();
+    EXPECT_EQ(lauf({"--out", tempPath("x.rbd"), "--schuelerzahl", "viele"}, &err), 1);
+    EXPECT_TRUE(err.contains("keine Zahl")) << err.toStdString();
+
     EXPECT_EQ(lauf({"--out", tempPath("alt.rbd"), "--alt"}, &err), 0) << err.toStdString();
     oeffne(tempPath("alt.rbd"));
     EXPECT_FALSE(db.tableExists("ZBemerkung"));

@@ -394,6 +394,41 @@ bool fuelle(Schreiber& w, const KlassenDbOptions& o)
             fehlzeit(p[i], a2, 1, i);
     }
 
+    // The year group's further pupils with four half-years of everything.
+    if (o.schuelerzahl > int(alle.size())) {
+        const QString halbjahre[] = {stufe(std::max(g - 1, 5), 1), stufe(std::max(g - 1, 5), 2), a1, a2};
+        const QStringList fc = spalten("SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4");
+        for (int k = 0; k < o.schuelerzahl - int(alle.size()); ++k) {
+            const int nr = 100 + k;
+            const QString vorname = QStringLiteral("Kim%1").arg(k);
+            w.insert("Schueler", sc,
+                     {nr, QStringLiteral("Muster%1").arg(k), vorname, k % 2 ? u("W") : u("M"), o.klasse, jhrg, null,
+                      u("2013-04-01"), u(""), u(""), u(""), u(""), u(""), u(""), u("")});
+            for (int h = 0; h < 4; ++h) {
+                const QString& st = halbjahre[h];
+                if (!o.alt)
+                    w.insert("ZBemerkung", spalten("SchNummer, Stufe, BemNeig, BemNoten, BemEntw"),
+                             {nr, st, u(bemNeig[(k + h) % std::size(bemNeig)]),
+                              u(bemNoten[(k + h) % std::size(bemNoten)]),
+                              (u(bemEntw[(k + h) % std::size(bemEntw)]) + u("\n") +
+                               u(bemEntw[(k + h + 1) % std::size(bemEntw)]) + u("\n") +
+                               u(bemEntw[(k + h + 2) % std::size(bemEntw)]) + u("\n") +
+                               u(bemEntw[(k + h) % std::size(bemEntw)]))
+                                  .arg(vorname)});
+                kompetenz(nr, st, fueb, h, u(zusatzTexte[(k + h) % std::size(zusatzTexte)]));
+                kompetenz(nr, st, raster, h + 1, u(""));
+                if (!o.alt)
+                    for (const Fach& f : faecherTabelle)
+                        w.insert("KompetenzenFach", fc,
+                                 {nr, st, u(f.kuerzel), fueb, kompString(nr, h, false, kFuebZeilen[0]),
+                                  kompString(nr, h + 1, false, kFuebZeilen[1]),
+                                  kompString(nr, h + 2, false, kFuebZeilen[2]),
+                                  kompString(nr, h + 3, false, kFuebZeilen[3])});
+                w.insert("FehlzSch", ac, {nr, st, (nr + h) % 9, 0, (nr * 5 + h) % 13, 0, null});
+            }
+        }
+    }
+
     // The repair cases of an older file: rows without a stage code and a
     // competence row without a grid kind, for pupils that have no row at the
     // current stage, so the repair makes no duplicate.

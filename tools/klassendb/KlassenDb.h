@@ -14,6 +14,10 @@ struct KlassenDbOptions {
     bool alt = false;       // older schema: no ZBemerkung, no Ident columns, no KompetenzenFach
     QString passwort;       // "" = no class password stored (first login)
     bool update = false;    // newer data of the same class: a pupil more, other remarks and absences
+    // A year group of this many pupils (0 = the demo class alone): the demo's
+    // pupils and more, numbered from 100, each with remarks, competence rows
+    // and absences in the four half-years up to the current grade's second.
+    int schuelerzahl = 0;
 };
 
 namespace KlassenDb {

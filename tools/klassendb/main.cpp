@@ -45,10 +45,15 @@ int main(int argc, char** argv)
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Neuere Daten derselben Klasse: ein Schüler mehr, andere "
                                                    "Bemerkungen und Fehlzeiten (Quelle für den Datenimport)."));
+    const QCommandLineOption schuelerzahl(
+        QStringLiteral("schuelerzahl"),
+        QStringLiteral("Ein Jahrgang mit so vielen Schülern (mit den Schülern der Demo-Klasse), jeder mit "
+                       "Bemerkungen, Kompetenzen und Fehlzeiten in vier Halbjahren."),
+        QStringLiteral("ANZAHL"));
     const QCommandLineOption pruefen(QStringLiteral("pruefen"),
                                      QStringLiteral("Prüft nur, ob das Programm die Datei (--out) als "
                                                     "Klassendatenbank öffnen kann; Exitcode 0, wenn ja."));
-    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update, pruefen});
+    parser.addOptions({hilfe, out, klasse, jahrgang, stufe, plain, alt, passwort, update, schuelerzahl, pruefen});
 
     if (!parser.parse(app.arguments())) {
         const QStringList unbekannt = parser.unknownOptionNames();
@@ -76,6 +81,12 @@ int main(int argc, char** argv)
     o.alt = parser.isSet(alt);
     o.passwort = parser.value(passwort);
     o.update = parser.isSet(update);
+    if (parser.isSet(schuelerzahl)) {
+        bool ok = false;
+        o.schuelerzahl = parser.value(schuelerzahl).toInt(&ok);
+        if (!ok || o.schuelerzahl < 0)
+            return fehler(QStringLiteral("Die Schülerzahl „%1“ ist keine Zahl.").arg(parser.value(schuelerzahl)));
+    }
     if (parser.isSet(stufe)) {
         bool ok = false;
         o.jahrgangsstufe = parser.value(stufe).toInt(&ok);

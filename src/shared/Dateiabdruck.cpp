@@ -1,0 +1,102 @@
+#include "shared/Dateiabdruck.h"
+
+#include "shared/Settings.h"
+#include "shared/TextCodec.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <utility>
+
+namespace Dateiabdruck {
+namespace {
+// The first pages: page 1 holds SQLite's change counter, which every write
+// changes (and with it, enciphered, the whole page).
+constexpr qint64 kKopf = 4 * 1024;
+const QByteArray kOhneReparaturen = QByteArrayLiteral("\tohne Reparaturen");
+bool g_ohneReparaturen = false;
+
+QByteArray schluessel(const QString& dbPfad)
+{
+    return QFileInfo(dbPfad).absoluteFilePath().toUtf8() + '\t';
+}
+
+// "size mtime-ns digest"; "" when the file cannot be read.
+QByteArray abdruck(const QString& dbPfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(dbPfad).constData(), &st) != 0)
+        return {};
+    QFile f(dbPfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray kopf = f.read(kKopf);
+    if (f.error() != QFileDevice::NoError)
+        return {};
+    const qint64 zeit = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(zeit) + ' ' +
+           QCryptographicHash::hash(kopf, QCryptographicHash::Sha256).toHex();
+}
+
+// One line per file: path, tab, fingerprint, and the mark when no repair was due.
+QList<QByteArray> zeilen()
+{
+    QFile f(ablage());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().split('\n');
+}
+
+// The stored line of the file when its fingerprint matches; "" otherwise.
+QByteArray passend(const QString& dbPfad)
+{
+    const QByteArray jetzt = abdruck(dbPfad);
+    if (jetzt.isEmpty())
+        return {};
+    const QByteArray gesucht = schluessel(dbPfad) + jetzt;
+    for (const QByteArray& z : zeilen())
+        if (z == gesucht || z == gesucht + kOhneReparaturen)
+            return z;
+    return {};
+}
+} // namespace
+
+QString ablage()
+{
+    return QDir(DateiverwaltungUa::prefOrdnerPfad()).absoluteFilePath(QStringLiteral("Geprüfte Klassen.dat"));
+}
+
+bool unveraendert(const QString& dbPfad)
+{
+    return !passend(dbPfad).isEmpty();
+}
+
+bool ohneReparaturen(const QString& dbPfad)
+{
+    return passend(dbPfad).endsWith(kOhneReparaturen);
+}
+
+void setzeOhneReparaturen(bool ja)
+{
+    g_ohneReparaturen = ja;
+}
+
+void merken(const QString& dbPfad)
+{
+    const QByteArray a = abdruck(dbPfad);
+    const bool ohne = std::exchange(g_ohneReparaturen, false);
+    if (a.isEmpty())
+        return;
+    const QByteArray kopf = schluessel(dbPfad);
+    QByteArray inhalt;
+    for (const QByteArray& z : zeilen())
+        if (!z.isEmpty() && !z.startsWith(kopf))
+            inhalt += z + '\n';
+    inhalt += kopf + a + (ohne ? kOhneReparaturen : QByteArray()) + '\n';
+    if (QDir().mkpath(QFileInfo(ablage()).absolutePath()))
+        (void)TextCodec::writeBytes(ablage(), inhalt);
+}
+} // namespace Dateiabdruck

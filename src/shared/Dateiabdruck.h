@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// The fingerprint of a class database file as this program left it at its
+// last clean close: size, modification time and a digest of the first pages
+// (SQLite changes the first page at every write). Kept in the settings
+// folder, so that a file nobody touched since is not read whole at every
+// login (the integrity check, the start-up repairs' search); a file copied
+// in, restored, changed by another program or never closed cleanly here does
+// not match and is checked and searched. Any write, also one cut short by a
+// crash, changes the first page and the time, so the fingerprint needs no
+// removal while the file is open.
+namespace Dateiabdruck {
+// Whether the file is byte for byte as this program closed it last.
+bool unveraendert(const QString& dbPfad);
+// Whether it is, and nothing in it needed a start-up repair when it was closed.
+bool ohneReparaturen(const QString& dbPfad);
+// Whether the file about to be closed needs no start-up repair; kept for the
+// next merken (false until said).
+void setzeOhneReparaturen(bool ja);
+// Stores the file's fingerprint; only after a clean close of a file that was
+// open for writing and proved sound. Errors are ignored: the next login then
+// checks the whole file.
+void merken(const QString& dbPfad);
+// Where the fingerprints are kept.
+QString ablage();
+} // namespace Dateiabdruck
