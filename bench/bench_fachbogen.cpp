@@ -70,7 +70,7 @@ double pdfLauf(ScriptedDialogs& dialogs, const QString& pdf, const std::function
     QElapsedTimer t;
     t.start();
     if (!drucke())
-        std::printf("Druck fehlgeschlagen\n");
+        std::printf("printing failed\n");
     return t.nsecsElapsed() / 1e9;
 }
 } // namespace
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (globalsModule::SekIDB.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
-        std::printf("Datenbank nicht geöffnet\n");
+        std::printf("class database not opened\n");
         return 1;
     }
     globalsModule::stufe = KlassenDb::stufe(7, 1);
@@ -169,10 +169,17 @@ int main(int argc, char** argv)
         }
     }
 
+    // Pages per second on both sides: ours prints the sheets, the anchor as
+    // many dense pages of text.
+    auto spanne = [](const QList<double>& v, int seiten) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return QStringLiteral("(%1-%2)").arg(seiten / *hi, 0, 'f', 1).arg(seiten / *lo, 0, 'f', 1);
+    };
     const double su = seitenUnsere / median(unsere);
     const double sa = kAnkerSeiten / median(anker);
-    std::printf("Fachbögen: %d Schüler, %d Seiten, %.1f Seiten/s; Anker (dichter Text): %.1f Seiten/s; Verhältnis "
-                "%.2f; Ziel: mindestens 0.50%s\n",
-                int(schueler.size()), seitenUnsere, su, sa, su / sa, su / sa >= 0.5 ? "" : "  -- verfehlt");
+    std::printf("per-subject sheets, %d pupils, %d pages, %d runs: ours %.1f pages/s %s   anchor (our printing of %d "
+                "pages of dense text) %.1f pages/s %s   ratio %.2fx   target >= 0.5x  (%s)\n",
+                int(schueler.size()), seitenUnsere, runs, su, qPrintable(spanne(unsere, seitenUnsere)), kAnkerSeiten,
+                sa, qPrintable(spanne(anker, kAnkerSeiten)), su / sa, su / sa >= 0.5 ? "met" : "missed");
     return 0;
 }

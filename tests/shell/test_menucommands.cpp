@@ -242,41 +242,26 @@ TEST_F(MenuCommandTest, WindowPrintCloseAndTheAboutAndPathWindows)
 
 // The quit: work windows are closed (and ask) while the class database is
 // still open, then the backup is offered once.
-class QuitTest : public KalvTest {
+class QuitTest : public AnmeldeTest {
 protected:
-    QString db;
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        Clock::set(QDateTime(QDate(2026, 10, 5), QTime(16, 56)));
-        KlassenDbOptions o;
-        o.passwort = QStringLiteral("Geheim1");
-        db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
-        ASSERT_FALSE(db.isEmpty());
-    }
     void TearDown() override
     {
         UpdateServer::setAdresse({});
         alleFensterWeg();
-        KalvTest::TearDown();
+        AnmeldeTest::TearDown();
     }
+    // The test sets its own end handler first.
     void anmelden(App& app)
     {
         app.Event_Open();
         QCoreApplication::processEvents();
         ASSERT_TRUE(Passwort::isOpen());
-        Passwort* w = Passwort::get();
-        w->Klass->setText(QStringLiteral("7a"));
-        w->EditField1->setText(QStringLiteral("Geheim1"));
-        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        gibEin();
     }
 };
 
 TEST_F(QuitTest, WorkWindowsAskBeforeTheBackupOffer)
 {
-    schreibePref(QStringLiteral("7a"), db);
-    int beendet = 0;
     {
         App app;
         app.setExitHandler([&] { ++beendet; });
