@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace Einrichtung {
 int halbjahr(const QDate& d)
 {
@@ -85,22 +87,75 @@ namespace {
 // The repairs of this run's set-up all ran (or were not due).
 bool g_repariert = false;
 
-// What the repairs look for. Table names cannot be bound: the statements are
-// put together from these fixed parts and fixed table names only.
-const QLatin1String kOhneArt("(KompArt IS NULL OR KompArt = '')");
-const QLatin1String kOhneGebtag("(Gebtag IS NULL OR Gebtag = '')");
-const QLatin1String kOhneStufe("(Stufe IS NULL OR Stufe = '' OR Stufe = '0')");
-// The tables whose rows get the current stage code when they have none.
-const char* const kStempelTabellen[] = {"ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"};
+// What a repair looks for in one table: whether any row needs it, and whether
+// one of the rows between two rowids does. Table names cannot be bound, so
+// every statement is written out whole.
+struct Suche {
+    const char* tabelle;
+    const char* probe;
+    const char* bereich;
+};
+const Suche kOhneArt{
+    "Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = '' LIMIT 1",
+    "SELECT 1 FROM Kompetenzen WHERE (KompArt IS NULL OR KompArt = '') AND rowid BETWEEN ? AND ? LIMIT 1"};
+const Suche kOhneGebtag{
+    "Schueler", "SELECT 1 FROM Schueler WHERE Gebtag IS NULL OR Gebtag = '' LIMIT 1",
+    "SELECT 1 FROM Schueler WHERE (Gebtag IS NULL OR Gebtag = '') AND rowid BETWEEN ? AND ? LIMIT 1"};
 
-// Whether a row of the table meets the condition. A probe that cannot run
+// The tables whose rows get the current stage code when they have none.
+struct Stempel {
+    Suche suche;
+    const char* setze;
+};
+const Stempel kStempel[] = {
+    {{"ZBemerkung", "SELECT 1 FROM ZBemerkung WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+      "SELECT 1 FROM ZBemerkung WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0') AND rowid BETWEEN ? AND ? "
+      "LIMIT 1"},
+     "UPDATE ZBemerkung SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    {{"Kompetenzen", "SELECT 1 FROM Kompetenzen WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+      "SELECT 1 FROM Kompetenzen WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0') AND rowid BETWEEN ? AND ? "
+      "LIMIT 1"},
+     "UPDATE Kompetenzen SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    {{"KompetenzenFach", "SELECT 1 FROM KompetenzenFach WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+      "SELECT 1 FROM KompetenzenFach WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0') AND rowid BETWEEN ? AND ? "
+      "LIMIT 1"},
+     "UPDATE KompetenzenFach SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+    {{"FehlzSch", "SELECT 1 FROM FehlzSch WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0' LIMIT 1",
+      "SELECT 1 FROM FehlzSch WHERE (Stufe IS NULL OR Stufe = '' OR Stufe = '0') AND rowid BETWEEN ? AND ? "
+      "LIMIT 1"},
+     "UPDATE FehlzSch SET Stufe = ? WHERE Stufe IS NULL OR Stufe = '' OR Stufe = '0'"},
+};
+
+bool vorhanden(const Suche& s)
+{
+    return globalsModule::SekIDB.tableExists(QLatin1String(s.tabelle));
+}
+
+// Whether a row of the table needs the repair. A probe that cannot run
 // (another program's lock) leaves the decision to the repair, which then
 // fails as before.
-bool findet(const char* table, const QString& bedingung)
+bool findet(const Suche& s)
 {
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(QLatin1String(table), bedingung));
+    auto rs = globalsModule::SekIDB.query(QLatin1String(s.probe));
     return !rs || !rs->isEmpty();
+}
+
+// Whether one of the given rows (rowids in ascending order) needs the repair.
+// Close rowids are searched as one range; rows between them that were not
+// written may be searched too, which only finds a repair that is due anyway.
+bool findetUnter(const Suche& s, const QList<qint64>& zeilen)
+{
+    constexpr qint64 kLuecke = 1000;
+    for (int i = 0; i < zeilen.size();) {
+        int j = i;
+        while (j + 1 < zeilen.size() && zeilen[j + 1] - zeilen[j] <= kLuecke)
+            ++j;
+        auto rs = globalsModule::SekIDB.query(QLatin1String(s.bereich), {zeilen[i], zeilen[j]});
+        if (!rs || !rs->isEmpty())
+            return true;
+        i = j + 1;
+    }
+    return false;
 }
 } // namespace
 
@@ -108,12 +163,12 @@ bool ersteTransaktion()
 {
     using namespace globalsModule;
     // Read first: a file that needs nothing is not locked for writing.
-    const bool kompetenzen = SekIDB.tableExists(QStringLiteral("Kompetenzen")) && findet("Kompetenzen", kOhneArt);
+    const bool kompetenzen = vorhanden(kOhneArt) && findet(kOhneArt);
     if (!kompetenzen && SekIDB.tableExists(QStringLiteral("KompetenzenFach")))
         return true;
     Transaction t(SekIDB);
     if (kompetenzen && t.tableExists(QStringLiteral("Kompetenzen")))
-        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE ") + kOhneArt);
+        t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE KompArt IS NULL OR KompArt = ''"));
     if (t.ok() && !t.tableExists(QStringLiteral("KompetenzenFach")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE KompetenzenFach(SchNummer Integer, Stufe VarChar, Fach VarChar, "
                               "KompArt VarChar, Komp1 VarChar,  Komp2 VarChar, Komp3 VarChar, Komp4 VarChar)"));
@@ -122,11 +177,11 @@ bool ersteTransaktion()
 
 bool Datumskorrektur()
 {
-    if (globalsModule::SekIDB.tableExists(QStringLiteral("Schueler")) && !findet("Schueler", kOhneGebtag))
+    if (vorhanden(kOhneGebtag) && !findet(kOhneGebtag))
         return true;
     Transaction t(globalsModule::SekIDB);
     if (t.tableExists(QStringLiteral("Schueler")))
-        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE ") + kOhneGebtag);
+        t.exec(QStringLiteral("UPDATE Schueler SET Gebtag = '1900-01-01' WHERE Gebtag IS NULL OR Gebtag = ''"));
     return t.commit();
 }
 
@@ -145,18 +200,17 @@ void kursHinweis(const QDate& heute)
 bool stempeln()
 {
     // Read first: a file whose rows all have their stage is not locked for writing.
-    QList<const char*> noetig;
-    for (const char* table : kStempelTabellen)
-        if (globalsModule::SekIDB.tableExists(QLatin1String(table)) && findet(table, kOhneStufe))
-            noetig << table;
+    QList<const Stempel*> noetig;
+    for (const Stempel& st : kStempel)
+        if (vorhanden(st.suche) && findet(st.suche))
+            noetig << &st;
     if (noetig.isEmpty())
         return true;
     Transaction t(globalsModule::SekIDB);
-    for (const char* table : noetig) {
-        if (!t.ok() || !t.tableExists(QLatin1String(table)))
+    for (const Stempel* st : noetig) {
+        if (!t.ok() || !t.tableExists(QLatin1String(st->suche.tabelle)))
             continue;
-        t.exec(QStringLiteral("UPDATE %1 SET Stufe = ? WHERE %2").arg(QLatin1String(table), kOhneStufe),
-               {globalsModule::stufe});
+        t.exec(QLatin1String(st->setze), {globalsModule::stufe});
         QCoreApplication::processEvents();
     }
     return t.commit();
@@ -167,41 +221,16 @@ bool nichtsZuReparieren()
     Database& db = globalsModule::SekIDB;
     if (!g_repariert || !db.isOpen() || !db.beobachtet() || db.isReadOnly() || db.zuVieleZeilen())
         return false;
-    // The rows the repairs look for, table by table.
-    struct Suche {
-        QLatin1String table;
-        QString bedingung;
-    };
-    const Suche suchen[] = {
-        {QLatin1String("Schueler"), kOhneGebtag},
-        {QLatin1String("Kompetenzen"), QStringLiteral("(%1 OR %2)").arg(kOhneArt, kOhneStufe)},
-        {QLatin1String("ZBemerkung"), kOhneStufe},
-        {QLatin1String("KompetenzenFach"), kOhneStufe},
-        {QLatin1String("FehlzSch"), kOhneStufe},
-    };
+    QList<const Suche*> suchen{&kOhneArt, &kOhneGebtag};
+    for (const Stempel& st : kStempel)
+        suchen << &st.suche;
     const auto& geschrieben = db.geschriebeneZeilen();
     for (auto it = geschrieben.begin(); it != geschrieben.end(); ++it) {
-        const Suche* suche = nullptr;
-        for (const Suche& s : suchen)
-            if (it.key().compare(s.table, Qt::CaseInsensitive) == 0)
-                suche = &s;
-        if (!suche)
-            continue;
-        const QList<qint64> zeilen(it.value().begin(), it.value().end());
-        constexpr int kProAbfrage = 500;
-        for (int i = 0; i < zeilen.size(); i += kProAbfrage) {
-            SqlParams werte;
-            QStringList marken;
-            for (int j = i; j < std::min<int>(i + kProAbfrage, zeilen.size()); ++j) {
-                werte << zeilen[j];
-                marken << QStringLiteral("?");
-            }
-            auto rs = db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid IN (%3) LIMIT 1")
-                                   .arg(suche->table, suche->bedingung, marken.join(QLatin1Char(','))),
-                               werte);
-            if (!rs || !rs->isEmpty())
+        QList<qint64> zeilen(it.value().begin(), it.value().end());
+        std::sort(zeilen.begin(), zeilen.end());
+        for (const Suche* s : suchen)
+            if (it.key().compare(QLatin1String(s->tabelle), Qt::CaseInsensitive) == 0 && findetUnter(*s, zeilen))
                 return false;
-        }
     }
     return true;
 }
