@@ -1,6 +1,7 @@
 // Loading and saving the absence totals of table FehlzSch.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Ueberschreiben.h"
 
 #include "absences/FehlzeitenDaten.h"
 #include "shared/ClassDatabase.h"
@@ -170,11 +171,7 @@ TEST_F(DatenTest, TotalsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysS
         ASSERT_TRUE(b.exec(QStringLiteral("UPDATE FehlzSch SET Tage = ? WHERE SchNummer = ? AND Stufe = ?"),
                            {tage, nr, stufe}));
     };
-    const struct {
-        const char* antwort;
-        bool gespeichert;
-    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
-    for (const auto& f : faelle) {
+    for (const auto& f : kUeberschreibAntworten) {
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
         setze(kFischer, "071", "3/1/12/0");

@@ -1,6 +1,7 @@
 // The report ratings: stored strings, load, save and the half-year before.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Ueberschreiben.h"
 
 #include "competence/KompetnzDaten.h"
 #include "shared/ClassDatabase.h"
@@ -178,11 +179,7 @@ TEST_F(KompetnzDatenTest, RatingsChangedSinceLoadingAreOverwrittenOnlyWhenTheTea
     Database b;
     ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
     const int stufen = pupils[0], note = pupils[1];
-    const struct {
-        const char* antwort;
-        bool gespeichert;
-    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
-    for (const auto& f : faelle) {
+    for (const auto& f : kUeberschreibAntworten) {
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
         setze(stufen, "123450001", "123450001", "123450001");

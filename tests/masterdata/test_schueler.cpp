@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
+#include "support/Ueberschreiben.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
@@ -173,11 +174,7 @@ TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysS
 {
     Database b;
     ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
-    const struct {
-        const char* antwort;
-        bool gespeichert;
-    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
-    for (const auto& f : faelle) {
+    for (const auto& f : kUeberschreibAntworten) {
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
         ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Klasse = '7a', Name = 'Becker' WHERE SchNummer = 2")));

@@ -3,6 +3,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Ueberschreiben.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/TextCodec.h"
@@ -98,11 +99,7 @@ TEST_F(BemDatenTest, ChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
     Database b;
     ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
     const Abschnitte hier{QString(), QString(), QStringLiteral("Text von A")};
-    const struct {
-        const char* antwort;
-        bool gespeichert;
-    } faelle[] = {{"Abbrechen", false}, {"Überschreiben", true}};
-    for (const auto& f : faelle) {
+    for (const auto& f : kUeberschreibAntworten) {
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
         BemDaten::Zeile geladen;
