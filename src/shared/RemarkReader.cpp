@@ -109,8 +109,8 @@ void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
 bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
 {
     QString raw;
-    const auto gewaehlt = code.isEmpty() ? std::nullopt : std::optional(TextCodec::fromCode(code));
-    if (!TextCodec::readImport(path, raw, gewaehlt).erledigt()) {
+    // "UTF-8", the popup's first row, names no encoding: the bytes tell.
+    if (!TextCodec::readImport(path, raw, TextCodec::chosenEncoding(code)).erledigt()) {
         Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
                          QStringLiteral("\" konnte nicht gelesen werden."));
         return false;

@@ -11,10 +11,10 @@ void ZerlegeBem(const QString& text, QString& s1, QString& s2, QString& s3);
 // The same rule under the name some callers use.
 void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3);
 
-// Reads a remark file in the encoding of the code ("Win...", "mac...", any
-// letter case; any other text UTF-8) and splits it; without a code in the
-// encoding its bytes show (TextCodec::decodeImport). False (after a message,
-// outputs untouched) when the file cannot be read.
+// Reads a remark file in the encoding the code chooses ("Win...", "mac...",
+// any letter case; TextCodec::chosenEncoding), else ("UTF-8", "" or any other
+// text) in the encoding its bytes show (TextCodec::decodeImport), and splits
+// it. False (after a message, outputs untouched) when the file cannot be read.
 bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code);
 
 // Finds the pupil's remark file in globalsModule::BemOrdner by the five name

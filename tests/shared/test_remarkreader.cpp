@@ -232,14 +232,15 @@ TEST_F(RemarkFiles, ReadsEachEncodingWithAnyLineEnd)
             EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}))
                 << e.code.toStdString() << " " << eol.size();
         }
-    // "UTF-8" (and no choice): the encoding the bytes show.
-    for (const Fassung& f : fassungen(text.chopped(1).split('\n'))) {
-        SCOPED_TRACE(f.name);
-        ASSERT_TRUE(TextCodec::writeBytes(path, f.bytes).erledigt());
-        Sections got;
-        EXPECT_TRUE(ZerlegeBemerkung(path, got.s1, got.s2, got.s3, ""));
-        EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}));
-    }
+    // "UTF-8", the popup's first row, and no choice: the encoding the bytes show.
+    for (const Fassung& f : fassungen(text.chopped(1).split('\n')))
+        for (const QString code : {"", "UTF-8"}) {
+            SCOPED_TRACE(f.name + " " + code.toStdString());
+            ASSERT_TRUE(TextCodec::writeBytes(path, f.bytes).erledigt());
+            Sections got;
+            EXPECT_TRUE(ZerlegeBemerkung(path, got.s1, got.s2, got.s3, code));
+            EXPECT_EQ(got, (Sections{"Ärger über Öl", "süß", "Zeile ä\nZeile ß"}));
+        }
 }
 
 TEST_F(RemarkFiles, UnreadableFileIsReportedAndChangesNothing)
