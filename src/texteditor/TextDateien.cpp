@@ -60,7 +60,8 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     }
     const bool txt =
         GUString::getSuffix(QFileInfo(dateiname).fileName()).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
-    richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, codierungVon(codierung))
+    // "UTF-8", the row chosen at the start, names no encoding: the bytes tell.
+    richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung))
                                     : TextCodec::decodeImport(bytes));
     return true;
 }
