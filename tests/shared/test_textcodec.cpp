@@ -40,6 +40,13 @@ TEST(ImportDecoding, LettersThatShareTheirBytes)
          "e",
          {},
          "Straße"},
+        // Counted by the letter before it, not the one after it.
+        {"MacRoman: sharp s ending a word", "gro\xA7 und Fu\xA7", {}, "groß und Fuß"},
+        {"Windows: paragraph before a word",
+         "siehe \xA7"
+         "Abs. 2",
+         {},
+         "siehe §Abs. 2"},
         {"NUL bytes dropped", QByteArray("a\0b\xC3\xBC\0", 6), {}, "abü"},
         {"NUL bytes dropped in a chosen encoding", QByteArray("\xFC\0", 2), E::WindowsLatin1, "ü"},
         {"a byte-order mark beats the choice", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F", E::WindowsLatin1, "grüß"},
@@ -72,5 +79,8 @@ TEST(ImportDecoding, ReadsFiles)
     QString text;
     EXPECT_TRUE(TextCodec::readImport(pfad, text).erledigt());
     EXPECT_EQ(text, "Schüler\r\n");
+    // The encoding the teacher chose beats the one the bytes show.
+    EXPECT_TRUE(TextCodec::readImport(pfad, text, TextEncoding::WindowsLatin1).erledigt());
+    EXPECT_EQ(text, "SchŸler\r\n");
     EXPECT_TRUE(TextCodec::readImport(tmp.filePath("fehlt.txt"), text).nichtsGefunden());
 }
