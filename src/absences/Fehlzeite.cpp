@@ -11,6 +11,7 @@
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Programmtexte.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -377,17 +378,7 @@ void Fehlzeite::FehlzImp(const QString& wurzel)
 
 QString Fehlzeite::infoText()
 {
-    const QString eol = QStringLiteral("\n");
-    return eol +
-           QStringLiteral("Fehlzeiten, die klassenweise mit 'Merovin' als Textdateien eingegeben wurden, können "
-                          "hier eingelesen werden. Wählen Sie den Ordner mit den Fehlzeiten der Klasse aus bzw. für "
-                          "alle Klassen das Verzeichnis, in dem sich die Zeugnisordner der Klassen befinden.") +
-           eol +
-           QStringLiteral("Beim Einlesen für alle Klassen werden nur Datensätze übernommen, in denen auch "
-                          "Fehlzeiten zu finden sind. Leere Datensätze werden ignoriert.") +
-           eol + eol +
-           QStringLiteral("Der Import aus den Datenbanken der Programme 'Quandel' und 'Kalvestra' erfolgt in "
-                          "'Datenimport'.");
+    return Programmtexte::infoFehlzeitenimport();
 }
 
 void Fehlzeite::InfoKomp_MouseDown()

@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Klassenwoerter.h"
 #include "shared/ProgramFolder.h"
+#include "shared/Programmtexte.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -182,6 +183,7 @@ void Rechtschreibung::setzeOrdner(const QStringList& ordner)
     m_urteile.clear();
     m_vorschlaege.clear();
     m_klasse.clear();
+    m_programm.clear();
     m_eigene.clear();
     m_eigeneReihe.clear();
     m_ignoriert.clear();
@@ -247,9 +249,26 @@ void Rechtschreibung::uebernehmen()
     m_motor = m_laden.get();
     m_stand = m_motor ? Stand::Bereit : Stand::KeinWoerterbuch;
     m_urteile.clear();
-    if (m_motor)
+    if (m_motor) {
+        programmwoerterLesen();
         wortlisteLesen();
+    }
     emit bereit();
+}
+
+void Rechtschreibung::programmwoerterLesen()
+{
+    if (!m_programm.isEmpty())
+        return;
+    for (QString text : Programmtexte::alle()) {
+        // Each word by itself, also where a label or path runs words together
+        // ("(2:Nachteilsausgleich)", "Bausteine/Verhalten").
+        for (QChar& c : text)
+            if (!imWort(c) || keinWort(c))
+                c = u' ';
+        for (const Wort& w : woerter(text))
+            m_programm.insert(normalform(text.mid(w.anfang, w.laenge)));
+    }
 }
 
 std::optional<QStringList> Rechtschreibung::wortliste(const QByteArray& bytes)
@@ -309,7 +328,8 @@ void Rechtschreibung::wortlisteLesen()
 bool Rechtschreibung::eigenesWort(const QString& w) const
 {
     auto inListen = [this](const QString& x) {
-        return m_klasse.contains(x) || m_eigene.contains(x) || m_ignoriert.contains(x) || platzhalter().contains(x);
+        return m_klasse.contains(x) || m_programm.contains(x) || m_eigene.contains(x) || m_ignoriert.contains(x) ||
+               platzhalter().contains(x);
     };
     if (inListen(w))
         return true;

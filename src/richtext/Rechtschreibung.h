@@ -18,8 +18,10 @@ namespace richtext {
 // The German spell checker of the run: one dictionary, loaded once in the
 // background shortly after the first text area appeared, so that no window
 // waits for it.
-// Words the class knows (its pupils, subjects and teachers), the teacher's own
-// word list and the words ignored in this run count as correct. The spelling
+// Words the class knows (its pupils, subjects and teachers), the words of the
+// texts the program ships (shared/Programmtexte.h: its name, its info texts,
+// its delivered text blocks), the teacher's own word list and the words
+// ignored in this run count as correct. The spelling
 // engine is known only to the .cpp: another one replaces it there.
 class Rechtschreibung : public QObject {
     Q_OBJECT
@@ -102,6 +104,7 @@ private:
     static QString suchePfad(const QStringList& ordner);
     void uebernehmen();
     void wortlisteLesen();
+    void programmwoerterLesen();
     bool bekannt(const QString& wort);
     bool eigenesWort(const QString& wort) const;
 
@@ -111,7 +114,7 @@ private:
     std::future<std::unique_ptr<Motor>> m_laden;
     QHash<QString, bool> m_urteile;            // word -> known, as judged so far
     QHash<QString, QStringList> m_vorschlaege; // word -> suggestions, as made so far
-    QSet<QString> m_klasse, m_eigene, m_ignoriert;
+    QSet<QString> m_klasse, m_programm, m_eigene, m_ignoriert;
     QStringList m_eigeneReihe; // the personal list in its order
     bool m_bald = false;       // ladenBald() is under way
     bool m_listeUnbrauchbar = false;

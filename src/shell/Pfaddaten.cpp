@@ -8,6 +8,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
+#include "shared/Programmtexte.h"
 #include "shared/Settings.h"
 #include "shell/MenuBar1.h"
 #include "ui/Factories.h"
@@ -201,10 +202,8 @@ void Pfaddaten::AuswBeme11_Action()
 
 bool Pfaddaten::infoZeigen()
 {
-    DateiverwaltungUa::textfenster1(
-        QStringLiteral("Info Standardpfad"),
-        QStringLiteral("\n'Standardpfad' bedeutet: Der betreffende Ordner liegt in einer Ebene mit dem Programm.  "),
-        655, 450, false);
+    DateiverwaltungUa::textfenster1(QStringLiteral("Info Standardpfad"), Programmtexte::infoStandardpfad(), 655, 450,
+                                    false);
     return false;
 }
 bool Pfaddaten::InfoKomp11_MouseDown()

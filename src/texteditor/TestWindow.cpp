@@ -9,6 +9,7 @@
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
+#include "shared/Programmtexte.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "texteditor/Dokumentstile.h"
@@ -563,14 +564,7 @@ void TestWindow::AutoButton1_Action()
 
 bool TestWindow::InfoKomp1211_MouseDown(int, int)
 {
-    const QString zeilenende = QStringLiteral("\n");
-    DateiverwaltungUa::textfenster1(
-        QStringLiteral("Info Bilder"),
-        zeilenende +
-            QStringLiteral("Neben den in der rechten Leiste möglichen Einstellungen zur Textgestaltung, können Sie "
-                           "auch Bilder per 'drag and drop' in den Text einfügen.") +
-            zeilenende,
-        500, 300, false);
+    DateiverwaltungUa::textfenster1(QStringLiteral("Info Bilder"), Programmtexte::infoBilder(), 500, 300, false);
     return false;
 }
 

@@ -8,6 +8,8 @@
 #include "support/Stoerungen.h"
 
 #include "shared/ProgramFolder.h"
+#include "shared/Programmtexte.h"
+#include "shared/TextCodec.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <functional>
 
 using richtext::Rechtschreibung;
 
@@ -147,16 +151,16 @@ TEST_F(RechtschreibTest, SuggestionsIgnoreAndThePersonalList)
 
     // Added words go into the program folder's list and count after a restart;
     // ignored ones do not.
-    ASSERT_TRUE(pruefer().hinzufuegen("Kalvestra").erledigt());
+    ASSERT_TRUE(pruefer().hinzufuegen("Xelbrandt").erledigt());
     ASSERT_TRUE(pruefer().hinzufuegen("Özdemirs").erledigt());
-    ASSERT_TRUE(pruefer().hinzufuegen("Kalvestra").erledigt());
+    ASSERT_TRUE(pruefer().hinzufuegen("Xelbrandt").erledigt());
     QFile f(Rechtschreibung::wortlistenPfad());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), "Kalvestra\nÖzdemirs\n");
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), "Xelbrandt\nÖzdemirs\n");
     EXPECT_TRUE(Rechtschreibung::wortlistenPfad().endsWith("/Programm/Pref-Ordner/EigeneWoerter.txt"));
     pruefer().setzeOrdner();
     pruefer().warten();
-    EXPECT_TRUE(pruefer().richtig("Kalvestra"));
+    EXPECT_TRUE(pruefer().richtig("Xelbrandt"));
     EXPECT_TRUE(pruefer().richtig("Özdemirs"));
     EXPECT_FALSE(pruefer().richtig("Schuelr"));
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -164,7 +168,7 @@ TEST_F(RechtschreibTest, SuggestionsIgnoreAndThePersonalList)
 
 TEST_F(RechtschreibTest, DamagedListIsNamedOnceAndKeptAsItIs)
 {
-    const QByteArray kaputt("Kalvestra\n\x00\x01\x02\xff\xfe", 15);
+    const QByteArray kaputt("Xelbrandt\n\x00\x01\x02\xff\xfe", 15);
     schreibe(Rechtschreibung::wortlistenPfad(), kaputt);
     const QString vorher = pruefsumme(Rechtschreibung::wortlistenPfad());
     pruefer().setzeOrdner();
@@ -172,7 +176,7 @@ TEST_F(RechtschreibTest, DamagedListIsNamedOnceAndKeptAsItIs)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, "Die eigene Wortliste \"EigeneWoerter.txt\" ist beschädigt.");
     EXPECT_EQ(dialogs.log[0].explanation, "Die Rechtschreibprüfung arbeitet ohne die eigene Wortliste weiter.");
-    EXPECT_FALSE(pruefer().richtig("Kalvestra")) << "nothing of a damaged list is taken";
+    EXPECT_FALSE(pruefer().richtig("Xelbrandt")) << "nothing of a damaged list is taken";
     EXPECT_FALSE(pruefer().richtig("Mathematick"));
 
     // A word added now counts for the run, but the list is not overwritten.
@@ -263,6 +267,89 @@ TEST_F(RechtschreibTest, MarksComeAndGoWithoutTouchingTheText)
     EXPECT_FALSE(texte.contains("Mathematik"));
     EXPECT_TRUE(texte.contains("Ignorieren"));
     EXPECT_TRUE(texte.contains("Zum Wörterbuch hinzufügen"));
+}
+
+// What the program itself says is not marked: its name, the info texts of the
+// text window and the block libraries and categories as delivered. A
+// teacher's text still is, also a block added to a delivered library.
+TEST_F(RechtschreibTest, TheProgramsOwnTextsAreNotMarked)
+{
+    QStringList texte{Programmtexte::infoFehlzeitenimport(), Programmtexte::infoStandardpfad(),
+                      Programmtexte::infoBilder()};
+    for (const char* ordner : {"Textvorlagen", "Bausteine/Verhalten"}) {
+        const QDir d(QStringLiteral(KALV_PROGRAM_DIR "/") + ordner);
+        const QStringList dateien = d.entryList({"*.txt"}, QDir::Files);
+        EXPECT_FALSE(dateien.isEmpty()) << ordner;
+        for (const QString& n : dateien) {
+            QString text;
+            ASSERT_TRUE(TextCodec::readFile(d.filePath(n), TextEncoding::Utf8, text).erledigt()) << n.toStdString();
+            texte << text;
+        }
+    }
+    for (const QString& text : texte) {
+        QTextEdit feld;
+        richtext::pruefeRechtschreibung(&feld);
+        feld.setPlainText(text);
+        EXPECT_EQ(marken(feld.document()), QStringList()) << text.left(60).toStdString();
+    }
+
+    schreibe(ProgramFolder::child("Textvorlagen/Leistung.txt"), "(1:Eigenes)XYZ hat die Hausaufgabn vergessen.\n");
+    pruefer().setzeOrdner();
+    pruefer().warten();
+    QTextEdit feld;
+    richtext::pruefeRechtschreibung(&feld);
+    feld.setPlainText("Kalvestra: XYZ hat die Hausaufgabn vergessen, Kalvstra und Nachteilsausgleih klassenweise.");
+    EXPECT_EQ(marken(feld.document()), QStringList({"Hausaufgabn", "Kalvstra", "Nachteilsausgleih"}));
+}
+
+// A word of the lists counts at a sentence's start, capitalised; one listed
+// with a capital counts only so.
+TEST_F(RechtschreibTest, ListedWordsAtASentencesStart)
+{
+    schreibe(Rechtschreibung::wortlistenPfad(), "xelbrandtisch\n");
+    pruefer().setzeOrdner();
+    pruefer().warten();
+    pruefer().setzeKlassenwoerter({"Zeynep"});
+    pruefer().ignorieren("schuelr");
+    QTextEdit feld;
+    richtext::pruefeRechtschreibung(&feld);
+    feld.setPlainText("Xelbrandtisch ist es. Schuelr sind da. Das ist xelbrandtisch, zeynep und Zeynep.");
+    EXPECT_EQ(marken(feld.document()), QStringList({"zeynep"}));
+}
+
+// A suggestion chosen after the text changed under the open menu replaces
+// nothing: its word is no longer at its place.
+TEST_F(RechtschreibTest, ASuggestionLeavesAChangedTextAlone)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(QTextCursor&)> aendern;
+        QString danach;
+    } faelle[] = {
+        {"text put before the word", [](QTextCursor& c) { c.insertText("Heute: "); },
+         "Heute: Lea rechnet Mathematick."},
+        {"the word replaced by one as long",
+         [](QTextCursor& c) {
+             c.setPosition(12);
+             c.setPosition(23, QTextCursor::KeepAnchor);
+             c.insertText("Hausaufgabn");
+         },
+         "Lea rechnet Hausaufgabn."},
+    };
+    for (const Fall& f : faelle) {
+        QTextEdit feld;
+        richtext::pruefeRechtschreibung(&feld);
+        feld.setPlainText("Lea rechnet Mathematick.");
+        QTextCursor stelle(feld.document());
+        stelle.setPosition(14);
+        const std::unique_ptr<QMenu> m(richtext::rechtschreibMenue(&feld, stelle));
+        QAction* vorschlag = m->actions().value(0);
+        ASSERT_TRUE(vorschlag && vorschlag->text() == "Mathematik") << f.name;
+        QTextCursor c(feld.document());
+        f.aendern(c);
+        vorschlag->trigger();
+        EXPECT_EQ(feld.toPlainText(), f.danach) << f.name;
+    }
 }
 
 // The word list on a full disk: the old list stays, a German message, and the
