@@ -2,6 +2,7 @@
 // misspelt word, the path areas show no marks, and the marks never make a
 // window take its text for changed. The class's names count from the login on.
 #include "ShellFixture.h"
+#include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen1.h"
 #include "notes/SchAnmerkungen.h"
 #include "remarks/BemerkungBausteine.h"
@@ -17,6 +18,7 @@
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "texteditor/TestWindow.h"
 #include "ui/Preview1.h"
 
 #include "Aufraeumen.h"
@@ -35,6 +37,7 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -136,6 +139,39 @@ TEST_F(RechtschreibFelder, EveryListedAreaMarksAndPathsStayClean)
         EXPECT_EQ(marken(f), QStringList({"Hausaufgabn"})) << f->objectName().toStdString();
     }
     EXPECT_TRUE(anm->zustand().change);
+}
+
+// The text window with what the program shows in it: its info texts and the
+// block libraries it comes with show no marks; what the teacher types there
+// is still checked.
+TEST_F(RechtschreibFelder, TheProgramsOwnTextsInTheTextWindowShowNoMarks)
+{
+    DateiverwaltungUa::OrdnVorlagen = tempPath("Textvorlagen");
+    ASSERT_TRUE(kopiereProgrammDateien("Textvorlagen", DateiverwaltungUa::OrdnVorlagen));
+    Bemerkungen* bem = Bemerkungen::get();
+    richtext::Rechtschreibung::instanz().warten();
+    const std::pair<const char*, std::function<void()>> zeigen[] = {
+        {"Info Fehlzeitenimport", [] { Fehlzeite::get()->InfoKomp_MouseDown(); }},
+        {"Info Standardpfad", [] { Pfaddaten::get()->InfoKomp11_MouseDown(); }},
+        {"Info Bilder", [] { TestWindow::get()->InfoKomp1211_MouseDown(0, 0); }},
+        {"Bemerkungen", [bem] { bem->AutoButton4_Action(); }},
+        {"Bemerkungen zu den Noten", [bem] { bem->AutoButton5_Action(); }},
+    };
+    for (const auto& [titel, zeige] : zeigen) {
+        SCOPED_TRACE(titel);
+        zeige();
+        Preview1* p = Preview1::existing();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->windowTitle(), QString::fromUtf8(titel));
+        QTextEdit* t = p->TextArea1();
+        EXPECT_GT(t->toPlainText().size(), 40);
+        EXPECT_EQ(marken(t), QStringList());
+        QTextCursor c(t->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(" Die Hausaufgabn fehlen.");
+        EXPECT_EQ(marken(t), QStringList({"Hausaufgabn"}));
+        p->close();
+    }
 }
 
 class RechtschreibAnmeldung : public KalvTest {
