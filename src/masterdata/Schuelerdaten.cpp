@@ -322,11 +322,12 @@ void Schuelerdaten::SchSpeichere()
         return; // the other program's data kept: what is typed stays unsaved
     m_form.merken();
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
-    if (!e.neu)
-        return;
-    // The new pupil is now the shown one: a second save edits it.
-    SchNumber = e.nummer;
-    m_SchNummer->setText(QString::number(e.nummer));
+    if (e.neu) {
+        // The new pupil is now the shown one: a second save edits it.
+        SchNumber = e.nummer;
+        m_SchNummer->setText(QString::number(e.nummer));
+    }
+    // The list shows the saved names in their sorted place, the saved pupil chosen.
     const QSignalBlocker still(m_SchuelerList);
     FuelleSchListbox();
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)

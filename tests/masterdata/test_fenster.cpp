@@ -19,6 +19,7 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "shell/MenuBar1.h"
+#include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 
 #include <QCheckBox>
@@ -218,6 +219,34 @@ TEST_F(FensterTest, OverLongClassAndSubjectNamesAreNeverCut)
     w->FachSpeichern_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Eingabe ist zu lang.")));
     EXPECT_EQ(wert(QStringLiteral("SELECT FachName FROM Faecher WHERE FachNummer = 1")), lang);
+}
+
+// After a save the list shows the new surname in its sorted place, the pupil
+// still chosen.
+TEST_F(FensterTest, TheListShowsASavedSurnameAtOnce)
+{
+    Schuelerdaten* w = schueler();
+    QTreeWidget* list = w->SchuelerList();
+    waehle(w, 3);
+    w->SchName()->setText(QStringLiteral("Zander"));
+    w->SchSpeichern_Action();
+
+    const int r = zeileVon(list, 0, QStringLiteral("3"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(list->topLevelItem(r)->text(1), QStringLiteral("Zander"));
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first(), list->topLevelItem(r));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(r));
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+    // In the order a freshly filled list has.
+    std::unique_ptr<QTreeWidget> frisch(MenueListboxPopup::schuelerListe(nullptr));
+    int n = 0;
+    MenueListboxPopup::ListFuellSch(frisch.get(), n);
+    ASSERT_EQ(frisch->topLevelItemCount(), list->topLevelItemCount());
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->text(0), frisch->topLevelItem(i)->text(0)) << i;
+    EXPECT_GT(r, 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 // Typed input that was not saved is asked about before another pupil, a new
