@@ -683,7 +683,9 @@ void Bemerkungen::InfoKomp114_MouseDown()
 void Bemerkungen::PushButton6_Action()
 {
     using namespace globalsModule;
-    const QString vorher = BemText::vorigeStufe(stufe, Hj);
+    // The half-year before the one shown, also after another was chosen in the start window.
+    const QString gezeigt = m_zustand.halbjahr.stufe();
+    const QString vorher = BemText::vorigeStufe(gezeigt, gezeigt.right(1).toInt());
     BemText::Abschnitte a;
     if (const auto zeile = BemDaten::lesen(m_zustand.SchNumber, vorher)) {
         a = *zeile;

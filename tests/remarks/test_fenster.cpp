@@ -260,6 +260,10 @@ TEST_F(FensterTest, AHalfYearChosenSinceLoadingKeepsTheTextInItsOwn)
     EXPECT_EQ(zeile(kAlbers, "071")->s3, QStringLiteral("Für das erste Halbjahr"));
     EXPECT_EQ(zeile(kAlbers, "071")->s1, erstes->s1);
     EXPECT_EQ(zeile(kAlbers, "072"), zweites);
+    // The previous half-year's view is the one before the half-year shown.
+    w->PushButton6_Action();
+    ASSERT_TRUE(Preview1::existing());
+    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), BemText::vorjahrText(*zeile(kAlbers, "062")));
 
     // Another pupil and back: loaded from 7/2 and saved there, unasked.
     waehle(w, kBecker);
