@@ -232,9 +232,9 @@ void Fehlzeite::SchEintrag()
     m_Listb->setRowCount(0);
     m_schnu.clear();
     m_geladen.clear();
-    m_stufe = globalsModule::stufe;
+    m_halbjahr.geladen();
     QList<Fehlzeiten::Zeile> z;
-    const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_stufe, z);
+    const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), z);
     m_Listb->setRowCount(int(z.size()));
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
@@ -287,10 +287,10 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
 void Fehlzeite::Speichern_Action()
 {
     m_Listb->schliesseEditor();
-    if (m_schnu.isEmpty())
+    if (m_schnu.isEmpty() || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Fehlzeiten")))
         return;
     const Fremdaenderung::Ausgang e =
-        Fehlzeiten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, zellen(), m_geladen);
+        Fehlzeiten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, zellen(), m_geladen);
     // The list keeps its input for another try, also when the other program's totals were kept.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
@@ -404,13 +404,13 @@ void Fehlzeite::Druck(bool vorschau)
     if (m_klass.isEmpty())
         return;
     FehlzeitenDruck::Uebersicht u;
-    if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_stufe, u.zeilen);
+    if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_halbjahr.stufe(), u.zeilen);
         e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;
     }
     u.klasse = m_klass;
-    const int hj = m_stufe.right(1).toInt();
+    const int hj = m_halbjahr.stufe().right(1).toInt();
     u.hj = hj == 1 || hj == 2 ? hj : globalsModule::Hj;
     u.schuljahr = globalsModule::Schuljahr;
     FehlzeitenDruck::drucke(u, vorschau);

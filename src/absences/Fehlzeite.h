@@ -1,5 +1,6 @@
 #pragma once
 #include "absences/FehlzeitenDaten.h"
+#include "shared/GeladenesHalbjahr.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -53,7 +54,7 @@ public:
     QString klass() const { return m_klass; }
     int KGroesse() const { return m_KGroesse; }
     // The stage code the shown totals were loaded under; saving writes there.
-    QString geladeneStufe() const { return m_stufe; }
+    QString geladeneStufe() const { return m_halbjahr.stufe(); }
     // Typed or imported totals that are not saved yet.
     bool geaendert() const { return m_geaendert; }
     // Cells 3 to 6 of every row, in list order.
@@ -110,7 +111,7 @@ private:
     QList<int> m_schnu;
     QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
     QString m_klass;
-    QString m_stufe;
+    GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     int m_KGroesse = 0;
     bool m_geaendert = false;
     bool m_laedt = false;

@@ -514,13 +514,13 @@ void Kompetenzen::KompDaten()
 {
     globalsModule::FuebZusatz = true;
     m_geladen.reset();
+    m_halbjahr.geladen();
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
     m_stand.unmarkieren();
     m_stand.kugelnWeiss();
     const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
-    const auto zeile =
-        KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
+    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
     if (!zeile)
         showDatabaseError(globalsModule::SekIDB.lastError());
     m_geladen = zeile;
@@ -571,9 +571,13 @@ bool Kompetenzen::KompSpeichern()
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
+    // The marks belong to the half-year they were loaded for, also after
+    // another one was chosen in the start window.
+    if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+        return false;
     // Compared only with the row loaded under the same key.
     std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
-    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
+    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt,
                                     m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen))
         return false; // reported or declined; the input stays unsaved on screen
     m_geladen = geladen;
@@ -584,7 +588,7 @@ bool Kompetenzen::KompSpeichern()
 
 QString Kompetenzen::geladenFuer() const
 {
-    return QString::number(m_schNummer) + QLatin1Char('/') + globalsModule::stufe + QLatin1Char('/') + m_raster.KompArt;
+    return QString::number(m_schNummer) + QLatin1Char('/') + m_halbjahr.stufe() + QLatin1Char('/') + m_raster.KompArt;
 }
 
 void Kompetenzen::alsGesichertMerken()

@@ -2,6 +2,7 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "competence/KompetenzZeilen.h"
+#include "shared/GeladenesHalbjahr.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -118,8 +119,10 @@ public:
 
     // Loads the own pupil's row for the current stage code and grid kind.
     void KompDaten();
-    // Writes the own pupil's row (nothing without pupil or grid kind). True
-    // when nothing needed writing or the row was written.
+    // Writes the own pupil's row under the stage code it was loaded for
+    // (nothing without pupil or grid kind); asks first when the start window
+    // has another half-year chosen since. True when nothing needed writing or
+    // the row was written.
     bool sichern();
     // Marks, overall levels or the additional text differ from the pupil's
     // row as loaded or last saved (only with a pupil and a grid kind, which
@@ -170,6 +173,8 @@ private:
     bool m_fachueb = false;
     int m_schNummer = 0;
     QString m_zusatztext;
+    // The half-year the shown row was loaded for: saves write there.
+    GeladenesHalbjahr m_halbjahr;
     // The shown pupil's row as loaded or last saved, and its key (pupil,
     // stage code, grid kind): a save checks it is still stored.
     std::optional<KompetenzZeilen::Zeile> m_geladen;

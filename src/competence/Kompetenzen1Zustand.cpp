@@ -57,7 +57,8 @@ void Kompetenzen1Zustand::KompDaten(const QString& fach)
     globalsModule::FuebZusatz = true;
     if (SchNumber < 1 || raster.KompArt.isEmpty())
         return;
-    const FachSchluessel k{SchNumber, globalsModule::stufe, raster.KompArt, FachZeilen::fachCode(fach)};
+    halbjahr.geladen();
+    const FachSchluessel k{SchNumber, halbjahr.stufe(), raster.KompArt, FachZeilen::fachCode(fach)};
     stand.unmarkieren();
     std::array<QString, 4> komp;
     const Ergebnis r = FachZeilen::lesen(globalsModule::SekIDB, k, komp);
@@ -126,6 +127,8 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
+    if (ziel.stufe != globalsModule::stufe && !halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+        return false;
     std::optional<FachZeilen::Komp> geladen = geladenFuer == ziel ? geladeneKomp : std::nullopt;
     const Fremdaenderung::Ausgang e = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten(), geladen);
     // Rolled back or cancelled: the marks stay unsaved on screen.
@@ -133,6 +136,8 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
         Dialogs::message(e.ergebnis.grund());
     if (!e.gespeichert())
         return false;
+    if (geladenFuer != ziel)
+        halbjahr.geladen(); // a key first saved now, under the half-year chosen now
     geladenFuer = ziel;
     geladeneKomp = geladen;
     changedat = false;

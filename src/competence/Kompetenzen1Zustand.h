@@ -2,6 +2,7 @@
 #include "competence/FachZeilen.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "shared/GeladenesHalbjahr.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ public:
     // Komp1..Komp4 stored under that key as loaded or last saved (a save checks
     // they are still stored); none with the key.
     std::optional<FachZeilen::Komp> geladeneKomp;
+    // The half-year of that key: a save under it asks first when the start
+    // window has another one chosen since.
+    GeladenesHalbjahr halbjahr;
 
     // Marks <-> competence strings: digits 1..5 at characters 1..8 mark that
     // level (other characters nothing); character 9 is never read and always

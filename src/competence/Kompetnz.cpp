@@ -183,9 +183,9 @@ void Kompetnz::resizeEvent(QResizeEvent* e)
 
 void Kompetnz::SchEintrag()
 {
-    // Saves and take-overs keep to this half-year, also when another one is
-    // chosen in the start window meanwhile.
-    m_stufe = globalsModule::stufe;
+    // Saves, take-overs and printouts keep to this half-year, also when
+    // another one is chosen in the start window meanwhile.
+    m_halbjahr.geladen();
     m_schnu.clear();
     m_noten.clear();
     m_geladen.clear();
@@ -193,7 +193,7 @@ void Kompetnz::SchEintrag()
     QList<std::optional<KompetnzDaten::Noten>> werte;
     Ergebnis e = KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, nummern);
     if (!e.fehlgeschlagen())
-        e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_stufe, werte);
+        e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_halbjahr.stufe(), werte);
     if (e.fehlgeschlagen()) {
         // An empty grid: a save then cannot clear ratings that were not read.
         Dialogs::message(e.grund());
@@ -267,8 +267,10 @@ void Kompetnz::paintCell(QPainter* p, const QRect& r, int row, int column, bool 
 
 void Kompetnz::Speichern_Action()
 {
+    if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Bewertungen")))
+        return;
     const Fremdaenderung::Ausgang e =
-        KompetnzDaten::speichere(globalsModule::SekIDB, m_stufe, m_schnu, m_noten, m_geladen);
+        KompetnzDaten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, m_noten, m_geladen);
     // Nothing stored (an error, or the other program's ratings kept): the marks stay unsaved.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
@@ -283,7 +285,7 @@ void Kompetnz::Import_Action()
 
 void Kompetnz::SchEintrag1()
 {
-    const QString vorher = KompetnzDaten::vorigeStufe(m_stufe);
+    const QString vorher = KompetnzDaten::vorigeStufe(m_halbjahr.stufe());
     if (vorher.isEmpty() || m_schnu.isEmpty())
         return;
     QList<std::optional<KompetnzDaten::Noten>> werte;
@@ -337,7 +339,7 @@ void Kompetnz::Druck(bool vorschau)
 {
     // The stored ratings of the grid's half-year, not the grid.
     KompetnzDruck::Tabelle t;
-    const Ergebnis e = KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, m_stufe, t);
+    const Ergebnis e = KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), t);
     if (e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "competence/KompetnzDaten.h"
+#include "shared/GeladenesHalbjahr.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -51,7 +52,7 @@ public:
     QString klass() const { return m_klass; }
     int KGroesse() const { return int(m_schnu.size()); }
     // The stage code the grid was loaded for; saves and take-overs use it.
-    QString stufe() const { return m_stufe; }
+    QString stufe() const { return m_halbjahr.stufe(); }
     bool sicher() const { return m_sicher; }
     // Ratings of row i, areas 1..3 at 0..2 (0 = none).
     KompetnzDaten::Noten noten(int row) const { return m_noten.value(row); }
@@ -107,6 +108,6 @@ private:
     QList<KompetnzDaten::Noten> m_noten;   // per row, what the grid shows
     QList<KompetnzDaten::Noten> m_geladen; // per row, what is stored as far as this window knows
     QString m_klass;
-    QString m_stufe;
+    GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     bool m_sicher = true;
 };

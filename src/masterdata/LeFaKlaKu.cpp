@@ -12,6 +12,7 @@
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
+#include "ui/Textfeld.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -149,6 +150,7 @@ void LeFaKlaKu::Event_Open()
 
 void LeFaKlaKu::zeigeKlasse(const KlassenDaten::Klasse& k)
 {
+    m_klasse = k;
     m_KlasNam->setText(k.kurz);
     m_KlasNamLang->setText(k.lang);
     m_Tut1->setText(k.tutor1);
@@ -173,12 +175,29 @@ void LeFaKlaKu::TabPanel1_Change()
 
 void LeFaKlaKu::KlasSpeichern_Action()
 {
-    const Ergebnis r = KlassenDaten::speichere(m_KlasNam->text(), m_KlasNamLang->text(), m_Tut1->text(), m_Tut2->text(),
-                                               globalsModule::Jhrg);
+    // A stored text the field shows unchanged is written back whole: the
+    // field holds at most 32767 characters of it.
+    namespace T = ui::Textfeld;
+    KlassenDaten::Klasse k = m_klasse;
+    const bool kurz = T::unveraendert(m_KlasNam, k.kurz);
+    const bool lang = T::unveraendert(m_KlasNamLang, k.lang);
+    const bool tutor1 = T::unveraendert(m_Tut1, k.tutor1);
+    const bool tutor2 = T::unveraendert(m_Tut2, k.tutor2);
+    k.kurz = T::wert(m_KlasNam, k.kurz);
+    k.lang = T::wert(m_KlasNamLang, k.lang);
+    k.tutor1 = T::wert(m_Tut1, k.tutor1);
+    k.tutor2 = T::wert(m_Tut2, k.tutor2);
+    if (!T::laengenPruefen({{QStringLiteral("Klasse"), k.kurz, kurz, T::kKuerzel},
+                            {QStringLiteral("Name"), k.lang, lang, T::kName},
+                            {QStringLiteral("Tutor 1"), k.tutor1, tutor1, T::kKuerzel},
+                            {QStringLiteral("Tutor 2"), k.tutor2, tutor2, T::kKuerzel}}))
+        return;
+    const Ergebnis r = KlassenDaten::speichere(k.kurz, k.lang, k.tutor1, k.tutor2, globalsModule::Jhrg);
     if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return;
     }
+    m_klasse = k;
     m_klasseStand.merken();
 }
 
@@ -190,6 +209,7 @@ void LeFaKlaKu::ClearFach()
     m_FachKuerzel->clear();
     m_FachName->clear();
     m_fachRowid = 0;
+    m_fachName.clear();
     m_fachStand.merken();
 }
 
@@ -237,6 +257,7 @@ void LeFaKlaKu::FaecherList_Change()
     if (!f)
         return;
     m_fachRowid = f->rowid;
+    m_fachName = f->name;
     m_FachNummer->setText(QString::number(f->nummer));
     m_FachKuerzel->setText(f->kuerzel);
     m_FachName->setText(f->name);
@@ -255,12 +276,19 @@ void LeFaKlaKu::FachNeu_Action()
 
 void LeFaKlaKu::FachSpeichern_Action()
 {
+    // The stored name, while the field shows it unchanged, is written back whole.
+    namespace T = ui::Textfeld;
+    const bool gespeichert = m_fachRowid != 0 && T::unveraendert(m_FachName, m_fachName);
+    const QString name = gespeichert ? m_fachName : m_FachName->text();
+    if (!T::laengenPruefen({{QStringLiteral("Fachname"), name, gespeichert, T::kName}}))
+        return;
     FachDaten::Fach f;
-    const Ergebnis r = FachDaten::speichere(m_fachRowid, m_FachKuerzel->text(), m_FachName->text(), f);
+    const Ergebnis r = FachDaten::speichere(m_fachRowid, m_FachKuerzel->text(), name, f);
     if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return;
     }
+    m_fachName = f.name;
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     FachlistUpdate();
     // The saved subject stays in the form with its number: the next save edits it.

@@ -90,8 +90,12 @@ private:
     AutoButton* m_KlasSpeichern = nullptr;
     AutoButton* m_Ausgang11 = nullptr;
     QList<QWidget*> m_seiteKlasse, m_seiteFaecher;
-    // The subject in the form: its row, 0 for a new one.
+    // The subject in the form: its row, 0 for a new one, and its name as stored.
     qint64 m_fachRowid = 0;
+    QString m_fachName;
+    // The class's row as loaded or saved: a save writes back whole what the
+    // fields show of it unchanged.
+    KlassenDaten::Klasse m_klasse;
     // The fields of the two tabs as loaded or saved.
     ui::Formstand m_klasseStand, m_fachStand;
 };

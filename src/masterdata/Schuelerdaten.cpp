@@ -14,6 +14,7 @@
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
+#include "ui/Textfeld.h"
 #include "ui/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -293,11 +294,25 @@ void Schuelerdaten::SchSpeichere()
         return;
     SchuelerTabelle::Schueler s;
     s.nummer = label.isEmpty() ? 0 : n;
-    s.name = m_SchName->text();
-    s.vorname = SchuelerTabelle::vornameAusFeld(m_SchVorname->text());
-    s.geschl = m_SchGeschl->text();
-    s.klasse = m_SchKlasse->text();
+    // A stored text the field shows unchanged is written back whole: the
+    // field holds at most 32767 characters of it.
+    namespace T = ui::Textfeld;
+    const SchuelerTabelle::Schueler* g =
+        m_geladen && s.nummer != 0 && m_geladen->nummer == s.nummer ? &*m_geladen : nullptr;
+    const bool name = g && T::unveraendert(m_SchName, g->name);
+    const bool vorname = g && T::unveraendert(m_SchVorname, SchuelerTabelle::vornameAnzeige(g->vorname));
+    const bool geschl = g && T::unveraendert(m_SchGeschl, g->geschl);
+    const bool klasse = g && T::unveraendert(m_SchKlasse, g->klasse);
+    s.name = name ? g->name : m_SchName->text();
+    s.vorname = vorname ? g->vorname : SchuelerTabelle::vornameAusFeld(m_SchVorname->text());
+    s.geschl = geschl ? g->geschl : m_SchGeschl->text();
+    s.klasse = klasse ? g->klasse : m_SchKlasse->text();
     s.inklusion = m_Status->isChecked();
+    if (!T::laengenPruefen({{QStringLiteral("Name"), s.name, name, T::kName},
+                            {QStringLiteral("Vorname"), s.vorname, vorname, T::kName},
+                            {QStringLiteral("m/w"), s.geschl, geschl, T::kKuerzel},
+                            {QStringLiteral("Klasse"), s.klasse, klasse, T::kKuerzel}}))
+        return;
     const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, m_geladen);
     if (e.ergebnis.fehlgeschlagen()) {
         Dialogs::message(e.ergebnis.grund());
@@ -307,11 +322,12 @@ void Schuelerdaten::SchSpeichere()
         return; // the other program's data kept: what is typed stays unsaved
     m_form.merken();
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
-    if (!e.neu)
-        return;
-    // The new pupil is now the shown one: a second save edits it.
-    SchNumber = e.nummer;
-    m_SchNummer->setText(QString::number(e.nummer));
+    if (e.neu) {
+        // The new pupil is now the shown one: a second save edits it.
+        SchNumber = e.nummer;
+        m_SchNummer->setText(QString::number(e.nummer));
+    }
+    // The list shows the saved names in their sorted place, the saved pupil chosen.
     const QSignalBlocker still(m_SchuelerList);
     FuelleSchListbox();
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)

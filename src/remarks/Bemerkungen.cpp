@@ -334,10 +334,7 @@ void Bemerkungen::Event_Open()
     m_StaticText3->setText(QStringLiteral("1. Bemerkungen (z.B. Neigungskurse):"));
     m_StaticText5->setText(QStringLiteral("3. Bericht zur individuellen Lernentwicklung:"));
     m_StaticText4->setText(QStringLiteral("2. Bemerkungen zu den Noten:"));
-    BemOrdner =
-        OrdnKlasse.isEmpty()
-            ? QString()
-            : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
+    bemOrdnerSetzen();
     m_zustand.change = false;
     m_size = 11;
     QString& bausteine = DateiverwaltungUa::OrdnBausteine;
@@ -346,6 +343,15 @@ void Bemerkungen::Event_Open()
     Bemlesen(QStringLiteral("Neigung.txt"), m_ComboNeig, bemerkuNeig);
     Bemlesen(QStringLiteral("Leistung.txt"), m_ComboLeist, bemerkuLeist);
     DateiverwaltungUa::WindowToCenter(this);
+}
+
+void Bemerkungen::bemOrdnerSetzen()
+{
+    using namespace globalsModule;
+    BemOrdner =
+        OrdnKlasse.isEmpty()
+            ? QString()
+            : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
 }
 
 bool Bemerkungen::eingabenAbschliessen(bool)
@@ -451,7 +457,10 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     for (QTextEdit* f : m_outputfield)
         f->setPlainText(QString());
     m_EditField1->setPlainText(QString());
-    const auto a = BemDaten::ladeSchueler(schNummer, globalsModule::stufe, &m_zustand.zeile);
+    // The half-year chosen now, also for the remark files of its folder.
+    m_zustand.halbjahr.geladen();
+    bemOrdnerSetzen();
+    const auto a = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe(), &m_zustand.zeile);
     if (m_TabPanel1->currentIndex() == 0) {
         if (a)
             for (int i = 0; i < 3; ++i)
@@ -498,7 +507,11 @@ void Bemerkungen::sichern()
     BemText::Abschnitte a;
     if (!abschnitte(a))
         return;
-    m_zustand.gespeichert(BemDaten::speichern(n, globalsModule::stufe, a, m_zustand.zeile));
+    // The sections belong to the half-year they were loaded for, also after
+    // another one was chosen in the start window.
+    if (!m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Bemerkungen")))
+        return;
+    m_zustand.gespeichert(BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile));
 }
 
 // ---- Field view and text view
@@ -670,7 +683,9 @@ void Bemerkungen::InfoKomp114_MouseDown()
 void Bemerkungen::PushButton6_Action()
 {
     using namespace globalsModule;
-    const QString vorher = BemText::vorigeStufe(stufe, Hj);
+    // The half-year before the one shown, also after another was chosen in the start window.
+    const QString gezeigt = m_zustand.halbjahr.stufe();
+    const QString vorher = BemText::vorigeStufe(gezeigt, gezeigt.right(1).toInt());
     BemText::Abschnitte a;
     if (const auto zeile = BemDaten::lesen(m_zustand.SchNumber, vorher)) {
         a = *zeile;

@@ -166,6 +166,8 @@ private:
     Bemerkungen();
     void CreateControls();
     void Event_Open();
+    // The class remark folder of the half-year chosen now.
+    void bemOrdnerSetzen();
     void sichern();
     void TextSpeichern_();
     void TexteSichern(Bausteinliste& liste, QComboBox* box, const QString& name, int feld);

@@ -1,14 +1,16 @@
 #pragma once
 #include "remarks/BemerkungenDaten.h"
+#include "shared/GeladenesHalbjahr.h"
 
 // The remarks window's unsaved-changes flag and the pupil it shows, with the
 // questions asked before the shown text is replaced or the window closes.
 // No window needed: the questions go through the dialog seam.
 class BemerkungenZustand {
 public:
-    bool change = false;   // the shown sections were edited since loading or saving
-    int SchNumber = 0;     // pupil whose sections are shown; 0 = none yet
-    BemDaten::Zeile zeile; // his stored row as loaded or last saved: a save checks it is still there
+    bool change = false;        // the shown sections were edited since loading or saving
+    int SchNumber = 0;          // pupil whose sections are shown; 0 = none yet
+    BemDaten::Zeile zeile;      // his stored row as loaded or last saved: a save checks it is still there
+    GeladenesHalbjahr halbjahr; // the half-year the sections were loaded for: a save writes there
 
     // Asks "Soll der Text gesichert werden?" while change is set. True = go
     // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"

@@ -232,6 +232,13 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     globalsModule::stufe = QStringLiteral("072");
     w->Listb()->oeffne(r, 6, false);
     w->Listb()->editor()->setText("5");
+    // Saved only after the question that names both half-years.
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Die Fehlzeiten wurden für das Halbjahr 7/1 geladen; im Startfenster ist "
+                              "inzwischen das Halbjahr 7/2 gewählt."));
+    EXPECT_TRUE(w->geaendert());
+    EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
+    dialogs.answer("In 7/1 sichern");
     w->Speichern_Action();
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/1/0/5"));
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);

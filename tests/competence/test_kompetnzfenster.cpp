@@ -290,8 +290,16 @@ TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
     EXPECT_EQ(w->noten(ohne), behalten);
     EXPECT_EQ(w->sicher(), warSicher);
 
+    const QStringList vorher071 = stored(mit);
     const QStringList vorher072 = stored(mit, "072");
     clickCell(0, KompetnzDaten::spalte(1, 5));
+    // Saved only after the question that names both half-years.
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Die Bewertungen wurden für das Halbjahr 7/1 geladen; im Startfenster ist "
+                              "inzwischen das Halbjahr 7/2 gewählt."));
+    EXPECT_FALSE(w->sicher());
+    EXPECT_EQ(stored(mit), vorher071);
+    dialogs.answer("In 7/1 sichern");
     w->Speichern_Action();
     EXPECT_EQ(stored(mit).value(0).right(1), "5");
     EXPECT_EQ(stored(mit, "072"), vorher072) << "the other half-year stays";

@@ -108,3 +108,21 @@ TEST_F(KompetenzZeilenTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeach
     EXPECT_EQ(geladen, (Zeile{true, zwei, "Zusatz"}));
     EXPECT_EQ(dialogs.log.size(), 2);
 }
+
+// A save that fails keeps the row the window loaded: the next save compares
+// with it, and asks nothing when nobody else changed the row.
+TEST_F(KompetenzZeilenTest, AFailedSaveLeavesTheLoadedRowForTheNextOne)
+{
+    ASSERT_TRUE(speichern(db(), nr, globalsModule::stufe, "Fueb", eins, "Zusatz"));
+    std::optional<Zeile> geladen = lesen(db(), nr, globalsModule::stufe, "Fueb");
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER sperre BEFORE UPDATE ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    EXPECT_FALSE(speichern(db(), nr, globalsModule::stufe, "Fueb", zwei, "Zusatz", &geladen));
+    EXPECT_EQ(geladen, (Zeile{true, eins, "Zusatz"}));
+    ASSERT_TRUE(db().exec("DROP TRIGGER sperre"));
+    ASSERT_EQ(dialogs.log.size(), 1); // the database error
+
+    EXPECT_TRUE(speichern(db(), nr, globalsModule::stufe, "Fueb", zwei, "Zusatz", &geladen));
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(lesen(db(), nr, globalsModule::stufe, "Fueb")->komp, zwei);
+}

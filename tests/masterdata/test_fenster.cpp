@@ -19,6 +19,7 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "shell/MenuBar1.h"
+#include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 
 #include <QCheckBox>
@@ -147,6 +148,105 @@ TEST_F(FensterTest, ANewPupilIsSavedOnceAndShown)
     w->SchSpeichern_Action();
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 30);
     EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 31")), QStringLiteral("7a"));
+}
+
+// A line edit holds at most 32767 characters. A longer stored surname is
+// written back whole by a save, told about, never cut; a typed name longer
+// than the field allows is refused with a message, and its input stays.
+TEST_F(FensterTest, AnOverLongNameIsNeverCut)
+{
+    const QString lang = QStringLiteral("Langname").repeated(12500);
+    ASSERT_EQ(lang.size(), 100000);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE Schueler SET Name = ? WHERE SchNummer = 3"), {lang}));
+    Schuelerdaten* w = schueler();
+    waehle(w, 3);
+    const QString gekuerzt = w->SchName()->text();
+    EXPECT_LT(gekuerzt.size(), lang.size());
+
+    // Nothing edited: the stored name stays whole, and the message says so.
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), lang);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.last().text.startsWith(QStringLiteral("Ein gespeicherter Eintrag ist länger als erlaubt")));
+    EXPECT_EQ(dialogs.log.last().explanation, QStringLiteral("\"Name\": 100000 Zeichen, höchstens 100"));
+    // Another field edited: the name stays whole too.
+    w->SchKlasse()->setText(QStringLiteral("7b"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), lang);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 3")), QStringLiteral("7b"));
+
+    // Typed too long: refused, nothing written, the input stays.
+    dialogs.log.clear();
+    w->SchName()->setText(QString(101, QLatin1Char('x')));
+    w->SchVorname()->setText(QStringLiteral("Tina"));
+    w->SchSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("Die Eingabe ist zu lang. Es wurde nichts gespeichert; bitte kürzen Sie sie."));
+    EXPECT_EQ(dialogs.log.last().explanation, QStringLiteral("\"Name\": 101 Zeichen, höchstens 100"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), lang);
+    EXPECT_NE(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tina"));
+    EXPECT_EQ(w->SchName()->text().size(), 101);
+    // A hundred characters are a name.
+    w->SchName()->setText(QString(100, QLatin1Char('x')));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), QString(100, QLatin1Char('x')));
+}
+
+// The class and subject fields keep an over-long stored text whole in the same way.
+TEST_F(FensterTest, OverLongClassAndSubjectNamesAreNeverCut)
+{
+    const QString lang = QStringLiteral("Lindenpark ").repeated(4000);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE Klassen SET KlasseLang = ?"), {lang}));
+    ASSERT_TRUE(
+        globalsModule::SekIDB.exec(QStringLiteral("UPDATE Faecher SET FachName = ? WHERE FachNummer = 1"), {lang}));
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    w->Tut2()->setText(QStringLiteral("HUB"));
+    w->KlasSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT KlasseLang FROM Klassen WHERE KlasseID = 1")), lang);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Tutor2 FROM Klassen WHERE KlasseID = 1")), QStringLiteral("HUB"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Ein gespeicherter Eintrag ist länger als erlaubt")));
+
+    w->TabPanel1()->setCurrentIndex(1);
+    QTreeWidget* list = w->FaecherList();
+    list->setCurrentItem(list->topLevelItem(zeileVon(list, 0, QStringLiteral("Deu"))));
+    w->FachSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT FachName FROM Faecher WHERE FachNummer = 1")), lang);
+
+    dialogs.log.clear();
+    w->FachName()->setText(QString(101, QLatin1Char('D')));
+    w->FachSpeichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Eingabe ist zu lang.")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT FachName FROM Faecher WHERE FachNummer = 1")), lang);
+}
+
+// After a save the list shows the new surname in its sorted place, the pupil
+// still chosen.
+TEST_F(FensterTest, TheListShowsASavedSurnameAtOnce)
+{
+    Schuelerdaten* w = schueler();
+    QTreeWidget* list = w->SchuelerList();
+    waehle(w, 3);
+    w->SchName()->setText(QStringLiteral("Zander"));
+    w->SchSpeichern_Action();
+
+    const int r = zeileVon(list, 0, QStringLiteral("3"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(list->topLevelItem(r)->text(1), QStringLiteral("Zander"));
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first(), list->topLevelItem(r));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(r));
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+    // In the order a freshly filled list has.
+    std::unique_ptr<QTreeWidget> frisch(MenueListboxPopup::schuelerListe(nullptr));
+    int n = 0;
+    MenueListboxPopup::ListFuellSch(frisch.get(), n);
+    ASSERT_EQ(frisch->topLevelItemCount(), list->topLevelItemCount());
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->text(0), frisch->topLevelItem(i)->text(0)) << i;
+    EXPECT_GT(r, 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 // Typed input that was not saved is asked about before another pupil, a new

@@ -1,0 +1,43 @@
+#include "shared/GeladenesHalbjahr.h"
+
+#include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+void GeladenesHalbjahr::geladen()
+{
+    m_stufe = globalsModule::stufe;
+    m_bestaetigt.clear();
+}
+
+QString GeladenesHalbjahr::stufe() const
+{
+    return m_stufe.isEmpty() ? globalsModule::stufe : m_stufe;
+}
+
+bool GeladenesHalbjahr::sichernErlaubt(const QString& was)
+{
+    const QString& gewaehlt = globalsModule::stufe;
+    if (m_stufe.isEmpty() || m_stufe == gewaehlt || m_bestaetigt == gewaehlt)
+        return true;
+    if (!frage(was, m_stufe, gewaehlt))
+        return false;
+    m_bestaetigt = gewaehlt;
+    return true;
+}
+
+bool GeladenesHalbjahr::frage(const QString& was, const QString& geladen, const QString& gewaehlt)
+{
+    const QString alt = globalsModule::StufeHj(geladen);
+    const QString neu = globalsModule::StufeHj(gewaehlt);
+    Question q;
+    q.message = was + QStringLiteral(" wurden für das Halbjahr %1 geladen; im Startfenster ist inzwischen das "
+                                     "Halbjahr %2 gewählt.")
+                          .arg(alt, neu);
+    q.explanation = QStringLiteral("\"In %1 sichern\" speichert die Eingaben dort, wo sie geladen wurden; das "
+                                   "Halbjahr %2 bleibt unverändert.\n\"Abbrechen\" speichert nichts; die Eingaben "
+                                   "bleiben hier stehen. Was danach neu geladen wird, kommt aus dem Halbjahr %2.")
+                        .arg(alt, neu);
+    q.actionCaption = QStringLiteral("In %1 sichern").arg(alt);
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    return Dialogs::ask(q);
+}
