@@ -72,7 +72,7 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
 {
     schreib(QDir(anm).filePath("AlbersJonas.txt"), "a\r\nb\n");
     schreib(deu("AnmDeu AlbersJonas.txt"), "c");
-    schreib(deu("AnmDeu BeckerLea.txt"), "Zeile 1\r\nZeile 2\r\n");
+    schreib(deu("AnmDeu BeckerLea.txt"), "Zeile 1\r\nZeile 2\rZeile 3\r\n");
     schreib(deu("AnmDeu BrandtTim.bin"), verschluesselt("  Zeile 1\r\nZeile 2\rZeile 3\n\n"));
     // Plain before enciphered: the .bin is not read.
     schreib(deu("AnmDeu DemirElif.txt"), "klar");
@@ -83,19 +83,29 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
 
     const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
     EXPECT_EQ(e.eintraege, 4);
+    EXPECT_EQ(e.schueler, 4);
     EXPECT_TRUE(e.uebersprungen.isEmpty());
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc"));
-    // Plain notes keep their line ends; enciphered ones are made uniform and trimmed.
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\r\nZeile 2\r\n"));
+    // Line ends are stored as LF, as the window writes them; enciphered notes are trimmed too.
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3\n"));
     EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3"));
     EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("\n\n* Deutsch (KES) :\nklar"));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("KayaEmre.txt")));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("LangeMia.txt")));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // Every run appends again.
-    AnmImport().importiere(wurzel);
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc\n\n* Deutsch (KES) :\nc"));
+    // A second run finds every note there already.
+    const QStringList vorher = dateienUnter(anm);
+    QByteArrayList inhalt;
+    for (const QString& d : vorher)
+        inhalt << klassenDatei(d);
+    const AnmImport::Bilanz zweite = AnmImport().importiere(wurzel);
+    EXPECT_EQ(zweite.eintraege, 0);
+    EXPECT_EQ(zweite.schueler, 0);
+    EXPECT_EQ(zweite.schonDa, 4);
+    EXPECT_EQ(dateienUnter(anm), vorher);
+    for (int i = 0; i < vorher.size(); ++i)
+        EXPECT_EQ(klassenDatei(vorher[i]), inhalt[i]) << vorher[i].toStdString();
 }
 
 TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
@@ -183,12 +193,15 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     dialogs.answer(wurzel);
     AnmImport::Bilanz e;
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
-    EXPECT_EQ(e.eintraege, 2);
+    EXPECT_EQ(e.eintraege, 1); // Albers had his note from the first run
+    EXPECT_EQ(e.schonDa, 1);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
     EXPECT_EQ(klassenDatei("BeckerLea.txt"),
               QByteArray("alt\n\n* Deutsch (KES) :\nzu lang für die Grenze, die gleich gilt"));
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
-    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("bis dahin wurden 2 Anmerkungen angehängt")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Das Laden der Anmerkungen wurde dort beendet.")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")));
 }
 
 TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
@@ -214,7 +227,8 @@ TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
     erwartet.sort();
     EXPECT_EQ(dateienUnter(anm), erwartet); // nothing else written
     EXPECT_EQ(e.abgelehnt, QStringList{"../../../geheim/x, Eva"});
-    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt(e.abgelehnt));
+    EXPECT_EQ(dialogs.log.size(), 2); // the chooser, then one closing message naming him
+    EXPECT_TRUE(dialogs.log.last().text.endsWith(globalsModule::DateinamenAbgelehnt(e.abgelehnt)));
 }
 
 TEST_F(AnmImportTest, EncodingsBecomeUtf8)
