@@ -292,3 +292,89 @@ TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
     // The French course of the half-year has no folder.
     EXPECT_FALSE(klassenDatei(QStringLiteral("AlbersJonas.txt")).contains("(SAN)"));
 }
+
+TEST(AnmImportSchonDa, SameHeadingAndSameNoteOnly)
+{
+    struct Fall {
+        const char* name;
+        QString vorher;
+        QString notiz;
+        bool schonDa;
+    };
+    const QString kopf = QStringLiteral("* Deutsch (KES) :");
+    const QList<Fall> faelle = {
+        {"leer", "", "c", false},
+        {"wie_angehaengt", "\n\n" + kopf + "\nc", "c", true},
+        {"vom_fenster_gesichert", kopf + "\nc", "c", true},
+        {"zeilenende_am_schluss", "\n" + kopf + "\nc\n", "c\n", true},
+        {"windows_zeilen", "a\r\n\r\n" + kopf + "\r\nZeile 1\r\nZeile 2", "Zeile 1\nZeile 2\n", true},
+        {"mac_zeilen", kopf + "\rZeile 1\rZeile 2", "Zeile 1\r\nZeile 2", true},
+        {"vor_dem_naechsten", kopf + "\nc\n\n* Englisch (MAR) :\nd", "c", true},
+        {"stern_im_text", kopf + "\nSterne:\n* kein Kopf", "Sterne:\n* kein Kopf", true},
+        {"geaendert", kopf + "\nc", "c und mehr", false},
+        {"nur_der_anfang", kopf + "\nZeile 1\nZeile 2", "Zeile 1", false},
+        {"anderer_lehrer", "* Deutsch (ABC) :\nc", "c", false},
+        {"anderes_fach", "* Englisch (KES) :\nc", "c", false},
+        {"kopf_mitten_in_der_zeile", "x " + kopf + "\nc", "c", false},
+        {"nur_der_text", "\n\nc", "c", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(AnmImport::schonAngehaengt(f.vorher, QStringLiteral("Deutsch"), QStringLiteral("KES"), f.notiz),
+                  f.schonDa);
+    }
+}
+
+// A run stopped half way (the program ended, the disk was full) left some
+// pupils with the course's note and others without: the run again completes
+// the others, doubles nothing, and appends what the course teachers changed
+// or added since. The closing message counts the pupils.
+TEST_F(AnmImportTest, RunAgainAfterAStopCompletesWithoutDoubling)
+{
+    const QStringList schueler = {"AlbersJonas", "BeckerLea", "BrandtTim", "DemirElif", "KayaEmre", "LangeMia"};
+    for (const QString& s : schueler)
+        schreib(deu("AnmDeu " + s + ".txt"), ("Notiz für " + s + "\r\n").toUtf8());
+    // As far as the first run came: three pupils have the note; one of them
+    // was edited and saved in the notes window since (trimmed, LF).
+    schreib(QDir(anm).filePath("AlbersJonas.txt"), "\n\n* Deutsch (KES) :\nNotiz für AlbersJonas\n");
+    schreib(QDir(anm).filePath("BeckerLea.txt"), "früher\n\n* Deutsch (KES) :\nNotiz für BeckerLea\n");
+    schreib(QDir(anm).filePath("BrandtTim.txt"), "* Deutsch (KES) :\nNotiz für BrandtTim");
+    // Since then: Demir's note changed, and an English note for Albers came.
+    schreib(deu("AnmDeu DemirElif.txt"), "ganz neu");
+    schreib(QDir(anm).filePath("DemirElif.txt"), "* Deutsch (KES) :\nNotiz für DemirElif");
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "Englisch");
+
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.schonDa, 3);
+    EXPECT_EQ(e.eintraege, 4);
+    EXPECT_EQ(e.schueler, 4);
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then the closing message
+    EXPECT_EQ(dialogs.log[1].text,
+              QStringLiteral("Bei 4 Schülern wurden Anmerkungen angehängt. 3 Anmerkungen standen schon in den "
+                             "Anmerkungen ihrer Schüler und wurden nicht noch einmal angehängt."));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"),
+              QByteArray("* Deutsch (KES) :\nNotiz für AlbersJonas\n\n* Englisch (MAR) :\nEnglisch"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("früher\n\n* Deutsch (KES) :\nNotiz für BeckerLea\n"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("* Deutsch (KES) :\nNotiz für BrandtTim"));
+    EXPECT_EQ(klassenDatei("DemirElif.txt"),
+              QByteArray("* Deutsch (KES) :\nNotiz für DemirElif\n\n* Deutsch (KES) :\nganz neu"));
+    EXPECT_EQ(klassenDatei("KayaEmre.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für KayaEmre\n"));
+    EXPECT_EQ(klassenDatei("LangeMia.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für LangeMia\n"));
+
+    // A third run finds everything there and changes no byte.
+    QByteArrayList inhalt;
+    for (const QString& s : schueler)
+        inhalt << klassenDatei(s + ".txt");
+    dialogs.log.clear();
+    dialogs.answer(wurzel);
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.eintraege, 0);
+    EXPECT_EQ(e.schonDa, 7);
+    for (int i = 0; i < schueler.size(); ++i)
+        EXPECT_EQ(klassenDatei(schueler[i] + ".txt"), inhalt[i]) << schueler[i].toStdString();
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("Es wurden keine Anmerkungen angehängt. 7 Anmerkungen standen schon in den Anmerkungen "
+                             "ihrer Schüler und wurden nicht noch einmal angehängt."));
+}

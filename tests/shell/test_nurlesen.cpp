@@ -4,6 +4,7 @@
 // byte for byte as it was.
 #include "ShellFixture.h"
 
+#include "absences/Fehlzeite.h"
 #include "masterdata/BildMulde.h"
 #include "masterdata/Schuelerdaten.h"
 #include "notes/AnmImport.h"
@@ -97,7 +98,7 @@ protected:
     void TearDown() override
     {
         for (QWidget* w : std::initializer_list<QWidget*>{SchAnmerkungen::existing(), Bemerkungen::existing(),
-                                                          Schuelerdaten::existing()})
+                                                          Schuelerdaten::existing(), Fehlzeite::existing()})
             delete w;
         globalsModule::SekIDB.close();
         andere.reset();
@@ -220,6 +221,12 @@ TEST_P(NurLesenTest, EveryClassFileWriterSaysSoOnceAndWritesNothing)
              bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
              ASSERT_TRUE(w->SchBild()->nimm(&bild));
              w->BevelButton11_Action();
+         }},
+        {"Fehlzeiten aller Klassen laden (mit Sicherungskopie)",
+         [] {
+             Fehlzeite* w = Fehlzeite::get();
+             w->show();
+             w->PushButton1_Action(); // no folder question: nothing is scripted for it
          }},
     };
     for (const Schreiber& s : schreiber) {
