@@ -11,6 +11,7 @@
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/NurLesen.h"
 #include "shared/Programmtexte.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
@@ -353,6 +354,9 @@ void Fehlzeite::PushButton1_Action()
     m_Listb->schliesseEditor();
     // The import reloads the shown class: unsaved input would be lost.
     if (m_geaendert && !ui::weiterOhneSichern())
+        return;
+    // Nothing could be stored: no backup copy and no folder question either.
+    if (NurLesen::verweigert())
         return;
     globalsModule::Sicherungskopie1();
     const QString wurzel = Dialogs::service().chooseFolder(

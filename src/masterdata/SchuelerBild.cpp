@@ -2,6 +2,7 @@
 
 #include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
+#include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
@@ -69,6 +70,8 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
 {
     if (bild.isNull())
         return Ergebnis::NichtsGefunden;
+    if (const Ergebnis r = NurLesen::pruefen(); r.fehlgeschlagen())
+        return r;
     if (name.trimmed().isEmpty())
         return Ergebnis::fehler(
             QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));

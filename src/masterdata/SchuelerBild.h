@@ -26,8 +26,9 @@ QString dateiName(const QString& name, const QString& vorname);
 QString pfad(const QString& name, const QString& vorname);
 
 // Writes the thumbnail as JPEG, replacing an earlier file only when the new
-// one is whole. An empty well: NichtsGefunden; an empty surname, a name that
-// makes no file name (the message names the pupil) and a failed write fail
-// with the reason, and nothing is written.
+// one is whole. An empty well: NichtsGefunden; a class open read-only
+// (NurLesen), an empty surname, a name that makes no file name (the message
+// names the pupil) and a failed write fail with the reason, and nothing is
+// written.
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname);
 } // namespace SchuelerBild

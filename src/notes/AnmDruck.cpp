@@ -120,24 +120,36 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
         Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
         return false;
     }
-    // Only pupils with notes take pages on the printer.
-    QList<int> mitNotizen;
-    for (int nr : ausgewaehlt)
+    // Pupils whose names make no file name have no notes file: they are
+    // passed over and named once at the end. Only pupils with notes take
+    // pages on the printer.
+    QList<int> lesbar, mitNotizen;
+    QStringList abgelehnt;
+    for (int nr : ausgewaehlt) {
+        if (const QString wer = Anmerkungen::abgelehnterName(nr); !wer.isEmpty()) {
+            abgelehnt << wer;
+            continue;
+        }
+        lesbar << nr;
         if (!DateiverwaltungUa::AnmerkungLesen(nr, QStringLiteral("UTF-8")).isEmpty())
             mitNotizen << nr;
+    }
     const QDate heute = Clock::today();
 
     Druck::Druckauftrag auftrag;
     auftrag.vorschau = vorschau;
-    auftrag.vorschauEinheiten = ausgewaehlt.isEmpty() ? 0 : 1;
+    auftrag.vorschauEinheiten = lesbar.isEmpty() ? 0 : 1;
     auftrag.druckEinheiten = int(mitNotizen.size());
     auftrag.zeichne = [&](Druck::Surface& g, int einheit, int w, int h) {
         // The preview shows the first selected pupil; the printer gets those with notes.
-        const int nr = Druck::gPrintOkay ? mitNotizen.value(einheit) : ausgewaehlt.value(0);
+        const int nr = Druck::gPrintOkay ? mitNotizen.value(einheit) : lesbar.value(0);
         globalsModule::SchNumber = nr;
         bool printed = false;
         Ausdrucke::DruckAnmerkungen(g, w, h, nr, printed, heute);
     };
-    return Druck::drucke(auftrag);
+    const bool gedruckt = Druck::drucke(auftrag);
+    if (!abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+    return gedruckt;
 }
 } // namespace AnmDruck

@@ -7,6 +7,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/NurLesen.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const QString& lehrer)
 {
@@ -22,7 +24,7 @@ QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const Q
 
 QString AnmImport::plainText(const QByteArray& bytes, const QString& codierung)
 {
-    return TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung));
+    return TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung)));
 }
 
 std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
@@ -41,11 +43,52 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     return text;
 }
 
+namespace {
+QString kopfzeile(const QString& fachname, const QString& lehrer)
+{
+    return QStringLiteral("* ") + fachname + QStringLiteral(" (") + lehrer + QStringLiteral(") :");
+}
+} // namespace
+
 QString AnmImport::neuerText(const QString& vorher, const QString& fachname, const QString& lehrer,
                              const QString& notiz)
 {
-    return vorher.trimmed() + QStringLiteral("\n\n* ") + fachname + QStringLiteral(" (") + lehrer +
-           QStringLiteral(") :\n") + notiz;
+    return vorher.trimmed() + QStringLiteral("\n\n") + kopfzeile(fachname, lehrer) + QLatin1Char('\n') + notiz;
+}
+
+bool AnmImport::schonAngehaengt(const QString& vorher, const QString& fachname, const QString& lehrer,
+                                const QString& notiz)
+{
+    const QString text = QLatin1Char('\n') + TextCodec::normalizeLineEnds(vorher);
+    QString n = TextCodec::normalizeLineEnds(notiz);
+    // The next entry, and the window's save at the file's end, trim it away.
+    while (!n.isEmpty() && n.back().isSpace())
+        n.chop(1);
+    const QString gesucht =
+        QLatin1Char('\n') + kopfzeile(fachname, lehrer) + (n.isEmpty() ? QString() : QLatin1Char('\n') + n);
+    for (qsizetype i = text.indexOf(gesucht); i >= 0; i = text.indexOf(gesucht, i + 1)) {
+        qsizetype j = i + gesucht.size();
+        while (j < text.size() && text[j].isSpace())
+            ++j;
+        if (j == text.size() || (text[j] == QLatin1Char('*') && text[j - 1] == QLatin1Char('\n')))
+            return true;
+    }
+    return false;
+}
+
+QString AnmImport::ergebnisText(const Bilanz& e)
+{
+    QString t = e.schueler == 0   ? QStringLiteral("Es wurden keine Anmerkungen angehängt.")
+                : e.schueler == 1 ? QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")
+                                  : QStringLiteral("Bei %1 Schülern wurden Anmerkungen angehängt.").arg(e.schueler);
+    if (e.schonDa == 1)
+        t += QStringLiteral(" Eine Anmerkung stand schon in den Anmerkungen ihres Schülers und wurde nicht noch "
+                            "einmal angehängt.");
+    else if (e.schonDa > 1)
+        t += QStringLiteral(" %1 Anmerkungen standen schon in den Anmerkungen ihrer Schüler und wurden nicht noch "
+                            "einmal angehängt.")
+                 .arg(e.schonDa);
+    return t;
 }
 
 AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
@@ -64,6 +107,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
     // The import only reads the database; the transaction keeps the reads of
     // one run consistent and ends (rolled back) also when the run is left early.
     Transaction t(db);
+    QSet<QString> bedacht; // pupils (by file name) who got an entry
     for (int k = 0; k < kurse->size() && t.ok() && !e.fehler.fehlgeschlagen(); ++k) {
         const auto kurs = kurse->row(k);
         const QString lehrer = kurs.text(QStringLiteral("LehrerKuerzel"));
@@ -125,14 +169,23 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 fachname = globalsModule::Fachname(fach);
             // A previous file that cannot be read is not overwritten: the run stops.
             QString vorher;
-            e.fehler = Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher);
-            if (!e.fehler.fehlgeschlagen())
-                e.fehler = Anmerkungen::schreibe(dateiname, neuerText(vorher, *fachname, lehrer, notiz));
+            const Ergebnis gelesen = Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher);
+            if (gelesen.fehlgeschlagen()) {
+                e.fehler = gelesen;
+                break;
+            }
+            if (schonAngehaengt(vorher, *fachname, lehrer, notiz)) {
+                ++e.schonDa;
+                continue;
+            }
+            e.fehler = Anmerkungen::schreibe(dateiname, neuerText(vorher, *fachname, lehrer, notiz));
             if (e.fehler.fehlgeschlagen())
                 break;
             ++e.eintraege;
+            bedacht.insert(dateiname);
         }
     }
+    e.schueler = int(bedacht.size());
     if (t.ok())
         t.commit();
     return e;
@@ -141,6 +194,9 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
 bool AnmImport::ausfuehren(Bilanz* bilanz)
 {
     try {
+        // Nothing would be appended: no backup copy and no folder question either.
+        if (NurLesen::verweigert())
+            return false;
         globalsModule::Sicherungskopie1();
         if (!Anmerkungen::ordnerDa()) {
             Dialogs::message(QStringLiteral("Es existiert noch kein Anmerkungsordner. Bitte zuerst einrichten."));
@@ -153,18 +209,15 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
         const Bilanz e = importiere(wurzel);
         QStringList teile;
         if (e.fehler.fehlgeschlagen())
-            teile << e.fehler.grund() +
-                         QStringLiteral("\nDas Laden der Anmerkungen wurde dort beendet; bis dahin wurden %1 "
-                                        "Anmerkungen angehängt.")
-                             .arg(e.eintraege);
+            teile << e.fehler.grund() + QStringLiteral("\nDas Laden der Anmerkungen wurde dort beendet.");
+        teile << ergebnisText(e);
         if (!e.uebersprungen.isEmpty())
             teile << QStringLiteral("Diese Dateien konnten nicht gelesen oder entschlüsselt werden und wurden "
                                     "übersprungen:\n") +
                          e.uebersprungen.join(QLatin1Char('\n'));
         if (!e.abgelehnt.isEmpty())
             teile << globalsModule::DateinamenAbgelehnt(e.abgelehnt);
-        if (!teile.isEmpty())
-            Dialogs::message(teile.join(QStringLiteral("\n\n")));
+        Dialogs::message(teile.join(QStringLiteral("\n\n")));
         if (bilanz)
             *bilanz = e;
         return true;

@@ -20,11 +20,15 @@ inline const QByteArray kAnmerkungsSchluessel = QByteArrayLiteral("Kv4n");
 // code + " " + pupil file name as plain text, or the same name ending in
 // ".bin" enciphered with Blowfish. Each note found is appended to the pupil's
 // class notes file under the heading "* " + subject name + " (" + teacher
-// code + ") :". Every run appends again.
+// code + ") :", unless the file holds that heading with the same note
+// already: a run repeated (or one that stopped half way and is run again)
+// appends only what is new. A class open read-only gets nothing appended.
 class AnmImport {
 public:
     struct Bilanz {
         int eintraege = 0;         // entries appended
+        int schueler = 0;          // pupils who got at least one entry
+        int schonDa = 0;           // notes passed over: the pupil's file held them already
         QStringList uebersprungen; // import files that could not be read or deciphered
         QStringList abgelehnt;     // pupils whose names make no file name: passed over
         // Fehler when a class notes file could not be read or written: the run
@@ -34,11 +38,13 @@ public:
 
     explicit AnmImport(QByteArray schluessel = kAnmerkungsSchluessel) : m_schluessel(std::move(schluessel)) {}
 
-    // The whole run of the import button: a backup copy of the class
-    // database, the check of the class notes folder, the choice of the folder
-    // to search, the import, and one message naming what was skipped or why
-    // it stopped. An exception is reported as its type name + " in
-    // Anmerkungen". Returns false when no import ran.
+    // The whole run of the import button: in a class open read-only only the
+    // read-only message; else a backup copy of the class database, the check
+    // of the class notes folder, the choice of the folder to search, the
+    // import, and one closing message: how many pupils got something, how
+    // many notes were there already, what was skipped or why it stopped. An
+    // exception is reported as its type name + " in Anmerkungen". Returns
+    // false when no import ran.
     bool ausfuehren(Bilanz* bilanz = nullptr);
 
     // The import below the folder wurzel (the folder itself never counts as
@@ -47,9 +53,10 @@ public:
 
     // "Anm-071 M (Ab)".
     static QString ordnerName(const QString& stufe, const QString& fach, const QString& lehrer);
-    // A plain notes file's note: the whole file, line ends as they stand, read
-    // as Windows Latin 1 when the code begins with "Win", else in the encoding
-    // the bytes show (TextCodec::decodeImport).
+    // A plain notes file's note: the whole file with every line end (CR LF,
+    // CR) made LF, as the notes window writes them, read as Windows Latin 1
+    // when the code begins with "Win", else in the encoding the bytes show
+    // (TextCodec::decodeImport).
     static QString plainText(const QByteArray& bytes, const QString& codierung);
     // An enciphered notes file's note: deciphered, decoded by
     // TextCodec::decodeImport, line ends made uniform and trimmed. nullopt when the
@@ -59,6 +66,16 @@ public:
     // trimmed, an empty line, the heading line, the note.
     static QString neuerText(const QString& vorher, const QString& fachname, const QString& lehrer,
                              const QString& notiz);
+    // Whether the class notes text holds the entry already: the heading line
+    // followed by the note (line ends of any kind, white space at the note's
+    // end not counted), with nothing after it but white space up to the end
+    // or up to the next entry (a line that begins with "*"). A note the
+    // course teacher changed since is not there yet.
+    static bool schonAngehaengt(const QString& vorher, const QString& fachname, const QString& lehrer,
+                                const QString& notiz);
+    // The closing message's first sentences: pupils who got something and
+    // notes that were there already.
+    static QString ergebnisText(const Bilanz& e);
 
 private:
     QByteArray m_schluessel;

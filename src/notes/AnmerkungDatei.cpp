@@ -4,6 +4,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
+#include "shared/NurLesen.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -88,6 +89,14 @@ Ergebnis dateiname(int schNummer, QString& name)
     return Ergebnis::Erledigt;
 }
 
+QString abgelehnterName(int schNummer)
+{
+    const auto s = schueler(schNummer);
+    if (!s || !s->dateiname.isEmpty())
+        return {};
+    return globalsModule::namensFormen(s->name, s->vorname, {}).voll;
+}
+
 QString standardordner()
 {
     if (globalsModule::OrdnKlasse.isEmpty())
@@ -111,6 +120,9 @@ QString standardordnerAnlegen()
     if (pfad.isEmpty())
         return {};
     if (!QFileInfo(pfad).isDir()) {
+        // A class open read-only gets no new folder either.
+        if (NurLesen::verweigert())
+            return {};
         Question q;
         q.message = QStringLiteral("Anmerkungsordner der Klasse ist nicht im Ordner mit der Klassendatenbank "
                                    "vorhanden. Soll er neu angelegt werden?");
@@ -216,6 +228,8 @@ QString speicherText(const QString& editorText)
 
 Ergebnis schreibe(const QString& dateiname, const QString& text)
 {
+    if (const Ergebnis r = NurLesen::pruefen(); r.fehlgeschlagen())
+        return r;
     if (!ordnerDa())
         return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
     if (!globalsModule::DateinameImOrdner(dateiname))
@@ -233,6 +247,8 @@ Ergebnis speichere(const QString& dateiname, const QString& editorText)
 
 int loesche(const QList<int>& nummern)
 {
+    if (NurLesen::verweigert())
+        return 0;
     if (!ordnerDa()) {
         Dialogs::message(kKeinOrdner + QLatin1Char('.'), QStringLiteral("Es wurde nichts gelöscht."));
         return 0;

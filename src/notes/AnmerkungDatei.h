@@ -34,6 +34,11 @@ QList<Zeile> schuelerListe();
 // would leave the folder (name is "" then).
 Ergebnis dateiname(int schNummer, QString& name);
 
+// The pupil as a run over many pupils names him when his name makes no file
+// name (globalsModule::DateinamenAbgelehnt); "" when it makes one or there is
+// no such pupil.
+QString abgelehnterName(int schNummer);
+
 // "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
 QString standardordner();
 // The class notes folder is set and exists.
@@ -71,15 +76,17 @@ Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QStrin
 QString speicherText(const QString& editorText);
 
 // Writes the text as the pupil's file into the class notes folder itself.
-// Fehler "Anmerkungsordner existiert nicht." without a folder, or with the
-// reason of a failed write (the previous file is then unchanged).
+// Fehler "Anmerkungsordner existiert nicht." without a folder, the read-only
+// message when the class is open read-only (NurLesen), or with the reason of
+// a failed write (the previous file is then unchanged).
 Ergebnis schreibe(const QString& dateiname, const QString& text);
 // The window's save of the shown pupil: the editor text as speicherText
 // makes it. NichtsGefunden without a pupil (empty file name).
 Ergebnis speichere(const QString& dateiname, const QString& editorText);
 
 // Deletes each pupil's file at the first of the three places that holds it.
-// Without a class notes folder it says so and deletes nothing. Returns the
+// Without a class notes folder, or in a class open read-only, it says so and
+// deletes nothing. Returns the
 // number of files deleted; names files it could not delete in one message,
 // and pupils whose names make no file name in another.
 int loesche(const QList<int>& nummern);

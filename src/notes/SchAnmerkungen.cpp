@@ -9,6 +9,7 @@
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/NurLesen.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
@@ -437,6 +438,8 @@ void SchAnmerkungen::ReplaceButton_Action()
 
 void SchAnmerkungen::PushButton1_Action()
 {
+    if (NurLesen::verweigert())
+        return; // said before the question, which would promise a deletion
     Question q;
     q.message = QStringLiteral("Sollen die Anmerkungen wirklich bei allen ausgewählten Schülern gelöscht werden?");
     q.actionCaption = QStringLiteral("Löschen");

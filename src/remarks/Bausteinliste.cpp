@@ -2,6 +2,7 @@
 
 #include "printing/Druck.h"
 #include "shared/Dialogs.h"
+#include "shared/NurLesen.h"
 #include "shared/TextCodec.h"
 
 #include <QDir>
@@ -140,6 +141,8 @@ bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
 
 bool speichern(const QString& ordner, const QString& name, const Bausteinliste& liste)
 {
+    if (NurLesen::verweigert())
+        return false;
     const QString pfad = dateiPfad(ordner, name);
     if (pfad.isEmpty())
         return false;

@@ -54,8 +54,8 @@ namespace BemBibliothek {
 // Reads the library file into the list; a missing file (or no folder) leaves
 // the list as it is and returns false. An unreadable file is reported.
 bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste);
-// Writes rows 0..anzahl; false without a folder or when the file cannot be
-// written (reported).
+// Writes rows 0..anzahl; false without a folder, in a class open read-only
+// (said, NurLesen) or when the file cannot be written (reported).
 bool speichern(const QString& ordner, const QString& name, const Bausteinliste& liste);
 // The help text of the library in "Neigung.txt" (section 1) or "Leistung.txt".
 QString hilfetext(bool abschnitt1);

@@ -9,6 +9,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
 #include "shared/PupilLists.h"
 #include "shared/RemarkReader.h"
@@ -730,7 +731,7 @@ void Bemerkungen::OpenTXT1_Action()
 void Bemerkungen::TextSpeichern_()
 {
     const QString text = m_outputfield[2]->toPlainText();
-    if (text.isEmpty())
+    if (text.isEmpty() || NurLesen::verweigert())
         return;
     const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));
     if (!QDir().mkpath(ordner)) {

@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
+#include "shared/NurLesen.h"
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
@@ -297,6 +298,11 @@ void applyDirectives()
 void prefspeichern()
 {
     using namespace globalsModule;
+    // Another run holds the class and keeps these settings too: this
+    // read-only run keeps what it changes until it ends, so that it does not
+    // write its older copy over the other run's changes.
+    if (NurLesen::aktiv() && NurLesen::grund() == NurLesen::Grund::AndererLauf)
+        return;
     const QString datei = prefDateiPfad();
     if (!QFileInfo::exists(datei)) {
         QDir().mkpath(prefOrdnerPfad());

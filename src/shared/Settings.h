@@ -29,7 +29,8 @@ void applyDirectives();
 enum class NachDemLesen { Schreiben, NichtSchreiben };
 // Loads the current class's settings (see Settings.cpp for the steps).
 void loadPrefs(NachDemLesen danach = NachDemLesen::Schreiben);
-// Writes the current class's settings file from the module globals.
+// Writes the current class's settings file from the module globals; not while
+// the class is open read-only because another run holds it (NurLesen).
 void prefspeichern();
 
 // Helpers shared with the page-setup command and the tests.

@@ -2,6 +2,7 @@
 #include "shared/DruckState.h"
 #include "shared/KlassenSperre.h"
 #include "shared/MenuTexts.h"
+#include "shared/NurLesen.h"
 #include "shared/globalsModule.h"
 
 #include <QHash>
@@ -49,6 +50,7 @@ void reset()
     ok_ende = false;
     password.clear();
     DBbeschaedigt = false;
+    NurLesen::setzen(NurLesen::Grund::Keiner);
     Klasse.clear();
     Jhrg.clear();
     KlStufe = 0;

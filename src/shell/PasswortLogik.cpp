@@ -9,6 +9,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/KlassenSperre.h"
+#include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
@@ -68,6 +69,21 @@ bool schreibgeschuetzt(const QString& path)
     // SQLite writes its journal beside the file, so the folder counts too.
     return DateiverwaltungUa::istSchreibgeschuetzt(path) || !ordner.isWritable() ||
            !(ordner.permissions() & schreibBits);
+}
+
+void schreibschutzMelden(const QString& path)
+{
+    const QFileInfo datei(path);
+    const QString was =
+        DateiverwaltungUa::istSchreibgeschuetzt(path)
+            ? QStringLiteral("Die Klassen-Datenbank \"") + datei.fileName() + QStringLiteral("\" ist schreibgeschützt.")
+            : QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(datei.absolutePath()) +
+                  QStringLiteral("\" mit der Klassen-Datenbank ist schreibgeschützt.");
+    Dialogs::message(was,
+                     QStringLiteral("Die Klasse wird nur zum Lesen geöffnet: Alles wird angezeigt, aber nichts "
+                                    "gespeichert, weder in der Klassen-Datenbank noch in den Dateien der Klasse "
+                                    "(Anmerkungen, Bausteine, Bemerkungstexte, Schülerbilder). Um in der Klasse zu "
+                                    "arbeiten, den Schreibschutz aufheben und das Programm neu starten."));
 }
 
 bool oeffne(const QString& path, bool nurLesen)
@@ -220,15 +236,19 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     // Opened read-only, so that nothing is written into it and later writes
     // report their own database errors.
     bool nurLesen = Anmeldung::schreibgeschuetzt(datei);
+    NurLesen::setzen(NurLesen::Grund::Keiner);
     if (nurLesen) {
-        Dialogs::message(QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten."));
+        Anmeldung::schreibschutzMelden(datei);
+        NurLesen::setzen(NurLesen::Grund::Schreibschutz);
     } else if (nurLesenFuer == datei) {
         nurLesen = true; // chosen at an earlier try in this window
+        NurLesen::setzen(NurLesen::Grund::AndererLauf);
     } else if (!Anmeldung::sperren(datei, nurLesen)) {
         DateiverwaltungUa::DBPfad.clear();
         return Ergebnis::Beenden;
     } else if (nurLesen) {
         nurLesenFuer = datei;
+        NurLesen::setzen(NurLesen::Grund::AndererLauf);
     }
 
     if (!Anmeldung::oeffne(datei, nurLesen)) {

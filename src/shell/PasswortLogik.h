@@ -40,6 +40,9 @@ QString findeDatenbank(bool pfadneu);
 // The file cannot be written (its mode bits or its folder's, which the
 // superuser would ignore): it is opened read-only.
 bool schreibgeschuetzt(const QString& path);
+// The one message for such a file: which is write-protected (the file or its
+// folder), and that the class opens read-only and writes nothing.
+void schreibschutzMelden(const QString& path);
 // Opens the file into SekIDB (plain, else with the key; read-only when asked
 // or when it proves damaged); false after the message when it cannot be
 // opened or is no class database. Writes nothing into the file.

@@ -2,6 +2,7 @@
 #include "notes/AnmDruck.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
 
 #include "printing/RecordingGraphics.h"
@@ -13,9 +14,30 @@
 
 #include <QDir>
 #include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 using Druck::RecordingGraphics;
+
+namespace {
+// The first preview page played into a PDF, its text read back.
+QString vorschauText(const QString& pdf)
+{
+    if (Druck::p.isEmpty() || Druck::p.first().isNull())
+        return {};
+    const Druck::Vorschauseite& seite = Druck::p.first();
+    {
+        QPdfWriter w(pdf);
+        w.setResolution(144); // two preview pixels a point
+        w.setPageSize(QPageSize(QSizeF(seite.width() / 2.0, seite.height() / 2.0), QPageSize::Point));
+        w.setPageMargins(QMarginsF());
+        QPainter maler(&w);
+        seite.abspielen(maler);
+    }
+    return PdfLesen::text(pdf);
+}
+} // namespace
 
 TEST(AnmZerlege, EntriesBeginAtEveryStar)
 {
@@ -202,4 +224,61 @@ TEST_F(AnmDruckTest, PreviewShowsTheFirstSelectedPupilAndAsksForAPageFormatFirst
     // Nothing selected: no preview.
     EXPECT_FALSE(AnmDruck::drucke({}, true));
     EXPECT_EQ(vorschauen, 1);
+}
+
+// Pupils whose names make no file name are passed over and named in one
+// message at the end: the preview shows the first selected of the others, and
+// its print button prints the others' pages.
+TEST_F(AnmDruckTest, RefusedPupilsAreNamedOnceAtTheEndAndTheOthersShown)
+{
+    ASSERT_TRUE(namensSchuelerEinfuegen());
+    int abgelehnt = 0;
+    QStringList namen;
+    for (const NamensFall& f : namensFaelle())
+        if (f.abgelehnt()) {
+            abgelehnt = f.nummer;
+            namen << f.anzeige();
+        }
+    ASSERT_NE(abgelehnt, 0);
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    notiz("AlbersJonas.txt", "* Deutsch (KES) :\nA schreibt.");
+    notiz("BrandtTim.txt", "* Englisch (MAR) :\nC spricht.");
+    const QString meldung = globalsModule::DateinamenAbgelehnt(namen);
+    const QString pdf = tempPath(QStringLiteral("anm.pdf"));
+    dialogs.printOutputFile = pdf;
+
+    QString vorschau;
+    int vorschauen = 0;
+    Druck::setVorschauAnzeige([&] {
+        ++vorschauen;
+        vorschau = vorschauText(tempPath(QStringLiteral("vorschau.pdf")));
+        EXPECT_FALSE(dialogs.asked(meldung)) << "named only at the end";
+        Druck::gPrintOkay = true; // the preview's print button
+        Druck::factor = 1;
+    });
+    dialogs.printAnswers << true;
+    EXPECT_TRUE(AnmDruck::drucke({abgelehnt, 1, 3}, true));
+    EXPECT_EQ(vorschauen, 1);
+    EXPECT_TRUE(vorschau.contains(QStringLiteral("A schreibt."))) << vorschau.toStdString();
+    EXPECT_TRUE(vorschau.contains(QRegularExpression(QStringLiteral("für +Jonas Albers"))));
+    ASSERT_EQ(PdfLesen::seiten(pdf), 2);
+    EXPECT_TRUE(PdfLesen::text(pdf, 1, 1).contains(QStringLiteral("A schreibt.")));
+    EXPECT_TRUE(PdfLesen::text(pdf, 2, 2).contains(QStringLiteral("C spricht.")));
+    EXPECT_EQ(dialogs.texts().count(meldung), 1);
+    EXPECT_EQ(dialogs.log.last().text, meldung);
+
+    // Printed at once: the same, once.
+    dialogs.log.clear();
+    dialogs.printAnswers << true;
+    EXPECT_TRUE(AnmDruck::drucke({1, abgelehnt, 3}, false));
+    EXPECT_EQ(PdfLesen::seiten(pdf), 2);
+    EXPECT_EQ(dialogs.texts().count(meldung), 1);
+
+    // Only he is selected: no preview, the message.
+    dialogs.log.clear();
+    vorschauen = 0;
+    EXPECT_FALSE(AnmDruck::drucke({abgelehnt}, true));
+    EXPECT_EQ(vorschauen, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{meldung});
 }

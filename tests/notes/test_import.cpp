@@ -72,7 +72,7 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
 {
     schreib(QDir(anm).filePath("AlbersJonas.txt"), "a\r\nb\n");
     schreib(deu("AnmDeu AlbersJonas.txt"), "c");
-    schreib(deu("AnmDeu BeckerLea.txt"), "Zeile 1\r\nZeile 2\r\n");
+    schreib(deu("AnmDeu BeckerLea.txt"), "Zeile 1\r\nZeile 2\rZeile 3\r\n");
     schreib(deu("AnmDeu BrandtTim.bin"), verschluesselt("  Zeile 1\r\nZeile 2\rZeile 3\n\n"));
     // Plain before enciphered: the .bin is not read.
     schreib(deu("AnmDeu DemirElif.txt"), "klar");
@@ -83,19 +83,29 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
 
     const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
     EXPECT_EQ(e.eintraege, 4);
+    EXPECT_EQ(e.schueler, 4);
     EXPECT_TRUE(e.uebersprungen.isEmpty());
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc"));
-    // Plain notes keep their line ends; enciphered ones are made uniform and trimmed.
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\r\nZeile 2\r\n"));
+    // Line ends are stored as LF, as the window writes them; enciphered notes are trimmed too.
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3\n"));
     EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3"));
     EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("\n\n* Deutsch (KES) :\nklar"));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("KayaEmre.txt")));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("LangeMia.txt")));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // Every run appends again.
-    AnmImport().importiere(wurzel);
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc\n\n* Deutsch (KES) :\nc"));
+    // A second run finds every note there already.
+    const QStringList vorher = dateienUnter(anm);
+    QByteArrayList inhalt;
+    for (const QString& d : vorher)
+        inhalt << klassenDatei(d);
+    const AnmImport::Bilanz zweite = AnmImport().importiere(wurzel);
+    EXPECT_EQ(zweite.eintraege, 0);
+    EXPECT_EQ(zweite.schueler, 0);
+    EXPECT_EQ(zweite.schonDa, 4);
+    EXPECT_EQ(dateienUnter(anm), vorher);
+    for (int i = 0; i < vorher.size(); ++i)
+        EXPECT_EQ(klassenDatei(vorher[i]), inhalt[i]) << vorher[i].toStdString();
 }
 
 TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
@@ -183,12 +193,15 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     dialogs.answer(wurzel);
     AnmImport::Bilanz e;
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
-    EXPECT_EQ(e.eintraege, 2);
+    EXPECT_EQ(e.eintraege, 1); // Albers had his note from the first run
+    EXPECT_EQ(e.schonDa, 1);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
     EXPECT_EQ(klassenDatei("BeckerLea.txt"),
               QByteArray("alt\n\n* Deutsch (KES) :\nzu lang für die Grenze, die gleich gilt"));
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
-    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("bis dahin wurden 2 Anmerkungen angehängt")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Das Laden der Anmerkungen wurde dort beendet.")));
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")));
 }
 
 TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
@@ -214,7 +227,8 @@ TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
     erwartet.sort();
     EXPECT_EQ(dateienUnter(anm), erwartet); // nothing else written
     EXPECT_EQ(e.abgelehnt, QStringList{"../../../geheim/x, Eva"});
-    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt(e.abgelehnt));
+    EXPECT_EQ(dialogs.log.size(), 2); // the chooser, then one closing message naming him
+    EXPECT_TRUE(dialogs.log.last().text.endsWith(globalsModule::DateinamenAbgelehnt(e.abgelehnt)));
 }
 
 TEST_F(AnmImportTest, EncodingsBecomeUtf8)
@@ -277,4 +291,90 @@ TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
     EXPECT_TRUE(klassenDatei(QStringLiteral("KayaEmre.txt")).contains("* Mathematik (HUB) :\nHat den"));
     // The French course of the half-year has no folder.
     EXPECT_FALSE(klassenDatei(QStringLiteral("AlbersJonas.txt")).contains("(SAN)"));
+}
+
+TEST(AnmImportSchonDa, SameHeadingAndSameNoteOnly)
+{
+    struct Fall {
+        const char* name;
+        QString vorher;
+        QString notiz;
+        bool schonDa;
+    };
+    const QString kopf = QStringLiteral("* Deutsch (KES) :");
+    const QList<Fall> faelle = {
+        {"leer", "", "c", false},
+        {"wie_angehaengt", "\n\n" + kopf + "\nc", "c", true},
+        {"vom_fenster_gesichert", kopf + "\nc", "c", true},
+        {"zeilenende_am_schluss", "\n" + kopf + "\nc\n", "c\n", true},
+        {"windows_zeilen", "a\r\n\r\n" + kopf + "\r\nZeile 1\r\nZeile 2", "Zeile 1\nZeile 2\n", true},
+        {"mac_zeilen", kopf + "\rZeile 1\rZeile 2", "Zeile 1\r\nZeile 2", true},
+        {"vor_dem_naechsten", kopf + "\nc\n\n* Englisch (MAR) :\nd", "c", true},
+        {"stern_im_text", kopf + "\nSterne:\n* kein Kopf", "Sterne:\n* kein Kopf", true},
+        {"geaendert", kopf + "\nc", "c und mehr", false},
+        {"nur_der_anfang", kopf + "\nZeile 1\nZeile 2", "Zeile 1", false},
+        {"anderer_lehrer", "* Deutsch (ABC) :\nc", "c", false},
+        {"anderes_fach", "* Englisch (KES) :\nc", "c", false},
+        {"kopf_mitten_in_der_zeile", "x " + kopf + "\nc", "c", false},
+        {"nur_der_text", "\n\nc", "c", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(AnmImport::schonAngehaengt(f.vorher, QStringLiteral("Deutsch"), QStringLiteral("KES"), f.notiz),
+                  f.schonDa);
+    }
+}
+
+// A run stopped half way (the program ended, the disk was full) left some
+// pupils with the course's note and others without: the run again completes
+// the others, doubles nothing, and appends what the course teachers changed
+// or added since. The closing message counts the pupils.
+TEST_F(AnmImportTest, RunAgainAfterAStopCompletesWithoutDoubling)
+{
+    const QStringList schueler = {"AlbersJonas", "BeckerLea", "BrandtTim", "DemirElif", "KayaEmre", "LangeMia"};
+    for (const QString& s : schueler)
+        schreib(deu("AnmDeu " + s + ".txt"), ("Notiz für " + s + "\r\n").toUtf8());
+    // As far as the first run came: three pupils have the note; one of them
+    // was edited and saved in the notes window since (trimmed, LF).
+    schreib(QDir(anm).filePath("AlbersJonas.txt"), "\n\n* Deutsch (KES) :\nNotiz für AlbersJonas\n");
+    schreib(QDir(anm).filePath("BeckerLea.txt"), "früher\n\n* Deutsch (KES) :\nNotiz für BeckerLea\n");
+    schreib(QDir(anm).filePath("BrandtTim.txt"), "* Deutsch (KES) :\nNotiz für BrandtTim");
+    // Since then: Demir's note changed, and an English note for Albers came.
+    schreib(deu("AnmDeu DemirElif.txt"), "ganz neu");
+    schreib(QDir(anm).filePath("DemirElif.txt"), "* Deutsch (KES) :\nNotiz für DemirElif");
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "Englisch");
+
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.schonDa, 3);
+    EXPECT_EQ(e.eintraege, 4);
+    EXPECT_EQ(e.schueler, 4);
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then the closing message
+    EXPECT_EQ(dialogs.log[1].text,
+              QStringLiteral("Bei 4 Schülern wurden Anmerkungen angehängt. 3 Anmerkungen standen schon in den "
+                             "Anmerkungen ihrer Schüler und wurden nicht noch einmal angehängt."));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"),
+              QByteArray("* Deutsch (KES) :\nNotiz für AlbersJonas\n\n* Englisch (MAR) :\nEnglisch"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("früher\n\n* Deutsch (KES) :\nNotiz für BeckerLea\n"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("* Deutsch (KES) :\nNotiz für BrandtTim"));
+    EXPECT_EQ(klassenDatei("DemirElif.txt"),
+              QByteArray("* Deutsch (KES) :\nNotiz für DemirElif\n\n* Deutsch (KES) :\nganz neu"));
+    EXPECT_EQ(klassenDatei("KayaEmre.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für KayaEmre\n"));
+    EXPECT_EQ(klassenDatei("LangeMia.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für LangeMia\n"));
+
+    // A third run finds everything there and changes no byte.
+    QByteArrayList inhalt;
+    for (const QString& s : schueler)
+        inhalt << klassenDatei(s + ".txt");
+    dialogs.log.clear();
+    dialogs.answer(wurzel);
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.eintraege, 0);
+    EXPECT_EQ(e.schonDa, 7);
+    for (int i = 0; i < schueler.size(); ++i)
+        EXPECT_EQ(klassenDatei(schueler[i] + ".txt"), inhalt[i]) << schueler[i].toStdString();
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("Es wurden keine Anmerkungen angehängt. 7 Anmerkungen standen schon in den Anmerkungen "
+                             "ihrer Schüler und wurden nicht noch einmal angehängt."));
 }

@@ -91,7 +91,9 @@ const char* const kKeine = "ist keine Klassen-Datenbank";
 const char* const kKeineOderSchluessel = "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen "
                                          "Schlüssel verschlüsselt.";
 const char* const kBeschaedigt = "Die Klassen-Datenbank ist beschädigt.";
-const char* const kSchreibschutz = "Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten.";
+const char* const kSchreibschutz = "Die Klassen-Datenbank \"7a.rbd\" ist schreibgeschützt.";
+const char* const kOrdnerSchreibschutz = "mit der Klassen-Datenbank ist schreibgeschützt.";
+const char* const kNurLesen = "Die Klasse wird nur zum Lesen geöffnet";
 const char* const kBenutzt = "Datenbankfehler: Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt.";
 
 QList<Fall> faelle()
@@ -146,8 +148,9 @@ QList<Fall> faelle()
               },
               {"Datenbankfehler: 26", kKeine},
               Start::Nein};
-    f << Fall{"schreibgeschuetzt", schreibgeschuetzt, {kSchreibschutz}, Start::Ja, true, true};
-    f << Fall{"ordner_schreibgeschuetzt", ordnerSchreibgeschuetzt, {kSchreibschutz}, Start::Ja, true, true};
+    f << Fall{"schreibgeschuetzt", schreibgeschuetzt, {kSchreibschutz, kNurLesen}, Start::Ja, true, true};
+    f << Fall{
+        "ordner_schreibgeschuetzt", ordnerSchreibgeschuetzt, {kOrdnerSchreibschutz, kNurLesen}, Start::Ja, true, true};
     f << Fall{"kurz_gesperrt", [](const QString&) {}, {}, Start::Ja, false, false, 400};
     f << Fall{"lange_gesperrt", [](const QString&) {}, {kBenutzt}, Start::Ja, true, false, -1};
     f << Fall{"fehlt",

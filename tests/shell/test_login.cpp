@@ -90,7 +90,8 @@ QList<Fall> faelle()
     f << Fall{.name = "schreibgeschuetzt",
               .datei = Datei::Schreibgeschuetzt,
               .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
-              .gefragt = {QStringLiteral("Die Datenbank ist schreibgeschützt. Das Programm kann so nicht arbeiten.")},
+              .gefragt = {QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" ist schreibgeschützt.")},
+              .nichtGefragt = {QStringLiteral("kann so nicht arbeiten")},
               .ok1 = true};
     f << Fall{.name = "gespeicherte_datei_fehlt",
               .pfad = Pfad::Fehlt,
