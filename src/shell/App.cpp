@@ -91,6 +91,8 @@ void App::Event_Open()
 {
     globalsModule::ok_ende = false;
     globalsModule::ok1 = false;
+    // The login window's first text field loads the spell checker.
+    richtext::Rechtschreibung::instanz().meldungenAufschieben();
     Passwort* w = Passwort::get();
     w->fuerAnmeldung();
     connect(w, &Passwort::geschlossen, this, &App::nachAnmeldung, Qt::QueuedConnection);
@@ -141,6 +143,7 @@ void App::nachAnmeldung()
     }
     if (!Startfenster::isOpen() || !Startfenster::get()->isVisible())
         _Startfenst_Action();
+    richtext::Rechtschreibung::instanz().meldungenZeigen();
     m_laeuft = true;
     emit gestartet();
 }

@@ -7,6 +7,7 @@
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
@@ -197,6 +198,28 @@ TEST_F(AppTest, FirstStartFillsTheNewSettingsFile)
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Der Ordner 'Kompetenzraster' fehlt")))
         << qPrintable(dialogs.texts().join('\n'));
     Kompetenzen::get()->close();
+}
+
+// The spell checker loads while the login window takes the teacher's typing;
+// a damaged personal word list is named once the start window is there.
+TEST_F(AppTest, DamagedWordListIsNamedAfterTheLogin)
+{
+    QFile liste(richtext::Rechtschreibung::wortlistenPfad());
+    ASSERT_TRUE(liste.open(QIODevice::WriteOnly));
+    liste.write(QByteArray("Kalvestra\n\x00\x01\x02", 13));
+    liste.close();
+    App app;
+    starte(app);
+    richtext::Rechtschreibung& rs = richtext::Rechtschreibung::instanz();
+    rs.warten();
+    if (rs.stand() != richtext::Rechtschreibung::Stand::Bereit)
+        GTEST_SKIP() << "no German dictionary";
+    const QString meldung = QStringLiteral("Die eigene Wortliste \"EigeneWoerter.txt\" ist beschädigt.");
+    EXPECT_FALSE(dialogs.asked(meldung)) << "not over the login window";
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    EXPECT_TRUE(Startfenster::get()->isVisible());
+    EXPECT_EQ(dialogs.texts().count(meldung), 1);
 }
 
 TEST_F(AppTest, ClosedLoginEndsWithoutBackupQuestion)
