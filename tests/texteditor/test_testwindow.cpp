@@ -87,7 +87,7 @@ protected:
 
 TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
 {
-    EXPECT_EQ(w->windowTitle(), " ");
+    EXPECT_TRUE(w->windowTitle().isEmpty()) << "the title bar shows the program's name alone";
     EXPECT_EQ(TestWindow::get(), w) << "one window";
     QWidget* area = w->TestDisplay()->parentWidget();
     ASSERT_TRUE(area);
@@ -226,6 +226,7 @@ TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
     dialogs.answer(ordner);
     w->FindButton1111_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Untitled.html\" konnte nicht geschrieben werden")));
+    EXPECT_EQ(dialogs.log.last().kind, "message") << "a German message, not the reader's error box";
 
     // A write that fails half-way (a full disk) keeps the old file byte for byte.
     const QString rtf = tempPath("Brief.rtf");
