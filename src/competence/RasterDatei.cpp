@@ -34,7 +34,8 @@ QString finde(const QString& name)
         pfad = imOrdner(DateiverwaltungUa::OrdnKompetenzen, name);
     if (pfad.isEmpty()) {
         const QString ordner =
-            Dialogs::service().chooseFolder(QStringLiteral("Ordner 'Kompetenzraster'"), ProgramFolder::path());
+            Dialogs::service().chooseFolder(QStringLiteral("Ordner 'Kompetenzraster'"), ProgramFolder::path(),
+                                            QStringLiteral("Ordner 'Kompetenzraster'"));
         pfad = imOrdner(ordner, name);
     }
     return pfad;

@@ -3,6 +3,7 @@
 #include "shared/DialogHelpers.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -26,6 +27,40 @@ QMargins gezeichneterRahmen(const QWidget* w)
     const QRect a = w->frameGeometry(), i = w->geometry();
     return {i.left() - a.left(), i.top() - a.top(), a.right() - i.right(), a.bottom() - i.bottom()};
 }
+
+// A window fitted before the window manager drew its frame was fitted with
+// another window's frame or an estimate; a resizable window's frame may be
+// larger (a grip at its foot). Once its own frame is known and differs, the
+// window is fitted again, once.
+class Nachpassen : public QObject {
+public:
+    Nachpassen(QWidget* fenster, const QMargins& angenommen) : QObject(fenster), m_angenommen(angenommen)
+    {
+        setObjectName(QStringLiteral("Nachpassen"));
+        fenster->installEventFilter(this);
+    }
+    void setAngenommen(const QMargins& m) { m_angenommen = m; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show)
+            return false;
+        auto* f = static_cast<QWidget*>(watched);
+        const QMargins echt = gezeichneterRahmen(f);
+        if (echt.isNull() || !f->isVisible())
+            return false;
+        f->removeEventFilter(this);
+        if (echt != m_angenommen)
+            einpassen(f);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QMargins m_angenommen;
+};
 
 // Puts the content area ui::content built into a scroll area that takes its
 // place in the window's layout; the content keeps its minimum size, so its
@@ -70,12 +105,16 @@ QMargins rahmen(const QWidget* fenster)
     // A platform that draws no frames (offscreen) gets the estimate throughout.
     if (const QMargins m = gezeichneterRahmen(fenster); !m.isNull())
         return m;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != fenster && w->isVisible() && w->isWindow()) {
-            const QMargins m = gezeichneterRahmen(w);
-            if (!m.isNull())
-                return m;
-        }
+    // The window manager gives a resizable window other borders than a fixed
+    // one: a window of the same kind first, else any (its title bar at least).
+    const auto fest = [](const QWidget* w) { return w->minimumSize() == w->maximumSize(); };
+    for (const bool gleicheArt : {true, false})
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != fenster && w->isVisible() && w->isWindow() && (!gleicheArt || fest(w) == fest(fenster))) {
+                const QMargins m = gezeichneterRahmen(w);
+                if (!m.isNull())
+                    return m;
+            }
     const int kante = 1;
     return {kante, fenster->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, fenster) + kante, kante, kante};
 }
@@ -107,6 +146,12 @@ void einpassen(QWidget* f, QPoint lage)
         return;
     }
     const QMargins m = rahmen(f);
+    if (gezeichneterRahmen(f).isNull()) {
+        if (auto* n = f->findChild<QObject*>(QStringLiteral("Nachpassen"), Qt::FindDirectChildrenOnly))
+            static_cast<Nachpassen*>(n)->setAngenommen(m);
+        else
+            new Nachpassen(f, m);
+    }
     const QSize platz = bereich.marginsRemoved(m).size();
     QLayout* l = f->layout();
     if (l)

@@ -404,7 +404,8 @@ void SchAnmerkungen::zeigeOrdner(const QString& pfad)
 void SchAnmerkungen::BevelButton1_Action()
 {
     const QString ordner =
-        Dialogs::service().chooseFolder(QStringLiteral("Ordner mit Anmerkungen wählen"), DateiverwaltungUa::AnmOrdner);
+        Dialogs::service().chooseFolder(QStringLiteral("Ordner mit Anmerkungen wählen"), DateiverwaltungUa::AnmOrdner,
+                                        QStringLiteral("Ordner mit Anmerkungen wählen"));
     // The edit goes into the folder it was loaded from before the new one is read.
     if (ordner.isEmpty() || !m_zustand.gesichert())
         return;

@@ -778,7 +778,9 @@ void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
 
 void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
 {
-    const QString ordner = Dialogs::service().chooseFolder(BemEinfuegen::ordnerTitel(kurs), globalsModule::OrdnKlasse);
+    // The text names what to choose on the chooser's action button as well.
+    const QString ordner = Dialogs::service().chooseFolder(BemEinfuegen::ordnerTitel(kurs), globalsModule::OrdnKlasse,
+                                                           BemEinfuegen::ordnerTitel(kurs));
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return;
     if (!m_zustand.gesichert())

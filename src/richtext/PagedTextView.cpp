@@ -142,9 +142,11 @@ void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPage
     m_undoFloor.reset();
     m_quiet = false;
     delete old;
+    cursorMoved();
+    // A new document opens at its first page's top-left corner: the caret at
+    // its start lies there, though a view not laid out yet would scroll to it.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    cursorMoved();
 }
 
 void PagedTextView::setDefaultTextFont(const QFont& font)

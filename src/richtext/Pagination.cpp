@@ -409,13 +409,22 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
     painter.save();
     painter.translate(m.left(), m.top() - slice.top);
     QRectF clip(-m.left(), slice.top, size.width(), std::max<qreal>(slice.bottom - slice.top, 0));
+    // The layout draws every line that touches its clip, also one that only
+    // meets its edge: the last line of the page before ends where this page
+    // begins, the next page's first line begins where this one ends. Drawn
+    // clipped away they would still be text in a PDF, so the lines are chosen
+    // from inside the edges. The lines of this page lie wholly within them.
+    const qreal kante = std::min<qreal>(0.25, clip.height() / 4);
+    QRectF zeilen = clip.adjusted(0, kante, 0, -kante);
     // A painter clipped to a part of the page (a view) lays out and draws only that part.
-    if (painter.hasClipping())
+    if (painter.hasClipping()) {
         clip = clip.intersected(painter.clipBoundingRect());
-    if (m_doc && !clip.isEmpty()) {
+        zeilen = zeilen.intersected(painter.clipBoundingRect());
+    }
+    if (m_doc && !clip.isEmpty() && !zeilen.isEmpty()) {
         painter.setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
+        ctx.clip = zeilen;
         ctx.palette.setColor(QPalette::Text, Qt::black);
         ctx.selections = selections;
         ctx.cursorPosition = cursorPosition;
@@ -427,7 +436,7 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
             const ObjectPaintScope scope(paint);
             m_doc->documentLayout()->draw(&painter, ctx);
         }
-        drawLineExtras(painter, slice, clip, printing);
+        drawLineExtras(painter, slice, zeilen, printing);
     }
     painter.restore();
     if (!printing && m_aids.marginGuides) {

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace richtext {
@@ -189,6 +190,8 @@ void Rechtschreibung::setzeOrdner(const QStringList& ordner)
     m_ignoriert.clear();
     m_listeUnbrauchbar = false;
     m_listeGemeldet = false;
+    m_listeGrund.clear();
+    m_aufschieben = false;
 }
 
 QString Rechtschreibung::suchePfad(const QStringList& ordner)
@@ -312,9 +315,8 @@ void Rechtschreibung::wortlisteLesen()
     if (!grund.isEmpty()) {
         m_listeUnbrauchbar = true;
         if (!m_listeGemeldet) {
-            m_listeGemeldet = true;
-            Dialogs::message(grund,
-                             QStringLiteral("Die Rechtschreibprüfung arbeitet ohne die eigene Wortliste weiter."));
+            m_listeGrund = grund;
+            listeMelden();
         }
         return;
     }
@@ -323,6 +325,26 @@ void Rechtschreibung::wortlisteLesen()
             m_eigene.insert(w);
             m_eigeneReihe << w;
         }
+}
+
+void Rechtschreibung::listeMelden()
+{
+    if (m_aufschieben || m_listeGemeldet || m_listeGrund.isEmpty())
+        return;
+    m_listeGemeldet = true;
+    const QString grund = std::exchange(m_listeGrund, QString());
+    Dialogs::message(grund, QStringLiteral("Die Rechtschreibprüfung arbeitet ohne die eigene Wortliste weiter."));
+}
+
+void Rechtschreibung::meldungenAufschieben()
+{
+    m_aufschieben = true;
+}
+
+void Rechtschreibung::meldungenZeigen()
+{
+    m_aufschieben = false;
+    listeMelden();
 }
 
 bool Rechtschreibung::eigenesWort(const QString& w) const

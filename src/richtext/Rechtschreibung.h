@@ -92,6 +92,12 @@ public:
     // The class's names as given (each split into its words).
     void setzeKlassenwoerter(const QStringList& namen);
 
+    // A damaged personal word list is told once; while the login window takes
+    // the teacher's typing, the message waits (a Return meant for the login
+    // would close it unread) until meldungenZeigen().
+    void meldungenAufschieben();
+    void meldungenZeigen();
+
 signals:
     // The dictionary is loaded, or it turned out that there is none.
     void bereit();
@@ -119,6 +125,9 @@ private:
     bool m_bald = false;       // ladenBald() is under way
     bool m_listeUnbrauchbar = false;
     bool m_listeGemeldet = false;
+    bool m_aufschieben = false;
+    QString m_listeGrund; // the message on the damaged list, while it waits
+    void listeMelden();
 };
 
 } // namespace richtext

@@ -17,7 +17,7 @@ public:
     }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QPageLayout> pageSetup(const QPageLayout&) override { return std::nullopt; }
     bool printDialog(QPrinter&) override { return false; }
     void beep() override {}

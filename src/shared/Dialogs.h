@@ -41,7 +41,9 @@ public:
     virtual QString openFile(const QString& title, const QString& filter, const QString& startDir) = 0;
     virtual QString saveFile(const QString& title, const QString& filter, const QString& startDir,
                              const QString& suggestedName) = 0;
-    virtual QString chooseFolder(const QString& title, const QString& startDir) = 0;
+    // The chooser's action button reads actionCaption.
+    virtual QString chooseFolder(const QString& title, const QString& startDir,
+                                 const QString& actionCaption = QStringLiteral("Öffnen")) = 0;
     // The confirmed page layout, or nullopt when cancelled.
     virtual std::optional<QPageLayout> pageSetup(const QPageLayout& current) = 0;
     // The printer dialog on the given printer; true when confirmed.

@@ -29,6 +29,9 @@ namespace {
 const QString SchreibschutzMeldung =
     QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
 
+// Outcome of the last write of the settings file.
+bool gZuletztGesichert = true;
+
 void yieldToFramework()
 {
     if (QCoreApplication::instance())
@@ -295,14 +298,15 @@ void applyDirectives()
     }
 }
 
-void prefspeichern()
+namespace {
+bool schreibePref()
 {
     using namespace globalsModule;
     // Another run holds the class and keeps these settings too: this
     // read-only run keeps what it changes until it ends, so that it does not
     // write its older copy over the other run's changes.
     if (NurLesen::aktiv() && NurLesen::grund() == NurLesen::Grund::AndererLauf)
-        return;
+        return true;
     const QString datei = prefDateiPfad();
     if (!QFileInfo::exists(datei)) {
         QDir().mkpath(prefOrdnerPfad());
@@ -310,12 +314,12 @@ void prefspeichern()
             Dialogs::message(QStringLiteral("Der Pref-Ordner kann nicht eingerichtet werden.\n Schreibschutz oder "
                                             "wurde das Programm direkt auf dem Desktop eingerichtet? Das ist "
                                             "nicht zulässig."));
-            return;
+            return false;
         }
     }
     if (istSchreibgeschuetzt(datei)) {
         Dialogs::message(SchreibschutzMeldung);
-        return;
+        return false;
     }
 
     QStringList z;
@@ -346,8 +350,23 @@ void prefspeichern()
 
     // A failed write (a full disk) leaves the old file as it was.
     const Ergebnis r = TextCodec::writeFile(datei, z.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    if (r.fehlgeschlagen())
+    if (r.fehlgeschlagen()) {
         Dialogs::message(SchreibschutzMeldung, r.grund());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool prefspeichern()
+{
+    gZuletztGesichert = schreibePref();
+    return gZuletztGesichert;
+}
+
+bool zuletztGesichert()
+{
+    return gZuletztGesichert;
 }
 
 void loadPrefs(NachDemLesen danach)

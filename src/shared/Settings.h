@@ -29,9 +29,12 @@ void applyDirectives();
 enum class NachDemLesen { Schreiben, NichtSchreiben };
 // Loads the current class's settings (see Settings.cpp for the steps).
 void loadPrefs(NachDemLesen danach = NachDemLesen::Schreiben);
-// Writes the current class's settings file from the module globals; not while
-// the class is open read-only because another run holds it (NurLesen).
-void prefspeichern();
+// Writes the current class's settings file from the module globals; false
+// (after its message) when it could not be written. Not while the class is
+// open read-only because another run holds it (NurLesen): nothing to write then.
+bool prefspeichern();
+// Whether the last write of the settings file succeeded (true before any).
+bool zuletztGesichert();
 
 // Helpers shared with the page-setup command and the tests.
 // Leading decimal number of a settings value (0 when none), fraction truncated.

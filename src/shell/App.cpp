@@ -91,6 +91,8 @@ void App::Event_Open()
 {
     globalsModule::ok_ende = false;
     globalsModule::ok1 = false;
+    // The login window's first text field loads the spell checker.
+    richtext::Rechtschreibung::instanz().meldungenAufschieben();
     Passwort* w = Passwort::get();
     w->fuerAnmeldung();
     connect(w, &Passwort::geschlossen, this, &App::nachAnmeldung, Qt::QueuedConnection);
@@ -122,10 +124,15 @@ void App::nachAnmeldung()
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse ") + globalsModule::Klasse +
                                                                      QLatin1Char('/') +
                                                                      QString::number(globalsModule::Hj));
-    // The login read and wrote the settings of the class as typed; the name
-    // the class database holds may name another settings file.
-    if (globalsModule::Klasse != angemeldet)
+    // The login read the settings without the defaults and wrote them once the
+    // database was open; this load fills in the defaults and writes them. When
+    // the login's write failed (a full disk), it does not write again, so that
+    // the failure is told once, and a file never written is not asked for twice.
+    // The name the class database holds may name another settings file.
+    if (globalsModule::Klasse != angemeldet || DateiverwaltungUa::zuletztGesichert())
         DateiverwaltungUa::loadPrefs();
+    else if (QFileInfo::exists(DateiverwaltungUa::prefDateiPfad()))
+        DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
     _ApplicationAddMenuHandlers();
     bindeArbeitsfenster();
     if (globalsModule::updatesuchen) {
@@ -136,6 +143,7 @@ void App::nachAnmeldung()
     }
     if (!Startfenster::isOpen() || !Startfenster::get()->isVisible())
         _Startfenst_Action();
+    richtext::Rechtschreibung::instanz().meldungenZeigen();
     m_laeuft = true;
     emit gestartet();
 }

@@ -143,7 +143,7 @@ QString Pfaddaten::OrdnerSuchen(int row)
         gewaehlt = Dialogs::service().openFile(QStringLiteral("Datenbank der Klasse wählen"),
                                                fileTypeFilter(QStringLiteral("rbd")), start);
     } else {
-        gewaehlt = Dialogs::service().chooseFolder(QStringLiteral("Auswählen"), QString());
+        gewaehlt = Dialogs::service().chooseFolder(QStringLiteral("Auswählen"), QString(), QStringLiteral("Auswählen"));
     }
     if (gewaehlt.isEmpty())
         return {};

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScrollBar>
 
 namespace {
 // The page until a loaded document states its own: 8.5 x 11 inches, 1-inch margins.
@@ -86,6 +87,13 @@ void Textwindow1::AutoButton1_Action()
     if (!TestDisplay->print(&printer, -1, -1))
         Dialogs::message(QStringLiteral("Der Druck ist nicht gelungen."),
                          QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
+}
+
+void Textwindow1::seiteEinpassen()
+{
+    TestDisplay->setZoom(TestDisplay->zoomToFitWidth());
+    TestDisplay->verticalScrollBar()->setValue(0);
+    TestDisplay->horizontalScrollBar()->setValue(0);
 }
 
 void Textwindow1::Ausgang1_Action()

@@ -26,6 +26,9 @@ public:
     // setup cancelled) the default format is used, so confirming still prints.
     void AutoButton1_Action();
     void Ausgang1_Action();
+    // Shows the page at the zoom that fits its width (at most 100 %), from
+    // the top-left corner of the first page; once the window has its size.
+    void seiteEinpassen();
 
 private:
     Textwindow1();

@@ -162,6 +162,7 @@ void cAutoUpdate::CheckVersion1(QWidget* w)
     fenster->TestDisplay->setRTF(antwort.body);
     fenster->setWindowTitle(QStringLiteral("Letzte Änderungen"));
     fenster->show();
+    fenster->seiteEinpassen();
     fenster->raise();
     fenster->activateWindow();
 }

@@ -115,8 +115,10 @@ QString startOrdner(const QString& datei)
 }
 } // namespace
 
+// No title until a document names it: the title bar shows the program's name
+// alone (a blank title would show as a lone dash before it).
 TestWindow::TestWindow()
-    : SingleWindow(QStringLiteral("TestWindow"), QStringLiteral(" "),
+    : SingleWindow(QStringLiteral("TestWindow"), QString(),
                    Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowMaximizeButtonHint)
 {
@@ -479,8 +481,9 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
         // Through a temporary file: on any failure the old file stays as it was.
         r = TextCodec::writeBytes(pfad, bytes);
     }
+    // A German message; the error box titled "Error" stays with a file that cannot be opened or converted.
     if (r.fehlgeschlagen())
-        GUDialogs::showError(r.grund(), QString());
+        Dialogs::message(r.grund());
     return r.erledigt();
 }
 
@@ -556,8 +559,8 @@ void TestWindow::AutoButton1_Action()
     if (!Dialogs::service().printDialog(printer))
         return;
     if (!m_TestDisplay->print(&printer, -1, -1))
-        GUDialogs::showError(QStringLiteral("Der Druck ist nicht gelungen."),
-                             QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
+        Dialogs::message(QStringLiteral("Der Druck ist nicht gelungen."),
+                         QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
 }
 
 // ---- Info and closing

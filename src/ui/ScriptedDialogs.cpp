@@ -35,9 +35,9 @@ QString ScriptedDialogs::saveFile(const QString& title, const QString& filter, c
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& title, const QString& startDir)
+QString ScriptedDialogs::chooseFolder(const QString& title, const QString& startDir, const QString& actionCaption)
 {
-    log << AskedDialog{QStringLiteral("folder"), title, {}, {}, {}, startDir};
+    log << AskedDialog{QStringLiteral("folder"), title, {}, {actionCaption}, {}, startDir};
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 

@@ -11,7 +11,8 @@ public:
     QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
     QString saveFile(const QString& title, const QString& filter, const QString& startDir,
                      const QString& suggestedName) override;
-    QString chooseFolder(const QString& title, const QString& startDir) override;
+    QString chooseFolder(const QString& title, const QString& startDir,
+                         const QString& actionCaption = QStringLiteral("Öffnen")) override;
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
     // Takes the next of printAnswers (none: cancelled); a confirmed dialog
     // prints to the PDF file printOutputFile when it is set.

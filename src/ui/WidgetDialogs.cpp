@@ -107,11 +107,13 @@ QString WidgetDialogs::saveFile(const QString& title, const QString& filter, con
     return waehle(dialog);
 }
 
-QString WidgetDialogs::chooseFolder(const QString& title, const QString& startDir)
+QString WidgetDialogs::chooseFolder(const QString& title, const QString& startDir, const QString& actionCaption)
 {
     QFileDialog dialog(Dialogs::parentWindow(), title, startDir);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Not the toolkit's own "Auswählen".
+    dialog.setLabelText(QFileDialog::Accept, actionCaption);
     return waehle(dialog);
 }
 

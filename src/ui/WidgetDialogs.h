@@ -13,7 +13,8 @@ public:
     QString openFile(const QString& title, const QString& filter, const QString& startDir) override;
     QString saveFile(const QString& title, const QString& filter, const QString& startDir,
                      const QString& suggestedName) override;
-    QString chooseFolder(const QString& title, const QString& startDir) override;
+    QString chooseFolder(const QString& title, const QString& startDir,
+                         const QString& actionCaption = QStringLiteral("Öffnen")) override;
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
     bool printDialog(QPrinter& printer) override;
     std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;

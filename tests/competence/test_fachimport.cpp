@@ -58,6 +58,7 @@ protected:
         for (const AskedDialog& a : dialogs.log)
             if (a.kind == QLatin1String("folder")) {
                 EXPECT_EQ(a.text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+                EXPECT_EQ(a.buttons, QStringList{"Öffnen"});
                 ++n;
             }
         return n;

@@ -211,6 +211,7 @@ TEST_F(RasterDateiTest, LooksInReadingFolderThenConfiguredFolderThenAsks)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].kind, "folder");
     EXPECT_EQ(dialogs.log[0].text, "Ordner 'Kompetenzraster'");
+    EXPECT_EQ(dialogs.log[0].buttons, QStringList{"Ordner 'Kompetenzraster'"}) << "the chooser's action button";
 
     // Cancelled: the message, and the grid stays as it was.
     KompetenzRaster r3 = r2;

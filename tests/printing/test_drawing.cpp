@@ -1,6 +1,10 @@
 // Text placement and scaling on a recording surface.
 #include "PrintFixture.h"
+#include "printing/Graphics.h"
 #include "printing/RecordingGraphics.h"
+
+#include <QImage>
+#include <QPainter>
 
 using Druck::RecordingGraphics;
 
@@ -160,5 +164,60 @@ TEST_F(Drawing, CleanTextUnifiesLineEndsThenTrims)
     for (auto [ein, aus] : faelle) {
         Druck::reinerText(ein);
         EXPECT_EQ(ein, aus);
+    }
+}
+
+namespace {
+// A painter surface on a picture, as the preview and the printer draw.
+class BildFlaeche : public Druck::PainterGraphics {
+public:
+    BildFlaeche() : bild(800, 600, QImage::Format_ARGB32), painter(&bild)
+    {
+        setTextFont(QStringLiteral("Arial"));
+        setTextSize(12);
+    }
+    void NextPage() override {}
+    QImage bild;
+    QPainter painter;
+
+protected:
+    QPainter* beginPaint() override { return &painter; }
+};
+
+int frischeHoehe(const QString& text, int breite, float groesse, bool fett = false)
+{
+    BildFlaeche g;
+    g.setTextSize(groesse);
+    g.setBold(fett);
+    return g.StringHeight(text, breite);
+}
+} // namespace
+
+// The height of the text just drawn is taken again only for the same text,
+// font and wrap width; every other measure is made anew.
+TEST(StringHeight, DrawnHeightServesOnlyTheSameTextFontAndWidth)
+{
+    const QString text = QStringLiteral("Die Schülerin arbeitet im Unterricht aufmerksam mit und hilft anderen gern "
+                                        "bei ihren Aufgaben, auch in Gruppenarbeiten.");
+    const QString anderer = QStringLiteral("Kurz.");
+    ASSERT_GT(frischeHoehe(text, 80, 12), frischeHoehe(text, 600, 12)) << "the widths must wrap differently";
+    struct Fall {
+        const char* was;
+        QString text;
+        int breite;
+        float groesse;
+        bool fett;
+    };
+    const Fall faelle[] = {
+        {"same", text, 600, 12, false},      {"narrower", text, 80, 12, false},
+        {"no wrapping", text, 0, 12, false}, {"larger font", text, 600, 24, false},
+        {"bold", text, 80, 12, true},        {"other text", anderer, 600, 12, false},
+    };
+    for (const Fall& f : faelle) {
+        BildFlaeche g;
+        g.DrawString(text, 10, 20, 600);
+        g.setTextSize(f.groesse);
+        g.setBold(f.fett);
+        EXPECT_EQ(g.StringHeight(f.text, f.breite), frischeHoehe(f.text, f.breite, f.groesse, f.fett)) << f.was;
     }
 }

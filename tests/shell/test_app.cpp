@@ -1,11 +1,13 @@
 // The main road under the offscreen platform: login, start window, quit with backup.
 #include "ShellFixture.h"
 #include "support/Beschriftung.h"
+#include "support/DemoDateien.h"
 #include "support/Stoerungen.h"
 
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "remarks/Bemerkungen.h"
+#include "richtext/Rechtschreibung.h"
 #include "shared/Clock.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
@@ -145,6 +147,79 @@ TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
     ASSERT_GE(i, 0);
     EXPECT_TRUE(dialogs.log[i].explanation.contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")));
     EXPECT_EQ(lesePref(QStringLiteral("7a")), vorher);
+}
+
+// A class's first start with an empty settings folder: the login makes the
+// file, the end of the start fills in the defaults, asks for a page format and
+// writes them, so the grid window finds its folder in the same run.
+TEST_F(AppTest, FirstStartFillsTheNewSettingsFile)
+{
+    QFile::remove(ProgramFolder::child(QStringLiteral("Pref-Ordner/Kalv7a.pref")));
+    ASSERT_TRUE(QDir(ProgramFolder::child(QStringLiteral("Pref-Ordner"))).isEmpty());
+    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Kompetenzraster"),
+                                       ProgramFolder::child(QStringLiteral("Kompetenzraster"))));
+    KlassenDbOptions o;
+    o.klasse = QStringLiteral("7b");
+    o.passwort = QStringLiteral("Geheim1");
+    const QString db7b = klassenDb(tempPath(QStringLiteral("Klasse 7b")), o);
+    ASSERT_FALSE(db7b.isEmpty());
+
+    App app;
+    starte(app);
+    dialogs.answer(QStringLiteral("Neue Datei")).answer(db7b);
+    Passwort* w = Passwort::get();
+    w->Klass->setText(QStringLiteral("7b"));
+    w->EditField1->setText(QStringLiteral("Geheim1"));
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Startfenster::isOpen());
+    ASSERT_EQ(globalsModule::Klasse, QStringLiteral("7b"));
+
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral(
+                  "Soll eine neue Datei mit den Klasseneinstellungen (Kalv7b.pref) eingerichtet werden?")),
+              1);
+    EXPECT_EQ(dialogs.texts().count(
+                  QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.")),
+              1)
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("Seitenformat"));
+    const QStringList zeilen = lesePref(QStringLiteral("7b")).split(QLatin1Char('\n'));
+    auto programm = [](const char* ordner) { return ProgramFolder::child(QLatin1String(ordner)); };
+    for (const QString& z :
+         {QStringLiteral("#Faecher Deu, Eng, Mat"), "#PfadBau " + programm("Bausteine"),
+          "#PfadKomp " + programm("Kompetenzraster"), "#PfadVorlagen " + programm("Textvorlagen"),
+          "#DB " + QFileInfo(db7b).absoluteFilePath(), QStringLiteral("#Font Arial"), QStringLiteral("#Size 10")})
+        EXPECT_TRUE(zeilen.contains(z)) << qPrintable(z) << "\n" << qPrintable(zeilen.join('\n'));
+    EXPECT_TRUE(QFileInfo(programm("Textvorlagen")).isDir());
+
+    Startfenster::get()->BevelButton2->click();
+    ASSERT_NE(Kompetenzen::get(), nullptr);
+    EXPECT_TRUE(Kompetenzen::get()->isVisible());
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Der Ordner 'Kompetenzraster' fehlt")))
+        << qPrintable(dialogs.texts().join('\n'));
+    Kompetenzen::get()->close();
+}
+
+// The spell checker loads while the login window takes the teacher's typing;
+// a damaged personal word list is named once the start window is there.
+TEST_F(AppTest, DamagedWordListIsNamedAfterTheLogin)
+{
+    QFile liste(richtext::Rechtschreibung::wortlistenPfad());
+    ASSERT_TRUE(liste.open(QIODevice::WriteOnly));
+    liste.write(QByteArray("Kalvestra\n\x00\x01\x02", 13));
+    liste.close();
+    App app;
+    starte(app);
+    richtext::Rechtschreibung& rs = richtext::Rechtschreibung::instanz();
+    rs.warten();
+    if (rs.stand() != richtext::Rechtschreibung::Stand::Bereit)
+        GTEST_SKIP() << "no German dictionary";
+    const QString meldung = QStringLiteral("Die eigene Wortliste \"EigeneWoerter.txt\" ist beschädigt.");
+    EXPECT_FALSE(dialogs.asked(meldung)) << "not over the login window";
+    anmelden(QStringLiteral("Geheim1"));
+    ASSERT_TRUE(Startfenster::isOpen());
+    EXPECT_TRUE(Startfenster::get()->isVisible());
+    EXPECT_EQ(dialogs.texts().count(meldung), 1);
 }
 
 TEST_F(AppTest, ClosedLoginEndsWithoutBackupQuestion)

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 
@@ -83,6 +84,19 @@ TEST_F(ViewerTest, PrintedChangeLogShowsPageNumbers)
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 2")));
     EXPECT_TRUE(text.contains(QStringLiteral("Menü ergänzt")));
     EXPECT_TRUE(dialogs.log.isEmpty() || dialogs.log.last().kind == QStringLiteral("printDialog"));
+
+    // Each heading and entry is text on one page only, in order: what a page
+    // shows, nothing cut off at its foot.
+    const int seiten = PdfLesen::seiten(pdf);
+    QStringList gelesen;
+    const QRegularExpression eintrag(QStringLiteral("(Version|Eintrag) (\\d+)"));
+    for (int seite = 1; seite <= seiten; ++seite)
+        for (auto it = eintrag.globalMatch(PdfLesen::text(pdf, seite, seite)); it.hasNext();)
+            gelesen << it.next().captured(0);
+    QStringList erwartet;
+    for (int i = 1; i <= 80; ++i)
+        erwartet << QStringLiteral("Version %1").arg(i) << QStringLiteral("Eintrag %1").arg(i);
+    EXPECT_EQ(gelesen, erwartet);
 }
 
 TEST_F(ViewerTest, PageRangeKeepsTheDocumentsPageNumbers)

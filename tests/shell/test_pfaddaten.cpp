@@ -64,6 +64,7 @@ TEST_F(PfaddatenTest, ChosenFolderChangesOnlyThePathDefaultChangesTheFolderToo)
     dialogs.answer(bau);
     w->AuswBau_Action();
     EXPECT_EQ(dialogs.log.last().kind, QStringLiteral("folder"));
+    EXPECT_EQ(dialogs.log.last().buttons, QStringList{QStringLiteral("Auswählen")});
     EXPECT_EQ(DateiverwaltungUa::OrdnBausteinePfad, bau);
     EXPECT_EQ(w->PfadBau->toPlainText(), bau);
     EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#PfadBau ") + bau + QLatin1Char('\n')));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextDocument>
 
 namespace {
@@ -205,6 +206,36 @@ TEST_F(UpdateTest, ChangeLogIsShownOnlyFromAnRtfAnswer)
     v.CheckVersion1(nullptr);
     EXPECT_EQ(Textwindow1::get(), w);
     EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Zweite Fassung"));
+}
+
+// The change log opens at the top-left corner of its first page, at a zoom at
+// which the page fits the view's width, from the About window and from the menu.
+TEST_F(UpdateTest, ChangeLogOpensAtTheTopOfItsFirstPageFittingTheWidth)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\paperw11906\\paperh16838\\margl1134\\margr1134"
+                     "\\pard\\qc\\b\\fs32 Letzte \\'c4nderungen an Kalvestra\\b0\\par\\pard\\fs24\n";
+    for (int i = 1; i <= 60; ++i)
+        rtf += "Version " + QByteArray::number(i) + ": Fehler behoben\\par\n";
+    server.antworten[kLog] = {200, rtf + "}"};
+    for (const bool ausAbout : {true, false}) {
+        if (ausAbout) {
+            AboutWindow::get()->BevelButton3_Action();
+        } else {
+            cAutoUpdate u;
+            u.CheckVersion1(nullptr);
+        }
+        ASSERT_TRUE(Textwindow1::isOpen());
+        richtext::PagedTextView* v = Textwindow1::get()->TestDisplay;
+        EXPECT_EQ(v->verticalScrollBar()->value(), 0) << ausAbout;
+        EXPECT_EQ(v->horizontalScrollBar()->value(), 0) << ausAbout;
+        const QRect seite = v->pageRect(0);
+        EXPECT_GT(seite.top(), 0) << ausAbout;
+        EXPECT_GE(seite.left(), 0) << ausAbout;
+        EXPECT_LE(seite.right(), v->viewport()->width()) << ausAbout;
+        EXPECT_LT(v->zoom(), 1.0) << "the A4 page is wider than the view";
+        Textwindow1::get()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(UpdateTest, AboutWindowIsOneCentredWindowWithTheVersionDate)

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
 {
-    EXPECT_EQ(w->windowTitle(), " ");
+    EXPECT_TRUE(w->windowTitle().isEmpty()) << "the title bar shows the program's name alone";
     EXPECT_EQ(TestWindow::get(), w) << "one window";
     QWidget* area = w->TestDisplay()->parentWidget();
     ASSERT_TRUE(area);
@@ -225,6 +226,7 @@ TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
     dialogs.answer(ordner);
     w->FindButton1111_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Untitled.html\" konnte nicht geschrieben werden")));
+    EXPECT_EQ(dialogs.log.last().kind, "message") << "a German message, not the reader's error box";
 
     // A write that fails half-way (a full disk) keeps the old file byte for byte.
     const QString rtf = tempPath("Brief.rtf");
@@ -299,6 +301,45 @@ TEST_F(TestWindowTest, PrintsPageNumbersAtTheShiftedPlaceWithoutMarkingChanges)
     dialogs.printAnswers << true;
     w->AutoButton1_Action();
     EXPECT_TRUE(w->isDirty());
+}
+
+// A PDF holds only what its pages show: a line at a page's foot is text on
+// that page or on the next, never on both.
+TEST_F(TestWindowTest, PrintedLinesStandOnceInThePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134 ";
+    const int zeilen = 120;
+    for (int i = 1; i <= zeilen; ++i)
+        rtf += "Zeile " + QByteArray::number(i) + (i % 7 == 0 ? "\\sb120" : "") + "\\par ";
+    schreibe(tempPath("zeilen.rtf"), rtf + "}");
+    dialogs.answer(tempPath("zeilen.rtf"));
+    w->StyledTextLaden_Action();
+    ASSERT_GE(w->TestDisplay()->pageCount(), 2);
+
+    Druck::gThePrintSettings = PageSetupText::toText(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const QString pdf = tempPath("zeilen.pdf");
+    dialogs.printOutputFile = pdf;
+    dialogs.printAnswers << true;
+    w->AutoButton1_Action();
+    const int seiten = PdfLesen::seiten(pdf);
+    ASSERT_GE(seiten, 2);
+    QMap<int, int> gefunden; // line -> times
+    int bisher = 0;
+    const QRegularExpression zeile(QStringLiteral("Zeile (\\d+)"));
+    for (int seite = 1; seite <= seiten; ++seite) {
+        const QString text = PdfLesen::text(pdf, seite, seite);
+        for (auto it = zeile.globalMatch(text); it.hasNext();) {
+            const int n = it.next().captured(1).toInt();
+            ++gefunden[n];
+            EXPECT_EQ(n, bisher + 1) << "page " << seite;
+            bisher = n;
+        }
+    }
+    for (int i = 1; i <= zeilen; ++i)
+        EXPECT_EQ(gefunden.value(i), 1) << "Zeile " << i;
 }
 
 TEST_F(TestWindowTest, TheMenuItemOpensItWithTheMenuBarWhoseEditItemsReachTheText)
