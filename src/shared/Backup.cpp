@@ -2,6 +2,7 @@
 
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/KlassenSperre.h"
@@ -73,7 +74,10 @@ bool Sicherungskopie1()
 
 void Sicherungskopie()
 {
-    const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen();
+    // The whole-file check decides the fingerprint and the copy's name.
+    Dateipruefung::abwarten();
+    const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen() &&
+                        Dateipruefung::abdruckErlaubt();
     const QString pfad = SekIDB.path();
     SekIDB.close();
     // Closed cleanly after writing: the next login need not read it whole.
