@@ -17,7 +17,7 @@ namespace Dateipruefung {
 namespace {
 const char* const kTitel = "Die Klassen-Datenbank ist beschädigt.";
 const char* const kSchreibsperre =
-    "Die Klassen-Datenbank ist beschädigt und nur noch zum Lesen geöffnet; es wird nichts gespeichert.";
+    "Die Klassen-Datenbank ist beschädigt und nur zum Lesen geöffnet; es wird nichts gespeichert.";
 
 struct Lauf {
     std::thread thread;
@@ -98,6 +98,9 @@ void anmeldung(Anmeldung wie)
     g_abdruck = wie == Anmeldung::Abdruck;
     g_beschaedigt = wie == Anmeldung::Beschaedigt;
     g_meldung.clear();
+    // A save then says why it writes nothing.
+    if (g_beschaedigt)
+        db.schreibenSperren(QString::fromUtf8(kSchreibsperre));
     db.setBeiSchaden([](const QString& original) {
         beschaedigt(QStringLiteral("Beim Lesen oder Speichern meldete die Datenbank einen Schaden (") + original +
                     QStringLiteral(")."));

@@ -264,8 +264,8 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
         t.exec("INSERT INTO Schueler VALUES (?, ?)", {3, "Neu"});
         EXPECT_FALSE(t.commit());
     }
-    EXPECT_TRUE(dialogs.asked(QString::fromUtf8("Datenbankfehler: Die Klassen-Datenbank ist beschädigt und nur noch "
-                                                "zum Lesen geöffnet")))
+    EXPECT_TRUE(dialogs.asked(QString::fromUtf8("Datenbankfehler: Die Klassen-Datenbank ist beschädigt und nur zum "
+                                                "Lesen geöffnet")))
         << qPrintable(dialogs.texts().join('\n'));
     EXPECT_EQ(bytes(DateiverwaltungUa::DBPfad), vorher);
 
@@ -275,4 +275,37 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
     EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
     EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
     EXPECT_TRUE(beschaedigtGemeldet().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// Another program's lock over the whole background check: nothing is
+// checked, which is no damage; the fingerprint that matched at the login is
+// kept, none is made for a file the login did not check.
+TEST_F(SchadenTest, LockedCheckIsNoDamage)
+{
+    Database::setBusyTimeout(200);
+    for (const auto wie : {Dateipruefung::Anmeldung::Abdruck, Dateipruefung::Anmeldung::NichtGeprueft}) {
+        const bool abdruck = wie == Dateipruefung::Anmeldung::Abdruck;
+        SCOPED_TRACE(abdruck);
+        QFile::remove(Dateiabdruck::ablage());
+        QDir(klasse + "/Sicherungskopien").removeRecursively();
+        ok_ende = false;
+        dialogs.log.clear();
+        ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        SekIDB.beobachteZeilen();
+        Dateipruefung::anmeldung(wie);
+        Database andere;
+        ASSERT_EQ(andere.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
+        Dateipruefung::starten();
+        Dateipruefung::abwarten();
+        ASSERT_TRUE(andere.exec("ROLLBACK"));
+        EXPECT_FALSE(DBbeschaedigt);
+        EXPECT_FALSE(SekIDB.isReadOnly());
+        dialogs.answer("Speichern");
+        Sicherungskopie();
+        EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
+        EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), abdruck);
+    }
+    Database::setBusyTimeout(3000);
 }
