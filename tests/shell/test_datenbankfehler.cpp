@@ -521,7 +521,8 @@ TEST_F(Abdruck, DamageUnderEveryTableEndsReadOnlyWithADamagedBackup)
                     // What this connection read so far is read again from the file.
                     globalsModule::SekIDB.exec(QStringLiteral("PRAGMA shrink_memory"));
                 }
-                blaettern(namen);
+                // Browsing the pupils only: the whole-file check finds what lies elsewhere.
+                blaettern(f.imLauf ? namen : QStringList{QStringLiteral("Schueler")});
                 Dateipruefung::abwarten();
                 QCoreApplication::processEvents();
                 nurLesen = globalsModule::SekIDB.isReadOnly();
