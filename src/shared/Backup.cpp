@@ -45,6 +45,8 @@ QString freierName(const QString& ordner, const QString& name)
 
 bool Sicherungskopie1()
 {
+    // A copy of a file the whole-file check finds damaged is named so.
+    Dateipruefung::abwarten();
     const QDateTime jetzt = Clock::now(); // one moment for the whole name
     const QString dbPfad = DateiverwaltungUa::DBPfad;
     const QFileInfo db(dbPfad);

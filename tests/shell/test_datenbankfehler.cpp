@@ -548,7 +548,7 @@ TEST_F(Abdruck, DamageUnderEveryTableEndsReadOnlyWithADamagedBackup)
         nurLesen = false;
         const QString danach =
             anmelden([&] { nurLesen = globalsModule::SekIDB.isReadOnly(); }, QStringLiteral("KALVADM7a"));
-        EXPECT_TRUE(danach.contains(QString::fromUtf8(kBeschaedigt))) << qPrintable(danach);
+        EXPECT_EQ(dialogs.texts().count(QString::fromUtf8(kBeschaedigt)), 1) << qPrintable(danach);
         EXPECT_TRUE(danach.contains(QStringLiteral("nur zum Lesen geöffnet"))) << qPrintable(danach);
         EXPECT_TRUE(nurLesen);
         EXPECT_FALSE(Dateiabdruck::unveraendert(db));
