@@ -4,10 +4,11 @@
 // 3,500 pupils with four half-years of remarks, competences and absences
 // (tools/klassendb --schuelerzahl), against SQLCipher's own "PRAGMA
 // quick_check" on the same file through its C API: a read-only connection
-// keyed with the class key, the check read to its end. Both in this process,
-// neither through a shell, so both do the same work (key derivation, every
-// page read and deciphered). Run by hand: bench_pruefung [runs]. Target: ours
-// at most 1.2x SQLCipher's. Medians, (min-max).
+// keyed with the class key, the check read to its end, on a thread started
+// for it and joined. Both in this process, neither through a shell, both on a
+// thread of their own, so both do the same work (a thread's start, the key
+// derivation, every page read and deciphered). Run by hand: bench_pruefung
+// [runs]. Target: ours at most 1.2x SQLCipher's. Medians, (min-max).
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 QTextStream out(stdout);
@@ -65,20 +67,24 @@ int zeile(void* ok, int n, char** werte, char**)
     return 0;
 }
 
-// SQLCipher's own check through its C API.
+// SQLCipher's own check through its C API, on a thread of its own.
 double sqlcipher(const QString& db)
 {
+    const QByteArray datei = QFile::encodeName(db);
+    const QByteArray k = ClassDatabase::key();
     QElapsedTimer t;
     t.start();
-    sqlite3* s = nullptr;
     bool ok = false;
-    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const QByteArray k = ClassDatabase::key();
-        sqlite3_key(s, k.constData(), int(k.size()));
-        if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
-            ok = false;
-    }
-    sqlite3_close(s);
+    std::thread pruefung([&] {
+        sqlite3* s = nullptr;
+        if (sqlite3_open_v2(datei.constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_key(s, k.constData(), int(k.size()));
+            if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
+                ok = false;
+        }
+        sqlite3_close(s);
+    });
+    pruefung.join();
     const double ms = t.nsecsElapsed() / 1e6;
     return ok ? ms : -1;
 }
@@ -137,9 +143,9 @@ int main(int argc, char** argv)
     for (const Klasse& k : klassen) {
         const double u = median(k.unsere), s = median(k.sqlcipher);
         out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
-            << "   anchor (SQLCipher's PRAGMA quick_check, C API) " << s << " ms " << spanne(k.sqlcipher) << "   ratio "
-            << qSetRealNumberPrecision(2) << u / s << "x   target <= 1.2x" << (u <= 1.2 * s ? "  (met)" : "  (missed)")
-            << Qt::endl;
+            << "   anchor (SQLCipher's PRAGMA quick_check, C API, own thread) " << s << " ms " << spanne(k.sqlcipher)
+            << "   ratio " << qSetRealNumberPrecision(2) << u / s << "x   target <= 1.2x"
+            << (u <= 1.2 * s ? "  (met)" : "  (missed)") << Qt::endl;
     }
     return 0;
 }
