@@ -2,6 +2,7 @@
 
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/KlassenSperre.h"
@@ -44,6 +45,8 @@ QString freierName(const QString& ordner, const QString& name)
 
 bool Sicherungskopie1()
 {
+    // A copy of a file the whole-file check finds damaged is named so.
+    Dateipruefung::abwarten();
     const QDateTime jetzt = Clock::now(); // one moment for the whole name
     const QString dbPfad = DateiverwaltungUa::DBPfad;
     const QFileInfo db(dbPfad);
@@ -73,7 +76,10 @@ bool Sicherungskopie1()
 
 void Sicherungskopie()
 {
-    const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen();
+    // The whole-file check decides the fingerprint and the copy's name.
+    Dateipruefung::abwarten();
+    const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen() &&
+                        Dateipruefung::abdruckErlaubt();
     const QString pfad = SekIDB.path();
     SekIDB.close();
     // Closed cleanly after writing: the next login need not read it whole.

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <sqlite3.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -59,7 +60,8 @@ bool ResultSet::Row::has(const QString& column) const
 // ---- Database
 
 namespace {
-int g_busyTimeoutMs = 3000;
+// Read by the background check's connection too.
+std::atomic<int> g_busyTimeoutMs{3000};
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -181,14 +183,41 @@ QString Database::fehlertext(int code, const QString& original)
 void Database::setSqliteError()
 {
     m_lastErrorCode = m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM;
-    m_schaden = m_schaden || (m_lastErrorCode & 0xff) == SQLITE_CORRUPT || (m_lastErrorCode & 0xff) == SQLITE_NOTADB;
-    m_lastError =
-        fehlertext(m_lastErrorCode, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"));
+    const QString original = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+    m_lastError = fehlertext(m_lastErrorCode, original);
+    schadenMerken(m_lastErrorCode, original);
+}
+
+void Database::schadenMerken(int code, const QString& original)
+{
+    if ((code & 0xff) == SQLITE_READONLY && !m_schreibsperre.isEmpty())
+        m_lastError = m_schreibsperre;
+    if (m_schaden || ((code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB))
+        return;
+    m_schaden = true;
+    if (m_beiSchaden) {
+        // The error stays the caller's to read.
+        const QString fehler = m_lastError;
+        const int fehlercode = m_lastErrorCode;
+        m_beiSchaden(original);
+        m_lastError = fehler;
+        m_lastErrorCode = fehlercode;
+    }
+}
+
+void Database::schreibenSperren(const QString& grund)
+{
+    if (!m_db)
+        return;
+    m_schreibsperre = grund;
+    // SQLite itself refuses every change from now on; a write already begun
+    // fails at its next statement and is rolled back.
+    sqlite3_exec(m_db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
 }
 
 bool Database::isReadOnly() const
 {
-    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+    return m_db && (sqlite3_db_readonly(m_db, "main") == 1 || !m_schreibsperre.isEmpty());
 }
 
 Ergebnis Database::quickCheck()
@@ -205,7 +234,8 @@ Ergebnis Database::quickCheck()
     if (zeilen.size() == 1 && zeilen.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         return Ergebnis::Erledigt;
     // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
-    static const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
+    // Not shared between threads: the background check runs this too.
+    const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
     QStringList seiten;
     for (const QString& z : zeilen)
         if (const auto m = seite.match(z); m.hasMatch() && !z.contains(QLatin1String("never used")))
@@ -227,6 +257,8 @@ void Database::close()
     }
     m_oeffnung = -1;
     m_beobachten = false;
+    m_beiSchaden = nullptr;
+    m_schreibsperre.clear();
 }
 
 void Database::beobachteZeilen()
@@ -235,6 +267,29 @@ void Database::beobachteZeilen()
     m_zuViele = false;
     m_gezaehlt = 0;
     m_beobachten = true;
+    m_fremdeBeiBeginn = datenVersion();
+}
+
+qint64 Database::datenVersion()
+{
+    if (!m_db)
+        return -1;
+    const QString fehler = m_lastError;
+    const int code = m_lastErrorCode;
+    const auto rs = query(QStringLiteral("PRAGMA data_version"));
+    m_lastError = fehler;
+    m_lastErrorCode = code;
+    if (!rs || rs->isEmpty() || rs->columns().isEmpty())
+        return -1;
+    return rs->first().integer(rs->columns().first());
+}
+
+bool Database::fremdGeschrieben()
+{
+    // SQLite counts up only for the commits of other connections, never for
+    // this one's own, nor for another connection that only reads.
+    const qint64 jetzt = datenVersion();
+    return !m_beobachten || m_fremdeBeiBeginn < 0 || jetzt < 0 || jetzt != m_fremdeBeiBeginn;
 }
 
 void Database::zeileGeschrieben(void* db, int op, const char*, const char* table, long long rowid)
@@ -290,7 +345,7 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
     }
-    static qint64 oeffnungen = 0;
+    static std::atomic<qint64> oeffnungen{0};
     m_oeffnung = ++oeffnungen;
     return OpenResult::Ok;
 }
@@ -374,9 +429,10 @@ bool Database::execScript(const QString& sql)
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         m_lastErrorCode = rc;
-        m_schaden = m_schaden || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
-        m_lastError = fehlertext(rc, QString::fromUtf8(err ? err : sqlite3_errmsg(m_db)));
+        const QString original = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
+        m_lastError = fehlertext(rc, original);
+        schadenMerken(rc, original);
         return false;
     }
     return true;
@@ -400,18 +456,12 @@ qint64 Database::lastInsertRowId() const
 Database::Stand Database::stand()
 {
     Stand s;
-    if (!m_db)
-        return s;
-    const QString fehler = m_lastError;
-    const int code = m_lastErrorCode;
-    const auto rs = query(QStringLiteral("PRAGMA data_version"));
-    m_lastError = fehler;
-    m_lastErrorCode = code;
-    if (!rs || rs->isEmpty() || rs->columns().isEmpty())
+    const qint64 fremde = datenVersion();
+    if (fremde < 0)
         return s;
     s.oeffnung = m_oeffnung;
     s.eigene = sqlite3_total_changes(m_db);
-    s.fremde = rs->first().integer(rs->columns().first());
+    s.fremde = fremde;
     return s;
 }
 

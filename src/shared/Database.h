@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -67,6 +68,7 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     bool isEncrypted() const { return m_encrypted; }
+    // Opened read-only, or every write refused since schreibenSperren().
     bool isReadOnly() const;
     QString path() const { return m_path; }
 
@@ -76,6 +78,12 @@ public:
     Ergebnis quickCheck();
     // A statement on this connection found the file damaged since it was opened.
     bool schadenGesehen() const { return m_schaden; }
+    // Called once, when a statement first finds the file damaged, with
+    // SQLite's own text; until the connection is closed.
+    void setBeiSchaden(std::function<void(const QString& original)> f) { m_beiSchaden = std::move(f); }
+    // From now on every write fails with this German reason as its error (the
+    // connection stays open for reading); until the connection is closed.
+    void schreibenSperren(const QString& grund);
 
     // The rows this connection inserts or changes from now on, by table
     // (names as the statements wrote them); rows of a transaction rolled
@@ -84,6 +92,9 @@ public:
     const QHash<QString, QSet<qint64>>& geschriebeneZeilen() const { return m_geschrieben; }
     bool zuVieleZeilen() const { return m_zuViele; }
     bool beobachtet() const { return m_beobachten; } // since beobachteZeilen(), until closed
+    // Whether another connection (another program, or another connection of
+    // this one) committed a write since beobachteZeilen(); true when unknown.
+    bool fremdGeschrieben();
 
     // How long a statement waits for a lock another program holds before it
     // fails with "busy" (applies to connections opened afterwards).
@@ -125,12 +136,17 @@ public:
 private:
     bool probe();
     void setSqliteError();
+    void schadenMerken(int code, const QString& original);
+    qint64 datenVersion();
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
     int m_lastErrorCode = 0;
     bool m_encrypted = false;
     bool m_schaden = false;
+    std::function<void(const QString&)> m_beiSchaden;
+    QString m_schreibsperre;
+    qint64 m_fremdeBeiBeginn = -1;
     bool m_beobachten = false;
     bool m_zuViele = false;
     int m_gezaehlt = 0;

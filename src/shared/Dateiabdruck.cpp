@@ -84,19 +84,41 @@ void setzeOhneReparaturen(bool ja)
     g_ohneReparaturen = ja;
 }
 
+namespace {
+// The other files' lines, then the given one ("" = none for this file).
+void speichern(const QString& dbPfad, const QByteArray& zeile)
+{
+    const QByteArray kopf = schluessel(dbPfad);
+    QByteArray inhalt;
+    bool hatte = false;
+    for (const QByteArray& z : zeilen()) {
+        if (z.isEmpty())
+            continue;
+        if (z.startsWith(kopf))
+            hatte = true;
+        else
+            inhalt += z + '\n';
+    }
+    if (zeile.isEmpty() && !hatte)
+        return;
+    if (!zeile.isEmpty())
+        inhalt += kopf + zeile + '\n';
+    if (QDir().mkpath(QFileInfo(ablage()).absolutePath()))
+        (void)TextCodec::writeBytes(ablage(), inhalt);
+}
+} // namespace
+
 void merken(const QString& dbPfad)
 {
     const QByteArray a = abdruck(dbPfad);
     const bool ohne = std::exchange(g_ohneReparaturen, false);
     if (a.isEmpty())
         return;
-    const QByteArray kopf = schluessel(dbPfad);
-    QByteArray inhalt;
-    for (const QByteArray& z : zeilen())
-        if (!z.isEmpty() && !z.startsWith(kopf))
-            inhalt += z + '\n';
-    inhalt += kopf + a + (ohne ? kOhneReparaturen : QByteArray()) + '\n';
-    if (QDir().mkpath(QFileInfo(ablage()).absolutePath()))
-        (void)TextCodec::writeBytes(ablage(), inhalt);
+    speichern(dbPfad, a + (ohne ? kOhneReparaturen : QByteArray()));
+}
+
+void vergessen(const QString& dbPfad)
+{
+    speichern(dbPfad, {});
 }
 } // namespace Dateiabdruck

@@ -4,12 +4,13 @@
 // The fingerprint of a class database file as this program left it at its
 // last clean close: size, modification time and a digest of the first pages
 // (SQLite changes the first page at every write). Kept in the settings
-// folder, so that a file nobody touched since is not read whole at every
-// login (the integrity check, the start-up repairs' search); a file copied
-// in, restored, changed by another program or never closed cleanly here does
-// not match and is checked and searched. Any write, also one cut short by a
-// crash, changes the first page and the time, so the fingerprint needs no
-// removal while the file is open.
+// folder, so that a file nobody touched since is not read whole at the login
+// (the integrity check, the start-up repairs' search); a file copied in,
+// restored, changed by another program or never closed cleanly here does not
+// match and is checked and searched at the login. Damage that leaves size,
+// time and first pages as they were still matches: the whole-file check then
+// runs in the background of the run (Dateipruefung), and a file found
+// damaged loses its fingerprint at once.
 namespace Dateiabdruck {
 // Whether the file is byte for byte as this program closed it last.
 bool unveraendert(const QString& dbPfad);
@@ -22,6 +23,8 @@ void setzeOhneReparaturen(bool ja);
 // open for writing and proved sound. Errors are ignored: the next login then
 // checks the whole file.
 void merken(const QString& dbPfad);
+// Drops the file's fingerprint: its next login checks it whole.
+void vergessen(const QString& dbPfad);
 // Where the fingerprints are kept.
 QString ablage();
 } // namespace Dateiabdruck

@@ -1,3 +1,4 @@
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/KlassenSperre.h"
@@ -44,6 +45,7 @@ QString SBem;
 
 void reset()
 {
+    Dateipruefung::zuruecksetzen();
     SekIDB.close();
     KlassenSperre::freigeben();
     ok1 = false;

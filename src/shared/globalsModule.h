@@ -14,8 +14,9 @@ extern bool ok1;
 extern bool ok_ende;
 extern QString password;
 extern const QString AdminPrefix;
-// The login's integrity check found the class database damaged: it is open
-// read-only, and a backup copy of it is named as damaged.
+// The class database was found damaged (by the login's or the background
+// whole-file check, or by any statement of the run): it is read-only for the
+// rest of the run, and a backup copy of it is named as damaged.
 extern bool DBbeschaedigt;
 
 // Class, year group and half-year

@@ -5,6 +5,7 @@
 #include "shared/Backup.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -144,6 +145,8 @@ void App::nachAnmeldung()
     if (!Startfenster::isOpen() || !Startfenster::get()->isVisible())
         _Startfenst_Action();
     richtext::Rechtschreibung::instanz().meldungenZeigen();
+    // The whole file, unless the login checked it, off the login's path.
+    Dateipruefung::starten();
     m_laeuft = true;
     emit gestartet();
 }

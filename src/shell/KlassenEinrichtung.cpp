@@ -221,6 +221,9 @@ bool nichtsZuReparieren()
     Database& db = globalsModule::SekIDB;
     if (!g_repariert || !db.isOpen() || !db.beobachtet() || db.isReadOnly() || db.zuVieleZeilen())
         return false;
+    // Rows another program wrote meanwhile are not known here: the next login searches them.
+    if (db.fremdGeschrieben())
+        return false;
     QList<const Suche*> suchen{&kOhneArt, &kOhneGebtag};
     for (const Stempel& st : kStempel)
         suchen << &st.suche;

@@ -4,6 +4,7 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -113,21 +114,22 @@ bool oeffne(const QString& path, bool nurLesen)
         showDatabaseError(code, text);
         return false;
     }
-    // A file as this program closed it last needs no reading of every page.
-    const Ergebnis pruefung = Dateiabdruck::unveraendert(path) ? Ergebnis::Erledigt : db.quickCheck();
+    // A file as this program closed it last is not read whole here: its
+    // check runs in the background once the start window shows.
+    const bool abdruck = Dateiabdruck::unveraendert(path);
+    const Ergebnis pruefung = abdruck ? Ergebnis::NichtsGefunden : db.quickCheck();
+    using A = Dateipruefung::Anmeldung;
     if (pruefung.fehlgeschlagen()) {
         globalsModule::DBbeschaedigt = true;
-        Dialogs::message(
-            QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
-            pruefung.grund() +
-                QStringLiteral("\n\nDamit der Schaden nicht größer wird, ist sie nur zum Lesen geöffnet: Eingaben "
-                               "können nicht gespeichert werden. Bitte mit einer guten Sicherungskopie "
-                               "weiterarbeiten.\nEine Sicherungskopie dieser Datei wird als beschädigt benannt "
-                               "(\"... beschädigt.rbd\") und darf keine gute Sicherungskopie ersetzen."));
+        Dialogs::message(QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
+                         Dateipruefung::erklaerung(pruefung.grund(), false));
         if (!db.isReadOnly() && db.open(path, ClassDatabase::key(), Z::NurLesen) != R::Ok) {
             showDatabaseError(db.lastErrorCode(), db.lastError());
             return false;
         }
+        Dateipruefung::anmeldung(A::Beschaedigt);
+    } else {
+        Dateipruefung::anmeldung(pruefung.erledigt() ? A::Geprueft : abdruck ? A::Abdruck : A::NichtGeprueft);
     }
     return true;
 }

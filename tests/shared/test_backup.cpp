@@ -2,11 +2,15 @@
 
 #include "shared/Backup.h"
 #include "shared/Clock.h"
+#include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 
 using namespace globalsModule;
 
@@ -151,4 +155,157 @@ TEST_F(BackupTest, DamagedDatabaseGetsADamagedCopy)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_TRUE(dialogs.log[0].explanation.contains("beschädigt")) << dialogs.log[0].explanation.toStdString();
     EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
+}
+
+// A class database whose remarks span many pages, one of them then
+// overwritten with the file's size and time kept; open again, as after a
+// login that left the whole-file check to the background.
+class SchadenTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        ASSERT_TRUE(SekIDB.exec("CREATE TABLE ZBemerkung(SchNummer Integer, BemEntw VarChar)"));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(SekIDB.exec("INSERT INTO ZBemerkung VALUES (?, ?)", {i, QString(300, QChar('x'))}));
+        SekIDB.close();
+    }
+    void verderbe()
+    {
+        const std::filesystem::path pfad = QFile::encodeName(DateiverwaltungUa::DBPfad).toStdString();
+        const auto zeit = std::filesystem::last_write_time(pfad); // to the nanosecond
+        {
+            QFile d(DateiverwaltungUa::DBPfad);
+            ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(d.seek(d.size() / 2 - 2048));
+            d.write(QByteArray(4096, '\x5a'));
+        }
+        std::filesystem::last_write_time(pfad, zeit);
+    }
+    void oeffne()
+    {
+        ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        SekIDB.beobachteZeilen();
+        Dateipruefung::anmeldung(Dateipruefung::Anmeldung::Abdruck);
+    }
+    QStringList beschaedigtGemeldet() const
+    {
+        return dialogs.texts().filter(QString::fromUtf8("Die Klassen-Datenbank ist beschädigt."));
+    }
+};
+
+// The copy is made only after the whole-file check: a damaged file gets a
+// damaged copy and no fingerprint, a sound one a good copy and its
+// fingerprint, a check another program's lock kept out leaves the fingerprint
+// to the login's.
+TEST_F(SchadenTest, TheCopyWaitsForTheWholeFileCheck)
+{
+    struct Fall {
+        const char* name;
+        bool beschaedigt;
+        QString kopie;
+    } faelle[] = {
+        {"heil", false, "7b(10.12. 16.56).rbd"},
+        {"beschaedigt", true, "7b(10.12. 16.56) beschädigt.rbd"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(klasse + "/Sicherungskopien").removeRecursively();
+        QFile::remove(Dateiabdruck::ablage());
+        ok_ende = false;
+        DBbeschaedigt = false;
+        dialogs.log.clear();
+        if (f.beschaedigt)
+            verderbe();
+        ASSERT_FALSE(HasFatalFailure());
+        oeffne();
+        ASSERT_FALSE(HasFatalFailure());
+        Dateipruefung::starten();
+        EXPECT_TRUE(Dateipruefung::laeuft());
+        // At once, before the check's result came through the event loop.
+        dialogs.answer("Speichern");
+        Sicherungskopie();
+        EXPECT_FALSE(Dateipruefung::laeuft());
+        EXPECT_EQ(copies(), QStringList{f.kopie});
+        EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), !f.beschaedigt);
+        EXPECT_EQ(beschaedigtGemeldet().size(), f.beschaedigt ? 1 : 0) << qPrintable(dialogs.texts().join('\n'));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(beschaedigtGemeldet().size(), f.beschaedigt ? 1 : 0) << "told once";
+    }
+}
+
+// Damage a read meets in the run: the teacher is told once, nothing more is
+// written, the fingerprint kept from an earlier close is dropped, and the
+// copy is named as damaged.
+TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
+{
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    SekIDB.close();
+    Dateiabdruck::merken(DateiverwaltungUa::DBPfad);
+    verderbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
+    oeffne();
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_FALSE(SekIDB.query("SELECT * FROM ZBemerkung"));
+    EXPECT_FALSE(SekIDB.query("SELECT * FROM ZBemerkung WHERE SchNummer = 50"));
+    EXPECT_TRUE(DBbeschaedigt);
+    EXPECT_TRUE(SekIDB.isReadOnly());
+    EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(beschaedigtGemeldet().size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.log.last().explanation.contains("von jetzt an nur zum Lesen"));
+
+    const QByteArray vorher = bytes(DateiverwaltungUa::DBPfad);
+    dialogs.log.clear();
+    {
+        Transaction t(SekIDB);
+        t.exec("INSERT INTO Schueler VALUES (?, ?)", {3, "Neu"});
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_TRUE(dialogs.asked(QString::fromUtf8("Datenbankfehler: Die Klassen-Datenbank ist beschädigt und nur zum "
+                                                "Lesen geöffnet")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(bytes(DateiverwaltungUa::DBPfad), vorher);
+
+    dialogs.log.clear();
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
+    EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
+    EXPECT_TRUE(beschaedigtGemeldet().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// Another program's lock over the whole background check: nothing is
+// checked, which is no damage; the fingerprint that matched at the login is
+// kept, none is made for a file the login did not check.
+TEST_F(SchadenTest, LockedCheckIsNoDamage)
+{
+    Database::setBusyTimeout(200);
+    for (const auto wie : {Dateipruefung::Anmeldung::Abdruck, Dateipruefung::Anmeldung::NichtGeprueft}) {
+        const bool abdruck = wie == Dateipruefung::Anmeldung::Abdruck;
+        SCOPED_TRACE(abdruck);
+        QFile::remove(Dateiabdruck::ablage());
+        QDir(klasse + "/Sicherungskopien").removeRecursively();
+        ok_ende = false;
+        dialogs.log.clear();
+        ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        SekIDB.beobachteZeilen();
+        Dateipruefung::anmeldung(wie);
+        Database andere;
+        ASSERT_EQ(andere.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
+        Dateipruefung::starten();
+        Dateipruefung::abwarten();
+        ASSERT_TRUE(andere.exec("ROLLBACK"));
+        EXPECT_FALSE(DBbeschaedigt);
+        EXPECT_FALSE(SekIDB.isReadOnly());
+        dialogs.answer("Speichern");
+        Sicherungskopie();
+        EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
+        EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), abdruck);
+    }
+    Database::setBusyTimeout(3000);
 }

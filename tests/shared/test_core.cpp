@@ -216,6 +216,95 @@ TEST_F(DatabaseTest, UnfinishedTransactionRollsBackSilently)
     EXPECT_EQ(db.query("SELECT * FROM Schueler")->size(), 1);
 }
 
+// The rows a connection changes, inserted and updated alike, and the commits
+// of other connections: only those count as written elsewhere, not this
+// connection's own, nor another connection that only reads.
+TEST_F(DatabaseTest, WatchesChangedRowsAndOtherConnectionsCommits)
+{
+    const QString path = tempPath("t.rbd");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(db.exec("CREATE TABLE FehlzSch(SchNummer Integer, Stufe VarChar)"));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(db.exec("INSERT INTO FehlzSch VALUES (?, '071')", {i}));
+    db.beobachteZeilen();
+    EXPECT_TRUE(db.geschriebeneZeilen().isEmpty());
+    EXPECT_FALSE(db.fremdGeschrieben());
+
+    ASSERT_TRUE(db.exec("UPDATE FehlzSch SET Stufe = '' WHERE SchNummer = 2"));
+    ASSERT_TRUE(db.exec("INSERT INTO FehlzSch VALUES (9, '')"));
+    EXPECT_EQ(db.geschriebeneZeilen().value("FehlzSch"), (QSet<qint64>{2, 4}));
+    EXPECT_FALSE(db.fremdGeschrieben());
+
+    Database leser;
+    ASSERT_EQ(leser.openWithKey(path, {}, Database::Zugriff::NurLesen), Database::OpenResult::Ok);
+    EXPECT_TRUE(leser.quickCheck().erledigt());
+    EXPECT_EQ(leser.query("SELECT * FROM FehlzSch")->size(), 4);
+    leser.close();
+    EXPECT_FALSE(db.fremdGeschrieben()) << "a connection that only reads";
+
+    Database andere;
+    ASSERT_EQ(andere.openWithKey(path, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(andere.exec("INSERT INTO FehlzSch VALUES (10, NULL)"));
+    EXPECT_TRUE(db.fremdGeschrieben());
+    EXPECT_FALSE(db.geschriebeneZeilen().value("FehlzSch").contains(5));
+}
+
+// Damage a statement meets is told once; a connection whose writes are
+// locked refuses every later write with the reason given, and still reads.
+TEST_F(DatabaseTest, DamageIsToldOnceAndWritesCanBeLocked)
+{
+    const QString path = tempPath("t.rbd");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(db.exec("CREATE TABLE Schule(Name VarChar)"));
+    ASSERT_TRUE(db.exec("INSERT INTO Schule VALUES ('Schule am See')"));
+    ASSERT_TRUE(db.exec("CREATE TABLE ZBemerkung(SchNummer Integer, BemEntw VarChar)"));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(db.exec("INSERT INTO ZBemerkung VALUES (?, ?)", {i, QString(300, QChar('x'))}));
+    db.close();
+    {
+        // A page in the middle of the remarks.
+        QFile d(path);
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(d.seek(d.size() / 2 - 2048));
+        d.write(QByteArray(4096, '\x5a'));
+    }
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    QStringList gemeldet;
+    db.setBeiSchaden([&gemeldet](const QString& original) { gemeldet << original; });
+    EXPECT_FALSE(db.query("SELECT * FROM ZBemerkung"));
+    EXPECT_TRUE(db.lastError().startsWith(QString::fromUtf8("Die Klassen-Datenbank ist beschädigt.")))
+        << qPrintable(db.lastError());
+    EXPECT_FALSE(db.query("SELECT count(BemEntw) FROM ZBemerkung"));
+    EXPECT_TRUE(db.schadenGesehen());
+    ASSERT_EQ(gemeldet.size(), 1);
+    EXPECT_FALSE(db.isReadOnly());
+
+    db.schreibenSperren("Nur zum Lesen.");
+    EXPECT_TRUE(db.isReadOnly());
+    EXPECT_FALSE(db.exec("INSERT INTO Schule VALUES ('x')"));
+    EXPECT_EQ(db.lastError(), "Nur zum Lesen.");
+    {
+        Transaction t(db);
+        t.exec("UPDATE Schule SET Name = 'y'");
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_TRUE(dialogs.asked("Datenbankfehler: Nur zum Lesen.")) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(db.query("SELECT Name FROM Schule")->first().text("Name"), "Schule am See");
+    // A file opened anew is neither damaged nor locked until found so.
+    db.close();
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    EXPECT_FALSE(db.schadenGesehen());
+    EXPECT_FALSE(db.isReadOnly());
+}
+
 TEST(DatabaseErrors, GermanSentenceBeforeTheOriginal)
 {
     struct Fall {

@@ -6,6 +6,7 @@
 
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
@@ -290,9 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankFehler, ::testing::ValuesIn(faelle()),
 // size, in its first pages) is checked, and a damaged one is found.
 class Abdruck : public DatenbankFehler {
 protected:
-    // Logs in, does what is given, returns the messages, and ends the
-    // program (a clean close).
-    QString anmelden(const std::function<void()>& dabei = {})
+    // Logs in, does what is given, ends the program (a clean close), and
+    // returns every message of the run.
+    QString anmelden(const std::function<void()>& dabei = {}, const QString& passwort = QStringLiteral("Geheim1"))
     {
         dialogs.log.clear();
         App app;
@@ -301,15 +302,15 @@ protected:
         QCoreApplication::processEvents();
         Passwort* w = Passwort::get();
         w->Klass->setText(QStringLiteral("7a"));
-        w->EditField1->setText(QStringLiteral("Geheim1"));
+        w->EditField1->setText(passwort);
         QTest::mouseClick(w->PushButton1, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QString alles;
-        for (const AskedDialog& d : dialogs.log)
-            alles += d.text + QLatin1Char('\n') + d.explanation + QLatin1Char('\n');
         if (dabei)
             dabei();
         app.beenden();
+        QString alles;
+        for (const AskedDialog& d : dialogs.log)
+            alles += d.text + QLatin1Char('\n') + d.explanation + QLatin1Char('\n');
         return alles;
     }
     static std::filesystem::path pfad(const QString& datei) { return QFile::encodeName(datei).toStdString(); }
@@ -332,9 +333,9 @@ TEST_F(Abdruck, OnlyAFileChangedSinceTheCleanCloseIsCheckedWhole)
     const qint64 g = groesse(db);
     const auto zeit = zeitVon(db);
 
-    // Damage that keeps size, time and first pages is not seen: the check
-    // was skipped for the file as it was closed. (The teachers' table, which
-    // the login does not read.)
+    // Damage that keeps size, time and first pages: the login leaves the
+    // check out for the file as it was closed, the background check finds it.
+    // (The teachers' table, which the login does not read.)
     const QByteArray sauber = [&] {
         QFile f(db);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -349,7 +350,8 @@ TEST_F(Abdruck, OnlyAFileChangedSinceTheCleanCloseIsCheckedWhole)
     ueberschreibe(db, lehrer + 100, seite - 200);
     gleicheZeit(db, zeit);
     EXPECT_TRUE(Dateiabdruck::unveraendert(db));
-    EXPECT_FALSE(anmelden().contains(kBeschaedigt));
+    EXPECT_TRUE(anmelden().contains(kBeschaedigt));
+    EXPECT_FALSE(Dateiabdruck::unveraendert(db));
 
     struct Fall {
         const char* name;
@@ -440,4 +442,146 @@ TEST_F(Abdruck, ReadOnlyLoginWritesNone)
     EXPECT_TRUE(anmelden().contains(kSchreibschutz));
     EXPECT_FALSE(QFileInfo::exists(Dateiabdruck::ablage()));
     EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+}
+
+namespace {
+const char* const kNurNochLesen = "Datenbankfehler: Die Klassen-Datenbank ist beschädigt und nur zum Lesen "
+                                  "geöffnet";
+
+QStringList tabellen(const QString& db)
+{
+    return spalte(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rootpage"),
+                  QStringLiteral("name"));
+}
+
+// Every row of every table, as the windows read them.
+void blaettern(const QStringList& namen)
+{
+    for (const QString& t : namen)
+        (void)globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t));
+}
+} // namespace
+
+// A page under each table damaged, size and time kept: after a clean close
+// (the login's fingerprint matches, the background check or a read finds
+// it), or in the run after the check passed (a read finds it). Each run ends
+// with the message told once, every later save refused with its reason and
+// nothing written, a backup named as damaged and no fingerprint; the next
+// login checks the file and opens it read-only.
+TEST_F(Abdruck, DamageUnderEveryTableEndsReadOnlyWithADamagedBackup)
+{
+    anmelden();
+    ASSERT_TRUE(Dateiabdruck::ohneReparaturen(db));
+    const QByteArray sauber = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QStringList namen = tabellen(db);
+    ASSERT_GE(namen.size(), 10) << qPrintable(namen.join(' '));
+    const QString kopien = QFileInfo(db).absolutePath() + QStringLiteral("/Sicherungskopien");
+
+    struct Fall {
+        QString tabelle;
+        bool imLauf;
+    };
+    QList<Fall> faelle;
+    for (const QString& t : namen)
+        faelle << Fall{t, false};
+    for (const char* t : {"ZBemerkung", "Kompetenzen", "Schueler", "FehlzSch"})
+        faelle << Fall{QLatin1String(t), true};
+
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(qPrintable(f.tabelle + (f.imLauf ? QStringLiteral(" im Lauf") : QStringLiteral(" davor"))));
+        {
+            QFile out(db);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(sauber);
+        }
+        QDir(kopien).removeRecursively();
+        anmelden();
+        ASSERT_TRUE(Dateiabdruck::unveraendert(db));
+        const auto [pos, seite] = seiteVon(db, f.tabelle.toLatin1().constData());
+        // (A table on the first pages the fingerprint's digest covers is found by the login.)
+        ASSERT_GT(pos, 0);
+        auto verderbe = [&, pos = pos, seite = seite] {
+            const auto zeit = zeitVon(db);
+            ueberschreibe(db, pos + 100, seite - 200);
+            gleicheZeit(db, zeit);
+        };
+        if (!f.imLauf)
+            verderbe();
+        ASSERT_FALSE(HasFatalFailure());
+        const QString vorher = pruefsumme(db);
+        bool nurLesen = false;
+        bool gespeichert = true;
+        // Admin password: a damaged school table holds the class password.
+        const QString gezeigt = anmelden(
+            [&] {
+                if (f.imLauf) {
+                    Dateipruefung::abwarten();
+                    EXPECT_FALSE(globalsModule::DBbeschaedigt);
+                    verderbe();
+                    // What this connection read so far is read again from the file.
+                    globalsModule::SekIDB.exec(QStringLiteral("PRAGMA shrink_memory"));
+                }
+                // Browsing the pupils only: the whole-file check finds what lies elsewhere.
+                blaettern(f.imLauf ? namen : QStringList{QStringLiteral("Schueler")});
+                Dateipruefung::abwarten();
+                QCoreApplication::processEvents();
+                nurLesen = globalsModule::SekIDB.isReadOnly();
+                Transaction t(globalsModule::SekIDB);
+                t.exec(QStringLiteral("INSERT INTO ZBemerkung(SchNummer, Stufe, BemEntw) VALUES (1, '071', 'Text')"));
+                gespeichert = t.commit();
+                dialogs.answer(QStringLiteral("Speichern"));
+            },
+            QStringLiteral("KALVADM7a"));
+        EXPECT_EQ(dialogs.texts().count(QString::fromUtf8(kBeschaedigt)), 1) << qPrintable(gezeigt);
+        EXPECT_TRUE(nurLesen);
+        EXPECT_FALSE(gespeichert);
+        EXPECT_TRUE(gezeigt.contains(QString::fromUtf8(kNurNochLesen))) << qPrintable(gezeigt);
+        if (f.imLauf)
+            EXPECT_NE(pruefsumme(db), vorher); // the damage itself
+        else
+            EXPECT_EQ(pruefsumme(db), vorher);
+        const QStringList kopie = QDir(kopien).entryList(QDir::Files);
+        ASSERT_EQ(kopie.size(), 1);
+        EXPECT_TRUE(kopie.first().endsWith(QString::fromUtf8(" beschädigt.rbd"))) << qPrintable(kopie.first());
+        EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+
+        nurLesen = false;
+        const QString danach =
+            anmelden([&] { nurLesen = globalsModule::SekIDB.isReadOnly(); }, QStringLiteral("KALVADM7a"));
+        EXPECT_EQ(dialogs.texts().count(QString::fromUtf8(kBeschaedigt)), 1) << qPrintable(danach);
+        EXPECT_TRUE(danach.contains(QStringLiteral("nur zum Lesen geöffnet"))) << qPrintable(danach);
+        EXPECT_TRUE(nurLesen);
+        EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+    }
+}
+
+// Rows another program writes while the class is open are not known to this
+// run: no "nothing to repair" is kept, and the next login repairs them. The
+// background check's own connection only reads and keeps it (see above).
+TEST_F(Abdruck, RowsAnotherProgramWroteAreRepairedAtTheNextLogin)
+{
+    anmelden();
+    ASSERT_TRUE(Dateiabdruck::ohneReparaturen(db));
+    anmelden([this] {
+        Database andere;
+        ASSERT_EQ(andere.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(andere.exec(QStringLiteral("INSERT INTO Kompetenzen(SchNummer, Stufe, KompArt) VALUES (900, '071', "
+                                               "NULL)")));
+        ASSERT_TRUE(andere.exec(QStringLiteral("INSERT INTO Schueler(SchNummer, Name, Gebtag) VALUES (900, 'Neu', "
+                                               "NULL)")));
+        ASSERT_TRUE(andere.exec(QStringLiteral("INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (900, NULL)")));
+    });
+    EXPECT_FALSE(Dateiabdruck::ohneReparaturen(db));
+    anmelden();
+    EXPECT_EQ(
+        spalte(db, QStringLiteral("SELECT count(*) AS n FROM Kompetenzen WHERE SchNummer = 900"), QStringLiteral("n")),
+        QStringList{QStringLiteral("0")});
+    EXPECT_EQ(spalte(db, QStringLiteral("SELECT Gebtag FROM Schueler WHERE SchNummer = 900"), QStringLiteral("Gebtag")),
+              QStringList{QStringLiteral("1900-01-01")});
+    EXPECT_EQ(spalte(db, QStringLiteral("SELECT Stufe FROM FehlzSch WHERE SchNummer = 900"), QStringLiteral("Stufe")),
+              QStringList{QStringLiteral("071")});
+    EXPECT_TRUE(Dateiabdruck::ohneReparaturen(db));
 }

@@ -250,6 +250,47 @@ TEST_F(Einrichten, RepairsOnlyWhatTheirProbeFinds)
     Database::setBusyTimeout(3000);
 }
 
+// After the set-up, the rows written since decide whether the next login may
+// leave the repairs' search out: every row of a run of close rowids counts,
+// changed rows as much as new ones, and so does a row another program wrote.
+TEST_F(Einrichten, EveryRowWrittenSinceIsSearched)
+{
+    oeffne(KlassenFixture{});
+    struct Fall {
+        const char* name;
+        QStringList zeilen; // this connection's statements
+        bool nichts;        // nothing to repair afterwards
+        const char* fremd = nullptr;
+    } faelle[] = {
+        {"heile_zeilen",
+         {"INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (900, '071')",
+          "UPDATE Schueler SET Name = 'Meyer' WHERE SchNummer = 1"},
+         true},
+        {"letzte_von_dreien",
+         {"INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (901, '071')",
+          "INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (902, '071')",
+          "INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (903, '')"},
+         false},
+        {"geaenderte_stufe", {"UPDATE FehlzSch SET Stufe = '' WHERE SchNummer = 1"}, false},
+        {"geaenderter_gebtag", {"UPDATE Schueler SET Gebtag = NULL WHERE SchNummer = 2"}, false},
+        {"geaenderte_kompart", {"UPDATE Kompetenzen SET KompArt = '' WHERE SchNummer = 4"}, false},
+        {"fremde_zeile", {}, false, "INSERT INTO FehlzSch(SchNummer, Stufe) VALUES (904, '071')"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+        ASSERT_TRUE(Einrichtung::nichtsZuReparieren());
+        for (const QString& z : f.zeilen)
+            ASSERT_TRUE(globalsModule::SekIDB.exec(z));
+        if (f.fremd) {
+            Database andere;
+            ASSERT_EQ(andere.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+            ASSERT_TRUE(andere.exec(QLatin1String(f.fremd)));
+        }
+        EXPECT_EQ(Einrichtung::nichtsZuReparieren(), f.nichts);
+    }
+}
+
 // A write-protected file gets no repairs, and its class is read.
 TEST_F(Einrichten, ReadOnlyFileIsNotRepaired)
 {

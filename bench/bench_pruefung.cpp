@@ -1,0 +1,151 @@
+// The whole-file check the program runs in the background of every run whose
+// login left it out (the file as closed here last): from its start until its
+// result reached the UI thread, for the demo class and year groups of 350 and
+// 3,500 pupils with four half-years of remarks, competences and absences
+// (tools/klassendb --schuelerzahl), against SQLCipher's own "PRAGMA
+// quick_check" on the same file through its C API: a read-only connection
+// keyed with the class key, the check read to its end, on a thread started
+// for it and joined. Both in this process, neither through a shell, both on a
+// thread of their own, so both do the same work (a thread's start, the key
+// derivation, every page read and deciphered). Run by hand: bench_pruefung
+// [runs]. Target: ours at most 1.2x SQLCipher's. Medians, (min-max).
+#include "KlassenDb.h"
+
+#include "shared/ClassDatabase.h"
+#include "shared/Dateipruefung.h"
+#include "shared/globalsModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+QTextStream out(stdout);
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+}
+
+// Ours: started as after a login that matched the fingerprint, until the
+// result was taken on this (the UI) thread. -1 when it found anything.
+double unsere(const QString& db)
+{
+    globalsModule::reset();
+    if (globalsModule::SekIDB.open(db, ClassDatabase::key()) != Database::OpenResult::Ok)
+        return -1;
+    Dateipruefung::anmeldung(Dateipruefung::Anmeldung::Abdruck);
+    QElapsedTimer t;
+    t.start();
+    Dateipruefung::starten();
+    while (Dateipruefung::laeuft() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double ms = t.nsecsElapsed() / 1e6;
+    const bool heil = !globalsModule::DBbeschaedigt && !Dateipruefung::laeuft();
+    globalsModule::reset();
+    return heil ? ms : -1;
+}
+
+int zeile(void* ok, int n, char** werte, char**)
+{
+    *static_cast<bool*>(ok) = n == 1 && werte[0] && qstrcmp(werte[0], "ok") == 0;
+    return 0;
+}
+
+// SQLCipher's own check through its C API, on a thread of its own.
+double sqlcipher(const QString& db)
+{
+    const QByteArray datei = QFile::encodeName(db);
+    const QByteArray k = ClassDatabase::key();
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
+    std::thread pruefung([&] {
+        sqlite3* s = nullptr;
+        if (sqlite3_open_v2(datei.constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_key(s, k.constData(), int(k.size()));
+            if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
+                ok = false;
+        }
+        sqlite3_close(s);
+    });
+    pruefung.join();
+    const double ms = t.nsecsElapsed() / 1e6;
+    return ok ? ms : -1;
+}
+
+struct Klasse {
+    QString name;
+    QString db;
+    QList<double> unsere, sqlcipher;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    QTemporaryDir dir;
+    QList<Klasse> klassen;
+    for (const auto& [name, zahl] :
+         {std::pair{QStringLiteral("demo class"), 0}, std::pair{QStringLiteral("350 pupils"), 350},
+          std::pair{QStringLiteral("3,500 pupils"), 3500}}) {
+        Klasse k;
+        k.name = name;
+        k.db = QDir(dir.path()).absoluteFilePath(QStringLiteral("jg%1/7a.rbd").arg(zahl));
+        QDir().mkpath(QFileInfo(k.db).absolutePath());
+        KlassenDbOptions o;
+        o.schuelerzahl = zahl;
+        if (const Ergebnis r = KlassenDb::schreibe(k.db, o); !r.erledigt()) {
+            out << r.grund() << Qt::endl;
+            return 1;
+        }
+        out << k.name << ": " << QString::number(QFileInfo(k.db).size() / 1e6, 'f', 1) << " MB" << Qt::endl;
+        klassen << k;
+    }
+    for (Klasse& k : klassen) {
+        unsere(k.db); // the file into the cache
+        sqlcipher(k.db);
+    }
+    for (int i = 0; i < runs; ++i)
+        for (Klasse& k : klassen) {
+            // Alternating, so that neither side always finds the cache as the other left it.
+            if (i % 2) {
+                k.unsere << unsere(k.db);
+                k.sqlcipher << sqlcipher(k.db);
+            } else {
+                k.sqlcipher << sqlcipher(k.db);
+                k.unsere << unsere(k.db);
+            }
+        }
+    for (const Klasse& k : klassen)
+        if (k.unsere.contains(-1) || k.sqlcipher.contains(-1)) {
+            out << "Ein Lauf ist fehlgeschlagen (" << k.name << ")." << Qt::endl;
+            return 1;
+        }
+    out << "runs: " << runs << Qt::endl;
+    out << "background whole-file check, start -> result on the UI thread (medians, min-max):" << Qt::endl;
+    for (const Klasse& k : klassen) {
+        const double u = median(k.unsere), s = median(k.sqlcipher);
+        out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
+            << "   anchor (SQLCipher's PRAGMA quick_check, C API, own thread) " << s << " ms " << spanne(k.sqlcipher)
+            << "   ratio " << qSetRealNumberPrecision(2) << u / s << "x   target <= 1.2x"
+            << (u <= 1.2 * s ? "  (met)" : "  (missed)") << Qt::endl;
+    }
+    return 0;
+}
