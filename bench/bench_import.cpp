@@ -5,11 +5,14 @@
 // run. Fixture: 35 or 350 pupils in 20 course folders (700 or 7,000 files),
 // on a keyed class database whose tables hold nothing else, or ten earlier
 // half-years of every pupil.
-// Run by hand: bench_import [runs]. Targets: the reading at most 2.0x cat
-// over the same files; 350 pupils at most 12x the time of 35; ten stored
-// half-years at most 1.2x the time without them. The variants alternate
-// within each run (in a turning order), since the disk's syncs drift; medians
-// with their spread (min-max).
+// Run by hand: bench_import [runs]. Targets: the reading at most 2.0x
+// "head -q -n1" over the same files (line 1 of each, what the import reads;
+// head's own start, its run on /dev/null, taken off, as ours starts no
+// process); 350 pupils at most 12x the time of 35; ten stored half-years at
+// most 1.2x the time without them. The variants alternate within each run
+// (in a turning order), since the disk's syncs drift; each line is judged by
+// the median of its per-run ratios (both sides from the same run), printed
+// with the medians of both sides and the spreads (min-max).
 #include "KlassenDb.h"
 
 #include "competence/KompetenzBestand.h"
@@ -132,16 +135,23 @@ double lesen(const QString& wurzel, const QList<Schueler>& schueler)
     return t.nsecsElapsed() / 1e6;
 }
 
-double cat(const QStringList& dateien)
+double head(const QStringList& dateien)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), dateien);
+    p.start(QStringLiteral("head"), QStringList{"-q", "-n1"} + dateien);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
     return t.nsecsElapsed() / 1e6;
+}
+
+// Line 1 of every file, head's own start (its run on /dev/null) taken off.
+double ersteZeilen(const QStringList& dateien)
+{
+    const double voll = head(dateien), leer = head({QStringLiteral("/dev/null")});
+    return voll < 0 || leer < 0 ? -1 : std::max(0.01, voll - leer);
 }
 
 // One import of every pupil into the stage 101, as the window runs it.
@@ -164,27 +174,30 @@ struct Zeiten {
     QList<double> erst, erneut;
 };
 
-QString spanne(const QList<double>& v)
+QString spanne(const QList<double>& v, int stellen = 1)
 {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', stellen).arg(*hi, 0, 'f', stellen);
 }
 
 void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& anchors,
            double ziel)
 {
-    const double ours = median(unsere), anchor = median(anchors);
+    QList<double> paare;
+    for (qsizetype i = 0; i < unsere.size() && i < anchors.size(); ++i)
+        paare << unsere[i] / anchors[i];
+    const double ours = median(unsere), anchor = median(anchors), q = median(paare);
     out << qSetRealNumberPrecision(1) << Qt::fixed << was << ": ours " << ours << " ms " << spanne(unsere)
-        << "   anchor (" << anker << ") " << anchor << " ms " << spanne(anchors) << "   ratio "
-        << qSetRealNumberPrecision(2) << ours / anchor << "x   target <= " << qSetRealNumberPrecision(1) << ziel << "x"
-        << (ours <= ziel * anchor ? "  (met)" : "  (missed)") << Qt::endl;
+        << "   anchor (" << anker << ") " << anchor << " ms " << spanne(anchors) << "   ratio (per run) "
+        << qSetRealNumberPrecision(2) << q << "x " << spanne(paare, 2) << "   target <= " << qSetRealNumberPrecision(1)
+        << ziel << "x" << (q <= ziel ? "  (met)" : "  (missed)") << Qt::endl;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
     QTemporaryDir tmp;
     const QString basis = tmp.filePath("basis.rbd");
     if (const Ergebnis r = KlassenDb::schreibe(basis, KlassenDbOptions{}); !r.erledigt()) {
@@ -193,7 +206,7 @@ int main(int argc, char** argv)
     }
 
     QMap<QString, Zeiten> zeiten; // "35/0", "35/10", "350/0", "350/10"
-    QMap<int, QList<double>> gelesen, gecattet;
+    QMap<int, QList<double>> gelesen, geheadet;
     struct Variante {
         int anzahl;
         bool geschichte;
@@ -219,8 +232,12 @@ int main(int argc, char** argv)
     }
     for (int r = 0; r < runs; ++r) {
         for (int anzahl : {35, 350}) {
-            gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
-            gecattet[anzahl] << cat(dateien[anzahl]);
+            // In turn first.
+            if (r % 2 == 0)
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
+            geheadet[anzahl] << ersteZeilen(dateien[anzahl]);
+            if (r % 2 != 0)
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
         }
         for (int i = 0; i < varianten.size(); ++i) {
             const Variante& v = varianten[(i + r) % varianten.size()];
@@ -235,7 +252,7 @@ int main(int argc, char** argv)
             globalsModule::SekIDB.close();
         }
     }
-    for (const auto& l : {gelesen[35], gelesen[350], gecattet[35], gecattet[350]})
+    for (const auto& l : {gelesen[35], gelesen[350], geheadet[35], geheadet[350]})
         if (l.contains(-1)) {
             out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
             return 1;
@@ -247,7 +264,7 @@ int main(int argc, char** argv)
     out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
     for (int n : {35, 350})
         zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), gelesen[n],
-              "cat over the same files", gecattet[n], 2.0);
+              "head -q -n1 over the same files, its start taken off", geheadet[n], 2.0);
     for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("first import")},
                                     std::pair{&Zeiten::erneut, QStringLiteral("again")}}) {
         auto m = [&](const char* k) { return zeiten[QLatin1String(k)].*art; };
