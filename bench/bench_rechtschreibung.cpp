@@ -108,7 +108,7 @@ QString text(const QStringList& absaetze, int woerter)
     return t.join('\n') + '\n';
 }
 
-// The words of the installed German dictionary (its flags cut off).
+// The words of the installed German dictionary that stand alone (its flags cut off).
 QStringList woerterbuch()
 {
     QFile f(QStringLiteral("/usr/share/hunspell/de_DE.dic"));
@@ -120,8 +120,10 @@ QStringList woerterbuch()
         const QString z = QString::fromUtf8(f.readLine()).trimmed();
         if (z.isEmpty() || z.startsWith(u'#') || z.startsWith(u'\t'))
             continue;
-        const QString wort = z.section(u'/', 0, 0);
-        if (wort.size() > 1)
+        // Not the stems that stand only in a compound or with an affix, nor forbidden words.
+        const QString wort = z.section(u'/', 0, 0), flags = z.section(u'/', 1);
+        if (wort.size() > 1 && !flags.contains(u'o') && !flags.contains(u'h') && !flags.contains(u'd') &&
+            !flags.contains(u'f'))
             w << wort;
     }
     return w;
