@@ -2,9 +2,16 @@
 // folders "Vers <class>-1" spread through a tree of just under 5,000 folders
 // and 20,000 files, on a keyed class database. Prints the folder search, the
 // reading of the files and the writes apart, then the whole import against
-// the anchor, six runs of "find ROOT -type d" over the same tree (the search
-// walks the tree once per class). Run by hand: bench_fehlzeiten [runs].
-// Target: the whole import at most twice the anchor.
+// an outside pipeline doing the same work: one "find" walk for the six
+// folder names, "cat" of the pupils' files, and the sqlcipher shell making
+// the same reads and writes in one transaction. The import runs in this
+// process on the open database; each tool's own start (a run of it on
+// nothing: an empty folder, /dev/null, the keyed file read without work) is
+// taken off the pipeline, so neither side pays a process start. The file
+// carries a raw key, so that neither side derives one. Ours and the anchor
+// alternate which goes first; medians with their spread (min-max).
+// Run by hand: bench_fehlzeiten [runs]. Target: the whole import at most
+// 1.2x the pipeline.
 #include "KlassenDb.h"
 
 #include "absences/FehlzeitenDaten.h"
@@ -19,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -31,6 +39,27 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString spanne(const QList<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+}
+
+// A tool as a whole process, its output thrown away; -1 when it failed.
+double werkzeug(const QString& programm, const QStringList& args, const QString& eingabe = QString())
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    if (!eingabe.isEmpty())
+        p.setStandardInputFile(eingabe);
+    p.start(programm, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e6;
 }
 
 bool datei(const QString& pfad, const QByteArray& inhalt)
@@ -48,15 +77,30 @@ struct Schueler {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
     QTemporaryDir tmp;
     const QString db = tmp.filePath("7a.rbd");
     if (const Ergebnis r = KlassenDb::schreibe(db, KlassenDbOptions{}); !r.erledigt()) {
         out << r.grund() << Qt::endl;
         return 1;
     }
+    const QString sqlcipher = QStandardPaths::findExecutable("sqlcipher");
+    if (sqlcipher.isEmpty()) {
+        out << "sqlcipher ist nicht installiert (scripts/install-deps)." << Qt::endl;
+        return 1;
+    }
+    // A raw key (no derivation when the file is opened), set once.
+    const QByteArray schluessel = "x'" + QByteArray(32, '\x5a').toHex() + "'";
+    {
+        Database d;
+        if (d.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok ||
+            !d.exec("PRAGMA rekey = \"" + QString::fromLatin1(schluessel) + "\"")) {
+            out << "Datenbank nicht umgeschlüsselt" << Qt::endl;
+            return 1;
+        }
+    }
     Database& sek = globalsModule::SekIDB;
-    if (sek.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
+    if (sek.openWithKey(db, schluessel) != Database::OpenResult::Ok) {
         out << "Datenbank nicht geöffnet" << Qt::endl;
         return 1;
     }
@@ -118,21 +162,59 @@ int main(int argc, char** argv)
         }
     }
 
-    QList<double> suche, lesen, schreiben, ganz, anker;
+    // The pipeline's input: the six names for one find, the pupils' files for
+    // one cat, and the sqlcipher shell's script: the import's selects and, per
+    // pupil, its row looked up and written, in one transaction.
+    QStringList findArgs{wurzel, "-type", "d", "("};
+    QStringList katzenfutter;
+    QByteArray skript = "PRAGMA key = \"" + schluessel +
+                        "\";\nBEGIN;\nSELECT rowid, * FROM Klassen WHERE Jahrgang = '" + jhrg.toUtf8() + "';\n";
+    for (int k = 0; k < klassen.size(); ++k) {
+        const QString name = "Vers " + klassen[k] + "-1";
+        if (k > 0)
+            findArgs << "-o";
+        findArgs << "-iname" << name;
+        const int a = k < 5 ? k * 2 : 9;
+        const QString o = QStringLiteral("%1/Jahrgang %2/Klasse 19/Fach 22/").arg(wurzel).arg(a) + name;
+        skript +=
+            "SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = '" + klassen[k].toUtf8() + "';\n";
+        for (const Schueler& s : schueler[klassen[k]]) {
+            katzenfutter << o + "/" + FehlzeitenImport::dateiname(s.name, s.vorname);
+            const QByteArray wo =
+                "WHERE SchNummer = " + QByteArray::number(s.nr) + " AND Stufe = '" + stufe.toUtf8() + "'";
+            skript += "SELECT rowid, * FROM FehlzSch " + wo +
+                      ";\nUPDATE FehlzSch SET Tage = " + QByteArray::number(s.nr % 7) +
+                      ", Tageu = " + QByteArray::number(s.nr % 2) + ", Stunden = " + QByteArray::number(s.nr % 13) +
+                      ", StundenU = " + QByteArray::number(s.nr % 3) + " " + wo + ";\n";
+        }
+    }
+    findArgs << ")";
+    skript += "COMMIT;\n";
+    const QString skriptDatei = tmp.filePath("import.sql"), leerSkript = tmp.filePath("leer.sql");
+    const QString leerOrdner = tmp.filePath("leer");
+    QDir().mkpath(leerOrdner);
+    if (!datei(skriptDatei, skript) ||
+        !datei(leerSkript, "PRAGMA key = \"" + schluessel + "\";\nSELECT count(*) FROM sqlite_master;\n"))
+        return 1;
+
+    // The rows exist from here on: every timed run of either side updates them.
+    if (!FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe).ergebnis.erledigt())
+        return 1;
+
+    QList<double> suche, lesen, schreiben, ganz, anker, pipeline, starts, ankerFind, ankerCat, ankerSql;
+    const QStringList namen = [&] {
+        QStringList n;
+        for (const QString& k : klassen)
+            n << "Vers " + k + "-1";
+        return n;
+    }();
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
-        QList<QByteArray> gefunden;
-        for (const QString& k : klassen) {
-            QString name = "Vers " + k + "-1";
-            bool ok = false;
-            QByteArray nativ;
-            DateiverwaltungUa::RecurseFolder(wurzel, name, ok, &nativ);
-            if (!ok)
-                return 1;
-            gefunden << nativ;
-        }
+        const QList<QByteArray> gefunden = DateiverwaltungUa::RecurseFolders(wurzel, namen);
         suche << t.nsecsElapsed() / 1e6;
+        if (gefunden.contains(QByteArray()))
+            return 1;
 
         t.restart();
         QList<std::pair<int, std::array<int, 4>>> werte;
@@ -162,30 +244,50 @@ int main(int argc, char** argv)
         }
         schreiben << t.nsecsElapsed() / 1e6;
 
-        t.restart();
-        const auto a = FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe);
-        ganz << t.nsecsElapsed() / 1e6;
-        if (!a.ergebnis.erledigt() || a.klassen != 6 || a.schueler != 180) {
-            out << "Import unvollständig: " << a.klassen << " Klassen, " << a.schueler << " Schüler" << Qt::endl;
+        // Ours and the pipeline, in turn first.
+        auto unser = [&] {
+            QElapsedTimer u;
+            u.start();
+            const auto a = FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe);
+            ganz << u.nsecsElapsed() / 1e6;
+            if (!a.ergebnis.erledigt() || a.klassen != 6 || a.schueler != 180) {
+                out << "Import unvollständig: " << a.klassen << " Klassen, " << a.schueler << " Schüler" << Qt::endl;
+                return false;
+            }
+            return true;
+        };
+        auto fremd = [&] {
+            const double f = werkzeug("find", findArgs), f0 = werkzeug("find", {leerOrdner, "-type", "d"});
+            const double c = werkzeug("cat", katzenfutter), c0 = werkzeug("cat", {"/dev/null"});
+            const double q = werkzeug(sqlcipher, {db}, skriptDatei), q0 = werkzeug(sqlcipher, {db}, leerSkript);
+            if (f < 0 || f0 < 0 || c < 0 || c0 < 0 || q < 0 || q0 < 0) {
+                out << "Ein Werkzeug der Gegenprobe ist fehlgeschlagen." << Qt::endl;
+                return false;
+            }
+            anker << (f - f0) + (c - c0) + (q - q0);
+            ankerFind << f - f0;
+            ankerCat << c - c0;
+            ankerSql << q - q0;
+            pipeline << f + c + q;
+            starts << f0 + c0 + q0;
+            return true;
+        };
+        if (r % 2 == 0 ? !(unser() && fremd()) : !(fremd() && unser()))
             return 1;
-        }
-
-        t.restart();
-        for (int i = 0; i < klassen.size(); ++i) {
-            QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.start("find", {wurzel, "-type", "d"});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
-                return 1;
-        }
-        anker << t.nsecsElapsed() / 1e6;
     }
-    const double w = median(ganz), a = median(anker);
-    out << qSetRealNumberPrecision(3) << Qt::fixed;
-    out << "All-classes import, 6 classes of 30 pupils, " << ordner << " folders, " << dateien << " files, median of "
-        << runs << " runs: search " << median(suche) << " ms, reading " << median(lesen) << " ms, writing "
-        << median(schreiben) << " ms" << Qt::endl;
-    out << "ours " << w << " ms   anchor (6x find -type d) " << a << " ms   ratio " << w / a << "   target <= 2"
-        << (w <= 2 * a ? "  (met)" : "  (missed)") << Qt::endl;
-    return w <= 2 * a ? 0 : 2;
+    const double w = median(ganz), a = median(anker), p = median(pipeline);
+    out << qSetRealNumberPrecision(1) << Qt::fixed;
+    out << "All-classes import, 6 classes of 30 pupils, " << ordner << " folders, " << dateien << " files, " << runs
+        << " runs, medians (min-max): search (one walk) " << median(suche) << " ms " << spanne(suche) << ", reading "
+        << median(lesen) << " ms " << spanne(lesen) << ", writing " << median(schreiben) << " ms " << spanne(schreiben)
+        << Qt::endl;
+    out << "whole import: ours " << w << " ms " << spanne(ganz)
+        << "   anchor (find + cat + sqlcipher, the same walk, files and writes; the tools' starts taken off) " << a
+        << " ms " << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << w / a << "x   target <= 1.2x"
+        << (w <= 1.2 * a ? "  (met)" : "  (missed)") << Qt::endl;
+    out << qSetRealNumberPrecision(1) << "  (the anchor's parts: find " << median(ankerFind) << " ms, cat "
+        << median(ankerCat) << " ms, sqlcipher " << median(ankerSql) << " ms; the pipeline with its three starts " << p
+        << " ms " << spanne(pipeline) << ", the starts alone " << median(starts) << " ms " << spanne(starts)
+        << "; ratio " << qSetRealNumberPrecision(2) << w / p << "x, no target)" << Qt::endl;
+    return w <= 1.2 * a ? 0 : 2;
 }

@@ -5,11 +5,16 @@
 // run. Fixture: 35 or 350 pupils in 20 course folders (700 or 7,000 files),
 // on a keyed class database whose tables hold nothing else, or ten earlier
 // half-years of every pupil.
-// Run by hand: bench_import [runs]. Targets: the reading at most 2.0x cat
-// over the same files; 350 pupils at most 12x the time of 35; ten stored
-// half-years at most 1.2x the time without them. The variants alternate
-// within each run (in a turning order), since the disk's syncs drift; medians
-// with their spread (min-max).
+// Run by hand: bench_import [runs]. Targets: the reading at most 2.0x
+// "head -q -n1" over the same files (line 1 of each, what the import reads;
+// head's own start, the median of its runs on /dev/null, taken off, as ours
+// starts no process; judged by the ratio of the medians, since a start's
+// noise is as large as the work); 350 pupils at most 12x the time of 35; ten
+// stored half-years at most 1.2x the time without them. The variants
+// alternate within each run (in a turning order), since the disk's syncs
+// drift; those lines are judged by the median of their per-run ratios (both
+// sides from the same run), printed with the medians of both sides and the
+// spreads (min-max).
 #include "KlassenDb.h"
 
 #include "competence/KompetenzBestand.h"
@@ -132,13 +137,13 @@ double lesen(const QString& wurzel, const QList<Schueler>& schueler)
     return t.nsecsElapsed() / 1e6;
 }
 
-double cat(const QStringList& dateien)
+double head(const QStringList& dateien)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), dateien);
+    p.start(QStringLiteral("head"), QStringList{"-q", "-n1"} + dateien);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
     return t.nsecsElapsed() / 1e6;
@@ -164,27 +169,36 @@ struct Zeiten {
     QList<double> erst, erneut;
 };
 
-QString spanne(const QList<double>& v)
+QString spanne(const QList<double>& v, int stellen = 1)
 {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
+    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', stellen).arg(*hi, 0, 'f', stellen);
 }
 
+// Judged by the median of the per-run ratios, or (proLauf false: an anchor
+// whose runs carry the noise of a process start taken off) by the ratio of
+// the medians.
 void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& anchors,
-           double ziel)
+           double ziel, bool proLauf = true)
 {
-    const double ours = median(unsere), anchor = median(anchors);
+    QList<double> paare;
+    for (qsizetype i = 0; i < unsere.size() && i < anchors.size(); ++i)
+        paare << unsere[i] / anchors[i];
+    const double ours = median(unsere), anchor = median(anchors), q = proLauf ? median(paare) : ours / anchor;
     out << qSetRealNumberPrecision(1) << Qt::fixed << was << ": ours " << ours << " ms " << spanne(unsere)
-        << "   anchor (" << anker << ") " << anchor << " ms " << spanne(anchors) << "   ratio "
-        << qSetRealNumberPrecision(2) << ours / anchor << "x   target <= " << qSetRealNumberPrecision(1) << ziel << "x"
-        << (ours <= ziel * anchor ? "  (met)" : "  (missed)") << Qt::endl;
+        << "   anchor (" << anker << ") " << anchor << " ms " << spanne(anchors)
+        << (proLauf ? "   ratio (per run) " : "   ratio (of the medians) ") << qSetRealNumberPrecision(2) << q << "x ";
+    if (proLauf)
+        out << spanne(paare, 2) << " ";
+    out << "  target <= " << qSetRealNumberPrecision(1) << ziel << "x" << (q <= ziel ? "  (met)" : "  (missed)")
+        << Qt::endl;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
     QTemporaryDir tmp;
     const QString basis = tmp.filePath("basis.rbd");
     if (const Ergebnis r = KlassenDb::schreibe(basis, KlassenDbOptions{}); !r.erledigt()) {
@@ -193,7 +207,7 @@ int main(int argc, char** argv)
     }
 
     QMap<QString, Zeiten> zeiten; // "35/0", "35/10", "350/0", "350/10"
-    QMap<int, QList<double>> gelesen, gecattet;
+    QMap<int, QList<double>> gelesen, geheadet, headLeer;
     struct Variante {
         int anzahl;
         bool geschichte;
@@ -219,8 +233,13 @@ int main(int argc, char** argv)
     }
     for (int r = 0; r < runs; ++r) {
         for (int anzahl : {35, 350}) {
-            gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
-            gecattet[anzahl] << cat(dateien[anzahl]);
+            // In turn first.
+            if (r % 2 == 0)
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
+            geheadet[anzahl] << head(dateien[anzahl]);
+            headLeer[anzahl] << head({QStringLiteral("/dev/null")});
+            if (r % 2 != 0)
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
         }
         for (int i = 0; i < varianten.size(); ++i) {
             const Variante& v = varianten[(i + r) % varianten.size()];
@@ -235,7 +254,7 @@ int main(int argc, char** argv)
             globalsModule::SekIDB.close();
         }
     }
-    for (const auto& l : {gelesen[35], gelesen[350], gecattet[35], gecattet[350]})
+    for (const auto& l : {gelesen[35], gelesen[350], geheadet[35], geheadet[350], headLeer[35], headLeer[350]})
         if (l.contains(-1)) {
             out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
             return 1;
@@ -245,9 +264,16 @@ int main(int argc, char** argv)
             return 1;
 
     out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
-    for (int n : {35, 350})
+    for (int n : {35, 350}) {
+        // head's own start (the median of its runs on /dev/null) taken off each run.
+        const double start = median(headLeer[n]);
+        QList<double> anker;
+        for (double ms : geheadet[n])
+            anker << std::max(0.01, ms - start);
         zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), gelesen[n],
-              "cat over the same files", gecattet[n], 2.0);
+              QStringLiteral("head -q -n1 over the same files, its start (%1 ms) taken off").arg(start, 0, 'f', 1),
+              anker, 2.0, false);
+    }
     for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("first import")},
                                     std::pair{&Zeiten::erneut, QStringLiteral("again")}}) {
         auto m = [&](const char* k) { return zeiten[QLatin1String(k)].*art; };

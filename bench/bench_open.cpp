@@ -1,11 +1,13 @@
 // The login's database work: opening the keyed class database and building
 // the German-sorted pupil list, in a process that has shown and painted the
 // login window (as the program has when the teacher presses "Start"), against
-// the sqlcipher shell keying the same file and selecting the pupils. Ours runs
-// inside a process that is already up, the shell is a fresh process each time,
-// and the integrity check and the start-up repairs are left out: the line says
-// so. The whole login in a fresh process, with both, is bench_startup's.
-// Run by hand: bench_open [runs]. Target: ours at most 1.0x the shell's.
+// the SQLCipher library called directly in the same process: open, key, the
+// pupils selected in SQL order and every row read (what the sqlcipher shell
+// does, without the shell's process start). Neither side starts a process;
+// the two alternate which goes first. The quick check (PRAGMA quick_check)
+// and the start-up repairs are left out: the line says so. The whole login in
+// a fresh process, with both, is bench_startup's.
+// Run by hand: bench_open [runs]. Target: ours at most 1.0x the library's.
 #include "KlassenDb.h"
 
 #include "shared/ClassDatabase.h"
@@ -17,12 +19,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 namespace {
 QTextStream out(stdout);
@@ -115,23 +117,40 @@ double unserWeg(const QString& path, const QString& jhrg, int* anzahl)
     return ms;
 }
 
-// The shell: start, key, the same select, all rows read back.
-double shell(const QString& exe, const QString& path, const QString& jhrg, int* anzahl)
+// The anchor: the library itself opens and keys the file, selects the
+// pupils of the year group sorted by SQL and reads every row.
+double bibliothek(const QString& path, const QString& jhrg, int* anzahl)
 {
     QElapsedTimer t;
     t.start();
-    QProcess p;
-    p.start(exe, {path});
-    // The year group is digits only (the writer rejects quotes).
-    p.write("PRAGMA key='" + ClassDatabase::key() + "';\nSELECT SchNummer, Name, Vorname FROM Schueler WHERE " +
-            "Jahrgang = '" + jhrg.toUtf8() + "' ORDER BY Name, Vorname;\n");
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
         return -1;
-    const QByteArray rows = p.readAllStandardOutput();
+    }
+    const QByteArray key = ClassDatabase::key();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    sqlite3_stmt* st = nullptr;
+    int n = 0;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "SELECT SchNummer, Name, Vorname FROM Schueler WHERE Jahrgang = ? ORDER BY Name, "
+                                 "Vorname",
+                                 -1, &st, nullptr) == SQLITE_OK;
+    const QByteArray j = jhrg.toUtf8();
+    ok = ok && sqlite3_bind_text(st, 1, j.constData(), int(j.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    QList<std::pair<QString, QString>> zeilen;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        zeilen.append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))});
+        ++n;
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     const double ms = t.nsecsElapsed() / 1e6;
-    *anzahl = int(rows.count('\n'));
-    return ms;
+    *anzahl = n;
+    return ok ? ms : -1;
 }
 } // namespace
 
@@ -141,11 +160,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Anwendung app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const QString exe = QStandardPaths::findExecutable("sqlcipher");
-    if (exe.isEmpty()) {
-        out << "sqlcipher ist nicht installiert." << Qt::endl;
-        return 1;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath("7a.rbd");
     QString jhrg;
@@ -160,26 +174,32 @@ int main(int argc, char** argv)
     fenster->show();
     QCoreApplication::processEvents();
 
-    QList<double> unsere, shells;
+    QList<double> unsere, shells, verhaeltnis;
     int nUnser = 0, nShell = 0;
     unserWeg(path, jhrg, &nUnser); // warm the file cache
     for (int i = 0; i < runs; ++i) {
         fenster->repaint(); // drawn right before, as when "Start" is pressed
-        unsere << unserWeg(path, jhrg, &nUnser);
-        shells << shell(exe, path, jhrg, &nShell);
+        if (i % 2 == 0)
+            unsere << unserWeg(path, jhrg, &nUnser);
+        shells << bibliothek(path, jhrg, &nShell);
+        if (i % 2 != 0) {
+            fenster->repaint();
+            unsere << unserWeg(path, jhrg, &nUnser);
+        }
+        verhaeltnis << unsere.last() / shells.last();
     }
     if (unsere.contains(-1) || shells.contains(-1)) {
         out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
         return 1;
     }
     const double a = median(unsere), b = median(shells);
-    out << "pupils: ours " << nUnser << ", sqlcipher " << nShell << "; runs: " << runs << Qt::endl;
+    out << "pupils: ours " << nUnser << ", the library " << nShell << "; runs: " << runs << Qt::endl;
     out << qSetRealNumberPrecision(1) << Qt::fixed;
-    out << "login open+list (ours in a running process with the login window shown; process start, integrity "
-           "check and start-up repairs left out): ours "
-        << a << " ms " << spanne(unsere) << "   anchor (sqlcipher shell, fresh process: key + select) " << b << " ms "
-        << spanne(shells) << "   ratio " << qSetRealNumberPrecision(2) << a / b << "x   target <= 1.0x"
-        << (a <= b ? "  (met)" : "  (missed)") << Qt::endl;
+    out << "login open+list (both in this process with the login window shown, no process start; quick check "
+           "and start-up repairs left out): ours "
+        << a << " ms " << spanne(unsere) << "   anchor (SQLCipher library: open, key, select sorted, every row) " << b
+        << " ms " << spanne(shells) << "   ratio " << qSetRealNumberPrecision(2) << a / b << "x (pairs "
+        << median(verhaeltnis) << "x)   target <= 1.0x" << (a <= b ? "  (met)" : "  (missed)") << Qt::endl;
     delete fenster;
     return 0;
 }

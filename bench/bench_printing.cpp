@@ -10,7 +10,10 @@
 //   as many pages (one page of the document per page of ours, the same font
 //   and margins; page count and text compared with pdfinfo and pdftotext).
 //   Target: at most 0.9x.
-// Medians with their spread (min-max). Run by hand: bench_printing [runs].
+// Every child of a run (the preview, ours and the anchor for 30 and for 300
+// pages) in a turning order; each line is judged by the median of its per-run
+// ratios, printed with both sides' medians and the spreads (min-max). Run by
+// hand: bench_printing [runs] (7 by default).
 #include "DichteSeiten.h"
 #include "printing/Druck.h"
 #include "shared/PageSetupText.h"
@@ -31,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 QTextStream out(stdout);
@@ -238,11 +242,15 @@ int pdfSeiten(const QString& datei)
 void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& ankerWerte,
            double ziel)
 {
-    const double q = median(unsere) / median(ankerWerte);
+    QList<double> paare;
+    for (qsizetype i = 0; i < unsere.size() && i < ankerWerte.size(); ++i)
+        paare << unsere[i] / ankerWerte[i];
+    const double q = median(paare);
     out << was << ": ours " << QString::number(median(unsere), 'f', 3) << " s " << spanne(unsere) << "   anchor ("
-        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte) << "   ratio "
-        << QString::number(q, 'f', 2) << "x   target <= " << QString::number(ziel, 'f', 1) << "x"
-        << (q <= ziel ? "  (met)" : "  (missed)") << Qt::endl;
+        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte)
+        << "   ratio (per run) " << QString::number(q, 'f', 2) << "x " << spanne(paare)
+        << "   target <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "  (met)" : "  (missed)")
+        << Qt::endl;
 }
 } // namespace
 
@@ -261,9 +269,9 @@ int main(int argc, char** argv)
             return kindVorschau(seiten);
         return 2;
     }
-    const int laeufe = qMax(1, args.value(1, QStringLiteral("3")).toInt());
+    const int laeufe = qMax(1, args.value(1, QStringLiteral("7")).toInt());
     QTemporaryDir tmp;
-    QList<double> vorschau, speicher;
+    QList<double> vorschau, vorschauPdf, speicher;
     int vorschauSeiten = 0;
     struct Vergleich {
         int seiten;
@@ -272,33 +280,49 @@ int main(int argc, char** argv)
         bool gleicherText = false;
     };
     QList<Vergleich> vergleiche{{30, {}, {}}, {300, {}, {}}};
-    for (int i = 0; i < laeufe; ++i) {
-        const auto v = kind(QStringLiteral("--vorschau"), 300, QString());
-        if (v.size() == 3) {
-            vorschau << v[0];
-            speicher << v[1];
-            vorschauSeiten = int(v[2]);
-        }
-        for (Vergleich& c : vergleiche) {
-            const QString unser = tmp.filePath(QStringLiteral("unser%1.pdf").arg(c.seiten));
-            const QString anker = tmp.filePath(QStringLiteral("anker%1.pdf").arg(c.seiten));
-            // Alternating which goes first.
-            if (i % 2 == 0)
-                c.unsere << kind(QStringLiteral("--pdf"), c.seiten, unser).value(0);
-            c.anker << kind(QStringLiteral("--textdocument"), c.seiten, anker).value(0);
-            if (i % 2 != 0)
-                c.unsere << kind(QStringLiteral("--pdf"), c.seiten, unser).value(0);
-            c.unsereSeiten = pdfSeiten(unser);
-            c.ankerSeiten = pdfSeiten(anker);
-            c.gleicherText = pdfText(unser) == pdfText(anker);
-        }
+    bool ok = true;
+    for (int i = 0; i < laeufe && ok; ++i) {
+        // The preview and the four PDFs of this run, starting one further each run.
+        std::function<void()> kinder[] = {
+            [&] {
+                const auto v = kind(QStringLiteral("--vorschau"), 300, QString());
+                ok = ok && v.size() == 3;
+                if (v.size() == 3) {
+                    vorschau << v[0];
+                    speicher << v[1];
+                    vorschauSeiten = int(v[2]);
+                }
+            },
+            [&] { vergleiche[0].unsere << kind(QStringLiteral("--pdf"), 30, tmp.filePath("unser30.pdf")).value(0); },
+            [&] {
+                vergleiche[0].anker << kind(QStringLiteral("--textdocument"), 30, tmp.filePath("anker30.pdf")).value(0);
+            },
+            [&] { vergleiche[1].unsere << kind(QStringLiteral("--pdf"), 300, tmp.filePath("unser300.pdf")).value(0); },
+            [&] {
+                vergleiche[1].anker
+                    << kind(QStringLiteral("--textdocument"), 300, tmp.filePath("anker300.pdf")).value(0);
+            },
+        };
+        for (int k = 0; k < 5; ++k)
+            kinder[(k + i) % 5]();
+        vorschauPdf << vergleiche[1].unsere.last();
+    }
+    if (!ok) {
+        out << "Die Vorschau ist fehlgeschlagen." << Qt::endl;
+        return 1;
+    }
+    for (Vergleich& c : vergleiche) {
+        const QString unser = tmp.filePath(QStringLiteral("unser%1.pdf").arg(c.seiten));
+        const QString anker = tmp.filePath(QStringLiteral("anker%1.pdf").arg(c.seiten));
+        c.unsereSeiten = pdfSeiten(unser);
+        c.ankerSeiten = pdfSeiten(anker);
+        c.gleicherText = pdfText(unser) == pdfText(anker);
     }
     if (vorschau.isEmpty())
         return 1;
-    const QList<double>& pdf300 = vergleiche[1].unsere;
     out << "runs: " << laeufe << ", medians (min-max), each in a fresh process" << Qt::endl;
     zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), vorschau,
-          QStringLiteral("anchor: our PDF, the same pages"), pdf300, 1.0);
+          QStringLiteral("anchor: our PDF, the same pages"), vorschauPdf, 1.0);
     const double mib = median(speicher);
     out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1) << " MiB "
         << spanne(speicher) << "   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;

@@ -1,11 +1,13 @@
-// Spell checking, on the demo class's remarks repeated:
-// - checking 10,000 words with the program's checker (the dictionary loaded
-//   anew, its cache empty) against "hunspell -l -d de_DE" on the same text,
-//   hunspell's own start and load (its run on an empty text) taken off;
-//   both loads are reported apart;
+// Spell checking:
+// - checking 10,000 and 100,000 varied words (drawn from the installed German
+//   dictionary with a fixed seed, one in twenty misspelt, so that nearly
+//   every word is new to a cache) with the program's checker (the dictionary
+//   loaded anew, its cache empty) against "hunspell -l -d de_DE" on the same
+//   text, hunspell's own start and load (its run on an empty text) taken
+//   off; both loads are reported apart;
 // - one keystroke (the key, the re-check of its paragraph, layout and paint)
-//   in a 20,000-word remark area with checking on, against the same area
-//   without it;
+//   in a 20,000-word remark area (the demo class's remarks repeated) with
+//   checking on, against the same area without it;
 // - the suggestions for a typical misspelling (nothing cached).
 // Runs are paired (ours, then the anchor), medians reported with their
 // spread. Run by hand: bench_rechtschreibung [runs].
@@ -23,7 +25,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <random>
 
 using richtext::Rechtschreibung;
 
@@ -103,7 +108,55 @@ QString text(const QStringList& absaetze, int woerter)
     return t.join('\n') + '\n';
 }
 
-double hunspell(const QString& exe, const QByteArray& eingabe)
+// The words of the installed German dictionary that stand alone (its flags cut off).
+QStringList woerterbuch()
+{
+    QFile f(QStringLiteral("/usr/share/hunspell/de_DE.dic"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList w;
+    f.readLine(); // the count
+    while (!f.atEnd()) {
+        const QString z = QString::fromUtf8(f.readLine()).trimmed();
+        if (z.isEmpty() || z.startsWith(u'#') || z.startsWith(u'\t'))
+            continue;
+        // Not the stems that stand only in a compound or with an affix, nor forbidden words.
+        const QString wort = z.section(u'/', 0, 0), flags = z.section(u'/', 1);
+        if (wort.size() > 1 && !flags.contains(u'o') && !flags.contains(u'h') && !flags.contains(u'd') &&
+            !flags.contains(u'f'))
+            w << wort;
+    }
+    return w;
+}
+
+// Varied text of that many words drawn with a fixed seed, paragraphs of 40
+// words ending in a full stop; every twentieth word misspelt (two letters
+// swapped, or one dropped).
+QString vielfalt(const QStringList& woerter, int anzahl)
+{
+    std::mt19937 zufall(20260101);
+    std::uniform_int_distribution<qsizetype> wahl(0, woerter.size() - 1);
+    QStringList absaetze, absatz;
+    for (int i = 0; i < anzahl; ++i) {
+        QString w = woerter[wahl(zufall)];
+        if (i % 20 == 7 && w.size() > 3) {
+            const int k = int(zufall() % (w.size() - 2)) + 1;
+            if (i % 40 == 7)
+                std::swap(w[k], w[k + 1]);
+            else
+                w.remove(k, 1);
+        }
+        absatz << w;
+        if (absatz.size() == 40 || i == anzahl - 1) {
+            absaetze << absatz.join(u' ') + u'.';
+            absatz.clear();
+        }
+    }
+    return absaetze.join(u'\n') + u'\n';
+}
+
+// hunspell on the text; falsch gets the number of words it lists.
+double hunspell(const QString& exe, const QByteArray& eingabe, int* falsch = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -111,9 +164,12 @@ double hunspell(const QString& exe, const QByteArray& eingabe)
     p.start(exe, {"-l", "-i", "UTF-8", "-d", "de_DE"});
     p.write(eingabe);
     p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (falsch)
+        *falsch = int(p.readAllStandardOutput().count('\n'));
+    return ms;
 }
 
 // Ours on the text: every paragraph's words judged, as the marks do it.
@@ -171,29 +227,58 @@ int main(int argc, char** argv)
         out << "Die Demo-Klasse ließ sich nicht anlegen." << Qt::endl;
         return 1;
     }
-    const QString zehntausend = text(absaetze, 10000);
-    const QByteArray eingabe = zehntausend.toUtf8();
+    const QStringList woerter = woerterbuch();
+    if (woerter.size() < 10000) {
+        out << "Das deutsche Wörterbuch fehlt (hunspell-de-de)." << Qt::endl;
+        return 1;
+    }
     Rechtschreibung& rs = Rechtschreibung::instanz();
 
-    // Checking, paired with hunspell.
-    QList<double> laden, pruefen, anker, ankerLaden, verhaeltnis, vorschlag, vorschlagCpu;
-    int falsch = 0;
-    hunspell(exe, eingabe); // the dictionary into the file cache
+    // Checking, paired with hunspell, on 10,000 and 100,000 varied words.
+    struct Pruefung {
+        int woerter;
+        QString text;
+        QByteArray eingabe;
+        QList<double> pruefen, anker, verhaeltnis;
+        int falsch = 0, hunspellFalsch = 0;
+    };
+    QList<Pruefung> pruefungen;
+    for (int n : {10000, 100000}) {
+        Pruefung p;
+        p.woerter = n;
+        p.text = vielfalt(woerter, n);
+        p.eingabe = p.text.toUtf8();
+        pruefungen << p;
+    }
+    QList<double> laden, ankerLaden, vorschlag, vorschlagCpu;
+    hunspell(exe, pruefungen.first().eingabe); // the dictionary into the file cache
     for (int i = 0; i < runs; ++i) {
-        rs.setzeOrdner();
-        QElapsedTimer t;
-        t.start();
-        rs.warten();
-        laden << t.nsecsElapsed() / 1e6;
-        if (rs.stand() != Rechtschreibung::Stand::Bereit) {
-            out << "Kein deutsches Wörterbuch gefunden (hunspell-de-de)." << Qt::endl;
-            return 1;
+        for (Pruefung& p : pruefungen) {
+            rs.setzeOrdner();
+            QElapsedTimer t;
+            t.start();
+            rs.warten();
+            laden << t.nsecsElapsed() / 1e6;
+            if (rs.stand() != Rechtschreibung::Stand::Bereit) {
+                out << "Kein deutsches Wörterbuch gefunden (hunspell-de-de)." << Qt::endl;
+                return 1;
+            }
+            rs.setzeKlassenwoerter(namen); // as after the login
+            t.start();
+            p.falsch = pruefe(p.text);
+            p.pruefen << t.nsecsElapsed() / 1e6;
+            const double leer = hunspell(exe, QByteArray());
+            const double voll = hunspell(exe, p.eingabe, &p.hunspellFalsch);
+            if (leer < 0 || voll < 0) {
+                out << "hunspell ist fehlgeschlagen." << Qt::endl;
+                return 1;
+            }
+            ankerLaden << leer;
+            p.anker << std::max(0.01, voll - leer);
+            p.verhaeltnis << p.pruefen.last() / p.anker.last();
         }
-        rs.setzeKlassenwoerter(namen); // as after the login
-        t.start();
-        falsch = pruefe(zehntausend);
-        pruefen << t.nsecsElapsed() / 1e6;
         const double cpu = cpuMs();
+        QElapsedTimer t;
         t.start();
         const QStringList v = rs.vorschlaege("Mathematick");
         vorschlag << t.nsecsElapsed() / 1e6;
@@ -202,15 +287,6 @@ int main(int argc, char** argv)
             out << "Kein Vorschlag \"Mathematik\" für \"Mathematick\"." << Qt::endl;
             return 1;
         }
-        const double leer = hunspell(exe, QByteArray());
-        const double voll = hunspell(exe, eingabe);
-        if (leer < 0 || voll < 0) {
-            out << "hunspell ist fehlgeschlagen." << Qt::endl;
-            return 1;
-        }
-        ankerLaden << leer;
-        anker << std::max(0.01, voll - leer);
-        verhaeltnis << pruefen.last() / anker.last();
     }
 
     // Suggestions for other typical misspellings, each once, nothing cached.
@@ -241,12 +317,16 @@ int main(int argc, char** argv)
         tasteVerhaeltnis << an.last() / aus.last();
     }
 
-    const double l = median(laden), p = median(pruefen), a = median(anker), r = median(verhaeltnis);
-    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << ", " << woerterIn(zehntausend) << " words, "
-        << falsch << " of them judged wrong" << Qt::endl;
-    out << "checking 10,000 words: ours " << p << " ms " << spanne(pruefen) << "   hunspell -l " << a << " ms "
-        << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << r << "x " << spanne(verhaeltnis, 2)
-        << "   target <= 1.0x" << ziel(r <= 1.0) << Qt::endl;
+    const double l = median(laden);
+    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << Qt::endl;
+    for (const Pruefung& pr : pruefungen) {
+        const double p = median(pr.pruefen), a = median(pr.anker), r = median(pr.verhaeltnis);
+        out << qSetRealNumberPrecision(1) << "checking " << QLocale(QLocale::English).toString(pr.woerter)
+            << " varied words (judged wrong: ours " << pr.falsch << ", hunspell " << pr.hunspellFalsch << "): ours "
+            << p << " ms " << spanne(pr.pruefen) << "   hunspell -l " << a << " ms " << spanne(pr.anker) << "   ratio "
+            << qSetRealNumberPrecision(2) << r << "x " << spanne(pr.verhaeltnis, 2) << "   target <= 1.0x"
+            << ziel(r <= 1.0) << Qt::endl;
+    }
     out << qSetRealNumberPrecision(1) << "dictionary load: ours " << l << " ms " << spanne(laden)
         << " (in the background)   hunspell start and load " << median(ankerLaden) << " ms " << spanne(ankerLaden)
         << Qt::endl;

@@ -2,11 +2,15 @@
 // in the text editor: reading it with the first page on screen, and reading it
 // with every page laid out; each against pandoc and LibreOffice (soffice
 // --headless --convert-to txt) converting the whole file to plain text.
+// Every side is a fresh process timed from its start (ours until the child
+// reports the first page painted, then every page laid out; the anchors
+// until they end), and the four take turns in a rotating order within each
+// run. LibreOffice gets a profile of its own, made once before the runs.
 // Targets: the first page at most 1/8 of an anchor's whole conversion, the
-// whole document at most 1.0x. Also the reading alone, and whether the page
-// count the view reaches once its pages are all cut is the full layout's.
-// Medians of several runs with their spread (min-max). Run by hand:
-// bench_rtf [runs].
+// whole document at most 1.0x. Also the reading alone (in this process), and
+// whether the page count the view reaches once its pages are all cut is the
+// full layout's. Medians of several runs with their spread (min-max). Run by
+// hand: bench_rtf [runs].
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
@@ -97,15 +101,16 @@ QString spanne(const QList<double>& v)
 void zeile(const char* was, const QList<double>& unsere, const char* ankerName, const QList<double>& anker, double ziel)
 {
     if (anker.isEmpty()) {
-        std::printf("%-48s ours %6.0f ms %s  anchor (%s): anchor not installed\n", was, median(unsere),
+        std::printf("%-48s ours %6.0f ms %s  anchor (%s): anchor not installed, line skipped\n", was, median(unsere),
                     qPrintable(spanne(unsere)), ankerName);
         return;
     }
     const double q = median(unsere) / median(anker);
-    std::printf("%-48s ours %6.0f ms %s  anchor (%s, whole file to text) %6.0f ms %s  ratio %6.3fx  target <= "
-                "%.3fx  (%s)\n",
-                was, median(unsere), qPrintable(spanne(unsere)), ankerName, median(anker), qPrintable(spanne(anker)), q,
-                ziel, q <= ziel ? "met" : "missed");
+    std::printf(
+        "%-48s ours %6.0f ms %s  anchor (%s, whole file to text, fresh process) %6.0f ms %s  ratio %6.3fx  target <= "
+        "%.3fx  (%s)\n",
+        was, median(unsere), qPrintable(spanne(unsere)), ankerName, median(anker), qPrintable(spanne(anker)), q, ziel,
+        q <= ziel ? "met" : "missed");
 }
 
 QByteArray lesen(const QString& path)
@@ -115,12 +120,88 @@ QByteArray lesen(const QString& path)
 }
 } // namespace
 
+namespace {
+// Child: the file opened as one of the two windows opens it; prints "erste"
+// once page 1 is painted and "alle" with the page count once every page is cut.
+int kind(const QString& modus, const QString& path)
+{
+    if (modus == QLatin1String("--betrachter")) {
+        Textwindow1* w = Textwindow1::get();
+        w->TestDisplay->setRTF(lesen(path));
+        w->show();
+        w->TestDisplay->viewport()->grab();
+        std::printf("erste %d\n", w->TestDisplay->pagedDocument().knownPageCount());
+        std::fflush(stdout);
+        while (!w->TestDisplay->pagedDocument().paginationDone())
+            QCoreApplication::processEvents();
+        std::printf("alle %d\n", w->TestDisplay->pagedDocument().knownPageCount());
+        std::fflush(stdout);
+        delete w;
+        return 0;
+    }
+    richtext::PagedTextView view;
+    view.resize(620, 567);
+    view.show();
+    std::unique_ptr<QTextDocument> doc = view.newDocument();
+    QPageLayout seite = view.defaultPageLayout();
+    TextDateien::lies(lesen(path), path, QStringLiteral("UTF-8"), doc.get(), seite, nullptr);
+    Dokumentstile::loadCharacterStyles(doc.get());
+    Dokumentstile::loadParagraphStyles(doc.get());
+    view.takeDocument(std::move(doc), seite);
+    view.setTextCursor(QTextCursor(view.document()));
+    view.viewport()->grab();
+    std::printf("erste %d\n", view.pagedDocument().knownPageCount());
+    std::fflush(stdout);
+    while (!view.pagedDocument().paginationDone())
+        QCoreApplication::processEvents();
+    std::printf("alle %d\n", view.pagedDocument().knownPageCount());
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Kindzeiten {
+    double erste = -1, alle = -1;
+    int seitenErste = 0, seitenAlle = 0;
+};
+
+// Our side in a fresh process: the times from its start to its two reports.
+Kindzeiten kindprozess(const QString& modus, const QString& path)
+{
+    Kindzeiten z;
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {modus, path});
+    QByteArray ausgabe;
+    while (z.alle < 0 && p.waitForReadyRead(10 * 60 * 1000)) {
+        ausgabe += p.readAllStandardOutput();
+        for (const QByteArray& zeile : ausgabe.split('\n')) {
+            if (z.erste < 0 && zeile.startsWith("erste ")) {
+                z.erste = t.nsecsElapsed() / 1e6;
+                z.seitenErste = zeile.mid(6).toInt();
+            }
+            if (z.alle < 0 && zeile.startsWith("alle ")) {
+                z.alle = t.nsecsElapsed() / 1e6;
+                z.seitenAlle = zeile.mid(5).toInt();
+            }
+        }
+    }
+    if (!p.waitForFinished(60000) || p.exitCode() != 0 || z.erste < 0 || z.alle < 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(modus), p.readAllStandardError().constData());
+        return {};
+    }
+    return z;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = std::max(1, argc > 1 ? atoi(argv[1]) : 3);
+    if (argc > 2 && QByteArray(argv[1]).startsWith("--"))
+        return kind(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const int runs = std::max(1, argc > 1 ? atoi(argv[1]) : 5);
     const qsizetype target = 5 * 1024 * 1024;
     const QByteArray rtf = generate(target);
 
@@ -133,47 +214,73 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("document: %.2f MB RTF, %d runs (medians)\n", double(rtf.size()) / (1024 * 1024), runs);
+    std::printf("document: %.2f MB RTF, %d runs (medians), every side a fresh process, in turns\n",
+                double(rtf.size()) / (1024 * 1024), runs);
 
     const QString pandoc = QStandardPaths::findExecutable("pandoc");
     if (pandoc.isEmpty()) {
         std::printf("pandoc is not installed: no anchor\n");
         return 1;
     }
-    bool ok = true;
-    const QList<double> anker = laeufe(runs, [&] {
+    // LibreOffice with a profile of its own, made once before the runs.
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QStringList officeArgs = {QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo-profil"),
+                                    "--headless",
+                                    "--convert-to",
+                                    "txt:Text (encoded):UTF8",
+                                    "--outdir",
+                                    dir.filePath("lo"),
+                                    path};
+    bool mitOffice = false;
+    if (!soffice.isEmpty()) {
         bool r = false;
-        const double ms = runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &r);
-        ok = ok && r;
-        return ms;
-    });
+        runTool(soffice, officeArgs, dir.path(), &r);
+        mitOffice = r && QFileInfo::exists(dir.filePath("lo/aenderungen.txt"));
+    }
+    // Each side once before the runs: the programs and the file into the cache.
+    bool ok = true;
+    runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &ok);
     if (!ok)
         return 1;
-    // LibreOffice with a profile of its own, made once before the runs.
-    QList<double> office;
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (!soffice.isEmpty()) {
-        const QStringList args = {QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo-profil"),
-                                  "--headless",
-                                  "--convert-to",
-                                  "txt:Text (encoded):UTF8",
-                                  "--outdir",
-                                  dir.filePath("lo"),
-                                  path};
-        bool r = false;
-        runTool(soffice, args, dir.path(), &r);
-        if (r)
-            office = laeufe(runs, [&] {
-                bool r2 = false;
-                const double ms = runTool(soffice, args, dir.path(), &r2);
-                ok = ok && r2;
-                return ms;
-            });
-        if (!ok || !QFileInfo::exists(dir.filePath("lo/aenderungen.txt")))
-            office.clear();
-    }
+    kindprozess(QStringLiteral("--betrachter"), path);
+    kindprozess(QStringLiteral("--editor"), path);
 
-    // The reading alone, the file read from disk each time.
+    QList<double> anker, office, betrachter, betrachterGanz, editor, editorGanz;
+    int seitenAnfang = 0, seitenGezeigt = 0;
+    const std::function<bool()> seiten[] = {
+        [&] {
+            bool r = false;
+            anker << runTool(pandoc, {"-f", "rtf", "-t", "plain", "-o", "pandoc.txt", path}, dir.path(), &r);
+            return r;
+        },
+        [&] {
+            if (!mitOffice)
+                return true;
+            bool r = false;
+            office << runTool(soffice, officeArgs, dir.path(), &r);
+            return r;
+        },
+        [&] {
+            const Kindzeiten z = kindprozess(QStringLiteral("--betrachter"), path);
+            betrachter << z.erste;
+            betrachterGanz << z.alle;
+            seitenAnfang = z.seitenErste;
+            seitenGezeigt = z.seitenAlle;
+            return z.alle >= 0;
+        },
+        [&] {
+            const Kindzeiten z = kindprozess(QStringLiteral("--editor"), path);
+            editor << z.erste;
+            editorGanz << z.alle;
+            return z.alle >= 0;
+        },
+    };
+    for (int r = 0; r < runs; ++r)
+        for (int i = 0; i < 4; ++i)
+            if (!seiten[(i + r) % 4]())
+                return 1;
+
+    // The reading alone, in this process, the file read from disk each time.
     qsizetype chars = 0;
     const QList<double> nurLesen = laeufe(runs, [&] {
         QElapsedTimer t;
@@ -183,52 +290,6 @@ int main(int argc, char** argv)
         reader.read(lesen(path), &doc);
         chars = doc.characterCount();
         return t.nsecsElapsed() / 1e6;
-    });
-
-    // The change-log viewer: the fetched text set into its view, the window
-    // shown, page 1 painted.
-    // The whole document: the same until every page is cut.
-    int seitenAnfang = 0, seitenGezeigt = 0;
-    QList<double> betrachterGanz, editorGanz;
-    const QList<double> betrachter = laeufe(runs, [&] {
-        QElapsedTimer t;
-        t.start();
-        Textwindow1* w = Textwindow1::get();
-        w->TestDisplay->setRTF(lesen(path));
-        w->show();
-        w->TestDisplay->viewport()->grab();
-        const double ms = t.nsecsElapsed() / 1e6;
-        seitenAnfang = w->TestDisplay->pagedDocument().knownPageCount();
-        // The rest of the pages are cut while the window waits.
-        while (!w->TestDisplay->pagedDocument().paginationDone())
-            QCoreApplication::processEvents();
-        betrachterGanz << t.nsecsElapsed() / 1e6;
-        seitenGezeigt = w->TestDisplay->pagedDocument().knownPageCount();
-        delete w;
-        return ms;
-    });
-
-    // The text editor: the file read into a new document as its load does,
-    // taken over by the view, page 1 painted.
-    const QList<double> editor = laeufe(runs, [&] {
-        richtext::PagedTextView view;
-        view.resize(620, 567);
-        view.show();
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<QTextDocument> doc = view.newDocument();
-        QPageLayout seite = view.defaultPageLayout();
-        TextDateien::lies(lesen(path), path, QStringLiteral("UTF-8"), doc.get(), seite, nullptr);
-        Dokumentstile::loadCharacterStyles(doc.get());
-        Dokumentstile::loadParagraphStyles(doc.get());
-        view.takeDocument(std::move(doc), seite);
-        view.setTextCursor(QTextCursor(view.document()));
-        view.viewport()->grab();
-        const double ms = t.nsecsElapsed() / 1e6;
-        while (!view.pagedDocument().paginationDone())
-            QCoreApplication::processEvents();
-        editorGanz << t.nsecsElapsed() / 1e6;
-        return ms;
     });
 
     // The page count of the whole document laid out at once, for comparison.
@@ -243,8 +304,8 @@ int main(int argc, char** argv)
         delete kopie;
     }
 
-    std::printf("%-48s %6.0f ms %s  (%lld characters)\n", "reading alone (RtfReader)", median(nurLesen),
-                qPrintable(spanne(nurLesen)), (long long)chars);
+    std::printf("%-48s %6.0f ms %s  (%lld characters, in this process)\n", "reading alone (RtfReader)",
+                median(nurLesen), qPrintable(spanne(nurLesen)), (long long)chars);
     zeile("change-log viewer: read + page 1 painted", betrachter, "pandoc", anker, 0.125);
     zeile("change-log viewer: read + page 1 painted", betrachter, "LibreOffice", office, 0.125);
     zeile("change-log viewer: read + every page laid out", betrachterGanz, "pandoc", anker, 1.0);

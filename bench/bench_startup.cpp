@@ -1,6 +1,7 @@
 // Start-up times on the demo class, each to the first PAINT of a window:
 // - process start -> login window painted, against a bare Qt program that
-//   shows one window of the login window's size (no key derivation happens
+//   shows one window of the login window's size (nacktes_fenster beside this
+//   executable, linked with Qt Widgets only; no key derivation happens
 //   before the login window, so none is subtracted);
 // - "Start" pressed with the right password -> start window painted, against
 //   the sqlcipher shell keying the same file and counting the pupils (the key
@@ -161,24 +162,6 @@ int kindAnmeldung(int argc, char** argv, const QString& prog)
     return app.exec();
 }
 
-// Child mode, the anchor: a bare Qt program showing one dialog of the login
-// window's size with a label, up to its first paint.
-int kindLeer(int argc, char** argv, const QSize& groesse)
-{
-    QApplication app(argc, argv);
-    QDialog d;
-    d.resize(groesse);
-    auto* l = new QLabel(QStringLiteral("Klasse:"), &d);
-    l->move(20, 20);
-    ErsterPaint paint([&d](QWidget* w) { return w == &d; },
-                      [] {
-                          out << "gemalt" << Qt::endl;
-                          QCoreApplication::exit(0);
-                      });
-    QTimer::singleShot(0, &d, [&d] { d.show(); });
-    return app.exec();
-}
-
 // In this process: "Start" pressed with the right password until the start
 // window's first paint.
 double anmeldungBisStartfenster()
@@ -255,8 +238,6 @@ int main(int argc, char** argv)
         return kindBisAnmeldung(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc > 2 && QByteArray(argv[1]) == "--anmeldung")
         return kindAnmeldung(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc > 3 && QByteArray(argv[1]) == "--leer")
-        return kindLeer(argc, argv, QSize(atoi(argv[2]), atoi(argv[3])));
 
     Anwendung app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
@@ -293,12 +274,18 @@ int main(int argc, char** argv)
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QStringList leer{"--leer", QString::number(groesse.width()), QString::number(groesse.height())};
+    const QString nackt = QCoreApplication::applicationDirPath() + QStringLiteral("/nacktes_fenster");
+    if (!QFileInfo(nackt).isExecutable()) {
+        out << "nacktes_fenster fehlt neben bench_startup (cmake --build ... --target bench_startup)." << Qt::endl;
+        return 1;
+    }
+    const QStringList leer{QString::number(groesse.width()), QString::number(groesse.height())};
     QList<double> start, bare, login, shell;
     kindprozess(self, {"--kind", prog}); // the libraries into the file cache
+    kindprozess(nackt, leer);
     for (int i = 0; i < runs; ++i) {
         start << kindprozess(self, {"--kind", prog});
-        bare << kindprozess(self, leer);
+        bare << kindprozess(nackt, leer);
         login << anmeldungBisStartfenster();
         shell << shellOeffnen(exe, db);
         for (Klasse& k : klassen) {
@@ -322,7 +309,8 @@ int main(int argc, char** argv)
     }
     const double a = median(start), a0 = median(bare), b = median(login), k = median(shell);
     out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << Qt::endl;
-    out << "process start -> login window painted: ours " << a << " ms   bare Qt window " << a0 << " ms   ratio "
+    out << "process start -> login window painted: ours " << a
+        << " ms   bare Qt window (a separate program, Qt Widgets only) " << a0 << " ms   ratio "
         << qSetRealNumberPrecision(2) << a / a0 << "x   target <= 1.5x" << (a <= 1.5 * a0 ? "  (met)" : "  (missed)")
         << Qt::endl;
     out << qSetRealNumberPrecision(1) << "\"Start\" pressed -> start window painted: ours " << b

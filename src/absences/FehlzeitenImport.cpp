@@ -72,14 +72,17 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         a.ergebnis = Ergebnis::NichtsGefunden;
         return a;
     }
+    // Every class folder from one walk through the tree.
+    QStringList ordner;
+    for (int k = 0; k < klassen->size(); ++k)
+        ordner << QStringLiteral("Vers ") + klassen->row(k).text(QStringLiteral("Klassekurz")) + QLatin1Char('-') +
+                      QString::number(hj);
+    const QList<QByteArray> funde = DateiverwaltungUa::RecurseFolders(wurzel, ordner);
     Transaction t(db, Transaction::Meldung::Still);
     for (int k = 0; k < klassen->size(); ++k) {
         const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
-        QString ordner = QStringLiteral("Vers ") + klasse + QLatin1Char('-') + QString::number(hj);
-        bool gefunden = false;
-        QByteArray nativ;
-        DateiverwaltungUa::RecurseFolder(wurzel, ordner, gefunden, &nativ);
-        if (!gefunden)
+        const QByteArray& nativ = funde[k];
+        if (nativ.isEmpty())
             continue;
         ++a.klassen;
         const auto schueler =

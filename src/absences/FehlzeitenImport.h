@@ -32,8 +32,8 @@ struct EinKlasse {
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu);
 
 // Every class of the year group from its folder "Vers " + class + "-" + hj at
-// any depth below wurzel, straight into FehlzSch under stufe, in one
-// transaction. Pupils are those whose Klasse is the class, whatever their year
+// any depth below wurzel (all found in one walk of the tree), straight into
+// FehlzSch under stufe, in one transaction. Pupils are those whose Klasse is the class, whatever their year
 // group; a file whose line 1 is empty or whose fields 3 to 6 are all empty is
 // skipped, otherwise all four totals are written (empty = 0). Missing folders
 // and files are skipped silently.

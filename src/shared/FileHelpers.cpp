@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,6 +84,19 @@ protected:
         }
         return QObject::eventFilter(o, e);
     }
+
+public:
+    // Lets the event loop run when 20 ms have passed since it last did (at once the first time).
+    void nachsehen()
+    {
+        if (m_uhr.isValid() && m_uhr.elapsed() < 20)
+            return;
+        QCoreApplication::processEvents();
+        m_uhr.start();
+    }
+
+private:
+    QElapsedTimer m_uhr;
 };
 
 // Names compare in NFC: a Mac writes "ä" as "a" + U+0308 (NFD).
@@ -115,27 +130,48 @@ QList<QByteArray> eintraege(const QByteArray& ordner)
     return namen;
 }
 
-void suche(const QByteArray& ordner, const QString& gesucht, QString& name, bool& found, QByteArray* nativ,
-           AbbruchWaechter& waechter)
+// The sub-folders of a folder (not links to folders) as raw bytes, sorted as
+// eintraege sorts. The entry's type from the folder itself spares a stat per
+// file; where the file system does not give it, lstat decides.
+QList<QByteArray> unterordner(const QByteArray& ordner)
 {
-    for (const QByteArray& eintrag : eintraege(ordner)) {
-        if (waechter.abgebrochen || found)
-            return;
-        const QByteArray pfad = ordner.endsWith('/') ? ordner + eintrag : ordner + '/' + eintrag;
-        struct stat st;
-        // The entry itself: a link to a folder is not followed.
-        if (::lstat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            if (nameGleich(eintrag, gesucht, Qt::CaseInsensitive)) {
-                name = QFile::decodeName(pfad);
-                if (nativ)
-                    *nativ = pfad;
-                found = true;
-                return;
-            }
-            suche(pfad, gesucht, name, found, nativ, waechter);
+    QList<QByteArray> namen;
+    DIR* d = ::opendir(ordner.constData());
+    if (!d)
+        return namen;
+    const QByteArray basis = ordner.endsWith('/') ? ordner : ordner + '/';
+    while (dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n == "." || n == "..")
+            continue;
+        bool ordnerEintrag = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            ordnerEintrag = ::lstat((basis + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
         }
-        QCoreApplication::processEvents();
+        if (ordnerEintrag)
+            namen << n;
     }
+    ::closedir(d);
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// Depth-first through every folder below ordner in sorted order; treffer gets
+// each folder's name and path and ends the walk by returning true. The event
+// loop gets its turn now and then, so that the cancel keys reach the guard.
+bool durchlaufe(const QByteArray& ordner, const std::function<bool(const QByteArray&, const QByteArray&)>& treffer,
+                AbbruchWaechter& waechter)
+{
+    for (const QByteArray& eintrag : unterordner(ordner)) {
+        waechter.nachsehen();
+        if (waechter.abgebrochen)
+            return true;
+        const QByteArray pfad = ordner.endsWith('/') ? ordner + eintrag : ordner + '/' + eintrag;
+        if (treffer(eintrag, pfad) || durchlaufe(pfad, treffer, waechter))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -145,7 +181,54 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
         return;
     AbbruchWaechter waechter;
     const QString gesucht = nfc(name);
-    suche(QFile::encodeName(folder), gesucht, name, found, nativ, waechter);
+    durchlaufe(
+        QFile::encodeName(folder),
+        [&](const QByteArray& eintrag, const QByteArray& pfad) {
+            if (!nameGleich(eintrag, gesucht, Qt::CaseInsensitive))
+                return false;
+            name = QFile::decodeName(pfad);
+            if (nativ)
+                *nativ = pfad;
+            found = true;
+            return true;
+        },
+        waechter);
+}
+
+QList<QByteArray> RecurseFolders(const QString& folder, const QStringList& names)
+{
+    QList<QByteArray> funde(names.size());
+    if (folder.isEmpty() || names.isEmpty())
+        return funde;
+    AbbruchWaechter waechter;
+    QStringList gesucht;
+    for (const QString& n : names)
+        gesucht << nfc(n);
+    qsizetype offen = names.size();
+    durchlaufe(
+        QFile::encodeName(folder),
+        [&](const QByteArray& eintrag, const QByteArray& pfad) {
+            // The folder's name read once in each encoding, then compared with every name still sought.
+            QStringList lesarten;
+            for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1}) {
+                const QString l = nfc(TextCodec::decode(eintrag, enc));
+                if (!lesarten.contains(l))
+                    lesarten << l;
+            }
+            for (qsizetype i = 0; i < gesucht.size(); ++i) {
+                if (!funde[i].isEmpty())
+                    continue;
+                for (const QString& l : lesarten)
+                    if (l.compare(gesucht[i], Qt::CaseInsensitive) == 0) {
+                        funde[i] = pfad;
+                        --offen;
+                        break;
+                    }
+            }
+            return offen == 0;
+        },
+        waechter);
+    return funde;
 }
 
 DateiFund PruefeFile(const QString& folder, const QString& name)

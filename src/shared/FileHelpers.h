@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -31,6 +32,10 @@ namespace DateiverwaltungUa {
 // name becomes its absolute path (nativ, when given, its bytes) and found true;
 // otherwise both stay. Escape stops the search.
 void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr);
+// One walk for several names: per name the bytes of the path RecurseFolder
+// would find for it (the same order and comparison), empty where there is
+// none. The walk ends once every name is found; Escape stops it.
+QList<QByteArray> RecurseFolders(const QString& folder, const QStringList& names);
 // The file name in folder spelled in UTF-8 (composed, then decomposed as a Mac
 // writes it), else Windows Latin 1, else MacRoman, else any entry whose name
 // reads as name in NFC; the MacRoman spelling (whether it exists or not) when

@@ -155,6 +155,25 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
+TEST_F(ImportTest, AllClassesFromOneWalkThroughNestedFolders)
+{
+    // 7b's folder lies inside 7a's; a second 7a folder and a link met later are not used.
+    const QString w = tempPath("Zeugnisse");
+    datei(w + "/A/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;2;1;10;4");
+    datei(w + "/A/Vers 7a-1/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    datei(w + "/B/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;9;9;9;9");
+    datei(w + "/B/Vers 7b-1", "Vers BeckerLea.txt", "x;y;8;8;8;8");
+    ASSERT_TRUE(QFile::link(w + "/B", w + "/A/0 Verweis"));
+    ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
+
+    const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(a.klassen, 2);
+    EXPECT_EQ(a.schueler, 2);
+    EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
+    EXPECT_EQ(summen(kBecker).left(7), QStringLiteral("5/0/6/0"));
+}
+
 TEST_F(ImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamed)
 {
     ASSERT_TRUE(namensSchuelerEinfuegen());

@@ -238,6 +238,42 @@ TEST_F(FileHelpersTest, RecurseFolderDepthFirst)
     }
 }
 
+TEST_F(FileHelpersTest, RecurseFoldersFindsInOneWalkWhatEachSearchFinds)
+{
+    const QString root = tempPath("Klassen");
+    ASSERT_TRUE(QDir().mkpath(root + "/A/Vers 7a-1/Vers 7b-1")); // one class folder inside another
+    ASSERT_TRUE(QDir().mkpath(root + "/B/Vers 7a-1"));           // met later: not the one
+    ASSERT_TRUE(QDir().mkpath(root + "/Vers 7c-1"));             // shallow, met last
+    ASSERT_TRUE(QDir().mkpath(root + "/C/Ziel"));
+    ASSERT_TRUE(QFile::link(root + "/C", root + "/A/0 Verweis")); // a link to a folder is not followed
+    rawDir(root + "/B", "Vers 7\xE4-1");                          // Windows Latin 1
+    QFile(root + "/B/Vers 7d-1").open(QIODevice::WriteOnly);      // a file is never a match
+
+    const QStringList names{"vers 7B-1", "Vers 7a-1", "Vers 7c-1", "Vers 7ä-1", "Vers 7d-1", "Ziel", "VERS 7A-1"};
+    const QList<QByteArray> funde = RecurseFolders(root, names);
+    ASSERT_EQ(funde.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString name = names[i];
+        bool found = false;
+        QByteArray nativ;
+        RecurseFolder(root, name, found, &nativ);
+        EXPECT_EQ(funde[i], nativ) << names[i].toStdString();
+    }
+    const QByteArray r = QFile::encodeName(root);
+    EXPECT_EQ(funde, (QList<QByteArray>{r + "/A/Vers 7a-1/Vers 7b-1",
+                                        r + "/A/Vers 7a-1",
+                                        r + "/Vers 7c-1",
+                                        r + "/B/Vers 7\xE4-1",
+                                        {},
+                                        r + "/C/Ziel",
+                                        r + "/A/Vers 7a-1"}));
+
+    // Escape stops the walk: nothing more is found.
+    QWidget target;
+    QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(RecurseFolders(root, QStringList{"Ziel"}), QList<QByteArray>{QByteArray()});
+}
+
 TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
 {
     const QString root = tempPath("Suche");
