@@ -286,8 +286,8 @@ void BemerkungBausteine::PushButton1_Action()
         return;
     }
     const QString vorname = BemEinfuegen::vorname(w->SchNumber());
-    w->haengeAnBericht(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname));
-    m_uebernommen = m_Gesamttext->toPlainText();
+    if (w->haengeAnBericht(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname)))
+        m_uebernommen = m_Gesamttext->toPlainText();
 }
 
 bool BemerkungBausteine::eingabenAbschliessen(bool)

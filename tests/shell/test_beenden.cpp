@@ -17,6 +17,7 @@
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
 #include "notes/SchAnmerkungen.h"
+#include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
 #include "richtext/PagedTextView.h"
 #include "shared/Clock.h"
@@ -29,6 +30,7 @@
 #include "shell/Startfenster.h"
 #include "texteditor/TestWindow.h"
 #include "ui/Eingabefenster.h"
+#include "ui/Preview1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +177,40 @@ QList<Fenster> fenster(const QString& db)
                      return z && z->komp[0].startsWith(QLatin1Char('3'));
                  },
                  [] { schreibenSperren(QStringLiteral("Kompetenzen")); }};
+    f << Fenster{"Bausteine",
+                 QStringLiteral("Sind die Eingaben gespeichert?"),
+                 [db] {
+                     DateiverwaltungUa::OrdnBausteine = QFileInfo(db).absolutePath() + QStringLiteral("/Bausteine");
+                     QDir().mkpath(DateiverwaltungUa::OrdnBausteine + QStringLiteral("/Verhalten"));
+                     BemerkungBausteine* w = BemerkungBausteine::get();
+                     w->show();
+                     w->Gesamttext()->setPlainText(kNeu);
+                     return w;
+                 },
+                 [](QWidget* w) { return static_cast<BemerkungBausteine*>(w)->Gesamttext()->toPlainText() == kNeu; },
+                 {QStringLiteral("Ja, weiter")}};
+    f << Fenster{"Zusatztext",
+                 QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
+                 [] {
+                     Kompetenzen* w = Kompetenzen::get();
+                     waehleErste(w->SchuelerList());
+                     if (!Preview1::existing())
+                         w->Zusatz_Action();
+                     Preview1* p = Preview1::existing();
+                     if (p)
+                         p->TextArea1()->setPlainText(kNeu);
+                     return p;
+                 },
+                 [](QWidget* w) { return static_cast<Preview1*>(w)->TextArea1()->toPlainText() == kNeu; },
+                 {QStringLiteral("Nein, weiter")},
+                 [db] {
+                     if (!openClassDb(db))
+                         return false;
+                     const auto z =
+                         KompetenzZeilen::lesen(globalsModule::SekIDB, gewaehlt, globalsModule::stufe, "Fueb");
+                     return z && z->zusatz == kNeu;
+                 },
+                 [] { schreibenSperren(QStringLiteral("Kompetenzen")); }};
     f << Fenster{"KompetenzenFach",
                  QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
                  [] {
@@ -262,17 +298,17 @@ QList<Fall> faelle()
     f << Fall{"Bemerkungen", {"Nein, weiter"}, Ausgang::Weiter};
     f << Fall{"Anmerkungen", {sichern}, Ausgang::Gesichert} << Fall{"Anmerkungen", {"Nein, weiter"}, Ausgang::Weiter}
       << Fall{"Anmerkungen", {sichern}, Ausgang::SichernMisslingt};
-    for (const char* n : {"Zeugnisbewertung", "Fehlzeiten", "Schueler", "Faecher"})
+    for (const char* n : {"Zeugnisbewertung", "Fehlzeiten", "Schueler", "Faecher", "Bausteine"})
         f << Fall{n, {"Ja, weiter"}, Ausgang::Weiter};
-    for (const char* n : {"Kompetenzen", "KompetenzenFach"})
+    for (const char* n : {"Kompetenzen", "Zusatztext", "KompetenzenFach"})
         f << Fall{n, {sichern}, Ausgang::Gesichert} << Fall{n, {"Nein, weiter"}, Ausgang::Weiter}
           << Fall{n, {sichern}, Ausgang::SichernMisslingt};
     f << Fall{"Textbearbeitung", {"Speichern", kTextDatei}, Ausgang::Gesichert}
       << Fall{"Textbearbeitung", {"Verwerfen"}, Ausgang::Weiter}
       << Fall{"Textbearbeitung", {"Speichern"}, Ausgang::SichernMisslingt}; // the chooser is cancelled
     // Every window offers the answer that goes back, and Esc gives it.
-    for (const char* n : {"Bemerkungen", "Anmerkungen", "Zeugnisbewertung", "Fehlzeiten", "Kompetenzen",
-                          "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung"})
+    for (const char* n : {"Bemerkungen", "Anmerkungen", "Zeugnisbewertung", "Fehlzeiten", "Kompetenzen", "Zusatztext",
+                          "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung", "Bausteine"})
         f << Fall{n, {zurueck}, Ausgang::Zurueck} << Fall{n, {}, Ausgang::Esc};
     return f;
 }
@@ -493,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(Fenster, LetztesFensterTabelle, ::testing::ValuesIn([] 
                              QList<LetztesFenster> f;
                              for (const char* n :
                                   {"Bemerkungen", "Anmerkungen", "Zeugnisbewertung", "Fehlzeiten", "Kompetenzen",
-                                   "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung"})
+                                   "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung", "Bausteine"})
                                  f << LetztesFenster{n, true} << LetztesFenster{n, false};
                              return f;
                          }()),
