@@ -213,7 +213,7 @@ void Fehlzeite::KlassList_Change()
         return;
     const QString gewaehlt = sel.first()->text(0);
     m_Listb->schliesseEditor();
-    if (m_geaendert && !ui::weiterOhneSichern()) {
+    if (m_geaendert && !ui::weiterOhneSichern(this)) {
         // Back to the shown class, with its input.
         const QSignalBlocker block(m_KlassList);
         m_KlassList->clearSelection();
@@ -302,7 +302,7 @@ void Fehlzeite::Speichern_Action()
 void Fehlzeite::Ausgang1_Action()
 {
     m_Listb->schliesseEditor();
-    if (!ui::weiterOhneSichern())
+    if (!ui::weiterOhneSichern(this))
         return;
     schliessenFreigeben();
     close();
@@ -311,7 +311,7 @@ void Fehlzeite::Ausgang1_Action()
 bool Fehlzeite::eingabenAbschliessen(bool)
 {
     m_Listb->schliesseEditor();
-    return !m_geaendert || ui::weiterOhneSichern();
+    return !m_geaendert || ui::weiterOhneSichern(this);
 }
 
 void Fehlzeite::closeEvent(QCloseEvent* e)
@@ -353,7 +353,7 @@ void Fehlzeite::PushButton1_Action()
 {
     m_Listb->schliesseEditor();
     // The import reloads the shown class: unsaved input would be lost.
-    if (m_geaendert && !ui::weiterOhneSichern())
+    if (m_geaendert && !ui::weiterOhneSichern(this))
         return;
     // Nothing could be stored: no backup copy and no folder question either.
     if (NurLesen::verweigert())

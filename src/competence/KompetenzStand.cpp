@@ -121,14 +121,20 @@ std::array<QString, 4> KompetenzStand::auswerten(const QStringList& kompetenz) c
 }
 
 namespace KompetenzFrage {
-bool sichern()
+Antwort fragen()
 {
     Question q;
     q.message = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
     q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
     q.actionCaption = QStringLiteral("Nein, weiter");
-    q.cancelCaption = QStringLiteral("Sichern");
-    return Dialogs::question(q).compare(q.cancelCaption, Qt::CaseInsensitive) == 0;
+    q.alternateCaption = QStringLiteral("Sichern");
+    q.cancelCaption = QStringLiteral("Zurück");
+    const QString antwort = Dialogs::question(q);
+    if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) == 0)
+        return Antwort::Weiter;
+    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
+        return Antwort::Sichern;
+    return Antwort::Zurueck;
 }
 } // namespace KompetenzFrage
 

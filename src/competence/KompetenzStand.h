@@ -44,9 +44,10 @@ struct KompetenzStand {
 
 // The question before unsaved marks are replaced or their window closes,
 // the same in both competence windows: "Sollen die Kompetenzen gesichert
-// werden?" with "Nein, weiter" and "Sichern"; true when "Sichern" was chosen.
+// werden?" with "Nein, weiter", "Sichern" and "Zurück" (also Esc).
 namespace KompetenzFrage {
-bool sichern();
+enum class Antwort { Weiter, Sichern, Zurueck };
+Antwort fragen();
 } // namespace KompetenzFrage
 
 namespace KompetenzString {

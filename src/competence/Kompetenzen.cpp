@@ -95,8 +95,11 @@ void Kompetenzen::closeEvent(QCloseEvent* e)
         return;
     // Left open, the text window would keep FuebZusatz set, and the next text
     // window anywhere would bring this window back above the teacher's work.
-    if (zeigtEigenenZusatz())
+    if (zeigtEigenenZusatz()) {
+        // Asked about with the rest already.
+        m_textfenster->removeEventFilter(this);
         m_textfenster->close();
+    }
     globalsModule::FuebZusatz = false;
 }
 
@@ -502,6 +505,8 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
     p->TextArea1()->setPlainText(m_zusatztext);
     p->setWindowTitle(title);
     m_textfenster = p;
+    // Its close asks about the text typed there (eventFilter).
+    p->installEventFilter(this);
     m_textfensterTitel = title;
     m_gesichertZusatz = p->TextArea1()->toPlainText();
     if (zeigen) {
@@ -604,14 +609,27 @@ bool Kompetenzen::ungesichert() const
         return false;
     if (!m_gesichertKomp || m_stand.auswerten(m_raster.kompetenz) != *m_gesichertKomp)
         return true;
-    return globalsModule::windowisopen && zeigtEigenenZusatz() &&
+    return zusatzUngesichert();
+}
+
+bool Kompetenzen::zusatzUngesichert() const
+{
+    return m_schNummer >= 1 && !m_raster.KompArt.isEmpty() && globalsModule::windowisopen && zeigtEigenenZusatz() &&
            m_textfenster->TextArea1()->toPlainText() != m_gesichertZusatz;
 }
 
 bool Kompetenzen::eingabenAbschliessen(bool)
 {
-    if (!ungesichert() || !KompetenzFrage::sichern())
+    if (!ungesichert())
         return true;
+    switch (KompetenzFrage::fragen()) {
+    case KompetenzFrage::Antwort::Weiter:
+        return true;
+    case KompetenzFrage::Antwort::Zurueck:
+        return false;
+    case KompetenzFrage::Antwort::Sichern:
+        break;
+    }
     zusatzUebernehmen();
     return sichern();
 }
@@ -664,6 +682,14 @@ bool Kompetenzen::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_ausgabe && e->type() == QEvent::MouseButtonPress)
         Kalender::datum(m_ausgabe);
+    // The text window closed on its own (close box, Alt+F4) with the
+    // additional text changed there: asked like this window's other input,
+    // unless the program's end has asked already.
+    if (e->type() == QEvent::Close && watched == m_textfenster && !freigegeben() && zusatzUngesichert() &&
+        !eingabenAbschliessen(false)) {
+        e->ignore();
+        return true;
+    }
     return QWidget::eventFilter(watched, e);
 }
 

@@ -38,8 +38,9 @@ class Placement;
 // The window works on its own pupil (schNummer()), never on a pupil another
 // window chose meanwhile. Before unsaved marks or an unsaved additional text
 // are replaced (another pupil, another grid) or the window closes, it asks
-// "Sollen die Kompetenzen gesichert werden?"; a save that fails keeps the
-// pupil, the grid and the window.
+// "Sollen die Kompetenzen gesichert werden?"; "Zurück" or a save that fails
+// keeps the pupil, the grid and the window. Closing the text window with its
+// additional text changed asks the same.
 // get() builds and shows a new one when none is open.
 class Kompetenzen : public ui::SingleWindow<Kompetenzen>, public ui::Eingabefenster {
     Q_OBJECT
@@ -128,6 +129,9 @@ public:
     // row as loaded or last saved (only with a pupil and a grid kind, which
     // a save needs).
     bool ungesichert() const;
+    // The additional text in this window's own text window differs from the
+    // one loaded or last saved.
+    bool zusatzUngesichert() const;
     // Whether the input may be replaced or the window close: while it is
     // unsaved, asks; "Sichern" saves, and a failed save gives false.
     bool eingabenAbschliessen(bool programmEnde) override;

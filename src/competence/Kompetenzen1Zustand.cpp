@@ -166,5 +166,15 @@ bool Kompetenzen1Zustand::schliessen(const QString& fachAnzeige)
         return true;
     // No pupil or subject the marks could be stored for: nothing to ask.
     const auto ziel = sicherungsZiel(fachAnzeige);
-    return !ziel || !KompetenzFrage::sichern() || KompSpeichern(*ziel);
+    if (!ziel)
+        return true;
+    switch (KompetenzFrage::fragen()) {
+    case KompetenzFrage::Antwort::Weiter:
+        return true;
+    case KompetenzFrage::Antwort::Zurueck:
+        return false;
+    case KompetenzFrage::Antwort::Sichern:
+        break;
+    }
+    return KompSpeichern(*ziel);
 }

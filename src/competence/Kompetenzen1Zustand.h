@@ -66,7 +66,8 @@ public:
     bool sichern(const QString& fachAnzeige);
     // "Sollen die Kompetenzen gesichert werden?" while marks are unsaved and
     // there is a key to save them under; "Sichern" saves. True: go on (the
-    // flag is cleared); false: the save failed, the marks stay unsaved.
+    // flag is cleared); false: "Zurück", or the save failed: the marks stay
+    // unsaved.
     bool gesichert(const QString& fachAnzeige);
     // Whether the window may close: the same question, but "Nein, weiter"
     // keeps the flag, so that it comes again when the window stays open

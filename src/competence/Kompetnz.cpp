@@ -302,7 +302,7 @@ void Kompetnz::SchEintrag1()
 
 bool Kompetnz::eingabenAbschliessen(bool)
 {
-    return m_sicher || ui::weiterOhneSichern();
+    return m_sicher || ui::weiterOhneSichern(this);
 }
 
 void Kompetnz::Ausgang1_Action()

@@ -240,7 +240,7 @@ void LeFaKlaKu::FaecherList_Change()
         // or none chosen any more): its input stays.
         if (!erste || rowid == m_fachRowid)
             return;
-        if (!ui::weiterOhneSichern()) {
+        if (!ui::weiterOhneSichern(this)) {
             const QSignalBlocker still(m_FaecherList);
             m_FaecherList->clearSelection();
             for (int i = 0; i < m_FaecherList->topLevelItemCount(); ++i)
@@ -267,7 +267,7 @@ void LeFaKlaKu::FaecherList_Change()
 
 void LeFaKlaKu::FachNeu_Action()
 {
-    if (m_fachStand.geaendert() && !ui::weiterOhneSichern())
+    if (m_fachStand.geaendert() && !ui::weiterOhneSichern(this))
         return;
     ClearFach();
     m_FachKuerzel->setFocus();
@@ -308,7 +308,7 @@ void LeFaKlaKu::FachSpeichern_Action()
 void LeFaKlaKu::Fachimport_Action()
 {
     // The import empties the form.
-    if (m_fachStand.geaendert() && !ui::weiterOhneSichern())
+    if (m_fachStand.geaendert() && !ui::weiterOhneSichern(this))
         return;
     const Ergebnis r = FachDaten::Fachimport();
     if (r.fehlgeschlagen())
@@ -325,7 +325,7 @@ void LeFaKlaKu::Ausgang11_Action()
 
 bool LeFaKlaKu::eingabenAbschliessen(bool)
 {
-    return (!m_klasseStand.geaendert() && !m_fachStand.geaendert()) || ui::weiterOhneSichern();
+    return (!m_klasseStand.geaendert() && !m_fachStand.geaendert()) || ui::weiterOhneSichern(this);
 }
 
 void LeFaKlaKu::closeEvent(QCloseEvent* e)

@@ -209,7 +209,7 @@ void Schuelerdaten::SchuelerList_Change()
 bool Schuelerdaten::eingabenAbschliessen(bool)
 {
     // "ID": no pupil and no new one; nothing typed there could be saved.
-    return !m_form.geaendert() || m_SchNummer->text() == kID || ui::weiterOhneSichern();
+    return !m_form.geaendert() || m_SchNummer->text() == kID || ui::weiterOhneSichern(this);
 }
 
 bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)

@@ -40,9 +40,14 @@ bool AnmZustand::schliessen()
     q.message = QStringLiteral("Soll der Text gesichert werden?");
     q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
     q.actionCaption = QStringLiteral("Sichern");
-    q.cancelCaption = QStringLiteral("Nein, weiter");
-    if (!Dialogs::ask(q))
+    q.alternateCaption = QStringLiteral("Nein, weiter");
+    // Esc goes back to the note, never past it.
+    q.cancelCaption = QStringLiteral("Zurück");
+    const QString antwort = Dialogs::question(q);
+    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
         return true;
+    if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) != 0)
+        return false;
     const bool ok = speichern ? speichern() : false;
     gespeichert(ok);
     return ok;

@@ -16,10 +16,11 @@ public:
     // Saves the shown note; false when nothing was stored.
     std::function<bool()> speichern;
 
-    // Asks "Soll der Text gesichert werden?" ["Sichern" / "Nein, weiter"]
-    // while change is set. True = go on: no question, "Nein, weiter" (the
-    // edit is dropped) or a successful save. A failed save gives false and
-    // keeps the flag, so that the edit stays on screen.
+    // Asks "Soll der Text gesichert werden?" ["Sichern" / "Nein, weiter" /
+    // "Zurück", also Esc] while change is set. True = go on: no question,
+    // "Nein, weiter" (the edit is dropped) or a successful save. "Zurück" and
+    // a failed save give false and keep the flag, so that the edit stays on
+    // screen.
     bool gesichert();
 
     enum class Wechsel {

@@ -286,7 +286,23 @@ void BemerkungBausteine::PushButton1_Action()
         return;
     }
     const QString vorname = BemEinfuegen::vorname(w->SchNumber());
-    w->haengeAnBericht(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname));
+    if (w->haengeAnBericht(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), QStringLiteral("XYZ"), vorname)))
+        m_uebernommen = m_Gesamttext->toPlainText();
+}
+
+bool BemerkungBausteine::eingabenAbschliessen(bool)
+{
+    const QString text = m_Gesamttext->toPlainText();
+    return text.trimmed().isEmpty() || text == m_uebernommen || ui::weiterOhneSichern(this);
+}
+
+void BemerkungBausteine::closeEvent(QCloseEvent* e)
+{
+    if (!darfSchliessen()) {
+        e->ignore();
+        return;
+    }
+    SingleWindow::closeEvent(e);
 }
 
 void BemerkungBausteine::Groesse(bool groesser)

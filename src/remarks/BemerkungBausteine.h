@@ -1,5 +1,6 @@
 #pragma once
 #include "remarks/Bausteine.h"
+#include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
 #include <QString>
@@ -17,8 +18,9 @@ class QToolButton;
 // file of the building-block folder, the blocks of the chosen category, the
 // report composed from them, a placeholder replacement, the text size, and
 // "übernehmen" into section 3 of the pupil the remarks window shows. One
-// instance, modeless; closing drops what was not taken over.
-class BemerkungBausteine : public ui::SingleWindow<BemerkungBausteine> {
+// instance, modeless. A composed text not taken over is input like any other:
+// closing the window and the program's end ask about it first.
+class BemerkungBausteine : public ui::SingleWindow<BemerkungBausteine>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
 
@@ -59,8 +61,13 @@ public:
     void Canvas1_MouseDown() { Groesse(false); }
     void Loesch2_Action();
 
+    // A composed text not empty and not taken over as it stands asks
+    // "Sind die Eingaben gespeichert?"; "Zurück" keeps the window.
+    bool eingabenAbschliessen(bool programmEnde) override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     BemerkungBausteine();
@@ -77,6 +84,7 @@ private:
 
     int m_size = 0;
     QString m_g;
+    QString m_uebernommen; // the composed text as last taken over
 
     QLineEdit* m_Ersetz = nullptr;
     QLabel* m_StaticText1 = nullptr;

@@ -38,7 +38,9 @@ bool BemerkungenZustand::schliessen()
     Question q;
     q.message = QStringLiteral("Soll der Text gesichert werden?");
     q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
-    q.actionCaption = QStringLiteral("Zurück");
-    q.cancelCaption = QStringLiteral("Nein, weiter");
+    // "Zurück" is the cancel button, so that Esc keeps the text; Enter too.
+    q.actionCaption = QStringLiteral("Nein, weiter");
+    q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption;
     return Dialogs::question(q).compare(QStringLiteral("Zurück"), Qt::CaseInsensitive) != 0;
 }

@@ -14,7 +14,7 @@ public:
 
     // Asks "Soll der Text gesichert werden?" while change is set. True = go
     // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"
-    // gives false and keeps the flag.
+    // (also Esc and Enter) gives false and keeps the flag.
     bool gesichert();
 
     enum class Wechsel {

@@ -10,7 +10,9 @@
 class QPrinter;
 
 // A two-button (or one-button) question. The decision is the caption of the
-// pressed button; closing the dialog counts as the cancel button.
+// pressed button; Esc and closing the dialog count as the cancel button. A
+// question about input not saved therefore makes the answer that goes back
+// ("Zurück") its cancel button, never the one that gives the input up.
 struct Question {
     QString message;
     QString explanation;
@@ -18,6 +20,7 @@ struct Question {
     QString cancelCaption;      // empty = no cancel button
     QString alternateCaption{}; // optional third button
     QString title{};
+    QString defaultCaption{}; // the button Enter presses; empty = the action button
 };
 
 // What a dialog asked, as a test reads it back.
@@ -28,6 +31,7 @@ struct AskedDialog {
     QStringList buttons;
     QString filter;
     QString startDir;
+    QString title{}; // a question's title
 };
 
 // The one seam for every modal message, question, file and folder chooser.

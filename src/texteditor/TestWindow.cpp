@@ -587,8 +587,13 @@ bool TestWindow::eingabenAbschliessen(bool programmEnde)
     q.message = QStringLiteral("Das Dokument wurde verändert.");
     q.explanation = QStringLiteral("Soll es vor dem Beenden als RTF-Text gespeichert werden?");
     q.actionCaption = QStringLiteral("Speichern");
-    q.cancelCaption = QStringLiteral("Verwerfen");
-    return !Dialogs::ask(q) || export_Action();
+    q.alternateCaption = QStringLiteral("Verwerfen");
+    // Esc goes back to the document and so cancels the end.
+    q.cancelCaption = QStringLiteral("Zurück");
+    const QString antwort = Dialogs::question(q);
+    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
+        return true;
+    return antwort.compare(q.actionCaption, Qt::CaseInsensitive) == 0 && export_Action();
 }
 
 void TestWindow::closeEvent(QCloseEvent* e)

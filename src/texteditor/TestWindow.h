@@ -115,8 +115,9 @@ public:
     // The objects a document of this window may hold, by element name.
     richtext::TextObjectPtr TestDisplay_XmlObjectCreate(const QString& name, const QXmlStreamAttributes& element);
     // Whether a close may go on. A changed document asks; at the program's
-    // end it offers to save the document as RTF first, and a save that is not
-    // done (chooser cancelled, write failed) keeps the window.
+    // end it offers to save the document as RTF first; "Zurück" (also Esc)
+    // and a save that is not done (chooser cancelled, write failed) keep the
+    // window.
     bool eingabenAbschliessen(bool programmEnde) override;
 
     // ---- The tools on the right (each works on the shown document)

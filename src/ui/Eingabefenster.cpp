@@ -4,7 +4,6 @@
 #include "ui/WindowHelpers.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -12,15 +11,13 @@
 
 namespace ui {
 namespace {
-// The windows that can hold input: the open ones frontmost first, then the hidden ones.
+// The open windows that can hold input, frontmost first. A window no longer
+// on screen was closed (its deletion waits for the event loop) and gave its
+// answer then: asking it again would ask about input the teacher gave up.
 QList<QPointer<QWidget>> eingabefenster()
 {
-    QList<QWidget*> alle = DateiverwaltungUa::offeneFenster();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!alle.contains(w))
-            alle << w;
     QList<QPointer<QWidget>> r;
-    for (QWidget* w : alle)
+    for (QWidget* w : DateiverwaltungUa::offeneFenster())
         if (dynamic_cast<Eingabefenster*>(w))
             r << w;
     return r;
@@ -54,9 +51,11 @@ void programmEndeAbgebrochen()
             e->m_freigegeben = false;
 }
 
-bool weiterOhneSichern()
+bool weiterOhneSichern(const QWidget* fenster)
 {
     Question q;
+    // Several windows ask the same: the title names the one asking.
+    q.title = fenster ? fenster->windowTitle() : QString();
     q.message = QStringLiteral("Sind die Eingaben gespeichert?");
     q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
     q.actionCaption = QStringLiteral("Ja, weiter");

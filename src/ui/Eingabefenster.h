@@ -38,6 +38,8 @@ protected:
     bool darfSchliessen();
     // The exit button has asked its own question: the close that follows asks no more.
     void schliessenFreigeben() { m_freigegeben = true; }
+    // Asked already: the program's end (or the exit button) let the window close.
+    bool freigegeben() const { return m_freigegeben; }
 
 private:
     friend bool programmEndeErlaubt();
@@ -45,7 +47,7 @@ private:
     bool m_freigegeben = false;
 };
 
-// Asks every window that can hold input, the frontmost first. True when all
+// Asks every open window that can hold input, the frontmost first. True when all
 // of them let the program end: their closes then ask nothing more. False as
 // soon as one keeps its input; nothing is closed then, and the windows asked
 // before ask again at their next close.
@@ -55,9 +57,9 @@ bool programmEndeErlaubt();
 void programmEndeAbgebrochen();
 
 // The question of a window whose input has no save of its own in it:
-// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück"; true for
-// "Ja, weiter".
-bool weiterOhneSichern();
+// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück" (also Esc),
+// the asking window's title as the dialog's title; true for "Ja, weiter".
+bool weiterOhneSichern(const QWidget* fenster);
 
 // The values of a form's fields (line edits, check boxes, text fields) as
 // they were loaded or saved, to tell whether the teacher changed them since.

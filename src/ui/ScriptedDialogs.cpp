@@ -16,7 +16,7 @@ QString ScriptedDialogs::question(const Question& q)
         buttons << q.cancelCaption;
     if (!q.alternateCaption.isEmpty())
         buttons << q.alternateCaption;
-    log << AskedDialog{QStringLiteral("question"), q.message, q.explanation, buttons, {}, {}};
+    log << AskedDialog{QStringLiteral("question"), q.message, q.explanation, buttons, {}, {}, q.title};
     if (!answers.isEmpty())
         return answers.takeFirst();
     return q.cancelCaption.isEmpty() ? q.actionCaption : q.cancelCaption;

@@ -43,11 +43,18 @@ QString WidgetDialogs::question(const Question& q)
     QPushButton* cancel = nullptr;
     if (!q.cancelCaption.isEmpty())
         cancel = box.addButton(q.cancelCaption, QMessageBox::RejectRole);
+    QPushButton* alternate = nullptr;
     if (!q.alternateCaption.isEmpty())
-        box.addButton(q.alternateCaption, QMessageBox::DestructiveRole);
-    box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
+        alternate = box.addButton(q.alternateCaption, QMessageBox::DestructiveRole);
+    QPushButton* vorgabe = action;
+    if (cancel && q.defaultCaption == q.cancelCaption)
+        vorgabe = cancel;
+    else if (alternate && q.defaultCaption == q.alternateCaption)
+        vorgabe = alternate;
+    box.setDefaultButton(vorgabe);
+    // Esc answers as closing the dialog does: the cancel button, else the
+    // action button, never the alternate one.
+    box.setEscapeButton(cancel ? cancel : action);
     box.exec();
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
     if (!clicked)

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -280,7 +281,7 @@ TEST_F(KompetenzenFensterTest, AsksBeforeAnotherPupilOrGridReplacesUnsavedInput)
     ASSERT_EQ(fragen(), 1);
     const AskedDialog& d = dialogs.log.first();
     EXPECT_EQ(d.explanation, "(Ungesicherte Eingaben gehen verloren.)");
-    EXPECT_EQ(d.buttons, (QStringList{"Nein, weiter", "Sichern"}));
+    EXPECT_EQ(d.buttons, (QStringList{"Nein, weiter", "Zurück", "Sichern"}));
     EXPECT_TRUE(dialogs.asked("Datenbankfehler: "));
     EXPECT_EQ(w->schNummer(), b);
     EXPECT_TRUE(w->stand().markiert(1, 1, 3));
@@ -408,6 +409,61 @@ TEST_F(KompetenzenFensterTest, AHalfYearChosenSinceLoadingKeepsTheMarksInTheirOw
     EXPECT_TRUE(w->stand().markiert(1, 1, 4));
     EXPECT_TRUE(stored(a, "Fueb", "072").value(0).startsWith("5"));
     EXPECT_EQ(stored(a, "Fueb", "071").value(0), ersteJetzt);
+}
+
+// The additional-text window closed on its own (close box, Alt+F4) with its
+// text changed asks the competence window's question: "Zurück" and Esc keep
+// it with the text, "Sichern" stores the text, "Nein, weiter" gives it up.
+TEST_F(KompetenzenFensterTest, ClosingTheAdditionalTextWindowAsksAboutItsText)
+{
+    struct Fall {
+        const char* name;
+        QStringList antworten;
+        bool offen;       // the text window stays open
+        bool gespeichert; // the typed text reached the row
+    };
+    const QList<Fall> faelle = {
+        {"Zurück", {QStringLiteral("Zurück")}, true, false},
+        {"Esc", {}, true, false},
+        {"Sichern", {QStringLiteral("Sichern")}, false, true},
+        {"Nein, weiter", {QStringLiteral("Nein, weiter")}, false, false},
+    };
+    const QString frage = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
+    const QString neu = QStringLiteral("Getippter Zusatz");
+    open();
+    const int a = pupils[0]; // a "Fueb" row with an additional text
+    const QString vorher = stored(a, "Fueb").value(4);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        choose(a);
+        if (!Preview1::existing())
+            click(w->Zusatz());
+        const QPointer<Preview1> p = Preview1::existing();
+        ASSERT_TRUE(p);
+        p->TextArea1()->setPlainText(neu);
+        dialogs.log.clear();
+        dialogs.answers = f.antworten;
+        p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialogs.texts().count(frage), 1);
+        EXPECT_EQ(bool(p), f.offen);
+        EXPECT_EQ(stored(a, "Fueb").value(4), f.gespeichert ? neu : vorher);
+        // Back to the stored text for the next case; an unchanged text closes unasked.
+        if (p) {
+            EXPECT_EQ(p->TextArea1()->toPlainText(), neu);
+            p->TextArea1()->setPlainText(stored(a, "Fueb").value(4));
+            dialogs.log.clear();
+            p->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(p);
+            EXPECT_TRUE(dialogs.log.isEmpty());
+        }
+        if (f.gespeichert) {
+            ASSERT_TRUE(
+                globalsModule::SekIDB.exec("UPDATE Kompetenzen SET Zusatz = ? WHERE SchNummer = ?", {vorher, a}));
+        }
+        choose(pupils[1]);
+    }
 }
 
 TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)

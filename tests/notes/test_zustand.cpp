@@ -32,6 +32,8 @@ TEST_F(AnmZustandTest, SwitchAsksAndSavesOrDrops)
         {"Nein, weiter", true, AnmZustand::Wechsel::Laden, 0, false},
         // A failed save keeps the pupil and the edit.
         {"Sichern", false, AnmZustand::Wechsel::Zurueck, 1, true},
+        // "Zurück" (also Esc) keeps them without a save.
+        {"Zurück", true, AnmZustand::Wechsel::Zurueck, 0, true},
     };
     for (const auto& f : faelle) {
         z.change = true;
@@ -42,10 +44,12 @@ TEST_F(AnmZustandTest, SwitchAsksAndSavesOrDrops)
         EXPECT_EQ(gespeichert, f.gespeichert) << f.antwort;
         EXPECT_EQ(z.change, f.changeDanach) << f.antwort;
     }
-    ASSERT_EQ(dialogs.log.size(), 3);
+    ASSERT_EQ(dialogs.log.size(), 4);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
     EXPECT_EQ(dialogs.log[0].explanation, QStringLiteral("(Ungesicherte Eingaben gehen verloren.)"));
-    EXPECT_EQ(dialogs.log[0].buttons, QStringList({QStringLiteral("Sichern"), QStringLiteral("Nein, weiter")}));
+    // Esc and closing the question give its cancel button: "Zurück".
+    EXPECT_EQ(dialogs.log[0].buttons,
+              QStringList({QStringLiteral("Sichern"), QStringLiteral("Zurück"), QStringLiteral("Nein, weiter")}));
 }
 
 TEST_F(AnmZustandTest, ClearedSelectionOrTheShownPupilAskNothing)
@@ -56,8 +60,11 @@ TEST_F(AnmZustandTest, ClearedSelectionOrTheShownPupilAskNothing)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(AnmZustandTest, ClosingStaysOpenOnlyAfterAFailedSave)
+TEST_F(AnmZustandTest, ClosingStaysOpenAfterZurueckOrAFailedSave)
 {
+    dialogs.answer(QStringLiteral("Zurück"));
+    EXPECT_FALSE(z.schliessen());
+    EXPECT_TRUE(z.change);
     speichernGelingt = false;
     dialogs.answer(QStringLiteral("Sichern"));
     EXPECT_FALSE(z.schliessen());
@@ -72,5 +79,5 @@ TEST_F(AnmZustandTest, ClosingStaysOpenOnlyAfterAFailedSave)
     EXPECT_TRUE(z.schliessen());
     EXPECT_EQ(gespeichert, 2);
     EXPECT_TRUE(z.schliessen()); // nothing left to ask
-    EXPECT_EQ(dialogs.log.size(), 3);
+    EXPECT_EQ(dialogs.log.size(), 4);
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -244,4 +245,39 @@ TEST_F(BausteinFensterTest, TakeOverNamesTheShownPupil)
               bericht + QStringLiteral(" Jonas ist fleißig. Jonas hilft. Jonas ist fleißig. Jonas hilft."));
     EXPECT_TRUE(b->change());
     EXPECT_EQ(w->Gesamttext()->toPlainText(), QStringLiteral(" XYZ ist fleißig. xyz hilft."));
+}
+
+// A composed text not taken over is input: closing the window asks about it
+// (naming the window), "Zurück" and Esc keep it; a text taken over as it
+// stands, or none, closes unasked.
+TEST_F(BausteinFensterTest, ClosingAsksAboutATextNotTakenOver)
+{
+    const QString frage = QStringLiteral("Sind die Eingaben gespeichert?");
+    QPointer<BemerkungBausteine> w = fenster();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->close()) << "nothing composed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    w = fenster();
+    ASSERT_TRUE(w);
+    w->Gesamttext()->setPlainText(QStringLiteral(" XYZ ist fleißig."));
+    for (const QStringList& zurueck : {QStringList{QStringLiteral("Zurück")}, QStringList{}}) {
+        dialogs.log.clear();
+        dialogs.answers = zurueck;
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(dialogs.texts().count(frage), 1);
+        EXPECT_EQ(dialogs.log.first().title, QStringLiteral("Bericht zur Lernentwicklung"));
+        EXPECT_EQ(w->Gesamttext()->toPlainText(), QStringLiteral(" XYZ ist fleißig."));
+    }
+
+    // Taken over into the pupil's remarks: nothing is lost by closing.
+    ASSERT_TRUE(useClassDb(tmp.path()));
+    Bemerkungen* b = Bemerkungen::get();
+    b->show();
+    b->SchuelerList()->setCurrentItem(b->SchuelerList()->topLevelItem(b->zeileVon(kAlbers)));
+    w->PushButton1_Action();
+    dialogs.log.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
 #include "notes/SchAnmerkungen.h"
+#include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
 #include "richtext/PagedTextView.h"
 #include "shared/Clock.h"
@@ -28,9 +29,12 @@
 #include "shell/Passwort.h"
 #include "shell/Startfenster.h"
 #include "texteditor/TestWindow.h"
+#include "ui/Eingabefenster.h"
+#include "ui/Preview1.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -173,6 +177,40 @@ QList<Fenster> fenster(const QString& db)
                      return z && z->komp[0].startsWith(QLatin1Char('3'));
                  },
                  [] { schreibenSperren(QStringLiteral("Kompetenzen")); }};
+    f << Fenster{"Bausteine",
+                 QStringLiteral("Sind die Eingaben gespeichert?"),
+                 [db] {
+                     DateiverwaltungUa::OrdnBausteine = QFileInfo(db).absolutePath() + QStringLiteral("/Bausteine");
+                     QDir().mkpath(DateiverwaltungUa::OrdnBausteine + QStringLiteral("/Verhalten"));
+                     BemerkungBausteine* w = BemerkungBausteine::get();
+                     w->show();
+                     w->Gesamttext()->setPlainText(kNeu);
+                     return w;
+                 },
+                 [](QWidget* w) { return static_cast<BemerkungBausteine*>(w)->Gesamttext()->toPlainText() == kNeu; },
+                 {QStringLiteral("Ja, weiter")}};
+    f << Fenster{"Zusatztext",
+                 QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
+                 [] {
+                     Kompetenzen* w = Kompetenzen::get();
+                     waehleErste(w->SchuelerList());
+                     if (!Preview1::existing())
+                         w->Zusatz_Action();
+                     Preview1* p = Preview1::existing();
+                     if (p)
+                         p->TextArea1()->setPlainText(kNeu);
+                     return p;
+                 },
+                 [](QWidget* w) { return static_cast<Preview1*>(w)->TextArea1()->toPlainText() == kNeu; },
+                 {QStringLiteral("Nein, weiter")},
+                 [db] {
+                     if (!openClassDb(db))
+                         return false;
+                     const auto z =
+                         KompetenzZeilen::lesen(globalsModule::SekIDB, gewaehlt, globalsModule::stufe, "Fueb");
+                     return z && z->zusatz == kNeu;
+                 },
+                 [] { schreibenSperren(QStringLiteral("Kompetenzen")); }};
     f << Fenster{"KompetenzenFach",
                  QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
                  [] {
@@ -243,6 +281,7 @@ enum class Ausgang {
     Weiter,           // the input is given up: the program ends
     Gesichert,        // the input is saved: the program ends
     SichernMisslingt, // the save asked for fails: the program runs on
+    Esc,              // Esc (the question's cancel button): as "Zurück"
 };
 
 struct Fall {
@@ -256,23 +295,27 @@ QList<Fall> faelle()
     const QString zurueck = QStringLiteral("Zurück");
     const QString sichern = QStringLiteral("Sichern");
     QList<Fall> f;
-    f << Fall{"Bemerkungen", {zurueck}, Ausgang::Zurueck} << Fall{"Bemerkungen", {"Nein, weiter"}, Ausgang::Weiter};
+    f << Fall{"Bemerkungen", {"Nein, weiter"}, Ausgang::Weiter};
     f << Fall{"Anmerkungen", {sichern}, Ausgang::Gesichert} << Fall{"Anmerkungen", {"Nein, weiter"}, Ausgang::Weiter}
       << Fall{"Anmerkungen", {sichern}, Ausgang::SichernMisslingt};
-    for (const char* n : {"Zeugnisbewertung", "Fehlzeiten", "Schueler", "Faecher"})
-        f << Fall{n, {zurueck}, Ausgang::Zurueck} << Fall{n, {"Ja, weiter"}, Ausgang::Weiter};
-    for (const char* n : {"Kompetenzen", "KompetenzenFach"})
+    for (const char* n : {"Zeugnisbewertung", "Fehlzeiten", "Schueler", "Faecher", "Bausteine"})
+        f << Fall{n, {"Ja, weiter"}, Ausgang::Weiter};
+    for (const char* n : {"Kompetenzen", "Zusatztext", "KompetenzenFach"})
         f << Fall{n, {sichern}, Ausgang::Gesichert} << Fall{n, {"Nein, weiter"}, Ausgang::Weiter}
           << Fall{n, {sichern}, Ausgang::SichernMisslingt};
     f << Fall{"Textbearbeitung", {"Speichern", kTextDatei}, Ausgang::Gesichert}
       << Fall{"Textbearbeitung", {"Verwerfen"}, Ausgang::Weiter}
       << Fall{"Textbearbeitung", {"Speichern"}, Ausgang::SichernMisslingt}; // the chooser is cancelled
+    // Every window offers the answer that goes back, and Esc gives it.
+    for (const char* n : {"Bemerkungen", "Anmerkungen", "Zeugnisbewertung", "Fehlzeiten", "Kompetenzen", "Zusatztext",
+                          "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung", "Bausteine"})
+        f << Fall{n, {zurueck}, Ausgang::Zurueck} << Fall{n, {}, Ausgang::Esc};
     return f;
 }
 
 QString name(const Fall& f)
 {
-    static const char* const ausgaenge[] = {"Zurueck", "Weiter", "Gesichert", "SichernMisslingt"};
+    static const char* const ausgaenge[] = {"Zurueck", "Weiter", "Gesichert", "SichernMisslingt", "Esc"};
     return QLatin1String(f.fenster) + QLatin1Char('_') + QLatin1String(ausgaenge[int(f.ausgang)]);
 }
 void PrintTo(const Fall& f, std::ostream* os)
@@ -342,7 +385,7 @@ TEST_P(BeendenTabelle, EachAnswer)
     beenden();
     EXPECT_EQ(anzahl(dialogs, f.frage), 1) << qPrintable(dialogs.texts().join('\n'));
 
-    if (fall.ausgang == Ausgang::Zurueck || fall.ausgang == Ausgang::SichernMisslingt) {
+    if (fall.ausgang == Ausgang::Zurueck || fall.ausgang == Ausgang::SichernMisslingt || fall.ausgang == Ausgang::Esc) {
         // The program runs on; no window closed, nothing offered.
         EXPECT_EQ(beendet, 0);
         EXPECT_FALSE(dialogs.asked(kSicherung));
@@ -418,4 +461,109 @@ TEST_F(BeendenTest, OneWindowGoingBackKeepsTheOthersOpenToo)
     EXPECT_EQ(beendet, 1);
     sicherungZuletzt({frage});
     EXPECT_FALSE(Startfenster::isOpen());
+}
+
+namespace {
+// Closing the last window: the window's own close asks, and the program's end
+// that follows asks nothing more.
+struct LetztesFenster {
+    const char* fenster;
+    bool weiter; // the close's answer gives the input up (else it goes back)
+};
+
+// The close's question and its answers; the editor's close asks its own.
+QString schliessenWeiter(const Fenster& f)
+{
+    return QLatin1String(f.name) == QLatin1String("Textbearbeitung") ? QStringLiteral("Schließen") : f.weiter.first();
+}
+QString schliessenZurueck(const Fenster& f)
+{
+    return QLatin1String(f.name) == QLatin1String("Textbearbeitung") ? QStringLiteral("Abbruch")
+                                                                     : QStringLiteral("Zurück");
+}
+} // namespace
+
+class LetztesFensterTabelle : public BeendenTest, public ::testing::WithParamInterface<LetztesFenster> {};
+
+// The start window closed first (the program goes on), then the window with
+// input: one question. Giving the input up ends the program with the backup
+// offer (the class lock goes); going back keeps the window and the program.
+TEST_P(LetztesFensterTabelle, ClosingTheLastWindowAsksOnce)
+{
+    const LetztesFenster& fall = GetParam();
+    const QList<Fenster> alle = fenster(db);
+    const auto it = std::find_if(alle.begin(), alle.end(), [&](const Fenster& f) {
+        return QLatin1String(f.name) == QLatin1String(fall.fenster);
+    });
+    ASSERT_NE(it, alle.end());
+    const Fenster& f = *it;
+
+    App app;
+    anmelden(app);
+    const QPointer<QWidget> w = f.oeffnen();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(f.eingabeDa(w));
+    ASSERT_TRUE(Startfenster::get()->close());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(beendet, 0);
+
+    dialogs.log.clear();
+    dialogs.answer(fall.weiter ? schliessenWeiter(f) : schliessenZurueck(f));
+    w->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anzahl(dialogs, f.frage), 1) << qPrintable(dialogs.texts().join('\n'));
+    if (fall.weiter) {
+        EXPECT_EQ(beendet, 1);
+        sicherungZuletzt({f.frage});
+        return;
+    }
+    EXPECT_EQ(beendet, 0);
+    EXPECT_FALSE(dialogs.asked(kSicherung));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(f.eingabeDa(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenster, LetztesFensterTabelle, ::testing::ValuesIn([] {
+                             QList<LetztesFenster> f;
+                             for (const char* n :
+                                  {"Bemerkungen", "Anmerkungen", "Zeugnisbewertung", "Fehlzeiten", "Kompetenzen",
+                                   "KompetenzenFach", "Schueler", "Faecher", "Textbearbeitung", "Bausteine"})
+                                 f << LetztesFenster{n, true} << LetztesFenster{n, false};
+                             return f;
+                         }()),
+                         [](const auto& info) {
+                             return std::string(info.param.fenster) + (info.param.weiter ? "_Weiter" : "_Zurueck");
+                         });
+
+namespace {
+// A window that lets the program end when asked, but whose close refuses after all.
+class Widerspenstig : public QWidget, public ui::Eingabefenster {
+public:
+    bool eingabenAbschliessen(bool) override { return true; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+} // namespace
+
+// A window that stays open after it agreed keeps the program running: no
+// backup offer, the class database stays open, and a later end asks again.
+TEST_F(BeendenTest, AWindowThatStaysOpenKeepsTheProgramRunning)
+{
+    App app;
+    anmelden(app);
+    auto* w = new Widerspenstig;
+    w->show();
+    beenden();
+    EXPECT_EQ(beendet, 0);
+    EXPECT_FALSE(dialogs.asked(kSicherung));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(globalsModule::SekIDB.isOpen());
+    delete w;
+
+    beenden();
+    EXPECT_EQ(beendet, 1);
+    sicherungZuletzt({});
 }
