@@ -6,9 +6,10 @@
 // No window needed: the questions go through the dialog seam.
 class BemerkungenZustand {
 public:
-    bool change = false;   // the shown sections were edited since loading or saving
-    int SchNumber = 0;     // pupil whose sections are shown; 0 = none yet
-    BemDaten::Zeile zeile; // his stored row as loaded or last saved: a save checks it is still there
+    bool change = false;     // the shown sections were edited since loading or saving
+    int SchNumber = 0;       // pupil whose sections are shown; 0 = none yet
+    BemDaten::Zeile zeile;   // his stored row as loaded or last saved: a save checks it is still there
+    bool lesefehler = false; // his row could not be read: nothing is shown or saved for him
 
     // Asks "Soll der Text gesichert werden?" while change is set. True = go
     // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"
