@@ -109,4 +109,6 @@ private:
     QString m_klass;
     QString m_stufe;
     bool m_sicher = true;
+    bool m_lesefehler = false; // the grid could not be read: it is empty, and nothing is saved
+    QString was() const;       // what could not be read, for the messages
 };
