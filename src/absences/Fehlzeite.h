@@ -110,6 +110,7 @@ private:
     QList<int> m_schnu;
     QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
     QString m_klass;
+    bool m_lesefehler = false; // the class's list could not be read: it is empty, and nothing is saved
     QString m_stufe;
     int m_KGroesse = 0;
     bool m_geaendert = false;

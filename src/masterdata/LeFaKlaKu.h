@@ -66,6 +66,8 @@ private:
     void CreateControls();
     void Event_Open();
     void zeigeKlasse(const KlassenDaten::Klasse& k);
+    // Reads the class row; says so when it cannot be read (saving is then off).
+    bool klasseLesen(KlassenDaten::Klasse& k);
     void ClearFach();
     void FachlistUpdate();
     // Shows the controls of the tab in front.
@@ -92,6 +94,10 @@ private:
     QList<QWidget*> m_seiteKlasse, m_seiteFaecher;
     // The subject in the form: its row, 0 for a new one.
     qint64 m_fachRowid = 0;
+    // The class row, or the subject chosen (its name), could not be read:
+    // nothing is saved over it.
+    bool m_klasseLesefehler = false;
+    QString m_fachLesefehler;
     // The fields of the two tabs as loaded or saved.
     ui::Formstand m_klasseStand, m_fachStand;
 };
