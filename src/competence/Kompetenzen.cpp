@@ -535,6 +535,8 @@ void Kompetenzen::KompDaten()
         m_lesefehler = true;
         const Ergebnis grund = Lesefehler::ausDatenbank(globalsModule::SekIDB);
         m_zusatztext.clear();
+        if (globalsModule::windowisopen)
+            zeigeZusatz(titel, false); // not the previous pupil's text
         alsGesichertMerken();
         neuZeichnen();
         Lesefehler::melden(QStringLiteral("Die Kompetenzeinschätzung von ") + m_schName->text(), grund);

@@ -8,6 +8,7 @@
 #include "masterdata/Schuelerdaten.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
@@ -107,6 +108,46 @@ TEST_F(FensterTest, NothingIsSavedBeforeAPupilIsChosen)
     w->SchSpeichern_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Es fehlen notwendige Eingaben")));
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+}
+
+// The chosen pupil's row cannot be read while another program holds the
+// file: the form says so, takes no input, and saves neither over him nor a
+// new pupil.
+TEST_F(FensterTest, APupilThatCannotBeReadGetsNoInputAndNoSave)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    Schuelerdaten* w = schueler();
+    const QString vorher = wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 2"));
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        waehle(w, 2);
+    }
+    Database::setBusyTimeout(3000);
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Der Eintrag von Lea Becker konnte nicht gelesen werden."));
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+    EXPECT_TRUE(w->SchName()->text().isEmpty());
+    EXPECT_TRUE(w->SchName()->isReadOnly());
+    EXPECT_FALSE(w->Status()->isEnabled());
+    EXPECT_FALSE(w->SchSpeichern()->isEnabled());
+
+    const int schueler = anzahl(QStringLiteral("Schueler"));
+    w->SchName()->setText(QStringLiteral("Neu"));
+    w->SchVorname()->setText(QStringLiteral("Nina"));
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), schueler);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 2")), vorher);
+
+    // Chosen again and read: shown and open to input.
+    waehle(w, 1);
+    waehle(w, 2);
+    EXPECT_EQ(w->SchName()->text(), vorher);
+    EXPECT_FALSE(w->SchName()->isReadOnly());
+    EXPECT_TRUE(w->SchSpeichern()->isEnabled());
 }
 
 TEST_F(FensterTest, FirstNameBlankAndInclusionMarkRoundTrip)
