@@ -156,6 +156,8 @@ bool LeFaKlaKu::klasseLesen(KlassenDaten::Klasse& k)
     // write them over the stored ones.
     m_klasseLesefehler = r.fehlgeschlagen();
     m_KlasSpeichern->setEnabled(!m_klasseLesefehler);
+    for (QLineEdit* f : {m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut2})
+        f->setReadOnly(m_klasseLesefehler);
     if (m_klasseLesefehler)
         Lesefehler::melden(QStringLiteral("Der Eintrag der Klasse"), r);
     return r.erledigt();
@@ -206,6 +208,8 @@ void LeFaKlaKu::KlasSpeichern_Action()
 void LeFaKlaKu::ClearFach()
 {
     m_fachLesefehler.clear();
+    for (QLineEdit* f : {m_FachKuerzel, m_FachName})
+        f->setReadOnly(false);
     m_FachNummer->clear();
     m_FachKuerzel->clear();
     m_FachName->clear();
@@ -263,12 +267,15 @@ void LeFaKlaKu::FaecherList_Change()
         // The form shows no subject: a save would store the typed one as a new subject.
         ClearFach();
         m_fachLesefehler = erste->text(1);
+        for (QLineEdit* f : {m_FachKuerzel, m_FachName})
+            f->setReadOnly(true);
         m_FachSpeichern->setEnabled(false);
         Lesefehler::melden(QStringLiteral("Das Fach ") + m_fachLesefehler, r);
         return;
     }
     if (!r.erledigt())
         return;
+    ClearFach();
     m_fachRowid = f.rowid;
     m_FachNummer->setText(QString::number(f.nummer));
     m_FachKuerzel->setText(f.kuerzel);

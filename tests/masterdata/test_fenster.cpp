@@ -124,7 +124,6 @@ TEST_F(FensterTest, APupilThatCannotBeReadGetsNoInputAndNoSave)
         ASSERT_TRUE(sperre.gesperrt());
         waehle(w, 2);
     }
-    Database::setBusyTimeout(3000);
     ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Der Eintrag von Lea Becker konnte nicht gelesen werden."));
     EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
@@ -352,6 +351,37 @@ TEST_F(FensterTest, WithoutAClassRowTheSaveWritesNothing)
     w->KlasSpeichern_Action();
     EXPECT_EQ(anzahl(QStringLiteral("Klassen")), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Opened while another program holds the file: the class row and the
+// subject list are said to be unreadable, not shown empty, and the class
+// row is not saved over until it is read.
+TEST_F(FensterTest, AClassRowThatCannotBeReadIsNotSavedOver)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    LeFaKlaKu* w = nullptr;
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        w = LeFaKlaKu::get();
+    }
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Eintrag der Klasse konnte nicht gelesen werden.")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Fächerliste konnte nicht gelesen werden.")));
+    EXPECT_TRUE(w->KlasNam()->text().isEmpty());
+    EXPECT_TRUE(w->KlasNam()->isReadOnly());
+    EXPECT_FALSE(w->KlasSpeichern()->isEnabled());
+    dialogs.log.clear();
+    w->KlasSpeichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Eintrag der Klasse konnte nicht gelesen werden.")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT KlasseKurz FROM Klassen WHERE KlasseID = 1")), QStringLiteral("7a"));
+
+    // Back on the tab, the row is read again.
+    w->TabPanel1()->setCurrentIndex(1);
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->KlasNam()->text(), QStringLiteral("7a"));
+    EXPECT_FALSE(w->KlasNam()->isReadOnly());
+    EXPECT_TRUE(w->KlasSpeichern()->isEnabled());
 }
 
 TEST_F(FensterTest, SubjectsAreChosenRenamedAndAdded)
