@@ -279,7 +279,6 @@ TEST_F(FachDatenTest, MarksThatCannotBeReadAreNeitherShownNorSavedOver)
         ASSERT_TRUE(sperre.gesperrt());
         ASSERT_TRUE(z.fachWaehlen("Deu"));
     }
-    Database::setBusyTimeout(3000);
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, "Die Kompetenzeinschätzung im Fach Deu von Lea Becker konnte nicht gelesen werden.");
     EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"));

@@ -61,7 +61,6 @@ protected:
     {
         delete Bemerkungen::existing();
         delete Preview1::existing();
-        Database::setBusyTimeout(3000);
         KalvTest::TearDown();
     }
     Bemerkungen* fenster()

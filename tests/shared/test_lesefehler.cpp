@@ -135,7 +135,6 @@ protected:
     void TearDown() override
     {
         globalsModule::SekIDB.close();
-        Database::setBusyTimeout(3000);
         KalvTest::TearDown();
     }
 };
