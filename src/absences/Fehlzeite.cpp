@@ -11,6 +11,7 @@
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/Programmtexte.h"
 #include "shared/globalsModule.h"
@@ -201,7 +202,7 @@ void Fehlzeite::KlassList_Open()
     m_KlassList->clear();
     QStringList klassen;
     if (const Ergebnis e = Fehlzeiten::klassen(globalsModule::SekIDB, globalsModule::Jhrg, klassen); e.fehlgeschlagen())
-        Dialogs::message(e.grund());
+        Lesefehler::melden(QStringLiteral("Die Klassenliste des Jahrgangs ") + globalsModule::Jhrg, e);
     for (const QString& name : klassen)
         m_KlassList->addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
 }
@@ -252,9 +253,10 @@ void Fehlzeite::SchEintrag()
     m_KGroesse = int(z.size());
     m_geaendert = false;
     m_laedt = false;
+    m_lesefehler = e.fehlgeschlagen();
     druckKnoepfe();
-    if (e.fehlgeschlagen())
-        Dialogs::message(e.grund());
+    if (m_lesefehler)
+        Lesefehler::melden(QStringLiteral("Die Fehlzeitenliste der Klasse ") + m_klass, e);
 }
 
 QList<Fehlzeiten::Summen> Fehlzeite::zellen() const
@@ -288,6 +290,11 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
 void Fehlzeite::Speichern_Action()
 {
     m_Listb->schliesseEditor();
+    if (m_lesefehler) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Die Fehlzeitenliste der Klasse ") + m_klass),
+                         QStringLiteral("Es wurde nichts gespeichert."));
+        return;
+    }
     if (m_schnu.isEmpty() || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Fehlzeiten")))
         return;
     const Fremdaenderung::Ausgang e =

@@ -112,6 +112,7 @@ private:
     QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
     QString m_klass;
     GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
+    bool m_lesefehler = false;    // the class's list could not be read: it is empty, and nothing is saved
     int m_KGroesse = 0;
     bool m_geaendert = false;
     bool m_laedt = false;

@@ -1,5 +1,6 @@
 #include "absences/FehlzeitenDaten.h"
 
+#include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -52,12 +53,16 @@ Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen)
 Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen)
 {
     zeilen.clear();
+    Database& db = globalsModule::SekIDB;
+    const auto schueler = db.query(
+        QStringLiteral("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? AND Klasse = ? ORDER BY Name"),
+        {jhrg, klasse});
+    // A class whose pupils cannot be read is no class without pupils.
+    if (!schueler)
+        return Lesefehler::ausDatenbank(db);
     QStringList namen;
     QList<int> nummern;
-    MenueListboxPopup::SortiereSchueler(
-        QStringLiteral("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? AND Klasse = ? ORDER BY Name"),
-        {jhrg, klasse}, namen, nummern);
-    Database& db = globalsModule::SekIDB;
+    MenueListboxPopup::SortiereSchueler1(*schueler, namen, nummern);
     for (int n : nummern) {
         Zeile z;
         z.schNummer = n;
@@ -65,7 +70,7 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
         const auto rs = db.query(selectZeile(), {n, stufe});
         if (!rs) {
             zeilen.clear();
-            return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+            return Lesefehler::ausDatenbank(db);
         }
         if (!rs->isEmpty())
             for (int k = 0; k < 4; ++k)

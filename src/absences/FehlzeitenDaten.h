@@ -36,7 +36,7 @@ Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen);
 // The class's pupils of the year group in the order of the pupil lists, with
 // their stored totals under stufe (empty cells without a row). Runs on the
 // class database globalsModule::SekIDB, as the shared pupil lists do; Fehler
-// when a totals select failed.
+// (zeilen empty) when the pupils or a pupil's totals could not be read.
 Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen);
 
 // The four totals as numbers (wert of each cell).

@@ -15,6 +15,7 @@
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/GridFiles.h"
+#include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
@@ -471,6 +472,8 @@ void Kompetenzen::neuZeichnen()
 
 void Kompetenzen::Libo_CellClick(int bereich, int row, int column)
 {
+    if (m_lesefehler)
+        return; // nothing of his was read: nothing to mark
     const bool ivk = m_kompetenzListe.compare(QLatin1String("KompetenzIVK.txt"), Qt::CaseInsensitive) == 0;
     m_stand.klick(bereich, row, column, ivk);
     if (bereich >= 1 && bereich <= 4)
@@ -479,6 +482,8 @@ void Kompetenzen::Libo_CellClick(int bereich, int row, int column)
 
 void Kompetenzen::Gesmt_MouseDown(int bereich, int index)
 {
+    if (m_lesefehler)
+        return;
     m_stand.kugelKlick(bereich, index);
     neuZeichnen();
 }
@@ -520,17 +525,29 @@ void Kompetenzen::KompDaten()
     globalsModule::FuebZusatz = true;
     m_geladen.reset();
     m_halbjahr.geladen();
+    m_lesefehler = false;
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
     m_stand.unmarkieren();
     m_stand.kugelnWeiss();
     const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
     const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
-    if (!zeile)
-        showDatabaseError(globalsModule::SekIDB.lastError());
     m_geladen = zeile;
     m_geladenFuer = geladenFuer();
-    if (zeile && zeile->gefunden) {
+    if (!zeile) {
+        // Empty marks would look like "nothing assessed", and a save would
+        // write over the stored ones: nothing is shown or saved for him.
+        m_lesefehler = true;
+        const Ergebnis grund = Lesefehler::ausDatenbank(globalsModule::SekIDB);
+        m_zusatztext.clear();
+        if (globalsModule::windowisopen)
+            zeigeZusatz(titel, false); // not the previous pupil's text
+        alsGesichertMerken();
+        neuZeichnen();
+        Lesefehler::melden(QStringLiteral("Die Kompetenzeinschätzung von ") + m_schName->text(), grund);
+        return;
+    }
+    if (zeile->gefunden) {
         m_zusatztext = zeile->zusatz;
         if (globalsModule::windowisopen)
             zeigeZusatz(titel, false);
@@ -572,6 +589,12 @@ bool Kompetenzen::sichern()
 
 bool Kompetenzen::KompSpeichern()
 {
+    if (m_lesefehler) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Die Kompetenzeinschätzung von ") + m_schName->text()),
+                         QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie den Schüler noch einmal aus, "
+                                        "sobald die Klassen-Datenbank wieder gelesen werden kann."));
+        return false;
+    }
     if (m_raster.KompArt.isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
@@ -605,7 +628,7 @@ void Kompetenzen::alsGesichertMerken()
 
 bool Kompetenzen::ungesichert() const
 {
-    if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
+    if (m_schNummer < 1 || m_raster.KompArt.isEmpty() || m_lesefehler)
         return false;
     if (!m_gesichertKomp || m_stand.auswerten(m_raster.kompetenz) != *m_gesichertKomp)
         return true;

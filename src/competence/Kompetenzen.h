@@ -184,6 +184,8 @@ private:
     std::optional<KompetenzZeilen::Zeile> m_geladen;
     QString m_geladenFuer;
     QString geladenFuer() const;
+    // The shown pupil's row could not be read: nothing is marked or saved for him.
+    bool m_lesefehler = false;
     QPointer<Preview1> m_textfenster;
     QString m_textfensterTitel;
     // What loading or saving left: the four strings of the screen and the

@@ -265,8 +265,10 @@ void Kompetenzen1::SchuelerList_Change()
     if (m_auswahlLaeuft)
         return;
     const int erste = KompetenzFenster::ersteAuswahl(m_SchuelerList);
-    const int nummer = erste >= 0 ? m_SchuelerList->topLevelItem(erste)->text(0).toInt() : 0;
-    if (!m_z.schuelerWaehlen(nummer, fachAnzeige())) {
+    const QTreeWidgetItem* it = erste >= 0 ? m_SchuelerList->topLevelItem(erste) : nullptr;
+    const int nummer = it ? it->text(0).toInt() : 0;
+    const QString name = it ? it->text(2) + QLatin1Char(' ') + it->text(1) : QString();
+    if (!m_z.schuelerWaehlen(nummer, fachAnzeige(), name)) {
         // The marks could not be saved: the shown pupil stays chosen.
         KompetenzFenster::nurAuswaehlen(m_SchuelerList, m_z.SchNumber);
         return;

@@ -2,6 +2,7 @@
 
 #include "competence/RasterDatei.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 
 void Kompetenzen1Zustand::laden(const std::array<QString, 4>& komp)
@@ -27,6 +28,7 @@ void Kompetenzen1Zustand::KompetenzEintrag()
     stand.kugel = {};
     geladenFuer.reset();
     geladeneKomp.reset();
+    lesefehler = false;
     changedat = false;
 }
 
@@ -62,26 +64,34 @@ void Kompetenzen1Zustand::KompDaten(const QString& fach)
     stand.unmarkieren();
     std::array<QString, 4> komp;
     const Ergebnis r = FachZeilen::lesen(globalsModule::SekIDB, k, komp);
-    if (r.fehlgeschlagen())
-        Dialogs::message(r.grund());
-    else if (r.erledigt())
+    if (r.erledigt())
         laden(komp);
     geladenFuer = k;
-    // Marks that could not be read are not compared at the save.
-    geladeneKomp = r.fehlgeschlagen() ? std::nullopt : std::optional(komp);
+    // Marks that could not be read are no "none stored": nothing is saved over them.
+    lesefehler = r.fehlgeschlagen();
+    geladeneKomp = lesefehler ? std::nullopt : std::optional(komp);
     changedat = false;
+    if (lesefehler)
+        Lesefehler::melden(was(k), r);
+}
+
+QString Kompetenzen1Zustand::was(const FachSchluessel& k) const
+{
+    return QStringLiteral("Die Kompetenzeinschätzung im Fach ") + k.fach + QStringLiteral(" von ") +
+           (SchName.isEmpty() ? QString::number(k.schNummer) : SchName);
 }
 
 bool Kompetenzen1Zustand::klick(int bereich, int zeile, int spalte)
 {
-    if (!stand.listenBereit || bereich < 1 || bereich > 4 || zeile < 1 || zeile > 8 || spalte < 1 || spalte > 5)
+    if (lesefehler || !stand.listenBereit || bereich < 1 || bereich > 4 || zeile < 1 || zeile > 8 || spalte < 1 ||
+        spalte > 5)
         return false;
     stand.klick(bereich, zeile, spalte, false);
     changedat = true;
     return true;
 }
 
-bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige)
+bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige, const QString& name)
 {
     // The shown pupil stays (a row added to or taken from the selection): his
     // marks stay as they are, saved or not.
@@ -92,8 +102,10 @@ bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige
         return true;
     if (!gesichert(fachAnzeige))
         return false;
-    if (nummer > 0)
+    if (nummer > 0) {
         SchNumber = nummer;
+        SchName = name;
+    }
     if (!fachAnzeige.isEmpty())
         KompDaten(fachAnzeige);
     return true;
@@ -125,6 +137,12 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
     if (ziel.kompArt.isEmpty()) {
         // Rows without a grid kind are never loaded again (and removed at start-up).
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
+        return false;
+    }
+    if (lesefehler && geladenFuer == ziel) {
+        Dialogs::message(Lesefehler::text(was(ziel)),
+                         QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie den Schüler oder das Fach "
+                                        "noch einmal aus, sobald die Klassen-Datenbank wieder gelesen werden kann."));
         return false;
     }
     if (ziel.stufe != globalsModule::stufe && !halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
@@ -162,7 +180,7 @@ bool Kompetenzen1Zustand::gesichert(const QString& fachAnzeige)
 
 bool Kompetenzen1Zustand::schliessen(const QString& fachAnzeige)
 {
-    if (!changedat)
+    if (!changedat || lesefehler)
         return true;
     // No pupil or subject the marks could be stored for: nothing to ask.
     const auto ziel = sicherungsZiel(fachAnzeige);

@@ -22,6 +22,7 @@ public:
     KompetenzStand stand; // marks only: the overall level is never set here
     QString KompetenzListe;
     int SchNumber = 0;
+    QString SchName; // his name as the list shows it, for messages
     QString Fach;
     bool changedat = false;
     // The key of the marks shown; none before the first load and after a grid change.
@@ -32,6 +33,9 @@ public:
     // The half-year of that key: a save under it asks first when the start
     // window has another one chosen since.
     GeladenesHalbjahr halbjahr;
+    // The row under geladenFuer could not be read: no marks are shown, taken
+    // or saved under that key until a read succeeds.
+    bool lesefehler = false;
 
     // Marks <-> competence strings: digits 1..5 at characters 1..8 mark that
     // level (other characters nothing); character 9 is never read and always
@@ -49,7 +53,8 @@ public:
 
     // The marks of the shown pupil in subject fach on the grid and the current
     // stage code, replacing the shown ones (no question here). Nothing without
-    // a pupil or grid kind.
+    // a pupil or grid kind. A row that cannot be read is said so; lesefehler
+    // is set then.
     void KompDaten(const QString& fach);
     // A click on a level cell: the row's one mark; sets the unsaved flag.
     bool klick(int bereich, int zeile, int spalte);
@@ -57,7 +62,7 @@ public:
     // Another pupil chosen (0: no row current any more). Asks first; false
     // when the asked-for save failed and nothing was changed. The shown pupil
     // chosen again changes nothing when his marks in the subject are shown.
-    bool schuelerWaehlen(int nummer, const QString& fachAnzeige);
+    bool schuelerWaehlen(int nummer, const QString& fachAnzeige, const QString& name = {});
     // A subject chosen in the popup (its text now fachAnzeige).
     bool fachWaehlen(const QString& fachAnzeige);
 
@@ -80,4 +85,5 @@ public:
 
 private:
     bool KompSpeichern(const FachSchluessel& ziel);
+    QString was(const FachSchluessel& k) const; // for the messages
 };

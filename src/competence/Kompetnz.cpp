@@ -7,6 +7,7 @@
 #include "printing/RandFelder.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -194,9 +195,10 @@ void Kompetnz::SchEintrag()
     Ergebnis e = KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, nummern);
     if (!e.fehlgeschlagen())
         e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_halbjahr.stufe(), werte);
-    if (e.fehlgeschlagen()) {
+    m_lesefehler = e.fehlgeschlagen();
+    if (m_lesefehler) {
         // An empty grid: a save then cannot clear ratings that were not read.
-        Dialogs::message(e.grund());
+        Lesefehler::melden(was(), e);
     } else {
         m_schnu = nummern;
         for (const auto& w : werte)
@@ -265,8 +267,17 @@ void Kompetnz::paintCell(QPainter* p, const QRect& r, int row, int column, bool 
 
 // ---- Saving, take-over, closing
 
+QString Kompetnz::was() const
+{
+    return QStringLiteral("Die Bewertungsliste der Klasse ") + m_klass;
+}
+
 void Kompetnz::Speichern_Action()
 {
+    if (m_lesefehler) {
+        Dialogs::message(Lesefehler::text(was()), QStringLiteral("Es wurde nichts gespeichert."));
+        return;
+    }
     if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Bewertungen")))
         return;
     const Fremdaenderung::Ausgang e =

@@ -110,4 +110,6 @@ private:
     QString m_klass;
     GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     bool m_sicher = true;
+    bool m_lesefehler = false; // the grid could not be read: it is empty, and nothing is saved
+    QString was() const;       // what could not be read, for the messages
 };

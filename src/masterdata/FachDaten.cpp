@@ -5,6 +5,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/GermanSort.h"
+#include "shared/Lesefehler.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -48,12 +49,13 @@ int vergleiche(const QString& a, const QString& b)
     return GermanSort::less(GermanSort::foldAll(b), GermanSort::foldAll(a)) ? 1 : -1;
 }
 
-QList<Fach> liste()
+Ergebnis liste(QList<Fach>& sortiert)
 {
+    sortiert.clear();
     QList<Fach> out;
     auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher ORDER BY FachName"));
     if (!rs)
-        return out;
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
     QStringList formen;
     for (int i = 0; i < rs->size(); ++i) {
         out << ausZeile(rs->row(i));
@@ -63,18 +65,21 @@ QList<Fach> liste()
     std::iota(ordnung.begin(), ordnung.end(), 0);
     std::stable_sort(ordnung.begin(), ordnung.end(),
                      [&](int x, int y) { return GermanSort::less(formen[x], formen[y]); });
-    QList<Fach> sortiert;
     for (int i : ordnung)
         sortiert << out[i];
-    return sortiert;
+    return Ergebnis::Erledigt;
 }
 
-std::optional<Fach> lade(qint64 rowid)
+Ergebnis lade(qint64 rowid, Fach& f)
 {
+    f = {};
     auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher WHERE rowid = ?"), {rowid});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
-    return ausZeile(rs->first());
+    if (!rs)
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    f = ausZeile(rs->first());
+    return Ergebnis::Erledigt;
 }
 
 QString kuerzelFehler(const QString& kuerzel)

@@ -20,10 +20,12 @@ struct Fach {
 // without regard to case ("Förderkurs" before "Folklore"); 1 when a comes
 // after b, otherwise -1 (equal names too).
 int vergleiche(const QString& a, const QString& b);
-// Every subject, in that order (equal names keep the table's order).
-QList<Fach> liste();
-// The subject of that row; nullopt when it has gone.
-std::optional<Fach> lade(qint64 rowid);
+// Every subject, in that order (equal names keep the table's order); Fehler
+// ("Datenbankfehler: ...", faecher empty) when they cannot be read.
+Ergebnis liste(QList<Fach>& faecher);
+// The subject of that row: Erledigt; NichtsGefunden when it has gone; Fehler
+// when it cannot be read.
+Ergebnis lade(qint64 rowid, Fach& f);
 
 // The form's code check, on the code as typed (not trimmed, characters counted
 // as they are seen): the message, or "" when the code may be saved.

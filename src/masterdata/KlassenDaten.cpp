@@ -1,6 +1,7 @@
 #include "masterdata/KlassenDaten.h"
 
 #include "shared/Database.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 
 namespace KlassenDaten {
@@ -18,12 +19,16 @@ Klasse ausZeile(const ResultSet::Row& r)
 }
 } // namespace
 
-std::optional<Klasse> lade()
+Ergebnis lade(Klasse& k)
 {
+    k = {};
     auto rs = globalsModule::SekIDB.query(kErsteZeile);
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
-    return ausZeile(rs->first());
+    if (!rs)
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    k = ausZeile(rs->first());
+    return Ergebnis::Erledigt;
 }
 
 Ergebnis speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,

@@ -12,8 +12,9 @@ struct Klasse {
     QString kurz, lang, tutor1, tutor2, jahrgang;
 };
 
-// The first row; nullopt when the table has none (or cannot be read).
-std::optional<Klasse> lade();
+// The first row: Erledigt; NichtsGefunden when the table has none; Fehler
+// ("Datenbankfehler: ...") when it cannot be read.
+Ergebnis lade(Klasse& k);
 // Writes the four fields as typed and Jahrgang = jahrgang into the first row,
 // in one transaction. No row: NichtsGefunden, nothing is written.
 Ergebnis speichere(const QString& kurz, const QString& lang, const QString& tutor1, const QString& tutor2,

@@ -8,6 +8,7 @@
 #include "richtext/Rechtschreibung.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -138,14 +139,29 @@ void LeFaKlaKu::seiteZeigen()
 
 void LeFaKlaKu::Event_Open()
 {
-    if (const std::optional<KlassenDaten::Klasse> k = KlassenDaten::lade()) {
-        zeigeKlasse(*k);
+    KlassenDaten::Klasse k;
+    if (klasseLesen(k)) {
+        zeigeKlasse(k);
         // Every pupil list from now on shows this class's year group.
-        globalsModule::Jhrg = k->jahrgang;
+        globalsModule::Jhrg = k.jahrgang;
         // Shown at once, not only after a change of tab.
         m_Jga->setText(QStringLiteral("Jahrgang ") + globalsModule::Jhrg);
     }
     Fensterlage::platziere(this);
+}
+
+bool LeFaKlaKu::klasseLesen(KlassenDaten::Klasse& k)
+{
+    const Ergebnis r = KlassenDaten::lade(k);
+    // Empty fields would look like a class without names, and a save would
+    // write them over the stored ones.
+    m_klasseLesefehler = r.fehlgeschlagen();
+    m_KlasSpeichern->setEnabled(!m_klasseLesefehler);
+    for (QLineEdit* f : {m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut2})
+        f->setReadOnly(m_klasseLesefehler);
+    if (m_klasseLesefehler)
+        Lesefehler::melden(QStringLiteral("Der Eintrag der Klasse"), r);
+    return r.erledigt();
 }
 
 void LeFaKlaKu::zeigeKlasse(const KlassenDaten::Klasse& k)
@@ -166,8 +182,8 @@ void LeFaKlaKu::TabPanel1_Change()
     // Typed class data stays on the tab until it is saved or given up.
     if (m_TabPanel1->currentIndex() != 0 || m_klasseStand.geaendert())
         return;
-    if (const std::optional<KlassenDaten::Klasse> k = KlassenDaten::lade()) {
-        zeigeKlasse(*k);
+    if (KlassenDaten::Klasse k; klasseLesen(k)) {
+        zeigeKlasse(k);
         m_Jga->setText(QStringLiteral("Jahrgang ") + globalsModule::Jhrg);
         m_KlasSpeichern->setEnabled(true);
     }
@@ -175,6 +191,11 @@ void LeFaKlaKu::TabPanel1_Change()
 
 void LeFaKlaKu::KlasSpeichern_Action()
 {
+    if (m_klasseLesefehler) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Der Eintrag der Klasse")),
+                         QStringLiteral("Es wurde nichts gespeichert."));
+        return;
+    }
     // A stored text the field shows unchanged is written back whole: the
     // field holds at most 32767 characters of it.
     namespace T = ui::Textfeld;
@@ -205,6 +226,9 @@ void LeFaKlaKu::KlasSpeichern_Action()
 
 void LeFaKlaKu::ClearFach()
 {
+    m_fachLesefehler.clear();
+    for (QLineEdit* f : {m_FachKuerzel, m_FachName})
+        f->setReadOnly(false);
     m_FachNummer->clear();
     m_FachKuerzel->clear();
     m_FachName->clear();
@@ -217,7 +241,11 @@ void LeFaKlaKu::FachlistUpdate()
 {
     const QSignalBlocker still(m_FaecherList);
     m_FaecherList->clear();
-    for (const FachDaten::Fach& f : FachDaten::liste()) {
+    QList<FachDaten::Fach> faecher;
+    // An empty list would look like a class without subjects.
+    if (const Ergebnis r = FachDaten::liste(faecher); r.fehlgeschlagen())
+        Lesefehler::melden(QStringLiteral("Die Fächerliste"), r);
+    for (const FachDaten::Fach& f : faecher) {
         auto* item = new QTreeWidgetItem(m_FaecherList, {f.kuerzel, f.name});
         item->setData(0, kRowid, f.rowid);
         // Rows 0, 2, 4 ... light blue, the others white.
@@ -253,14 +281,26 @@ void LeFaKlaKu::FaecherList_Change()
         ClearFach();
         return;
     }
-    const std::optional<FachDaten::Fach> f = FachDaten::lade(rowid);
-    if (!f)
+    FachDaten::Fach f;
+    const Ergebnis r = FachDaten::lade(rowid, f);
+    if (r.fehlgeschlagen()) {
+        // The form shows no subject: a save would store the typed one as a new subject.
+        ClearFach();
+        m_fachLesefehler = erste->text(1);
+        for (QLineEdit* f : {m_FachKuerzel, m_FachName})
+            f->setReadOnly(true);
+        m_FachSpeichern->setEnabled(false);
+        Lesefehler::melden(QStringLiteral("Das Fach ") + m_fachLesefehler, r);
         return;
-    m_fachRowid = f->rowid;
-    m_fachName = f->name;
-    m_FachNummer->setText(QString::number(f->nummer));
-    m_FachKuerzel->setText(f->kuerzel);
-    m_FachName->setText(f->name);
+    }
+    if (!r.erledigt())
+        return;
+    ClearFach();
+    m_fachRowid = f.rowid;
+    m_fachName = f.name;
+    m_FachNummer->setText(QString::number(f.nummer));
+    m_FachKuerzel->setText(f.kuerzel);
+    m_FachName->setText(f.name);
     m_fachStand.merken();
     m_FachSpeichern->setEnabled(true);
 }
@@ -276,6 +316,11 @@ void LeFaKlaKu::FachNeu_Action()
 
 void LeFaKlaKu::FachSpeichern_Action()
 {
+    if (!m_fachLesefehler.isEmpty()) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Das Fach ") + m_fachLesefehler),
+                         QStringLiteral("Es wurde nichts gespeichert."));
+        return;
+    }
     // The stored name, while the field shows it unchanged, is written back whole.
     namespace T = ui::Textfeld;
     const bool gespeichert = m_fachRowid != 0 && T::unveraendert(m_FachName, m_fachName);

@@ -66,6 +66,8 @@ private:
     void CreateControls();
     void Event_Open();
     void zeigeKlasse(const KlassenDaten::Klasse& k);
+    // Reads the class row; says so when it cannot be read (saving is then off).
+    bool klasseLesen(KlassenDaten::Klasse& k);
     void ClearFach();
     void FachlistUpdate();
     // Shows the controls of the tab in front.
@@ -96,6 +98,10 @@ private:
     // The class's row as loaded or saved: a save writes back whole what the
     // fields show of it unchanged.
     KlassenDaten::Klasse m_klasse;
+    // The class row, or the subject chosen (its name), could not be read:
+    // nothing is saved over it.
+    bool m_klasseLesefehler = false;
+    QString m_fachLesefehler;
     // The fields of the two tabs as loaded or saved.
     ui::Formstand m_klasseStand, m_fachStand;
 };

@@ -2,6 +2,7 @@
 
 #include "shared/Database.h"
 #include "shared/Fremdaenderung.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -52,12 +53,16 @@ Schueler ausZeile(const ResultSet::Row& r)
 }
 } // namespace
 
-std::optional<Schueler> lade(int nummer)
+Ergebnis lade(int nummer, Schueler& s)
 {
+    s = {};
     auto rs = globalsModule::SekIDB.query(kZeile, {nummer});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
-    return ausZeile(rs->first());
+    if (!rs)
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    s = ausZeile(rs->first());
+    return Ergebnis::Erledigt;
 }
 
 int naechsteNummer(Transaction& t)

@@ -32,8 +32,9 @@ bool istInklusion(const QString& status);
 QString vornameAnzeige(const QString& vorname);
 QString vornameAusFeld(const QString& feld);
 
-// The pupil's first row; nullopt when there is none.
-std::optional<Schueler> lade(int nummer);
+// The pupil's first row: Erledigt; NichtsGefunden when there is none; Fehler
+// ("Datenbankfehler: ...") when it cannot be read.
+Ergebnis lade(int nummer, Schueler& s);
 
 // 1 + the largest pupil number still in use: in Schueler and in the tables
 // that keep rows of deleted pupils (ZBemerkung, Kompetenzen, KompetenzenFach,

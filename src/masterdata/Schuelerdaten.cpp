@@ -8,6 +8,7 @@
 #include "shared/Bilder.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
@@ -201,9 +202,9 @@ void Schuelerdaten::SchuelerList_Change()
     }
     SchNumber = nummer;
     SchClearData();
-    SchDaten();
+    const bool gelesen = SchDaten();
     m_form.merken();
-    m_SchSpeichern->setEnabled(true);
+    m_SchSpeichern->setEnabled(gelesen);
 }
 
 bool Schuelerdaten::eingabenAbschliessen(bool)
@@ -246,29 +247,52 @@ void Schuelerdaten::SchClearData()
     m_geladen.reset();
 }
 
-void Schuelerdaten::SchDaten()
+bool Schuelerdaten::SchDaten()
 {
+    m_lesefehler = false;
+    formBearbeitbar(true);
     const int zeile = aktuelleZeile();
     if (zeile < 0)
-        return;
-    SchNumber = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
-    const std::optional<SchuelerTabelle::Schueler> s = SchuelerTabelle::lade(SchNumber);
-    if (!s)
-        return;
+        return true;
+    const QTreeWidgetItem* it = m_SchuelerList->topLevelItem(zeile);
+    SchNumber = it->text(0).toInt();
+    SchuelerTabelle::Schueler s;
+    const Ergebnis r = SchuelerTabelle::lade(SchNumber, s);
+    if (r.fehlgeschlagen()) {
+        // Empty fields of no pupil would be saved as a new pupil: the form
+        // shows "ID" (nothing chosen) and takes no input.
+        m_lesefehler = true;
+        m_SchNummer->setText(kID);
+        formBearbeitbar(false);
+        Lesefehler::melden(QStringLiteral("Der Eintrag von ") + it->text(2) + QLatin1Char(' ') + it->text(1), r);
+        return false;
+    }
+    if (!r.erledigt())
+        return true;
     m_geladen = s;
-    SchNumber = s->nummer;
-    m_SchNummer->setText(QString::number(s->nummer));
-    m_SchName->setText(s->name);
-    m_SchVorname->setText(SchuelerTabelle::vornameAnzeige(s->vorname));
-    m_SchGeschl->setText(s->geschl);
-    m_SchKlasse->setText(s->klasse);
-    m_Status->setChecked(s->inklusion);
+    SchNumber = s.nummer;
+    m_SchNummer->setText(QString::number(s.nummer));
+    m_SchName->setText(s.name);
+    m_SchVorname->setText(SchuelerTabelle::vornameAnzeige(s.vorname));
+    m_SchGeschl->setText(s.geschl);
+    m_SchKlasse->setText(s.klasse);
+    m_Status->setChecked(s.inklusion);
+    return true;
+}
+
+void Schuelerdaten::formBearbeitbar(bool ja)
+{
+    for (QLineEdit* f : {m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse})
+        f->setReadOnly(!ja);
+    m_Status->setEnabled(ja);
 }
 
 void Schuelerdaten::SchNeu_Action()
 {
     if (!eingabenAbschliessen(false))
         return;
+    m_lesefehler = false;
+    formBearbeitbar(true);
     SchClearData();
     m_form.merken();
     m_SchSpeichern->setEnabled(true);
@@ -284,6 +308,12 @@ void Schuelerdaten::SchSpeichere()
 {
     if (m_TabPanel1->currentIndex() != 0)
         return;
+    if (m_lesefehler) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Der Eintrag des gewählten Schülers")),
+                         QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie ihn noch einmal aus, sobald "
+                                        "die Klassen-Datenbank wieder gelesen werden kann."));
+        return;
+    }
     if (!DateiverwaltungUa::CheckEingabe({m_SchName, m_SchVorname},
                                          {QStringLiteral("Name"), QStringLiteral("Vorname")}))
         return;

@@ -70,7 +70,10 @@ private:
     void CreateControls();
     void Event_Open();
     void SchClearData();
-    void SchDaten();
+    // Loads the selected pupil; false (after the message, the form closed to
+    // input) when his row cannot be read.
+    bool SchDaten();
+    void formBearbeitbar(bool ja);
     void SchSpeichere();
     void FuelleSchListbox();
     // The list row whose pupil the selection stands for; -1 when none.
@@ -95,5 +98,6 @@ private:
     AutoButton* m_Ausgang11 = nullptr;
     // The shown pupil's row as loaded or last saved: a save checks it is still stored.
     std::optional<SchuelerTabelle::Schueler> m_geladen;
-    ui::Formstand m_form; // the pupil's fields as loaded or saved
+    ui::Formstand m_form;      // the pupil's fields as loaded or saved
+    bool m_lesefehler = false; // the chosen pupil's row could not be read
 };

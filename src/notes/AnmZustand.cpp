@@ -34,7 +34,8 @@ void AnmZustand::gespeichert(bool ok)
 
 bool AnmZustand::schliessen()
 {
-    if (!change)
+    // A note that was not read has nothing that could be saved.
+    if (!change || lesefehler)
         return true;
     Question q;
     q.message = QStringLiteral("Soll der Text gesichert werden?");

@@ -12,6 +12,10 @@ public:
     bool change = false; // the note was edited since it was loaded, saved or answered for
     int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
     QString Name1;       // that pupil's file name; "" = none yet
+    QString Name2;       // that pupil's name as the list shows it
+    // His note (or his row) could not be read: nothing is shown or saved for
+    // him, Name1 is "".
+    bool lesefehler = false;
 
     // Saves the shown note; false when nothing was stored.
     std::function<bool()> speichern;

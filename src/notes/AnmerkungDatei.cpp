@@ -4,6 +4,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
+#include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
@@ -29,17 +30,21 @@ struct SchuelerDaten {
     QString dateiname; // "" when the name would leave the folder
 };
 
-std::optional<SchuelerDaten> schueler(int schNummer)
+// The pupil's row: Erledigt, NichtsGefunden without one, Fehler when it
+// could not be read.
+Ergebnis schueler(int schNummer, SchuelerDaten& s)
 {
+    s = {};
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
+    if (!rs)
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
     const auto r = rs->first();
-    SchuelerDaten s{
-        r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}};
+    s = {r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}};
     s.dateiname = globalsModule::SchuelerDateiname({}, s.name, s.vorname);
-    return s;
+    return Ergebnis::Erledigt;
 }
 } // namespace intern
 using namespace intern;
@@ -51,14 +56,15 @@ QString sortierSchluessel(const QString& name, const QString& vorname)
     return n + vorname.left(2);
 }
 
-QList<Zeile> schuelerListe()
+Ergebnis schuelerListe(QList<Zeile>& sortiert)
 {
+    sortiert.clear();
     QList<Zeile> zeilen;
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE  Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});
     if (!rs)
-        return zeilen;
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
     QStringList schluessel;
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
@@ -71,30 +77,40 @@ QList<Zeile> schuelerListe()
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
         return QString::compare(schluessel[a], schluessel[b], Qt::CaseInsensitive) < 0;
     });
-    QList<Zeile> sortiert;
     for (int i : ordnung)
         sortiert << zeilen[i];
-    return sortiert;
+    return Ergebnis::Erledigt;
 }
 
 Ergebnis dateiname(int schNummer, QString& name)
 {
     name.clear();
-    const auto s = schueler(schNummer);
-    if (!s)
-        return Ergebnis::NichtsGefunden;
-    if (s->dateiname.isEmpty())
-        return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(s->name, s->vorname));
-    name = s->dateiname;
+    SchuelerDaten s;
+    if (const Ergebnis r = schueler(schNummer, s); !r.erledigt())
+        return r;
+    if (s.dateiname.isEmpty())
+        return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(s.name, s.vorname));
+    name = s.dateiname;
     return Ergebnis::Erledigt;
 }
 
 QString abgelehnterName(int schNummer)
 {
-    const auto s = schueler(schNummer);
-    if (!s || !s->dateiname.isEmpty())
+    SchuelerDaten s;
+    if (!schueler(schNummer, s).erledigt() || !s.dateiname.isEmpty())
         return {};
-    return globalsModule::namensFormen(s->name, s->vorname, {}).voll;
+    return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
+}
+
+Ergebnis lade(int schNummer, const QString& code, QString& text)
+{
+    text.clear();
+    SchuelerDaten s;
+    if (const Ergebnis r = schueler(schNummer, s); !r.erledigt())
+        return r;
+    if (!ordnerDa())
+        return Ergebnis::NichtsGefunden;
+    return lies(finde(DateiverwaltungUa::AnmOrdner, s.dateiname, s.klasse), TextCodec::chosenEncoding(code), text);
 }
 
 QString standardordner()
@@ -257,10 +273,14 @@ int loesche(const QList<int>& nummern)
     QStringList fehler;
     QStringList abgelehnt;
     for (int nr : nummern) {
-        if (const auto s = schueler(nr); s && s->dateiname.isEmpty()) {
-            abgelehnt << globalsModule::namensFormen(s->name, s->vorname, {}).voll;
-        } else if (s) {
-            const DateiFund f = finde(DateiverwaltungUa::AnmOrdner, s->dateiname, s->klasse);
+        SchuelerDaten s;
+        const Ergebnis r = schueler(nr, s);
+        if (r.fehlgeschlagen()) {
+            fehler << r.grund();
+        } else if (r.erledigt() && s.dateiname.isEmpty()) {
+            abgelehnt << globalsModule::namensFormen(s.name, s.vorname, {}).voll;
+        } else if (r.erledigt()) {
+            const DateiFund f = finde(DateiverwaltungUa::AnmOrdner, s.dateiname, s.klasse);
             if (!f.isNull()) {
                 if (std::remove(f.nativ.constData()) == 0)
                     ++geloescht;
@@ -304,16 +324,12 @@ bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
 namespace DateiverwaltungUa {
 QString AnmerkungLesen(int schNummer, const QString& code)
 {
-    const auto s = Anmerkungen::intern::schueler(schNummer);
     if (!Anmerkungen::ordnerDa()) {
         Dialogs::message(Anmerkungen::intern::kKeinOrdner);
         return {};
     }
-    if (!s)
-        return {};
     QString text;
-    const Ergebnis r = Anmerkungen::lies(Anmerkungen::finde(AnmOrdner, s->dateiname, s->klasse),
-                                         TextCodec::chosenEncoding(code), text);
+    const Ergebnis r = Anmerkungen::lade(schNummer, code, text);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
     return text;

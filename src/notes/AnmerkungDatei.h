@@ -27,17 +27,24 @@ struct Zeile {
 QString sortierSchluessel(const QString& name, const QString& vorname);
 // Pupils of the year group globalsModule::Jhrg in the list's order (keys
 // compared ignoring case; equal keys keep the query's order by surname).
-QList<Zeile> schuelerListe();
+// Fehler ("Datenbankfehler: ...", zeilen empty) when they cannot be read.
+Ergebnis schuelerListe(QList<Zeile>& zeilen);
 
 // The pupil's notes file name, from the stored row (never from a list's
 // cells): NichtsGefunden without a row, Fehler naming the pupil when the name
-// would leave the folder (name is "" then).
+// would leave the folder (name is "" then) or when his row cannot be read.
 Ergebnis dateiname(int schNummer, QString& name);
 
 // The pupil as a run over many pupils names him when his name makes no file
-// name (globalsModule::DateinamenAbgelehnt); "" when it makes one or there is
-// no such pupil.
+// name (globalsModule::DateinamenAbgelehnt); "" when it makes one, there is
+// no such pupil or his row cannot be read.
 QString abgelehnterName(int schNummer);
+
+// The pupil's note in the encoding of the code ("Win", "mac"; anything else:
+// the one the bytes show), without a message: Erledigt; NichtsGefunden when
+// he has no file, no row, or there is no class notes folder (text ""); Fehler
+// when his row or his file cannot be read: that is no empty note.
+Ergebnis lade(int schNummer, const QString& code, QString& text);
 
 // "Anm " + Klasse + "-" + Hj inside the class database's folder; "" without one.
 QString standardordner();

@@ -9,6 +9,7 @@
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -223,7 +224,10 @@ void SchAnmerkungen::SchuelerList_Open()
 {
     const QSignalBlocker stumm(m_SchuelerList);
     m_SchuelerList->clear();
-    const QList<Anmerkungen::Zeile> zeilen = Anmerkungen::schuelerListe();
+    QList<Anmerkungen::Zeile> zeilen;
+    // An empty list would look like a class without pupils.
+    if (const Ergebnis r = Anmerkungen::schuelerListe(zeilen); r.fehlgeschlagen())
+        Lesefehler::melden(QStringLiteral("Die Schülerliste"), r);
     for (int i = 0; i < zeilen.size(); ++i) {
         auto* it =
             new QTreeWidgetItem(m_SchuelerList, {QString::number(zeilen[i].nummer), zeilen[i].name, zeilen[i].vorname});
@@ -326,26 +330,38 @@ void SchAnmerkungen::zeigeSchueler(int row)
     QTreeWidgetItem* it = m_SchuelerList->topLevelItem(row);
     if (!it)
         return;
-    const int nr = nummer(row);
+    ladeNotiz(nummer(row), it->text(2) + QLatin1Char(' ') + it->text(1));
+}
+
+void SchAnmerkungen::ladeNotiz(int nr, const QString& name)
+{
     globalsModule::SchNumber = nr;
-    m_EditField1->setPlainText(DateiverwaltungUa::AnmerkungLesen(nr, code()));
-    m_Name->setText(globalsModule::Schuelername2(nr));
+    if (!Anmerkungen::ordnerDa())
+        Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
+    QString text;
+    const Ergebnis gelesen = Anmerkungen::lade(nr, code(), text);
     QString datei;
-    const Ergebnis r = Anmerkungen::dateiname(nr, datei);
+    const Ergebnis r = gelesen.fehlgeschlagen() ? gelesen : Anmerkungen::dateiname(nr, datei);
+    // Nothing is saved over a note that was not read: it gets no file name.
+    m_zustand.lesefehler = gelesen.fehlgeschlagen();
+    m_zustand.Name2 = name;
+    m_EditField1->setPlainText(text);
+    m_Name->setText(m_zustand.lesefehler ? name : globalsModule::Schuelername2(nr));
     m_zustand.geladen(nr, datei);
-    // A pupil without a file name of his own gets nothing to type: it could not be saved.
+    // A pupil without a file name of his own, or whose note could not be
+    // read, gets nothing to type: it could not be saved.
     m_EditField1->setReadOnly(datei.isEmpty());
-    if (r.fehlgeschlagen())
+    if (m_zustand.lesefehler)
+        Lesefehler::melden(QStringLiteral("Die Anmerkung von ") + name, r);
+    else if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
 }
 
 void SchAnmerkungen::neuLaden()
 {
-    if (m_zustand.Name1.isEmpty())
+    if (m_zustand.Name1.isEmpty() && !m_zustand.lesefehler)
         return;
-    globalsModule::SchNumber = m_zustand.SchNumber;
-    m_EditField1->setPlainText(DateiverwaltungUa::AnmerkungLesen(m_zustand.SchNumber, code()));
-    m_zustand.geladen(m_zustand.SchNumber, m_zustand.Name1);
+    ladeNotiz(m_zustand.SchNumber, m_zustand.Name2);
 }
 
 // ---- Saving, text size, info texts
@@ -360,6 +376,12 @@ bool SchAnmerkungen::Speichern()
 
 void SchAnmerkungen::export_Action()
 {
+    if (m_zustand.lesefehler) {
+        Dialogs::message(Lesefehler::text(QStringLiteral("Die Anmerkung von ") + m_zustand.Name2),
+                         QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie den Schüler noch einmal aus, "
+                                        "sobald sie gelesen werden kann."));
+        return;
+    }
     if (m_zustand.Name1.isEmpty())
         return;
     m_zustand.gespeichert(Speichern());

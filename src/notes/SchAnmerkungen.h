@@ -91,6 +91,9 @@ private:
     void markiereGezeigten();
     // The shown pupil's note read again (after the import or a folder change).
     void neuLaden();
+    // Loads the pupil's note (name as the list shows it) and says when it
+    // cannot be read.
+    void ladeNotiz(int nr, const QString& name);
     QString code() const;
 
     AnmZustand m_zustand;

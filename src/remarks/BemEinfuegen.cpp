@@ -62,7 +62,12 @@ bool setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int fel
     }
     // A name that makes no file name has no legacy file: the run does not stop to say so for each pupil.
     const bool dateiMoeglich = !globalsModule::SchuelerDateiname({}, nm.name, nm.vorname).isEmpty();
-    const auto bisher = dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : std::nullopt;
+    const BemDaten::Geladen geladen =
+        dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : BemDaten::Geladen{Ergebnis::NichtsGefunden, {}, {}};
+    // Unreadable is no "nothing stored": nothing is written for this pupil.
+    if (geladen.ergebnis.fehlgeschlagen())
+        return false;
+    const auto& bisher = geladen.abschnitte;
     const auto wert = neu(bisher ? (*bisher)[feld] : QString());
     if (!wert)
         return false;

@@ -9,6 +9,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
 #include "shared/PupilLists.h"
@@ -461,7 +462,19 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     // The half-year chosen now, also for the remark files of its folder.
     m_zustand.halbjahr.geladen();
     bemOrdnerSetzen();
-    const auto a = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe(), &m_zustand.zeile);
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
+    m_zustand.zeile = g.zeile;
+    m_zustand.lesefehler = g.ergebnis.fehlgeschlagen();
+    // Empty fields of a pupil whose row could not be read would look like
+    // "no remarks", and a save would write over the stored ones.
+    for (QTextEdit* f : m_outputfield)
+        f->setReadOnly(m_zustand.lesefehler);
+    m_EditField1->setReadOnly(m_zustand.lesefehler);
+    if (m_zustand.lesefehler) {
+        Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(schNummer), g.ergebnis);
+        return;
+    }
+    const auto& a = g.abschnitte;
     if (m_TabPanel1->currentIndex() == 0) {
         if (a)
             for (int i = 0; i < 3; ++i)
@@ -505,6 +518,10 @@ void Bemerkungen::sichern()
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
         return;
     }
+    if (m_zustand.lesefehler) {
+        nichtGelesenMelden();
+        return;
+    }
     BemText::Abschnitte a;
     if (!abschnitte(a))
         return;
@@ -513,6 +530,24 @@ void Bemerkungen::sichern()
     if (!m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Bemerkungen")))
         return;
     m_zustand.gespeichert(BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile));
+}
+
+QString Bemerkungen::angezeigterName(int schNummer) const
+{
+    // From the list: the table that holds the name may be the one that cannot be read.
+    const int r = zeileVon(schNummer);
+    if (r < 0)
+        return QString::number(schNummer);
+    const QTreeWidgetItem* it = m_SchuelerList->topLevelItem(r);
+    return it->text(2) + QLatin1Char(' ') + it->text(1);
+}
+
+void Bemerkungen::nichtGelesenMelden()
+{
+    Dialogs::message(
+        Lesefehler::text(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(m_zustand.SchNumber)),
+        QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie den Schüler noch einmal aus, "
+                       "sobald die Klassen-Datenbank wieder gelesen werden kann."));
 }
 
 // ---- Field view and text view
@@ -688,8 +723,15 @@ void Bemerkungen::PushButton6_Action()
     const QString gezeigt = m_zustand.halbjahr.stufe();
     const QString vorher = BemText::vorigeStufe(gezeigt, gezeigt.right(1).toInt());
     BemText::Abschnitte a;
-    if (const auto zeile = BemDaten::lesen(m_zustand.SchNumber, vorher)) {
-        a = *zeile;
+    const BemDaten::Gelesen g = BemDaten::lesen(m_zustand.SchNumber, vorher);
+    if (g.ergebnis.fehlgeschlagen()) {
+        Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung des letzten Halbjahres von ") +
+                               angezeigterName(m_zustand.SchNumber),
+                           g.ergebnis);
+        return;
+    }
+    if (g.zeile) {
+        a = *g.zeile;
     } else {
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
@@ -709,6 +751,10 @@ void Bemerkungen::AutoButton3_Action()
 
 void Bemerkungen::OpenTXT1_Action()
 {
+    if (m_zustand.lesefehler) {
+        nichtGelesenMelden();
+        return;
+    }
     const QString code = m_PopCode->currentText(); // the row chosen, "UTF-8" too
     const QString datei =
         Dialogs::service().openFile(QStringLiteral("Einzelnen Bemerkungstext importieren"), kTextFilter, QString());
@@ -852,6 +898,10 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
 {
     if (m_zustand.SchNumber == 0) {
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return false;
+    }
+    if (m_zustand.lesefehler) {
+        nichtGelesenMelden();
         return false;
     }
     QTextEdit* ziel = m_outputfield[2];

@@ -177,6 +177,8 @@ private:
     void seitenSichtbarkeit();
     void setzeLabel2(bool sichtbar);
     int ersteGewaehlte() const;
+    QString angezeigterName(int schNummer) const;
+    void nichtGelesenMelden();
     QList<int> schuelerNummern(bool nurGewaehlte) const;
     void kursBemerkungen(BemEinfuegen::Kurs kurs);
     void bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld);

@@ -3,6 +3,7 @@
 #include "printing/Druck.h"
 #include "shared/Dialogs.h"
 #include "shared/Fremdaenderung.h"
+#include "shared/Lesefehler.h"
 #include "shared/RemarkReader.h"
 #include "shared/globalsModule.h"
 
@@ -13,36 +14,37 @@ namespace {
 const QString kZeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? AND SchNummer = ?");
 }
 
-std::optional<BemText::Abschnitte> lesen(int schNummer, const QString& stufe)
+Gelesen lesen(int schNummer, const QString& stufe)
 {
     auto rs = globalsModule::SekIDB.query(kZeile, {stufe, schNummer});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
+    if (!rs)
+        return {Lesefehler::ausDatenbank(globalsModule::SekIDB), std::nullopt};
+    if (rs->isEmpty())
+        return {Ergebnis::NichtsGefunden, std::nullopt};
     const auto r = rs->first();
-    return BemText::Abschnitte{r.text(QStringLiteral("BemNeig")), r.text(QStringLiteral("BemNoten")),
-                               r.text(QStringLiteral("BemEntw"))};
+    return {Ergebnis::Erledigt,
+            BemText::Abschnitte{r.text(QStringLiteral("BemNeig")), r.text(QStringLiteral("BemNoten")),
+                                r.text(QStringLiteral("BemEntw"))}};
 }
 
-std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& stufe, Zeile* zeile)
+Geladen ladeSchueler(int schNummer, const QString& stufe)
 {
-    const Zeile gespeichert = lesen(schNummer, stufe);
-    if (zeile)
-        *zeile = gespeichert;
-    if (gespeichert)
-        return gespeichert;
+    const Gelesen g = lesen(schNummer, stufe);
+    if (!g.ergebnis.nichtsGefunden())
+        return {g.ergebnis, g.zeile, g.zeile};
     const QString& ordner = globalsModule::BemOrdner;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
-        return std::nullopt;
+        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt};
     BemText::Abschnitte a;
     bool gefunden = false;
     QString datei;
     globalsModule::LeseBemerkungen(schNummer, a.s1, a.s2, a.s3, QString(), gefunden, datei, stufe);
     globalsModule::SBem = datei;
     if (!gefunden)
-        return std::nullopt;
+        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt};
     for (int i = 0; i < 3; ++i)
         Druck::reinerText(a[i]);
-    return a;
+    return {Ergebnis::Erledigt, a, std::nullopt};
 }
 
 bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a, Zeile& geladen)

@@ -1,5 +1,6 @@
 #pragma once
 #include "remarks/BemerkungenText.h"
+#include "shared/Ergebnis.h"
 
 #include <optional>
 
@@ -8,14 +9,25 @@ namespace BemDaten {
 // The pupil's row as a window loaded or last saved it; nullopt = none.
 using Zeile = std::optional<BemText::Abschnitte>;
 
-// The first row of the pupil for the stage code; nullopt when there is none
-// (or the query fails).
-Zeile lesen(int schNummer, const QString& stufe);
+// What a read found. A failed read is no missing row: nothing of it may be
+// shown for editing or saved over.
+struct Gelesen {
+    Ergebnis ergebnis; // Erledigt, NichtsGefunden (no row), Fehler ("Datenbankfehler: ...")
+    Zeile zeile;       // the row when Erledigt
+};
+// The first row of the pupil for the stage code.
+Gelesen lesen(int schNummer, const QString& stufe);
+
+struct Geladen {
+    Ergebnis ergebnis; // Erledigt (abschnitte set), NichtsGefunden, Fehler (the row could not be read)
+    std::optional<BemText::Abschnitte> abschnitte;
+    Zeile zeile; // the stored row alone
+};
 // The pupil's sections: the row for the stage code, else the legacy remark
 // file in globalsModule::BemOrdner (only when that folder exists), its
-// sections with uniform line ends and trimmed. nullopt when neither exists.
-// zeile (when given) gets the stored row alone.
-std::optional<BemText::Abschnitte> ladeSchueler(int schNummer, const QString& stufe, Zeile* zeile = nullptr);
+// sections with uniform line ends and trimmed. NichtsGefunden when neither
+// exists; Fehler when the row could not be read (the file is not looked at).
+Geladen ladeSchueler(int schNummer, const QString& stufe);
 // Writes the sections, trimmed, in one transaction: the pupil's first row for
 // the stage code is edited, or one is inserted. When that row no longer
 // equals geladen (another program or window saved it since) the teacher is

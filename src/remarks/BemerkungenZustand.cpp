@@ -33,7 +33,8 @@ void BemerkungenZustand::gespeichert(bool ok)
 
 bool BemerkungenZustand::schliessen()
 {
-    if (!change)
+    // Remarks that were not read have nothing that could be saved.
+    if (!change || lesefehler)
         return true;
     Question q;
     q.message = QStringLiteral("Soll der Text gesichert werden?");

@@ -11,6 +11,7 @@ public:
     int SchNumber = 0;          // pupil whose sections are shown; 0 = none yet
     BemDaten::Zeile zeile;      // his stored row as loaded or last saved: a save checks it is still there
     GeladenesHalbjahr halbjahr; // the half-year the sections were loaded for: a save writes there
+    bool lesefehler = false;    // his row could not be read: nothing is shown or saved for him
 
     // Asks "Soll der Text gesichert werden?" while change is set. True = go
     // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"

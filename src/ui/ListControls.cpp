@@ -5,6 +5,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/GridFiles.h"
+#include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
@@ -91,8 +92,7 @@ void ListFuellSch(QTreeWidget* list, int& count)
     list->clear();
     if (!rs) {
         // An empty list would look like a class without pupils.
-        Dialogs::message(QStringLiteral("Die Schülerliste kann nicht aus der Klassen-Datenbank gelesen werden."),
-                         globalsModule::SekIDB.lastError());
+        Lesefehler::melden(QStringLiteral("Die Schülerliste"), Lesefehler::ausDatenbank(globalsModule::SekIDB));
         return;
     }
     QStringList keys;

@@ -3,6 +3,7 @@
 // the print buttons.
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
@@ -139,6 +140,25 @@ TEST_F(FensterTest, OpensWithTheClassesAndAnEmptyList)
         QTest::qWait(10);
     EXPECT_TRUE(balken->isVisible());
     EXPECT_TRUE(kopfleisteGanz(w->ListBoxHeader1()));
+}
+
+// A damaged page under FehlzSch: the class's list is said to be unreadable,
+// not shown as a class without absences, and the save writes nothing.
+TEST_F(FensterTest, AListThatCannotBeReadIsNoEmptyClass)
+{
+    ASSERT_TRUE(beschaedigeTabelle(globalsModule::SekIDB.path(), QStringLiteral("FehlzSch")));
+    ASSERT_TRUE(wiederOeffnen());
+    Fehlzeite* w = fenster();
+    waehle(w, QStringLiteral("7a"));
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Fehlzeitenliste der Klasse 7a konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("beschädigt")));
+    EXPECT_EQ(w->Listb()->rowCount(), 0);
+    dialogs.log.clear();
+    w->Speichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Fehlzeitenliste der Klasse 7a konnte nicht gelesen werden."));
+    EXPECT_EQ(dialogs.log[0].explanation, QStringLiteral("Es wurde nichts gespeichert."));
 }
 
 TEST_F(FensterTest, LeavingACellCleansIt)

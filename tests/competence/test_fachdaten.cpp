@@ -1,6 +1,7 @@
 // The per-subject window's marks, their strings and their rows of
 // KompetenzenFach, with the question before unsaved marks are replaced.
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
@@ -266,6 +267,45 @@ TEST_F(FachDatenTest, ADatabaseErrorKeepsTheMarksUnsaved)
     dialogs.answer("Sichern");
     EXPECT_TRUE(z.fachWaehlen("Eng"));
     EXPECT_EQ(zeilen(2), QStringList{globalsModule::stufe + "/zen7/Deu=300000000"});
+}
+
+// The marks of the pupil and subject chosen cannot be read while another
+// program holds the file: they are said to be unreadable, take no click, and
+// no save writes over the stored ones, also after the lock is gone.
+TEST_F(FachDatenTest, MarksThatCannotBeReadAreNeitherShownNorSavedOver)
+{
+    const QString st = globalsModule::stufe;
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, KompArt, Fach, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, ?, 'zen7', 'Deu', '500000000', '', '', '')",
+                          {st}));
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    ASSERT_TRUE(z.schuelerWaehlen(2, "", "Lea Becker"));
+    {
+        const SperrendesProgramm sperre(db().path());
+        ASSERT_TRUE(sperre.gesperrt());
+        ASSERT_TRUE(z.fachWaehlen("Deu"));
+    }
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Die Kompetenzeinschätzung im Fach Deu von Lea Becker konnte nicht gelesen werden.");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"));
+    EXPECT_TRUE(z.lesefehler);
+    EXPECT_EQ(marken(z.stand, 1), "00000000");
+    EXPECT_FALSE(z.klick(1, 1, 3));
+    EXPECT_FALSE(z.changedat);
+
+    dialogs.log.clear();
+    EXPECT_FALSE(z.sichern("Deu"));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("Es wurde nichts gespeichert."));
+    EXPECT_FALSE(dialogs.asked("wurden geändert"));
+    EXPECT_EQ(zeilen(2), QStringList{st + "/zen7/Deu=500000000"});
+
+    // Chosen again and read: shown and marked as usual.
+    ASSERT_TRUE(z.fachWaehlen("Eng"));
+    ASSERT_TRUE(z.fachWaehlen("Deu"));
+    EXPECT_FALSE(z.lesefehler);
+    EXPECT_EQ(marken(z.stand, 1), "50000000");
 }
 
 // Another program (a second connection) saves the marks of the pupil and

@@ -1,5 +1,6 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 
@@ -166,6 +167,34 @@ TEST_F(KompetenzenFensterTest, MarkSaveSwitchPupilsAndBack)
     click(w->SchSpeichern());
     EXPECT_EQ(stored(a, "zen7"), QStringList({"323400000", "400000000", "000000000", "000000000", ""}));
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A damaged page under table Kompetenzen: the chosen pupil's assessment is
+// said to be unreadable, takes no mark, and the save writes nothing.
+TEST_F(KompetenzenFensterTest, AnAssessmentThatCannotBeReadTakesNoMarkAndNoSave)
+{
+    ASSERT_TRUE(beschaedigeTabelle(globalsModule::SekIDB.path(), QStringLiteral("Kompetenzen")));
+    ASSERT_TRUE(wiederOeffnen());
+    open();
+    const int b = pupils[0];
+    choose(b);
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.log[0].text.startsWith("Die Kompetenzeinschätzung von "));
+    EXPECT_TRUE(dialogs.log[0].text.endsWith(" konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("Die Klassen-Datenbank ist beschädigt."))
+        << dialogs.log[0].explanation.toStdString();
+    clickCell(1, 1, 1);
+    EXPECT_FALSE(w->stand().markiert(1, 1, 1));
+
+    dialogs.log.clear();
+    click(w->SchSpeichern());
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.log[0].text.endsWith(" konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("Es wurde nichts gespeichert."));
+    // Nothing to ask about when another pupil is chosen.
+    dialogs.log.clear();
+    choose(pupils[1]);
+    EXPECT_FALSE(dialogs.asked("Sollen die Kompetenzen gesichert werden?"));
 }
 
 TEST_F(KompetenzenFensterTest, OverallLevelsOnTheCrossSubjectGrid)

@@ -19,9 +19,16 @@ ResultSet faecher()
     return *globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Faecher ORDER BY rowid"));
 }
 
+QList<Fach> liste()
+{
+    QList<Fach> l;
+    EXPECT_TRUE(FachDaten::liste(l).erledigt());
+    return l;
+}
+
 std::optional<Fach> mitName(const QString& name)
 {
-    for (const Fach& f : FachDaten::liste())
+    for (const Fach& f : liste())
         if (f.name == name)
             return f;
     return std::nullopt;
@@ -74,7 +81,7 @@ TEST_F(FaecherTest, TheListIsSortedByFoldedName)
         QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (20, 'Fol', 'Folklore'), "
                        "(21, 'FöK', 'Förderkurs'), (22, 'Öko', 'ökologie'), (23, 'Obs', 'Obstbau');")));
     QStringList namen;
-    for (const Fach& f : FachDaten::liste())
+    for (const Fach& f : liste())
         namen << f.name;
     EXPECT_LT(namen.indexOf(QStringLiteral("Förderkurs")), namen.indexOf(QStringLiteral("Folklore")));
     EXPECT_LT(namen.indexOf(QStringLiteral("Obstbau")), namen.indexOf(QStringLiteral("ökologie")));
@@ -90,7 +97,9 @@ TEST_F(FaecherTest, NewSubjectsAreNumberedFromTheLargestNumber)
     EXPECT_EQ(f.nummer, 1);
     ASSERT_TRUE(FachDaten::speichere(0, QStringLiteral("Phi"), QStringLiteral("Philosophie 'Ethik'"), f).erledigt());
     EXPECT_EQ(f.nummer, 2);
-    EXPECT_EQ(FachDaten::lade(f.rowid), f);
+    Fach geladen;
+    EXPECT_TRUE(FachDaten::lade(f.rowid, geladen).erledigt());
+    EXPECT_EQ(geladen, f);
     // A refused code writes nothing.
     const Ergebnis r = FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik"), f);
     EXPECT_EQ(r.grund(), QStringLiteral("Das Fachkürzel Ma ist ungültig; es muss 3-stellig sein."));
@@ -201,8 +210,9 @@ TEST_F(FaecherTest, AFailingImportWritesNoLine)
 
 TEST_F(FaecherTest, TheClassRowIsTheFirstRow)
 {
-    const std::optional<KlassenDaten::Klasse> k = KlassenDaten::lade();
-    ASSERT_TRUE(k);
+    KlassenDaten::Klasse klasse;
+    ASSERT_TRUE(KlassenDaten::lade(klasse).erledigt());
+    const KlassenDaten::Klasse* k = &klasse;
     EXPECT_EQ(k->kurz, QStringLiteral("7a"));
     EXPECT_EQ(k->tutor1, QStringLiteral("KES"));
     EXPECT_EQ(globalsModule::lehrername(k->tutor1), QStringLiteral("Frau Dr. Keßler"));
@@ -225,7 +235,7 @@ TEST_F(FaecherTest, TheClassRowIsTheFirstRow)
 
     // No row: nothing is written and no row is made.
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Klassen")));
-    EXPECT_FALSE(KlassenDaten::lade());
+    EXPECT_TRUE(KlassenDaten::lade(klasse).nichtsGefunden());
     EXPECT_TRUE(
         KlassenDaten::speichere(QStringLiteral("7a"), QString(), QString(), QString(), QString()).nichtsGefunden());
     EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Klassen"))->isEmpty());

@@ -8,6 +8,7 @@
 #include "masterdata/Schuelerdaten.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
@@ -108,6 +109,45 @@ TEST_F(FensterTest, NothingIsSavedBeforeAPupilIsChosen)
     w->SchSpeichern_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Es fehlen notwendige Eingaben")));
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+}
+
+// The chosen pupil's row cannot be read while another program holds the
+// file: the form says so, takes no input, and saves neither over him nor a
+// new pupil.
+TEST_F(FensterTest, APupilThatCannotBeReadGetsNoInputAndNoSave)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    Schuelerdaten* w = schueler();
+    const QString vorher = wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 2"));
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        waehle(w, 2);
+    }
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Der Eintrag von Lea Becker konnte nicht gelesen werden."));
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+    EXPECT_TRUE(w->SchName()->text().isEmpty());
+    EXPECT_TRUE(w->SchName()->isReadOnly());
+    EXPECT_FALSE(w->Status()->isEnabled());
+    EXPECT_FALSE(w->SchSpeichern()->isEnabled());
+
+    const int schueler = anzahl(QStringLiteral("Schueler"));
+    w->SchName()->setText(QStringLiteral("Neu"));
+    w->SchVorname()->setText(QStringLiteral("Nina"));
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), schueler);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 2")), vorher);
+
+    // Chosen again and read: shown and open to input.
+    waehle(w, 1);
+    waehle(w, 2);
+    EXPECT_EQ(w->SchName()->text(), vorher);
+    EXPECT_FALSE(w->SchName()->isReadOnly());
+    EXPECT_TRUE(w->SchSpeichern()->isEnabled());
 }
 
 TEST_F(FensterTest, FirstNameBlankAndInclusionMarkRoundTrip)
@@ -411,6 +451,37 @@ TEST_F(FensterTest, WithoutAClassRowTheSaveWritesNothing)
     w->KlasSpeichern_Action();
     EXPECT_EQ(anzahl(QStringLiteral("Klassen")), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Opened while another program holds the file: the class row and the
+// subject list are said to be unreadable, not shown empty, and the class
+// row is not saved over until it is read.
+TEST_F(FensterTest, AClassRowThatCannotBeReadIsNotSavedOver)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    LeFaKlaKu* w = nullptr;
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        w = LeFaKlaKu::get();
+    }
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Eintrag der Klasse konnte nicht gelesen werden.")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Fächerliste konnte nicht gelesen werden.")));
+    EXPECT_TRUE(w->KlasNam()->text().isEmpty());
+    EXPECT_TRUE(w->KlasNam()->isReadOnly());
+    EXPECT_FALSE(w->KlasSpeichern()->isEnabled());
+    dialogs.log.clear();
+    w->KlasSpeichern_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Eintrag der Klasse konnte nicht gelesen werden.")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT KlasseKurz FROM Klassen WHERE KlasseID = 1")), QStringLiteral("7a"));
+
+    // Back on the tab, the row is read again.
+    w->TabPanel1()->setCurrentIndex(1);
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->KlasNam()->text(), QStringLiteral("7a"));
+    EXPECT_FALSE(w->KlasNam()->isReadOnly());
+    EXPECT_TRUE(w->KlasSpeichern()->isEnabled());
 }
 
 TEST_F(FensterTest, SubjectsAreChosenRenamedAndAdded)

@@ -28,6 +28,15 @@ int zeilen(const QString& tabelle, int nummer)
     return rs ? rs->size() : -1;
 }
 
+// The pupil's row as the form loads it; none without one (a read error fails the test).
+std::optional<Schueler> geladenerSchueler(int nummer)
+{
+    Schueler s;
+    const Ergebnis r = lade(nummer, s);
+    EXPECT_FALSE(r.fehlgeschlagen()) << r.grund().toStdString();
+    return r.erledigt() ? std::optional(s) : std::nullopt;
+}
+
 bool sql(const QString& s)
 {
     return globalsModule::SekIDB.execScript(s);
@@ -144,11 +153,11 @@ TEST_F(SchuelerTest, SaveInsertsOrEditsTheFormsColumns)
     // Not ticked: Status is not written on insert.
     EXPECT_TRUE(rs->first().isNull(QStringLiteral("Status")));
     s.nummer = e.nummer;
-    EXPECT_EQ(lade(e.nummer), s);
+    EXPECT_EQ(geladenerSchueler(e.nummer), s);
 
     // A pupil with any Status counts as ticked; the save writes "I" or "".
     ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Status = 'x' WHERE SchNummer = 5")));
-    std::optional<Schueler> demir = lade(5);
+    std::optional<Schueler> demir = geladenerSchueler(5);
     ASSERT_TRUE(demir && demir->inklusion);
     geladen = demir;
     e = speichere(*demir, QString(), geladen);
@@ -178,7 +187,7 @@ TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysS
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
         ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET Klasse = '7a', Name = 'Becker' WHERE SchNummer = 2")));
-        std::optional<Schueler> geladen = lade(2);
+        std::optional<Schueler> geladen = geladenerSchueler(2);
         ASSERT_TRUE(geladen);
         ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = 2")));
         Schueler hier = *geladen;
@@ -190,12 +199,12 @@ TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysS
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Die Schülerdaten von Becker, Lea wurden geändert, seit "
                                                               "sie hier geladen wurden (in einem anderen Programm "
                                                               "oder Fenster).")});
-        const auto jetzt = lade(2);
+        const auto jetzt = geladenerSchueler(2);
         EXPECT_EQ(jetzt->name, f.gespeichert ? "Becker-Ross" : "Becker");
         EXPECT_EQ(jetzt->klasse, f.gespeichert ? "7a" : "7b");
     }
     // The same edit there as here asks nothing.
-    std::optional<Schueler> geladen = lade(2);
+    std::optional<Schueler> geladen = geladenerSchueler(2);
     ASSERT_TRUE(b.exec(QStringLiteral("UPDATE Schueler SET Geschl = 'M' WHERE SchNummer = 2")));
     Schueler hier = *geladen;
     hier.geschl = QStringLiteral("M");
@@ -206,7 +215,7 @@ TEST_F(SchuelerTest, ARowChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysS
 
 TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
 {
-    std::optional<Schueler> s = lade(3);
+    std::optional<Schueler> s = geladenerSchueler(3);
     ASSERT_TRUE(s);
     ASSERT_TRUE(loescheSchueler({3}).erledigt());
     auto vorher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));

@@ -78,7 +78,8 @@ protected:
 
 TEST_F(AnmDateiTest, PupilListSortsOnTheFoldedKeyAndKeepsEqualKeysStable)
 {
-    const QList<Anmerkungen::Zeile> liste = Anmerkungen::schuelerListe();
+    QList<Anmerkungen::Zeile> liste;
+    ASSERT_TRUE(Anmerkungen::schuelerListe(liste).erledigt());
     QStringList namen;
     for (const auto& z : liste)
         namen << z.name + QLatin1Char(' ') + z.vorname;

@@ -156,6 +156,41 @@ TEST_F(AnmFensterTest, EachPupilSavesUnderTheStoredNameAndAPathGetsNothingToType
     EXPECT_EQ(dateienUnter(tmp.path()).filter(".txt").size(), 4); // nothing elsewhere
 }
 
+// A note file that exists but cannot be read (here: a folder by its name in
+// the older half-year's sub-folder) is no empty note: the window says so, takes
+// no input, and no save puts a new file in front of it.
+TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
+{
+    const QString alt = QDir(anm).filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') +
+                                           globalsModule::stufe + QStringLiteral("/AlbersJonas.txt"));
+    ASSERT_TRUE(QDir().mkpath(alt));
+    SchAnmerkungen* w = fenster();
+    dialogs.log.clear();
+    waehle(w, QStringLiteral("Albers"));
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Anmerkung von Jonas Albers konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("AlbersJonas.txt\" konnte nicht gelesen werden.")))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(w->EditField1()->isReadOnly());
+    EXPECT_TRUE(w->EditField1()->toPlainText().isEmpty());
+
+    w->EditField1()->setPlainText(QStringLiteral("Neu"));
+    dialogs.log.clear();
+    w->export_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].text.endsWith(QStringLiteral("konnte nicht gelesen werden.")));
+    EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+
+    // Readable again: chosen anew, it shows and takes input.
+    ASSERT_TRUE(QDir(alt).removeRecursively());
+    schreib(alt, "alt");
+    waehle(w, QStringLiteral("Becker"));
+    waehle(w, QStringLiteral("Albers"));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+    EXPECT_FALSE(w->EditField1()->isReadOnly());
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nalt"));
+}
+
 // The class's surnames ("von der Heide") show whole in the pupil list; one
 // too long beside its first name loses its end, not its middle.
 TEST_F(AnmFensterTest, PupilListShowsLongSurnamesWhole)

@@ -45,16 +45,16 @@ TEST_F(BemDatenTest, OneRowPerPupilAndStageTextSurvivesUnchanged)
                        QStringLiteral("Erste Zeile\n\nÄußerst fleißig.\nLetzte Zeile")};
     ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", a, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
-    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), a);
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071").zeile, a);
 
     Abschnitte b = a;
     b.s1 = QStringLiteral("  neu \n");
     ASSERT_TRUE(BemDaten::speichern(kDAngelo, "071", b, geladen));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 1);
-    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s1, QStringLiteral("neu"));
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071").zeile->s1, QStringLiteral("neu"));
     // Other stage codes and pupils are not touched.
     EXPECT_EQ(zeilen(kDAngelo, "072"), 1);
-    EXPECT_FALSE(BemDaten::lesen(kDAngelo, "062").has_value());
+    EXPECT_FALSE(BemDaten::lesen(kDAngelo, "062").zeile.has_value());
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
@@ -69,17 +69,17 @@ TEST_F(BemDatenTest, LegacyFileOnlyWithoutARow)
     ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("D'AngeloMarco.txt")), text).erledigt());
     ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("BeckerLea.txt")), text).erledigt());
 
-    const auto a = BemDaten::ladeSchueler(kDAngelo, "071");
+    const auto a = BemDaten::ladeSchueler(kDAngelo, "071").abschnitte;
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(*a, (Abschnitte{QStringLiteral("Schach-AG"), QString(), QStringLiteral("Zeile 1\nZeile 2")}));
     EXPECT_EQ(zeilen(kDAngelo, "071"), 0); // nothing written by loading
 
     // A pupil with a row never reaches the file, even with three empty sections.
-    EXPECT_EQ(BemDaten::ladeSchueler(kBecker, "071"), Abschnitte{});
+    EXPECT_EQ(BemDaten::ladeSchueler(kBecker, "071").abschnitte, Abschnitte{});
 
     // Without the folder no file is looked for and nothing is reported.
     globalsModule::BemOrdner = tempPath(QStringLiteral("fehlt"));
-    EXPECT_FALSE(BemDaten::ladeSchueler(kDAngelo, "071").has_value());
+    EXPECT_FALSE(BemDaten::ladeSchueler(kDAngelo, "071").abschnitte.has_value());
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
@@ -89,7 +89,8 @@ TEST_F(BemDatenTest, DatabaseErrorRollsBackWithMessage)
     BemDaten::Zeile geladen;
     EXPECT_FALSE(BemDaten::speichern(kDAngelo, "071", Abschnitte{QStringLiteral("a"), {}, {}}, geladen));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: ")));
-    EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").has_value());
+    // The table gone is no "no row".
+    EXPECT_TRUE(BemDaten::lesen(kDAngelo, "071").ergebnis.fehlgeschlagen());
 }
 
 // Another program (a second connection to the file) saves the remarks of the
@@ -102,14 +103,13 @@ TEST_F(BemDatenTest, ChangedSinceLoadingIsOverwrittenOnlyWhenTheTeacherSaysSo)
     for (const auto& f : kUeberschreibAntworten) {
         SCOPED_TRACE(f.antwort);
         dialogs.log.clear();
-        BemDaten::Zeile geladen;
-        BemDaten::ladeSchueler(kBecker, "071", &geladen);
+        BemDaten::Zeile geladen = BemDaten::ladeSchueler(kBecker, "071").zeile;
         const QString vonB = QStringLiteral("Text von B vor ") + QString::fromUtf8(f.antwort);
         ASSERT_TRUE(b.exec(QStringLiteral("UPDATE ZBemerkung SET BemEntw = ? WHERE SchNummer = ? AND Stufe = '071'"),
                            {vonB, kBecker}));
         dialogs.answer(QString::fromUtf8(f.antwort));
         EXPECT_EQ(BemDaten::speichern(kBecker, "071", hier, geladen), f.gespeichert);
-        EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, f.gespeichert ? hier.s3 : vonB);
+        EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, f.gespeichert ? hier.s3 : vonB);
         ASSERT_EQ(dialogs.log.size(), 1);
         EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Bemerkungen von Becker, Lea wurden geändert, seit sie hier "
                                                       "geladen wurden (in einem anderen Programm oder Fenster)."));
@@ -127,9 +127,8 @@ TEST_F(BemDatenTest, OtherRowsOrTheSameTextAskNothing)
 {
     Database b;
     ASSERT_EQ(b.open(globalsModule::SekIDB.path(), ClassDatabase::key()), Database::OpenResult::Ok);
-    BemDaten::Zeile becker, dangelo;
-    BemDaten::ladeSchueler(kBecker, "071", &becker);
-    BemDaten::ladeSchueler(kDAngelo, "071", &dangelo);
+    BemDaten::Zeile becker = BemDaten::ladeSchueler(kBecker, "071").zeile;
+    BemDaten::Zeile dangelo = BemDaten::ladeSchueler(kDAngelo, "071").zeile;
     ASSERT_FALSE(dangelo.has_value());
     // Another pupil, and another half-year of the same pupil.
     ASSERT_TRUE(
@@ -163,7 +162,7 @@ TEST_F(BemDatenTest, ShippedDemoContentReads)
     globalsModule::BemOrdner = programm + QStringLiteral("/DemoKlasse/Bem 7a-1");
     for (int n : {kDAngelo, 6, 10}) {
         SCOPED_TRACE(n);
-        const auto a = BemDaten::ladeSchueler(n, "071");
+        const auto a = BemDaten::ladeSchueler(n, "071").abschnitte;
         ASSERT_TRUE(a.has_value());
         EXPECT_FALSE(a->s1.isEmpty());
         EXPECT_FALSE(a->s3.isEmpty());

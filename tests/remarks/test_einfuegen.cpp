@@ -34,7 +34,7 @@ constexpr int kOhne = 13;    // no pupil of that number
 
 Abschnitte zeile(int n, const QString& stufe = QStringLiteral("071"))
 {
-    return BemDaten::lesen(n, stufe).value_or(Abschnitte{QStringLiteral("<keine Zeile>"), {}, {}});
+    return BemDaten::lesen(n, stufe).zeile.value_or(Abschnitte{QStringLiteral("<keine Zeile>"), {}, {}});
 }
 
 int zeilen(int n)

@@ -30,7 +30,8 @@ const QString kFrage = QStringLiteral("Soll der Text gesichert werden?");
 
 Abschnitte zeile(int n)
 {
-    return BemDaten::lesen(n, QStringLiteral("071")).value_or(Abschnitte{QStringLiteral("<keine Zeile>"), {}, {}});
+    return BemDaten::lesen(n, QStringLiteral("071"))
+        .zeile.value_or(Abschnitte{QStringLiteral("<keine Zeile>"), {}, {}});
 }
 } // namespace
 

@@ -7,11 +7,13 @@
 #include "shell/Startfenster.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 #include "ui/MenuLeiste.h"
 
 #include "controls/AutoButton.h"
 #include "shared/ClassDatabase.h"
+#include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
@@ -160,7 +162,7 @@ TEST_F(FensterTest, ChangedFlagAndItsQuestions)
     EXPECT_TRUE(w->change());
     w->Speichern_Action();
     EXPECT_FALSE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kAlbers, "071")->s2, QStringLiteral("Geändert"));
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s2, QStringLiteral("Geändert"));
 
     // "Nein, weiter" drops the edit and loads the other pupil.
     w->outputfield(2)->setPlainText(QStringLiteral("verworfen"));
@@ -169,7 +171,7 @@ TEST_F(FensterTest, ChangedFlagAndItsQuestions)
     EXPECT_EQ(fragen(), 2);
     EXPECT_EQ(w->SchNumber(), kDAngelo);
     EXPECT_FALSE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kAlbers, "071")->s3.contains(QStringLiteral("verworfen")), false);
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s3.contains(QStringLiteral("verworfen")), false);
 
     // "Sichern": the save button clears the flag, the next switch asks nothing.
     w->outputfield(0)->setPlainText(QStringLiteral("  D'Angelo: \"Schach\"\nÜberall dabei.  "));
@@ -204,6 +206,59 @@ TEST_F(FensterTest, FailedSaveKeepsTheFlagAndNoPupilNoSave)
     EXPECT_TRUE(w->change());
 }
 
+// Another program holds the class database locked while a pupil is chosen:
+// the window says so, shows nothing to edit, and no save writes over the
+// stored texts, also after the lock is gone.
+TEST_F(FensterTest, UnreadableRemarksAreNeitherShownNorOverwritten)
+{
+    Database::setBusyTimeout(200);
+    ASSERT_TRUE(wiederOeffnen());
+    const BemDaten::Zeile vorher = BemDaten::lesen(kAlbers, "071").zeile;
+    ASSERT_TRUE(vorher && !vorher->s1.isEmpty() && !vorher->s3.isEmpty());
+    Bemerkungen* w = fenster();
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        waehle(w, kAlbers);
+    }
+    const QString name = w->SchuelerList()->topLevelItem(w->zeileVon(kAlbers))->text(2) + QStringLiteral(" Albers");
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text,
+              QStringLiteral("Die Zeugnisbemerkung von ") + name + QStringLiteral(" konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(
+        QStringLiteral("Datenbankfehler: Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt.")))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("nichts davon angezeigt")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(w->outputfield(i)->toPlainText().isEmpty());
+        EXPECT_TRUE(w->outputfield(i)->isReadOnly());
+    }
+    EXPECT_TRUE(w->EditField1()->isReadOnly());
+
+    // The lock is gone. Typing goes nowhere; text put there otherwise is not saved.
+    QTest::keyClicks(w->outputfield(0), QStringLiteral("Neu nach Sperre"));
+    EXPECT_TRUE(w->outputfield(0)->toPlainText().isEmpty());
+    w->outputfield(0)->setPlainText(QStringLiteral("Neu nach Sperre"));
+    dialogs.log.clear();
+    w->Speichern_Action();
+    EXPECT_FALSE(w->haengeAnBericht(QStringLiteral("angehängt")));
+    ASSERT_EQ(dialogs.log.size(), 2);
+    for (const AskedDialog& d : dialogs.log) {
+        EXPECT_EQ(d.kind, QStringLiteral("message"));
+        EXPECT_TRUE(d.text.endsWith(QStringLiteral("konnte nicht gelesen werden.")));
+        EXPECT_TRUE(d.explanation.startsWith(QStringLiteral("Es wurde nichts gespeichert.")));
+    }
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("wurden geändert")));
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile, vorher);
+
+    // Chosen again, readable now: shown, and editable.
+    waehle(w, kBecker);
+    waehle(w, kAlbers);
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_FALSE(w->outputfield(0)->isReadOnly());
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), vorher->s3);
+}
+
 // Another program saved the shown pupil's remarks after they were loaded.
 TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
 {
@@ -220,12 +275,12 @@ TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Bemerkungen von Becker, Lea wurden geändert")));
     EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Von A"));
     EXPECT_TRUE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, QStringLiteral("Von B"));
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, QStringLiteral("Von B"));
 
     dialogs.answer(QStringLiteral("Überschreiben"));
     w->Speichern_Action();
     EXPECT_FALSE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kBecker, "071")->s3, QStringLiteral("Von A"));
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, QStringLiteral("Von A"));
 }
 
 // The start window chooses 7/2 while the 7/1 remarks are on screen: the save
@@ -323,7 +378,8 @@ TEST_F(FensterTest, TextViewComposesSplitsAndWarns)
     w->steuerz()->setChecked(true);
     EXPECT_TRUE(t->toPlainText().contains(QStringLiteral("¶\n")));
     w->Speichern_Action();
-    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071"), (Abschnitte{QStringLiteral("A"), QString(), QStringLiteral("C")}));
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071").zeile,
+              (Abschnitte{QStringLiteral("A"), QString(), QStringLiteral("C")}));
     w->TabPanel1()->setCurrentIndex(0);
     EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("C"));
     EXPECT_FALSE(w->outputfield(0)->toPlainText().contains(QChar(0x00B6)));
@@ -339,7 +395,7 @@ TEST_F(FensterTest, TextViewComposesSplitsAndWarns)
     w->Speichern_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden.")));
     EXPECT_TRUE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071")->s3, QStringLiteral("C"));
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071").zeile->s3, QStringLiteral("C"));
     w->TabPanel1()->setCurrentIndex(0);
     EXPECT_EQ(w->TabPanel1()->currentIndex(), 1);
     EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("C"));
@@ -420,7 +476,7 @@ TEST_F(FensterTest, PreviousHalfYearFromTheTableOrAFile)
     Bemerkungen* w = fenster();
     // 071 looks at 062: the demo class has rows there for the first pupils.
     waehle(w, kAlbers);
-    const auto vorher = BemDaten::lesen(kAlbers, "062");
+    const auto vorher = BemDaten::lesen(kAlbers, "062").zeile;
     ASSERT_TRUE(vorher.has_value());
     w->PushButton6_Action();
     ASSERT_NE(Preview1::existing(), nullptr);

@@ -130,7 +130,7 @@ TEST_F(RechtschreibFenster, MisspeltWordIsMarkedAndReplacedFromTheMenu)
     f->redo();
     w->Speichern_Action();
     EXPECT_FALSE(w->change());
-    EXPECT_EQ(BemDaten::lesen(kAlbers, "071")->s3, f->toPlainText());
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s3, f->toPlainText());
 
     // A correctly spelt word offers only the edit items.
     const QStringList richtig = rechtsklick(f, "mitgearbeitet");

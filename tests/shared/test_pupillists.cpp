@@ -96,8 +96,9 @@ TEST_F(PupilListTest, EmptyYearGroupEmptiesTheListAndAReadErrorIsTold)
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(count, 0);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "Die Schülerliste kann nicht aus der Klassen-Datenbank gelesen werden.");
-    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("Die Klassen-Datenbank kann diesen Befehl nicht ausführen."))
+    EXPECT_EQ(dialogs.log[0].text, "Die Schülerliste konnte nicht gelesen werden.");
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(
+        "Datenbankfehler: Die Klassen-Datenbank kann diesen Befehl nicht ausführen."))
         << dialogs.log[0].explanation.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "controls/Bildschirm.h"
 #include "richtext/Rechtschreibung.h"
 #include "shared/Clock.h"
+#include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
@@ -30,6 +31,8 @@ void resetAllState()
     // A large desktop (the offscreen screen has 800 x 600): windows keep their
     // layout sizes unless a test gives a smaller screen.
     Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1200));
+    // The wait for another program's lock, which tests shorten.
+    Database::setBusyTimeout(3000);
 }
 
 void TestEnvironment::SetUp()

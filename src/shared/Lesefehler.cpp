@@ -1,0 +1,27 @@
+#include "shared/Lesefehler.h"
+
+#include "shared/Database.h"
+#include "shared/Dialogs.h"
+
+namespace Lesefehler {
+Ergebnis ausDatenbank(const Database& db)
+{
+    return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+}
+
+QString text(const QString& was)
+{
+    return was + QStringLiteral(" konnte nicht gelesen werden.");
+}
+
+QString folge()
+{
+    return QStringLiteral("Es wird nichts davon angezeigt und nichts darüber gespeichert, bis es gelesen werden "
+                          "kann. Bitte versuchen Sie es später noch einmal.");
+}
+
+void melden(const QString& was, const Ergebnis& grund)
+{
+    Dialogs::message(text(was), grund.grund() + QStringLiteral("\n\n") + folge());
+}
+} // namespace Lesefehler
