@@ -288,7 +288,7 @@ TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
 // 7/1 row; the 7/2 row stays. The next pupil chosen comes from 7/2.
 TEST_F(FensterTest, AHalfYearChosenSinceLoadingKeepsTheTextInItsOwn)
 {
-    auto zeile = [](int n, const char* stufe) { return BemDaten::lesen(n, QString::fromLatin1(stufe)); };
+    auto zeile = [](int n, const char* stufe) { return BemDaten::lesen(n, QString::fromLatin1(stufe)).zeile; };
     const QString frage =
         QStringLiteral("Die Bemerkungen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
                        "Halbjahr 7/2 gewählt.");
