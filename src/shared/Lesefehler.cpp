@@ -2,6 +2,7 @@
 
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
 
 namespace Lesefehler {
 Ergebnis ausDatenbank(const Database& db)
@@ -16,6 +17,9 @@ QString text(const QString& was)
 
 QString folge()
 {
+    // A damaged file does not heal by waiting: the damage message says what to do.
+    if (globalsModule::DBbeschaedigt || globalsModule::SekIDB.schadenGesehen())
+        return QStringLiteral("Es wird nichts davon angezeigt und nichts darüber gespeichert.");
     return QStringLiteral("Es wird nichts davon angezeigt und nichts darüber gespeichert, bis es gelesen werden "
                           "kann. Bitte versuchen Sie es später noch einmal.");
 }

@@ -25,6 +25,6 @@ Ergebnis ausDatenbank(const Database& db);
 void melden(const QString& was, const Ergebnis& grund);
 // Its text, for a caller that adds the message to another one.
 QString text(const QString& was);
-// The line below the reason.
+// The line below the reason (no "try again later" once the file is known damaged).
 QString folge();
 } // namespace Lesefehler

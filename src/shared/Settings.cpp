@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace DateiverwaltungUa {
 // The settings files end in ".pref"; the endings of the "text" file type are
@@ -31,6 +32,7 @@ const QString SchreibschutzMeldung =
 
 // Outcome of the last write of the settings file.
 bool gZuletztGesichert = true;
+bool gSeitenformatGefragt = false;
 
 void yieldToFramework()
 {
@@ -369,6 +371,11 @@ bool zuletztGesichert()
     return gZuletztGesichert;
 }
 
+void seitenformatFrageVergessen()
+{
+    gSeitenformatGefragt = false;
+}
+
 void loadPrefs(NachDemLesen danach)
 {
     using namespace globalsModule;
@@ -399,7 +406,7 @@ void loadPrefs(NachDemLesen danach)
             faecherliste = QStringLiteral("Deu, Eng, Mat");
         faecherL = faecherliste.split(QStringLiteral(", "));
         MenuTexts::setText(QStringLiteral("DruckPageSetup"), seitenformatText(Druck::gThePrintSettings));
-        if (Druck::gThePrintSettings.isEmpty())
+        if (Druck::gThePrintSettings.isEmpty() && !std::exchange(gSeitenformatGefragt, true))
             Dialogs::message(
                 QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern."));
     } else {

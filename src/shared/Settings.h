@@ -35,6 +35,9 @@ void loadPrefs(NachDemLesen danach = NachDemLesen::Schreiben);
 bool prefspeichern();
 // Whether the last write of the settings file succeeded (true before any).
 bool zuletztGesichert();
+// A new login: the prompt for page format and font may come again (it comes
+// once per login, though the settings are read twice).
+void seitenformatFrageVergessen();
 
 // Helpers shared with the page-setup command and the tests.
 // Leading decimal number of a settings value (0 when none), fraction truncated.

@@ -4,6 +4,7 @@
 #include "shared/KlassenSperre.h"
 #include "shared/MenuTexts.h"
 #include "shared/NurLesen.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
 
 #include <QHash>
@@ -52,6 +53,7 @@ void reset()
     ok_ende = false;
     password.clear();
     DBbeschaedigt = false;
+    DateiverwaltungUa::seitenformatFrageVergessen();
     NurLesen::setzen(NurLesen::Grund::Keiner);
     Klasse.clear();
     Jhrg.clear();

@@ -152,6 +152,7 @@ TEST_P(LeserFehler, IsNoEmptyRow)
         ASSERT_TRUE(r.fehlgeschlagen());
         EXPECT_TRUE(r.grund().contains(QStringLiteral("von einem anderen Programm benutzt")))
             << r.grund().toStdString();
+        EXPECT_TRUE(Lesefehler::folge().contains(QStringLiteral("später noch einmal")));
     } else {
         ASSERT_TRUE(beschaedigeTabelle(globalsModule::SekIDB.path(), QLatin1String(fall.leser.tabelle)));
         ASSERT_TRUE(wiederOeffnen());
@@ -159,6 +160,8 @@ TEST_P(LeserFehler, IsNoEmptyRow)
         ASSERT_TRUE(r.fehlgeschlagen());
         EXPECT_TRUE(globalsModule::SekIDB.schadenGesehen());
         EXPECT_TRUE(r.grund().contains(QStringLiteral("beschädigt"))) << r.grund().toStdString();
+        // Waiting does not mend a damaged file.
+        EXPECT_FALSE(Lesefehler::folge().contains(QStringLiteral("später")));
     }
     // The reader itself shows nothing: its window says what could not be read.
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();

@@ -54,6 +54,11 @@ TEST_F(AppTest, LoginStartWindowQuitWithBackup)
     anmelden(QStringLiteral("Geheim1"));
     ASSERT_FALSE(Passwort::isOpen());
     ASSERT_TRUE(Startfenster::isOpen());
+    // The settings are read at the login and again at the start; a file
+    // without a page format asks for it once.
+    EXPECT_EQ(dialogs.texts().count(
+                  QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.")),
+              1);
     Startfenster* s = Startfenster::get();
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Wählen Sie"));
