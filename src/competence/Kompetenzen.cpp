@@ -713,6 +713,12 @@ bool Kompetenzen::eventFilter(QObject* watched, QEvent* e)
         e->ignore();
         return true;
     }
+    // Another window's text is about to replace it: asked the same way.
+    if (e->type() == Preview1::ersetzenEvent() && watched == m_textfenster && zusatzUngesichert() &&
+        !eingabenAbschliessen(false)) {
+        e->ignore();
+        return true;
+    }
     return QWidget::eventFilter(watched, e);
 }
 

@@ -139,6 +139,12 @@ void Preview1::closeEvent(QCloseEvent* e)
     SingleWindow::closeEvent(e);
 }
 
+QEvent::Type Preview1::ersetzenEvent()
+{
+    static const auto typ = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return typ;
+}
+
 int Preview1::textSize() const
 {
     return m_textArea1->font().pointSize();
@@ -164,6 +170,15 @@ void Preview1::AutoButton2_Action()
 namespace DateiverwaltungUa {
 void textfenster1(const QString& title, const QString& text, int width, int height, bool showHint)
 {
+    // The window may hold text typed for another window (the competence
+    // window's additional text): its owner is asked before it is replaced.
+    if (Preview1* alt = Preview1::existing()) {
+        QEvent frage(Preview1::ersetzenEvent());
+        frage.setAccepted(true);
+        QCoreApplication::sendEvent(alt, &frage);
+        if (!frage.isAccepted())
+            return;
+    }
     Preview1* w = Preview1::instance();
     w->TextArea1()->setPlainText(text);
     w->setWindowTitle(title);

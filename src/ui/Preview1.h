@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/SingleWindow.h"
 
+#include <QEvent>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -49,6 +50,11 @@ public:
     AutoButton* AutoButton1() const { return m_autoButton1; }
     AutoButton* AutoButton2() const { return m_autoButton2; }
     QLabel* Label2() const { return m_label2; }
+
+    // Sent to the open text window before another text replaces the one it
+    // shows: a filter that ignores it keeps the text (its owner's input there
+    // is not saved, and the teacher went back).
+    static QEvent::Type ersetzenEvent();
 
     int textSize() const;
     void setTextSize(int points);

@@ -495,6 +495,61 @@ TEST_F(KompetenzenFensterTest, ClosingTheAdditionalTextWindowAsksAboutItsText)
     }
 }
 
+// Another window's info text about to replace an additional text typed in
+// the text window asks the same question: "Zurück" and Esc keep the typed
+// text on screen, "Sichern" stores it, "Nein, weiter" gives it up.
+TEST_F(KompetenzenFensterTest, AnInfoTextReplacesATypedAdditionalTextOnlyAfterTheQuestion)
+{
+    struct Fall {
+        const char* name;
+        QStringList antworten;
+        bool bleibt;      // the typed text stays in the text window
+        bool gespeichert; // the typed text reached the row
+    };
+    const QList<Fall> faelle = {
+        {"Zurück", {QStringLiteral("Zurück")}, true, false},
+        {"Esc", {}, true, false},
+        {"Sichern", {QStringLiteral("Sichern")}, false, true},
+        {"Nein, weiter", {QStringLiteral("Nein, weiter")}, false, false},
+    };
+    const QString frage = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
+    const QString neu = QStringLiteral("Getippter Zusatz");
+    const QString info = QStringLiteral("Ein Infotext eines anderen Fensters");
+    open();
+    const int a = pupils[0]; // a "Fueb" row with an additional text
+    const QString vorher = stored(a, "Fueb").value(4);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        choose(a);
+        if (!Preview1::existing())
+            click(w->Zusatz());
+        const QPointer<Preview1> p = Preview1::existing();
+        ASSERT_TRUE(p);
+        p->TextArea1()->setPlainText(neu);
+        dialogs.log.clear();
+        dialogs.answers = f.antworten;
+        DateiverwaltungUa::textfenster1(QStringLiteral("Info"), info, 400, 300, false);
+        EXPECT_EQ(dialogs.texts().count(frage), 1);
+        ASSERT_TRUE(Preview1::existing());
+        EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), f.bleibt ? neu : info);
+        EXPECT_EQ(stored(a, "Fueb").value(4), f.gespeichert ? neu : vorher);
+        // An info text over an unchanged text comes unasked.
+        if (f.bleibt)
+            Preview1::existing()->TextArea1()->setPlainText(vorher);
+        dialogs.log.clear();
+        DateiverwaltungUa::textfenster1(QStringLiteral("Info"), info, 400, 300, false);
+        EXPECT_TRUE(dialogs.log.isEmpty());
+        EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), info);
+        Preview1::existing()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (f.gespeichert) {
+            ASSERT_TRUE(
+                globalsModule::SekIDB.exec("UPDATE Kompetenzen SET Zusatz = ? WHERE SchNummer = ?", {vorher, a}));
+        }
+        choose(pupils[1]);
+    }
+}
+
 TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
 {
     open();
