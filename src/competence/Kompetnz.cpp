@@ -296,7 +296,7 @@ void Kompetnz::Import_Action()
 
 void Kompetnz::SchEintrag1()
 {
-    const QString vorher = KompetnzDaten::vorigeStufe(m_halbjahr.stufe());
+    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
     if (vorher.isEmpty() || m_schnu.isEmpty())
         return;
     QList<std::optional<KompetnzDaten::Noten>> werte;

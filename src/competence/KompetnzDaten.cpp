@@ -32,18 +32,6 @@ QString mitNote(const QString& komp, int n)
     return anfang + ziffer(n);
 }
 
-QString vorigeStufe(const QString& stufe)
-{
-    if (stufe.size() != 3 || !stufe[0].isDigit() || !stufe[1].isDigit() || !stufe[2].isDigit())
-        return {};
-    if (stufe[2] == QLatin1Char('2'))
-        return stufe.left(2) + QLatin1Char('1');
-    const int klasse = stufe.left(2).toInt() - 1;
-    if (klasse < 0)
-        return {};
-    return QStringLiteral("%1").arg(klasse, 2, 10, QLatin1Char('0')) + QLatin1Char('2');
-}
-
 int bereich(int spalte)
 {
     if (spalte >= 2 && spalte <= 6)

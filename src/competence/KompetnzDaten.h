@@ -23,9 +23,6 @@ int note(const QString& komp);
 // nine-character string kept, any other replaced by "00000000", then the
 // rating's digit.
 QString mitNote(const QString& komp, int note);
-// The stage code of the half-year before: "072" -> "071", "071" -> "062",
-// "051" -> "042". "" for a text that is no stage code.
-QString vorigeStufe(const QString& stufe);
 
 // The rating grid's columns: 0 the name, 1, 7 and 13 narrow spacers, then the
 // ratings 1..5 of area 1 in 2..6, of area 2 in 8..12, of area 3 in 14..18.

@@ -721,7 +721,7 @@ void Bemerkungen::PushButton6_Action()
     using namespace globalsModule;
     // The half-year before the one shown, also after another was chosen in the start window.
     const QString gezeigt = m_zustand.halbjahr.stufe();
-    const QString vorher = BemText::vorigeStufe(gezeigt, gezeigt.right(1).toInt());
+    const QString vorher = globalsModule::vorigeStufe(gezeigt);
     BemText::Abschnitte a;
     const BemDaten::Gelesen g = BemDaten::lesen(m_zustand.SchNumber, vorher);
     if (g.ergebnis.fehlgeschlagen()) {

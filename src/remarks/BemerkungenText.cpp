@@ -68,14 +68,6 @@ QList<QPair<int, int>> ueberschriftStellen(const QString& text)
     return r;
 }
 
-QString vorigeStufe(const QString& stufe, int hj)
-{
-    const QString stufe2 = stufe.left(2);
-    if (hj == 2)
-        return stufe2 + QLatin1Char('1');
-    return QStringLiteral("0") + QString::number(stufe2.toInt() - 1) + QLatin1Char('2');
-}
-
 QString vorjahrText(const Abschnitte& a)
 {
     const QStringList h = festeUeberschriften();

@@ -36,9 +36,6 @@ bool zerlege(const QString& text, Abschnitte& a);
 // (letter case ignored), for colouring.
 QList<QPair<int, int>> ueberschriftStellen(const QString& text);
 
-// The stage code of the half-year before: "072" -> "071", "071" -> "062".
-QString vorigeStufe(const QString& stufe, int hj);
-
 // The previous half-year's view: fixed headings, one line end between parts.
 QString vorjahrText(const Abschnitte& a);
 // The printed block: fixed headings, an empty line between the parts.

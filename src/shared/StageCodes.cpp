@@ -41,6 +41,18 @@ QString StufeHj(const QString& stufe)
     return grade + QLatin1Char('/') + stufe.right(1);
 }
 
+QString vorigeStufe(const QString& stufe)
+{
+    if (stufe.size() != 3 || !stufe[0].isDigit() || !stufe[1].isDigit() || !stufe[2].isDigit())
+        return {};
+    if (stufe[2] == QLatin1Char('2'))
+        return stufe.left(2) + QLatin1Char('1');
+    const int klasse = stufe.left(2).toInt() - 1;
+    if (klasse < 0)
+        return {};
+    return QStringLiteral("%1").arg(klasse, 2, 10, QLatin1Char('0')) + QLatin1Char('2');
+}
+
 QStringList zerlege(const QString& text, const QString& separator)
 {
     QStringList fields;

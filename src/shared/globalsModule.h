@@ -56,6 +56,9 @@ void reset();
 // ---- Stage codes and field splitter
 void Jahresfolge();
 QString StufeHj(const QString& stufe);
+// The stage code of the half-year before: "072" -> "071", "071" -> "062",
+// "051" -> "042". "" for a text that is no stage code.
+QString vorigeStufe(const QString& stufe);
 // Fields of a text at a separator (matched ignoring case), trimmed; a trailing
 // empty field is not counted. Element 0 of the result is field 1.
 QStringList zerlege(const QString& text, const QString& separator);

@@ -46,17 +46,6 @@ TEST(KompetnzWerte, RatingInAndOutOfTheStoredString)
         EXPECT_EQ(mitNote(f.komp, f.note), f.neu) << f.komp.toStdString() << " " << f.note;
 }
 
-TEST(KompetnzWerte, PreviousStageCode)
-{
-    const struct {
-        const char* stufe;
-        const char* vorher;
-    } faelle[] = {{"072", "071"}, {"102", "101"}, {"071", "062"}, {"101", "092"}, {"051", "042"},
-                  {"", ""},       {"7", ""},      {"07a", ""},    {"0712", ""}};
-    for (const auto& f : faelle)
-        EXPECT_EQ(vorigeStufe(QLatin1String(f.stufe)), QLatin1String(f.vorher)) << f.stufe;
-}
-
 TEST(KompetnzWerte, GridColumns)
 {
     for (int b = 1; b <= 3; ++b)

@@ -69,15 +69,6 @@ TEST(BemText, HeadingPlacesFollowTheReplacedText)
     EXPECT_EQ(stellen[0], qMakePair(0, int(H1.size())));
 }
 
-TEST(BemText, PreviousStageCode)
-{
-    const QList<QPair<QString, QString>> faelle = {{"051", "042"}, {"052", "051"}, {"061", "052"},
-                                                   {"062", "061"}, {"071", "062"}, {"072", "071"},
-                                                   {"091", "082"}, {"101", "092"}, {"102", "101"}};
-    for (const auto& [jetzt, vorher] : faelle)
-        EXPECT_EQ(BemText::vorigeStufe(jetzt, jetzt.right(1).toInt()), vorher) << jetzt.toStdString();
-}
-
 TEST(BemText, ShownAndPrintedTextsUseTheFixedHeadings)
 {
     resetAllState();

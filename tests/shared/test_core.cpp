@@ -61,6 +61,18 @@ TEST(StageCodes, SpanAndDisplayForm)
     EXPECT_EQ(StufeHj("051"), "5/1");
 }
 
+TEST(StageCodes, PreviousStageCode)
+{
+    const struct {
+        const char* stufe;
+        const char* vorher;
+    } faelle[] = {{"051", "042"}, {"052", "051"}, {"061", "052"}, {"062", "061"}, {"071", "062"},
+                  {"072", "071"}, {"091", "082"}, {"101", "092"}, {"102", "101"}, {"", ""},
+                  {"7", ""},      {"07a", ""},    {"0712", ""}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(globalsModule::vorigeStufe(QLatin1String(f.stufe)), QLatin1String(f.vorher)) << f.stufe;
+}
+
 TEST(PupilNames, DisplayForms)
 {
     struct Case {
