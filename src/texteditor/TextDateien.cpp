@@ -60,8 +60,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     }
     const bool txt =
         GUString::getSuffix(QFileInfo(dateiname).fileName()).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
-    // "UTF-8", the row chosen at the start, names no encoding: the bytes tell.
-    richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung))
+    richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, codierungVon(codierung))
                                     : TextCodec::decodeImport(bytes));
     return true;
 }

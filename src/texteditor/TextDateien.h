@@ -26,11 +26,10 @@ const richtext::TextXml::Identity& xmlKennung();
 
 // Reads a file's bytes into doc (a fresh document with the view's defaults)
 // and sets seite to the page the file states (else it stays). The kind comes
-// from the file's name; a ".txt" file is decoded in the encoding the row
-// "WindowsLatin1" or "MacRoman" chooses (a UTF-8 byte-order mark says UTF-8),
-// with "UTF-8" and for a text of another extension in the encoding its bytes
-// show (TextCodec::decodeImport). False when the content cannot be read as
-// its kind (no RTF, broken XML).
+// from the file's name; a ".txt" file is decoded by the encoding row (a UTF-8
+// byte-order mark says UTF-8), a text of another extension in the encoding
+// its bytes show (TextCodec::decodeImport). False when the
+// content cannot be read as its kind (no RTF, broken XML).
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
           QPageLayout& seite, const richtext::ObjectFactory& objekte);
 

@@ -88,20 +88,22 @@ TEST(TextDateien, TextFilesAreDecodedByTheChosenRowAndSplitAtEveryLineEnd)
         ASSERT_TRUE(lies(c.bytes, QStringLiteral("Brief.TXT"), QString::fromLatin1(c.row), &doc, page, nullptr));
         EXPECT_EQ(paragraphs(doc), QString::fromUtf8(c.expected)) << c.row;
     }
-    // A byte-order mark says UTF-8 whatever the row.
-    QTextDocument bom;
+    // The same Windows file read as UTF-8 is not right.
+    QTextDocument wrong;
     QPageLayout page = richtext::defaultPageLayout();
-    lies("\xEF\xBB\xBF" + text.toUtf8(), QStringLiteral("b.txt"), QStringLiteral("WindowsLatin1"), &bom, page, nullptr);
-    EXPECT_EQ(bom.toPlainText(), text);
-    // "UTF-8", the row chosen at the start, and a file of another extension:
-    // plain text in the encoding its bytes show (a Windows file too).
-    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")}))
-        for (const QString name : {"Brief.txt", "liesmich"}) {
-            SCOPED_TRACE(f.name + " " + name.toStdString());
-            QTextDocument doc;
-            ASSERT_TRUE(lies(f.bytes, name, QStringLiteral("UTF-8"), &doc, page, nullptr));
-            EXPECT_EQ(paragraphs(doc), kSatz + QStringLiteral("|Übung|"));
-        }
+    lies(latin1, QStringLiteral("b.txt"), QStringLiteral("UTF-8"), &wrong, page, nullptr);
+    EXPECT_NE(wrong.toPlainText(), text);
+    // A byte-order mark says UTF-8 whatever the row.
+    lies("\xEF\xBB\xBF" + text.toUtf8(), QStringLiteral("b.txt"), QStringLiteral("WindowsLatin1"), &wrong, page,
+         nullptr);
+    EXPECT_EQ(wrong.toPlainText(), text);
+    // A file of another extension is plain text in the encoding its bytes show.
+    for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
+        SCOPED_TRACE(f.name);
+        QTextDocument doc;
+        ASSERT_TRUE(lies(f.bytes, QStringLiteral("liesmich"), QStringLiteral("UTF-8"), &doc, page, nullptr));
+        EXPECT_EQ(paragraphs(doc), kSatz + QStringLiteral("|Übung|"));
+    }
 }
 
 TEST(TextDateien, UnreadableRtfAndXmlFail)
