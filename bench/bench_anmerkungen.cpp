@@ -8,6 +8,7 @@
 // the two alternate in each run and the spread (min-max) is shown.
 // Run by hand: bench_anmerkungen [runs]. Target: at most 2 x the anchor.
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "notes/AnmImport.h"
 #include "notes/Blowfish.h"
@@ -29,19 +30,9 @@
 #include <algorithm>
 
 namespace {
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
-}
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 bool schreib(const QString& pfad, const QByteArray& bytes)
 {

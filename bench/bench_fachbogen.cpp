@@ -6,6 +6,7 @@
 // the anchor's pages per second.
 #include "DichteSeiten.h"
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "competence/FachBogen.h"
 #include "competence/FachZeilen.h"
@@ -30,13 +31,8 @@
 #include <cstdio>
 
 namespace {
+using Messwerte::median;
 const int kAnkerSeiten = 30;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 QString rasterText()
 {
@@ -171,15 +167,18 @@ int main(int argc, char** argv)
 
     // Pages per second on both sides: ours prints the sheets, the anchor as
     // many dense pages of text.
-    auto spanne = [](const QList<double>& v, int seiten) {
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        return QStringLiteral("(%1-%2)").arg(seiten / *hi, 0, 'f', 1).arg(seiten / *lo, 0, 'f', 1);
+    auto proSekunde = [](QList<double> v, int seiten) {
+        for (double& s : v)
+            s = seiten / s;
+        return v;
     };
     const double su = seitenUnsere / median(unsere);
     const double sa = kAnkerSeiten / median(anker);
     std::printf("per-subject sheets, %d pupils, %d pages, %d runs: ours %.1f pages/s %s   anchor (our printing of %d "
                 "pages of dense text) %.1f pages/s %s   ratio %.2fx   target >= 0.5x  (%s)\n",
-                int(schueler.size()), seitenUnsere, runs, su, qPrintable(spanne(unsere, seitenUnsere)), kAnkerSeiten,
-                sa, qPrintable(spanne(anker, kAnkerSeiten)), su / sa, su / sa >= 0.5 ? "met" : "missed");
+                int(schueler.size()), seitenUnsere, runs, su,
+                qPrintable(Messwerte::spanne(proSekunde(unsere, seitenUnsere))), kAnkerSeiten, sa,
+                qPrintable(Messwerte::spanne(proSekunde(anker, kAnkerSeiten))), su / sa,
+                su / sa >= 0.5 ? "met" : "missed");
     return 0;
 }

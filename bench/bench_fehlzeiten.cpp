@@ -13,6 +13,7 @@
 // Run by hand: bench_fehlzeiten [runs]. Target: the whole import at most
 // 1.2x the pipeline.
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "absences/FehlzeitenDaten.h"
 #include "absences/FehlzeitenImport.h"
@@ -33,19 +34,9 @@
 #include <algorithm>
 
 namespace {
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
-}
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 // A tool as a whole process, its output thrown away; -1 when it failed.
 double werkzeug(const QString& programm, const QStringList& args, const QString& eingabe = QString())

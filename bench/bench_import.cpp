@@ -16,6 +16,7 @@
 // sides from the same run), printed with the medians of both sides and the
 // spreads (min-max).
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "competence/KompetenzBestand.h"
 #include "competence/KompetenzImport.h"
@@ -35,16 +36,12 @@
 #include <algorithm>
 
 namespace {
-QTextStream out(stdout);
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 const char* const kFaecher[] = {"Deu", "Eng", "Mat", "Bio", "Phy", "Che", "Ges", "Geo", "Pol", "Kun",
                                 "Mus", "Spo", "Rel", "Phi", "Fra", "Spa", "Lat", "Inf", "Tec", "Wir"};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 QString ziffern(int nr, int kurs, int bereich)
 {
@@ -168,12 +165,6 @@ double importieren(const QString& wurzel, const QList<Schueler>& schueler)
 struct Zeiten {
     QList<double> erst, erneut;
 };
-
-QString spanne(const QList<double>& v, int stellen = 1)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', stellen).arg(*hi, 0, 'f', stellen);
-}
 
 // Judged by the median of the per-run ratios, or (proLauf false: an anchor
 // whose runs carry the noise of a process start taken off) by the ratio of

@@ -9,6 +9,7 @@
 // a fresh process, with both, is bench_startup's.
 // Run by hand: bench_open [runs]. Target: ours at most 1.0x the library's.
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
@@ -27,19 +28,9 @@
 #include <sqlite3.h>
 
 namespace {
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
-}
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 // The demo class topped up to 35 listed pupils, each with remarks,
 // competences, per-subject competences and absences in half-year 071.

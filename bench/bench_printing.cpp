@@ -15,6 +15,7 @@
 // ratios, printed with both sides' medians and the spreads (min-max). Run by
 // hand: bench_printing [runs] (7 by default).
 #include "DichteSeiten.h"
+#include "Messwerte.h"
 #include "printing/Druck.h"
 #include "shared/PageSetupText.h"
 #include "ui/PrintPreview.h"
@@ -37,13 +38,9 @@
 #include <functional>
 
 namespace {
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 // A field of /proc/self/status in KiB.
 qint64 status(const char* feld)
@@ -222,12 +219,6 @@ QString pdfText(const QString& datei)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 3).arg(*hi, 0, 'f', 3);
-}
-
 int pdfSeiten(const QString& datei)
 {
     QProcess p;
@@ -246,9 +237,9 @@ void zeile(const QString& was, const QList<double>& unsere, const QString& anker
     for (qsizetype i = 0; i < unsere.size() && i < ankerWerte.size(); ++i)
         paare << unsere[i] / ankerWerte[i];
     const double q = median(paare);
-    out << was << ": ours " << QString::number(median(unsere), 'f', 3) << " s " << spanne(unsere) << "   anchor ("
-        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte)
-        << "   ratio (per run) " << QString::number(q, 'f', 2) << "x " << spanne(paare)
+    out << was << ": ours " << QString::number(median(unsere), 'f', 3) << " s " << spanne(unsere, 3) << "   anchor ("
+        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte, 3)
+        << "   ratio (per run) " << QString::number(q, 'f', 2) << "x " << spanne(paare, 3)
         << "   target <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "  (met)" : "  (missed)")
         << Qt::endl;
 }
@@ -325,7 +316,7 @@ int main(int argc, char** argv)
           QStringLiteral("anchor: our PDF, the same pages"), vorschauPdf, 1.0);
     const double mib = median(speicher);
     out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1) << " MiB "
-        << spanne(speicher) << "   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
+        << spanne(speicher, 3) << "   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
     for (const Vergleich& c : vergleiche) {
         zeile(QStringLiteral("%1 pages to PDF").arg(c.seiten), c.unsere,
               QStringLiteral("QTextDocument::print of the same text, %1 pages").arg(c.ankerSeiten), c.anker, 0.9);

@@ -10,6 +10,7 @@
 // derivation, every page read and deciphered). Run by hand: bench_pruefung
 // [runs]. Target: ours at most 1.2x SQLCipher's. Medians, (min-max).
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Dateipruefung.h"
@@ -28,19 +29,9 @@
 #include <thread>
 
 namespace {
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
-}
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 
 // Ours: started as after a login that matched the fingerprint, until the
 // result was taken on this (the UI) thread. -1 when it found anything.

@@ -14,6 +14,7 @@
 // Targets: checking at most 1.0x hunspell; a keystroke at most 1.5x;
 // suggestions at most 100 ms (median).
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "richtext/Rechtschreibpruefung.h"
 #include "richtext/Rechtschreibung.h"
@@ -43,18 +44,13 @@
 using richtext::Rechtschreibung;
 
 namespace {
-QTextStream out(stdout);
+using Messwerte::median;
+using Messwerte::out;
 
-double median(QList<double> v)
+// This benchmark writes its spreads as "(min to max)".
+QString spanne(const QList<double>& v, int stellen = 1)
 {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-QString spanne(QList<double> v, int stellen = 1)
-{
-    std::sort(v.begin(), v.end());
-    return QStringLiteral("(%1 to %2)").arg(v.first(), 0, 'f', stellen).arg(v.last(), 0, 'f', stellen);
+    return Messwerte::spanne(v, stellen, QStringLiteral(" to "));
 }
 
 // The CPU time of this thread: what a suggestion costs, whatever else the machine does.

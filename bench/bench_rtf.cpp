@@ -11,6 +11,7 @@
 // whether the page count the view reaches once its pages are all cut is the
 // full layout's. Medians of several runs with their spread (min-max). Run by
 // hand: bench_rtf [runs].
+#include "Messwerte.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
@@ -34,6 +35,8 @@
 #include <functional>
 
 namespace {
+using Messwerte::median;
+using Messwerte::spanne;
 // About `target` bytes of a change log as a word processor would write it:
 // font and colour tables, an info block, styled paragraphs with umlauts as
 // \'xx, Unicode escapes, tabs, line breaks and now and then a small picture.
@@ -77,12 +80,6 @@ double runTool(const QString& program, const QStringList& args, const QString& w
     return ms;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 QList<double> laeufe(int n, const std::function<double()>& f)
 {
     QList<double> r;
@@ -91,26 +88,20 @@ QList<double> laeufe(int n, const std::function<double()>& f)
     return r;
 }
 
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 0).arg(*hi, 0, 'f', 0);
-}
-
 // anker empty: the anchor program is not installed.
 void zeile(const char* was, const QList<double>& unsere, const char* ankerName, const QList<double>& anker, double ziel)
 {
     if (anker.isEmpty()) {
         std::printf("%-48s ours %6.0f ms %s  anchor (%s): anchor not installed, line skipped\n", was, median(unsere),
-                    qPrintable(spanne(unsere)), ankerName);
+                    qPrintable(spanne(unsere, 0)), ankerName);
         return;
     }
     const double q = median(unsere) / median(anker);
     std::printf(
         "%-48s ours %6.0f ms %s  anchor (%s, whole file to text, fresh process) %6.0f ms %s  ratio %6.3fx  target <= "
         "%.3fx  (%s)\n",
-        was, median(unsere), qPrintable(spanne(unsere)), ankerName, median(anker), qPrintable(spanne(anker)), q, ziel,
-        q <= ziel ? "met" : "missed");
+        was, median(unsere), qPrintable(spanne(unsere, 0)), ankerName, median(anker), qPrintable(spanne(anker, 0)), q,
+        ziel, q <= ziel ? "met" : "missed");
 }
 
 QByteArray lesen(const QString& path)
@@ -305,7 +296,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-48s %6.0f ms %s  (%lld characters, in this process)\n", "reading alone (RtfReader)",
-                median(nurLesen), qPrintable(spanne(nurLesen)), (long long)chars);
+                median(nurLesen), qPrintable(spanne(nurLesen, 0)), (long long)chars);
     zeile("change-log viewer: read + page 1 painted", betrachter, "pandoc", anker, 0.125);
     zeile("change-log viewer: read + page 1 painted", betrachter, "LibreOffice", office, 0.125);
     zeile("change-log viewer: read + every page laid out", betrachterGanz, "pandoc", anker, 1.0);

@@ -17,6 +17,7 @@
 // the bare window; the login at most 150 ms beyond the shell; the usual login
 // of a year group at most 1.2x the demo class's. Medians, (min-max).
 #include "KlassenDb.h"
+#include "Messwerte.h"
 
 #include "shared/ClassDatabase.h"
 #include "shared/Dateiabdruck.h"
@@ -48,14 +49,10 @@
 #include <functional>
 
 namespace {
-QTextStream out(stdout);
+using Messwerte::median;
+using Messwerte::out;
+using Messwerte::spanne;
 const char* const kPasswort = "Bench2026";
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // Calls fertig once, after the first paint event of a widget whose window
 // passes the test has been delivered.
@@ -85,12 +82,6 @@ private:
     std::function<void()> m_fertig;
     bool m_gemalt = false;
 };
-
-QString spanne(const QList<double>& v)
-{
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return QStringLiteral("(%1-%2)").arg(*lo, 0, 'f', 1).arg(*hi, 0, 'f', 1);
-}
 
 // Program folder with the class's settings pointing at the class database:
 // the demo class, or a year group of that many pupils.
