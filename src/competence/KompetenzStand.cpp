@@ -136,6 +136,19 @@ Antwort fragen()
         return Antwort::Sichern;
     return Antwort::Zurueck;
 }
+
+bool abschliessen(const std::function<bool()>& sichern)
+{
+    switch (fragen()) {
+    case Antwort::Weiter:
+        return true;
+    case Antwort::Zurueck:
+        return false;
+    case Antwort::Sichern:
+        break;
+    }
+    return sichern();
+}
 } // namespace KompetenzFrage
 
 namespace KompetenzString {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The face of an overall-level ball: never set, white (not set) or red (set).
 enum class Kugel { Keine, Weiss, Rot };
@@ -48,6 +49,9 @@ struct KompetenzStand {
 namespace KompetenzFrage {
 enum class Antwort { Weiter, Sichern, Zurueck };
 Antwort fragen();
+// Asks and acts on the answer: true after "Nein, weiter", false after
+// "Zurück" (or Esc), the result of sichern after "Sichern".
+bool abschliessen(const std::function<bool()>& sichern);
 } // namespace KompetenzFrage
 
 namespace KompetenzString {

@@ -645,16 +645,10 @@ bool Kompetenzen::eingabenAbschliessen(bool)
 {
     if (!ungesichert())
         return true;
-    switch (KompetenzFrage::fragen()) {
-    case KompetenzFrage::Antwort::Weiter:
-        return true;
-    case KompetenzFrage::Antwort::Zurueck:
-        return false;
-    case KompetenzFrage::Antwort::Sichern:
-        break;
-    }
-    zusatzUebernehmen();
-    return sichern();
+    return KompetenzFrage::abschliessen([this] {
+        zusatzUebernehmen();
+        return sichern();
+    });
 }
 
 // ---- Help texts, certificate date, margins

@@ -186,13 +186,5 @@ bool Kompetenzen1Zustand::schliessen(const QString& fachAnzeige)
     const auto ziel = sicherungsZiel(fachAnzeige);
     if (!ziel)
         return true;
-    switch (KompetenzFrage::fragen()) {
-    case KompetenzFrage::Antwort::Weiter:
-        return true;
-    case KompetenzFrage::Antwort::Zurueck:
-        return false;
-    case KompetenzFrage::Antwort::Sichern:
-        break;
-    }
-    return KompSpeichern(*ziel);
+    return KompetenzFrage::abschliessen([&] { return KompSpeichern(*ziel); });
 }

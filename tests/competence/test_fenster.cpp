@@ -67,6 +67,18 @@ protected:
             if (l->topLevelItem(i)->text(0).toInt() == nr)
                 l->topLevelItem(i)->setSelected(true);
     }
+    // The pupil chosen and text typed into his additional-text window; the dialog log cleared.
+    QPointer<Preview1> zusatzGetippt(int nr, const QString& text)
+    {
+        choose(nr);
+        if (!Preview1::existing())
+            click(w->Zusatz());
+        const QPointer<Preview1> p = Preview1::existing();
+        if (p)
+            p->TextArea1()->setPlainText(text);
+        dialogs.log.clear();
+        return p;
+    }
     void grid(const QString& name)
     {
         const int i = w->PopupMenu1()->findText(name);
@@ -440,42 +452,40 @@ TEST_F(KompetenzenFensterTest, AHalfYearChosenSinceLoadingKeepsTheMarksInTheirOw
     EXPECT_EQ(stored(a, "Fueb", "071").value(0), ersteJetzt);
 }
 
+// The answers to the competence window's question about a typed additional
+// text: "Zurück" and Esc keep it, "Sichern" stores it, "Nein, weiter" gives it up.
+struct ZusatzFall {
+    const char* name;
+    QStringList antworten;
+    bool bleibt;      // the typed text stays in the text window
+    bool gespeichert; // the typed text reached the row
+};
+const QList<ZusatzFall> kZusatzFaelle = {
+    {"Zurück", {QStringLiteral("Zurück")}, true, false},
+    {"Esc", {}, true, false},
+    {"Sichern", {QStringLiteral("Sichern")}, false, true},
+    {"Nein, weiter", {QStringLiteral("Nein, weiter")}, false, false},
+};
+
 // The additional-text window closed on its own (close box, Alt+F4) with its
 // text changed asks the competence window's question: "Zurück" and Esc keep
 // it with the text, "Sichern" stores the text, "Nein, weiter" gives it up.
 TEST_F(KompetenzenFensterTest, ClosingTheAdditionalTextWindowAsksAboutItsText)
 {
-    struct Fall {
-        const char* name;
-        QStringList antworten;
-        bool offen;       // the text window stays open
-        bool gespeichert; // the typed text reached the row
-    };
-    const QList<Fall> faelle = {
-        {"Zurück", {QStringLiteral("Zurück")}, true, false},
-        {"Esc", {}, true, false},
-        {"Sichern", {QStringLiteral("Sichern")}, false, true},
-        {"Nein, weiter", {QStringLiteral("Nein, weiter")}, false, false},
-    };
     const QString frage = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
     const QString neu = QStringLiteral("Getippter Zusatz");
     open();
     const int a = pupils[0]; // a "Fueb" row with an additional text
     const QString vorher = stored(a, "Fueb").value(4);
-    for (const Fall& f : faelle) {
+    for (const ZusatzFall& f : kZusatzFaelle) {
         SCOPED_TRACE(f.name);
-        choose(a);
-        if (!Preview1::existing())
-            click(w->Zusatz());
-        const QPointer<Preview1> p = Preview1::existing();
+        const QPointer<Preview1> p = zusatzGetippt(a, neu);
         ASSERT_TRUE(p);
-        p->TextArea1()->setPlainText(neu);
-        dialogs.log.clear();
         dialogs.answers = f.antworten;
         p->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(dialogs.texts().count(frage), 1);
-        EXPECT_EQ(bool(p), f.offen);
+        EXPECT_EQ(bool(p), f.bleibt);
         EXPECT_EQ(stored(a, "Fueb").value(4), f.gespeichert ? neu : vorher);
         // Back to the stored text for the next case; an unchanged text closes unasked.
         if (p) {
@@ -500,33 +510,16 @@ TEST_F(KompetenzenFensterTest, ClosingTheAdditionalTextWindowAsksAboutItsText)
 // text on screen, "Sichern" stores it, "Nein, weiter" gives it up.
 TEST_F(KompetenzenFensterTest, AnInfoTextReplacesATypedAdditionalTextOnlyAfterTheQuestion)
 {
-    struct Fall {
-        const char* name;
-        QStringList antworten;
-        bool bleibt;      // the typed text stays in the text window
-        bool gespeichert; // the typed text reached the row
-    };
-    const QList<Fall> faelle = {
-        {"Zurück", {QStringLiteral("Zurück")}, true, false},
-        {"Esc", {}, true, false},
-        {"Sichern", {QStringLiteral("Sichern")}, false, true},
-        {"Nein, weiter", {QStringLiteral("Nein, weiter")}, false, false},
-    };
     const QString frage = QStringLiteral("Sollen die Kompetenzen gesichert werden?");
     const QString neu = QStringLiteral("Getippter Zusatz");
     const QString info = QStringLiteral("Ein Infotext eines anderen Fensters");
     open();
     const int a = pupils[0]; // a "Fueb" row with an additional text
     const QString vorher = stored(a, "Fueb").value(4);
-    for (const Fall& f : faelle) {
+    for (const ZusatzFall& f : kZusatzFaelle) {
         SCOPED_TRACE(f.name);
-        choose(a);
-        if (!Preview1::existing())
-            click(w->Zusatz());
-        const QPointer<Preview1> p = Preview1::existing();
+        const QPointer<Preview1> p = zusatzGetippt(a, neu);
         ASSERT_TRUE(p);
-        p->TextArea1()->setPlainText(neu);
-        dialogs.log.clear();
         dialogs.answers = f.antworten;
         DateiverwaltungUa::textfenster1(QStringLiteral("Info"), info, 400, 300, false);
         EXPECT_EQ(dialogs.texts().count(frage), 1);
