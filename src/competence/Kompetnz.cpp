@@ -304,10 +304,14 @@ void Kompetnz::SchEintrag1()
         Dialogs::message(e.grund());
         return;
     }
-    // A pupil without a row of the half-year before keeps what he has.
-    for (int i = 0; i < werte.size() && i < m_noten.size(); ++i)
-        if (werte[i])
+    // A pupil without a row of the half-year before keeps what he has. What
+    // is taken over is shown only: unsaved, as a click would be.
+    for (int i = 0; i < werte.size() && i < m_noten.size(); ++i) {
+        if (werte[i]) {
             m_noten[i] = *werte[i];
+            m_sicher = false;
+        }
+    }
     m_Listb->viewport()->update();
 }
 

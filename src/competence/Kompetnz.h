@@ -82,7 +82,8 @@ private:
     void Event_Open();
     // Fills the grid with the class's pupils and their stored ratings.
     void SchEintrag();
-    // Shows the previous half-year's stored ratings, without saving.
+    // Shows the previous half-year's stored ratings, without saving: the grid
+    // is unsaved then, as after a click.
     void SchEintrag1();
     void Druck(bool vorschau);
     void zeilenFuellen();

@@ -14,6 +14,7 @@
 #include "shared/globalsModule.h"
 #include "shell/Arbeitsfenster.h"
 #include "shell/MenuBar1.h"
+#include "shell/Startfenster.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -204,13 +205,7 @@ TEST_F(KompetnzFensterTest, ClosingAsksOnlyAboutUnsavedMarks)
     w->Ausgang1_Action();
     EXPECT_FALSE(Kompetnz::isOpen());
 
-    // A take-over alone leaves the grid saved: no question, nothing stored.
     const QString vorher = alles();
-    open();
-    w->Import_Action();
-    w->Ausgang1_Action();
-    EXPECT_FALSE(Kompetnz::isOpen());
-    EXPECT_EQ(fragen(), 0);
 
     // A click on a name asks; "Zurück" keeps the window and its marks.
     open();
@@ -242,6 +237,48 @@ TEST_F(KompetnzFensterTest, ClosingAsksOnlyAboutUnsavedMarks)
     EXPECT_TRUE(Kompetnz::isOpen());
     EXPECT_EQ(fragen(), 4);
     EXPECT_EQ(alles(), vorher);
+}
+
+// The ratings taken over from the half-year before are shown, not stored:
+// leaving asks as after a click, and a save stores them for the grid's own
+// half-year.
+TEST_F(KompetnzFensterTest, TakenOverRatingsAreUnsavedUntilSaved)
+{
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    open();
+    ASSERT_EQ(w->stufe(), "072");
+    // A pupil whose 7/1 ratings differ from his 7/2 ones.
+    const int nr = w->schnu()[0];
+    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000002', Komp2 = '000000004', Komp3 = '000000005' "
+                          "WHERE SchNummer = ? AND Stufe = '071' AND KompArt = 'Fueb'",
+                          {nr}));
+    ASSERT_EQ(stored(nr).value(2), "000000005");
+    const QStringList vorher072 = stored(nr, "072");
+    ASSERT_NE(w->noten(0), (Noten{2, 4, 5}));
+
+    w->Import_Action();
+    EXPECT_EQ(w->noten(0), (Noten{2, 4, 5}));
+    EXPECT_FALSE(w->sicher());
+    EXPECT_EQ(stored(nr, "072"), vorher072) << "a take-over stores nothing";
+
+    // "Ausgang" asks; "Zurück" keeps the window and the taken-over ratings.
+    dialogs.answer("Zurück");
+    w->Ausgang1_Action();
+    EXPECT_EQ(Kompetnz::existing(), w);
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_TRUE(dialogs.asked("Sind die Eingaben gespeichert?"));
+    EXPECT_EQ(w->noten(0), (Noten{2, 4, 5}));
+
+    click(w->Speichern());
+    EXPECT_TRUE(w->sicher());
+    const QStringList jetzt = stored(nr, "072");
+    ASSERT_EQ(jetzt.size(), 3);
+    EXPECT_EQ(KompetnzDaten::note(jetzt[0]), 2);
+    EXPECT_EQ(KompetnzDaten::note(jetzt[1]), 4);
+    EXPECT_EQ(KompetnzDaten::note(jetzt[2]), 5);
+    w->Ausgang1_Action();
+    EXPECT_FALSE(Kompetnz::isOpen());
+    EXPECT_EQ(fragen(), 1);
 }
 
 TEST_F(KompetnzFensterTest, AFailedSaveStaysUnsaved)
@@ -280,7 +317,6 @@ TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
             ohne = i;
     ASSERT_GE(ohne, 0);
     const Noten behalten = w->noten(ohne);
-    const bool warSicher = w->sicher();
 
     // The half-year is switched in the start window meanwhile.
     globalsModule::stufe = "072";
@@ -288,7 +324,7 @@ TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
     w->Import_Action();
     EXPECT_EQ(w->noten(0), Noten{}) << "cleared by the row of 062, the half-year before the loaded one";
     EXPECT_EQ(w->noten(ohne), behalten);
-    EXPECT_EQ(w->sicher(), warSicher);
+    EXPECT_FALSE(w->sicher());
 
     const QStringList vorher071 = stored(mit);
     const QStringList vorher072 = stored(mit, "072");
