@@ -452,6 +452,47 @@ TEST_F(KompetenzenFensterTest, AHalfYearChosenSinceLoadingKeepsTheMarksInTheirOw
     EXPECT_EQ(stored(a, "Fueb", "071").value(0), ersteJetzt);
 }
 
+// "In 7/1 sichern" holds for the pupil it was given for: another pupil loaded
+// at 7/1 again, then 7/2 chosen, asks again before his save.
+TEST_F(KompetenzenFensterTest, AnAnswerToTheHalfYearQuestionEndsWithTheNextLoad)
+{
+    const QString frage =
+        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
+                       "Halbjahr 7/2 gewählt.");
+    auto fragen = [&] { return int(dialogs.texts().count(frage)); };
+    open();
+    const int a = pupils[0];
+    const int b = pupils[1];
+    choose(a);
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    clickCell(1, 1, w->stand().markiert(1, 1, 3) ? 2 : 3);
+    dialogs.answer(QStringLiteral("In 7/1 sichern"));
+    click(w->SchSpeichern());
+    ASSERT_EQ(fragen(), 1);
+    ASSERT_FALSE(w->ungesichert());
+
+    Startwahl::anwenden(QStringLiteral("7/1"));
+    choose(b);
+    ASSERT_EQ(w->schNummer(), b);
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    const QStringList b071 = stored(b, "Fueb", "071");
+    const QStringList b072 = stored(b, "Fueb", "072");
+    const bool dreiVorher = w->stand().markiert(1, 1, 3);
+    clickCell(1, 1, dreiVorher ? 2 : 3);
+    dialogs.answer(QStringLiteral("Abbrechen"));
+    click(w->SchSpeichern());
+    EXPECT_EQ(fragen(), 2);
+    EXPECT_TRUE(w->ungesichert());
+    EXPECT_EQ(stored(b, "Fueb", "071"), b071);
+    EXPECT_EQ(stored(b, "Fueb", "072"), b072);
+
+    dialogs.answer(QStringLiteral("In 7/1 sichern"));
+    click(w->SchSpeichern());
+    EXPECT_EQ(fragen(), 3);
+    EXPECT_TRUE(stored(b, "Fueb", "071").value(0).startsWith(dreiVorher ? "2" : "3"));
+    EXPECT_EQ(stored(b, "Fueb", "072"), b072);
+}
+
 // The answers to the competence window's question about a typed additional
 // text: "Zurück" and Esc keep it, "Sichern" stores it, "Nein, weiter" gives it up.
 struct ZusatzFall {
