@@ -24,8 +24,14 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return 0;
     }
+    // One folder for the whole run: cancelled, nothing is read or written.
+    const QString ordner = KompetenzImport::ordnerWaehlen();
+    if (ordner.isEmpty())
+        return 0;
     int zeilen = 0;
     int fertig = 0;
+    int mitDaten = 0;
+    QStringList ohneDaten;
     QStringList unlesbar;
     QStringList abgelehnt;
     auto amEndeMelden = [&unlesbar, &abgelehnt] {
@@ -37,18 +43,15 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
             Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     };
     for (const Schueler& s : auswahl) {
+        const QString anzeige = s.vorname + QLatin1Char(' ') + s.name;
         // The file is named after the stored names, not the list's short form.
         const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer);
         const QString datei = namen ? dateiName(kompArt, namen->name, namen->vorname) : QString();
         if (datei.isEmpty()) {
             if (namen)
-                abgelehnt << s.vorname + QLatin1Char(' ') + s.name;
-            ++fertig;
-            continue;
-        }
-        const QString ordner = Dialogs::service().chooseFolder(
-            QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
-        if (ordner.isEmpty()) {
+                abgelehnt << anzeige;
+            else
+                ohneDaten << anzeige;
             ++fertig;
             continue;
         }
@@ -61,17 +64,20 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
             KompetenzImport::schreibeKurse(t, s.nummer, stufe, kompArt, f.kurse);
             if (const Ergebnis r = t.abschliessen(); r.fehlgeschlagen()) {
                 // The run stops here: one message, the pupils before stay stored.
-                KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), s.vorname + QLatin1Char(' ') + s.name,
-                                               {});
+                KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), anzeige, ohneDaten);
                 amEndeMelden();
                 return zeilen;
             }
             zeilen += int(f.kurse.size());
+            ++mitDaten;
+        } else if (f.unlesbar.isEmpty()) {
+            ohneDaten << anzeige;
         }
         ++fertig;
         QCoreApplication::processEvents();
     }
     amEndeMelden();
+    KompetenzImport::ergebnisMelden(mitDaten, int(auswahl.size()), ohneDaten);
     return zeilen;
 }
 } // namespace FachImport

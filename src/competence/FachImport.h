@@ -5,9 +5,9 @@
 #include <QString>
 
 // The per-subject window's import of the course teachers' competence files:
-// for each chosen pupil a common folder is asked for; each course folder
-// directly inside it that holds "Komp" + grid kind + " " + the pupil's file
-// name gives one KompetenzenFach row for the course's subject.
+// one common folder is asked for per run; each course folder directly inside
+// it that holds "Komp" + grid kind + " " + a chosen pupil's file name gives one
+// KompetenzenFach row for the course's subject.
 namespace FachImport {
 struct Schueler {
     int nummer = 0;
@@ -20,11 +20,13 @@ struct Schueler {
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname);
 
 // Imports the files of the pupils, in their order, under the stage code and
-// grid kind; one transaction per pupil; the files go by the pupils' stored
+// grid kind, all from the one folder asked for (cancelled: nothing is
+// written); one transaction per pupil; the files go by the pupils' stored
 // names. An empty grid kind writes nothing and says so; files that exist but
 // cannot be read, and pupils whose names make no file name, are skipped and
-// named in one message each at the end; a database error stops the run with
-// one message (the pupils before stay stored). Returns the number of rows
-// written.
+// named in one message each; a last message says for how many pupils marks
+// were stored and names those without a file. A database error stops the run
+// with one message (the pupils before stay stored). Returns the number of
+// rows written.
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl);
 } // namespace FachImport

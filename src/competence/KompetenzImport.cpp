@@ -259,4 +259,29 @@ void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString
         wie += QStringLiteral("\nOhne Daten blieben unverändert: ") + ohneDaten.join(QStringLiteral(", "));
     Dialogs::message(r.grund(), wie);
 }
+
+QString ordnerWaehlen()
+{
+    QString& zuletzt = globalsModule::KursOrdner;
+    const QString ordner =
+        Dialogs::service().chooseFolder(QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"),
+                                        zuletzt.isEmpty() ? globalsModule::OrdnKlasse : zuletzt);
+    if (!ordner.isEmpty())
+        zuletzt = ordner;
+    return ordner;
+}
+
+void ergebnisMelden(int mitDaten, int ausgewaehlt, const QStringList& ohneDaten)
+{
+    const QString text = QStringLiteral("Für %1 von %2 ausgewählten Schülern wurden Kompetenzen gespeichert.")
+                             .arg(mitDaten)
+                             .arg(ausgewaehlt);
+    if (ohneDaten.isEmpty()) {
+        Dialogs::message(text);
+        return;
+    }
+    Dialogs::message(text, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; ihre "
+                                          "gespeicherten Einschätzungen bleiben unverändert:\n") +
+                               ohneDaten.join(QLatin1Char('\n')));
+}
 } // namespace KompetenzImport

@@ -82,4 +82,13 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 // says how far it got (the pupils before are stored, the failed one is rolled
 // back, the rest untouched) and which pupils had no data.
 void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten);
+
+// The common folder for a whole run over the selected pupils, asked once:
+// "Verzeichnis mit den Kompetenzordnern der Kurse wählen", opened in the
+// folder chosen last (before the first choice, the class folder). "" when
+// cancelled: the run then reads and writes nothing.
+QString ordnerWaehlen();
+// The end of a run: for how many of the selected pupils marks were stored,
+// and the pupils for whom no course file was found (they keep what is stored).
+void ergebnisMelden(int mitDaten, int ausgewaehlt, const QStringList& ohneDaten);
 } // namespace KompetenzImport

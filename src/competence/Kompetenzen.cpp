@@ -810,10 +810,17 @@ int ausgewaehlte(const QTreeWidget* list)
 
 void Kompetenzen::Import_Action()
 {
+    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    if (ausgewaehlt == 0)
+        return;
+    // One folder for the whole run: cancelled, nothing is read or written.
+    const QString ordner = KompetenzImport::ordnerWaehlen();
+    if (ordner.isEmpty())
+        return;
     QStringList ohneDaten;
     QStringList abgelehnt;
-    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
     int fertig = 0;
+    int mitDaten = 0;
     // The stage's rows are read once for the whole run.
     KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     // The row count is read again on every pass.
@@ -836,10 +843,6 @@ void Kompetenzen::Import_Action()
             ++fertig;
             continue;
         }
-        const QString ordner = Dialogs::service().chooseFolder(
-            QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
-        if (ordner.isEmpty())
-            continue;
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
@@ -848,13 +851,14 @@ void Kompetenzen::Import_Action()
         }
         if (r.nichtsGefunden())
             ohneDaten << anzeigeName(it);
+        else
+            ++mitDaten;
         ++fertig;
         QCoreApplication::processEvents();
     }
-    ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; "
-                                              "ihre gespeicherten Einschätzungen bleiben unverändert:"));
     if (!abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+    KompetenzImport::ergebnisMelden(mitDaten, ausgewaehlt, ohneDaten);
 }
 
 void Kompetenzen::MittelwDaten_Action()

@@ -43,6 +43,7 @@ bool windowisopen = false;
 bool FuebZusatz = false;
 QString BemOrdner;
 QString SBem;
+QString KursOrdner;
 
 void reset()
 {
@@ -81,6 +82,7 @@ void reset()
     FuebZusatz = false;
     BemOrdner.clear();
     SBem.clear();
+    KursOrdner.clear();
 }
 } // namespace globalsModule
 

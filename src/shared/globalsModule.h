@@ -50,6 +50,8 @@ extern bool windowisopen;
 extern bool FuebZusatz;
 extern QString BemOrdner; // class remark folder ("" = none)
 extern QString SBem;      // last remark file looked for
+// The common folder of the course folders chosen last ("" = none yet).
+extern QString KursOrdner;
 
 void reset();
 

@@ -175,7 +175,7 @@ TEST_F(KompDruckTest, BadDateOrNoPageFormatDrawsNothing)
     EXPECT_EQ(druckDialoge(), 0);
 }
 
-TEST_F(KompDruckTest, ImportAsksPerPupilAndNamesThoseWithoutFiles)
+TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
 {
     const QString wurzel = tempPath("Kurse");
     QDir().mkpath(wurzel + "/Kurs Deu");
@@ -185,25 +185,45 @@ TEST_F(KompDruckTest, ImportAsksPerPupilAndNamesThoseWithoutFiles)
     f.close();
     ASSERT_TRUE(
         KompetenzZeilen::speichern(db(), 28, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
+    const QString komp5 = KompetenzZeilen::lesen(db(), 5, globalsModule::stufe, "Fueb")->komp[0];
     waehle({2, 28, 5});
-    // Becker: the folder; Demir: cancelled; Zimmermann: the folder, no file.
-    dialogs.answer(wurzel).answer("").answer(wurzel);
+    globalsModule::OrdnKlasse = tempPath("Klasse");
+
+    // Cancelled: nothing read, nothing written, nothing said.
+    w->Import_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].kind, "folder");
+    EXPECT_EQ(dialogs.log[0].text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+    EXPECT_EQ(dialogs.log[0].startDir, globalsModule::OrdnKlasse);
+    EXPECT_NE(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
+
+    // One folder for all three; Becker has a file there, Demir and Zimmermann none.
+    dialogs.log.clear();
+    dialogs.answer(wurzel);
     w->Import_Action();
     int ordnerDialoge = 0;
     for (const AskedDialog& a : dialogs.log)
         if (a.kind == QLatin1String("folder")) {
             ++ordnerDialoge;
-            EXPECT_EQ(a.text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+            EXPECT_EQ(a.startDir, globalsModule::OrdnKlasse);
         }
-    EXPECT_EQ(ordnerDialoge, 3);
+    EXPECT_EQ(ordnerDialoge, 1);
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
-    ASSERT_FALSE(dialogs.log.isEmpty());
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 5, globalsModule::stufe, "Fueb")->komp[0], komp5);
+    ASSERT_EQ(dialogs.log.size(), 2);
     const AskedDialog& m = dialogs.log.last();
     EXPECT_EQ(m.kind, "message");
+    EXPECT_EQ(m.text, "Für 1 von 3 ausgewählten Schülern wurden Kompetenzen gespeichert.");
     EXPECT_TRUE(m.explanation.contains("Marie Zimmermann"));
-    EXPECT_FALSE(m.explanation.contains("Elif Demir"));
+    EXPECT_TRUE(m.explanation.contains("Elif Demir"));
     EXPECT_FALSE(m.explanation.contains("Lea Becker"));
+
+    // The next run opens in that folder.
+    dialogs.log.clear();
+    w->Import_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].startDir, wurzel);
 }
 
 TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
@@ -225,12 +245,12 @@ TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
         d.write(QByteArray::number(f.nummer % 5 + 1) + "00000000;;;\n");
     }
     waehle(nummern);
-    dialogs.answer(wurzel).answer(wurzel).answer(wurzel).answer(wurzel);
+    dialogs.answer(wurzel);
     w->Import_Action();
     int ordnerDialoge = 0;
     for (const AskedDialog& a : dialogs.log)
         ordnerDialoge += a.kind == QLatin1String("folder");
-    EXPECT_EQ(ordnerDialoge, 4); // none for the refused pupil
+    EXPECT_EQ(ordnerDialoge, 1);
     for (const NamensFall& f : namensFaelle()) {
         if (f.abgelehnt()) {
             for (const char* tabelle : {"Kompetenzen", "KompetenzenFach"}) {
@@ -243,9 +263,13 @@ TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
             EXPECT_TRUE(zeile && zeile->komp[0].startsWith(QString::number(f.nummer % 5 + 1))) << f.datei.toStdString();
         }
     }
-    ASSERT_FALSE(dialogs.log.isEmpty());
-    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"}));
-    EXPECT_FALSE(dialogs.asked("keine Kompetenzdateien"));
+    ASSERT_GE(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[dialogs.log.size() - 2].text, globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"}));
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Für %1 von %2 ausgewählten Schülern wurden Kompetenzen "
+                                                      "gespeichert.")
+                                           .arg(nummern.size() - 1)
+                                           .arg(nummern.size()));
+    EXPECT_TRUE(dialogs.log.last().explanation.isEmpty());
 }
 
 TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
@@ -306,7 +330,7 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
         dialogs.log.clear();
         waehle({2, 5, 28});
         if (QLatin1String(lauf) == QLatin1String("Import")) {
-            dialogs.answer(wurzel).answer(wurzel).answer(wurzel);
+            dialogs.answer(wurzel);
             w->Import_Action();
         } else {
             w->MittelwDaten_Action();
@@ -322,7 +346,7 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
             else
                 meldungen << a;
         }
-        EXPECT_EQ(ordner, QLatin1String(lauf) == QLatin1String("Import") ? 2 : 0);
+        EXPECT_EQ(ordner, QLatin1String(lauf) == QLatin1String("Import") ? 1 : 0);
         ASSERT_EQ(meldungen.size(), 1);
         EXPECT_EQ(meldungen[0].text, "Datenbankfehler: gesperrt");
         EXPECT_TRUE(meldungen[0].explanation.startsWith("Gespeichert sind die Schüler vor Elif Demir (1 von 3 "

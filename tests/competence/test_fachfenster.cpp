@@ -10,6 +10,7 @@
 #include "controls/AutoButton.h"
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
+#include "shared/PupilLists.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/App.h"
@@ -196,6 +197,77 @@ TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)
     EXPECT_EQ(fragen(), 2);
     EXPECT_FALSE(Kompetenzen1::isOpen());
     EXPECT_EQ(gespeichert(5, "Eng"), "-");
+}
+
+// "Kompetenzen lesen" with the whole class selected: one folder question for
+// the run, opened in the folder chosen last; every pupil is read from it, and
+// the end names how many got marks and who had no file. "Abbrechen" reads nothing.
+TEST_F(FachFensterTest, ImportAsksForTheFolderOnceAndReadsEverySelectedPupil)
+{
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    druecke(w->Auswaehlen());
+    QTreeWidget* l = w->SchuelerList();
+    const int alle = l->topLevelItemCount();
+    ASSERT_GT(alle, 20);
+    ASSERT_EQ(l->selectedItems().size(), alle);
+    globalsModule::OrdnKlasse = tempPath("Klasse");
+    const QString kurse = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kompetenzen Kurse");
+    auto ordnerFragen = [this] {
+        QList<AskedDialog> r;
+        for (const AskedDialog& a : dialogs.log)
+            if (a.kind == QLatin1String("folder"))
+                r << a;
+        return r;
+    };
+    auto nichtsGespeichert = [&] {
+        const auto rs = globalsModule::SekIDB.query("SELECT count(*) AS n FROM KompetenzenFach WHERE KompArt = 'zen7'");
+        return rs && rs->first().text("n") == "0";
+    };
+    ASSERT_TRUE(nichtsGespeichert());
+
+    // Cancelled: asked once, nothing read, nothing said.
+    dialogs.answer("");
+    druecke(w->Import());
+    ASSERT_EQ(ordnerFragen().size(), 1);
+    EXPECT_EQ(ordnerFragen()[0].text, "Verzeichnis mit den Kompetenzordnern der Kurse wählen");
+    EXPECT_EQ(ordnerFragen()[0].startDir, globalsModule::OrdnKlasse);
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(nichtsGespeichert());
+
+    dialogs.log.clear();
+    dialogs.answer(kurse);
+    druecke(w->Import());
+    ASSERT_EQ(ordnerFragen().size(), 1);
+    EXPECT_EQ(ordnerFragen()[0].startDir, globalsModule::OrdnKlasse);
+    QStringList mit, ohne;
+    for (int i = 0; i < alle; ++i) {
+        const QTreeWidgetItem* it = l->topLevelItem(i);
+        const int nr = it->text(0).toInt();
+        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nr);
+        ASSERT_TRUE(namen);
+        const QString datei =
+            kurse + "/Kurs Deu/Kompzen7 " + globalsModule::NameFuerSchDat(namen->name, namen->vorname);
+        (QFile::exists(datei) ? mit : ohne) << it->text(2) + " " + it->text(1);
+        EXPECT_EQ(gespeichert(nr, "Deu") != "-", QFile::exists(datei)) << datei.toStdString();
+    }
+    ASSERT_GE(mit.size(), 5);
+    ASSERT_FALSE(ohne.isEmpty());
+    const AskedDialog& ende = dialogs.log.last();
+    EXPECT_EQ(ende.kind, "message");
+    EXPECT_EQ(ende.text, QStringLiteral("Für %1 von %2 ausgewählten Schülern wurden Kompetenzen gespeichert.")
+                             .arg(mit.size())
+                             .arg(alle));
+    EXPECT_EQ(ende.explanation, "Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; ihre "
+                                "gespeicherten Einschätzungen bleiben unverändert:\n" +
+                                    ohne.join("\n"));
+
+    // The next run opens where the last one read.
+    dialogs.log.clear();
+    druecke(w->Import());
+    ASSERT_EQ(ordnerFragen().size(), 1);
+    EXPECT_EQ(ordnerFragen()[0].startDir, kurse);
+    EXPECT_EQ(dialogs.log.size(), 1);
 }
 
 TEST_F(FachFensterTest, SubjectListAndSettingsAreKept)

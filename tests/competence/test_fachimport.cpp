@@ -63,10 +63,17 @@ protected:
             }
         return n;
     }
+    // The message whose text contains the fragment (an empty one when none).
+    AskedDialog meldung(const QString& fragment) const
+    {
+        for (const AskedDialog& a : dialogs.log)
+            if (a.kind == QLatin1String("message") && a.text.contains(fragment))
+                return a;
+        return {};
+    }
     int importiere(const QString& kompArt, const QList<FachImport::Schueler>& auswahl)
     {
-        for (int i = 0; i < auswahl.size(); ++i)
-            dialogs.answer(wurzel);
+        dialogs.answer(wurzel);
         return FachImport::importiere(db(), globalsModule::stufe, kompArt, auswahl);
     }
 
@@ -101,17 +108,30 @@ TEST_F(FachImportTest, OneRowPerCourseFolderDirectlyBelow)
     EXPECT_FALSE(dialogs.asked("nicht gelesen"));
 }
 
-TEST_F(FachImportTest, EachFileIsSplitAfreshAndEachPupilAsked)
+TEST_F(FachImportTest, EachFileIsSplitAfreshAndAllPupilsComeFromOneFolder)
 {
     const FachImport::Schueler becker{5, "Becker", "Lea"};
     datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "111111110;222222220;333333330;444444440;x;y;z\n");
     datei("Kurs Deu/KompzIVK BeckerLea.txt", "555555550\n");
-    dialogs.answer(wurzel).answer("").answer(wurzel);
+    dialogs.answer(wurzel);
     FachImport::importiere(db(), globalsModule::stufe, "zIVK", {muster, {7, "Groß", "Paul"}, becker});
-    EXPECT_EQ(ordnerDialoge(), 3);
+    EXPECT_EQ(ordnerDialoge(), 1);
     EXPECT_EQ(zeilen(2), QStringList{globalsModule::stufe + "/zIVK/Deu=111111110|222222220|333333330|444444440"});
-    EXPECT_TRUE(zeilen(7).isEmpty()); // the chooser was cancelled
+    EXPECT_TRUE(zeilen(7).isEmpty()); // no file
     EXPECT_EQ(zeilen(5), QStringList{globalsModule::stufe + "/zIVK/Deu=555555550|||"});
+    const AskedDialog& ende = dialogs.log.last();
+    EXPECT_EQ(ende.text, "Für 2 von 3 ausgewählten Schülern wurden Kompetenzen gespeichert.");
+    EXPECT_TRUE(ende.explanation.endsWith(":\nPaul Groß")) << ende.explanation.toStdString();
+
+    // Cancelled: nothing is read or written, and nothing said.
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach"));
+    dialogs.log.clear();
+    dialogs.answer("");
+    EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "zIVK", {muster, becker}), 0);
+    EXPECT_EQ(ordnerDialoge(), 1);
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(zeilen(2).isEmpty());
+    EXPECT_TRUE(zeilen(5).isEmpty());
 }
 
 TEST_F(FachImportTest, UnreadableFileIsSkippedAndNamedAtTheEnd)
@@ -122,11 +142,9 @@ TEST_F(FachImportTest, UnreadableFileIsSkippedAndNamedAtTheEnd)
     datei("Kurs Mat/KompzIVK MusterEvaMaria.txt", "3;3;3;3\n");
     EXPECT_EQ(importiere("zIVK", {muster}), 2);
     EXPECT_EQ(zeilen(2).size(), 2);
-    ASSERT_FALSE(dialogs.log.isEmpty());
-    const AskedDialog& m = dialogs.log.last();
-    EXPECT_EQ(m.kind, "message");
-    EXPECT_TRUE(m.text.contains("nicht gelesen"));
-    EXPECT_EQ(m.explanation, "Kurs Eng/KompzIVK MusterEvaMaria.txt");
+    EXPECT_EQ(meldung("nicht gelesen").explanation, "Kurs Eng/KompzIVK MusterEvaMaria.txt");
+    EXPECT_EQ(dialogs.log.last().text, "Für 1 von 1 ausgewählten Schülern wurden Kompetenzen gespeichert.");
+    EXPECT_TRUE(dialogs.log.last().explanation.isEmpty());
 }
 
 TEST_F(FachImportTest, ADatabaseErrorStopsTheRunWithOneMessage)
@@ -139,7 +157,7 @@ TEST_F(FachImportTest, ADatabaseErrorStopsTheRunWithOneMessage)
     EXPECT_EQ(zeilen(2).size(), 1);
     EXPECT_TRUE(zeilen(5).isEmpty());
     EXPECT_TRUE(zeilen(6).isEmpty()); // not reached
-    EXPECT_EQ(ordnerDialoge(), 2);
+    EXPECT_EQ(ordnerDialoge(), 1);
     const AskedDialog& m = dialogs.log.last();
     EXPECT_EQ(m.text, "Datenbankfehler: gesperrt");
     EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (1 von 3 ausgewählten)."))
@@ -171,14 +189,15 @@ TEST_F(FachImportTest, EachPupilByTheStoredNameAndAPathIsRefused)
         else
             datei("Kurs Deu/KompzIVK " + f.datei, "1;2;3;4\n");
     }
-    dialogs.answer(wurzel).answer(wurzel).answer(wurzel).answer(wurzel);
+    dialogs.answer(wurzel);
     EXPECT_EQ(FachImport::importiere(db(), globalsModule::stufe, "zIVK", auswahl), 4);
-    EXPECT_EQ(ordnerDialoge(), 4); // none for the refused pupil
+    EXPECT_EQ(ordnerDialoge(), 1);
     for (const NamensFall& f : namensFaelle())
         EXPECT_EQ(zeilen(f.nummer),
                   f.abgelehnt() ? QStringList{} : QStringList{globalsModule::stufe + "/zIVK/Deu=1|2|3|4"})
             << f.name.toStdString();
-    EXPECT_EQ(dialogs.log.last().text, globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"}));
+    EXPECT_FALSE(meldung(globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"})).text.isEmpty());
+    EXPECT_EQ(dialogs.log.last().text, "Für 4 von 5 ausgewählten Schülern wurden Kompetenzen gespeichert.");
 }
 
 TEST_F(FachImportTest, BothImportsWriteTheSameCrossSubjectRows)
