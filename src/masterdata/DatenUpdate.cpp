@@ -9,6 +9,9 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 namespace DatenUpdate {
 namespace {
@@ -23,11 +26,48 @@ const QStringList kKompetenzText = {QStringLiteral("KompArt"), QStringLiteral("K
                                     QStringLiteral("Komp3"),   QStringLiteral("Komp4"), QStringLiteral("Zusatz")};
 const QString kFueb = QStringLiteral("Fueb");
 
-// A select on the source; a failing one (a missing table) counts as no row.
-ResultSet lies(Database& quelle, const QString& sql, const SqlParams& params = {})
+// The groups in the order they run; their names are the check boxes' captions.
+enum Gruppe { GSchueler, GBemerkungen, GVersaeumnisse, GKompetenzen, kGruppen };
+const QString kGruppenname[kGruppen] = {QStringLiteral("Schülerdaten"), QStringLiteral("Zeugnisbemerkungen"),
+                                        QStringLiteral("Versäumnisse"), QStringLiteral("fachübergr. Kompetenzen")};
+
+bool gewaehlt(const Auswahl& a, int g)
+{
+    const bool an[kGruppen] = {a.schuelerdaten, a.bemerkungen, a.versaeumnisse, a.kompetenzen};
+    return an[g];
+}
+
+// Why a read of the source failed, naming its file.
+QString quellgrund(const Database& quelle)
+{
+    const QString datei = QStringLiteral("Die Datei \"") + QFileInfo(quelle.path()).fileName() + QLatin1Char('"');
+    if (quelle.belegt())
+        return datei + QStringLiteral(" wird gerade von einem anderen Programm benutzt. Bitte das andere Programm "
+                                      "schließen und es noch einmal versuchen.");
+    if (quelle.schadenGesehen())
+        return datei + QStringLiteral(" ist beschädigt.");
+    return QStringLiteral("Datenbankfehler: ") + quelle.lastError();
+}
+
+// A select on the source: its rows, or nullopt with the reason in grund. A
+// failed read is never taken for "no row".
+std::optional<ResultSet> lies(Database& quelle, const QString& sql, const SqlParams& params, QString& grund)
 {
     auto rs = quelle.query(sql, params);
-    return rs ? *rs : ResultSet{};
+    if (!rs)
+        grund = quellgrund(quelle);
+    return rs;
+}
+
+// Whether the source has the table; nullopt (grund set) when the lookup failed.
+std::optional<bool> tabelleDa(Database& quelle, const QString& tabelle, QString& grund)
+{
+    const bool da = quelle.tableExists(tabelle);
+    if (!da && quelle.lastErrorCode() != 0) {
+        grund = quellgrund(quelle);
+        return std::nullopt;
+    }
+    return da;
 }
 
 // A pupil number as a 32-bit integer.
@@ -65,6 +105,7 @@ QString kompetenzString(const ResultSet::Row& r, const QString& spalte)
 
 // The columns a ticked group reads from a source table.
 struct Bedarf {
+    Gruppe gruppe;
     QString tabelle;
     QString select; // no row, only the columns
     QStringList spalten;
@@ -73,35 +114,47 @@ struct Bedarf {
 // A source table that lacks a column the update reads would fill the open
 // database with empty values where the teacher's data stood: such a source,
 // and one without Schueler (no class database), is refused before anything is
-// written. A missing table of a group is a source without its rows.
-Ergebnis quellePruefen(Database& quelle, const Auswahl& a)
+// written. A missing table of a group is a source without its rows; a table
+// that cannot be read makes its group unreadable (unlesbar, with the reason).
+Ergebnis quellePruefen(Database& quelle, const Auswahl& a, QString (&unlesbar)[kGruppen])
 {
-    if (!quelle.tableExists(QStringLiteral("Schueler")))
+    const QString kein = QStringLiteral(" Es wurde nichts übernommen.");
+    QString grund;
+    const auto schuelerDa = tabelleDa(quelle, QStringLiteral("Schueler"), grund);
+    if (!schuelerDa)
+        return Ergebnis::fehler(grund + kein);
+    if (!*schuelerDa)
         return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(quelle.path()).fileName() +
-                                QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle Schueler). Es "
-                                               "wurde nichts übernommen."));
+                                QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle Schueler).") +
+                                kein);
     const QString schueler = QStringLiteral("SELECT * FROM Schueler LIMIT 0");
     const QString nr = QStringLiteral("SchNummer");
     const QString stufe = QStringLiteral("Stufe");
     QList<Bedarf> bedarf;
     if (a.schuelerdaten)
-        bedarf << Bedarf{QStringLiteral("Schueler"), schueler,
+        bedarf << Bedarf{GSchueler, QStringLiteral("Schueler"), schueler,
                          QStringList{nr} + kSchuelerText + QStringList{QStringLiteral("Gebtag")}};
     if (a.bemerkungen)
-        bedarf << Bedarf{QStringLiteral("Schueler"), schueler, {nr}}
-               << Bedarf{QStringLiteral("ZBemerkung"),
+        bedarf << Bedarf{GBemerkungen, QStringLiteral("Schueler"), schueler, {nr}}
+               << Bedarf{GBemerkungen,
+                         QStringLiteral("ZBemerkung"),
                          QStringLiteral("SELECT * FROM ZBemerkung LIMIT 0"),
                          {nr, stufe, QStringLiteral("BemNeig"), QStringLiteral("BemNoten"), QStringLiteral("BemEntw")}};
     if (a.versaeumnisse)
-        bedarf << Bedarf{QStringLiteral("FehlzSch"), QStringLiteral("SELECT * FROM FehlzSch LIMIT 0"),
+        bedarf << Bedarf{GVersaeumnisse, QStringLiteral("FehlzSch"), QStringLiteral("SELECT * FROM FehlzSch LIMIT 0"),
                          QStringList{nr, stufe} + kFehlzeiten};
     if (a.kompetenzen)
-        bedarf << Bedarf{QStringLiteral("Kompetenzen"), QStringLiteral("SELECT * FROM Kompetenzen LIMIT 0"),
-                         QStringList{nr, stufe} + kKompetenzText};
+        bedarf << Bedarf{GKompetenzen, QStringLiteral("Kompetenzen"),
+                         QStringLiteral("SELECT * FROM Kompetenzen LIMIT 0"), QStringList{nr, stufe} + kKompetenzText};
     for (const Bedarf& b : bedarf) {
-        const auto rs = quelle.query(b.select);
-        if (!rs)
+        const auto rs = lies(quelle, b.select, {}, grund);
+        if (!rs) {
+            const QString fehler = grund;
+            const auto da = tabelleDa(quelle, b.tabelle, grund);
+            if (!da || *da)
+                unlesbar[b.gruppe] = fehler;
             continue;
+        }
         QStringList fehlt;
         for (const QString& s : b.spalten)
             if (rs->columnIndex(s) < 0)
@@ -111,16 +164,104 @@ Ergebnis quellePruefen(Database& quelle, const Auswahl& a)
         return Ergebnis::fehler(
             QStringLiteral("Der Tabelle \"") + b.tabelle + QStringLiteral("\" der gewählten Datenbank ") +
             (fehlt.size() == 1 ? QStringLiteral("fehlt die Spalte ") : QStringLiteral("fehlen die Spalten ")) +
-            fehlt.join(QStringLiteral(", ")) + QStringLiteral(". Es wurde nichts übernommen."));
+            fehlt.join(QStringLiteral(", ")) + QLatin1Char('.') + kein);
     }
     return Ergebnis::Erledigt;
 }
 
-void schuelerdaten(Database& quelle, Transaction& t)
+// A source remark row to take over for a pupil of the source's list.
+struct Bemerkung {
+    QVariant schueler; // the number in the source's pupil list
+    QVariant nummer;   // the remark row's own number, for a new row
+    QString neig, noten, entw;
+};
+
+// What the ticked groups read from the source before anything is written.
+struct Gelesen {
+    ResultSet schueler, fehlzeiten, kompetenzen;
+    QList<Bemerkung> bemerkungen;
+};
+
+// Each reader: Erledigt with rows, NichtsGefunden when the source has none
+// (or not the table), Fehler with the reason when a read failed.
+Ergebnis ergebnisAus(const std::optional<ResultSet>& rs, const QString& grund)
 {
-    const ResultSet rs = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"));
-    if (rs.isEmpty())
-        return;
+    if (!rs)
+        return Ergebnis::fehler(grund);
+    return rs->isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
+}
+
+Ergebnis liesTabelle(Database& quelle, const QString& tabelle, const QString& sql, const SqlParams& params,
+                     ResultSet& ziel)
+{
+    QString grund;
+    const auto da = tabelleDa(quelle, tabelle, grund);
+    if (!da)
+        return Ergebnis::fehler(grund);
+    if (!*da)
+        return Ergebnis::NichtsGefunden;
+    const auto rs = lies(quelle, sql, params, grund);
+    if (rs)
+        ziel = *rs;
+    return ergebnisAus(rs, grund);
+}
+
+Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung>& ziel)
+{
+    QString grund;
+    const auto da = tabelleDa(quelle, QStringLiteral("ZBemerkung"), grund);
+    if (!da)
+        return Ergebnis::fehler(grund);
+    if (!*da)
+        return Ergebnis::NichtsGefunden;
+    const auto schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"), {}, grund);
+    if (!schueler)
+        return Ergebnis::fehler(grund);
+    const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
+    for (int i = 0; i < schueler->size(); ++i) {
+        const QVariant n = nummer(schueler->row(i));
+        const auto q = lies(quelle, zeile, {n, stufe}, grund);
+        if (!q)
+            return Ergebnis::fehler(grund);
+        // No remark row in the source: the pupil's row here stays as it is.
+        if (q->isEmpty())
+            continue;
+        const auto b = q->first();
+        ziel << Bemerkung{n, nummer(b), b.text(QStringLiteral("BemNeig")), b.text(QStringLiteral("BemNoten")),
+                          b.text(QStringLiteral("BemEntw"))};
+    }
+    return ziel.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
+}
+
+Ergebnis lese(int gruppe, Database& quelle, const QString& stufe, Gelesen& g)
+{
+    switch (gruppe) {
+    case GSchueler:
+        return liesTabelle(quelle, QStringLiteral("Schueler"), QStringLiteral("SELECT rowid, * FROM Schueler"), {},
+                           g.schueler);
+    case GBemerkungen:
+        return liesBemerkungen(quelle, stufe, g.bemerkungen);
+    case GVersaeumnisse:
+        return liesTabelle(quelle, QStringLiteral("FehlzSch"),
+                           QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe}, g.fehlzeiten);
+    default:
+        return liesTabelle(quelle, QStringLiteral("Kompetenzen"),
+                           QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"),
+                           {stufe, kFueb}, g.kompetenzen);
+    }
+}
+
+// How many pupils a group's rows are about.
+int schuelerZahl(const ResultSet& rs)
+{
+    QSet<qint64> n;
+    for (int i = 0; i < rs.size(); ++i)
+        n.insert(rs.row(i).integer(QStringLiteral("SchNummer")));
+    return int(n.size());
+}
+
+void schuelerdaten(const ResultSet& rs, Transaction& t)
+{
     // Older sources have no Status; the inclusion marks are kept where it exists.
     const bool mitStatus = rs.columnIndex(QStringLiteral("Status")) >= 0;
     // The columns in the order of kSchuelerText, between the number and the birthday.
@@ -146,42 +287,27 @@ void schuelerdaten(Database& quelle, Transaction& t)
     }
 }
 
-void bemerkungen(Database& quelle, Transaction& t, const QString& stufe)
+void bemerkungen(const QList<Bemerkung>& liste, Transaction& t, const QString& stufe)
 {
-    if (!quelle.tableExists(QStringLiteral("ZBemerkung")))
-        return;
     const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
-    const ResultSet schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"));
-    for (int i = 0; i < schueler.size(); ++i) {
-        const QVariant n = nummer(schueler.row(i));
-        const ResultSet q = lies(quelle, zeile, {n, stufe});
-        // No remark row in the source: the pupil's row here stays as it is.
-        if (q.isEmpty())
-            continue;
-        const auto b = q.first();
-        const QString neig = b.text(QStringLiteral("BemNeig"));
-        const QString noten = b.text(QStringLiteral("BemNoten"));
-        const QString entw = b.text(QStringLiteral("BemEntw"));
-        auto z = t.query(zeile, {n, stufe});
+    for (const Bemerkung& b : liste) {
+        auto z = t.query(zeile, {b.schueler, stufe});
         if (!z)
             return;
         const bool ok = z->isEmpty()
                             ? t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, "
                                                     "BemEntw) VALUES (?, ?, ?, ?, ?)"),
-                                     {nummer(b), stufe, neig, noten, entw})
+                                     {b.nummer, stufe, b.neig, b.noten, b.entw})
                             : t.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = ?, BemNoten = ?, BemEntw = ? "
                                                     "WHERE rowid = ?"),
-                                     {neig, noten, entw, z->first().rowid()});
+                                     {b.neig, b.noten, b.entw, z->first().rowid()});
         if (!ok)
             return;
     }
 }
 
-void versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
+void versaeumnisse(const ResultSet& rs, Transaction& t, const QString& stufe)
 {
-    const ResultSet rs = lies(quelle, QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe});
-    if (rs.isEmpty())
-        return;
     if (!t.exec(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = ?"), {stufe}))
         return;
     // The columns in the order of kFehlzeiten.
@@ -197,12 +323,8 @@ void versaeumnisse(Database& quelle, Transaction& t, const QString& stufe)
     }
 }
 
-void kompetenzen(Database& quelle, Transaction& t, const QString& stufe)
+void kompetenzen(const ResultSet& rs, Transaction& t, const QString& stufe)
 {
-    const ResultSet rs = lies(
-        quelle, QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb});
-    if (rs.isEmpty())
-        return;
     if (!t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb}))
         return;
     // The columns in the order of kKompetenzText.
@@ -250,21 +372,76 @@ QString stufeAusZeile(const QString& zeile)
     return code;
 }
 
-Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
+Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
 {
-    if (const Ergebnis e = quellePruefen(quelle, a); e.fehlgeschlagen())
-        return e;
+    Bericht bericht;
+    QString unlesbar[kGruppen];
+    bericht.ergebnis = quellePruefen(quelle, a, unlesbar);
+    if (bericht.ergebnis.fehlgeschlagen())
+        return bericht;
+    // Everything is read first: a group whose source fails half way writes nothing.
+    Gelesen g;
+    Ergebnis stand[kGruppen];
+    for (int i = 0; i < kGruppen; ++i)
+        if (gewaehlt(a, i))
+            stand[i] = unlesbar[i].isEmpty() ? lese(i, quelle, stufe, g) : Ergebnis::fehler(unlesbar[i]);
+
     // The first failing statement rolls the run back; the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
-    if (t.ok() && a.schuelerdaten)
-        schuelerdaten(quelle, t);
-    if (t.ok() && a.bemerkungen)
-        bemerkungen(quelle, t, stufe);
-    if (t.ok() && a.versaeumnisse)
-        versaeumnisse(quelle, t, stufe);
-    if (t.ok() && a.kompetenzen)
-        kompetenzen(quelle, t, stufe);
-    return t.abschliessen();
+    if (t.ok() && gewaehlt(a, GSchueler) && stand[GSchueler].erledigt())
+        schuelerdaten(g.schueler, t);
+    if (t.ok() && gewaehlt(a, GBemerkungen) && stand[GBemerkungen].erledigt())
+        bemerkungen(g.bemerkungen, t, stufe);
+    if (t.ok() && gewaehlt(a, GVersaeumnisse) && stand[GVersaeumnisse].erledigt())
+        versaeumnisse(g.fehlzeiten, t, stufe);
+    if (t.ok() && gewaehlt(a, GKompetenzen) && stand[GKompetenzen].erledigt())
+        kompetenzen(g.kompetenzen, t, stufe);
+    bericht.ergebnis = t.abschliessen();
+    if (bericht.ergebnis.fehlgeschlagen()) {
+        bericht.ergebnis =
+            Ergebnis::fehler(bericht.ergebnis.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
+        return bericht;
+    }
+    const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
+                                  schuelerZahl(g.kompetenzen)};
+    for (int i = 0; i < kGruppen; ++i) {
+        if (!gewaehlt(a, i))
+            continue;
+        if (stand[i].erledigt())
+            bericht.uebernommen << kGruppenname[i] + QStringLiteral(" (%1 Schüler)").arg(anzahl[i]);
+        else if (stand[i].nichtsGefunden())
+            bericht.ohneDaten << kGruppenname[i];
+        else
+            bericht.nichtGelesen << Bericht::Unlesbar{kGruppenname[i], stand[i].grund()};
+    }
+    return bericht;
+}
+
+QString Bericht::meldung() const
+{
+    if (ergebnis.nichtsGefunden())
+        return {};
+    if (ergebnis.fehlgeschlagen())
+        return ergebnis.grund();
+    QStringList absaetze, namen;
+    for (const Unlesbar& u : nichtGelesen) {
+        absaetze << QStringLiteral("Die ") + u.gruppe +
+                        QStringLiteral(" konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
+                                       "übernommen. ") +
+                        u.grund;
+        namen << u.gruppe;
+    }
+    QString zeile = uebernommen.isEmpty()
+                        ? QStringLiteral("Es wurde nichts übernommen.")
+                        : QStringLiteral("Übernommen: ") + uebernommen.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!ohneDaten.isEmpty())
+        zeile += QStringLiteral(" Nicht in der gewählten Datenbank, daher unverändert: ") +
+                 ohneDaten.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!namen.isEmpty())
+        zeile +=
+            QStringLiteral(" Nicht lesbar, daher unverändert: ") + namen.join(QStringLiteral(", ")) + QLatin1Char('.');
+    absaetze << zeile;
+    return absaetze.join(QStringLiteral("\n\n"));
 }
 
 QString nichtsGewaehlt()
@@ -272,20 +449,27 @@ QString nichtsGewaehlt()
     return QStringLiteral("Was soll übernommen werden?");
 }
 
-Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
+Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
 {
-    if (auswahl.leer())
-        return Ergebnis::fehler(nichtsGewaehlt());
+    Bericht bericht;
+    if (auswahl.leer()) {
+        bericht.ergebnis = Ergebnis::fehler(nichtsGewaehlt());
+        return bericht;
+    }
     const QString stufe = stufeAusZeile(halbjahrZeile);
     const QString pfad =
         Dialogs::service().openFile(QStringLiteral("Wählen Sie Datenbank der Klasse mit den zu importierenden Daten"),
                                     QString(), ProgramFolder::path());
-    if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
-        return Ergebnis::NichtsGefunden;
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile()) {
+        bericht.ergebnis = Ergebnis::NichtsGefunden;
+        return bericht;
+    }
     Database& ziel = globalsModule::SekIDB;
-    if (gleicheDatei(pfad, ziel.path()))
-        return Ergebnis::fehler(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank. Bitte "
-                                               "wählen Sie die Datenbank mit den neueren Daten."));
+    if (gleicheDatei(pfad, ziel.path())) {
+        bericht.ergebnis = Ergebnis::fehler(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank. "
+                                                           "Bitte wählen Sie die Datenbank mit den neueren Daten."));
+        return bericht;
+    }
     Question backup;
     backup.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
     backup.actionCaption = QStringLiteral("Speichern");
@@ -295,8 +479,14 @@ Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
 
     // Only read: the source is opened read-only.
     Database quelle;
-    if (quelle.open(pfad, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok)
-        return Ergebnis::fehler(QStringLiteral("Konnte Datenbank nicht öffnen."));
+    if (quelle.open(pfad, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok) {
+        QString grund = QStringLiteral("Konnte Datenbank nicht öffnen.");
+        // Another program's lock passes; the teacher is told to close it.
+        if (quelle.belegt())
+            grund += QStringLiteral("\n\n") + quellgrund(quelle) + QStringLiteral(" Es wurde nichts übernommen.");
+        bericht.ergebnis = Ergebnis::fehler(grund);
+        return bericht;
+    }
     return uebernehme(quelle, ziel, auswahl, stufe);
 }
 } // namespace DatenUpdate

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Ergebnis.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,19 +26,39 @@ int vorwahl(int klStufe, int hj);
 // The stage code of a popup row: "7/1" gives "071", "10/2" gives "102".
 QString stufeAusZeile(const QString& zeile);
 
+// What an update run did.
+struct Bericht {
+    // Fehler: the run was refused or the open database failed it (nothing of
+    // it remains); NichtsGefunden: the chooser was cancelled.
+    Ergebnis ergebnis;
+    struct Unlesbar {
+        QString gruppe, grund;
+    };
+    QStringList uebernommen;      // "Schülerdaten (30 Schüler)", in the groups' order
+    QStringList ohneDaten;        // ticked groups the source has no rows of: unchanged here
+    QList<Unlesbar> nichtGelesen; // ticked groups whose source read failed: unchanged here
+    // The message at the end of a run: why groups could not be read, then one
+    // line of what was taken over; "" after a cancelled chooser.
+    QString meldung() const;
+};
+
 // Copies the ticked groups from source into target in one transaction, in the
-// order pupils, remarks, absences, competences. A group whose source has no
-// row changes nothing; a pupil without a remark row in the source keeps his.
-// A database error fails the whole run: nothing of it remains. A source
-// without Schueler, or whose table of a ticked group lacks a column the group
-// reads, is refused (Fehler naming it) before anything is written.
-Ergebnis uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
+// order pupils, remarks, absences, competences. Every group is read whole
+// from the source first: a group whose read fails (a damaged page, another
+// program's lock) writes nothing and is named, the others are taken over. A
+// group whose source has no row changes nothing; a pupil without a remark row
+// in the source keeps his. A database error of the target fails the whole
+// run: nothing of it remains. A source without Schueler, or whose table of a
+// ticked group lacks a column the group reads, is refused (Fehler naming it)
+// before anything is written.
+Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
 
 // The message when no group is ticked.
 QString nichtsGewaehlt();
 // One update run into globalsModule::SekIDB with its questions: the chooser of
 // the source (the open database itself is refused), the backup offer, the
-// source opened plain, else with the class key, and only read. NichtsGefunden
-// when the chooser was cancelled.
-Ergebnis Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile);
+// source opened plain, else with the class key, and only read (a source
+// another program holds is named as such). NichtsGefunden when the chooser
+// was cancelled.
+Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile);
 } // namespace DatenUpdate

@@ -102,9 +102,9 @@ void ImExport::Notenimport()
     // One run at a time: the dialogs of a run let events through.
     const QPointer<QPushButton> knopf = m_Kursexport112;
     knopf->setEnabled(false);
-    const Ergebnis r = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText());
-    if (r.fehlgeschlagen())
-        Dialogs::message(r.grund());
+    const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText()).meldung();
+    if (!meldung.isEmpty())
+        Dialogs::message(meldung);
     if (a.schuelerdaten)
         richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     if (knopf)

@@ -24,7 +24,8 @@ QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const Q
 
 QString AnmImport::plainText(const QByteArray& bytes, const QString& codierung)
 {
-    return TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung)));
+    return TextCodec::ohneSteuerzeichen(
+        TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung))));
 }
 
 std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
@@ -38,7 +39,8 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     } catch (const BlowfishFehler&) {
         return std::nullopt;
     }
-    QString text = TextCodec::decodeImport(daten);
+    // Padding the cipher did not take away must not reach the notes file.
+    QString text = TextCodec::ohneSteuerzeichen(TextCodec::decodeImport(daten));
     Druck::reinerText(text);
     return text;
 }
@@ -174,6 +176,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 e.fehler = gelesen;
                 break;
             }
+            // Padding an earlier import left is written no more, and its note counts as there.
+            vorher = TextCodec::ohneSteuerzeichen(vorher);
             if (schonAngehaengt(vorher, *fachname, lehrer, notiz)) {
                 ++e.schonDa;
                 continue;

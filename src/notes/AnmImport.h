@@ -54,12 +54,14 @@ public:
     // "Anm-071 M (Ab)".
     static QString ordnerName(const QString& stufe, const QString& fach, const QString& lehrer);
     // A plain notes file's note: the whole file with every line end (CR LF,
-    // CR) made LF, as the notes window writes them, read as Windows Latin 1
+    // CR) made LF, as the notes window writes them, and without other control
+    // characters (TextCodec::ohneSteuerzeichen), read as Windows Latin 1
     // when the code begins with "Win", else in the encoding the bytes show
     // (TextCodec::decodeImport).
     static QString plainText(const QByteArray& bytes, const QString& codierung);
     // An enciphered notes file's note: deciphered, decoded by
-    // TextCodec::decodeImport, line ends made uniform and trimmed. nullopt when the
+    // TextCodec::decodeImport, without control characters but line ends and
+    // tabs, line ends made uniform and trimmed. nullopt when the
     // bytes cannot be deciphered (a length that is no multiple of 8).
     std::optional<QString> binText(const QByteArray& bytes) const;
     // The class notes text after appending a note: the previous text

@@ -251,7 +251,9 @@ Ergebnis schreibe(const QString& dateiname, const QString& text)
     if (!globalsModule::DateinameImOrdner(dateiname))
         return Ergebnis::fehler(QStringLiteral("Der Dateiname \"") + dateiname +
                                 QStringLiteral("\" ist für eine Anmerkungsdatei nicht zulässig."));
-    return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname), text, TextEncoding::Utf8);
+    // A notes file holds no control characters but line ends and tabs, whatever the text came from.
+    return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname),
+                                TextCodec::ohneSteuerzeichen(text), TextEncoding::Utf8);
 }
 
 Ergebnis speichere(const QString& dateiname, const QString& editorText)

@@ -82,7 +82,8 @@ Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QStrin
 // What a save writes: line-end marks removed, trimmed.
 QString speicherText(const QString& editorText);
 
-// Writes the text as the pupil's file into the class notes folder itself.
+// Writes the text as the pupil's file into the class notes folder itself,
+// without control characters but line ends and tabs.
 // Fehler "Anmerkungsordner existiert nicht." without a folder, the read-only
 // message when the class is open read-only (NurLesen), or with the reason of
 // a failed write (the previous file is then unchanged).

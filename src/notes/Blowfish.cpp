@@ -245,11 +245,14 @@ void Blowfish::Decrypt(QByteArray& data) const
         schreib32(data, at, l);
         schreib32(data, at + 4, r);
     }
-    // Only the last byte decides, as the enciphering side pads; the bytes
-    // before it are not checked.
+    // A last byte of 1 to 7 decides alone, as the course teachers' program
+    // pads. Standard padding also adds a whole block of eight 8s to a text
+    // whose length is a multiple of 8: that block goes only when all eight are 8.
     const int v = static_cast<unsigned char>(data.back());
     if (v >= 1 && v <= 7)
         data.chop(v);
+    else if (v == 8 && data.endsWith(QByteArray(8, char(8))))
+        data.chop(8);
 }
 
 bool Blowfish::UnitTest()

@@ -37,7 +37,8 @@ public:
     // enciphers every 8-byte block.
     void Encrypt(QByteArray& data) const;
     // Deciphers every 8-byte block and drops as many bytes as the last byte
-    // says when it is 1 to 7. Throws BlowfishFehler, leaving the bytes as they
+    // says when it is 1 to 7, and a last block of eight bytes 8 (the standard
+    // padding of a whole block). Throws BlowfishFehler, leaving the bytes as they
     // were, when the length is no multiple of 8. An empty block stays empty.
     void Decrypt(QByteArray& data) const;
 

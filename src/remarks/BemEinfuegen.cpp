@@ -88,6 +88,55 @@ QString angehaengt(const QString& alt, const QString& text)
     return alt.isEmpty() ? text : alt + QLatin1Char('\n') + text;
 }
 
+// Whether the section holds the text already as whole lines (white space
+// around it counted as none): a run repeated after it stopped half way must
+// not give the pupils before the stop the text twice. A text inside a
+// sentence ("gut." in "Er arbeitet gut.") is no such line.
+bool stehtSchon(const QString& alt, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    const auto nurLeer = [&](qsizetype von, qsizetype bis) {
+        for (qsizetype i = von; i < bis; ++i)
+            if (!alt[i].isSpace())
+                return false;
+        return true;
+    };
+    for (qsizetype i = alt.indexOf(t); i >= 0; i = alt.indexOf(t, i + 1)) {
+        const qsizetype anfang = i == 0 ? 0 : alt.lastIndexOf(QLatin1Char('\n'), i - 1) + 1;
+        qsizetype ende = alt.indexOf(QLatin1Char('\n'), i + t.size());
+        if (ende < 0)
+            ende = alt.size();
+        if (nurLeer(anfang, i) && nurLeer(i + t.size(), ende))
+            return true;
+    }
+    return false;
+}
+
+// Appends the text unless the section holds it already (counted in schonDa).
+Neu einmalAngehaengt(const QString& text, int& schonDa)
+{
+    return [&text, &schonDa](const QString& alt) -> std::optional<QString> {
+        if (stehtSchon(alt, text)) {
+            ++schonDa;
+            return std::nullopt;
+        }
+        return angehaengt(alt, text);
+    };
+}
+
+// Ends a run's one transaction: committed, the pupils written count; rolled
+// back, none (the pupils passed over as already holding the text neither).
+void abschliessen(Lauf& lauf, Transaction& t, int geschrieben)
+{
+    lauf.ergebnis = t.abschliessen();
+    if (lauf.ergebnis.erledigt())
+        lauf.geschrieben = geschrieben;
+    else
+        lauf.schonDa = 0;
+}
+
 // Reads the whole file; false when it cannot be opened or read.
 bool leseBytes(QFile& f, QByteArray& bytes)
 {
@@ -126,38 +175,36 @@ QString Lauf::meldung() const
 {
     QString text;
     if (ergebnis.fehlgeschlagen()) {
-        text = ergebnis.grund();
-        if (geschrieben > 0)
-            text += QStringLiteral("\n\nBis dahin wurde bei %1 Schülern eingefügt, danach bei keinem mehr.")
-                        .arg(geschrieben);
+        text = ergebnis.grund() + QStringLiteral("\n\nEs wurde bei keinem Schüler etwas eingefügt.");
+    } else {
+        text = geschrieben == 0   ? QStringLiteral("Bei keinem Schüler wurde etwas eingefügt.")
+               : geschrieben == 1 ? QStringLiteral("Bei einem Schüler wurde eingefügt.")
+                                  : QStringLiteral("Bei %1 Schülern wurde eingefügt.").arg(geschrieben);
+        if (schonDa == 1)
+            text += QStringLiteral(" Bei einem Schüler stand der Text schon und wurde nicht noch einmal eingefügt.");
+        else if (schonDa > 1)
+            text += QStringLiteral(" Bei %1 Schülern stand der Text schon und wurde nicht noch einmal eingefügt.")
+                        .arg(schonDa);
     }
-    if (!unlesbar.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\n\n");
-        text += QStringLiteral("Diese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
+    if (!unlesbar.isEmpty())
+        text += QStringLiteral("\n\nDiese Dateien konnten nicht gelesen werden und wurden übergangen:\n") +
                 unlesbar.join(QLatin1Char('\n'));
-    }
-    if (!abgelehnt.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\n\n");
-        text += globalsModule::DateinamenAbgelehnt(abgelehnt);
-    }
+    if (!abgelehnt.isEmpty())
+        text += QStringLiteral("\n\n") + globalsModule::DateinamenAbgelehnt(abgelehnt);
     return text;
 }
 
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    int geschrieben = 0;
     for (int n : schueler) {
-        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const auto nm = namen(t, n);
-        if (!nm) {
-            if (!t.ok()) {
-                lauf.ergebnis = t.abschliessen();
-                break;
-            }
+        if (!t.ok())
+            break;
+        if (!nm)
             continue;
-        }
         const QString dateiname = globalsModule::SchuelerDateiname(praefix(kurs), nm->name, nm->vorname);
         if (dateiname.isEmpty()) {
             lauf.abgelehnt << globalsModule::namensFormen(nm->name, nm->vorname, {}).voll;
@@ -175,14 +222,12 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         const auto text = kursText(bytes);
         if (!text)
             continue;
-        const bool geschrieben = setze(
-            t, n, *nm, stufe, 0, [&](const QString& alt) { return angehaengt(alt, *text); }, Leer::Text);
-        lauf.ergebnis = t.abschliessen();
-        if (lauf.ergebnis.fehlgeschlagen())
+        if (setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text))
+            ++geschrieben;
+        if (!t.ok())
             break;
-        if (geschrieben)
-            ++lauf.geschrieben;
     }
+    abschliessen(lauf, t, geschrieben);
     return lauf;
 }
 
@@ -222,28 +267,24 @@ Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const Q
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
-    if (feld < 0 || feld > 2)
+    if (feld < 0 || feld > 2 || inhalt.trimmed().isEmpty())
         return lauf;
     const QString eingefuegt = QLatin1Char('\n') + inhalt;
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    int geschrieben = 0;
     for (int n : schueler) {
-        Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const auto nm = namen(t, n);
-        if (!nm) {
-            if (!t.ok()) {
-                lauf.ergebnis = t.abschliessen();
-                break;
-            }
-            continue;
-        }
-        const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
-        const bool geschrieben = setze(
-            t, n, *nm, stufe, feld, [&](const QString& alt) { return angehaengt(alt, text); }, Leer::Text);
-        lauf.ergebnis = t.abschliessen();
-        if (lauf.ergebnis.fehlgeschlagen())
+        if (!t.ok())
             break;
-        if (geschrieben)
-            ++lauf.geschrieben;
+        if (!nm)
+            continue;
+        const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
+        if (setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text))
+            ++geschrieben;
+        if (!t.ok())
+            break;
     }
+    abschliessen(lauf, t, geschrieben);
     return lauf;
 }
 
@@ -270,8 +311,10 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
             if (alt.isEmpty())
                 return text;
             // A block already there, as stored or with this pupil's name in it, stays single.
-            if (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive))
+            if (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive)) {
+                ++lauf.schonDa;
                 return std::nullopt;
+            }
             return alt + QLatin1Char('\n') + text;
         };
         if (setze(t, n, *nm, stufe, feld, neu, Leer::Null))
@@ -279,9 +322,7 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
         if (!t.ok())
             break;
     }
-    lauf.ergebnis = t.abschliessen();
-    if (lauf.ergebnis.erledigt())
-        lauf.geschrieben = geschrieben;
+    abschliessen(lauf, t, geschrieben);
     return lauf;
 }
 

@@ -13,15 +13,20 @@
 // library block. A pupil without a row starts from the sections loading would
 // show (the legacy remark file), so that a new row hides nothing; a pupil
 // number without a row in "Schueler" is passed over. Line ends are "\n".
+// Every run writes in one transaction: a run that stops half way (a database
+// error, the program ended) leaves nothing of it, and a section that holds the
+// text already does not get it again, so a run may always be repeated.
 namespace BemEinfuegen {
 
 // What a run did. A database error ends a run; it shows no message itself.
 struct Lauf {
-    int geschrieben = 0;   // pupils whose section changed (and stay so)
-    Ergebnis ergebnis;     // Fehler: the database error that ended the run
+    int geschrieben = 0;   // pupils whose section changed (0 after a failure)
+    int schonDa = 0;       // pupils passed over: their section held the text already
+    Ergebnis ergebnis;     // Fehler: the database error that ended the run, nothing written
     QStringList unlesbar;  // names of files that exist but could not be read
     QStringList abgelehnt; // pupils passed over: their names make no file name
-    // The one message the run leaves for the teacher; "" when all went well.
+    // The one message the run leaves for the teacher: how many pupils got the
+    // text (and how many held it already), or the error and that none got it.
     QString meldung() const;
 };
 
@@ -36,8 +41,8 @@ QString ordnerTitel(Kurs k);
 // its name, in the encoding its bytes show (TextCodec::decodeImport). A blank
 // file counts as none.
 // The text, untrimmed, is appended to section 1 after a line end (or stands
-// alone in an empty section). One transaction per pupil: the pupils before a
-// database error keep their text, the run ends there. An unreadable file is
+// alone in an empty section), unless the section holds it already as whole
+// lines. A database error rolls the whole run back. An unreadable file is
 // passed over and named in the run's message, and so is a pupil whose name
 // makes no file name (globalsModule::DateinameImOrdner).
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
@@ -54,8 +59,9 @@ Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const Q
 
 // The text file's content into section feld (0..2) of every pupil: a line end
 // and the content, every "XYZ" (any case) the pupil's first name, appended to
-// the section after a line end, or alone in an empty one. One transaction per
-// pupil: the pupils before a database error keep their text, the run ends there.
+// the section after a line end, or alone in an empty one; nothing for a pupil
+// whose section holds his text already as whole lines, and nothing at all for
+// a blank text. A database error rolls the whole run back.
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe);
 
 // The pupil's text of a library block: every "XYZ", then every "XXX" (any

@@ -277,9 +277,7 @@ void Rechtschreibung::programmwoerterLesen()
 std::optional<QStringList> Rechtschreibung::wortliste(const QByteArray& bytes)
 {
     const QString text = TextCodec::decodeUtf8OrLatin1(bytes);
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
-        }))
+    if (std::any_of(text.cbegin(), text.cend(), TextCodec::istSteuerzeichen))
         return std::nullopt;
     QStringList liste;
     QSet<QString> schon;

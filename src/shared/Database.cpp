@@ -180,6 +180,12 @@ QString Database::fehlertext(int code, const QString& original)
     return QString::fromUtf8(satz) + QStringLiteral(" (") + original + QLatin1Char(')');
 }
 
+bool Database::belegt() const
+{
+    const int code = m_lastErrorCode & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 void Database::setSqliteError()
 {
     m_lastErrorCode = m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM;

@@ -208,6 +208,18 @@ QString normalizeLineEnds(const QString& text)
     return t;
 }
 
+bool istSteuerzeichen(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+}
+
+QString ohneSteuerzeichen(const QString& text)
+{
+    QString t = text;
+    t.removeIf(istSteuerzeichen);
+    return t;
+}
+
 QStringList splitLines(const QString& text)
 {
     return normalizeLineEnds(text).split(QLatin1Char('\n'));

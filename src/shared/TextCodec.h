@@ -49,6 +49,11 @@ std::optional<TextEncoding> chosenEncoding(const QString& code);
 QStringList splitLines(const QString& text);
 // All line ends turned into LF.
 QString normalizeLineEnds(const QString& text);
+// A control character that has no place in a text file: any but the line
+// ends (LF, CR) and the tab.
+bool istSteuerzeichen(QChar c);
+// The text without such characters (a cipher's padding, a NUL, a form feed).
+QString ohneSteuerzeichen(const QString& text);
 
 // Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
 // reason naming the file) when it cannot be read.

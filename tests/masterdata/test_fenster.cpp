@@ -540,6 +540,14 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     w->Kursexport112_Action(); // the chooser is cancelled
     EXPECT_EQ(dialogs.log.size(), 2);
     EXPECT_TRUE(w->Kursexport112()->isEnabled());
+
+    // A run ends with one message of what came over.
+    QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+    KlassenDbOptions o;
+    o.update = true;
+    dialogs.answer(makeClassDb(tempPath(QStringLiteral("quelle")), o)).answer(QStringLiteral("Ende"));
+    w->Kursexport112_Action();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen: Zeugnisbemerkungen (16 Schüler)."));
 }
 
 // ---- All three

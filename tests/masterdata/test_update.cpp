@@ -1,6 +1,7 @@
 // The data update from a plain source database into the keyed class database.
 #include "masterdata/DatenUpdate.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 
 #include "shared/ClassDatabase.h"
@@ -65,21 +66,25 @@ protected:
         ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
     }
 
-    // A plain source database of the class with newer rows.
-    QString quelle(bool alt = false)
+    // A source database of the class with newer rows, plain unless verschluesselt.
+    QString quelle(bool alt = false, bool verschluesselt = false)
     {
         QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
         KlassenDbOptions o;
-        o.plain = true;
+        o.plain = !verschluesselt;
         o.update = true;
         o.alt = alt;
         return makeClassDb(tempPath(QStringLiteral("quelle")), o);
     }
 
-    Ergebnis lauf(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
+    DatenUpdate::Bericht bericht(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
         dialogs.answer(datei).answer(QStringLiteral("Ende"));
         return DatenUpdate::Notenimport(a, zeile);
+    }
+    Ergebnis lauf(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
+    {
+        return bericht(a, datei, zeile).ergebnis;
     }
 
     static void oeffne(Database& db, const QString& datei)
@@ -179,7 +184,9 @@ TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
     const auto bemerkungen = hier(kAlleBemerkungen);
     const auto fehlzeiten = hier(kFehlzeiten);
     const auto fueb = hier(kFueb);
-    EXPECT_TRUE(lauf({true, true, true, true}, alt).erledigt());
+    EXPECT_EQ(bericht({true, true, true, true}, alt).meldung(),
+              QStringLiteral("Es wurde nichts übernommen. Nicht in der gewählten Datenbank, daher unverändert: "
+                             "Schülerdaten, Zeugnisbemerkungen, Versäumnisse, fachübergr. Kompetenzen."));
     EXPECT_EQ(hier(kSchueler), schueler);
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
     EXPECT_EQ(hier(kFehlzeiten), fehlzeiten);
@@ -213,7 +220,7 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     const QByteArray summe = pruefsumme(q);
 
     // Nothing ticked: only the message.
-    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")).grund(),
+    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Was soll übernommen werden?"));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
@@ -221,7 +228,7 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     dialogs.log.clear();
     dialogs.answer(globalsModule::SekIDB.path());
     EXPECT_TRUE(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1"))
-                    .grund()
+                    .ergebnis.grund()
                     .startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")));
     EXPECT_EQ(dialogs.log.size(), 1);
 
@@ -237,7 +244,11 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     // the source file is only read.
     DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
     dialogs.answer(q).answer(QStringLiteral("Speichern"));
-    EXPECT_TRUE(DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")).erledigt());
+    const DatenUpdate::Bericht b = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1"));
+    EXPECT_TRUE(b.ergebnis.erledigt());
+    // The end says in one line what came over.
+    EXPECT_EQ(b.meldung(), QStringLiteral("Übernommen: Schülerdaten (30 Schüler), Zeugnisbemerkungen (16 Schüler), "
+                                          "Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler)."));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")));
     EXPECT_EQ(QDir(tempPath(QStringLiteral("ziel/Sicherungskopien"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(pruefsumme(q), summe);
@@ -410,3 +421,104 @@ TEST_P(UpdateQuelle, TakesWhatItCanReadWholeOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(Schemata, UpdateQuelle, ::testing::ValuesIn(oddFaelle()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A source the update cannot read whole: a damaged page under a table, or
+// another program's lock. What cannot be read is named and nothing is written
+// for it; the rest comes over; the end says in one line what came.
+namespace {
+struct Schaden {
+    const char* tabelle; // damaged in the source
+    Auswahl auswahl;
+    std::array<bool, 4> uebernommen; // groups: pupils, remarks, absences, competences
+    const char* meldung;
+};
+} // namespace
+
+TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
+{
+    const char* const gruppen[] = {kSchueler, kAlleBemerkungen, kFehlzeiten, kFueb};
+    const Schaden faelle[] = {
+        {"ZBemerkung",
+         kAlles,
+         {true, false, true, true},
+         "Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
+         "übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
+         "Übernommen: Schülerdaten (30 Schüler), Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler). "
+         "Nicht lesbar, daher unverändert: Zeugnisbemerkungen."},
+        {"ZBemerkung",
+         Auswahl{false, true, false, false},
+         {false, false, false, false},
+         "Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
+         "übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
+         "Es wurde nichts übernommen. Nicht lesbar, daher unverändert: Zeugnisbemerkungen."},
+        // The pupil list is read by the remarks as well.
+        {"Schueler",
+         kAlles,
+         {false, false, true, true},
+         "Die Schülerdaten konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die "
+         "Datei \"7a.rbd\" ist beschädigt.\n\nDie Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht "
+         "gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
+         "Übernommen: Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher "
+         "unverändert: Schülerdaten, Zeugnisbemerkungen."},
+        {"FehlzSch",
+         Auswahl{false, false, true, true},
+         {false, false, false, true},
+         "Die Versäumnisse konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die "
+         "Datei \"7a.rbd\" ist beschädigt.\n\n"
+         "Übernommen: fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher unverändert: Versäumnisse."},
+    };
+    for (const Schaden& f : faelle) {
+        SCOPED_TRACE(std::string(f.tabelle) + " " + std::to_string(f.auswahl.schuelerdaten));
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        // Enciphered: any byte changed in a page makes it unreadable.
+        const QString q = quelle(false, true);
+        QList<QList<QVariant>> regulaer[4], vorher[4];
+        {
+            Database src;
+            oeffne(src, q);
+            for (int g = 0; g < 4; ++g)
+                regulaer[g] = lies(src, gruppen[g]);
+        }
+        for (int g = 0; g < 4; ++g)
+            vorher[g] = hier(gruppen[g]);
+        ASSERT_TRUE(beschaedigeTabelle(q, QLatin1String(f.tabelle)));
+
+        const DatenUpdate::Bericht b = bericht(f.auswahl, q);
+        EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+        EXPECT_EQ(b.meldung(), QString::fromUtf8(f.meldung));
+        for (int g = 0; g < 4; ++g) {
+            SCOPED_TRACE(gruppen[g]);
+            EXPECT_EQ(hier(gruppen[g]), f.uebernommen[g] ? regulaer[g] : vorher[g]);
+        }
+    }
+}
+
+TEST_F(UpdateTest, ASourceAnotherProgramHoldsIsNamedAsInUse)
+{
+    const QString q = quelle(false, true);
+    const char* const gruppen[] = {kSchueler, kAlleBemerkungen, kFehlzeiten, kFueb};
+    QList<QList<QVariant>> vorher[4];
+    for (int g = 0; g < 4; ++g)
+        vorher[g] = hier(gruppen[g]);
+    const QString benutzt = QStringLiteral("Die Datei \"7a.rbd\" wird gerade von einem anderen Programm benutzt. Bitte "
+                                           "das andere Programm schließen und es noch einmal versuchen.");
+    Database::setBusyTimeout(200);
+    {
+        // Held when the run opens the source.
+        const SperrendesProgramm sperre(q);
+        ASSERT_TRUE(sperre.gesperrt());
+        EXPECT_EQ(lauf(kAlles, q).grund(), QStringLiteral("Konnte Datenbank nicht öffnen.\n\n") + benutzt +
+                                               QStringLiteral(" Es wurde nichts übernommen."));
+    }
+    {
+        // Taken after the source was opened.
+        Database src;
+        oeffne(src, q);
+        const SperrendesProgramm sperre(q);
+        ASSERT_TRUE(sperre.gesperrt());
+        EXPECT_EQ(DatenUpdate::uebernehme(src, globalsModule::SekIDB, kAlles, QStringLiteral("071")).meldung(),
+                  benutzt + QStringLiteral(" Es wurde nichts übernommen."));
+    }
+    for (int g = 0; g < 4; ++g)
+        EXPECT_EQ(hier(gruppen[g]), vorher[g]) << gruppen[g];
+}

@@ -136,21 +136,33 @@ TEST(Blowfish, DamagedLengthIsRefusedWithTheBytesUnchanged)
     EXPECT_TRUE(leer.isEmpty());
 }
 
-TEST(Blowfish, OnlyTheLastDecipheredByteDecidesThePadding)
+// Deciphered bytes with a last byte n: padding of 1 to 7 goes by the last
+// byte alone; a block of 8 only when all eight bytes are 8.
+TEST(Blowfish, PaddingOfOneToEightBytes)
 {
     const QByteArray key = QByteArrayLiteral("Ab7#");
     Blowfish bf;
     bf.Key(key);
     const struct {
-        int letztes, bleiben;
-    } faelle[] = {{0, 16}, {5, 11}, {8, 16}, {200, 16}};
+        const char* name;
+        QByteArray klar;
+        qsizetype bleiben;
+    } faelle[] = {
+        {"ohne", QByteArrayLiteral("abcdefgh12345678"), 16},
+        {"1", QByteArrayLiteral("abcdefgh1234567\x01"), 15},
+        {"5", QByteArrayLiteral("abcdefgh123\x05\x05\x05\x05\x05"), 11},
+        {"5 nur das letzte", QByteArrayLiteral("abcdefgh1234x67\x05"), 11},
+        {"7", QByteArrayLiteral("abcdefgh1\x07\x07\x07\x07\x07\x07\x07"), 9},
+        {"voller Block", QByteArrayLiteral("abcdefgh\x08\x08\x08\x08\x08\x08\x08\x08"), 8},
+        {"8 ohne Block", QByteArrayLiteral("abcdefgh12345x7\x08"), 16},
+        {"8 fast ein Block", QByteArrayLiteral("abcdefgh\x07\x08\x08\x08\x08\x08\x08\x08"), 16},
+        {"nur ein voller Block", QByteArray(8, char(8)), 0},
+        {"200", QByteArrayLiteral("abcdefgh1234567\xc8"), 16},
+    };
     for (const auto& f : faelle) {
-        QByteArray klar = bytes(16, f.letztes);
-        klar[15] = char(f.letztes);
-        klar[14] = 'x'; // the bytes before the last one are no padding
-        QByteArray d = opensslEcb(key, klar, true);
+        QByteArray d = opensslEcb(key, f.klar, true);
         bf.Decrypt(d);
-        EXPECT_EQ(d, klar.left(f.bleiben)) << f.letztes;
+        EXPECT_EQ(d, f.klar.left(f.bleiben)) << f.name;
     }
     // An 8-byte text ending in 3 comes back as its first five bytes.
     QByteArray d = QByteArrayLiteral("abcdefg\x03");

@@ -378,3 +378,60 @@ TEST_F(AnmImportTest, RunAgainAfterAStopCompletesWithoutDoubling)
               QStringLiteral("Es wurden keine Anmerkungen angehängt. 7 Anmerkungen standen schon in den Anmerkungen "
                              "ihrer Schüler und wurden nicht noch einmal angehängt."));
 }
+
+namespace {
+// Enciphered as "openssl enc -bf-ecb" does: always padded, a whole block of
+// eight 8s when the length is a multiple of 8.
+QByteArray standardVerschluesselt(QByteArray klar)
+{
+    const int n = 8 - int(klar.size() % 8);
+    klar.append(QByteArray(n, char(n)));
+    return verschluesselt(klar); // a multiple of 8: no further padding
+}
+} // namespace
+
+TEST_F(AnmImportTest, EncipheredNotesLoseTheirPaddingAndNoControlCharacterIsWritten)
+{
+    const QByteArray kopf = "\n\n* Deutsch (KES) :\n";
+    const struct {
+        const char* name;
+        QByteArray datei; // the course file
+        bool bin;
+        QByteArray notiz; // what the pupil's notes get under the heading
+    } faelle[] = {
+        {"Standard, voller Block", standardVerschluesselt("Gut dabei"), true, "Gut dabei"},
+        {"Standard, 8 Bytes", standardVerschluesselt("12345678"), true, "12345678"},
+        {"Standard, 16 Bytes", standardVerschluesselt("Prima Mitarbeit."), true, "Prima Mitarbeit."},
+        {"Standard, 1 Byte", standardVerschluesselt("1234567"), true, "1234567"},
+        {"eigene, 3 Bytes", verschluesselt("Fleißig"), true, "Fleißig"},
+        {"eigene, ohne", verschluesselt("12345678"), true, "12345678"},
+        {"eigene, Steuerzeichen", verschluesselt("Erst\x01\x02 dann\tgut\x08\x08"), true, "Erst dann\tgut"},
+        {"Text mit Steuerzeichen",
+         QByteArray("Seite\x0c"
+                    "2\x1b\r\nEnde\x7f"),
+         false, "Seite2\nEnde"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(deu("AnmDeu AlbersJonas.bin"));
+        QFile::remove(deu("AnmDeu AlbersJonas.txt"));
+        QFile::remove(QDir(anm).filePath("AlbersJonas.txt"));
+        schreib(deu(f.bin ? "AnmDeu AlbersJonas.bin" : "AnmDeu AlbersJonas.txt"), f.datei);
+        EXPECT_EQ(AnmImport().importiere(wurzel).eintraege, 1);
+        EXPECT_EQ(klassenDatei("AlbersJonas.txt"), kopf + f.notiz);
+    }
+
+    // An earlier import left the padding in the file: the same note counts as
+    // there, and the next entry writes the file without it.
+    const QByteArray alt = kopf + "12345678" + QByteArray(8, '\x08');
+    schreib(QDir(anm).filePath("AlbersJonas.txt"), alt);
+    QFile::remove(deu("AnmDeu AlbersJonas.txt"));
+    schreib(deu("AnmDeu AlbersJonas.bin"), standardVerschluesselt("12345678"));
+    AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    EXPECT_EQ(e.schonDa, 1);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), alt);
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.bin"), standardVerschluesselt("Englisch"));
+    e = AnmImport().importiere(wurzel);
+    EXPECT_EQ(e.eintraege, 1);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), "* Deutsch (KES) :\n12345678\n\n* Englisch (MAR) :\nEnglisch");
+}

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -133,9 +134,11 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
     EXPECT_EQ(zeilen(kOhne), 0);
     EXPECT_EQ(zeile(kAlbers, QStringLiteral("072")), albers072);
 
-    // A second press appends again; another kind takes its own files.
-    BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, {kLange}, QStringLiteral("071"));
-    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("Chor\nChor"));
+    // A second press finds the texts there; another kind takes its own files.
+    lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, {kLange}, QStringLiteral("071"));
+    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("Chor"));
+    EXPECT_EQ(lauf.meldung(), QStringLiteral("Bei keinem Schüler wurde etwas eingefügt. Bei einem Schüler stand der "
+                                             "Text schon und wurde nicht noch einmal eingefügt."));
     lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Foerder, {kAlbers, kLange}, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 1);
     EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\n\nfalsche Art")));
@@ -161,7 +164,8 @@ TEST_F(EinfuegenTest, CourseFilesByTheStoredNameAndAPathIsSkippedAndNamed)
         EXPECT_EQ(zeile(f.nummer).s1.endsWith("Kurs " + f.vorname), !f.abgelehnt()) << f.name.toStdString();
     EXPECT_EQ(zeilen(41), 0);
     EXPECT_EQ(lauf.abgelehnt, QStringList{"../../../geheim/x, Eva"});
-    EXPECT_EQ(lauf.meldung(), globalsModule::DateinamenAbgelehnt(lauf.abgelehnt));
+    EXPECT_EQ(lauf.meldung(), QStringLiteral("Bei 4 Schülern wurde eingefügt.\n\n") +
+                                  globalsModule::DateinamenAbgelehnt(lauf.abgelehnt));
 
     // A run that reads no pupil file gives the pupil the text; it does not stop for his legacy file.
     const BemEinfuegen::Lauf text = BemEinfuegen::textDatei("Text", 2, {41}, "071");
@@ -217,9 +221,9 @@ TEST_F(EinfuegenTest, TextFileIntoTheChosenSection)
     EXPECT_EQ(zeile(kAlbers, QStringLiteral("072")), albers072);
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // An empty file still appends its line end.
-    BemEinfuegen::textDatei(QString(), 2, {kBecker}, QStringLiteral("071"));
-    EXPECT_EQ(zeile(kBecker).s3, QStringLiteral("\n"));
+    // A blank file inserts nothing: a line end per press would pile up.
+    EXPECT_EQ(BemEinfuegen::textDatei(QStringLiteral(" \n"), 2, {kBecker}, QStringLiteral("071")).geschrieben, 0);
+    EXPECT_EQ(zeile(kBecker).s3, QString());
 }
 
 TEST_F(EinfuegenTest, TextFileEncodings)
@@ -308,7 +312,7 @@ TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunAndEndsAFileRun)
+TEST_F(EinfuegenTest, AFailedWriteRollsBackTheWholeBlockOrTextRun)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(
         QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
@@ -324,14 +328,111 @@ TEST_F(EinfuegenTest, FailedWriteRollsBackTheWholeBlockRunAndEndsAFileRun)
     EXPECT_EQ(zeile(kBecker), becker);
     EXPECT_EQ(zeilen(kLange), 0);
 
-    // The text file writes each pupil on its own: the pupil before keeps the
-    // text, the run ends at the failure and says so.
+    // The text file's run is one transaction as well.
     lauf = BemEinfuegen::textDatei(QStringLiteral("Neu."), 0, {kAlbers, kBecker, kLange}, QStringLiteral("071"));
     EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
-    EXPECT_EQ(lauf.geschrieben, 1);
-    EXPECT_TRUE(lauf.meldung().contains(QStringLiteral("Bis dahin wurde bei 1 Schülern eingefügt")));
-    EXPECT_EQ(zeile(kAlbers).s1, albers.s1 + QStringLiteral("\n\nNeu."));
+    EXPECT_EQ(lauf.geschrieben, 0);
+    EXPECT_TRUE(lauf.meldung().endsWith(QStringLiteral("Es wurde bei keinem Schüler etwas eingefügt.")));
+    EXPECT_EQ(zeile(kAlbers), albers);
     EXPECT_EQ(zeile(kBecker), becker);
     EXPECT_EQ(zeilen(kLange), 0);
     EXPECT_TRUE(dialogs.log.isEmpty()); // the caller shows the message
+}
+
+// A run stopped half way (here by a failing write at the fourth pupil) and
+// one whose first pupils hold the text already (left by a run that wrote
+// pupil by pupil) are run again: every pupil ends with the text once.
+TEST_F(EinfuegenTest, ARunStoppedHalfWayAndRunAgainGivesEachPupilTheTextOnce)
+{
+    const QString ordner = tempPath(QStringLiteral("Neigungskurse"));
+    QDir().mkpath(ordner);
+    const QList<int> alle{kAlbers, kBecker, kBrandt, kKraemer, kLange, kDAngelo}; // the last two without a row
+    for (int n : alle) {
+        auto rs =
+            globalsModule::SekIDB.query(QStringLiteral("SELECT Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
+        ASSERT_TRUE(rs && !rs->isEmpty());
+        const QString datei = globalsModule::NameFuerSchDat(rs->first().text(QStringLiteral("Name")),
+                                                            rs->first().text(QStringLiteral("Vorname")));
+        ASSERT_TRUE(TextCodec::writeFile(QDir(ordner).filePath(QStringLiteral("Neig ") + datei),
+                                         QStringLiteral("Schach-AG\nTurnier\n"))
+                        .erledigt());
+    }
+    struct Art {
+        const char* name;
+        std::function<BemEinfuegen::Lauf(const QList<int>&)> lauf;
+        int feld;
+        QString text; // what a pupil's section gets, after a line end
+    };
+    const Art arten[] = {
+        {"textDatei",
+         [](const QList<int>& l) {
+             return BemEinfuegen::textDatei(QStringLiteral("XYZ war Klassensprecher.\n"), 1, l, "071");
+         },
+         1, QStringLiteral("\n%1 war Klassensprecher.\n")},
+        {"kursDateien",
+         [&](const QList<int>& l) {
+             return BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, l, QStringLiteral("071"));
+         },
+         0, QStringLiteral("Schach-AG\nTurnier\n")},
+    };
+    for (const Art& art : arten) {
+        SCOPED_TRACE(art.name);
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        QList<Abschnitte> vorher;
+        for (int n : alle)
+            vorher << BemDaten::lesen(n, QStringLiteral("071")).zeile.value_or(Abschnitte{});
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            QStringLiteral("CREATE TRIGGER halt BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'abgebrochen'); END")
+                .arg(kKraemer)));
+        BemEinfuegen::Lauf lauf = art.lauf(alle);
+        EXPECT_TRUE(lauf.ergebnis.fehlgeschlagen());
+        for (int i = 0; i < alle.size(); ++i)
+            EXPECT_EQ(BemDaten::lesen(alle[i], QStringLiteral("071")).zeile.value_or(Abschnitte{}), vorher[i])
+                << alle[i];
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TRIGGER halt")));
+
+        // The first two pupils hold the text already; then the whole run.
+        lauf = art.lauf({kAlbers, kBecker});
+        ASSERT_EQ(lauf.geschrieben, 2);
+        lauf = art.lauf(alle);
+        EXPECT_TRUE(lauf.ergebnis.erledigt());
+        EXPECT_EQ(lauf.geschrieben, 4);
+        EXPECT_EQ(lauf.schonDa, 2);
+        EXPECT_EQ(lauf.meldung(), QStringLiteral("Bei 4 Schülern wurde eingefügt. Bei 2 Schülern stand der Text "
+                                                 "schon und wurde nicht noch einmal eingefügt."));
+        for (int i = 0; i < alle.size(); ++i) {
+            const QString alt = art.feld == 0 ? vorher[i].s1 : vorher[i].s2;
+            QString text = art.text;
+            text.replace(QStringLiteral("%1"), BemEinfuegen::vorname(alle[i]));
+            const Abschnitte z = zeile(alle[i]);
+            EXPECT_EQ(art.feld == 0 ? z.s1 : z.s2, alt.isEmpty() ? text : alt + QLatin1Char('\n') + text) << alle[i];
+        }
+        // Once more: nobody gets it again.
+        lauf = art.lauf(alle);
+        EXPECT_EQ(lauf.geschrieben, 0);
+        EXPECT_EQ(lauf.schonDa, 6);
+    }
+}
+
+// A text counts as there when it stands on lines of its own, not inside a sentence.
+TEST_F(EinfuegenTest, ATextIsThereOnlyAsWholeLines)
+{
+    struct Fall {
+        const char* vorher;
+        const char* nachher;
+    } faelle[] = {
+        {"Er arbeitet gut.", "Er arbeitet gut.\n\ngut."},
+        {"gut.", "gut."},
+        {"Vorher\n\n  gut.  \nNachher", "Vorher\n\n  gut.  \nNachher"},
+        {"Vorher\ngut. Und mehr", "Vorher\ngut. Und mehr\n\ngut."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.vorher);
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE ZBemerkung SET BemNoten = ? WHERE SchNummer = ? "
+                                                              "AND Stufe = '071'"),
+                                               {QString::fromUtf8(f.vorher), kBecker}));
+        BemEinfuegen::textDatei(QStringLiteral("gut."), 1, {kBecker}, QStringLiteral("071"));
+        EXPECT_EQ(zeile(kBecker).s2, QString::fromUtf8(f.nachher));
+    }
 }

@@ -133,6 +133,8 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     EXPECT_EQ(zeile(kLange).s2, QStringLiteral("\nMia hat das Projekt geleitet.\n"));
     EXPECT_EQ(w->outputfield(1)->toPlainText(), jonas);
     EXPECT_FALSE(w->change());
+    // The end names how many pupils got it.
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bei 3 Schülern wurde eingefügt."));
 
     // A save after an edit stores the shown pupil, insertion included.
     w->outputfield(0)->setPlainText(QStringLiteral("Neu"));
