@@ -145,9 +145,10 @@ TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
     starte(app);
     anmelden(QStringLiteral("Geheim1"));
     ASSERT_TRUE(Startfenster::isOpen());
-    const QString meldung =
-        QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
+    // The headline names no write protection the disk does not have.
+    const QString meldung = QStringLiteral("Die Programmeinstellungen können nicht gesichert werden.");
     EXPECT_EQ(dialogs.texts().count(meldung), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Schreibschutz"))) << qPrintable(dialogs.texts().join('\n'));
     const int i = int(dialogs.texts().indexOf(meldung));
     ASSERT_GE(i, 0);
     EXPECT_TRUE(dialogs.log[i].explanation.contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")));
