@@ -220,11 +220,16 @@ bool Database::isReadOnly() const
     return m_db && (sqlite3_db_readonly(m_db, "main") == 1 || !m_schreibsperre.isEmpty());
 }
 
+bool Database::belegt() const
+{
+    const int code = m_lastErrorCode & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 Ergebnis Database::quickCheck()
 {
     auto rs = query(QStringLiteral("PRAGMA quick_check"));
-    const int code = m_lastErrorCode & 0xff;
-    if (!rs && (code == SQLITE_BUSY || code == SQLITE_LOCKED))
+    if (!rs && belegt())
         return Ergebnis::NichtsGefunden; // another program's lock: nothing checked
     if (!rs)
         return Ergebnis::fehler(m_lastError);

@@ -112,6 +112,9 @@ public:
     // brackets; our own messages as they are.
     QString lastError() const { return m_lastError; }
     int lastErrorCode() const { return m_lastErrorCode; } // SQLite's primary result code; 0 = ours
+    // The last statement failed because another program holds a lock: it may
+    // work when tried again.
+    bool belegt() const;
     // A German sentence for the common result codes before the original text:
     // "Die Klassen-Datenbank ist beschädigt. (database disk image is malformed)".
     static QString fehlertext(int code, const QString& original);

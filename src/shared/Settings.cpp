@@ -182,6 +182,17 @@ QString prefDateiPfadAlterOrt()
     return ProgramFolder::child(prefDateiName());
 }
 
+bool istKlassenname(const QString& klasse)
+{
+    if (klasse.trimmed().isEmpty())
+        return false;
+    for (const QChar c : klasse)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 bool istSchreibgeschuetzt(const QString& file)
 {
     const QFileInfo fi(file);
