@@ -517,15 +517,27 @@ TEST_F(Abdruck, DamageUnderEveryTableEndsReadOnlyWithADamagedBackup)
         bool gespeichert = true;
         if (!f.imLauf && f.tabelle == QLatin1String("Schule")) {
             // The class password cannot be read: no password opens the class,
-            // not even the administrator's, and the login names the backups.
-            bool offen = true;
-            const QString gezeigt = anmelden([&] { offen = globalsModule::SekIDB.isOpen() || Startfenster::isOpen(); },
-                                             QStringLiteral("KALVADM7a"));
-            EXPECT_FALSE(offen);
-            EXPECT_TRUE(gezeigt.contains(QStringLiteral("Das Passwort der Klasse konnte nicht gelesen werden.")))
-                << qPrintable(gezeigt);
-            EXPECT_TRUE(gezeigt.contains(QStringLiteral("Sicherungskopien"))) << qPrintable(gezeigt);
-            EXPECT_EQ(pruefsumme(db), vorher);
+            // not even the administrator's, the initial password asks for no
+            // new one, and the login window stays and names the backups.
+            for (const char* passwort : {"KALVADM7a", "kalvestra"}) {
+                SCOPED_TRACE(passwort);
+                bool offen = true;
+                bool anmeldung = false;
+                const QString gezeigt = anmelden(
+                    [&] {
+                        offen = globalsModule::SekIDB.isOpen() || Startfenster::isOpen();
+                        anmeldung = Passwort::isOpen() && Passwort::get()->isVisible() &&
+                                    !Passwort::get()->PushButton2->isVisible();
+                    },
+                    QLatin1String(passwort));
+                EXPECT_FALSE(offen);
+                EXPECT_TRUE(anmeldung);
+                EXPECT_TRUE(gezeigt.contains(QStringLiteral("Das Passwort der Klasse konnte nicht gelesen werden.")))
+                    << qPrintable(gezeigt);
+                EXPECT_TRUE(gezeigt.contains(QStringLiteral("Sicherungskopien"))) << qPrintable(gezeigt);
+                EXPECT_FALSE(gezeigt.contains(QStringLiteral("Bitte ein neues Passwort"))) << qPrintable(gezeigt);
+                EXPECT_EQ(pruefsumme(db), vorher);
+            }
             EXPECT_FALSE(Dateiabdruck::unveraendert(db));
             continue;
         }
