@@ -229,8 +229,7 @@ bool Database::isReadOnly() const
 Ergebnis Database::quickCheck()
 {
     auto rs = query(QStringLiteral("PRAGMA quick_check"));
-    const int code = m_lastErrorCode & 0xff;
-    if (!rs && (code == SQLITE_BUSY || code == SQLITE_LOCKED))
+    if (!rs && belegt())
         return Ergebnis::NichtsGefunden; // another program's lock: nothing checked
     if (!rs)
         return Ergebnis::fehler(m_lastError);

@@ -4,6 +4,7 @@
 #include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
 #include "shared/KlassenSperre.h"
+#include "shared/NurLesen.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 namespace Dateipruefung {
 namespace {
 const char* const kTitel = "Die Klassen-Datenbank ist beschädigt.";
-const char* const kSchreibsperre =
-    "Die Klassen-Datenbank ist beschädigt und nur zum Lesen geöffnet; es wird nichts gespeichert.";
 
 struct Lauf {
     std::thread thread;
@@ -100,7 +99,7 @@ void anmeldung(Anmeldung wie)
     g_meldung.clear();
     // A save then says why it writes nothing.
     if (g_beschaedigt)
-        db.schreibenSperren(QString::fromUtf8(kSchreibsperre));
+        db.schreibenSperren(NurLesen::schreibsperre(NurLesen::Grund::Beschaedigt));
     db.setBeiSchaden([](const QString& original) {
         beschaedigt(QStringLiteral("Beim Lesen oder Speichern meldete die Datenbank einen Schaden (") + original +
                     QStringLiteral(")."));
@@ -185,7 +184,7 @@ void beschaedigt(const QString& grund)
     DBbeschaedigt = true;
     const bool warSchreibend = SekIDB.isOpen() && !SekIDB.isReadOnly();
     if (SekIDB.isOpen()) {
-        SekIDB.schreibenSperren(QString::fromUtf8(kSchreibsperre));
+        SekIDB.schreibenSperren(NurLesen::schreibsperre(NurLesen::Grund::Beschaedigt));
         // Checked whole at its next login, whoever opens it.
         Dateiabdruck::vergessen(SekIDB.path());
     }

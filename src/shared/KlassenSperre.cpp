@@ -73,7 +73,8 @@ Versuch sperren(const QString& dbPfad)
         g.datei = std::move(datei);
         return {Art::Gesperrt, {}};
     }
-    if (datei->error() == QLockFile::LockFailedError)
+    // A folder in the lock file's place is no other run's lock: no lock can be made.
+    if (datei->error() == QLockFile::LockFailedError && !QFileInfo(dateiFuer(pfad)).isDir())
         return {Art::Belegt, inhaberVon(*datei, dateiFuer(pfad))};
     return {Art::Unmoeglich, {}};
 }

@@ -50,6 +50,24 @@ QString erklaerung()
                                   "Anmerkungen, keine Bausteine, keine Bemerkungstexte und keine Schülerbilder.");
 }
 
+QString schreibsperre(Grund grund)
+{
+    switch (grund) {
+    case Grund::AndererLauf:
+        return QStringLiteral("Die Klassen-Datenbank ist in einem anderen Programm geöffnet und hier nur zum Lesen "
+                              "geöffnet; es wird nichts gespeichert.");
+    case Grund::Schreibschutz:
+        return QStringLiteral("Die Klassen-Datenbank oder ihr Ordner ist schreibgeschützt; es wird nichts "
+                              "gespeichert.");
+    case Grund::Beschaedigt:
+        return QStringLiteral("Die Klassen-Datenbank ist beschädigt und nur zum Lesen geöffnet; es wird nichts "
+                              "gespeichert.");
+    case Grund::Keiner:
+        break;
+    }
+    return QStringLiteral("Die Klassen-Datenbank ist nur zum Lesen geöffnet; es wird nichts gespeichert.");
+}
+
 Ergebnis pruefen()
 {
     if (!aktiv())

@@ -32,6 +32,9 @@ bool aktiv();
 QString meldung();
 // Why it is read-only, in a sentence or two.
 QString erklaerung();
+// The reason every refused write into the class database gives for this cause
+// (Database::schreibenSperren), so that a save names the true one.
+QString schreibsperre(Grund grund);
 // Fehler with meldung() and erklaerung() when the class is read-only, else Erledigt.
 Ergebnis pruefen();
 // Shows the message when the class is read-only; true then (write nothing).

@@ -27,8 +27,8 @@ const QString PrefDateiFilter =
                    "Alle Dateien (*)");
 
 namespace {
-const QString SchreibschutzMeldung =
-    QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
+const QString NichtGesichertMeldung = QStringLiteral("Die Programmeinstellungen können nicht gesichert werden.");
+const QString SchreibschutzMeldung = NichtGesichertMeldung + QStringLiteral(" Schreibschutz der pref-Datei?");
 
 // Outcome of the last write of the settings file.
 bool gZuletztGesichert = true;
@@ -180,6 +180,17 @@ QString prefDateiPfad()
 QString prefDateiPfadAlterOrt()
 {
     return ProgramFolder::child(prefDateiName());
+}
+
+bool istKlassenname(const QString& klasse)
+{
+    if (klasse.trimmed().isEmpty())
+        return false;
+    for (const QChar c : klasse)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 bool istSchreibgeschuetzt(const QString& file)
@@ -350,10 +361,11 @@ bool schreibePref()
         zeile("Seitenformat", Druck::gThePrintSettings);
     }
 
-    // A failed write (a full disk) leaves the old file as it was.
+    // A failed write (a full disk) leaves the old file as it was; its reason
+    // says why, so the headline does not guess at write protection.
     const Ergebnis r = TextCodec::writeFile(datei, z.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (r.fehlgeschlagen()) {
-        Dialogs::message(SchreibschutzMeldung, r.grund());
+        Dialogs::message(NichtGesichertMeldung, r.grund());
         return false;
     }
     return true;

@@ -14,6 +14,9 @@ QString prefOrdnerPfad();        // program folder/"Pref-Ordner"
 QString prefDateiName();         // "Kalv" + Klasse + ".pref"
 QString prefDateiPfad();         // settings folder/file name
 QString prefDateiPfadAlterOrt(); // the file's old place: program folder/file name
+// Whether a class name can name its settings file: not blank, and no folder
+// separator or control character, which would put the file elsewhere.
+bool istKlassenname(const QString& klasse);
 
 // Reads a settings file into gDirectives (appending); false when there is no
 // such file or it cannot be opened (nothing appended then).

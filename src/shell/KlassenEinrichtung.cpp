@@ -2,6 +2,7 @@
 
 #include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
+#include "shared/Settings.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 #include "shell/PasswortLogik.h"
@@ -75,9 +76,10 @@ Ergebnis leseKlasse()
     if (rs->isEmpty())
         return Ergebnis::NichtsGefunden;
     // A pupil without class keeps the typed name: the settings file and the
-    // backup copies are named after it.
+    // backup copies are named after it. So does a class name that would put
+    // the settings file into another folder.
     const QString k = rs->first().text(QStringLiteral("Klasse"));
-    if (!k.trimmed().isEmpty())
+    if (DateiverwaltungUa::istKlassenname(k))
         Klasse = k;
     Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
     return Ergebnis::Erledigt;

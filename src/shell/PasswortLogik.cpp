@@ -10,6 +10,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/KlassenSperre.h"
+#include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
@@ -99,17 +100,29 @@ bool oeffne(const QString& path, bool nurLesen)
         showDatabaseError(code, db.lastError());
         return false;
     }
-    // A class database is made by another program and always holds Schueler:
-    // an empty file (which SQLite would take for an empty database) or any
-    // other SQLite file is refused before anything could be written into it.
-    auto tabelle = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = "
-                                           "'Schueler' COLLATE NOCASE"));
-    if (!tabelle || tabelle->isEmpty()) {
-        const int code = tabelle ? 26 : db.lastErrorCode();
-        const QString text = tabelle ? QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
-                                           QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle "
-                                                          "Schueler).")
-                                     : db.lastError();
+    // A class database is made by another program and always holds Schueler
+    // and Schule (with the password): an empty file (which SQLite would take
+    // for an empty database) or any other SQLite file is refused before
+    // anything could be written into it.
+    auto tabellen = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    QStringList fehlend;
+    for (const QString& noetig : {QStringLiteral("Schueler"), QStringLiteral("Schule")}) {
+        bool da = false;
+        for (int i = 0; tabellen && i < tabellen->size() && !da; ++i)
+            da = gleich(tabellen->row(i).text(QStringLiteral("name")), noetig);
+        if (!da)
+            fehlend << noetig;
+    }
+    if (!tabellen || !fehlend.isEmpty()) {
+        const int code = tabellen ? 26 : db.lastErrorCode();
+        const QString text =
+            tabellen
+                ? QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+                      (fehlend.size() == 1 ? QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle ")
+                                           : QStringLiteral("\" ist keine Klassen-Datenbank (ihr fehlen die "
+                                                            "Tabellen ")) +
+                      fehlend.join(QStringLiteral(" und ")) + QStringLiteral(").")
+                : db.lastError();
         db.close();
         showDatabaseError(code, text);
         return false;
@@ -131,6 +144,10 @@ bool oeffne(const QString& path, bool nurLesen)
     } else {
         Dateipruefung::anmeldung(pruefung.erledigt() ? A::Geprueft : abdruck ? A::Abdruck : A::NichtGeprueft);
     }
+    // Every refused write names why the class is read-only (the damage above
+    // has said so already).
+    if (db.isReadOnly() && !globalsModule::DBbeschaedigt)
+        db.schreibenSperren(NurLesen::schreibsperre(NurLesen::grund()));
     return true;
 }
 
@@ -160,11 +177,10 @@ bool sperren(const QString& path, bool& nurLesen)
     return nurLesen;
 }
 
-bool upgrade()
+namespace {
+// The upgrade's statements inside the transaction t.
+void upgradeIn(Transaction& t)
 {
-    if (!upgradeNoetig())
-        return true;
-    Transaction t(globalsModule::SekIDB);
     if (!t.tableExists(QStringLiteral("ZBemerkung")) && t.ok())
         t.exec(QStringLiteral("CREATE TABLE ZBemerkung(SchNummer Integer, Stufe VarChar, BemNeig VarChar, "
                               "BemNoten VarChar, BemEntw VarChar)"));
@@ -184,20 +200,57 @@ bool upgrade()
             !hatSpalte(t.query(QLatin1String(s.tableInfo)), QStringLiteral("Ident")) && t.ok())
             t.exec(QLatin1String(s.alter));
     }
+}
+} // namespace
+
+bool upgrade()
+{
+    if (!upgradeNoetig())
+        return true;
+    Transaction t(globalsModule::SekIDB);
+    upgradeIn(t);
     return t.commit();
 }
 
-QString gespeichertesPasswort()
+Ergebnis gespeichertesPasswort(QString& digest)
 {
-    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, * FROM Schule"));
-    if (!rs || rs->isEmpty())
-        return {};
-    return rs->first().text(QStringLiteral("Ident"));
+    digest.clear();
+    Database& db = globalsModule::SekIDB;
+    auto rs = db.query(QStringLiteral("SELECT rowid, * FROM Schule"));
+    if (!rs)
+        return Lesefehler::ausDatenbank(db);
+    if (rs->isEmpty())
+        return Ergebnis::NichtsGefunden;
+    digest = rs->first().text(QStringLiteral("Ident"));
+    return Ergebnis::Erledigt;
+}
+
+void passwortNichtGelesen(const Ergebnis& grund)
+{
+    const Database& db = globalsModule::SekIDB;
+    QString folge;
+    if (db.schadenGesehen())
+        folge = QStringLiteral("Die Klasse wird nicht geöffnet, denn die Klassen-Datenbank ist beschädigt. Bitte "
+                               "eine gute Sicherungskopie aus dem Ordner \"") +
+                QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
+                QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren und dann noch einmal anmelden.");
+    else if (db.belegt())
+        folge = QStringLiteral("Die Klasse wird nicht geöffnet, solange ein anderes Programm die Klassen-Datenbank "
+                               "sperrt. Bitte das andere Programm schließen und es dann noch einmal versuchen.");
+    else
+        folge = QStringLiteral("Die Klasse wird nicht geöffnet. Bitte es später noch einmal versuchen.");
+    Dialogs::message(Lesefehler::text(QStringLiteral("Das Passwort der Klasse")),
+                     grund.grund() + QStringLiteral("\n\n") + folge);
 }
 
 bool schreibePasswort(const QString& digest)
 {
+    // A class without a password may still have the old tables: they are
+    // brought up to date with its first password, in the same transaction.
+    const bool aufholen = upgradeNoetig();
     Transaction t(globalsModule::SekIDB);
+    if (aufholen)
+        upgradeIn(t);
     auto rs = t.query(QStringLiteral("SELECT rowid, * FROM Schule"));
     if (!rs)
         return false;
@@ -219,10 +272,32 @@ void PasswortLogik::eventOpen()
     nurLesenFuer.clear();
 }
 
+namespace {
+// The class cannot be opened after all: nothing of it stays open, and nobody
+// is kept out of it.
+void klasseSchliessen()
+{
+    Dateipruefung::zuruecksetzen();
+    globalsModule::SekIDB.close();
+    KlassenSperre::freigeben();
+    globalsModule::DBbeschaedigt = false;
+    globalsModule::password.clear();
+    globalsModule::ok1 = false;
+    DateiverwaltungUa::DBPfad.clear();
+}
+} // namespace
+
 PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QString& passwort, bool pfadneu)
 {
+    // The class name names the settings file: a name with a folder in it
+    // would read and write one elsewhere.
+    if (!DateiverwaltungUa::istKlassenname(klass)) {
+        Dialogs::message(QStringLiteral("\"") + klass + QStringLiteral("\" ist kein Klassenname."),
+                         QStringLiteral("Bitte die Klasse so eingeben, wie sie heißt, etwa \"7a\": ohne \"/\", "
+                                        "\"\\\", \":\" und Steuerzeichen."));
+        return Ergebnis::Bleibt;
+    }
     globalsModule::Klasse = klass;
-    const QString admin = globalsModule::AdminPrefix + klass;
     // Written below, once the database is open.
     DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
     if (pfadneu)
@@ -254,18 +329,32 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     }
 
     if (!Anmeldung::oeffne(datei, nurLesen)) {
-        KlassenSperre::freigeben();
-        DateiverwaltungUa::DBPfad.clear();
-        return Ergebnis::Beenden;
+        // Another program's lock may be gone at the next try: the window stays.
+        const bool belegt = globalsModule::SekIDB.belegt();
+        klasseSchliessen();
+        return belegt ? Ergebnis::Bleibt : Ergebnis::Beenden;
     }
     // A damaged file was opened read-only after all: it keeps nobody out.
     if (globalsModule::SekIDB.isReadOnly())
         KlassenSperre::freigeben();
-    else
-        Anmeldung::upgrade();
     DateiverwaltungUa::prefspeichern();
+    return pruefePasswort(passwort);
+}
 
-    globalsModule::password = Anmeldung::gespeichertesPasswort();
+PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
+{
+    const QString admin = globalsModule::AdminPrefix + globalsModule::Klasse;
+    // Nothing is written into the file before its password is accepted: a
+    // file that only looks like a class database stays as it was.
+    QString gespeichert;
+    const ::Ergebnis gelesen = Anmeldung::gespeichertesPasswort(gespeichert);
+    if (gelesen.fehlgeschlagen()) {
+        // Taken for "no password yet", the initial password would open the class.
+        Anmeldung::passwortNichtGelesen(gelesen);
+        klasseSchliessen();
+        return Ergebnis::Bleibt;
+    }
+    globalsModule::password = gespeichert;
     const QString digest = ClassDatabase::passwordDigest(passwort);
     if (globalsModule::password.isEmpty() && gleich(digest, ClassDatabase::initialPasswordDigest())) {
         Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen und mit diesem neuen Passwort das "
@@ -276,6 +365,8 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     const bool richtig =
         (!globalsModule::password.isEmpty() && gleich(digest, globalsModule::password)) || gleich(passwort, admin);
     if (richtig) {
+        if (!globalsModule::SekIDB.isReadOnly())
+            Anmeldung::upgrade();
         globalsModule::ok1 = true;
         return Ergebnis::Angenommen;
     }
@@ -315,9 +406,11 @@ PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const
         Dialogs::message(QStringLiteral("Passwörter stimmen nicht überein."));
         return Ergebnis::Bleibt;
     }
-    // Only a stored password counts: after a failed write the old one stays.
-    if (Anmeldung::schreibePasswort(digest))
-        globalsModule::password = digest;
+    // Only a stored password counts: after a failed write (its message told
+    // why) the old one stays, and a login without one does not go on.
+    if (!Anmeldung::schreibePasswort(digest))
+        return Ergebnis::Bleibt;
+    globalsModule::password = digest;
     if (!hattePasswort) {
         globalsModule::ok1 = true;
         return Ergebnis::Schliessen;

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,7 +13,7 @@ public:
         Falsch,        // wrong password: the window stays for another try
         NeuesPasswort, // initial password: show the new-password fields
         Beenden,       // the program ends (no file chosen, no connection, fourth wrong password)
-        Bleibt,        // nothing more happens; the window stays
+        Bleibt,        // nothing more happens; the window stays (a refusal said why)
         Schliessen,    // new password stored: the window closes
     };
 
@@ -21,8 +23,13 @@ public:
 
     // The window's open event: school year, counters.
     void eventOpen();
-    // "Start": finds, opens and upgrades the class database and checks the password.
+    // "Start": finds and opens the class database and checks the password;
+    // the database is upgraded only once the password is accepted.
     Ergebnis Pruefe(const QString& klass, const QString& passwort, bool pfadneu);
+    // Its last step: the password against the class open in SekIDB (class
+    // name in globalsModule::Klasse). A stored password that cannot be read
+    // accepts none: the class is closed again and the window stays.
+    Ergebnis pruefePasswort(const QString& passwort);
     // "neues Passwort speichern". In password-change mode (aenderung) the class
     // field does not rename the running class.
     Ergebnis neuesPasswort(const QString& klass, const QString& aktuell, const QString& neu,
@@ -44,8 +51,11 @@ bool schreibgeschuetzt(const QString& path);
 // folder), and that the class opens read-only and writes nothing.
 void schreibschutzMelden(const QString& path);
 // Opens the file into SekIDB (plain, else with the key; read-only when asked
-// or when it proves damaged); false after the message when it cannot be
-// opened or is no class database. Writes nothing into the file.
+// or when it proves damaged; a read-only class refuses every write with the
+// reason NurLesen::grund() names); false after the message when it cannot be
+// opened or is no class database (no table Schueler or Schule), and then
+// SekIDB.belegt() tells whether another program's lock was the cause.
+// Writes nothing into the file.
 bool oeffne(const QString& path, bool nurLesen = false);
 // Takes the lock of the file before it is opened for writing. When another
 // run holds it, asks: "Nur zum Lesen öffnen" sets nurLesen, "Beenden" gives
@@ -53,8 +63,14 @@ bool oeffne(const QString& path, bool nurLesen = false);
 bool sperren(const QString& path, bool& nurLesen);
 // Brings ZBemerkung and the Ident columns up to date in one transaction.
 bool upgrade();
-// The stored digest of the first Schule row ("" when none).
-QString gespeichertesPasswort();
-// Writes the digest into the first Schule row; false after the message.
+// The stored digest of the first Schule row: Erledigt with it ("" when the
+// row holds none), NichtsGefunden without a row (no password either way),
+// Fehler when it could not be read, which never means "no password".
+Ergebnis gespeichertesPasswort(QString& digest);
+// The message for a password that could not be read: why, and what to do
+// (a damaged file: a backup copy; another program's lock: try again).
+void passwortNichtGelesen(const Ergebnis& grund);
+// Writes the digest into the first Schule row, bringing the tables up to date
+// in the same transaction; false after the message.
 bool schreibePasswort(const QString& digest);
 } // namespace Anmeldung

@@ -62,8 +62,7 @@ QList<Schreiber> schreiber()
                        Druck::FontName = "Arial";
                        DateiverwaltungUa::prefspeichern();
                    },
-                   "Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?",
-                   "Kalv7a.pref"};
+                   "Die Programmeinstellungen können nicht gesichert werden.", "Kalv7a.pref"};
     s << Schreiber{"Bibliothek",
                    [](const QString& ordner) {
                        lege(ordner + "/Textvorlagen/Neigung.txt", alterInhalt(15));

@@ -145,9 +145,10 @@ TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
     starte(app);
     anmelden(QStringLiteral("Geheim1"));
     ASSERT_TRUE(Startfenster::isOpen());
-    const QString meldung =
-        QStringLiteral("Die Programmeinstellungen können nicht gesichert werden. Schreibschutz der pref-Datei?");
+    // The headline names no write protection the disk does not have.
+    const QString meldung = QStringLiteral("Die Programmeinstellungen können nicht gesichert werden.");
     EXPECT_EQ(dialogs.texts().count(meldung), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Schreibschutz"))) << qPrintable(dialogs.texts().join('\n'));
     const int i = int(dialogs.texts().indexOf(meldung));
     ASSERT_GE(i, 0);
     EXPECT_TRUE(dialogs.log[i].explanation.contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")));
@@ -156,54 +157,84 @@ TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
 
 // A class's first start with an empty settings folder: the login makes the
 // file, the end of the start fills in the defaults, asks for a page format and
-// writes them, so the grid window finds its folder in the same run.
-TEST_F(AppTest, FirstStartFillsTheNewSettingsFile)
+// writes them, so the grid window finds its folder in the same run. When the
+// class database names another class than the one typed (7c saved as
+// "Klasse 7b/7b.rbd"), that class's file is made the same way, without a
+// second question, and the next login asks nothing.
+class ErsterStart : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ErsterStart, FillsTheNewSettingsFile)
 {
+    const QString dbKlasse = QLatin1String(GetParam());
     QFile::remove(ProgramFolder::child(QStringLiteral("Pref-Ordner/Kalv7a.pref")));
     ASSERT_TRUE(QDir(ProgramFolder::child(QStringLiteral("Pref-Ordner"))).isEmpty());
     ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Kompetenzraster"),
                                        ProgramFolder::child(QStringLiteral("Kompetenzraster"))));
     KlassenDbOptions o;
-    o.klasse = QStringLiteral("7b");
+    o.klasse = dbKlasse;
     o.passwort = QStringLiteral("Geheim1");
-    const QString db7b = klassenDb(tempPath(QStringLiteral("Klasse 7b")), o);
-    ASSERT_FALSE(db7b.isEmpty());
+    const QString gemacht = klassenDb(tempPath(QStringLiteral("Klasse 7b")), o);
+    ASSERT_FALSE(gemacht.isEmpty());
+    const QString db7b = tempPath(QStringLiteral("Klasse 7b/7b.rbd"));
+    if (gemacht != db7b) {
+        ASSERT_TRUE(QFile::rename(gemacht, db7b));
+    }
 
+    auto anmelden7b = [&](App& app) {
+        starte(app);
+        Passwort* w = Passwort::get();
+        w->Klass->setText(QStringLiteral("7b"));
+        w->EditField1->setText(QStringLiteral("Geheim1"));
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    {
+        App app;
+        dialogs.answer(QStringLiteral("Neue Datei")).answer(db7b);
+        anmelden7b(app);
+        ASSERT_TRUE(Startfenster::isOpen());
+        ASSERT_EQ(globalsModule::Klasse, dbKlasse);
+
+        EXPECT_EQ(dialogs.texts().filter(QStringLiteral("Soll eine neue Datei")),
+                  QStringList{QStringLiteral(
+                      "Soll eine neue Datei mit den Klasseneinstellungen (Kalv7b.pref) eingerichtet werden?")});
+        EXPECT_EQ(dialogs.texts().count(
+                      QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.")),
+                  1)
+            << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("Seitenformat"));
+        const QStringList zeilen = lesePref(dbKlasse).split(QLatin1Char('\n'));
+        auto programm = [](const char* ordner) { return ProgramFolder::child(QLatin1String(ordner)); };
+        for (const QString& z :
+             {QStringLiteral("#Faecher Deu, Eng, Mat"), "#PfadBau " + programm("Bausteine"),
+              "#PfadKomp " + programm("Kompetenzraster"), "#PfadVorlagen " + programm("Textvorlagen"),
+              "#DB " + QFileInfo(db7b).absoluteFilePath(), QStringLiteral("#Font Arial"), QStringLiteral("#Size 10")})
+            EXPECT_TRUE(zeilen.contains(z)) << qPrintable(z) << "\n" << qPrintable(zeilen.join('\n'));
+        EXPECT_TRUE(QFileInfo(programm("Textvorlagen")).isDir());
+
+        Startfenster::get()->BevelButton2->click();
+        ASSERT_NE(Kompetenzen::get(), nullptr);
+        EXPECT_TRUE(Kompetenzen::get()->isVisible());
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("Der Ordner 'Kompetenzraster' fehlt")))
+            << qPrintable(dialogs.texts().join('\n'));
+        Kompetenzen::get()->close();
+        dialogs.answer(QStringLiteral("Ende"));
+        app.beenden();
+    }
+    EXPECT_TRUE(QFileInfo::exists(ProgramFolder::child(QStringLiteral("Pref-Ordner/Kalv") + dbKlasse + ".pref")));
+
+    // The next login finds both settings files.
+    globalsModule::reset();
+    dialogs.log.clear();
     App app;
-    starte(app);
-    dialogs.answer(QStringLiteral("Neue Datei")).answer(db7b);
-    Passwort* w = Passwort::get();
-    w->Klass->setText(QStringLiteral("7b"));
-    w->EditField1->setText(QStringLiteral("Geheim1"));
-    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    anmelden7b(app);
     ASSERT_TRUE(Startfenster::isOpen());
-    ASSERT_EQ(globalsModule::Klasse, QStringLiteral("7b"));
-
-    EXPECT_EQ(dialogs.texts().count(QStringLiteral(
-                  "Soll eine neue Datei mit den Klasseneinstellungen (Kalv7b.pref) eingerichtet werden?")),
-              1);
-    EXPECT_EQ(dialogs.texts().count(
-                  QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.")),
-              1)
-        << qPrintable(dialogs.texts().join('\n'));
-    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("Seitenformat"));
-    const QStringList zeilen = lesePref(QStringLiteral("7b")).split(QLatin1Char('\n'));
-    auto programm = [](const char* ordner) { return ProgramFolder::child(QLatin1String(ordner)); };
-    for (const QString& z :
-         {QStringLiteral("#Faecher Deu, Eng, Mat"), "#PfadBau " + programm("Bausteine"),
-          "#PfadKomp " + programm("Kompetenzraster"), "#PfadVorlagen " + programm("Textvorlagen"),
-          "#DB " + QFileInfo(db7b).absoluteFilePath(), QStringLiteral("#Font Arial"), QStringLiteral("#Size 10")})
-        EXPECT_TRUE(zeilen.contains(z)) << qPrintable(z) << "\n" << qPrintable(zeilen.join('\n'));
-    EXPECT_TRUE(QFileInfo(programm("Textvorlagen")).isDir());
-
-    Startfenster::get()->BevelButton2->click();
-    ASSERT_NE(Kompetenzen::get(), nullptr);
-    EXPECT_TRUE(Kompetenzen::get()->isVisible());
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("Der Ordner 'Kompetenzraster' fehlt")))
-        << qPrintable(dialogs.texts().join('\n'));
-    Kompetenzen::get()->close();
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll eine neue Datei"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Wählen Sie"))) << qPrintable(dialogs.texts().join('\n'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Klassen, ErsterStart, ::testing::Values("7b", "7c"),
+                         [](const auto& info) { return std::string("Datenbank_") + info.param; });
 
 // The spell checker loads while the login window takes the teacher's typing;
 // a damaged personal word list is named once the start window is there.

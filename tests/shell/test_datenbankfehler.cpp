@@ -272,7 +272,8 @@ TEST_P(DatenbankFehler, LoginAndStart)
         Transaction t(globalsModule::SekIDB);
         t.exec(QStringLiteral("UPDATE Schueler SET Name = Name || 'x'"));
         EXPECT_FALSE(t.commit());
-        EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: Die Klassen-Datenbank ist schreibgeschützt")))
+        EXPECT_TRUE(dialogs.asked(
+            QStringLiteral("Datenbankfehler: Die Klassen-Datenbank oder ihr Ordner ist schreibgeschützt")))
             << qPrintable(dialogs.texts().join('\n'));
     }
     app.beenden();
@@ -514,7 +515,34 @@ TEST_F(Abdruck, DamageUnderEveryTableEndsReadOnlyWithADamagedBackup)
         const QString vorher = pruefsumme(db);
         bool nurLesen = false;
         bool gespeichert = true;
-        // Admin password: a damaged school table holds the class password.
+        if (!f.imLauf && f.tabelle == QLatin1String("Schule")) {
+            // The class password cannot be read: no password opens the class,
+            // not even the administrator's, the initial password asks for no
+            // new one, and the login window stays and names the backups.
+            for (const char* passwort : {"KALVADM7a", "kalvestra"}) {
+                SCOPED_TRACE(passwort);
+                bool offen = true;
+                bool anmeldung = false;
+                const QString gezeigt = anmelden(
+                    [&] {
+                        offen = globalsModule::SekIDB.isOpen() || Startfenster::isOpen();
+                        anmeldung = Passwort::isOpen() && Passwort::get()->isVisible() &&
+                                    !Passwort::get()->PushButton2->isVisible();
+                    },
+                    QLatin1String(passwort));
+                EXPECT_FALSE(offen);
+                EXPECT_TRUE(anmeldung);
+                EXPECT_TRUE(gezeigt.contains(QStringLiteral("Das Passwort der Klasse konnte nicht gelesen werden.")))
+                    << qPrintable(gezeigt);
+                EXPECT_TRUE(gezeigt.contains(QStringLiteral("Sicherungskopien"))) << qPrintable(gezeigt);
+                EXPECT_FALSE(gezeigt.contains(QStringLiteral("Bitte ein neues Passwort"))) << qPrintable(gezeigt);
+                EXPECT_EQ(pruefsumme(db), vorher);
+            }
+            EXPECT_FALSE(Dateiabdruck::unveraendert(db));
+            continue;
+        }
+        // Admin password: the class opens read-only whatever table is damaged,
+        // but for the school table that holds the class password (above).
         const QString gezeigt = anmelden(
             [&] {
                 if (f.imLauf) {

@@ -329,15 +329,21 @@ TEST_F(Einrichten, ClassWithoutPupilsIsTold)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("In der Klassen-Datenbank ist kein Schüler eingetragen.")));
 }
 
+// A pupil without class, or with a class name that would put the settings
+// file into another folder, keeps the typed name.
 TEST_F(Einrichten, FirstPupilWithoutClassKeepsTheTypedName)
 {
-    KlassenFixture fx;
-    fx.klasse = QString();
-    oeffne(fx);
-    globalsModule::Klasse = QStringLiteral("7a");
-    EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
-    EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
-    EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    for (const QString& klasse : {QString(), QStringLiteral("../../../7x"), QStringLiteral("7b/c")}) {
+        SCOPED_TRACE(qPrintable(klasse));
+        globalsModule::SekIDB.close();
+        KlassenFixture fx;
+        fx.klasse = klasse;
+        oeffne(fx);
+        globalsModule::Klasse = QStringLiteral("7a");
+        EXPECT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+        EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+        EXPECT_EQ(globalsModule::stufe, QStringLiteral("071"));
+    }
 }
 
 TEST_F(Einrichten, CourseReminderFromSixteenthJanuary)

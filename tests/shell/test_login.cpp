@@ -1,9 +1,13 @@
 // The login check and the password setting over real class database files.
 #include "ShellFixture.h"
+#include "support/Datenbankstoerung.h"
+#include "support/Stoerungen.h"
 
 #include "shared/Backup.h"
+#include "shared/Dateiabdruck.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/KlassenSperre.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/PasswortLogik.h"
 
@@ -11,7 +15,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using E = PasswortLogik::Ergebnis;
@@ -178,10 +185,12 @@ TEST_P(LoginTable, Scenario)
         EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
         EXPECT_TRUE(globalsModule::SekIDB.isOpen());
         EXPECT_EQ(globalsModule::SekIDB.isEncrypted(), fall.datei != Datei::Klar);
-        // The upgrade leaves every class database with the current schema.
-        EXPECT_TRUE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
-        EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
-        EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Jahrgaenge")).has_value());
+        // The upgrade leaves every class database with the current schema, but
+        // only once a password was accepted: nothing is written before.
+        const bool aktuell = fall.datei != Datei::Alt || fall.ok1;
+        EXPECT_EQ(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")), aktuell);
+        EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value(), aktuell);
+        EXPECT_EQ(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Jahrgaenge")).has_value(), aktuell);
         EXPECT_EQ(globalsModule::password,
                   fall.gespeichert.isEmpty() ? QString() : ClassDatabase::passwordDigest(fall.gespeichert));
         // Only a class open for writing keeps other runs out.
@@ -270,11 +279,61 @@ TEST_F(NeuesPasswort, FailedWriteKeepsTheStoredDigest)
         QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON Schule BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
     PasswortLogik aenderung;
     aenderung.eventOpen();
+    // The window stays: a password not stored is not reported as set.
     EXPECT_EQ(aenderung.neuesPasswort(QStringLiteral("7a"), QStringLiteral("alt1"), QStringLiteral("n1"),
                                       QStringLiteral("n1"), true),
-              E::Schliessen);
+              E::Bleibt);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: gesperrt")));
     EXPECT_EQ(globalsModule::password, ClassDatabase::passwordDigest(QStringLiteral("alt1")));
+}
+
+// The first password of a class whose write fails is not taken: the login
+// does not go on, and the run holds no empty password that a later change
+// would take for "none to confirm".
+TEST_F(NeuesPasswort, FailedFirstWriteDoesNotLogIn)
+{
+    KlassenDbOptions o;
+    db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    {
+        Database d;
+        ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(d.exec(QStringLiteral(
+            "CREATE TRIGGER sperre BEFORE UPDATE ON Schule BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    }
+    schreibePref(QStringLiteral("7a"), db);
+    logik.eventOpen();
+    ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("kalvestra"), false), E::NeuesPasswort);
+    EXPECT_EQ(
+        logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("Sommer24"), QStringLiteral("Sommer24"), false),
+        E::Bleibt);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: gesperrt")));
+    EXPECT_FALSE(globalsModule::ok1);
+    EXPECT_TRUE(globalsModule::password.isEmpty());
+    EXPECT_TRUE(ident().isEmpty());
+}
+
+// An old class database without a password: nothing is written into it
+// before the new password; then its tables and the password come in one write.
+TEST_F(NeuesPasswort, OldSchemaIsUpgradedWithTheFirstPassword)
+{
+    KlassenDbOptions o;
+    o.alt = true;
+    db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    const QString vorher = pruefsumme(db);
+    schreibePref(QStringLiteral("7a"), db);
+    logik.eventOpen();
+    ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("falsch"), false), E::Falsch);
+    ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("kalvestra"), false), E::NeuesPasswort);
+    EXPECT_EQ(pruefsumme(db), vorher);
+    EXPECT_EQ(
+        logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("Sommer24"), QStringLiteral("Sommer24"), false),
+        E::Schliessen);
+    EXPECT_TRUE(globalsModule::ok1);
+    EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("Sommer24")));
+    EXPECT_TRUE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
+    EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Jahrgaenge")).has_value());
 }
 
 TEST_F(NeuesPasswort, CloseBeforeLoginEndsWithoutBackup)
@@ -313,6 +372,179 @@ TEST_F(NeuesPasswort, FailedUpgradeRollsBackWholeAndTheLoginGoesOn)
     EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
     EXPECT_FALSE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
     EXPECT_TRUE(globalsModule::ok1);
+}
+
+// ---- A stored password that cannot be read
+
+namespace {
+enum class Unlesbar {
+    Beschaedigt,         // the school table's page damaged, the file's fingerprint as left here
+    BeschaedigtGeprueft, // the same without a fingerprint: the login checks the file and opens it read-only
+    Gesperrt,            // another program locks the file just before the read
+};
+
+struct UnlesbarFall {
+    std::string name;
+    Unlesbar wie;
+    QString passwort;
+};
+
+QList<UnlesbarFall> unlesbarFaelle()
+{
+    QList<UnlesbarFall> f;
+    const std::pair<Unlesbar, const char*> wege[] = {{Unlesbar::Beschaedigt, "beschaedigt"},
+                                                     {Unlesbar::BeschaedigtGeprueft, "beschaedigt_geprueft"},
+                                                     {Unlesbar::Gesperrt, "gesperrt"}};
+    const std::pair<const char*, const char*> passwoerter[] = {
+        {"kalvestra", "anfangspasswort"}, {"geheim1", "richtig"}, {"KALVADM7a", "admin"}};
+    for (const auto& [wie, name] : wege)
+        for (const auto& [pw, was] : passwoerter)
+            f << UnlesbarFall{std::string(name) + "_" + was, wie, QLatin1String(pw)};
+    return f;
+}
+} // namespace
+
+class PasswortUnlesbar : public KalvTest, public ::testing::WithParamInterface<UnlesbarFall> {
+protected:
+    void TearDown() override
+    {
+        Database::setBusyTimeout(3000);
+        KalvTest::TearDown();
+    }
+};
+
+// Taken for "no password yet", an unreadable password let the initial
+// password set a new one and open the class. Now none is accepted, nothing of
+// the class stays open, and the login says why and what to do.
+TEST_P(PasswortUnlesbar, NoPasswordOpensTheClass)
+{
+    const UnlesbarFall& fall = GetParam();
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("geheim1");
+    const QString db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    schreibePref(QStringLiteral("7a"), db);
+    PasswortLogik logik;
+    logik.eventOpen();
+    E e = E::Angenommen;
+    QString vorher; // the damaged file's checksum
+    std::optional<SperrendesProgramm> sperre;
+    if (fall.wie == Unlesbar::Gesperrt) {
+        // The login's steps up to the password, then the other program's lock.
+        Database::setBusyTimeout(200);
+        globalsModule::Klasse = QStringLiteral("7a");
+        globalsModule::OrdnKlasse = QFileInfo(db).absolutePath();
+        DateiverwaltungUa::DBPfad = db;
+        ASSERT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
+        ASSERT_TRUE(Anmeldung::oeffne(db));
+        sperre.emplace(db);
+        ASSERT_TRUE(sperre->gesperrt());
+        e = logik.pruefePasswort(fall.passwort);
+    } else {
+        if (fall.wie == Unlesbar::Beschaedigt)
+            Dateiabdruck::merken(db);
+        const std::filesystem::path pfad = QFile::encodeName(db).toStdString();
+        const auto zeit = std::filesystem::last_write_time(pfad);
+        ASSERT_TRUE(beschaedigeTabelle(db, QStringLiteral("Schule")));
+        std::filesystem::last_write_time(pfad, zeit);
+        ASSERT_EQ(Dateiabdruck::unveraendert(db), fall.wie == Unlesbar::Beschaedigt);
+        vorher = pruefsumme(db);
+        e = logik.Pruefe(QStringLiteral("7a"), fall.passwort, false);
+    }
+    EXPECT_EQ(e, E::Bleibt);
+    QCoreApplication::processEvents(); // a damage message due through the event loop
+    EXPECT_FALSE(globalsModule::ok1);
+    EXPECT_TRUE(globalsModule::password.isEmpty());
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+    EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Bitte ein neues Passwort festlegen")));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Passwort nicht korrekt!")));
+    // No damage message found during the password read comes later to say
+    // the class was opened read-only (the login's whole-file check says so
+    // before the password is read).
+    if (fall.wie != Unlesbar::BeschaedigtGeprueft) {
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("ist sie nur zum Lesen geöffnet")));
+    }
+    const QString text = QStringLiteral("Das Passwort der Klasse konnte nicht gelesen werden.");
+    ASSERT_EQ(dialogs.texts().count(text), 1) << qPrintable(dialogs.texts().join('\n'));
+    const QString warum = dialogs.log[dialogs.texts().indexOf(text)].explanation;
+    if (fall.wie == Unlesbar::Gesperrt) {
+        EXPECT_TRUE(warum.contains(QStringLiteral("von einem anderen Programm benutzt"))) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QStringLiteral("noch einmal versuchen"))) << qPrintable(warum);
+    } else {
+        EXPECT_TRUE(warum.contains(QStringLiteral("beschädigt"))) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QDir::toNativeSeparators(tempPath(QStringLiteral("Klasse 7a/Sicherungskopien")))))
+            << qPrintable(warum);
+    }
+    // A new password typed now is neither stored nor a way in.
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("neu1"), QStringLiteral("neu1"), false),
+              E::Bleibt);
+    EXPECT_FALSE(globalsModule::ok1);
+    sperre.reset();
+    if (!vorher.isEmpty()) {
+        EXPECT_EQ(pruefsumme(db), vorher);
+    }
+    EXPECT_EQ(spalte(db, QStringLiteral("SELECT Ident FROM Schule"), QStringLiteral("Ident")).value(0),
+              fall.wie == Unlesbar::Gesperrt ? ClassDatabase::passwordDigest(QStringLiteral("geheim1"))
+                                             : QStringLiteral("<Fehler>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, PasswortUnlesbar, ::testing::ValuesIn(unlesbarFaelle()),
+                         [](const auto& info) { return info.param.name; });
+
+// A file that is no class database is refused before anything is written
+// into it, whatever password is typed.
+TEST_F(NeuesPasswort, ForeignFileIsRefusedUnchanged)
+{
+    db = tempPath(QStringLiteral("Fremd/7a.rbd"));
+    QDir().mkpath(QFileInfo(db).absolutePath());
+    {
+        sqlite3* s = nullptr;
+        ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &s), SQLITE_OK);
+        const QByteArray k = ClassDatabase::key();
+        sqlite3_key(s, k.constData(), int(k.size()));
+        ASSERT_EQ(sqlite3_exec(s, "CREATE TABLE Schueler(a, b); CREATE TABLE Zeug(x); INSERT INTO Zeug VALUES (1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(s);
+    }
+    const QString vorher = pruefsumme(db);
+    for (const char* passwort : {"kalvestra", "KALVADM7a"}) {
+        SCOPED_TRACE(passwort);
+        schreibePref(QStringLiteral("7a"), db);
+        PasswortLogik l;
+        l.eventOpen();
+        EXPECT_EQ(l.Pruefe(QStringLiteral("7a"), QLatin1String(passwort), false), E::Beenden);
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("\"7a.rbd\" ist keine Klassen-Datenbank (ihr fehlt die Tabelle "
+                                                 "Schule).")))
+            << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("Bitte ein neues Passwort festlegen")));
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        EXPECT_EQ(pruefsumme(db), vorher);
+        globalsModule::reset();
+    }
+}
+
+// ---- The class name names the settings file
+
+TEST_F(NeuesPasswort, NameThatIsNoClassNameIsRefused)
+{
+    for (const QString& name :
+         {QStringLiteral("../../../x"), QStringLiteral("7a/b"), QStringLiteral("..\\7a"), QStringLiteral("C:7a"),
+          QStringLiteral(""), QStringLiteral("  "), QStringLiteral("7a\n")}) {
+        SCOPED_TRACE(qPrintable(name));
+        dialogs.log.clear();
+        logik.eventOpen();
+        EXPECT_EQ(logik.Pruefe(name, QStringLiteral("kalvestra"), false), E::Bleibt);
+        ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(dialogs.log.first().text, '"' + name + QStringLiteral("\" ist kein Klassenname."));
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    }
+    // A name with a blank is one.
+    EXPECT_TRUE(DateiverwaltungUa::istKlassenname(QStringLiteral("7a ")));
+    EXPECT_TRUE(DateiverwaltungUa::istKlassenname(QStringLiteral("IVK-1")));
 }
 
 // ---- The lock beside the class database
@@ -422,6 +654,37 @@ TEST_F(Sperre, StaleLockIsTakenOverAndReleasedAtTheEnd)
     dialogs.answer(QStringLiteral("Ende")); // no backup copy
     globalsModule::Sicherungskopie();
     EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+}
+
+// A folder where the lock file belongs is no other run: the login goes on
+// without a lock, as wherever no lock file can be made.
+TEST_F(Sperre, FolderInTheLockPlaceIsNoOtherRun)
+{
+    ASSERT_TRUE(QDir().mkpath(KlassenSperre::dateiFuer(db)));
+    EXPECT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Unmoeglich);
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("anderen Programm"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
+    EXPECT_TRUE(QFileInfo(KlassenSperre::dateiFuer(db)).isDir());
+}
+
+// Another program holds the file locked while the login opens it: the login
+// says so and its window stays for another try, which works once the lock is gone.
+TEST_F(Sperre, DatabaseLockedAtOpeningKeepsTheLoginWindow)
+{
+    Database::setBusyTimeout(200);
+    {
+        const SperrendesProgramm andere(db);
+        ASSERT_TRUE(andere.gesperrt());
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Bleibt);
+    }
+    Database::setBusyTimeout(3000);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("wird gerade von einem anderen Programm benutzt")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(globalsModule::ok_ende);
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
 }
 
 TEST_F(Sperre, FailedLoginReleasesTheLock)

@@ -11,6 +11,8 @@
 #include "notes/AnmerkungDatei.h"
 #include "notes/SchAnmerkungen.h"
 #include "remarks/Bemerkungen.h"
+#include "remarks/BemerkungenDaten.h"
+#include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/KlassenSperre.h"
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -133,6 +136,7 @@ protected:
             DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
             ASSERT_TRUE(Anmeldung::oeffne(db, true));
             globalsModule::DBbeschaedigt = true;
+            Dateipruefung::anmeldung(Dateipruefung::Anmeldung::Beschaedigt);
             globalsModule::Klasse = QStringLiteral("7a");
         } else {
             ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false),
@@ -264,6 +268,44 @@ TEST_P(NurLesenTest, SettingsFileOnlyWithoutAnotherRun)
     }
     EXPECT_EQ(Druck::FontSize, 17);
     EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// A save into the class database names the cause the class is read-only
+// for, and no other: another program is no write protection.
+TEST_P(NurLesenTest, DatabaseSaveNamesTheTrueCause)
+{
+    const Fall& fall = GetParam();
+    anmelden(fall.weg);
+    ASSERT_FALSE(HasFatalFailure());
+    const char* const ursachen[] = {"in einem anderen Programm geöffnet", "schreibgeschützt", "beschädigt"};
+    struct Speichern {
+        const char* was;
+        std::function<bool()> tue;
+    };
+    const Speichern speichern[] = {
+        {"Zeugnisbemerkung",
+         [] {
+             BemDaten::Zeile geladen = BemDaten::lesen(1, QStringLiteral("071")).zeile;
+             return BemDaten::speichern(1, QStringLiteral("071"), {QStringLiteral("sang im Chor"), {}, {}}, geladen);
+         }},
+        {"Transaktion",
+         [] {
+             Transaction t(globalsModule::SekIDB);
+             t.exec(QStringLiteral("UPDATE Schueler SET Name = Name"));
+             return t.commit();
+         }},
+    };
+    for (const Speichern& sp : speichern) {
+        SCOPED_TRACE(sp.was);
+        dialogs.log.clear();
+        EXPECT_FALSE(sp.tue());
+        ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+        const QString text = dialogs.log.first().text + '\n' + dialogs.log.first().explanation;
+        for (const char* ursache : ursachen)
+            EXPECT_EQ(text.contains(QString::fromUtf8(ursache)), std::strcmp(ursache, fall.grund) == 0)
+                << ursache << "\n"
+                << qPrintable(text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
