@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Zahlen.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
@@ -436,6 +437,44 @@ bool Database::execScript(const QString& sql)
         return false;
     }
     return true;
+}
+
+Ergebnis Database::dateiinhalt(QByteArray& bytes)
+{
+    bytes.clear();
+    if (!m_db)
+        return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank ist nicht geöffnet."));
+    // Within a transaction of our own the file may hold our uncommitted pages.
+    if (!sqlite3_get_autocommit(m_db))
+        return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank wird gerade beschrieben."));
+    // A rollback journal: while this read holds its shared lock no writer can
+    // move a page into the file, and a journal left by a crashed writer is
+    // rolled back before the lock is granted. Only page 1 is read, so a file
+    // damaged further in is still copied.
+    if (!exec(QStringLiteral("BEGIN")))
+        return Ergebnis::fehler(m_lastError);
+    const bool gesperrt = exec(QStringLiteral("PRAGMA schema_version"));
+    const QString fehler = m_lastError;
+    Ergebnis e = Ergebnis::Erledigt;
+    if (!gesperrt) {
+        e = Ergebnis::fehler(fehler);
+    } else {
+        // The file this connection has open, whatever path the caller knows.
+        const char* name = sqlite3_db_filename(m_db, "main");
+        QFile f(name ? QFile::decodeName(name) : m_path);
+        if (!f.open(QIODevice::ReadOnly))
+            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + f.errorString() +
+                                 QStringLiteral(")."));
+        else if (bytes = f.readAll(); f.error() != QFileDevice::NoError)
+            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden (") +
+                                 f.errorString() + QStringLiteral(")."));
+    }
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!e.erledigt())
+        bytes.clear();
+    return e;
 }
 
 namespace {

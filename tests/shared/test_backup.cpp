@@ -31,6 +31,17 @@ TEST(BackupName, DateTimeAndBase)
     for (const auto& c : cases)
         EXPECT_EQ(sicherungsName(c.file, c.when), c.name);
     EXPECT_EQ(sicherungsName("7b.rbd", dez, true), "7b(10.12. 16.56) beschädigt.rbd");
+
+    // A name near the file system's 255 bytes: the base is cut, never inside a
+    // character, so that the copy, counted and while it is written, still fits.
+    for (const QString& lang : {QString(240, 'k') + ".rbd", QString(120, QChar(0xe4)) + ".rbd"}) {
+        SCOPED_TRACE(lang.toStdString());
+        const QString name = sicherungsName(lang, dez, true);
+        EXPECT_TRUE(name.endsWith("(10.12. 16.56) beschädigt.rbd")) << name.toStdString();
+        EXPECT_TRUE(lang.startsWith(name.left(name.indexOf('('))));
+        EXPECT_LE(name.toUtf8().size() + QByteArray(" 99.tmp.XXXXXX").size(), 255);
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
 }
 
 class BackupTest : public KalvTest {
@@ -145,6 +156,84 @@ TEST_F(BackupTest, FailuresSayKopierfehler)
     EXPECT_TRUE(copies().isEmpty());
 }
 
+// Another program in the middle of a write, its changed pages already in the
+// file: the copy waits for it and then says it cannot be made, leaving
+// nothing; once the other program rolled back, the copy is sound and holds
+// only what was committed.
+TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
+{
+    Database::setBusyTimeout(200);
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    const QByteArray vorher = bytes(DateiverwaltungUa::DBPfad);
+    Database andere;
+    ASSERT_EQ(andere.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(andere.exec("PRAGMA cache_size = 2"));
+    ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
+    for (int i = 0; i < 54; ++i)
+        ASSERT_TRUE(andere.exec("INSERT INTO Schueler VALUES (?, ?)", {100 + i, QString(900, QChar('u'))}));
+    ASSERT_NE(bytes(DateiverwaltungUa::DBPfad), vorher) << "the pages must be in the file";
+
+    EXPECT_FALSE(Sicherungskopie1());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("keine Sicherungskopie"))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
+
+    ASSERT_TRUE(andere.exec("ROLLBACK"));
+    ASSERT_TRUE(Sicherungskopie1());
+    ASSERT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
+    Database copy;
+    ASSERT_EQ(copy.openWithKey(klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd", {}), Database::OpenResult::Ok);
+    EXPECT_TRUE(copy.quickCheck().erledigt());
+    EXPECT_EQ(copy.query("SELECT * FROM Schueler")->size(), 1);
+    Database::setBusyTimeout(3000);
+}
+
+// The copy is of the file the class database has open. A class folder whose
+// name holds a line break came back from the settings as another folder's
+// path; that folder's database is never copied.
+TEST_F(BackupTest, CopiesTheFileTheClassDatabaseHasOpen)
+{
+    const QString echt = tempPath("Klasse\n7b");
+    ASSERT_TRUE(QDir().mkpath(echt));
+    ASSERT_TRUE(QFile::rename(DateiverwaltungUa::DBPfad, echt + "/7b.rbd"));
+    ASSERT_EQ(SekIDB.openWithKey(echt + "/7b.rbd", {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?)", {2, "Echt"}));
+    // The decoy at the path the settings gave back.
+    QFile f(DateiverwaltungUa::DBPfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nicht diese Klasse");
+    f.close();
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(copies().isEmpty());
+    const QString kopie = echt + "/Sicherungskopien/7b(10.12. 16.56).rbd";
+    EXPECT_EQ(bytes(kopie), bytes(echt + "/7b.rbd"));
+}
+
+// A database file name of 244 bytes: the copy is still made, its name cut
+// at the end of the base, keeping the time.
+TEST_F(BackupTest, LongFileNameStillGetsItsCopy)
+{
+    const QString lang = QString(240, 'k') + ".rbd";
+    ASSERT_TRUE(QFile::rename(DateiverwaltungUa::DBPfad, klasse + "/" + lang));
+    ASSERT_EQ(SekIDB.openWithKey(klasse + "/" + lang, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(Sicherungskopie1());
+    ASSERT_TRUE(Sicherungskopie1());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    const QStringList namen = copies();
+    ASSERT_EQ(namen.size(), 2);
+    EXPECT_TRUE(namen[0].endsWith("(10.12. 16.56) 2.rbd")) << namen[0].toStdString();
+    EXPECT_TRUE(namen[1].endsWith("(10.12. 16.56).rbd")) << namen[1].toStdString();
+    EXPECT_TRUE(namen[1].startsWith("kkkk"));
+    EXPECT_EQ(bytes(klasse + "/Sicherungskopien/" + namen[1]), bytes(klasse + "/" + lang));
+}
+
 // A database the login found damaged: the question says so, and its copy is
 // named so that it never passes for a good one.
 TEST_F(BackupTest, DamagedDatabaseGetsADamagedCopy)
@@ -232,6 +321,20 @@ TEST_F(SchadenTest, TheCopyWaitsForTheWholeFileCheck)
         QCoreApplication::processEvents();
         EXPECT_EQ(beschaedigtGemeldet().size(), f.beschaedigt ? 1 : 0) << "told once";
     }
+}
+
+// Damage nobody has met yet: the copy is checked before it gets its name, and
+// a copy that is not sound is not kept under a good copy's name.
+TEST_F(SchadenTest, AnUnsoundCopyIsNotKept)
+{
+    verderbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    EXPECT_FALSE(Sicherungskopie1());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("nicht in Ordnung")) << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
 }
 
 // Damage a read meets in the run: the teacher is told once, nothing more is
