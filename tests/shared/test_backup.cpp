@@ -382,13 +382,25 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
 
 // Another program's lock over the whole background check: nothing is
 // checked, which is no damage; the fingerprint that matched at the login is
-// kept, none is made for a file the login did not check.
+// kept, none is made for a file the login did not check, nor for one the
+// other program wrote into.
 TEST_F(SchadenTest, LockedCheckIsNoDamage)
 {
     Database::setBusyTimeout(200);
-    for (const auto wie : {Dateipruefung::Anmeldung::Abdruck, Dateipruefung::Anmeldung::NichtGeprueft}) {
-        const bool abdruck = wie == Dateipruefung::Anmeldung::Abdruck;
-        SCOPED_TRACE(abdruck);
+    const struct {
+        const char* name;
+        Dateipruefung::Anmeldung wie;
+        bool fremdGeschrieben;
+        bool abdruck;
+    } faelle[] = {
+        {"abdruck", Dateipruefung::Anmeldung::Abdruck, false, true},
+        {"nicht_geprueft", Dateipruefung::Anmeldung::NichtGeprueft, false, false},
+        {"abdruck_fremd_geschrieben", Dateipruefung::Anmeldung::Abdruck, true, false},
+    };
+    for (const auto& f : faelle) {
+        const auto wie = f.wie;
+        const bool abdruck = f.abdruck;
+        SCOPED_TRACE(f.name);
         QFile::remove(Dateiabdruck::ablage());
         QDir(klasse + "/Sicherungskopien").removeRecursively();
         ok_ende = false;
@@ -401,7 +413,12 @@ TEST_F(SchadenTest, LockedCheckIsNoDamage)
         ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
         Dateipruefung::starten();
         Dateipruefung::abwarten();
-        ASSERT_TRUE(andere.exec("ROLLBACK"));
+        if (f.fremdGeschrieben) {
+            ASSERT_TRUE(andere.exec("INSERT INTO Schueler VALUES (?, ?)", {7, "Fremd"}));
+            ASSERT_TRUE(andere.exec("COMMIT"));
+        } else {
+            ASSERT_TRUE(andere.exec("ROLLBACK"));
+        }
         EXPECT_FALSE(DBbeschaedigt);
         EXPECT_FALSE(SekIDB.isReadOnly());
         dialogs.answer("Speichern");
@@ -411,4 +428,30 @@ TEST_F(SchadenTest, LockedCheckIsNoDamage)
         EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), abdruck);
     }
     Database::setBusyTimeout(3000);
+}
+
+// A page damaged after the run read it (its size and time kept) is still
+// sound in the connection's cache, and the background check passed before:
+// the check as the file is closed finds it, the teacher is told, and no
+// fingerprint is stored for the damaged file.
+TEST_F(SchadenTest, DamageAfterTheLastReadGetsNoFingerprint)
+{
+    oeffne();
+    ASSERT_FALSE(HasFatalFailure());
+    Dateipruefung::starten();
+    Dateipruefung::abwarten();
+    ASSERT_EQ(SekIDB.query("SELECT * FROM ZBemerkung")->size(), 100);
+    verderbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SekIDB.query("SELECT * FROM ZBemerkung")->size(), 100) << "read from the cache, as in the program";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
+    EXPECT_EQ(beschaedigtGemeldet().size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beschaedigtGemeldet().size(), 1) << "told once";
 }
