@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -234,18 +235,32 @@ Ergebnis Database::quickCheck()
         zeilen += rs->row(i).text(rs->columns().value(0)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (zeilen.size() == 1 && zeilen.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         return Ergebnis::Erledigt;
-    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
+    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    // After the first damaged page of an enciphered file SQLite reads no page
+    // more and lists every other one as "unable to get the page. error
+    // code=1": pages it could not reach, which are not found damaged; nor is
+    // a page "never used".
     // Not shared between threads: the background check runs this too.
+    const QRegularExpression nichtErreicht(QStringLiteral("unable to get the page\\. error code=(\\d+)"));
+    const auto befund = [&nichtErreicht](const QString& z) {
+        const auto m = nichtErreicht.match(z);
+        return !z.contains(QLatin1String("never used")) && (!m.hasMatch() || m.captured(1).toInt() == SQLITE_CORRUPT);
+    };
+    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
     const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
     QStringList seiten;
     for (const QString& z : zeilen)
-        if (const auto m = seite.match(z); m.hasMatch() && !z.contains(QLatin1String("never used")))
+        if (const auto m = seite.match(z); m.hasMatch() && befund(z))
             seiten << m.captured(1);
+    if (seiten.size() == 1)
+        return Ergebnis::fehler(QStringLiteral("Beschädigt ist die Seite ") + seiten.first() +
+                                QStringLiteral(" der Datei."));
     if (!seiten.isEmpty())
         return Ergebnis::fehler(
             QStringLiteral("Beschädigt sind die Seiten ") + seiten.mid(0, 8).join(QStringLiteral(", ")) +
             (seiten.size() > 8 ? QStringLiteral(" und weitere") : QString()) + QStringLiteral(" der Datei."));
-    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    if (std::any_of(zeilen.cbegin(), zeilen.cend(), befund))
+        zeilen.removeIf([&befund](const QString& z) { return !befund(z); });
     return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau (") + zeilen.value(0) + QLatin1Char(')') +
                             QLatin1Char('.'));
 }
