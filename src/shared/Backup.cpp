@@ -26,8 +26,9 @@ bool kopierfehler(const QString& grund)
 
 namespace {
 // The copy is written as "<name>.tmp" (itself first under a temporary name
-// seven bytes longer) and counted " 2", " 3", ... when the minute's name is
-// taken: what is left of a file name's bytes for the dated name.
+// seven bytes longer, and read with "-wal" and "-shm" files behind it) and
+// counted " 2", " 3", ... when the minute's name is taken: what is left of a
+// file name's bytes for the dated name.
 constexpr int kNamensbytes = DateiverwaltungUa::kNameHoechstens - 7 - 4 - 6;
 } // namespace
 
@@ -85,6 +86,9 @@ bool Sicherungskopie1()
     if (!beschaedigt) {
         const Ergebnis geprueft =
             Dateipruefung::pruefe(ungeprueft, SekIDB.isEncrypted() ? ClassDatabase::key() : QByteArray());
+        // Reading a copy kept with a write-ahead log leaves an empty log and its index beside it.
+        QFile::remove(ungeprueft + QStringLiteral("-wal"));
+        QFile::remove(ungeprueft + QStringLiteral("-shm"));
         if (!geprueft.erledigt()) {
             QFile::remove(ungeprueft);
             return kopierfehler(

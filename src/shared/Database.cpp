@@ -462,10 +462,22 @@ Ergebnis Database::dateiinhalt(QByteArray& bytes)
     // Within a transaction of our own the file may hold our uncommitted pages.
     if (!sqlite3_get_autocommit(m_db))
         return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank wird gerade beschrieben."));
+    // The file this connection has open, whatever path the caller knows.
+    const char* name = sqlite3_db_filename(m_db, "main");
+    const QString datei = name && *name ? QString::fromUtf8(name) : m_path;
+    // A file with a write-ahead log holds its last commits in the log: they
+    // are moved into the file first, where the connection may write.
+    const auto modus = query(QStringLiteral("PRAGMA journal_mode"));
+    const bool wal =
+        modus && !modus->isEmpty() &&
+        modus->first().text(modus->columns().value(0)).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (wal)
+        sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     // A rollback journal: while this read holds its shared lock no writer can
     // move a page into the file, and a journal left by a crashed writer is
-    // rolled back before the lock is granted. Only page 1 is read, so a file
-    // damaged further in is still copied.
+    // rolled back before the lock is granted. A write-ahead log: a read that
+    // began on an empty log keeps every checkpoint out of the file. Only page
+    // 1 is read, so a file damaged further in is still copied.
     if (!exec(QStringLiteral("BEGIN")))
         return Ergebnis::fehler(m_lastError);
     const bool gesperrt = exec(QStringLiteral("PRAGMA schema_version"));
@@ -473,10 +485,10 @@ Ergebnis Database::dateiinhalt(QByteArray& bytes)
     Ergebnis e = Ergebnis::Erledigt;
     if (!gesperrt) {
         e = Ergebnis::fehler(fehler);
+    } else if (wal && QFileInfo(datei + QStringLiteral("-wal")).size() > 0) {
+        e = Ergebnis::fehler(fehlertext(SQLITE_BUSY, QStringLiteral("write-ahead log not empty")));
     } else {
-        // The file this connection has open, whatever path the caller knows.
-        const char* name = sqlite3_db_filename(m_db, "main");
-        QFile f(name ? QFile::decodeName(name) : m_path);
+        QFile f(datei);
         if (!f.open(QIODevice::ReadOnly))
             e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + f.errorString() +
                                  QStringLiteral(")."));

@@ -192,6 +192,38 @@ TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
     Database::setBusyTimeout(3000);
 }
 
+// A file kept with a write-ahead log: the commits still in the log are in
+// the copy; a reader that keeps them in the log (another program) leaves no
+// copy, and says so.
+TEST_F(BackupTest, WriteAheadLogIsInTheCopy)
+{
+    Database::setBusyTimeout(200);
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(SekIDB.exec("PRAGMA journal_mode = WAL"));
+    ASSERT_TRUE(SekIDB.exec("PRAGMA wal_autocheckpoint = 0"));
+    ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?)", {2, "Im Log"}));
+    ASSERT_GT(QFileInfo(DateiverwaltungUa::DBPfad + "-wal").size(), 0);
+    {
+        Database leser;
+        ASSERT_EQ(leser.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(leser.exec("BEGIN"));
+        ASSERT_TRUE(leser.exec("SELECT * FROM Schueler"));
+        EXPECT_FALSE(Sicherungskopie1());
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"))
+            << dialogs.log[0].explanation.toStdString();
+        EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
+        ASSERT_TRUE(leser.exec("COMMIT"));
+    }
+    ASSERT_TRUE(Sicherungskopie1());
+    EXPECT_EQ(QDir(klasse + "/Sicherungskopien").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"7b(10.12. 16.56).rbd"});
+    Database copy;
+    ASSERT_EQ(copy.openWithKey(klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd", {}), Database::OpenResult::Ok);
+    EXPECT_EQ(copy.query("SELECT * FROM Schueler")->size(), 2);
+    Database::setBusyTimeout(3000);
+}
+
 // The copy is of the file the class database has open. A class folder whose
 // name holds a line break came back from the settings as another folder's
 // path; that folder's database is never copied.
