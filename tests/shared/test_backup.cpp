@@ -1,6 +1,8 @@
+#include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
 #include "shared/Backup.h"
+#include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
 #include "shared/Dateipruefung.h"
@@ -157,38 +159,50 @@ TEST_F(BackupTest, FailuresSayKopierfehler)
 }
 
 // Another program in the middle of a write, its changed pages already in the
-// file: the copy waits for it and then says it cannot be made, leaving
-// nothing; once the other program rolled back, the copy is sound and holds
-// only what was committed.
+// enciphered class database: the copy at quit waits for it and then says it
+// cannot be made, leaving nothing; once the other program rolled back, the
+// copy is sound and holds only what was committed.
 TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
 {
     Database::setBusyTimeout(200);
-    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
-    const QByteArray vorher = bytes(DateiverwaltungUa::DBPfad);
+    const QString ordner = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = makeClassDb(ordner);
+    ASSERT_TRUE(openClassDb(db));
+    DateiverwaltungUa::DBPfad = db;
+    OrdnKlasse = ordner;
+    const int bemerkungen = SekIDB.query("SELECT * FROM ZBemerkung")->size();
+    const QByteArray vorher = bytes(db);
     Database andere;
-    ASSERT_EQ(andere.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    ASSERT_EQ(andere.openWithKey(db, ClassDatabase::key()), Database::OpenResult::Ok);
     ASSERT_TRUE(andere.exec("PRAGMA cache_size = 2"));
     ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
     for (int i = 0; i < 54; ++i)
-        ASSERT_TRUE(andere.exec("INSERT INTO Schueler VALUES (?, ?)", {100 + i, QString(900, QChar('u'))}));
-    ASSERT_NE(bytes(DateiverwaltungUa::DBPfad), vorher) << "the pages must be in the file";
+        ASSERT_TRUE(andere.exec("INSERT INTO ZBemerkung(SchNummer, BemEntw) VALUES (?, ?)",
+                                {500 + i, QString(900, QChar('u'))}));
+    ASSERT_NE(bytes(db), vorher) << "the pages must be in the file";
 
-    EXPECT_FALSE(Sicherungskopie1());
-    ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "Kopierfehler");
-    EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"))
-        << dialogs.log[0].explanation.toStdString();
-    EXPECT_TRUE(dialogs.log[0].explanation.contains("keine Sicherungskopie"))
-        << dialogs.log[0].explanation.toStdString();
-    EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_FALSE(SekIDB.isOpen());
+    ASSERT_EQ(dialogs.log.size(), 2) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(dialogs.log[1].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[1].explanation.contains("von einem anderen Programm benutzt"))
+        << dialogs.log[1].explanation.toStdString();
+    EXPECT_TRUE(dialogs.log[1].explanation.contains("keine Sicherungskopie"))
+        << dialogs.log[1].explanation.toStdString();
+    EXPECT_TRUE(QDir(ordner + "/Sicherungskopien").isEmpty());
 
     ASSERT_TRUE(andere.exec("ROLLBACK"));
+    ASSERT_TRUE(openClassDb(db));
     ASSERT_TRUE(Sicherungskopie1());
-    ASSERT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
+    const QStringList namen = QDir(ordner + "/Sicherungskopien").entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(namen, QStringList{"7a(10.12. 16.56).rbd"});
     Database copy;
-    ASSERT_EQ(copy.openWithKey(klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd", {}), Database::OpenResult::Ok);
+    ASSERT_EQ(copy.openWithKey(ordner + "/Sicherungskopien/" + namen[0], ClassDatabase::key()),
+              Database::OpenResult::Ok);
     EXPECT_TRUE(copy.quickCheck().erledigt());
-    EXPECT_EQ(copy.query("SELECT * FROM Schueler")->size(), 1);
+    EXPECT_EQ(copy.query("SELECT * FROM ZBemerkung")->size(), bemerkungen);
     Database::setBusyTimeout(3000);
 }
 
