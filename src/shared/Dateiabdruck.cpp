@@ -103,7 +103,10 @@ void speichern(const QString& dbPfad, const QByteArray& zeile)
     QByteArray inhalt;
     bool hatte = false;
     for (const QByteArray& z : zeilen()) {
-        if (z.isEmpty())
+        // Only "absolute path, tab, fingerprint": the halves of a line an
+        // earlier version split at a line break in a path go.
+        const qsizetype tab = z.indexOf('\t');
+        if (tab <= 0 || !QDir::isAbsolutePath(QString::fromUtf8(z.left(tab))))
             continue;
         if (z.startsWith(kopf))
             hatte = true;

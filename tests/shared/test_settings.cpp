@@ -230,6 +230,13 @@ TEST_F(SettingsTest, PathsTheFileCannotHoldAreNeverChanged)
     EXPECT_FALSE(QFileInfo::exists(Dateiabdruck::ablage()));
     EXPECT_FALSE(Dateiabdruck::unveraendert(geteilt));
     EXPECT_FALSE(Dateiabdruck::unveraendert(anderer));
+    // The two halves such a path left in the file earlier go at the next write.
+    schreibeDatei(Dateiabdruck::ablage(), (tmp.path() + "/Klasse\n7b/7b.rbd\t15 1 ab\n").toUtf8());
+    Dateiabdruck::merken(anderer);
+    EXPECT_TRUE(Dateiabdruck::unveraendert(anderer));
+    EXPECT_EQ(zeilen(leseDatei(Dateiabdruck::ablage())).size(), 1) << leseDatei(Dateiabdruck::ablage()).toStdString();
+    Dateiabdruck::vergessen(anderer);
+    EXPECT_TRUE(leseDatei(Dateiabdruck::ablage()).isEmpty());
 
     EXPECT_TRUE(pfadWaehlbar(anderer));
     EXPECT_TRUE(dialogs.log.isEmpty());
