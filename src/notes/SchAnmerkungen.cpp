@@ -11,6 +11,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
+#include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
@@ -429,7 +430,7 @@ void SchAnmerkungen::BevelButton1_Action()
         Dialogs::service().chooseFolder(QStringLiteral("Ordner mit Anmerkungen wählen"), DateiverwaltungUa::AnmOrdner,
                                         QStringLiteral("Ordner mit Anmerkungen wählen"));
     // The edit goes into the folder it was loaded from before the new one is read.
-    if (ordner.isEmpty() || !m_zustand.gesichert())
+    if (ordner.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(ordner) || !m_zustand.gesichert())
         return;
     Anmerkungen::ordnerSetzen(ordner);
     zeigeOrdner(DateiverwaltungUa::AnmOrdner);

@@ -1,10 +1,12 @@
 #include "shared/Backup.h"
 
+#include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
 #include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/KlassenSperre.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
@@ -22,12 +24,22 @@ bool kopierfehler(const QString& grund)
 }
 } // namespace
 
+namespace {
+// The copy is written as "<name>.tmp" (itself first under a temporary name
+// seven bytes longer, and read with "-wal" and "-shm" files behind it) and
+// counted " 2", " 3", ... when the minute's name is taken: what is left of a
+// file name's bytes for the dated name.
+constexpr int kNamensbytes = DateiverwaltungUa::kNameHoechstens - 7 - 4 - 6;
+} // namespace
+
 QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, bool beschaedigt)
 {
     const qsizetype punkt = dbDateiname.indexOf(QLatin1Char('.'));
     const QString basis = punkt < 0 ? dbDateiname : dbDateiname.left(punkt);
-    return basis + QLatin1Char('(') + zeitpunkt.toString(QStringLiteral("dd.MM. HH.mm")) + QLatin1Char(')') +
-           (beschaedigt ? QStringLiteral(" beschädigt") : QString()) + QStringLiteral(".rbd");
+    const QString rest = QLatin1Char('(') + zeitpunkt.toString(QStringLiteral("dd.MM. HH.mm")) + QLatin1Char(')') +
+                         (beschaedigt ? QStringLiteral(" beschädigt") : QString()) + QStringLiteral(".rbd");
+    // A long name loses the end of its base, never the time.
+    return DateiverwaltungUa::gekuerzt(basis, kNamensbytes - int(rest.toUtf8().size())) + rest;
 }
 
 QString freierName(const QString& ordner, const QString& name)
@@ -48,29 +60,47 @@ bool Sicherungskopie1()
     // A copy of a file the whole-file check finds damaged is named so.
     Dateipruefung::abwarten();
     const QDateTime jetzt = Clock::now(); // one moment for the whole name
-    const QString dbPfad = DateiverwaltungUa::DBPfad;
-    const QFileInfo db(dbPfad);
-    if (dbPfad.isEmpty() || !db.isFile())
-        return kopierfehler(QStringLiteral("Die Klassen-Datenbank wurde nicht gefunden: ") + dbPfad);
-    const QString klassenordner = OrdnKlasse.isEmpty() ? db.absolutePath() : OrdnKlasse;
+    // The file the class database has open: the path the settings file knows
+    // may name another.
+    if (!SekIDB.isOpen())
+        return kopierfehler(QStringLiteral("Die Klassen-Datenbank ist nicht geöffnet; es wurde keine Sicherungskopie "
+                                           "gespeichert."));
+    const QFileInfo db(SekIDB.path());
+    const QString klassenordner = db.absolutePath();
     const QString ordner = QDir(klassenordner).filePath(QStringLiteral("Sicherungskopien"));
     if (!QDir().mkpath(ordner))
         return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
-    // Never overwrite an earlier copy; the copy gets its final name at once.
-    const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, DBbeschaedigt)));
-    QFile quelle(dbPfad);
-    if (!quelle.open(QIODevice::ReadOnly))
-        return kopierfehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + quelle.errorString() +
-                            QStringLiteral(")."));
-    const QByteArray bytes = quelle.readAll();
-    if (quelle.error() != QFileDevice::NoError)
-        return kopierfehler(QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden (") +
-                            quelle.errorString() + QStringLiteral(")."));
+    const bool beschaedigt = DBbeschaedigt || SekIDB.schadenGesehen();
+    QByteArray bytes;
+    if (const Ergebnis r = SekIDB.dateiinhalt(bytes); !r.erledigt())
+        return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
+    // Never overwrite an earlier copy. A copy is checked before it gets its
+    // name, so that a ".rbd" in the folder is always one that opens (a copy
+    // of a damaged file is named so).
+    const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, beschaedigt)));
+    const QString ungeprueft = ziel + QStringLiteral(".tmp");
     // A full disk or a folder without rights gets its German reason, and no
     // half copy is left behind.
-    const Ergebnis r = TextCodec::writeBytes(ziel, bytes);
-    if (r.fehlgeschlagen())
+    if (const Ergebnis r = TextCodec::writeBytes(ungeprueft, bytes); r.fehlgeschlagen())
         return kopierfehler(r.grund());
+    if (!beschaedigt) {
+        const Ergebnis geprueft =
+            Dateipruefung::pruefe(ungeprueft, SekIDB.isEncrypted() ? ClassDatabase::key() : QByteArray());
+        // Reading a copy kept with a write-ahead log leaves an empty log and its index beside it.
+        QFile::remove(ungeprueft + QStringLiteral("-wal"));
+        QFile::remove(ungeprueft + QStringLiteral("-shm"));
+        if (!geprueft.erledigt()) {
+            QFile::remove(ungeprueft);
+            return kopierfehler(
+                QStringLiteral("Die Kopie der Klassen-Datenbank ist nicht in Ordnung; es wurde keine Sicherungskopie "
+                               "gespeichert.") +
+                (geprueft.fehlgeschlagen() ? QStringLiteral(" (") + geprueft.grund() + QLatin1Char(')') : QString()));
+        }
+    }
+    if (!QFile::rename(ungeprueft, ziel)) {
+        QFile::remove(ungeprueft);
+        return kopierfehler(QStringLiteral("Die Sicherungskopie kann nicht benannt werden: ") + ziel);
+    }
     return true;
 }
 
@@ -80,13 +110,6 @@ void Sicherungskopie()
     Dateipruefung::abwarten();
     const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen() &&
                         Dateipruefung::abdruckErlaubt();
-    const QString pfad = SekIDB.path();
-    SekIDB.close();
-    // Closed cleanly after writing: the next login need not read it whole.
-    if (sauber)
-        Dateiabdruck::merken(pfad);
-    else
-        Dateiabdruck::setzeOhneReparaturen(false);
     if (!ok_ende) {
         // Set first: whatever happens below, the question comes once per run.
         ok_ende = true;
@@ -97,9 +120,17 @@ void Sicherungskopie()
                                            "\"beschädigt\" im Namen und darf keine gute Sicherungskopie ersetzen.");
         q.actionCaption = QStringLiteral("Speichern");
         q.cancelCaption = QStringLiteral("Ende");
+        // Copied through the open class database, which keeps other writers out meanwhile.
         if (Dialogs::ask(q))
             Sicherungskopie1();
     }
+    const QString pfad = SekIDB.path();
+    SekIDB.close();
+    // Closed cleanly after writing: the next login need not read it whole.
+    if (sauber)
+        Dateiabdruck::merken(pfad);
+    else
+        Dateiabdruck::setzeOhneReparaturen(false);
     // After the copy: another run may write into the file from now on.
     KlassenSperre::freigeben();
 }

@@ -3,8 +3,10 @@
 #include "shared/Dialogs.h"
 #include "shared/Zahlen.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -238,18 +240,32 @@ Ergebnis Database::quickCheck()
         zeilen += rs->row(i).text(rs->columns().value(0)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (zeilen.size() == 1 && zeilen.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         return Ergebnis::Erledigt;
-    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
+    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    // After the first damaged page of an enciphered file SQLite reads no page
+    // more and lists every other one as "unable to get the page. error
+    // code=1": pages it could not reach, which are not found damaged; nor is
+    // a page "never used".
     // Not shared between threads: the background check runs this too.
+    const QRegularExpression nichtErreicht(QStringLiteral("unable to get the page\\. error code=(\\d+)"));
+    const auto befund = [&nichtErreicht](const QString& z) {
+        const auto m = nichtErreicht.match(z);
+        return !z.contains(QLatin1String("never used")) && (!m.hasMatch() || m.captured(1).toInt() == SQLITE_CORRUPT);
+    };
+    // SQLite names the damaged pages ("Page 20: ..."); the teacher gets their numbers.
     const QRegularExpression seite(QStringLiteral("^Page (\\d+)"));
     QStringList seiten;
     for (const QString& z : zeilen)
-        if (const auto m = seite.match(z); m.hasMatch() && !z.contains(QLatin1String("never used")))
+        if (const auto m = seite.match(z); m.hasMatch() && befund(z))
             seiten << m.captured(1);
+    if (seiten.size() == 1)
+        return Ergebnis::fehler(QStringLiteral("Beschädigt ist die Seite ") + seiten.first() +
+                                QStringLiteral(" der Datei."));
     if (!seiten.isEmpty())
         return Ergebnis::fehler(
             QStringLiteral("Beschädigt sind die Seiten ") + seiten.mid(0, 8).join(QStringLiteral(", ")) +
             (seiten.size() > 8 ? QStringLiteral(" und weitere") : QString()) + QStringLiteral(" der Datei."));
-    zeilen.removeIf([](const QString& z) { return z.startsWith(QLatin1String("***")); });
+    if (std::any_of(zeilen.cbegin(), zeilen.cend(), befund))
+        zeilen.removeIf([&befund](const QString& z) { return !befund(z); });
     return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau (") + zeilen.value(0) + QLatin1Char(')') +
                             QLatin1Char('.'));
 }
@@ -441,6 +457,56 @@ bool Database::execScript(const QString& sql)
         return false;
     }
     return true;
+}
+
+Ergebnis Database::dateiinhalt(QByteArray& bytes)
+{
+    bytes.clear();
+    if (!m_db)
+        return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank ist nicht geöffnet."));
+    // Within a transaction of our own the file may hold our uncommitted pages.
+    if (!sqlite3_get_autocommit(m_db))
+        return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank wird gerade beschrieben."));
+    // The file this connection has open, whatever path the caller knows.
+    const char* name = sqlite3_db_filename(m_db, "main");
+    const QString datei = name && *name ? QString::fromUtf8(name) : m_path;
+    // A file with a write-ahead log holds its last commits in the log: they
+    // are moved into the file first, where the connection may write.
+    const auto modus = query(QStringLiteral("PRAGMA journal_mode"));
+    const bool wal =
+        modus && !modus->isEmpty() &&
+        modus->first().text(modus->columns().value(0)).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (wal)
+        sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // A rollback journal: while this read holds its shared lock no writer can
+    // move a page into the file, and a journal left by a crashed writer is
+    // rolled back before the lock is granted. A write-ahead log: a read that
+    // began on an empty log keeps every checkpoint out of the file. Only page
+    // 1 is read, so a file damaged further in is still copied.
+    if (!exec(QStringLiteral("BEGIN")))
+        return Ergebnis::fehler(m_lastError);
+    const bool gesperrt = exec(QStringLiteral("PRAGMA schema_version"));
+    const QString fehler = m_lastError;
+    Ergebnis e = Ergebnis::Erledigt;
+    if (!gesperrt) {
+        e = Ergebnis::fehler(fehler);
+    } else if (wal && QFileInfo(datei + QStringLiteral("-wal")).size() > 0) {
+        e = Ergebnis::fehler(fehlertext(SQLITE_BUSY, QStringLiteral("write-ahead log not empty")));
+    } else {
+        QFile f(datei);
+        if (!f.open(QIODevice::ReadOnly))
+            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + f.errorString() +
+                                 QStringLiteral(")."));
+        else if (bytes = f.readAll(); f.error() != QFileDevice::NoError)
+            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden (") +
+                                 f.errorString() + QStringLiteral(")."));
+    }
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!e.erledigt())
+        bytes.clear();
+    return e;
 }
 
 namespace {

@@ -96,6 +96,13 @@ public:
     // this one) committed a write since beobachteZeilen(); true when unknown.
     bool fremdGeschrieben();
 
+    // The file's bytes as of its last commit, read while a read transaction of
+    // this connection keeps every other writer out of the file: another
+    // program's write half-way (its changed pages already in the file) is
+    // waited for, then Fehler "busy"; never copied. Fehler too while this
+    // connection has a transaction of its own open.
+    Ergebnis dateiinhalt(QByteArray& bytes);
+
     // How long a statement waits for a lock another program holds before it
     // fails with "busy" (applies to connections opened afterwards).
     static void setBusyTimeout(int ms);

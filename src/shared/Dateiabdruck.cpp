@@ -24,6 +24,13 @@ QByteArray schluessel(const QString& dbPfad)
     return QFileInfo(dbPfad).absoluteFilePath().toUtf8() + '\t';
 }
 
+// One line per file, its path before a tab: a path with a line break or a
+// tab in it cannot be kept, and its file is checked whole at every login.
+bool ablegbar(const QString& dbPfad)
+{
+    return DateiverwaltungUa::pfadSpeicherbar(dbPfad) && !dbPfad.contains(QLatin1Char('\t'));
+}
+
 // "size mtime-ns digest"; "" when the file cannot be read.
 QByteArray abdruck(const QString& dbPfad)
 {
@@ -53,6 +60,8 @@ QList<QByteArray> zeilen()
 // The stored line of the file when its fingerprint matches; "" otherwise.
 QByteArray passend(const QString& dbPfad)
 {
+    if (!ablegbar(dbPfad))
+        return {};
     const QByteArray jetzt = abdruck(dbPfad);
     if (jetzt.isEmpty())
         return {};
@@ -88,11 +97,16 @@ namespace {
 // The other files' lines, then the given one ("" = none for this file).
 void speichern(const QString& dbPfad, const QByteArray& zeile)
 {
+    if (!ablegbar(dbPfad))
+        return;
     const QByteArray kopf = schluessel(dbPfad);
     QByteArray inhalt;
     bool hatte = false;
     for (const QByteArray& z : zeilen()) {
-        if (z.isEmpty())
+        // Only "absolute path, tab, fingerprint": the halves of a line an
+        // earlier version split at a line break in a path go.
+        const qsizetype tab = z.indexOf('\t');
+        if (tab <= 0 || !QDir::isAbsolutePath(QString::fromUtf8(z.left(tab))))
             continue;
         if (z.startsWith(kopf))
             hatte = true;

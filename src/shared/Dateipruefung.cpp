@@ -169,9 +169,23 @@ void abwarten()
 
 bool abdruckErlaubt()
 {
-    if (g_beschaedigt || globalsModule::DBbeschaedigt)
+    Database& db = globalsModule::SekIDB;
+    if (g_beschaedigt || globalsModule::DBbeschaedigt || !db.isOpen())
         return false;
-    return g_ganzGeprueft || (g_abdruck && !globalsModule::SekIDB.fremdGeschrieben());
+    if (!g_ganzGeprueft && !g_abdruck)
+        return false;
+    // A page damaged after this run read it stays sound in the connection's
+    // cache, and a check earlier in the run saw the file before the run's
+    // last write: the fingerprint describes the file as the check at its
+    // close finds it, on a connection of its own.
+    const Ergebnis e = pruefe(db.path(), db.isEncrypted() ? ClassDatabase::key() : QByteArray());
+    if (e.fehlgeschlagen()) {
+        beschaedigt(e.grund());
+        meldungZeigen();
+        return false;
+    }
+    // Asked after the check: a commit of another program meanwhile counts too.
+    return e.erledigt() && (g_ganzGeprueft || !db.fremdGeschrieben());
 }
 
 void beschaedigt(const QString& grund)

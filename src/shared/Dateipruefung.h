@@ -28,7 +28,9 @@ bool laeuft();
 void abwarten();
 // Whether the file open now may get its fingerprint when it is closed: its
 // whole check passed in this run, or its fingerprint matched at the login and
-// nothing but this run wrote into it since; never when damaged.
+// nothing but this run wrote into it since; and the whole-file check passes
+// now, after the run's last write. Never when damaged: damage this check
+// finds marks the file and is told at once.
 bool abdruckErlaubt();
 // Marks the open file as damaged (once per run); grund says what was found.
 // The message comes through the event loop, or at abwarten().

@@ -365,6 +365,16 @@ Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
     puffer.open(QIODevice::ReadOnly);
     return bildLesen(puffer, name, bild);
 }
+QString gekuerzt(const QString& name, int bytes)
+{
+    QString n = name;
+    while (!n.isEmpty() && n.toUtf8().size() > bytes) {
+        n.chop(1);
+        if (!n.isEmpty() && n.back().isHighSurrogate())
+            n.chop(1);
+    }
+    return n;
+}
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

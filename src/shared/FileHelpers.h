@@ -45,6 +45,12 @@ DateiFund PruefeFile(const QString& folder, const QString& name);
 // RecurseFolder or a directory walk, whose name need not be text).
 DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name);
 
+// The most bytes a file name may have on the disks a class lives on.
+constexpr int kNameHoechstens = 255;
+// name cut at its end so that its UTF-8 form holds at most bytes bytes, never
+// inside a character; name itself when it fits.
+QString gekuerzt(const QString& name, int bytes);
+
 // Line 1 of a file's bytes (decoded as TextCodec::decodeImport does); false
 // when the bytes hold no line at all.
 bool ersteZeile(const QByteArray& bytes, QString& zeile1);

@@ -1,7 +1,10 @@
 #include "shared/KlassenSperre.h"
 
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -53,7 +56,20 @@ QString werWannWo(const Inhaber& i)
 
 QString dateiFuer(const QString& dbPfad)
 {
-    return dbPfad + QStringLiteral(" in Benutzung.lock");
+    const QString zusatz = QStringLiteral(" in Benutzung.lock");
+    const QFileInfo db(dbPfad);
+    // QLockFile takes over a crashed run's lock through a second file, its
+    // name with ".rmlock" behind: both must fit a file name.
+    constexpr int hoechstens = DateiverwaltungUa::kNameHoechstens - 7;
+    if ((db.fileName() + zusatz).toUtf8().size() <= hoechstens)
+        return dbPfad + zusatz;
+    // Cut, with a mark of the whole name, so that two long names alike at
+    // their start keep locks of their own, and every run finds the same one.
+    const QString merkmal =
+        QLatin1Char('~') +
+        QString::fromLatin1(QCryptographicHash::hash(db.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const int rest = hoechstens - int((merkmal + zusatz).toUtf8().size());
+    return QDir(db.path()).filePath(DateiverwaltungUa::gekuerzt(db.fileName(), rest) + merkmal + zusatz);
 }
 
 Versuch sperren(const QString& dbPfad)

@@ -29,7 +29,8 @@ struct Versuch {
     Inhaber inhaber;
 };
 
-// The lock file of a class database file.
+// The lock file of a class database file; the name of a long database file
+// is cut (with a mark of its whole name), so that the lock can always be made.
 QString dateiFuer(const QString& dbPfad);
 // Takes the lock of the class database file; a lock this run holds on another
 // file is released first, one on the same file is kept.

@@ -311,6 +311,24 @@ void applyDirectives()
     }
 }
 
+bool pfadSpeicherbar(const QString& pfad)
+{
+    return !pfad.contains(QLatin1Char('\n')) && !pfad.contains(QLatin1Char('\r'));
+}
+
+bool pfadWaehlbar(const QString& pfad)
+{
+    if (pfadSpeicherbar(pfad))
+        return true;
+    Dialogs::message(QStringLiteral("Dieser Ordner oder diese Datei kann nicht gewählt werden."),
+                     QStringLiteral("Ein Ordner- oder Dateiname im Pfad enthält einen Zeilenumbruch, den die "
+                                    "Programmeinstellungen nicht speichern können:\n\n") +
+                         QDir::toNativeSeparators(pfad) +
+                         QStringLiteral("\n\nBitte den Ordner oder die Datei ohne Zeilenumbruch umbenennen und "
+                                        "dann noch einmal wählen."));
+    return false;
+}
+
 namespace {
 bool schreibePref()
 {
@@ -339,16 +357,20 @@ bool schreibePref()
     auto zeile = [&z](const char* key, const QString& value) {
         z << QLatin1Char('#') + QLatin1String(key) + QLatin1Char(' ') + einzeilig(value);
     };
-    zeile("Download", DownloadPfad);
+    // A path made one line would name another folder: none is stored then.
+    auto pfad = [&zeile](const char* key, const QString& value) {
+        zeile(key, pfadSpeicherbar(value) ? value : QString());
+    };
+    pfad("Download", DownloadPfad);
     if (!AnmOrdner.isEmpty())
-        zeile("PfadAnm", QFileInfo(AnmOrdner).absoluteFilePath());
+        pfad("PfadAnm", QFileInfo(AnmOrdner).absoluteFilePath());
     zeile("Update", updatesuchen ? QStringLiteral("ja") : QStringLiteral("nein"));
-    zeile("PfadBau", OrdnBausteinePfad);
-    zeile("PfadKomp", OrdnKompPfad);
-    zeile("PfadVorlagen", OrdnVorlagenPfad);
+    pfad("PfadBau", OrdnBausteinePfad);
+    pfad("PfadKomp", OrdnKompPfad);
+    pfad("PfadVorlagen", OrdnVorlagenPfad);
     zeile("Faecher", faecherliste);
     zeile("Code", Codierung);
-    zeile("DB", DBPfad);
+    pfad("DB", DBPfad);
     zeile("Font", Druck::FontName);
     zeile("Ueberschrift", ueberschrift);
     zeile("Size", QString::number(Druck::FontSize));

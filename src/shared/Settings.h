@@ -42,6 +42,14 @@ bool zuletztGesichert();
 // once per login, though the settings are read twice).
 void seitenformatFrageVergessen();
 
+// Whether the settings file holds the path as it is: it keeps one value per
+// line, so a path with a line break in a folder's or file's name would come
+// back as another one.
+bool pfadSpeicherbar(const QString& pfad);
+// The same for a path the teacher just chose; one the settings file cannot
+// hold is refused with a message saying why.
+bool pfadWaehlbar(const QString& pfad);
+
 // Helpers shared with the page-setup command and the tests.
 // Leading decimal number of a settings value (0 when none), fraction truncated.
 int zahlAusWert(const QString& value);

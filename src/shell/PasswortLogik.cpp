@@ -56,12 +56,16 @@ QString findeDatenbank(bool pfadneu)
     }
     QDir oben(ProgramFolder::path());
     oben.cdUp();
-    const QString gewaehlt =
-        Dialogs::service().openFile(QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd"),
-                                    fileTypeFilter(QStringLiteral("rbd")), oben.absolutePath());
-    if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
-        return {};
-    return QFileInfo(gewaehlt).absoluteFilePath();
+    for (;;) {
+        const QString gewaehlt =
+            Dialogs::service().openFile(QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd"),
+                                        fileTypeFilter(QStringLiteral("rbd")), oben.absolutePath());
+        if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
+            return {};
+        // The path goes into the settings; one they cannot hold is chosen anew.
+        if (DateiverwaltungUa::pfadWaehlbar(gewaehlt))
+            return QFileInfo(gewaehlt).absoluteFilePath();
+    }
 }
 
 bool schreibgeschuetzt(const QString& path)

@@ -145,7 +145,7 @@ QString Pfaddaten::OrdnerSuchen(int row)
     } else {
         gewaehlt = Dialogs::service().chooseFolder(QStringLiteral("Auswählen"), QString(), QStringLiteral("Auswählen"));
     }
-    if (gewaehlt.isEmpty())
+    if (gewaehlt.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(gewaehlt))
         return {};
     *z.pfad = QFileInfo(gewaehlt).absoluteFilePath();
     DateiverwaltungUa::prefspeichern();

@@ -9,6 +9,7 @@
 #include "support/Namensfaelle.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/Settings.h"
 #include "shared/globalsModule.h"
 
 #include <QCheckBox>
@@ -111,6 +112,24 @@ TEST_F(AnmFensterTest, CreatesTheStandardFolderOnAnlegenAndStoresIt)
     EXPECT_TRUE(w->Name()->text().isEmpty());
     // Nothing can be typed before a pupil is shown.
     EXPECT_TRUE(w->EditField1()->isReadOnly());
+}
+
+// A notes folder whose name holds a line break would come back from the
+// settings as another folder: it is refused, and the window stays on its folder.
+TEST_F(AnmFensterTest, AFolderWithALineBreakIsRefused)
+{
+    SchAnmerkungen* w = fenster();
+    const QString vorher = DateiverwaltungUa::AnmOrdner;
+    const QString geteilt = tempPath(QStringLiteral("Anm\n7a"));
+    ASSERT_TRUE(QDir().mkpath(geteilt));
+    dialogs.log.clear();
+    dialogs.answer(geteilt);
+    w->BevelButton1_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Dieser Ordner oder diese Datei kann nicht gewählt werden.")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, vorher);
+    EXPECT_EQ(w->PfadBem1()->toPlainText(), vorher);
+    EXPECT_FALSE(lies(DateiverwaltungUa::prefDateiPfad()).contains(tempPath(QStringLiteral("Anm 7a\n")).toUtf8()));
 }
 
 TEST_F(AnmFensterTest, EditSwitchAndSichernWritesTheFirstPupilsFile)

@@ -1,6 +1,8 @@
+#include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
 #include "shared/Backup.h"
+#include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
 #include "shared/Dateipruefung.h"
@@ -31,6 +33,17 @@ TEST(BackupName, DateTimeAndBase)
     for (const auto& c : cases)
         EXPECT_EQ(sicherungsName(c.file, c.when), c.name);
     EXPECT_EQ(sicherungsName("7b.rbd", dez, true), "7b(10.12. 16.56) beschädigt.rbd");
+
+    // A name near the file system's 255 bytes: the base is cut, never inside a
+    // character, so that the copy, counted and while it is written, still fits.
+    for (const QString& lang : {QString(240, 'k') + ".rbd", QString(120, QChar(0xe4)) + ".rbd"}) {
+        SCOPED_TRACE(lang.toStdString());
+        const QString name = sicherungsName(lang, dez, true);
+        EXPECT_TRUE(name.endsWith("(10.12. 16.56) beschädigt.rbd")) << name.toStdString();
+        EXPECT_TRUE(lang.startsWith(name.left(name.indexOf('('))));
+        EXPECT_LE(name.toUtf8().size() + QByteArray(" 99.tmp.XXXXXX").size(), 255);
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
 }
 
 class BackupTest : public KalvTest {
@@ -145,6 +158,128 @@ TEST_F(BackupTest, FailuresSayKopierfehler)
     EXPECT_TRUE(copies().isEmpty());
 }
 
+// Another program in the middle of a write, its changed pages already in the
+// enciphered class database: the copy at quit waits for it and then says it
+// cannot be made, leaving nothing; once the other program rolled back, the
+// copy is sound and holds only what was committed.
+TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
+{
+    Database::setBusyTimeout(200);
+    const QString ordner = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = makeClassDb(ordner);
+    ASSERT_TRUE(openClassDb(db));
+    DateiverwaltungUa::DBPfad = db;
+    OrdnKlasse = ordner;
+    const int bemerkungen = SekIDB.query("SELECT * FROM ZBemerkung")->size();
+    const QByteArray vorher = bytes(db);
+    Database andere;
+    ASSERT_EQ(andere.openWithKey(db, ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(andere.exec("PRAGMA cache_size = 2"));
+    ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
+    for (int i = 0; i < 54; ++i)
+        ASSERT_TRUE(andere.exec("INSERT INTO ZBemerkung(SchNummer, BemEntw) VALUES (?, ?)",
+                                {500 + i, QString(900, QChar('u'))}));
+    ASSERT_NE(bytes(db), vorher) << "the pages must be in the file";
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_FALSE(SekIDB.isOpen());
+    ASSERT_EQ(dialogs.log.size(), 2) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(dialogs.log[1].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[1].explanation.contains("von einem anderen Programm benutzt"))
+        << dialogs.log[1].explanation.toStdString();
+    EXPECT_TRUE(dialogs.log[1].explanation.contains("keine Sicherungskopie"))
+        << dialogs.log[1].explanation.toStdString();
+    EXPECT_TRUE(QDir(ordner + "/Sicherungskopien").isEmpty());
+
+    ASSERT_TRUE(andere.exec("ROLLBACK"));
+    ASSERT_TRUE(openClassDb(db));
+    ASSERT_TRUE(Sicherungskopie1());
+    const QStringList namen = QDir(ordner + "/Sicherungskopien").entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(namen, QStringList{"7a(10.12. 16.56).rbd"});
+    Database copy;
+    ASSERT_EQ(copy.openWithKey(ordner + "/Sicherungskopien/" + namen[0], ClassDatabase::key()),
+              Database::OpenResult::Ok);
+    EXPECT_TRUE(copy.quickCheck().erledigt());
+    EXPECT_EQ(copy.query("SELECT * FROM ZBemerkung")->size(), bemerkungen);
+    Database::setBusyTimeout(3000);
+}
+
+// A file kept with a write-ahead log: the commits still in the log are in
+// the copy; a reader that keeps them in the log (another program) leaves no
+// copy, and says so.
+TEST_F(BackupTest, WriteAheadLogIsInTheCopy)
+{
+    Database::setBusyTimeout(200);
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(SekIDB.exec("PRAGMA journal_mode = WAL"));
+    ASSERT_TRUE(SekIDB.exec("PRAGMA wal_autocheckpoint = 0"));
+    ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?)", {2, "Im Log"}));
+    ASSERT_GT(QFileInfo(DateiverwaltungUa::DBPfad + "-wal").size(), 0);
+    {
+        Database leser;
+        ASSERT_EQ(leser.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(leser.exec("BEGIN"));
+        ASSERT_TRUE(leser.exec("SELECT * FROM Schueler"));
+        EXPECT_FALSE(Sicherungskopie1());
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"))
+            << dialogs.log[0].explanation.toStdString();
+        EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
+        ASSERT_TRUE(leser.exec("COMMIT"));
+    }
+    ASSERT_TRUE(Sicherungskopie1());
+    EXPECT_EQ(QDir(klasse + "/Sicherungskopien").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"7b(10.12. 16.56).rbd"});
+    Database copy;
+    ASSERT_EQ(copy.openWithKey(klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd", {}), Database::OpenResult::Ok);
+    EXPECT_EQ(copy.query("SELECT * FROM Schueler")->size(), 2);
+    Database::setBusyTimeout(3000);
+}
+
+// The copy is of the file the class database has open. A class folder whose
+// name holds a line break came back from the settings as another folder's
+// path; that folder's database is never copied.
+TEST_F(BackupTest, CopiesTheFileTheClassDatabaseHasOpen)
+{
+    const QString echt = tempPath("Klasse\n7b");
+    ASSERT_TRUE(QDir().mkpath(echt));
+    ASSERT_TRUE(QFile::rename(DateiverwaltungUa::DBPfad, echt + "/7b.rbd"));
+    ASSERT_EQ(SekIDB.openWithKey(echt + "/7b.rbd", {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(SekIDB.exec("INSERT INTO Schueler VALUES (?, ?)", {2, "Echt"}));
+    // The decoy at the path the settings gave back.
+    QFile f(DateiverwaltungUa::DBPfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nicht diese Klasse");
+    f.close();
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(copies().isEmpty());
+    const QString kopie = echt + "/Sicherungskopien/7b(10.12. 16.56).rbd";
+    EXPECT_EQ(bytes(kopie), bytes(echt + "/7b.rbd"));
+}
+
+// A database file name of 244 bytes: the copy is still made, its name cut
+// at the end of the base, keeping the time.
+TEST_F(BackupTest, LongFileNameStillGetsItsCopy)
+{
+    const QString lang = QString(240, 'k') + ".rbd";
+    ASSERT_TRUE(QFile::rename(DateiverwaltungUa::DBPfad, klasse + "/" + lang));
+    ASSERT_EQ(SekIDB.openWithKey(klasse + "/" + lang, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(Sicherungskopie1());
+    ASSERT_TRUE(Sicherungskopie1());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    const QStringList namen = copies();
+    ASSERT_EQ(namen.size(), 2);
+    EXPECT_TRUE(namen[0].endsWith("(10.12. 16.56) 2.rbd")) << namen[0].toStdString();
+    EXPECT_TRUE(namen[1].endsWith("(10.12. 16.56).rbd")) << namen[1].toStdString();
+    EXPECT_TRUE(namen[1].startsWith("kkkk"));
+    EXPECT_EQ(bytes(klasse + "/Sicherungskopien/" + namen[1]), bytes(klasse + "/" + lang));
+}
+
 // A database the login found damaged: the question says so, and its copy is
 // named so that it never passes for a good one.
 TEST_F(BackupTest, DamagedDatabaseGetsADamagedCopy)
@@ -234,6 +369,20 @@ TEST_F(SchadenTest, TheCopyWaitsForTheWholeFileCheck)
     }
 }
 
+// Damage nobody has met yet: the copy is checked before it gets its name, and
+// a copy that is not sound is not kept under a good copy's name.
+TEST_F(SchadenTest, AnUnsoundCopyIsNotKept)
+{
+    verderbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SekIDB.openWithKey(DateiverwaltungUa::DBPfad, {}), Database::OpenResult::Ok);
+    EXPECT_FALSE(Sicherungskopie1());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("nicht in Ordnung")) << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
+}
+
 // Damage a read meets in the run: the teacher is told once, nothing more is
 // written, the fingerprint kept from an earlier close is dropped, and the
 // copy is named as damaged.
@@ -279,13 +428,25 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
 
 // Another program's lock over the whole background check: nothing is
 // checked, which is no damage; the fingerprint that matched at the login is
-// kept, none is made for a file the login did not check.
+// kept, none is made for a file the login did not check, nor for one the
+// other program wrote into.
 TEST_F(SchadenTest, LockedCheckIsNoDamage)
 {
     Database::setBusyTimeout(200);
-    for (const auto wie : {Dateipruefung::Anmeldung::Abdruck, Dateipruefung::Anmeldung::NichtGeprueft}) {
-        const bool abdruck = wie == Dateipruefung::Anmeldung::Abdruck;
-        SCOPED_TRACE(abdruck);
+    const struct {
+        const char* name;
+        Dateipruefung::Anmeldung wie;
+        bool fremdGeschrieben;
+        bool abdruck;
+    } faelle[] = {
+        {"abdruck", Dateipruefung::Anmeldung::Abdruck, false, true},
+        {"nicht_geprueft", Dateipruefung::Anmeldung::NichtGeprueft, false, false},
+        {"abdruck_fremd_geschrieben", Dateipruefung::Anmeldung::Abdruck, true, false},
+    };
+    for (const auto& f : faelle) {
+        const auto wie = f.wie;
+        const bool abdruck = f.abdruck;
+        SCOPED_TRACE(f.name);
         QFile::remove(Dateiabdruck::ablage());
         QDir(klasse + "/Sicherungskopien").removeRecursively();
         ok_ende = false;
@@ -298,7 +459,12 @@ TEST_F(SchadenTest, LockedCheckIsNoDamage)
         ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
         Dateipruefung::starten();
         Dateipruefung::abwarten();
-        ASSERT_TRUE(andere.exec("ROLLBACK"));
+        if (f.fremdGeschrieben) {
+            ASSERT_TRUE(andere.exec("INSERT INTO Schueler VALUES (?, ?)", {7, "Fremd"}));
+            ASSERT_TRUE(andere.exec("COMMIT"));
+        } else {
+            ASSERT_TRUE(andere.exec("ROLLBACK"));
+        }
         EXPECT_FALSE(DBbeschaedigt);
         EXPECT_FALSE(SekIDB.isReadOnly());
         dialogs.answer("Speichern");
@@ -308,4 +474,30 @@ TEST_F(SchadenTest, LockedCheckIsNoDamage)
         EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), abdruck);
     }
     Database::setBusyTimeout(3000);
+}
+
+// A page damaged after the run read it (its size and time kept) is still
+// sound in the connection's cache, and the background check passed before:
+// the check as the file is closed finds it, the teacher is told, and no
+// fingerprint is stored for the damaged file.
+TEST_F(SchadenTest, DamageAfterTheLastReadGetsNoFingerprint)
+{
+    oeffne();
+    ASSERT_FALSE(HasFatalFailure());
+    Dateipruefung::starten();
+    Dateipruefung::abwarten();
+    ASSERT_EQ(SekIDB.query("SELECT * FROM ZBemerkung")->size(), 100);
+    verderbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SekIDB.query("SELECT * FROM ZBemerkung")->size(), 100) << "read from the cache, as in the program";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
+    EXPECT_EQ(beschaedigtGemeldet().size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beschaedigtGemeldet().size(), 1) << "told once";
 }

@@ -1,3 +1,5 @@
+#include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 
@@ -263,6 +265,28 @@ TEST_F(DatabaseTest, WatchesChangedRowsAndOtherConnectionsCommits)
     ASSERT_TRUE(andere.exec("INSERT INTO FehlzSch VALUES (10, NULL)"));
     EXPECT_TRUE(db.fremdGeschrieben());
     EXPECT_FALSE(db.geschriebeneZeilen().value("FehlzSch").contains(5));
+}
+
+// An enciphered file with one damaged page: SQLite reaches no page after it
+// and lists them all; only the page found damaged is named.
+TEST_F(DatabaseTest, QuickCheckNamesOnlyThePagesFoundDamaged)
+{
+    const QString db = makeClassDb(tmp.path());
+    ASSERT_FALSE(db.isEmpty());
+    qint64 seite = 0;
+    {
+        Database d;
+        ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        const auto rs = d.query("SELECT rootpage FROM sqlite_master WHERE name = 'Schueler'");
+        ASSERT_TRUE(rs && !rs->isEmpty());
+        seite = rs->first().integer("rootpage");
+    }
+    ASSERT_TRUE(beschaedigeTabelle(db, "Schueler"));
+    Database d;
+    ASSERT_EQ(d.open(db, ClassDatabase::key(), Database::Zugriff::NurLesen), Database::OpenResult::Ok);
+    const Ergebnis e = d.quickCheck();
+    ASSERT_TRUE(e.fehlgeschlagen());
+    EXPECT_EQ(e.grund(), "Beschädigt ist die Seite " + QString::number(seite) + " der Datei.");
 }
 
 // Damage a statement meets is told once; a connection whose writes are

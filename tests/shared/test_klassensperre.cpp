@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 
 class KlassenSperreTest : public KalvTest {};
 
@@ -37,4 +38,53 @@ TEST_F(KlassenSperreTest, AnotherComputersLockStaysHoweverOld)
         EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
         EXPECT_TRUE(QFileInfo::exists(sperre));
     }
+}
+
+// A database file name of 244 bytes: the lock file's name is cut to fit
+// (with QLockFile's ".rmlock" behind it), so the lock is made, a second run
+// finds it, a crashed run's lock is taken over, and two long names alike at
+// their start keep locks of their own.
+TEST_F(KlassenSperreTest, LongFileNameStillGetsItsLock)
+{
+    const QString ordner = tempPath(QStringLiteral("Klasse 7a"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = ordner + "/" + QString(240, 'k') + ".rbd";
+    const QString nachbar = ordner + "/" + QString(239, 'k') + "x.rbd";
+    for (const QString& d : {db, nachbar}) {
+        QFile f(d);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString sperre = KlassenSperre::dateiFuer(db);
+    EXPECT_EQ(QFileInfo(sperre).absolutePath(), ordner);
+    EXPECT_TRUE(sperre.endsWith(" in Benutzung.lock"));
+    EXPECT_LE((QFileInfo(sperre).fileName() + ".rmlock").toUtf8().size(), 255);
+    EXPECT_NE(KlassenSperre::dateiFuer(nachbar), sperre);
+    EXPECT_EQ(KlassenSperre::dateiFuer(ordner + "/7a.rbd"), ordner + "/7a.rbd in Benutzung.lock");
+
+    // A crashed run's lock (its process gone) is taken over.
+    QByteArray inhalt;
+    {
+        QLockFile vorlage(sperre);
+        ASSERT_TRUE(vorlage.tryLock(0));
+        QFile f(sperre);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        inhalt = f.readAll();
+    }
+    QProcess beendet;
+    beendet.start(QStringLiteral("true"));
+    ASSERT_TRUE(beendet.waitForStarted());
+    const qint64 tot = beendet.processId();
+    ASSERT_TRUE(beendet.waitForFinished());
+    {
+        QFile f(sperre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(tot) + inhalt.mid(inhalt.indexOf('\n')));
+    }
+    EXPECT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
+    EXPECT_EQ(KlassenSperre::gesperrt(), db);
+    EXPECT_TRUE(QFileInfo::exists(sperre));
+    EXPECT_FALSE(QLockFile(sperre).tryLock(0)) << "a second run finds the class in use";
+    EXPECT_TRUE(QLockFile(KlassenSperre::dateiFuer(nachbar)).tryLock(0));
+    KlassenSperre::freigeben();
+    EXPECT_FALSE(QFileInfo::exists(sperre));
 }

@@ -92,6 +92,8 @@ QList<Schreiber> schreiber()
                        const QString db = makeClassDb(ordner + "/Klasse 7a");
                        DateiverwaltungUa::DBPfad = db;
                        globalsModule::OrdnKlasse = ordner + "/Klasse 7a";
+                       // The copy is made through the open class database.
+                       EXPECT_TRUE(openClassDb(db));
                        return db;
                    },
                    [](const QString&) { EXPECT_FALSE(globalsModule::Sicherungskopie1()); }, "Kopierfehler", ".rbd"};

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "shared/Dateiabdruck.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
@@ -203,6 +204,46 @@ TEST_F(SettingsTest, LineBreakInValueWrittenAsBlank)
     loadPrefs();
     EXPECT_EQ(globalsModule::ueberschrift, "Zeile1 #DB /falsch.rbd Zeile3 Ende");
     EXPECT_EQ(DBPfad, "/richtig.rbd");
+}
+
+// A path with a line break in a folder's name would come back as another
+// folder's path: it is not stored at all, nor is its file's fingerprint, and
+// choosing it is refused with a message.
+TEST_F(SettingsTest, PathsTheFileCannotHoldAreNeverChanged)
+{
+    const QString geteilt = tmp.path() + "/Klasse\n7b/7b.rbd";
+    const QString anderer = tmp.path() + "/Klasse 7b/7b.rbd";
+    for (const QString& pfad : {geteilt, anderer}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).absolutePath()));
+        schreibeDatei(pfad, "SQLite format 3");
+    }
+    DBPfad = geteilt;
+    OrdnBausteinePfad = tmp.path() + "/Bau\r\nsteine";
+    OrdnKompPfad = tmp.path() + "/Raster";
+    prefspeichern();
+    EXPECT_TRUE(geschrieben().contains("#DB ")) << qPrintable(geschrieben().join('\n'));
+    EXPECT_TRUE(geschrieben().contains("#PfadBau ")) << qPrintable(geschrieben().join('\n'));
+    EXPECT_TRUE(geschrieben().contains("#PfadKomp " + tmp.path() + "/Raster"));
+    EXPECT_FALSE(leseDatei(prefDateiPfad()).contains("Klasse 7b"));
+
+    Dateiabdruck::merken(geteilt);
+    EXPECT_FALSE(QFileInfo::exists(Dateiabdruck::ablage()));
+    EXPECT_FALSE(Dateiabdruck::unveraendert(geteilt));
+    EXPECT_FALSE(Dateiabdruck::unveraendert(anderer));
+    // The two halves such a path left in the file earlier go at the next write.
+    schreibeDatei(Dateiabdruck::ablage(), (tmp.path() + "/Klasse\n7b/7b.rbd\t15 1 ab\n").toUtf8());
+    Dateiabdruck::merken(anderer);
+    EXPECT_TRUE(Dateiabdruck::unveraendert(anderer));
+    EXPECT_EQ(zeilen(leseDatei(Dateiabdruck::ablage())).size(), 1) << leseDatei(Dateiabdruck::ablage()).toStdString();
+    Dateiabdruck::vergessen(anderer);
+    EXPECT_TRUE(leseDatei(Dateiabdruck::ablage()).isEmpty());
+
+    EXPECT_TRUE(pfadWaehlbar(anderer));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_FALSE(pfadWaehlbar(geteilt));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Dieser Ordner oder diese Datei kann nicht gewählt werden.");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("Zeilenumbruch"));
 }
 
 TEST_F(SettingsTest, UnknownKeyReadButDroppedOnRewrite)

@@ -115,7 +115,7 @@ QList<Fall> faelle()
               Start::Nein};
     f << Fall{"mitte_4kb_ueberschrieben",
               [](const QString& db) { ueberschreibe(db, groesse(db) / 2 - 2048, 4096); },
-              {kBeschaedigt, "Beschädigt sind die Seiten ",
+              {kBeschaedigt, "Beschädigt ist die Seite ",
                "Die Schüler der Klasse können nicht aus der Klassen-Datenbank gelesen werden."},
               Start::Gesperrt};
     f << Fall{"schuelerseite_ueberschrieben",

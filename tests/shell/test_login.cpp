@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -206,6 +207,36 @@ TEST_P(LoginTable, Scenario)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, LoginTable, ::testing::ValuesIn(faelle()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A class database in a folder whose name holds a line break: the settings
+// file could not hold its path (it would come back as "Klasse 7a", another
+// folder), so choosing it is refused with a message and the chooser comes
+// again; the settings file keeps the path it had.
+class GewaehlterPfad : public KalvTest {};
+
+TEST_F(GewaehlterPfad, LineBreakIsRefused)
+{
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("Geheim1");
+    const QString geteilt = klassenDb(tempPath(QStringLiteral("Klasse\n7a")), o);
+    const QString anderer = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(geteilt.isEmpty());
+    ASSERT_FALSE(anderer.isEmpty());
+    schreibePref(QStringLiteral("7a"), anderer);
+    const QString vorher = lesePref(QStringLiteral("7a"));
+
+    PasswortLogik logik;
+    logik.eventOpen();
+    dialogs.answer(geteilt); // then the chooser is cancelled
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), true), E::Beenden);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Dieser Ordner oder diese Datei kann nicht gewählt werden.")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(std::count_if(dialogs.log.cbegin(), dialogs.log.cend(),
+                            [](const AskedDialog& a) { return a.kind == "openFile"; }),
+              2);
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_EQ(lesePref(QStringLiteral("7a")), vorher);
+}
 
 // ---- New password and password change
 

@@ -45,6 +45,15 @@ TEST_F(PfaddatenTest, ShowsTheGlobalsAndChoosesTheDatabaseFile)
     EXPECT_EQ(DateiverwaltungUa::DBPfad, tempPath(QStringLiteral("alt/7a.rbd")));
     EXPECT_TRUE(lesePref(QStringLiteral("7a")).isEmpty());
 
+    // A path the settings file cannot hold (a line break in a folder's name)
+    // is refused: nothing changes, nothing is written.
+    dialogs.answer(tempPath(QStringLiteral("Klasse\n7a/7a.rbd")));
+    w->AuswahlDBPfad_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Dieser Ordner oder diese Datei kann nicht gewählt werden.")));
+    EXPECT_EQ(DateiverwaltungUa::DBPfad, tempPath(QStringLiteral("alt/7a.rbd")));
+    EXPECT_EQ(w->PfadStandard1->toPlainText(), DateiverwaltungUa::DBPfad);
+    EXPECT_TRUE(lesePref(QStringLiteral("7a")).isEmpty());
+
     // The class database is a file: the chooser offers ".rbd" files.
     const QString neu = tempPath(QStringLiteral("neu/7a.rbd"));
     dialogs.answer(neu);
