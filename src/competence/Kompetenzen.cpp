@@ -176,6 +176,11 @@ void Kompetenzen::_CreateControls1()
     m_schuelerList = p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, L | T | B);
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
+    // Marks that could not be read are read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_schuelerList, [this](QTreeWidgetItem*) {
+        if (m_lesefehler)
+            SchuelerList_Change();
+    });
 
     m_auswaehlen = p.place(ui::button(m_inhalt, QStringLiteral("Auswaehlen"), QStringLiteral("Alle auswählen")), 210,
                            648, 147, 20, L | B);
@@ -812,6 +817,7 @@ void Kompetenzen::Import_Action()
 {
     QStringList ohneDaten;
     QStringList abgelehnt;
+    QStringList unlesbar;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
     int fertig = 0;
     // The stage's rows are read once for the whole run.
@@ -841,9 +847,14 @@ void Kompetenzen::Import_Action()
         if (ordner.isEmpty())
             continue;
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        // A file that could not be read counts for nothing and is named at the end.
+        if (f.gemeinsamUnlesbar)
+            unlesbar << datei;
+        unlesbar << f.unlesbar;
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::unlesbarMelden(unlesbar);
             return;
         }
         if (r.nichtsGefunden())
@@ -853,6 +864,7 @@ void Kompetenzen::Import_Action()
     }
     ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden; "
                                               "ihre gespeicherten Einschätzungen bleiben unverändert:"));
+    KompetenzImport::unlesbarMelden(unlesbar);
     if (!abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
 }

@@ -86,6 +86,12 @@ void Kompetenzen1::_CreateControls0()
     m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
     m_SchuelerList->setFocusPolicy(Qt::ClickFocus);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem* it) {
+        if (m_z.nochmalGewaehlt(it->text(0).toInt(), fachAnzeige())) {
+            zeigeSchueler();
+            neuZeichnen();
+        }
+    });
 
     m_Kom3 = p.place(
         ui::label(c, QStringLiteral("Kom3"), QString(), {.pixels = 11, .colour = QColor(145, 4, 1), .underline = true}),

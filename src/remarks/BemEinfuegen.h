@@ -12,7 +12,9 @@
 // code, straight into table ZBemerkung: course remark files, a text file and a
 // library block. A pupil without a row starts from the sections loading would
 // show (the legacy remark file), so that a new row hides nothing; a pupil
-// number without a row in "Schueler" is passed over. Line ends are "\n".
+// whose legacy file cannot be read is passed over, the file named in the run's
+// message. A pupil number without a row in "Schueler" is passed over. Line
+// ends are "\n".
 namespace BemEinfuegen {
 
 // What a run did. A database error ends a run; it shows no message itself.
