@@ -1,6 +1,7 @@
 #include "shared/RemarkReader.h"
 
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -60,10 +61,14 @@ struct Schueler {
     QString klasse, name, vorname;
 };
 
-std::optional<Schueler> schuelerZeile(int schNummer)
+// The pupil's row; nullopt without one, and when it could not be read (then
+// gelesen, where given, is false).
+std::optional<Schueler> schuelerZeile(int schNummer, bool* gelesen = nullptr)
 {
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (gelesen)
+        *gelesen = rs.has_value();
     if (!rs || rs->isEmpty())
         return std::nullopt;
     const auto r = rs->first();
@@ -164,7 +169,10 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
                          QString& datei, const QString& stufe)
 {
     gefunden = false;
-    const auto sch = schuelerZeile(schNummer);
+    bool gelesen = true;
+    const auto sch = schuelerZeile(schNummer, &gelesen);
+    if (!gelesen)
+        return Lesefehler::ausDatenbank(SekIDB);
     if (!sch)
         return Ergebnis::NichtsGefunden;
     if (!isFolder(BemOrdner)) {
@@ -185,13 +193,14 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
         b.filePath(lang), sub.filePath(lang), sub.filePath(mitStufe), b.filePath(kurz), sub.filePath(kurz),
     };
     // Any item by the name is the pupil's file: one that cannot be read as a
-    // file (a folder, a link to one that refuses reading) is no "no file".
+    // file (a folder, a link to one that is gone or refuses reading) is no "no file".
+    const auto da = [](const QString& pfad) { return QFileInfo(pfad).exists() || QFileInfo(pfad).isSymLink(); };
     for (const QString& k : kandidaten) {
         datei = k;
-        if (QFileInfo::exists(k))
+        if (da(k))
             break;
     }
-    if (!QFileInfo::exists(datei))
+    if (!da(datei))
         return Ergebnis::NichtsGefunden;
     const Ergebnis r = LeseBemerkungsdatei(datei, s1, s2, s3, code);
     gefunden = r.erledigt();

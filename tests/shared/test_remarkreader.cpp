@@ -272,6 +272,15 @@ TEST_F(RemarkFiles, AFileThatCannotBeReadIsAnErrorNotNoFile)
         EXPECT_EQ(got, (Sections{"a", "b", "c"}));
         EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
     }
+    // A link whose file is gone is there by the name too.
+    entfernen(path);
+    ASSERT_TRUE(QFile::link(tempPath("weg.txt"), path));
+    Sections got{"a", "b", "c"};
+    bool gefunden = true;
+    QString datei;
+    EXPECT_TRUE(LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071").fehlgeschlagen());
+    EXPECT_EQ(datei, path);
+    EXPECT_EQ(got, (Sections{"a", "b", "c"}));
 }
 
 // A file the teacher chooses to show in place of the sections must hold a
