@@ -190,8 +190,12 @@ TEST_F(FachFensterTest, ThePupilClickedAgainAfterAFailedReadIsReadAgain)
         const SperrendesProgramm sperre(globalsModule::SekIDB.path());
         ASSERT_TRUE(sperre.gesperrt());
         schueler({2});
+        ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
+        // Double-clicked while the lock holds: read again once, one message more.
+        const qsizetype meldungen = dialogs.log.size();
+        doppelklickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+        EXPECT_EQ(dialogs.log.size(), meldungen + 1);
     }
-    ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
     EXPECT_EQ(marken(1), "00000000");
 
     dialogs.log.clear();

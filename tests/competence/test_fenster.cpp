@@ -229,6 +229,11 @@ TEST_F(KompetenzenFensterTest, ThePupilClickedAgainAfterAFailedReadIsReadAgain)
         const SperrendesProgramm sperre(globalsModule::SekIDB.path());
         ASSERT_TRUE(sperre.gesperrt());
         choose(a);
+        ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
+        // Double-clicked while the lock holds: read again once, one message more.
+        const qsizetype meldungen = dialogs.log.size();
+        doppelklickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), a));
+        EXPECT_EQ(dialogs.log.size(), meldungen + 1);
     }
     ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
     EXPECT_FALSE(w->stand().markiert(1, 1, 3));

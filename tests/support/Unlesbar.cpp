@@ -1,8 +1,10 @@
 #include "support/Unlesbar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -38,6 +40,23 @@ void klickeZeile(QTreeWidget* list, int zeile)
         return;
     list->scrollToItem(it);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+}
+
+void doppelklickeZeile(QTreeWidget* list, int zeile)
+{
+    QTreeWidgetItem* it = list->topLevelItem(zeile);
+    if (!it)
+        return;
+    list->scrollToItem(it);
+    // As the window system sends it: press, release, double-click, release.
+    QWidget* v = list->viewport();
+    const QPoint p = list->visualItemRect(it).center();
+    QTest::mousePress(v, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, p);
+    QMouseEvent doppel(QEvent::MouseButtonDblClick, p, v->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(v, &doppel);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, p);
 }
 
 int zeileMitNummer(QTreeWidget* list, int nummer)

@@ -22,7 +22,8 @@ bool unlesbarMachen(const QString& path, Unlesbar art);
 void entfernen(const QString& path);
 
 // Presses and releases the left mouse button on the row of the list, as a
-// click of the teacher does.
+// click of the teacher does; doppelklickeZeile twice, as a double-click.
 void klickeZeile(QTreeWidget* list, int zeile);
+void doppelklickeZeile(QTreeWidget* list, int zeile);
 // The row whose first column holds the number; -1 when none.
 int zeileMitNummer(QTreeWidget* list, int nummer);
