@@ -29,7 +29,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 constexpr int kBreite = 1219;
@@ -209,6 +212,11 @@ void Kompetenzen1::_CreateControls1()
     m_FachPopup->setObjectName(QStringLiteral("FachPopup"));
     m_FachPopup->setGeometry(650 - 634, 648 - 638, 65, 20);
     connect(m_FachPopup, &QComboBox::currentIndexChanged, this, &Kompetenzen1::FachPopup_Change);
+    // The subject chosen again, its row unchanged: marks that could not be read are read again.
+    connect(m_FachPopup, &QComboBox::activated, this, [this] {
+        if (!std::exchange(m_fachGewechselt, false) && m_z.nochmalGewaehlt(m_z.SchNumber, fachAnzeige()))
+            neuZeichnen();
+    });
 }
 
 void Kompetenzen1::splitterOpen(int n)
@@ -372,10 +380,15 @@ void Kompetenzen1::FachPopup_Change()
     if (!m_z.fachWaehlen(fachAnzeige())) {
         const QSignalBlocker block(m_FachPopup);
         m_FachPopup->setCurrentIndex(m_fachIndex);
-        return;
+    } else {
+        m_fachIndex = m_FachPopup->currentIndex();
+        neuZeichnen();
     }
-    m_fachIndex = m_FachPopup->currentIndex();
-    neuZeichnen();
+    // A choice in the popup sends "activated" right after this (no message
+    // comes between); a change by the program sends none, so the mark goes
+    // with the next turn of events.
+    m_fachGewechselt = true;
+    QTimer::singleShot(0, this, [this] { m_fachGewechselt = false; });
 }
 
 void Kompetenzen1::fett1_Action()

@@ -212,6 +212,51 @@ TEST_F(FachFensterTest, ThePupilClickedAgainAfterAFailedReadIsReadAgain)
     EXPECT_EQ(gespeichert(2, "Deu"), "340000000");
 }
 
+// The subject chosen again in its popup, as the message asks, reads the
+// marks that could not be read; a choice of another subject reads once.
+TEST_F(FachFensterTest, TheSubjectChosenAgainAfterAFailedReadIsReadAgain)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({2});
+    waehle(w->FachPopup(), "Deu");
+    klick(1, 1, 3);
+    druecke(w->SchSpeichern());
+    QComboBox* fach = w->FachPopup();
+    const auto nochmal = [&] { emit fach->activated(fach->currentIndex()); };
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        dialogs.log.clear();
+        // Another subject chosen in the popup: its row changes and it is read once.
+        waehle(fach, "Eng");
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+        waehle(fach, "Deu");
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 2);
+        QCoreApplication::processEvents();
+        // The same subject again: read again.
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 3);
+    }
+    EXPECT_EQ(marken(1), "00000000");
+    dialogs.log.clear();
+    nochmal();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(marken(1), "30000000");
+    // Read, the same subject again keeps unsaved marks.
+    klick(1, 2, 4);
+    QCoreApplication::processEvents();
+    nochmal();
+    EXPECT_EQ(marken(1), "34000000");
+    EXPECT_EQ(fragen(), 0);
+    druecke(w->SchSpeichern());
+    EXPECT_EQ(gespeichert(2, "Deu"), "340000000");
+}
+
 TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)
 {
     ASSERT_TRUE(oeffnen());
