@@ -64,6 +64,11 @@ SchAnmerkungen::SchAnmerkungen()
                    ui::kWindowFrame | Qt::WindowMaximizeButtonHint)
 {
     CreateControls();
+    // A note that could not be read is read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
+        if (m_zustand.lesefehler)
+            neuLaden();
+    });
     m_zustand.speichern = [this] { return Speichern(); };
     SchuelerList_Open();
     Event_Open();
@@ -157,11 +162,6 @@ void SchAnmerkungen::CreateControls()
     m_SchuelerList = plan->place(MenueListboxPopup::schuelerListe(c), 9, 10, 180, 415, L | T | B);
     m_SchuelerList->header()->setSectionsMovable(false);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &SchAnmerkungen::SchuelerList_Change);
-    // A note that could not be read is read again when the pupil is chosen again.
-    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
-        if (m_zustand.lesefehler)
-            neuLaden();
-    });
 
     // The folder panel; the controls on it go with it when the window grows.
     m_Rectangle2 =

@@ -71,6 +71,11 @@ Bemerkungen::Bemerkungen() : SingleWindow(QStringLiteral("Bemerkungen"), QString
 {
     setMaximumSize(32000, 32000);
     CreateControls();
+    // Remarks that could not be read are read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
+        if (m_zustand.lesefehler)
+            SchuelerList_Change();
+    });
     // The controls' own opening, then the window's.
     SchuelerList_Open();
     m_zustand.change = false; // TabPanel1_Open
@@ -129,11 +134,6 @@ void Bemerkungen::CreateControls()
     m_SchuelerList->setDragEnabled(false);
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Bemerkungen::SchuelerList_Change);
-    // Remarks that could not be read are read again when the pupil is chosen again.
-    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
-        if (m_zustand.lesefehler)
-            SchuelerList_Change();
-    });
     // 2, 3, 4
     m_PopCode = new QComboBox(m_inhalt);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
