@@ -16,6 +16,7 @@
 #include "shared/Programmtexte.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
+#include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
@@ -95,6 +96,11 @@ void Fehlzeite::CreateControls()
     m_KlassList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zeilenNachSchrift(m_KlassList);
     connect(m_KlassList, &QTreeWidget::itemSelectionChanged, this, &Fehlzeite::KlassList_Change);
+    // A class whose list could not be read is read again when it is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_KlassList, [this](QTreeWidgetItem*) {
+        if (m_lesefehler)
+            KlassList_Change();
+    });
 
     m_Speichern = p.place(knopf(c, "Speichern", Bilder::DataIn(), {30, 30}), 540, 490, 30, 30, R | B);
     m_Speichern->setToolTip(QString());

@@ -35,10 +35,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     QStringList unlesbar;
     QStringList abgelehnt;
     auto amEndeMelden = [&unlesbar, &abgelehnt] {
-        if (!unlesbar.isEmpty())
-            Dialogs::message(
-                QStringLiteral("Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:"),
-                unlesbar.join(QLatin1Char('\n')));
+        KompetenzImport::unlesbarMelden(unlesbar);
         if (!abgelehnt.isEmpty())
             Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     };

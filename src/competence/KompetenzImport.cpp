@@ -159,7 +159,9 @@ Funde lies(const QString& ordner, const QString& dateiname)
         wurzel.chop(1);
     QString zeile;
     // A file directly in the common folder counts for the means only.
-    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile) == Gelesen::Zeile) {
+    const Gelesen gemeinsam = leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile);
+    f.gemeinsamUnlesbar = gemeinsam == Gelesen::Unlesbar;
+    if (gemeinsam == Gelesen::Zeile) {
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
@@ -246,6 +248,13 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
 {
     KompetenzBestand b(db, stufe, kFueb, schNummer);
     return mittelAusFachdaten(b, schNummer);
+}
+
+void unlesbarMelden(const QStringList& dateien)
+{
+    if (!dateien.isEmpty())
+        Dialogs::message(QStringLiteral("Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:"),
+                         dateien.join(QLatin1Char('\n')));
 }
 
 void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)

@@ -42,10 +42,11 @@ struct KursDatei {
 };
 // What the common folder holds for one pupil.
 struct Funde {
-    QList<KursDatei> kurse; // one per course folder with the file, in name order
-    Zaehlung zaehlung;      // votes of all files read (course folders and the common folder)
-    int dateien = 0;        // files with a line 1
-    QStringList unlesbar;   // course files that exist but could not be read: "course folder/file name"
+    QList<KursDatei> kurse;         // one per course folder with the file, in name order
+    Zaehlung zaehlung;              // votes of all files read (course folders and the common folder)
+    int dateien = 0;                // files with a line 1
+    QStringList unlesbar;           // course files that exist but could not be read: "course folder/file name"
+    bool gemeinsamUnlesbar = false; // the file in the common folder itself exists but could not be read
 };
 // Reads the pupil's file NAME in the common folder and in each of its direct
 // sub-folders (the file name looked up in its three encodings).
@@ -78,6 +79,9 @@ std::array<QString, 4> fachMittel(const Zaehlung& t);
 Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer);
 Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 
+// The one message, at a run's end, about the competence files that exist
+// but could not be read and were passed over; none when there are none.
+void unlesbarMelden(const QStringList& dateien);
 // A bulk run over pupils stopped at the first database error: one message that
 // says how far it got (the pupils before are stored, the failed one is rolled
 // back, the rest untouched) and which pupils had no data.

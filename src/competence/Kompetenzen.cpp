@@ -176,6 +176,11 @@ void Kompetenzen::_CreateControls1()
     m_schuelerList = p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, L | T | B);
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
+    // Marks that could not be read are read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_schuelerList, [this](QTreeWidgetItem*) {
+        if (m_lesefehler)
+            SchuelerList_Change();
+    });
 
     m_auswaehlen = p.place(ui::button(m_inhalt, QStringLiteral("Auswaehlen"), QStringLiteral("Alle auswählen")), 210,
                            648, 147, 20, L | B);
@@ -819,6 +824,7 @@ void Kompetenzen::Import_Action()
         return;
     QStringList ohneDaten;
     QStringList abgelehnt;
+    QStringList unlesbar;
     int fertig = 0;
     int mitDaten = 0;
     // The stage's rows are read once for the whole run.
@@ -844,9 +850,14 @@ void Kompetenzen::Import_Action()
             continue;
         }
         const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        // A file that could not be read counts for nothing and is named at the end.
+        if (f.gemeinsamUnlesbar)
+            unlesbar << datei;
+        unlesbar << f.unlesbar;
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::unlesbarMelden(unlesbar);
             return;
         }
         if (r.nichtsGefunden())
@@ -856,6 +867,7 @@ void Kompetenzen::Import_Action()
         ++fertig;
         QCoreApplication::processEvents();
     }
+    KompetenzImport::unlesbarMelden(unlesbar);
     if (!abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     KompetenzImport::ergebnisMelden(mitDaten, ausgewaehlt, ohneDaten);

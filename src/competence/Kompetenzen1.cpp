@@ -29,7 +29,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 constexpr int kBreite = 1219;
@@ -86,6 +89,12 @@ void Kompetenzen1::_CreateControls0()
     m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
     m_SchuelerList->setFocusPolicy(Qt::ClickFocus);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem* it) {
+        if (m_z.nochmalGewaehlt(it->text(0).toInt(), fachAnzeige())) {
+            zeigeSchueler();
+            neuZeichnen();
+        }
+    });
 
     m_Kom3 = p.place(
         ui::label(c, QStringLiteral("Kom3"), QString(), {.pixels = 11, .colour = QColor(145, 4, 1), .underline = true}),
@@ -203,6 +212,11 @@ void Kompetenzen1::_CreateControls1()
     m_FachPopup->setObjectName(QStringLiteral("FachPopup"));
     m_FachPopup->setGeometry(650 - 634, 648 - 638, 65, 20);
     connect(m_FachPopup, &QComboBox::currentIndexChanged, this, &Kompetenzen1::FachPopup_Change);
+    // The subject chosen again, its row unchanged: marks that could not be read are read again.
+    connect(m_FachPopup, &QComboBox::activated, this, [this] {
+        if (!std::exchange(m_fachGewechselt, false) && m_z.nochmalGewaehlt(m_z.SchNumber, fachAnzeige()))
+            neuZeichnen();
+    });
 }
 
 void Kompetenzen1::splitterOpen(int n)
@@ -366,10 +380,15 @@ void Kompetenzen1::FachPopup_Change()
     if (!m_z.fachWaehlen(fachAnzeige())) {
         const QSignalBlocker block(m_FachPopup);
         m_FachPopup->setCurrentIndex(m_fachIndex);
-        return;
+    } else {
+        m_fachIndex = m_FachPopup->currentIndex();
+        neuZeichnen();
     }
-    m_fachIndex = m_FachPopup->currentIndex();
-    neuZeichnen();
+    // A choice in the popup sends "activated" right after this (no message
+    // comes between); a change by the program sends none, so the mark goes
+    // with the next turn of events.
+    m_fachGewechselt = true;
+    QTimer::singleShot(0, this, [this] { m_fachGewechselt = false; });
 }
 
 void Kompetenzen1::fett1_Action()

@@ -111,8 +111,9 @@ private:
     QString fachAnzeige() const;
 
     Kompetenzen1Zustand m_z;
-    QStringList m_faecher; // the subject list's entries
-    int m_fachIndex = 0;   // the subject popup's row before a change
+    QStringList m_faecher;         // the subject list's entries
+    int m_fachIndex = 0;           // the subject popup's row before a change
+    bool m_fachGewechselt = false; // the popup's row changed with this choice: it was read then
     bool m_auswahlLaeuft = false;
     QWidget* m_inhalt = nullptr; // the area below the menu bar
     ui::Placement* m_place = nullptr;

@@ -111,6 +111,14 @@ bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige
     return true;
 }
 
+bool Kompetenzen1Zustand::nochmalGewaehlt(int nummer, const QString& fachAnzeige)
+{
+    if (!lesefehler || nummer != SchNumber || fachAnzeige.isEmpty())
+        return false;
+    KompDaten(fachAnzeige);
+    return true;
+}
+
 bool Kompetenzen1Zustand::fachWaehlen(const QString& fachAnzeige)
 {
     const bool laedt = !fachAnzeige.isEmpty() && SchNumber > 0 && !raster.KompArt.isEmpty();

@@ -63,6 +63,9 @@ public:
     // when the asked-for save failed and nothing was changed. The shown pupil
     // chosen again changes nothing when his marks in the subject are shown.
     bool schuelerWaehlen(int nummer, const QString& fachAnzeige, const QString& name = {});
+    // The shown pupil's row clicked again: his marks are read again when the
+    // last read of them failed. True when they were.
+    bool nochmalGewaehlt(int nummer, const QString& fachAnzeige);
     // A subject chosen in the popup (its text now fachAnzeige).
     bool fachWaehlen(const QString& fachAnzeige);
 

@@ -11,6 +11,7 @@
 #include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
+#include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Textfeld.h"
@@ -96,6 +97,11 @@ void LeFaKlaKu::CreateControls()
     m_FaecherList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zeilenNachSchrift(m_FaecherList); // "Ökologie" keeps its dots
     connect(m_FaecherList, &QTreeWidget::itemSelectionChanged, this, &LeFaKlaKu::FaecherList_Change);
+    // A subject that could not be read is read again when it is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_FaecherList, [this](QTreeWidgetItem*) {
+        if (!m_fachLesefehler.isEmpty())
+            FaecherList_Change();
+    });
     m_FachName = feld("FachName", {450, 61, 184, 22});
     m_FachKuerzel = feld("FachKuerzel", {451, 95, 47, 22});
     m_FachNeu = plan->place(ui::button(c, QStringLiteral("FachNeu"), QStringLiteral("neues Fach")), 695, 73, 134, 20);

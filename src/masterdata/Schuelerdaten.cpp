@@ -138,6 +138,11 @@ void Schuelerdaten::CreateControls()
     m_SchuelerList->setAlternatingRowColors(true);
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Schuelerdaten::SchuelerList_Change);
+    // An entry that could not be read is read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
+        if (m_lesefehler)
+            SchuelerList_Change();
+    });
 
     m_Ausgang11 = knopf("Ausgang11", Bilder::Exit1(), {525, 479, 29, 22}, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &Schuelerdaten::Ausgang11_Action);

@@ -65,6 +65,11 @@ SchAnmerkungen::SchAnmerkungen()
                    ui::kWindowFrame | Qt::WindowMaximizeButtonHint)
 {
     CreateControls();
+    // A note that could not be read is read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
+        if (m_zustand.lesefehler)
+            neuLaden();
+    });
     m_zustand.speichern = [this] { return Speichern(); };
     SchuelerList_Open();
     Event_Open();

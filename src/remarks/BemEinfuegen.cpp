@@ -49,28 +49,36 @@ enum class Leer { Text, Null };
 // Sets section feld of the pupil's row for the stage code to what neu makes of
 // it. A pupil without a row starts from the sections loading shows (the legacy
 // remark file); the new row holds those, else "" or NULL in the other sections.
-// True when something was written.
-bool setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int feld, const Neu& neu, Leer leer)
+// Erledigt when something was written, NichtsGefunden when nothing was; a
+// legacy file that cannot be read is named in unlesbar and nothing is written
+// over it; Fehler when his row could not be read (the run stops).
+Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int feld, const Neu& neu, Leer leer,
+               QStringList& unlesbar)
 {
     auto rs = t.query(kZeile, {stufe, n});
     if (!t.ok())
-        return false;
+        return Ergebnis::NichtsGefunden; // the transaction tells
     if (rs && !rs->isEmpty()) {
         const auto r = rs->first();
         const auto wert = neu(r.text(QLatin1String(kSpalte[feld])));
-        return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()});
+        return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()}) ? Ergebnis::Erledigt
+                                                                                : Ergebnis::NichtsGefunden;
     }
     // A name that makes no file name has no legacy file: the run does not stop to say so for each pupil.
     const bool dateiMoeglich = !globalsModule::SchuelerDateiname({}, nm.name, nm.vorname).isEmpty();
     const BemDaten::Geladen geladen =
-        dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : BemDaten::Geladen{Ergebnis::NichtsGefunden, {}, {}};
+        dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : BemDaten::Geladen{Ergebnis::NichtsGefunden, {}, {}, {}};
     // Unreadable is no "nothing stored": nothing is written for this pupil.
-    if (geladen.ergebnis.fehlgeschlagen())
-        return false;
+    if (geladen.ergebnis.fehlgeschlagen()) {
+        if (geladen.datei.isEmpty())
+            return geladen.ergebnis;
+        unlesbar << QFileInfo(geladen.datei).fileName();
+        return Ergebnis::NichtsGefunden;
+    }
     const auto& bisher = geladen.abschnitte;
     const auto wert = neu(bisher ? (*bisher)[feld] : QString());
     if (!wert)
-        return false;
+        return Ergebnis::NichtsGefunden;
     SqlParams p{n, stufe, QVariant(), QVariant(), QVariant()};
     for (int i = 0; i < 3; ++i) {
         if (i == feld)
@@ -80,7 +88,7 @@ bool setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int fel
         else if (leer == Leer::Text)
             p[2 + i] = QStringLiteral("");
     }
-    return t.exec(kNeu, p);
+    return t.exec(kNeu, p) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 
 QString angehaengt(const QString& alt, const QString& text)
@@ -222,7 +230,14 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         const auto text = kursText(bytes);
         if (!text)
             continue;
-        if (setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text))
+        const Ergebnis r = setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text, lauf.unlesbar);
+        if (r.fehlgeschlagen()) {
+            t.rollback();
+            lauf.ergebnis = r;
+            lauf.schonDa = 0;
+            return lauf;
+        }
+        if (r.erledigt())
             ++geschrieben;
         if (!t.ok())
             break;
@@ -279,7 +294,15 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
         if (!nm)
             continue;
         const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
-        if (setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text))
+        const Ergebnis r =
+            setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text, lauf.unlesbar);
+        if (r.fehlgeschlagen()) {
+            t.rollback();
+            lauf.ergebnis = r;
+            lauf.schonDa = 0;
+            return lauf;
+        }
+        if (r.erledigt())
             ++geschrieben;
         if (!t.ok())
             break;
@@ -317,7 +340,13 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
             }
             return alt + QLatin1Char('\n') + text;
         };
-        if (setze(t, n, *nm, stufe, feld, neu, Leer::Null))
+        const Ergebnis r = setze(t, n, *nm, stufe, feld, neu, Leer::Null, lauf.unlesbar);
+        if (r.fehlgeschlagen()) {
+            t.rollback();
+            lauf.ergebnis = r;
+            return lauf;
+        }
+        if (r.erledigt())
             ++geschrieben;
         if (!t.ok())
             break;

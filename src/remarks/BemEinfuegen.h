@@ -12,8 +12,9 @@
 // code, straight into table ZBemerkung: course remark files, a text file and a
 // library block. A pupil without a row starts from the sections loading would
 // show (the legacy remark file), so that a new row hides nothing; a pupil
-// number without a row in "Schueler" is passed over. Line ends are "\n".
-// Every run writes in one transaction: a run that stops half way (a database
+// whose legacy file cannot be read is passed over, the file named in the run's
+// message. A pupil number without a row in "Schueler" is passed over. Line
+// ends are "\n". Every run writes in one transaction: a run that stops half way (a database
 // error, the program ended) leaves nothing of it, and a section that holds the
 // text already does not get it again, so a run may always be repeated.
 namespace BemEinfuegen {

@@ -71,6 +71,11 @@ Bemerkungen::Bemerkungen() : SingleWindow(QStringLiteral("Bemerkungen"), QString
 {
     setMaximumSize(32000, 32000);
     CreateControls();
+    // Remarks that could not be read are read again when the pupil is chosen again.
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
+        if (m_zustand.lesefehler)
+            SchuelerList_Change();
+    });
     // The controls' own opening, then the window's.
     SchuelerList_Open();
     m_zustand.change = false; // TabPanel1_Open
@@ -547,7 +552,7 @@ void Bemerkungen::nichtGelesenMelden()
     Dialogs::message(
         Lesefehler::text(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(m_zustand.SchNumber)),
         QStringLiteral("Es wurde nichts gespeichert. Bitte wählen Sie den Schüler noch einmal aus, "
-                       "sobald die Klassen-Datenbank wieder gelesen werden kann."));
+                       "sobald sie gelesen werden kann."));
 }
 
 // ---- Field view and text view
@@ -735,8 +740,13 @@ void Bemerkungen::PushButton6_Action()
     } else {
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
-        if (!datei.isEmpty() && !ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, m_PopCode->currentText()))
-            return;
+        if (!datei.isEmpty()) {
+            const Ergebnis r = BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, m_PopCode->currentText());
+            if (r.fehlgeschlagen()) {
+                Dialogs::message(r.grund());
+                return;
+            }
+        }
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
 }
@@ -767,9 +777,12 @@ void Bemerkungen::OpenTXT1_Action()
         return;
     }
     BemText::Abschnitte a;
-    // The shown text is replaced only by a file that could be read.
-    if (!globalsModule::ZerlegeBemerkung(datei, a.s1, a.s2, a.s3, code))
+    // The shown text is replaced only by a file that could be read and holds
+    // sections: one without headings would empty every field.
+    if (const Ergebnis r = globalsModule::BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, code); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return;
+    }
     for (int i = 0; i < 3; ++i)
         m_outputfield[i]->setPlainText(a[i]);
 }

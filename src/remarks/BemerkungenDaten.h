@@ -19,14 +19,19 @@ struct Gelesen {
 Gelesen lesen(int schNummer, const QString& stufe);
 
 struct Geladen {
-    Ergebnis ergebnis; // Erledigt (abschnitte set), NichtsGefunden, Fehler (the row could not be read)
+    // Erledigt (abschnitte set), NichtsGefunden, Fehler (the row, or the
+    // legacy file standing in for it, could not be read)
+    Ergebnis ergebnis;
     std::optional<BemText::Abschnitte> abschnitte;
-    Zeile zeile; // the stored row alone
+    Zeile zeile;   // the stored row alone
+    QString datei; // the legacy file that could not be read; "" otherwise
 };
 // The pupil's sections: the row for the stage code, else the legacy remark
 // file in globalsModule::BemOrdner (only when that folder exists), its
 // sections with uniform line ends and trimmed. NichtsGefunden when neither
-// exists; Fehler when the row could not be read (the file is not looked at).
+// exists; Fehler when the row could not be read (the file is not looked at)
+// or when the file exists but cannot be read: a save would write a row that
+// hides it for good. Says nothing about a read error: the caller does.
 Geladen ladeSchueler(int schNummer, const QString& stufe);
 // Writes the sections, trimmed, in one transaction: the pupil's first row for
 // the stage code is edited, or one is inserted. When that row no longer

@@ -1,6 +1,7 @@
 #include "shared/RemarkReader.h"
 
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -60,10 +61,14 @@ struct Schueler {
     QString klasse, name, vorname;
 };
 
-std::optional<Schueler> schuelerZeile(int schNummer)
+// The pupil's row; nullopt without one, and when it could not be read (then
+// gelesen, where given, is false).
+std::optional<Schueler> schuelerZeile(int schNummer, bool* gelesen = nullptr)
 {
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    if (gelesen)
+        *gelesen = rs.has_value();
     if (!rs || rs->isEmpty())
         return std::nullopt;
     const auto r = rs->first();
@@ -71,13 +76,27 @@ std::optional<Schueler> schuelerZeile(int schNummer)
                     r.text(QStringLiteral("Vorname"))};
 }
 
+// The file's text with LF line ends, without the line end after the last
+// line; Fehler naming the file when it cannot be read.
+Ergebnis bemerkungstext(const QString& path, const QString& code, QString& text)
+{
+    QString raw;
+    // "UTF-8", the popup's first row, names no encoding: the bytes tell.
+    const Ergebnis r = TextCodec::readImport(path, raw, TextCodec::chosenEncoding(code));
+    if (r.fehlgeschlagen())
+        return r; // with the system's reason
+    if (!r.erledigt())
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+                                QStringLiteral("\" konnte nicht gelesen werden."));
+    text = TextCodec::normalizeLineEnds(raw);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return Ergebnis::Erledigt;
+}
+
 bool isFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
-}
-bool isFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 } // namespace
 
@@ -106,33 +125,59 @@ void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
     ZerlegeBem(text, s1, s2, s3);
 }
 
-bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+bool HatBemUeberschrift(const QString& text)
 {
-    QString raw;
-    // "UTF-8", the popup's first row, names no encoding: the bytes tell.
-    if (!TextCodec::readImport(path, raw, TextCodec::chosenEncoding(code)).erledigt()) {
-        Dialogs::message(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
-                         QStringLiteral("\" konnte nicht gelesen werden."));
-        return false;
-    }
-    // Lines joined with LF; the line end after the last line is not part of the text.
-    QString text = TextCodec::normalizeLineEnds(raw);
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    ZerlegeBem(text, s1, s2, s3);
-    return true;
+    QString t = text;
+    if (const qsizetype v = pos(t, kVermerke); v > 0)
+        t = t.left(v - 1);
+    return pos(t, kNeigung) > 0 || pos(t, kNoten) > 0 || pos(t, kBericht) > 0;
 }
 
-void LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
-                     QString& datei, const QString& stufe)
+Ergebnis LeseBemerkungsdatei(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+{
+    QString text;
+    if (const Ergebnis r = bemerkungstext(path, code, text); !r.erledigt())
+        return r;
+    ZerlegeBem(text, s1, s2, s3);
+    return Ergebnis::Erledigt;
+}
+
+bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+{
+    const Ergebnis r = LeseBemerkungsdatei(path, s1, s2, s3, code);
+    if (r.fehlgeschlagen())
+        Dialogs::message(r.grund());
+    return r.erledigt();
+}
+
+Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+{
+    QString text;
+    if (const Ergebnis r = bemerkungstext(path, code, text); !r.erledigt())
+        return r;
+    if (!HatBemUeberschrift(text))
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+            QStringLiteral(
+                "\" enthält keine der Überschriften „Bemerkungen (z.B. Neigungskurse):“, „Bemerkungen zu "
+                "den Noten:“ und „Bericht zur individuellen Lernentwicklung:“. Es wurde nichts übernommen."));
+    ZerlegeBem(text, s1, s2, s3);
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
+                         QString& datei, const QString& stufe)
 {
     gefunden = false;
-    const auto sch = schuelerZeile(schNummer);
+    bool gelesen = true;
+    const auto sch = schuelerZeile(schNummer, &gelesen);
+    if (!gelesen)
+        return Lesefehler::ausDatenbank(SekIDB);
     if (!sch)
-        return;
+        return Ergebnis::NichtsGefunden;
     if (!isFolder(BemOrdner)) {
         Dialogs::message(QStringLiteral("Bemerkungsordner existiert nicht"));
-        return;
+        return Ergebnis::NichtsGefunden;
     }
     const QDir b(BemOrdner);
     const QDir sub(b.filePath(QStringLiteral("Bem ") + sch->klasse + QLatin1Char('-') + stufe.right(1)));
@@ -142,18 +187,24 @@ void LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const
     for (const QString& name : {lang, kurz, mitStufe})
         if (!DateinameImOrdner(name)) {
             Dialogs::message(DateinameAbgelehnt(sch->name, sch->vorname));
-            return;
+            return Ergebnis::NichtsGefunden;
         }
     const QString kandidaten[] = {
         b.filePath(lang), sub.filePath(lang), sub.filePath(mitStufe), b.filePath(kurz), sub.filePath(kurz),
     };
+    // Any item by the name is the pupil's file: one that cannot be read as a
+    // file (a folder, a link to one that is gone or refuses reading) is no "no file".
+    const auto da = [](const QString& pfad) { return QFileInfo(pfad).exists() || QFileInfo(pfad).isSymLink(); };
     for (const QString& k : kandidaten) {
         datei = k;
-        if (isFile(k))
+        if (da(k))
             break;
     }
-    if (isFile(datei))
-        gefunden = ZerlegeBemerkung(datei, s1, s2, s3, code);
+    if (!da(datei))
+        return Ergebnis::NichtsGefunden;
+    const Ergebnis r = LeseBemerkungsdatei(datei, s1, s2, s3, code);
+    gefunden = r.erledigt();
+    return r;
 }
 
 QString SucheBemOrdnerSch(int schNummer, const QString& folder)

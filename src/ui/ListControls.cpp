@@ -13,13 +13,61 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
 
+namespace {
+// Remembers at the press whether the row under the mouse is the list's only
+// selected one; the click on it (at the release) is then a choice again.
+class ErneuteWahl : public QObject {
+public:
+    ErneuteWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal)
+        : QObject(list), m_list(list), m_nochmal(std::move(nochmal))
+    {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+            const bool nochmal = it && m_zeile >= 0 && m_list->indexOfTopLevelItem(it) == m_zeile && alleinGewaehlt(it);
+            m_zeile = -1;
+            if (nochmal)
+                m_nochmal(it);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            QTreeWidgetItem* it = m_list->itemAt(m->position().toPoint());
+            const bool klick = m->button() == Qt::LeftButton && m->modifiers() == Qt::NoModifier;
+            m_zeile = klick && it && alleinGewaehlt(it) ? m_list->indexOfTopLevelItem(it) : -1;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool alleinGewaehlt(QTreeWidgetItem* it) const
+    {
+        const auto gewaehlt = m_list->selectedItems();
+        return gewaehlt.size() == 1 && gewaehlt.first() == it;
+    }
+
+    QTreeWidget* m_list;
+    std::function<void(QTreeWidgetItem*)> m_nochmal;
+    int m_zeile = -1; // the row pressed while it was the only one selected
+};
+} // namespace
+
 namespace MenueListboxPopup {
+void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal)
+{
+    new ErneuteWahl(list, std::move(nochmal));
+}
+
 QString buchstabe(int zeile, int spalte)
 {
     return QString(QChar(char16_t((zeile == 0 ? u'A' : u'N') + spalte)));

@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QTableWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // The shared list controls: the pupil list and the grid-file popup.
@@ -17,6 +20,11 @@ QTreeWidget* schuelerListe(QWidget* parent);
 // still does not fit is shortened at its end. The list of schuelerListe does
 // this by itself whenever rows come in.
 void namensSpalteEinpassen(QTreeWidget* list);
+// Calls nochmal with the row when the teacher clicks the one selected row of
+// the list again (left button, no modifier key). The selection does not change
+// then, so no itemSelectionChanged comes; a window whose read of that row
+// failed reads it again here.
+void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error
 // is told, not shown as an empty list.

@@ -6,6 +6,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
@@ -159,6 +160,33 @@ TEST_F(FensterTest, AListThatCannotBeReadIsNoEmptyClass)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Fehlzeitenliste der Klasse 7a konnte nicht gelesen werden."));
     EXPECT_EQ(dialogs.log[0].explanation, QStringLiteral("Es wurde nichts gespeichert."));
+}
+
+// Chosen while another program holds the file, the class's list could not be
+// read; its row clicked again, as the message asks, reads it.
+TEST_F(FensterTest, AClassClickedAgainAfterAFailedReadIsRead)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    Fehlzeite* w = fenster();
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        waehle(w, QStringLiteral("7a"));
+    }
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(w->Listb()->rowCount(), 0);
+
+    dialogs.log.clear();
+    const auto items = w->KlassList()->findItems(QStringLiteral("7a"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    klickeZeile(w->KlassList(), w->KlassList()->indexOfTopLevelItem(items.first()));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    ASSERT_GE(zeileVon(w, kFischer), 0);
+    EXPECT_EQ(zelle(w, zeileVon(w, kFischer), 3), QStringLiteral("3"));
+    dialogs.log.clear();
+    w->Speichern_Action();
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("konnte nicht gelesen werden")));
 }
 
 TEST_F(FensterTest, LeavingACellCleansIt)

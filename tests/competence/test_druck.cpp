@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
+#include "support/Unlesbar.h"
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/Kompetenzen.h"
@@ -224,6 +225,28 @@ TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
     w->Import_Action();
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].startDir, wurzel);
+}
+
+// Course files that exist but cannot be read count for nothing and are named
+// at the end, the one in the common folder as well.
+TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
+{
+    const QString wurzel = tempPath("Kurse");
+    QDir().mkpath(wurzel + "/Kurs Deu");
+    QFile f(wurzel + "/Kurs Deu/KompFueb BeckerLea.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("450000000;;;\n");
+    f.close();
+    ASSERT_TRUE(unlesbarMachen(wurzel + "/Kurs Eng/KompFueb BeckerLea.txt", Unlesbar::Verweis));
+    ASSERT_TRUE(unlesbarMachen(wurzel + "/KompFueb BeckerLea.txt", Unlesbar::Ordner));
+    waehle({2});
+    dialogs.answer(wurzel);
+    w->Import_Action();
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_EQ(m.text, "Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:");
+    EXPECT_EQ(m.explanation, "KompFueb BeckerLea.txt\nKurs Eng/KompFueb BeckerLea.txt");
 }
 
 TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)

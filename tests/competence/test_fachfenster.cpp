@@ -1,8 +1,10 @@
 // The per-subject competence window, opened from the start window's button.
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 
 #include "competence/FachZeilen.h"
 #include "competence/Kompetenzen1.h"
@@ -167,6 +169,93 @@ TEST_F(FachFensterTest, MarksSavedFromTheStartWindowComeBackAfterReopening)
     waehle(w->FachPopup(), "Deu");
     EXPECT_EQ(marken(1), "35000000");
     EXPECT_EQ(fragen(), 0);
+}
+
+// Chosen while another program holds the file, the pupil's marks in the
+// subject could not be read; his row clicked again, as the message asks,
+// reads them.
+TEST_F(FachFensterTest, ThePupilClickedAgainAfterAFailedReadIsReadAgain)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    ASSERT_TRUE(oeffnen());
+    w->show();
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    waehle(w->FachPopup(), "Deu");
+    schueler({2});
+    klick(1, 1, 3);
+    druecke(w->SchSpeichern());
+    ASSERT_EQ(gespeichert(2, "Deu"), "300000000");
+    schueler({5});
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        schueler({2});
+        ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
+        // Double-clicked while the lock holds: read again once, one message more.
+        const qsizetype meldungen = dialogs.log.size();
+        doppelklickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+        EXPECT_EQ(dialogs.log.size(), meldungen + 1);
+    }
+    EXPECT_EQ(marken(1), "00000000");
+
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(marken(1), "30000000");
+    EXPECT_FALSE(w->zustand().lesefehler);
+    // Read, his row clicked again keeps unsaved marks.
+    klick(1, 2, 4);
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+    EXPECT_EQ(marken(1), "34000000");
+    EXPECT_EQ(fragen(), 0);
+    druecke(w->SchSpeichern());
+    EXPECT_EQ(gespeichert(2, "Deu"), "340000000");
+}
+
+// The subject chosen again in its popup, as the message asks, reads the
+// marks that could not be read; a choice of another subject reads once.
+TEST_F(FachFensterTest, TheSubjectChosenAgainAfterAFailedReadIsReadAgain)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({2});
+    waehle(w->FachPopup(), "Deu");
+    klick(1, 1, 3);
+    druecke(w->SchSpeichern());
+    QComboBox* fach = w->FachPopup();
+    const auto nochmal = [&] { emit fach->activated(fach->currentIndex()); };
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        dialogs.log.clear();
+        // Another subject chosen in the popup: its row changes and it is read once.
+        waehle(fach, "Eng");
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+        waehle(fach, "Deu");
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 2);
+        QCoreApplication::processEvents();
+        // The same subject again: read again.
+        nochmal();
+        EXPECT_EQ(dialogs.log.size(), 3);
+    }
+    EXPECT_EQ(marken(1), "00000000");
+    dialogs.log.clear();
+    nochmal();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(marken(1), "30000000");
+    // Read, the same subject again keeps unsaved marks.
+    klick(1, 2, 4);
+    QCoreApplication::processEvents();
+    nochmal();
+    EXPECT_EQ(marken(1), "34000000");
+    EXPECT_EQ(fragen(), 0);
+    druecke(w->SchSpeichern());
+    EXPECT_EQ(gespeichert(2, "Deu"), "340000000");
 }
 
 TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)

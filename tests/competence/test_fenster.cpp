@@ -3,6 +3,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 
 #include "competence/Kompetenzen.h"
 #include "competence/KompetenzenWidgets.h"
@@ -207,6 +208,44 @@ TEST_F(KompetenzenFensterTest, AnAssessmentThatCannotBeReadTakesNoMarkAndNoSave)
     dialogs.log.clear();
     choose(pupils[1]);
     EXPECT_FALSE(dialogs.asked("Sollen die Kompetenzen gesichert werden?"));
+}
+
+// Chosen while another program holds the file, the pupil's marks could not be
+// read; his row clicked again, as the message asks, reads them (the selection
+// did not change).
+TEST_F(KompetenzenFensterTest, ThePupilClickedAgainAfterAFailedReadIsReadAgain)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    open();
+    w->show();
+    const int a = pupils.last();
+    grid("Kompetenzen7.txt");
+    choose(a);
+    clickCell(1, 1, 3);
+    click(w->SchSpeichern());
+    choose(pupils[0]);
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        choose(a);
+        ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
+        // Double-clicked while the lock holds: read again once, one message more.
+        const qsizetype meldungen = dialogs.log.size();
+        doppelklickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), a));
+        EXPECT_EQ(dialogs.log.size(), meldungen + 1);
+    }
+    ASSERT_TRUE(dialogs.asked(" konnte nicht gelesen werden."));
+    EXPECT_FALSE(w->stand().markiert(1, 1, 3));
+
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), a));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(w->stand().markiert(1, 1, 3));
+    clickCell(1, 2, 4);
+    EXPECT_TRUE(w->stand().markiert(1, 2, 4));
+    click(w->SchSpeichern());
+    EXPECT_EQ(stored(a, "zen7").value(0), QStringLiteral("340000000"));
 }
 
 TEST_F(KompetenzenFensterTest, OverallLevelsOnTheCrossSubjectGrid)

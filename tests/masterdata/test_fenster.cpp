@@ -12,6 +12,7 @@
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
+#include "support/Unlesbar.h"
 
 #include "controls/AutoButton.h"
 #include "shared/ClassDatabase.h"
@@ -141,6 +142,14 @@ TEST_F(FensterTest, APupilThatCannotBeReadGetsNoInputAndNoSave)
     EXPECT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), schueler);
     EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 2")), vorher);
+
+    // The same row clicked again, as the message asks: read, shown and open to input.
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(w->SchName()->text(), vorher);
+    EXPECT_FALSE(w->SchName()->isReadOnly());
+    EXPECT_TRUE(w->SchSpeichern()->isEnabled());
 
     // Chosen again and read: shown and open to input.
     waehle(w, 1);
@@ -482,6 +491,33 @@ TEST_F(FensterTest, AClassRowThatCannotBeReadIsNotSavedOver)
     EXPECT_EQ(w->KlasNam()->text(), QStringLiteral("7a"));
     EXPECT_FALSE(w->KlasNam()->isReadOnly());
     EXPECT_TRUE(w->KlasSpeichern()->isEnabled());
+}
+
+// A subject chosen while another program holds the file is said to be
+// unreadable and takes no input; its row clicked again reads it.
+TEST_F(FensterTest, ASubjectClickedAgainAfterAFailedReadIsRead)
+{
+    Database::setBusyTimeout(150);
+    ASSERT_TRUE(wiederOeffnen());
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    w->show();
+    w->TabPanel1()->setCurrentIndex(1);
+    QTreeWidget* list = w->FaecherList();
+    const int r = zeileVon(list, 0, QStringLiteral("Deu"));
+    ASSERT_GE(r, 0);
+    {
+        const SperrendesProgramm sperre(globalsModule::SekIDB.path());
+        ASSERT_TRUE(sperre.gesperrt());
+        list->setCurrentItem(list->topLevelItem(r));
+    }
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Fach Deutsch konnte nicht gelesen werden.")));
+    EXPECT_TRUE(w->FachName()->isReadOnly());
+
+    dialogs.log.clear();
+    klickeZeile(list, r);
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(w->FachName()->text(), QStringLiteral("Deutsch"));
+    EXPECT_FALSE(w->FachName()->isReadOnly());
 }
 
 TEST_F(FensterTest, SubjectsAreChosenRenamedAndAdded)

@@ -7,6 +7,7 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
+#include "support/Unlesbar.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Settings.h"
@@ -185,7 +186,7 @@ TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
     ASSERT_TRUE(QDir().mkpath(alt));
     SchAnmerkungen* w = fenster();
     dialogs.log.clear();
-    waehle(w, QStringLiteral("Albers"));
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 1)); // Albers
     ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Anmerkung von Jonas Albers konnte nicht gelesen werden."));
     EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("AlbersJonas.txt\" konnte nicht gelesen werden.")))
@@ -200,9 +201,16 @@ TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
     EXPECT_TRUE(dialogs.log[0].text.endsWith(QStringLiteral("konnte nicht gelesen werden.")));
     EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
 
-    // Readable again: chosen anew, it shows and takes input.
+    // Readable again: the same row clicked again, as the message asks, reads it.
     ASSERT_TRUE(QDir(alt).removeRecursively());
     schreib(alt, "alt");
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 1));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(w->EditField1()->isReadOnly());
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nalt"));
+
+    // Chosen anew, it shows and takes input.
     waehle(w, QStringLiteral("Becker"));
     waehle(w, QStringLiteral("Albers"));
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));

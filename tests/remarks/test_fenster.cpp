@@ -9,6 +9,7 @@
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 #include "ui/MenuLeiste.h"
 
 #include "controls/AutoButton.h"
@@ -251,12 +252,69 @@ TEST_F(FensterTest, UnreadableRemarksAreNeitherShownNorOverwritten)
     EXPECT_FALSE(dialogs.asked(QStringLiteral("wurden geändert")));
     EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile, vorher);
 
+    // The same row clicked again, as the message asks, readable now: read
+    // again, shown, and editable.
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), w->zeileVon(kAlbers));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(w->outputfield(0)->isReadOnly());
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), vorher->s3);
+    EXPECT_FALSE(w->change());
+    // Read, the row clicked again changes nothing, also typed text.
+    w->outputfield(1)->setPlainText(QStringLiteral("getippt"));
+    klickeZeile(w->SchuelerList(), w->zeileVon(kAlbers));
+    EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("getippt"));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    w->setChange(false);
+
     // Chosen again, readable now: shown, and editable.
     waehle(w, kBecker);
     waehle(w, kAlbers);
     EXPECT_EQ(fragen(), 0);
     EXPECT_FALSE(w->outputfield(0)->isReadOnly());
     EXPECT_EQ(w->outputfield(2)->toPlainText(), vorher->s3);
+}
+
+// The pupil has no row yet and his old remark file exists but cannot be read:
+// that is no "no remarks". Nothing is shown to edit, and no save writes a row,
+// which would hide the file's remarks for good. Readable again, the row
+// clicked again shows them.
+TEST_F(FensterTest, AnUnreadableRemarkFileIsNeitherShownNorHiddenByASave)
+{
+    for (Unlesbar art : {Unlesbar::Ordner, Unlesbar::Verweis}) {
+        SCOPED_TRACE(name(art));
+        Bemerkungen* w = fenster();
+        const QString datei = QDir(globalsModule::BemOrdner).filePath(QStringLiteral("D'AngeloMarco.txt"));
+        ASSERT_FALSE(BemDaten::lesen(kDAngelo, "071").zeile);
+        ASSERT_TRUE(unlesbarMachen(datei, art));
+        dialogs.log.clear();
+        waehle(w, kDAngelo);
+        ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.log[0].text,
+                  QStringLiteral("Die Zeugnisbemerkung von Marco D'Angelo konnte nicht gelesen werden."));
+        EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("\"D'AngeloMarco.txt\"")))
+            << dialogs.log[0].explanation.toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(w->outputfield(i)->isReadOnly());
+
+        w->outputfield(2)->setPlainText(QStringLiteral("Neu"));
+        dialogs.log.clear();
+        w->Speichern_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_TRUE(dialogs.log[0].explanation.startsWith(QStringLiteral("Es wurde nichts gespeichert.")));
+        EXPECT_FALSE(BemDaten::lesen(kDAngelo, "071").zeile);
+
+        entfernen(datei);
+        ASSERT_TRUE(TextCodec::writeFile(datei, H1 + "\nKurs\n" + H3 + "\nAlt und wahr").erledigt());
+        dialogs.log.clear();
+        klickeZeile(w->SchuelerList(), w->zeileVon(kDAngelo));
+        EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+        EXPECT_FALSE(w->outputfield(2)->isReadOnly());
+        EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral("Kurs"));
+        EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Alt und wahr"));
+        delete w;
+        entfernen(datei);
+    }
 }
 
 // Another program saved the shown pupil's remarks after they were loaded.
@@ -526,6 +584,34 @@ TEST_F(FensterTest, SingleFileImportAndSectionExport)
     EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("Zwei ü"));
     EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Drei"));
     EXPECT_TRUE(w->change());
+
+    // A text file without any of the headings would empty the three fields:
+    // refused, the fields as they were.
+    const QString ohne = tempPath(QStringLiteral("ohne.txt"));
+    ASSERT_TRUE(
+        TextCodec::writeFile(ohne, QStringLiteral("Nur ein Brief an die Eltern.\nOhne Überschrift.")).erledigt());
+    w->setChange(false);
+    dialogs.log.clear();
+    dialogs.answer(ohne);
+    w->OpenTXT1_Action();
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, the message
+    EXPECT_EQ(dialogs.log.last().kind, QStringLiteral("message"));
+    EXPECT_TRUE(
+        dialogs.log.last().text.startsWith(QStringLiteral("Die Datei \"ohne.txt\" enthält keine der Überschriften")))
+        << dialogs.log.last().text.toStdString();
+    EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("Zwei ü"));
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Drei"));
+    EXPECT_FALSE(w->change());
+    // One that cannot be read: said so, the fields as they were.
+    const QString kaputt = tempPath(QStringLiteral("kaputt.txt"));
+    ASSERT_TRUE(unlesbarMachen(kaputt, Unlesbar::Verweis));
+    dialogs.log.clear();
+    dialogs.answer(kaputt);
+    w->OpenTXT1_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("\"kaputt.txt\" konnte nicht ganz gelesen werden")))
+        << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Drei"));
+    EXPECT_FALSE(w->change());
 
     // Export of section 3: UTF-8, one line end, folder made when missing.
     const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));

@@ -1,19 +1,25 @@
 // Every reader that fills a window tells "could not read" from "nothing
 // stored": with the class database locked by another program, and with a
 // damaged page under the reader's table, it gives Fehler with the database's
-// reason, never an empty row or list.
+// reason, never an empty row or list. So does every reader of a pupil's file
+// whose file exists but cannot be read.
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 
 #include "absences/FehlzeitenDaten.h"
+#include "absences/FehlzeitenImport.h"
 #include "competence/FachZeilen.h"
+#include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
 #include "competence/KompetnzDaten.h"
 #include "masterdata/FachDaten.h"
 #include "masterdata/KlassenDaten.h"
 #include "masterdata/SchuelerTabelle.h"
+#include "notes/AnmImport.h"
 #include "notes/AnmerkungDatei.h"
+#include "remarks/BemEinfuegen.h"
 #include "remarks/BemerkungenDaten.h"
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
@@ -170,4 +176,131 @@ TEST_P(LeserFehler, IsNoEmptyRow)
 INSTANTIATE_TEST_SUITE_P(Leser, LeserFehler, ::testing::ValuesIn(faelle()), [](const auto& info) {
     return std::string(info.param.leser.name) +
            (info.param.stoerung == Stoerung::Gesperrt ? "_gesperrt" : "_beschaedigt");
+});
+
+namespace {
+constexpr int kDAngelo = 4; // no remark row in the half-year
+
+// Where the readers look: the old remark folder, the class notes folder and
+// the folder chosen for an import.
+struct Orte {
+    QString bem, anm, import;
+};
+
+struct DateiLeser {
+    const char* name;
+    std::function<QString(const Orte&)> datei; // the pupil's file the reader finds
+    // Runs the reader: true when it told the file as unreadable and took nothing from it.
+    std::function<bool(const Orte&)> meldetUnlesbar;
+};
+
+QList<DateiLeser> dateiLeser()
+{
+    using namespace globalsModule;
+    const QString bemDatei = QStringLiteral("D'AngeloMarco.txt");
+    return {
+        {"bemerkungsdatei", [=](const Orte& o) { return QDir(o.bem).filePath(bemDatei); },
+         [=](const Orte&) {
+             const BemDaten::Geladen g = BemDaten::ladeSchueler(kDAngelo, stufe);
+             return g.ergebnis.fehlgeschlagen() && g.ergebnis.grund().contains(bemDatei) && !g.abschnitte;
+         }},
+        {"bemerkungsdatei_beim_einfuegen", [=](const Orte& o) { return QDir(o.bem).filePath(bemDatei); },
+         [=](const Orte&) {
+             const BemEinfuegen::Lauf l = BemEinfuegen::textDatei(QStringLiteral("neu"), 2, {kDAngelo}, stufe);
+             return l.unlesbar == QStringList{bemDatei} && l.geschrieben == 0 && l.ergebnis.erledigt() &&
+                    !BemDaten::lesen(kDAngelo, stufe).zeile;
+         }},
+        {"kursbemerkung", [](const Orte& o) { return QDir(o.import).filePath("Neig AlbersJonas.txt"); },
+         [](const Orte& o) {
+             const auto vorher = BemDaten::lesen(kAlbers, stufe).zeile;
+             const BemEinfuegen::Lauf l =
+                 BemEinfuegen::kursDateien(o.import, BemEinfuegen::Kurs::Neigung, {kAlbers}, stufe);
+             return l.unlesbar == QStringList{"Neig AlbersJonas.txt"} && l.geschrieben == 0 &&
+                    BemDaten::lesen(kAlbers, stufe).zeile == vorher;
+         }},
+        {"anmerkung", [](const Orte& o) { return QDir(o.anm).filePath("AlbersJonas.txt"); },
+         [](const Orte&) {
+             QString text;
+             const Ergebnis r = Anmerkungen::lade(kAlbers, QString(), text);
+             return r.fehlgeschlagen() && r.grund().contains("AlbersJonas.txt") && text.isEmpty();
+         }},
+        {"kursanmerkung",
+         [](const Orte& o) { return QDir(o.import).filePath("Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt"); },
+         [](const Orte& o) {
+             const AnmImport::Bilanz b = AnmImport().importiere(o.import);
+             return b.uebersprungen.size() == 1 && b.uebersprungen[0].endsWith("AnmDeu AlbersJonas.txt") &&
+                    b.eintraege == 0 && !b.fehler.fehlgeschlagen();
+         }},
+        {"kompetenzdatei_kurs",
+         [](const Orte& o) { return QDir(o.import).filePath("Kurs Deu/KompFueb AlbersJonas.txt"); },
+         [](const Orte& o) {
+             const KompetenzImport::Funde f = KompetenzImport::lies(o.import, "KompFueb AlbersJonas.txt");
+             return f.unlesbar == QStringList{"Kurs Deu/KompFueb AlbersJonas.txt"} && f.kurse.isEmpty() &&
+                    f.dateien == 0;
+         }},
+        {"kompetenzdatei_gemeinsam", [](const Orte& o) { return QDir(o.import).filePath("KompFueb AlbersJonas.txt"); },
+         [](const Orte& o) {
+             const KompetenzImport::Funde f = KompetenzImport::lies(o.import, "KompFueb AlbersJonas.txt");
+             return f.gemeinsamUnlesbar && f.dateien == 0 && f.zaehlung.leer();
+         }},
+        {"fehlzeiten", [](const Orte& o) { return QDir(o.import).filePath("Vers AlbersJonas.txt"); },
+         [](const Orte& o) {
+             const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(SekIDB, o.import, {kAlbers});
+             return e.unlesbar.size() == 1 && e.unlesbar[0].contains("Vers AlbersJonas.txt") && e.zeilen.size() == 1 &&
+                    !e.zeilen[0];
+         }},
+    };
+}
+
+struct DateiFall {
+    DateiLeser leser;
+    Unlesbar art;
+};
+void PrintTo(const DateiFall& f, std::ostream* os)
+{
+    *os << f.leser.name << "_" << name(f.art);
+}
+
+QList<DateiFall> dateiFaelle()
+{
+    QList<DateiFall> f;
+    for (const DateiLeser& l : dateiLeser())
+        for (Unlesbar art : {Unlesbar::Ordner, Unlesbar::Verweis})
+            f << DateiFall{l, art};
+    return f;
+}
+} // namespace
+
+class DateiLeserFehler : public KalvTest, public ::testing::WithParamInterface<DateiFall> {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        orte = {tempPath(QStringLiteral("Bem 7a-1")), tempPath(QStringLiteral("Anm 7a-1")),
+                tempPath(QStringLiteral("Import"))};
+        for (const QString& o : {orte.bem, orte.anm, orte.import})
+            ASSERT_TRUE(QDir().mkpath(o));
+        globalsModule::BemOrdner = orte.bem;
+        DateiverwaltungUa::AnmOrdner = orte.anm;
+    }
+    void TearDown() override
+    {
+        globalsModule::SekIDB.close();
+        KalvTest::TearDown();
+    }
+    Orte orte;
+};
+
+TEST_P(DateiLeserFehler, IsNoMissingFile)
+{
+    const DateiFall& fall = GetParam();
+    ASSERT_TRUE(unlesbarMachen(fall.leser.datei(orte), fall.art));
+    EXPECT_TRUE(fall.leser.meldetUnlesbar(orte));
+    // The reader itself shows nothing: its caller says what could not be read.
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leser, DateiLeserFehler, ::testing::ValuesIn(dateiFaelle()), [](const auto& info) {
+    return std::string(info.param.leser.name) + "_" + name(info.param.art);
 });

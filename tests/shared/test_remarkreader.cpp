@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
+#include "support/Unlesbar.h"
 
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
@@ -249,6 +250,75 @@ TEST_F(RemarkFiles, UnreadableFileIsReportedAndChangesNothing)
     EXPECT_FALSE(ZerlegeBemerkung(tempPath("fehlt.txt"), got.s1, got.s2, got.s3, ""));
     EXPECT_EQ(got, (Sections{"a", "b", "c"}));
     EXPECT_TRUE(dialogs.asked("fehlt.txt"));
+}
+
+// An item by the pupil's file name that cannot be read is his file: an error,
+// not "no file", and no later name rule is taken in its place.
+TEST_F(RemarkFiles, AFileThatCannotBeReadIsAnErrorNotNoFile)
+{
+    write("Bem 7a-1/D'AngeloAnn.txt", kWohlgeformt); // a later rule
+    const QString path = QDir(BemOrdner).filePath("D'AngeloAnnaLena.txt");
+    for (Unlesbar art : {Unlesbar::Ordner, Unlesbar::Verweis}) {
+        SCOPED_TRACE(name(art));
+        ASSERT_TRUE(unlesbarMachen(path, art));
+        Sections got{"a", "b", "c"};
+        bool gefunden = true;
+        QString datei;
+        const Ergebnis r = LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+        EXPECT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains("\"D'AngeloAnnaLena.txt\"")) << r.grund().toStdString();
+        EXPECT_FALSE(gefunden);
+        EXPECT_EQ(datei, path);
+        EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+        EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    }
+    // A link whose file is gone is there by the name too.
+    entfernen(path);
+    ASSERT_TRUE(QFile::link(tempPath("weg.txt"), path));
+    Sections got{"a", "b", "c"};
+    bool gefunden = true;
+    QString datei;
+    EXPECT_TRUE(LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071").fehlgeschlagen());
+    EXPECT_EQ(datei, path);
+    EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+}
+
+// A file the teacher chooses to show in place of the sections must hold a
+// heading: without one every section would come out empty.
+TEST_F(RemarkFiles, AChosenFileWithoutHeadingsIsRefused)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        bool angenommen;
+    } cases[] = {
+        {"no heading", "Liebe Eltern,\nein Brief.", false},
+        {"empty", "", false},
+        {"only career notes", "Vermerke zur Schullaufbahn:\nBericht zur Lage", false},
+        {"one heading", "Bemerkungen zu den Noten:\nB", true},
+        {"headings, nothing under them",
+         "Bemerkungen (z.B. Neigungskurse):\nBericht zur individuellen Lernentwicklung:", true},
+    };
+    const QString path = tempPath("gewaehlt.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TextCodec::writeFile(path, c.text).erledigt());
+        EXPECT_EQ(HatBemUeberschrift(c.text), c.angenommen);
+        Sections got{"a", "b", "c"};
+        const Ergebnis r = BemerkungsdateiWaehlen(path, got.s1, got.s2, got.s3, "");
+        EXPECT_EQ(r.erledigt(), c.angenommen);
+        if (c.angenommen) {
+            Sections erwartet;
+            ZerlegeBem(c.text, erwartet.s1, erwartet.s2, erwartet.s3);
+            EXPECT_EQ(got, erwartet);
+        } else {
+            EXPECT_TRUE(r.grund().startsWith("Die Datei \"gewaehlt.txt\" enthält keine der Überschriften"));
+            EXPECT_EQ(got, (Sections{"a", "b", "c"}));
+        }
+    }
+    Sections got{"a", "b", "c"};
+    EXPECT_TRUE(BemerkungsdateiWaehlen(tempPath("fehlt.txt"), got.s1, got.s2, got.s3, "").fehlgeschlagen());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(RemarkFiles, PupilFileInAFolder)

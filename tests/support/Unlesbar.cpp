@@ -1,0 +1,68 @@
+#include "support/Unlesbar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+const char* name(Unlesbar art)
+{
+    return art == Unlesbar::Ordner ? "Ordner" : "Verweis";
+}
+
+bool unlesbarMachen(const QString& path, Unlesbar art)
+{
+    entfernen(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    if (art == Unlesbar::Ordner)
+        return QDir().mkpath(path);
+    // Opens for reading, but the first read fails with an I/O error.
+    return QFile::link(QStringLiteral("/proc/self/mem"), path);
+}
+
+void entfernen(const QString& path)
+{
+    const QFileInfo i(path);
+    if (i.isDir() && !i.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+void klickeZeile(QTreeWidget* list, int zeile)
+{
+    QTreeWidgetItem* it = list->topLevelItem(zeile);
+    if (!it)
+        return;
+    list->scrollToItem(it);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+}
+
+void doppelklickeZeile(QTreeWidget* list, int zeile)
+{
+    QTreeWidgetItem* it = list->topLevelItem(zeile);
+    if (!it)
+        return;
+    list->scrollToItem(it);
+    // As the window system sends it: press, release, double-click, release.
+    QWidget* v = list->viewport();
+    const QPoint p = list->visualItemRect(it).center();
+    QTest::mousePress(v, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, p);
+    QMouseEvent doppel(QEvent::MouseButtonDblClick, p, v->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(v, &doppel);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, p);
+}
+
+int zeileMitNummer(QTreeWidget* list, int nummer)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0).toInt() == nummer)
+            return i;
+    return -1;
+}

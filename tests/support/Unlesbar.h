@@ -1,0 +1,29 @@
+#pragma once
+// Per-pupil files that exist but cannot be read, and the teacher's click on a
+// list row, for tests of the readers and their windows.
+//
+//   ASSERT_TRUE(unlesbarMachen(pfad, Unlesbar::Verweis));
+//   ... the reader finds the file and fails to read it ...
+//   klickeZeile(w->SchuelerList(), zeileVon(w, nummer));   // chosen again
+#include <QString>
+
+class QTreeWidget;
+
+// How the file refuses reading. Tests run as root, so missing rights do not do.
+enum class Unlesbar {
+    Ordner,  // a folder by the file's name
+    Verweis, // a link to a file whose read fails (the kernel's "/proc/self/mem")
+};
+const char* name(Unlesbar art);
+// Puts the unreadable item at path (its folder made when missing); false when
+// that failed.
+bool unlesbarMachen(const QString& path, Unlesbar art);
+// Removes the item at path again, whatever it is.
+void entfernen(const QString& path);
+
+// Presses and releases the left mouse button on the row of the list, as a
+// click of the teacher does; doppelklickeZeile twice, as a double-click.
+void klickeZeile(QTreeWidget* list, int zeile);
+void doppelklickeZeile(QTreeWidget* list, int zeile);
+// The row whose first column holds the number; -1 when none.
+int zeileMitNummer(QTreeWidget* list, int nummer);
