@@ -243,10 +243,12 @@ TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
     dialogs.answer(wurzel);
     w->Import_Action();
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
-    ASSERT_FALSE(dialogs.log.isEmpty());
-    const AskedDialog& m = dialogs.log.last();
+    // The unreadable files are named before the run's closing count.
+    ASSERT_GE(dialogs.log.size(), 2);
+    const AskedDialog& m = dialogs.log[dialogs.log.size() - 2];
     EXPECT_EQ(m.text, "Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:");
     EXPECT_EQ(m.explanation, "KompFueb BeckerLea.txt\nKurs Eng/KompFueb BeckerLea.txt");
+    EXPECT_EQ(dialogs.log.last().text, "Für 1 von 1 ausgewählten Schülern wurden Kompetenzen gespeichert.");
 }
 
 TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
