@@ -1,6 +1,7 @@
 // The editor's tools: formatting, search and replace, the page and the
 // paragraph dialog. Every tool works on the shown document through the view's
 // cursor, so each change is an undo step and marks the document changed.
+#include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
@@ -17,6 +18,7 @@
 #include "texteditor/TestWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QLocale>
@@ -105,6 +107,31 @@ void TestWindow::verbindeWerkzeuge()
     taste(m_raender1, &TestWindow::raender1_Action);
     taste(m_raender, &TestWindow::raender_Action);
     connect(m_SearchText, &QLineEdit::textChanged, this, &TestWindow::SearchText_TextChange);
+
+    // After any tool the keyboard is the text's again: what is typed next goes
+    // into the document, never to the button just pressed. Connected after the
+    // tools' own handlers, so it follows their dialogs.
+    const auto zumText = [this] { m_TestDisplay->setFocus(Qt::OtherFocusReason); };
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_BoldButton,      m_UnderlineButton1,
+                                                                      m_UnderlineButton, m_SuperscriptButton11,
+                                                                      m_SubsriptButton,  m_AlignLeft,
+                                                                      m_AlignCenter,     m_Kleinschrift,
+                                                                      m_Grussschrift,    m_Undo1,
+                                                                      m_Redo1,           m_TextLoesch,
+                                                                      m_steuerz,         m_FindButton111,
+                                                                      m_PushButton1,     m_FindButton,
+                                                                      m_ReplaceButton,   m_FindButton11,
+                                                                      m_FindButton1,     m_raender1,
+                                                                      m_raender,         m_StyledTextLaden,
+                                                                      m_export,          m_export1,
+                                                                      m_FindButton1111})
+        connect(b, &QAbstractButton::clicked, this, zumText);
+    for (QToolButton* p : {m_Schrift, m_SizeMenu, m_SizeMenu1, m_SizeMenu11})
+        connect(p->menu(), &QMenu::triggered, this, zumText);
+    for (Farbfeld* f : {m_ColorButton, m_ColorButton1, m_ColorButton11})
+        connect(f, &Farbfeld::MouseDown, this, zumText);
+    connect(m_AutoButton1, &AutoButton::Action, this, zumText);
+    connect(m_PopCode, &QComboBox::activated, this, zumText);
 }
 
 // ---- Popups: opening shows a caption and applies nothing
