@@ -14,6 +14,7 @@
 #include "texteditor/DocumentMarginsWindow.h"
 #include "texteditor/Dokumentstile.h"
 #include "texteditor/Farbfeld.h"
+#include "texteditor/Massfelder.h"
 #include "texteditor/ParagraphWindow.h"
 #include "texteditor/TestWindow.h"
 
@@ -412,12 +413,20 @@ void TestWindow::raender1_Action()
         return;
     double links = 0, rechts = 0, oben = 0, unten = 0;
     dlg.getMargins(links, rechts, oben, unten, pageSize);
+    // A field left as it was shown keeps its exact margin: the two decimals of
+    // an inch would move a margin in centimetres (2.5 cm shows as 0.98).
+    const auto punkteVon = [](double neu, double gezeigt, double punkte) {
+        return Massfelder::alsText(neu) == Massfelder::alsText(gezeigt) ? punkte : neu * kPunkteJeZoll;
+    };
+    const QMarginsF neueRaender(punkteVon(links, raender.left(), m.left()), punkteVon(oben, raender.top(), m.top()),
+                                punkteVon(rechts, raender.right(), m.right()),
+                                punkteVon(unten, raender.bottom(), m.bottom()));
     // The page takes the chosen size only when the row changed; the margins always.
     QSizeF neu = punkte;
     if (pageSize != alt && !DocumentMarginsWindow::seitengroesse(pageSize).isEmpty())
         neu = DocumentMarginsWindow::seitengroesse(pageSize) * kPunkteJeZoll;
     // Equal values change nothing and mark nothing.
-    m_TestDisplay->setPageLayout(richtext::pointPageLayout(neu, QMarginsF(links, oben, rechts, unten) * kPunkteJeZoll));
+    m_TestDisplay->setPageLayout(richtext::pointPageLayout(neu, neueRaender));
 }
 
 // ---- Paragraph format
