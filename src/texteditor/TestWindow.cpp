@@ -132,7 +132,6 @@ TestWindow::TestWindow()
 void TestWindow::CreateControls()
 {
     QWidget* area = ui::content(this, QSize(792, 662), false);
-    area->setMinimumSize(300, 300);
     m_leiste = ui::installMenuBar(this);
     QMenuBar* leiste = m_leiste;
     auto* plan = new ui::Placement(area, QSize(792, 662));
@@ -276,6 +275,9 @@ void TestWindow::CreateControls()
         115, 16, links);
     m_InfoKomp1211 =
         plan->place(ui::picture(area, QStringLiteral("InfoKomp1211"), Bilder::InfominiRot2()), 702, 604, 20, 20, unten);
+
+    // No smaller than the layout works in: the tools would come to lie on each other.
+    area->setMinimumSize(plan->mindestgroesse());
 
     // The tab order is the order of building; the captions over the yellow box let it show.
     for (QLabel* l : {m_StaticText9, m_StaticText13})

@@ -114,11 +114,30 @@ TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
     EXPECT_EQ(w->pageSize, 0) << "the page dialog's row A4";
     EXPECT_NEAR(w->TestDisplay()->document()->defaultTextOption().tabStopDistance(), 36, 1e-9);
 
-    // At the minimum the text area keeps its distances to all four edges.
+    // It cannot be made smaller than its layout works in: dragged to 300 x 300
+    // it stops where the tools would come to lie on each other (all stacked
+    // at 300 x 300). The text area keeps its distances to all four edges.
+    QMap<QWidget*, QRect> imLayout;
+    for (QWidget* c : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        imLayout[c] = c->geometry();
     area->resize(300, 300);
-    EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 128, 205));
-    EXPECT_EQ(w->raender1()->geometry().left(), 20 + 128 + 9);
-    EXPECT_EQ(w->StyledTextLaden()->geometry().top(), 12 + 205 + 12);
+    const QSize mindest = area->size();
+    EXPECT_EQ(mindest, area->minimumSize());
+    EXPECT_LE(mindest.width(), 792);
+    EXPECT_LE(mindest.height(), 662);
+    EXPECT_GT(mindest.width(), 700);
+    EXPECT_GT(mindest.height(), 600);
+    EXPECT_EQ(w->TestDisplay()->geometry(),
+              QRect(20, 12, 620 - (792 - mindest.width()), 567 - (662 - mindest.height())));
+    int paare = 0;
+    for (auto a = imLayout.cbegin(); a != imLayout.cend(); ++a)
+        for (auto b = std::next(a); b != imLayout.cend(); ++b)
+            if (!a.value().intersects(b.value())) {
+                ++paare;
+                EXPECT_FALSE(a.key()->geometry().intersects(b.key()->geometry()))
+                    << a.key()->objectName().toStdString() << " on " << b.key()->objectName().toStdString();
+            }
+    EXPECT_GT(paare, 1000);
     area->resize(900, 700);
     EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 728, 605));
     EXPECT_EQ(w->Schrift()->geometry().topLeft(), QPoint(649 + 108, 131));
