@@ -65,15 +65,17 @@ QSize Placement::mindestgroesse() const
     struct Platz {
         QRect r;
         unsigned locks;
-        QSize mindest; // of a control that grows with the area
-        bool drinnen;  // inside the area in the layout
+        QSize mindest;      // of a control that grows with the area
+        bool drinnenQuer;   // inside the area's width in the layout
+        bool drinnenLaengs; // inside its height
     };
     QList<Platz> plaetze;
     for (const Row& row : m_rows)
         if (row.w) {
             const QSize hinweis = row.w->minimumSizeHint().expandedTo(row.w->minimumSize()).expandedTo(QSize(0, 0));
             plaetze << Platz{row.r, row.locks, hinweis.boundedTo(row.r.size()),
-                             QRect(QPoint(0, 0), m_layoutSize).contains(row.r)};
+                             row.r.left() >= 0 && row.r.left() + row.r.width() <= m_layoutSize.width(),
+                             row.r.top() >= 0 && row.r.top() + row.r.height() <= m_layoutSize.height()};
         }
     // On each axis a control's place depends on that axis's shrinking alone,
     // so two controls overlap exactly when they do on both axes.
@@ -90,9 +92,10 @@ QSize Placement::mindestgroesse() const
     };
     // Inside the area (unless the layout itself put it partly outside), and
     // no smaller than it needs.
-    const auto passt = [](const Platz& p, std::pair<int, int> g, int flaeche, int mindest, unsigned beide) {
+    const auto passt = [](std::pair<int, int> g, bool warDrinnen, int flaeche, unsigned locks, int mindest,
+                          unsigned beide) {
         const bool drinnen = g.first >= 0 && g.second <= flaeche;
-        return (drinnen || !p.drinnen) && ((p.locks & beide) != beide || g.second - g.first >= mindest);
+        return (drinnen || !warDrinnen) && ((locks & beide) != beide || g.second - g.first >= mindest);
     };
     const int n = int(plaetze.size());
     // Pairs apart in the layout: only those may not come to overlap.
@@ -107,7 +110,7 @@ QSize Placement::mindestgroesse() const
     for (; - (dx - 1) < m_layoutSize.width(); --dx) {
         const int d = dx - 1;
         bool gut = std::all_of(plaetze.cbegin(), plaetze.cend(), [&](const Platz& p) {
-            return passt(p, quer(p, d), m_layoutSize.width() + d, p.mindest.width(), L | R);
+            return passt(quer(p, d), p.drinnenQuer, m_layoutSize.width() + d, p.locks, p.mindest.width(), L | R);
         });
         for (const auto& [i, j] : paare)
             gut = gut && !(ueberdecken(laengs(plaetze[i], 0), laengs(plaetze[j], 0)) &&
@@ -128,7 +131,7 @@ QSize Placement::mindestgroesse() const
     for (; - (dy - 1) < m_layoutSize.height(); --dy) {
         const int d = dy - 1;
         bool gut = std::all_of(plaetze.cbegin(), plaetze.cend(), [&](const Platz& p) {
-            return passt(p, laengs(p, d), m_layoutSize.height() + d, p.mindest.height(), T | B);
+            return passt(laengs(p, d), p.drinnenLaengs, m_layoutSize.height() + d, p.locks, p.mindest.height(), T | B);
         });
         for (const auto& [i, j] : nebeneinander)
             gut = gut && !ueberdecken(laengs(plaetze[i], d), laengs(plaetze[j], d));

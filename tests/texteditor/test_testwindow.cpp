@@ -10,6 +10,7 @@
 #include "shell/Arbeitsfenster.h"
 #include "shell/MenuBar1.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 #include "support/PdfLesen.h"
 #include "support/Stoerungen.h"
 #include "texteditor/TestWindow.h"
@@ -117,9 +118,7 @@ TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
     // It cannot be made smaller than its layout works in: dragged to 300 x 300
     // it stops where the tools would come to lie on each other (all stacked
     // at 300 x 300). The text area keeps its distances to all four edges.
-    QMap<QWidget*, QRect> imLayout;
-    for (QWidget* c : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        imLayout[c] = c->geometry();
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(area));
     area->resize(300, 300);
     const QSize mindest = area->size();
     EXPECT_EQ(mindest, area->minimumSize());
@@ -129,15 +128,6 @@ TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
     EXPECT_GT(mindest.height(), 600);
     EXPECT_EQ(w->TestDisplay()->geometry(),
               QRect(20, 12, 620 - (792 - mindest.width()), 567 - (662 - mindest.height())));
-    int paare = 0;
-    for (auto a = imLayout.cbegin(); a != imLayout.cend(); ++a)
-        for (auto b = std::next(a); b != imLayout.cend(); ++b)
-            if (!a.value().intersects(b.value())) {
-                ++paare;
-                EXPECT_FALSE(a.key()->geometry().intersects(b.key()->geometry()))
-                    << a.key()->objectName().toStdString() << " on " << b.key()->objectName().toStdString();
-            }
-    EXPECT_GT(paare, 1000);
     area->resize(900, 700);
     EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 728, 605));
     EXPECT_EQ(w->Schrift()->geometry().topLeft(), QPoint(649 + 108, 131));
