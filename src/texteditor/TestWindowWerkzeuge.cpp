@@ -113,19 +113,20 @@ void TestWindow::verbindeWerkzeuge()
     // into the document, never to the button just pressed. Connected after the
     // tools' own handlers, so it follows their dialogs.
     const auto zumText = [this] { m_TestDisplay->setFocus(Qt::OtherFocusReason); };
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_BoldButton,      m_UnderlineButton1,
-                                                                      m_UnderlineButton, m_SuperscriptButton11,
-                                                                      m_SubsriptButton,  m_AlignLeft,
-                                                                      m_AlignCenter,     m_Kleinschrift,
-                                                                      m_Grussschrift,    m_Undo1,
-                                                                      m_Redo1,           m_TextLoesch,
-                                                                      m_steuerz,         m_FindButton111,
-                                                                      m_PushButton1,     m_FindButton,
-                                                                      m_ReplaceButton,   m_FindButton11,
-                                                                      m_FindButton1,     m_raender1,
-                                                                      m_raender,         m_StyledTextLaden,
-                                                                      m_export,          m_export1,
-                                                                      m_FindButton1111})
+    QAbstractButton* const knoepfe[] = {m_BoldButton,      m_UnderlineButton1,
+                                        m_UnderlineButton, m_SuperscriptButton11,
+                                        m_SubsriptButton,  m_AlignLeft,
+                                        m_AlignCenter,     m_Kleinschrift,
+                                        m_Grussschrift,    m_Undo1,
+                                        m_Redo1,           m_TextLoesch,
+                                        m_steuerz,         m_FindButton111,
+                                        m_PushButton1,     m_FindButton,
+                                        m_ReplaceButton,   m_FindButton11,
+                                        m_FindButton1,     m_raender1,
+                                        m_raender,         m_StyledTextLaden,
+                                        m_export,          m_export1,
+                                        m_FindButton1111};
+    for (QAbstractButton* b : knoepfe)
         connect(b, &QAbstractButton::clicked, this, zumText);
     for (QToolButton* p : {m_Schrift, m_SizeMenu, m_SizeMenu1, m_SizeMenu11})
         connect(p->menu(), &QMenu::triggered, this, zumText);
