@@ -101,8 +101,6 @@ void SchAnmerkungen::CreateControls()
 {
     using ui::B, ui::L, ui::R, ui::T;
     QWidget* c = ui::content(this, QSize(kBreite, kHoehe), false);
-    // Laid out for 989 x 587, but the window may be made as small as 716 x 64.
-    c->setMinimumSize(716, 64);
     QMenuBar* leiste = ui::installMenuBar(this);
     resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
     setMaximumSize(32000, 32000);
@@ -221,6 +219,9 @@ void SchAnmerkungen::CreateControls()
     connect(m_steuerz, &QCheckBox::toggled, this, &SchAnmerkungen::steuerz_Action);
     m_Ausgang11 = knopf("Ausgang11", Bilder::Exit1(), {937, 548, 29, 22}, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &SchAnmerkungen::Ausgang11_Action);
+    // Laid out for 989 x 587; no smaller than it works in, where the controls
+    // would come to lie on each other.
+    c->setMinimumSize(plan->mindestgroesse());
     plan->arrange();
 }
 

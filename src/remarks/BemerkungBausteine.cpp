@@ -142,6 +142,8 @@ void BemerkungBausteine::CreateControls()
         {864, 594, 51, 21});
     m_Loesch2 = plan->place(ui::iconButton(this, QStringLiteral("Loesch2"), Bilder::close()), 838, 590, 26, 26, T | R);
     connect(m_Loesch2, &AutoButton::Action, this, &BemerkungBausteine::Loesch2_Action);
+    // No smaller than the layout works in: the controls would come to lie on each other.
+    setMinimumSize(minimumSize().expandedTo(plan->mindestgroesse()));
 }
 
 // ---- Opening

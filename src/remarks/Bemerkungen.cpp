@@ -289,6 +289,8 @@ void Bemerkungen::CreateControls()
         r.setHeight(std::max({r.height(), fm.height(), fm.boundingRect(r, int(l->alignment()), l->text()).height()}));
         plan->move(l, r);
     }
+    // No smaller than the layout works in: the controls would come to lie on each other.
+    m_inhalt->setMinimumSize(m_inhalt->minimumSize().expandedTo(plan->mindestgroesse()));
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });

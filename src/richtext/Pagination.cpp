@@ -286,7 +286,8 @@ QMarginsF marginPoints(const QPageLayout& layout)
 
 QPageLayout defaultPageLayout()
 {
-    return pointPageLayout(QSizeF(612, 792), QMarginsF(72, 72, 72, 72));
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 20, 20, 20),
+                       QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
 }
 
 PagedDocument::PagedDocument(QTextDocument* doc) : m_doc(doc), m_layout(defaultPageLayout()) {}
@@ -554,16 +555,13 @@ bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
 {
     if (!printer || !m_doc)
         return false;
-    // The copy is laid out on the printer's paper with our margins.
+    // The copy is laid out on the page shown, and the printer takes that page:
+    // another paper would break the lines elsewhere than the screen does.
     std::unique_ptr<QTextDocument> copy(m_doc->clone());
     PagedDocument printed(copy.get());
     printed.m_hook = m_hook;
     printed.m_numberFont = m_numberFont;
-    const QSizeF paper = paperPoints(printer->pageLayout());
-    QMarginsF m = margins();
-    if (m.left() + m.right() >= paper.width() - 36 || m.top() + m.bottom() >= paper.height() - 36)
-        m = QMarginsF(36, 36, 36, 36); // our margins do not fit this paper
-    printed.setPageLayout(pointPageLayout(paper, m));
+    printed.setPageLayout(m_layout);
 
     // -1: the range chosen in the print dialog, else the whole document.
     if (fromPage < 1 && toPage < 1 && printer->fromPage() > 0) {
@@ -576,6 +574,9 @@ bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
     if (first > last)
         return false;
 
+    // The layout brings margins; the page is drawn whole from its corner (the
+    // page numbers stand in the bottom margin), so full-page mode comes after it.
+    printer->setPageLayout(m_layout);
     printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(printer))

@@ -157,9 +157,10 @@ public:
     void drawPage(QPainter& painter, int index, bool printing, double scale,
                   const QList<QAbstractTextDocumentLayout::Selection>& selections = {}, int cursorPosition = -1);
 
-    // Prints pages from..to (counted from 1; clamped, -1 = first/last) on the
-    // printer's paper with this document's margins. The document is laid out
-    // anew on a copy, so the shown one stays as it is. False when nothing was
+    // Prints pages from..to (counted from 1; clamped, -1 = first/last) as they
+    // are shown: the printer takes this document's paper and margins, so every
+    // page breaks at the same line as on screen. The document is laid out anew
+    // on a copy, so the shown one stays as it is. False when nothing was
     // printed (range beyond the document, printer not ready).
     bool print(QPrinter* printer, int fromPage = -1, int toPage = -1);
 
@@ -187,7 +188,8 @@ QPageLayout pointPageLayout(QSizeF paper, const QMarginsF& margins);
 QSizeF paperPoints(const QPageLayout& layout);
 QMarginsF marginPoints(const QPageLayout& layout);
 
-// The viewer's page until a document states its own: 8.5 × 11 inches, 1-inch margins.
+// The page of a new document and of one that states none: DIN A4 with margins
+// in centimetres (left 2.5, right, top and bottom 2), as a German school prints.
 QPageLayout defaultPageLayout();
 
 } // namespace richtext

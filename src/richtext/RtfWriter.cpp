@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -259,9 +260,12 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     const QByteArray kind = pictureKind(bytes);
     if (kind.isEmpty())
         return;
-    const QImage image = QImage::fromData(bytes);
+    // The size its header states: the picture need not be decoded for it.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const QSize pixels = QImageReader(&buffer, kind).size().expandedTo(QSize(0, 0));
     out += "{\\pict" + QByteArray(kind == "png" ? "\\pngblip" : "\\jpegblip");
-    out += "\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height());
+    out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +
            QByteArray::number(twips(size.height())) + "\r\n";
     out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 32 + 8);

@@ -187,8 +187,8 @@ bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size)
     buffer.setData(bytes);
     QImageReader reader(&buffer, kind);
     const QSize pixels = reader.size();
-    // Pictures larger than the program's limit are refused (a broken or hostile file).
-    if (!pixels.isValid() || qint64(pixels.width()) * pixels.height() > DateiverwaltungUa::kBildpunkteHoechstens)
+    // Pictures larger than the program's limit are refused before decoding (a broken or hostile file).
+    if (!pixels.isValid() || DateiverwaltungUa::bildZuGross(pixels))
         return false;
     QImage image;
     if (!reader.read(&image) || image.isNull())
@@ -234,7 +234,7 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
     else if (v.typeId() == QMetaType::QPixmap)
         image = v.value<QPixmap>().toImage();
     else if (v.typeId() == QMetaType::QByteArray)
-        image.loadFromData(v.toByteArray());
+        DateiverwaltungUa::leseBild(v.toByteArray(), name, image); // too large or unreadable: none
     if (image.isNull())
         return {};
     QByteArray png;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <array>
+
 // The printing layer's settings that the per-class settings file keeps.
 namespace Druck {
 extern QString gThePrintSettings; // stored page format ("" = none chosen)
@@ -10,6 +12,12 @@ extern int RaOb;
 extern int RaLi;
 extern int RaOb2;
 extern int RaLi2;
+
+// The print font sizes the menu offers, in points. A larger size from the
+// settings file is taken down to the largest: headings and lines of the
+// printed sheets are spaced for these.
+inline constexpr std::array<int, 7> kSchriftgroessen{7, 8, 9, 10, 11, 12, 14};
+inline constexpr int kGroessteSchrift = kSchriftgroessen.back();
 
 void resetSettings();
 } // namespace Druck

@@ -311,35 +311,36 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
     }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
-namespace {
-bool zuGross(const QSize& s)
+bool bildZuGross(const QSize& groesse)
 {
-    return qint64(s.width()) * s.height() > kBildpunkteHoechstens;
+    return groesse.width() > kBildseiteHoechstens || groesse.height() > kBildseiteHoechstens;
 }
 
+namespace {
 Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
 {
     QImageReader r(&quelle);
     r.setAutoTransform(true);
     // Where a format states its size only while decoding, Qt's own limit
-    // keeps the memory: four bytes a point.
-    r.setAllocationLimit(int(kBildpunkteHoechstens * 4 / (1024 * 1024)));
+    // keeps the memory: four bytes a point, in whole megabytes rounded up.
+    constexpr qint64 kMiB = 1024 * 1024;
+    r.setAllocationLimit(int((qint64(kBildseiteHoechstens) * kBildseiteHoechstens * 4 + kMiB - 1) / kMiB));
     const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
     const auto zuGrossMeldung = [&](const QSize& s) {
         return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
-                                                          "bis zu %3 Millionen Bildpunkten gelesen werden.")
+                                                          "bis zu %3 × %3 Bildpunkten gelesen werden.")
                                                .arg(s.width())
                                                .arg(s.height())
-                                               .arg(kBildpunkteHoechstens / 1000000));
+                                               .arg(kBildseiteHoechstens));
     };
     const QSize angegeben = r.size();
-    if (angegeben.isValid() && zuGross(angegeben))
+    if (angegeben.isValid() && bildZuGross(angegeben))
         return zuGrossMeldung(angegeben);
     QImage gelesen = r.read();
     if (gelesen.isNull())
         return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
                                 QStringLiteral(")."));
-    if (zuGross(gelesen.size()))
+    if (bildZuGross(gelesen.size()))
         return zuGrossMeldung(gelesen.size());
     bild = std::move(gelesen);
     return Ergebnis::Erledigt;

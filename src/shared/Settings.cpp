@@ -293,7 +293,7 @@ void applyDirectives()
         } else if (gleich(d.name, "ueberschrift")) {
             ueberschrift = v;
         } else if (gleich(d.name, "size")) {
-            Druck::FontSize = zahlAusWert(v);
+            Druck::FontSize = std::min(zahlAusWert(v), Druck::kGroessteSchrift);
             MenuTexts::setText(QStringLiteral("Fontgroesse"),
                                QStringLiteral("Größe ") + QString::number(Druck::FontSize));
         } else if (gleich(d.name, "raoben2")) {

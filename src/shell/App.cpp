@@ -167,9 +167,9 @@ void App::menuesFuellen()
             bar.addArrayElement(QStringLiteral("FontsFont"), fonts[i]);
     }
     if (bar.arrayCount(QStringLiteral("FSize")) == 1) {
-        FSize(0)->setText(QStringLiteral("7"));
-        for (const char* s : {"8", "9", "10", "11", "12", "14"})
-            bar.addArrayElement(QStringLiteral("FSize"), QLatin1String(s));
+        FSize(0)->setText(QString::number(Druck::kSchriftgroessen.front()));
+        for (std::size_t i = 1; i < Druck::kSchriftgroessen.size(); ++i)
+            bar.addArrayElement(QStringLiteral("FSize"), QString::number(Druck::kSchriftgroessen[i]));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "shell/Textwindow1.h"
 
 #include "controls/AutoButton.h"
-#include "printing/Druck.h"
 #include "richtext/PagedTextView.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
@@ -19,16 +18,6 @@
 #include <QPrinter>
 #include <QScrollBar>
 
-namespace {
-// The page until a loaded document states its own: 8.5 x 11 inches, 1-inch margins.
-QPageLayout briefSeite()
-{
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(72, 72, 72, 72),
-                       QPageLayout::Point);
-}
-
-} // namespace
-
 Textwindow1::Textwindow1() : SingleWindow(QStringLiteral("Textwindow1"), QStringLiteral(" "), {})
 {
     QWidget* inhalt = ui::content(this, QSize(300, 300), false);
@@ -39,7 +28,6 @@ Textwindow1::Textwindow1() : SingleWindow(QStringLiteral("Textwindow1"), QString
 
     TestDisplay = plan->place(new richtext::PagedTextView(inhalt), 20, 12, 752, 747, ui::L | ui::T | ui::R | ui::B);
     TestDisplay->setObjectName(QStringLiteral("TestDisplay"));
-    TestDisplay->setDefaultPageLayout(briefSeite());
     TestDisplay->setFocusPolicy(Qt::StrongFocus);
     // The menu bar's undo, redo, cut, copy and paste reach the focused display
     // by slot name; its clear knows only the standard text controls.
@@ -77,11 +65,10 @@ void Textwindow1::Event_Open()
 
 void Textwindow1::AutoButton1_Action()
 {
-    Druck::PrinterSetup setup;
-    if (!Druck::DruckerSetup(setup))
-        setup = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+    // On the page it is shown on (the view's A4 until the file states its own):
+    // the pages break where the screen shows them.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(*setup);
+    printer.setPageLayout(TestDisplay->pageLayout());
     if (!Dialogs::service().printDialog(printer))
         return;
     if (!TestDisplay->print(&printer, -1, -1))

@@ -3,7 +3,6 @@
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
 #include "controls/GUDialogs.h"
-#include "printing/Druck.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "shared/Bilder.h"
@@ -133,7 +132,6 @@ TestWindow::TestWindow()
 void TestWindow::CreateControls()
 {
     QWidget* area = ui::content(this, QSize(792, 662), false);
-    area->setMinimumSize(300, 300);
     m_leiste = ui::installMenuBar(this);
     QMenuBar* leiste = m_leiste;
     auto* plan = new ui::Placement(area, QSize(792, 662));
@@ -278,6 +276,9 @@ void TestWindow::CreateControls()
     m_InfoKomp1211 =
         plan->place(ui::picture(area, QStringLiteral("InfoKomp1211"), Bilder::InfominiRot2()), 702, 604, 20, 20, unten);
 
+    // No smaller than the layout works in: the tools would come to lie on each other.
+    area->setMinimumSize(plan->mindestgroesse());
+
     // The tab order is the order of building; the captions over the yellow box let it show.
     for (QLabel* l : {m_StaticText9, m_StaticText13})
         l->setAttribute(Qt::WA_TranslucentBackground);
@@ -318,11 +319,10 @@ QScrollBar* TestWindow::HScrollbar() const
 void TestWindow::TestDisplay_Open()
 {
     richtext::PagedTextView* v = m_TestDisplay;
-    const QPageLayout letter =
-        richtext::pointPageLayout(QSizeF(8.5 * kPointsPerInch, 11.0 * kPointsPerInch),
-                                  QMarginsF(kPointsPerInch, kPointsPerInch, kPointsPerInch, kPointsPerInch));
-    v->setDefaultPageLayout(letter);
-    v->setPageLayout(letter);
+    // A new document is on A4 (the dialog's first row) with margins in centimetres.
+    const QPageLayout a4 = richtext::defaultPageLayout();
+    v->setDefaultPageLayout(a4);
+    v->setPageLayout(a4);
     v->setDefaultTabStop(0.5 * kPointsPerInch);
     v->setDefaultTextFont(QFont(QStringLiteral("Arial"), 12));
     v->setReadOnly(false);
@@ -551,11 +551,10 @@ void TestWindow::AutoButton1_Action()
 {
     // Laying the document out for the paper is no change of it.
     const Solange keineAenderung(m_inhibitDirty);
-    Druck::PrinterSetup setup;
-    if (!Druck::DruckerSetup(setup))
-        return;
+    // Printed on the page it is shown on, not on the class's page format:
+    // the pages break where the screen shows them.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(*setup);
+    printer.setPageLayout(m_TestDisplay->pageLayout());
     if (!Dialogs::service().printDialog(printer))
         return;
     if (!m_TestDisplay->print(&printer, -1, -1))

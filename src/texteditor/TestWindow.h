@@ -169,7 +169,7 @@ public:
 
     // ---- State (inches for the page record)
     QString currentFolderItem() const { return m_currentFolderItem; }
-    int pageSize = 1;
+    int pageSize = 0; // the page dialog's row: a new document is on A4
     double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0, pageWidth = 0, pageHeight = 0;
     bool inControl = false;
     QPixmap picfarb;

@@ -1,6 +1,7 @@
 // The editor's tools: formatting, search and replace, the page and the
 // paragraph dialog. Every tool works on the shown document through the view's
 // cursor, so each change is an undo step and marks the document changed.
+#include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
@@ -13,10 +14,12 @@
 #include "texteditor/DocumentMarginsWindow.h"
 #include "texteditor/Dokumentstile.h"
 #include "texteditor/Farbfeld.h"
+#include "texteditor/Massfelder.h"
 #include "texteditor/ParagraphWindow.h"
 #include "texteditor/TestWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QLocale>
@@ -105,6 +108,32 @@ void TestWindow::verbindeWerkzeuge()
     taste(m_raender1, &TestWindow::raender1_Action);
     taste(m_raender, &TestWindow::raender_Action);
     connect(m_SearchText, &QLineEdit::textChanged, this, &TestWindow::SearchText_TextChange);
+
+    // After any tool the keyboard is the text's again: what is typed next goes
+    // into the document, never to the button just pressed. Connected after the
+    // tools' own handlers, so it follows their dialogs.
+    const auto zumText = [this] { m_TestDisplay->setFocus(Qt::OtherFocusReason); };
+    QAbstractButton* const knoepfe[] = {m_BoldButton,      m_UnderlineButton1,
+                                        m_UnderlineButton, m_SuperscriptButton11,
+                                        m_SubsriptButton,  m_AlignLeft,
+                                        m_AlignCenter,     m_Kleinschrift,
+                                        m_Grussschrift,    m_Undo1,
+                                        m_Redo1,           m_TextLoesch,
+                                        m_steuerz,         m_FindButton111,
+                                        m_PushButton1,     m_FindButton,
+                                        m_ReplaceButton,   m_FindButton11,
+                                        m_FindButton1,     m_raender1,
+                                        m_raender,         m_StyledTextLaden,
+                                        m_export,          m_export1,
+                                        m_FindButton1111};
+    for (QAbstractButton* b : knoepfe)
+        connect(b, &QAbstractButton::clicked, this, zumText);
+    for (QToolButton* p : {m_Schrift, m_SizeMenu, m_SizeMenu1, m_SizeMenu11})
+        connect(p->menu(), &QMenu::triggered, this, zumText);
+    for (Farbfeld* f : {m_ColorButton, m_ColorButton1, m_ColorButton11})
+        connect(f, &Farbfeld::MouseDown, this, zumText);
+    connect(m_AutoButton1, &AutoButton::Action, this, zumText);
+    connect(m_PopCode, &QComboBox::activated, this, zumText);
 }
 
 // ---- Popups: opening shows a caption and applies nothing
@@ -385,12 +414,20 @@ void TestWindow::raender1_Action()
         return;
     double links = 0, rechts = 0, oben = 0, unten = 0;
     dlg.getMargins(links, rechts, oben, unten, pageSize);
+    // A field left as it was shown keeps its exact margin: the two decimals of
+    // an inch would move a margin in centimetres (2.5 cm shows as 0.98).
+    const auto punkteVon = [](double neu, double gezeigt, double punkte) {
+        return Massfelder::alsText(neu) == Massfelder::alsText(gezeigt) ? punkte : neu * kPunkteJeZoll;
+    };
+    const QMarginsF neueRaender(punkteVon(links, raender.left(), m.left()), punkteVon(oben, raender.top(), m.top()),
+                                punkteVon(rechts, raender.right(), m.right()),
+                                punkteVon(unten, raender.bottom(), m.bottom()));
     // The page takes the chosen size only when the row changed; the margins always.
     QSizeF neu = punkte;
     if (pageSize != alt && !DocumentMarginsWindow::seitengroesse(pageSize).isEmpty())
         neu = DocumentMarginsWindow::seitengroesse(pageSize) * kPunkteJeZoll;
     // Equal values change nothing and mark nothing.
-    m_TestDisplay->setPageLayout(richtext::pointPageLayout(neu, QMarginsF(links, oben, rechts, unten) * kPunkteJeZoll));
+    m_TestDisplay->setPageLayout(richtext::pointPageLayout(neu, neueRaender));
 }
 
 // ---- Paragraph format

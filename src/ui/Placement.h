@@ -46,6 +46,12 @@ public:
     QRect layoutRect(const QWidget* w) const;
     // Places every control for the area's current size.
     void arrange();
+    // The smallest area the layout works in, at most the layout's size:
+    // controls that lie apart in the layout do not overlap, none leaves the
+    // area, and a control that grows with the area keeps the room it needs
+    // (its minimum size hint, up to its layout size). Windows that may be
+    // resized take it as their content's minimum size.
+    QSize mindestgroesse() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -127,6 +127,8 @@ PrintPreview::PrintPreview() : SingleWindow(QStringLiteral("PrintPreview"), QStr
     // Scrolling keeps the zoom; it only moves the page.
     connect(m_vert, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
     connect(m_horz, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
+    // No smaller than the layout works in: the controls would come to lie on each other.
+    setMinimumSize(minimumSize().expandedTo(m_place->mindestgroesse()));
     Event_Open();
 }
 

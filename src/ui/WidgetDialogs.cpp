@@ -134,10 +134,26 @@ std::optional<QPageLayout> WidgetDialogs::pageSetup(const QPageLayout& current)
     return printer.pageLayout();
 }
 
+namespace {
+// The file the last printout of this run went to; empty when it went to a printer.
+QString& letzteDruckdatei()
+{
+    static QString datei;
+    return datei;
+}
+} // namespace
+
 bool WidgetDialogs::printDialog(QPrinter& printer)
 {
+    // After a printout to a file the dialog offers that file again (and so
+    // printing to a file), not the platform's default name.
+    if (printer.outputFileName().isEmpty() && !letzteDruckdatei().isEmpty())
+        printer.setOutputFileName(letzteDruckdatei());
     QPrintDialog dlg(&printer, Dialogs::parentWindow());
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    letzteDruckdatei() = printer.outputFileName();
+    return true;
 }
 
 std::optional<QColor> WidgetDialogs::chooseColor(const QString& prompt, const QColor& preset)

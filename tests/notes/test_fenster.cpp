@@ -6,6 +6,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 #include "support/Namensfaelle.h"
 #include "support/Unlesbar.h"
 
@@ -308,6 +309,8 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
                            "StaticText9131", "PushButton1",   "Loesch2",      "export",       "StyledTextLaden",
                            "steuerz",        "Ausgang11"};
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("inhalt"))->size(), QSize(989, 587));
+    // No smaller than its controls keep apart in.
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
     QHash<QString, QRect> vorher;
     for (const char* n : namen) {
         QWidget* c = w->findChild<QWidget*>(QLatin1String(n));

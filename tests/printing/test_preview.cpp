@@ -1,6 +1,7 @@
 // The print preview "Voransicht": sizing rules, paging, zoom and decision.
 #include "PrintFixture.h"
 #include "support/Beschriftung.h"
+#include "support/Kleinstgroesse.h"
 #include "ui/PrintPreview.h"
 
 #include <QLabel>
@@ -114,6 +115,8 @@ TEST_F(Preview, OpensOnPageOneFitted)
     EXPECT_DOUBLE_EQ(w->factor1(), Vorschau::fitFaktor(w->Preview()->size(), QSize(1190, 1684)));
     EXPECT_EQ(w->size() - w->Preview()->size(), QSize(15, 69));
     EXPECT_TRUE(beschriftungenGanz(w));
+    // No smaller than its controls keep apart in.
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
 }
 
 TEST_F(Preview, PagingStopsAtBothEnds)

@@ -5,6 +5,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 
 #include "controls/AutoButton.h"
 #include "shared/DateiverwaltungUa.h"
@@ -215,6 +216,8 @@ TEST_F(BausteinFensterTest, TextSizeWithinBoundsAndAnchors)
     EXPECT_EQ(w->PushButton1()->geometry(), ueber.translated(100, 100));
     EXPECT_EQ(w->Loesch2()->geometry(), loesch.translated(100, 0));
     EXPECT_EQ(w->Bevel(26)->geometry(), bevel);
+    // No smaller than its controls keep apart in.
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
 }
 
 TEST_F(BausteinFensterTest, TakeOverNamesTheShownPupil)

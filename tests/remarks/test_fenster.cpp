@@ -9,6 +9,7 @@
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 #include "support/Unlesbar.h"
 #include "ui/MenuLeiste.h"
 
@@ -97,7 +98,8 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     Bemerkungen* w = fenster();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Zeugnisbemerkungen"));
     EXPECT_EQ(w->size(), QSize(1022, 610));
-    EXPECT_EQ(w->minimumSize(), QSize(530, 300));
+    // No smaller than its controls keep apart in.
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
     EXPECT_EQ(Bemerkungen::get(), w);
     QTreeWidget* l = w->SchuelerList();
     EXPECT_TRUE(l->isColumnHidden(0));

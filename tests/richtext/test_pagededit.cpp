@@ -2,17 +2,22 @@
 #include "richtext/PagedTextView.h"
 #include "richtext/TextEditing.h"
 #include "support/Fixtures.h"
+#include "support/Riesenbild.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 
 using namespace richtext;
 
@@ -368,6 +373,51 @@ TEST_F(PagedEditTest, DroppedTextGoesWhereItIsDropped)
     view.dropEvent(&refused);
     EXPECT_FALSE(refused.isAccepted());
     EXPECT_EQ(view.document()->toPlainText(), "Eins Drei");
+}
+
+// A dropped picture file is checked by the size its header states, each side
+// against 8000 points, before it is decoded; a small one goes in.
+TEST_F(PagedEditTest, DroppedPicturesLargerThanTheLimitAreRefusedWithoutDecoding)
+{
+    DropView view;
+    view.resize(792, 842);
+    view.setRTF(QByteArray("{\\rtf1 Bild}"));
+    const auto datei = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(tempPath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return QUrl::fromLocalFile(tempPath(name));
+    };
+    const auto png = [](int w, int h) {
+        QImage bild(w, h, QImage::Format_RGB32);
+        bild.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "PNG");
+        return bytes;
+    };
+    const QPointF at = view.pageRect(0).center();
+    const auto bilder = [&] { return view.document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)); };
+
+    // A thin picture counts by its longer side, not by its few points.
+    for (const QByteArray& gross : {pngNurKopf(2044, 27649), png(1, 8001)}) {
+        QMimeData data;
+        data.setUrls({datei(QStringLiteral("gross.png"), gross)});
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QElapsedTimer uhr;
+        uhr.start();
+        view.dropEvent(&drop);
+        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(bilder(), 0);
+    }
+    QMimeData data;
+    data.setUrls({datei(QStringLiteral("klein.png"), png(4, 3))});
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(bilder(), 1);
 }
 
 TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)

@@ -164,19 +164,21 @@ TEST_F(PagedTextViewTest, RtfSetsDocumentPageAndEmptiesUndo)
     PagedTextView view;
     view.resize(792, 842);
     EXPECT_TRUE(view.isPageViewMode());
-    // Until a document states its own page: 8.5 x 11 inches, 1-inch margins.
-    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(612, 792));
+    // Until a document states its own page: A4, margins of 2.5 cm left and 2 cm elsewhere.
+    EXPECT_EQ(view.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(view.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(25, 20, 20, 20));
 
     ASSERT_TRUE(view.setRTF(QByteArray("{\\rtf1\\paperw11906\\paperh16838\\margl720 Hallo}")));
     EXPECT_EQ(view.document()->toPlainText(), "Hallo");
     EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(595, 842));
     EXPECT_EQ(view.pageLayout().marginsPoints().left(), 36);
-    EXPECT_EQ(view.pageLayout().marginsPoints().right(), 72);
+    EXPECT_EQ(view.pageLayout().marginsPoints().right(), 57) << "2 cm: not stated, as the default page has it";
     EXPECT_FALSE(view.document()->isUndoAvailable());
 
     // The next document without page settings is back on the default page.
     ASSERT_TRUE(view.setRTF(QString("{\\rtf1 Neu}")));
-    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(612, 792));
+    EXPECT_EQ(view.pageLayout().fullRectPoints().size(), QSize(595, 842));
+    EXPECT_EQ(view.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(25, 20, 20, 20));
     EXPECT_FALSE(view.setRTF(QByteArray("404 Not Found")));
     EXPECT_TRUE(view.document()->isEmpty());
     EXPECT_EQ(view.pageCount(), 1);
@@ -297,7 +299,9 @@ TEST_F(PagedTextViewTest, PrintsAPageRangeToPdfWithPageNumbers)
     EXPECT_EQ(view.pageCount(), pages);
 }
 
-TEST_F(PagedTextViewTest, PrintsOnOtherPaperWithTheDocumentsMargins)
+// What is printed is what is shown: a printer set up for other paper gets the
+// document's page, and the pages break as on screen.
+TEST_F(PagedTextViewTest, PrintsOnTheDocumentsPageWhateverPaperThePrinterHad)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
@@ -309,7 +313,7 @@ TEST_F(PagedTextViewTest, PrintsOnOtherPaperWithTheDocumentsMargins)
     printer.setPageLayout(pointPageLayout(QSizeF(420, 595), QMarginsF(0, 0, 0, 0)));
     ASSERT_TRUE(view.print(&printer));
     const QString text = pdfText(tempPath("a5.pdf"));
-    // Smaller paper, more pages than on screen.
-    EXPECT_GT(text.count(QChar('\f')), view.pageCount());
-    EXPECT_TRUE(text.contains(QString("Seite %1").arg(text.count(QChar('\f')))));
+    EXPECT_EQ(text.count(QChar('\f')), view.pageCount());
+    EXPECT_TRUE(text.contains(QString("Seite %1").arg(view.pageCount())));
+    EXPECT_EQ(paperPoints(printer.pageLayout()), paperPoints(view.pageLayout()));
 }

@@ -188,6 +188,30 @@ TEST(TextXml, ReadingIgnoresTheIdentificationAndUnknownElements)
     EXPECT_EQ(doc.toRawText(), "AB");
 }
 
+TEST(TextXml, APictureLargerThanTheLimitIsLeftOutAndTheTextRead)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("vor "));
+    insertPicture(c, png(), QSizeF(12, 8));
+    c.insertText(QStringLiteral(" nach"));
+    QByteArray xml = TextXml::write(&doc, defaultPageLayout(), kKennung);
+    ASSERT_TRUE(xml.contains(png().toBase64()));
+    // 8001 points, but one side longer than the limit.
+    QImage duenn(8001, 1, QImage::Format_RGB32);
+    duenn.fill(Qt::red);
+    QByteArray duennPng;
+    QBuffer b(&duennPng);
+    b.open(QIODevice::WriteOnly);
+    duenn.save(&b, "PNG");
+    xml.replace(png().toBase64(), duennPng.toBase64());
+
+    QTextDocument gelesen;
+    QPageLayout page = defaultPageLayout();
+    ASSERT_TRUE(TextXml::read(xml, &gelesen, page, nullptr));
+    EXPECT_EQ(gelesen.toRawText(), "vor  nach");
+}
+
 TEST(TextXml, BrokenXmlIsRefused)
 {
     const QByteArray cases[] = {

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -303,11 +305,37 @@ TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
     EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
 
     const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
-    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu 64 "
-                         "Millionen Bildpunkten gelesen werden.");
+    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu "
+                         "8000 × 8000 Bildpunkten gelesen werden.");
     EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
-    EXPECT_TRUE(leseBild(pngNurKopf(8000, 8001), "knapp.png", gelesen).grund().contains("8000 × 8001"));
     EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
+
+    // Each side counts, not only the points: a thin picture of fewer than
+    // 64 million points still takes seconds and hundreds of megabytes to decode.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* groesse;
+    } zuGross[] = {
+        {"hoch.gif", gifNurKopf(2044, 27649), "2044 × 27649"}, {"breit.gif", gifNurKopf(27649, 2044), "27649 × 2044"},
+        {"hoch.png", pngNurKopf(2044, 27649), "2044 × 27649"}, {"knapp.png", pngNurKopf(8000, 8001), "8000 × 8001"},
+        {"schmal.png", pngNurKopf(8001, 1), "8001 × 1"},
+    };
+    for (const auto& f : zuGross) {
+        SCOPED_TRACE(f.name);
+        if (QString(f.name).endsWith(".gif") && !QImageReader::supportedImageFormats().contains("gif"))
+            continue;
+        QElapsedTimer uhr;
+        uhr.start();
+        const Ergebnis e = leseBild(f.bytes, f.name, gelesen);
+        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
+        EXPECT_TRUE(e.fehlgeschlagen());
+        EXPECT_TRUE(e.grund().contains(QString::fromUtf8(f.groesse) + " Bildpunkten zu groß"))
+            << e.grund().toStdString();
+        EXPECT_EQ(gelesen.size(), QSize(3, 2));
+    }
+    // A side of 8000 is allowed: the empty picture data is what fails here.
+    EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
 }
 
 TEST(Thumbnail, LongerSideBecomes96)

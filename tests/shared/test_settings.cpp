@@ -95,7 +95,10 @@ TEST_F(SettingsTest, DirectiveValues)
         {"#Size x\n", false, 0, "Größe 0", ""},
         {"#SIZE 12.9pt\n", false, 12, "Größe 12", ""},
         {"#Size  -3.7\n", false, -3, "Größe -3", ""},
-        {"#Size 99999999999\n", false, 2147483647, "Größe 2147483647", ""},
+        // Above the menu's largest size: that size (larger ones print headings over each other).
+        {"#Size 14\n", false, 14, "Größe 14", ""},
+        {"#Size 20\n", false, 14, "Größe 14", ""},
+        {"#Size 99999999999\n", false, 14, "Größe 14", ""},
         {"#Ueberschrift  Klasse  7b \n", false, 0, "", " Klasse  7b "},
         {"#Ueberschrift Teil eins\n und zwei\n\n", false, 0, "", "Teil eins und zwei"},
         {"Vorspann ohne Schlüssel\n#Ueberschrift A\n", false, 0, "", "A"},

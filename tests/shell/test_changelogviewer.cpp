@@ -118,14 +118,16 @@ TEST_F(ViewerTest, PageRangeKeepsTheDocumentsPageNumbers)
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 3")));
 }
 
-// Without a stored page format and with its page setup cancelled, confirming
-// the print dialog still prints, on the default format.
-TEST_F(ViewerTest, CancelledPageSetupStillPrints)
+// The change log prints on the page it is shown on: no stored page format is
+// asked for, and confirming the print dialog prints.
+TEST_F(ViewerTest, PrintsWithoutAStoredPageFormat)
 {
     Textwindow1* w = zeige(3);
     dialogs.printAnswers << true;
     w->AutoButton1_Action();
-    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(dialogs.beeps, 0);
+    for (const AskedDialog& a : dialogs.log)
+        EXPECT_NE(a.kind, "pageSetup");
     EXPECT_EQ(PdfLesen::seiten(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Seite 1")));
 

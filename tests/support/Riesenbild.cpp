@@ -36,3 +36,17 @@ QByteArray pngNurKopf(quint32 w, quint32 h)
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) +
            chunk("IEND", QByteArray());
 }
+
+QByteArray gifNurKopf(quint16 w, quint16 h)
+{
+    const auto klein = [](quint16 n) {
+        QByteArray b(2, '\0');
+        qToLittleEndian(n, b.data());
+        return b;
+    };
+    // Screen with a global table of two colours; one image over all of it; LZW
+    // code size 2, no data blocks; the end.
+    return QByteArray("GIF89a") + klein(w) + klein(h) + QByteArray("\x80\x00\x00", 3) +
+           QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6) + QByteArray("\x2C\x00\x00\x00\x00", 5) + klein(w) + klein(h) +
+           QByteArray("\x00\x02\x00\x3B", 4);
+}

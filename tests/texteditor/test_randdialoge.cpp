@@ -181,7 +181,8 @@ protected:
 
 TEST_F(RandDialogeTest, PageDialogSetsTheSizeOnlyForAnotherRowAndMarksOnlyChanges)
 {
-    // First use: US Letter, the control's margins; "Anwenden" unchanged marks nothing.
+    // First use: A4 and the margins of a new document (2.5 and 2 cm) in inches;
+    // "Anwenden" unchanged keeps them exactly and marks nothing.
     QStringList gezeigt;
     DocumentMarginsWindow::setTestDriver([&](DocumentMarginsWindow& d) {
         gezeigt = {d.windowTitle(), d.PageMarginMenu()->currentText(), d.LeftField()->text(), d.BottomField()->text()};
@@ -190,8 +191,10 @@ TEST_F(RandDialogeTest, PageDialogSetsTheSizeOnlyForAnotherRowAndMarksOnlyChange
         d.ApplyButton()->click();
     });
     w->raender1_Action();
-    EXPECT_EQ(gezeigt, QStringList({"Seitenränder", "US Letter (8.50 x 11.00)", "1.00", "1.00"}));
+    EXPECT_EQ(gezeigt, QStringList({"Seitenränder", "A4 (8.27 x 11.69)", "0.98", "0.79"}));
     EXPECT_FALSE(w->isDirty());
+    EXPECT_EQ(w->TestDisplay()->pageLayout().margins(QPageLayout::Millimeter), QMarginsF(25, 20, 20, 20));
+    EXPECT_EQ(w->TestDisplay()->pageLayout().pageSize().id(), QPageSize::A4);
 
     // "Abbruch" and the close box after edits change nothing.
     for (bool schliessfeld : {false, true}) {
@@ -204,25 +207,24 @@ TEST_F(RandDialogeTest, PageDialogSetsTheSizeOnlyForAnotherRowAndMarksOnlyChange
                 d.CancelButton()->click();
         });
         w->raender1_Action();
-        EXPECT_EQ(w->pageSize, 1);
-        EXPECT_DOUBLE_EQ(raenderZoll().left(), 1.0);
+        EXPECT_EQ(w->pageSize, 0);
+        EXPECT_DOUBLE_EQ(raenderZoll().left() * 2.54, 2.5);
         EXPECT_FALSE(w->isDirty());
     }
 
     // Another row with Escape, which presses "Anwenden": size and margins, one change.
     DocumentMarginsWindow::setTestDriver([&](DocumentMarginsWindow& d) {
-        d.PageMarginMenu()->setCurrentIndex(0);
+        d.PageMarginMenu()->setCurrentIndex(1);
         tippe(d.LeftField(), "1.5");
         d.LeftField()->setFocus();
         QTest::keyClick(d.LeftField(), Qt::Key_Escape);
     });
     w->raender1_Action();
-    EXPECT_EQ(w->pageSize, 0);
-    // The platform takes 8.27 x 11.69 inches as A4 (210 x 297 mm).
-    EXPECT_NEAR(papierZoll().width(), 8.27, 0.005);
-    EXPECT_NEAR(papierZoll().height(), 11.69, 0.005);
+    EXPECT_EQ(w->pageSize, 1);
+    EXPECT_NEAR(papierZoll().width(), 8.5, 1e-9);
+    EXPECT_NEAR(papierZoll().height(), 11.0, 1e-9);
     EXPECT_NEAR(raenderZoll().left(), 1.5, 1e-9);
-    EXPECT_NEAR(raenderZoll().right(), 1.0, 1e-9);
+    EXPECT_NEAR(raenderZoll().right() * 2.54, 2.0, 1e-9) << "untouched: still 2 cm";
     EXPECT_TRUE(w->isDirty());
 
     // The next opening shows that row.
@@ -230,12 +232,22 @@ TEST_F(RandDialogeTest, PageDialogSetsTheSizeOnlyForAnotherRowAndMarksOnlyChange
         gezeigt = {d.PageMarginMenu()->currentText(), d.LeftField()->text()};
     });
     w->raender1_Action();
-    EXPECT_EQ(gezeigt, QStringList({"A4 (8.27 x 11.69)", "1.50"}));
+    EXPECT_EQ(gezeigt, QStringList({"US Letter (8.50 x 11.00)", "1.50"}));
+
+    // Back to A4: the platform takes 8.27 x 11.69 inches as A4 (210 x 297 mm).
+    DocumentMarginsWindow::setTestDriver([&](DocumentMarginsWindow& d) {
+        d.PageMarginMenu()->setCurrentIndex(0);
+        d.ApplyButton()->click();
+    });
+    w->raender1_Action();
+    EXPECT_EQ(w->pageSize, 0);
+    EXPECT_NEAR(papierZoll().width(), 8.27, 0.005);
+    EXPECT_NEAR(papierZoll().height(), 11.69, 0.005);
 }
 
 TEST_F(RandDialogeTest, ALoadedPageKeepsItsSizeAndFullWidthMarginsStillPrint)
 {
-    // A legal page loaded while the window still remembers US Letter.
+    // A legal page loaded while the window still remembers A4.
     const QString rtf = tempPath("lang.rtf");
     {
         QFile f(rtf);
@@ -246,7 +258,7 @@ TEST_F(RandDialogeTest, ALoadedPageKeepsItsSizeAndFullWidthMarginsStillPrint)
     w->StyledTextLaden_Action();
     ASSERT_NEAR(papierZoll().height(), 14.0, 1e-9);
 
-    // Top and bottom of 6 inches fit the legal page, not the letter row.
+    // Top and bottom of 6 inches fit the legal page, not the A4 row.
     DocumentMarginsWindow::setTestDriver([&](DocumentMarginsWindow& d) {
         tippe(d.TopField(), "6");
         tippe(d.BottomField(), "6");

@@ -10,6 +10,7 @@
 #include "shell/Arbeitsfenster.h"
 #include "shell/MenuBar1.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 #include "support/PdfLesen.h"
 #include "support/Stoerungen.h"
 #include "texteditor/TestWindow.h"
@@ -103,18 +104,30 @@ TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
     EXPECT_TRUE(w->TestDisplay()->acceptTabs());
     EXPECT_EQ(w->TestDisplay()->defaultTextFont().family(), "Arial");
     EXPECT_EQ(w->TestDisplay()->defaultTextFont().pointSize(), 12);
-    EXPECT_DOUBLE_EQ(w->pageWidth, 8.5);
-    EXPECT_DOUBLE_EQ(w->pageHeight, 11.0);
-    EXPECT_DOUBLE_EQ(w->leftMargin, 1.0);
-    EXPECT_DOUBLE_EQ(w->bottomMargin, 1.0);
-    EXPECT_EQ(w->pageSize, 1);
+    // A new document is on DIN A4 with margins in centimetres: 2.5 left, 2 elsewhere.
+    EXPECT_EQ(w->TestDisplay()->pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_NEAR(w->pageWidth * 2.54, 21.0, 1e-9);
+    EXPECT_NEAR(w->pageHeight * 2.54, 29.7, 1e-9);
+    EXPECT_NEAR(w->leftMargin * 2.54, 2.5, 1e-9);
+    EXPECT_NEAR(w->rightMargin * 2.54, 2.0, 1e-9);
+    EXPECT_NEAR(w->topMargin * 2.54, 2.0, 1e-9);
+    EXPECT_NEAR(w->bottomMargin * 2.54, 2.0, 1e-9);
+    EXPECT_EQ(w->pageSize, 0) << "the page dialog's row A4";
     EXPECT_NEAR(w->TestDisplay()->document()->defaultTextOption().tabStopDistance(), 36, 1e-9);
 
-    // At the minimum the text area keeps its distances to all four edges.
+    // It cannot be made smaller than its layout works in: dragged to 300 x 300
+    // it stops where the tools would come to lie on each other (all stacked
+    // at 300 x 300). The text area keeps its distances to all four edges.
+    EXPECT_TRUE(kleinstgroesseHaeltAbstand(area));
     area->resize(300, 300);
-    EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 128, 205));
-    EXPECT_EQ(w->raender1()->geometry().left(), 20 + 128 + 9);
-    EXPECT_EQ(w->StyledTextLaden()->geometry().top(), 12 + 205 + 12);
+    const QSize mindest = area->size();
+    EXPECT_EQ(mindest, area->minimumSize());
+    EXPECT_LE(mindest.width(), 792);
+    EXPECT_LE(mindest.height(), 662);
+    EXPECT_GT(mindest.width(), 700);
+    EXPECT_GT(mindest.height(), 600);
+    EXPECT_EQ(w->TestDisplay()->geometry(),
+              QRect(20, 12, 620 - (792 - mindest.width()), 567 - (662 - mindest.height())));
     area->resize(900, 700);
     EXPECT_EQ(w->TestDisplay()->geometry(), QRect(20, 12, 728, 605));
     EXPECT_EQ(w->Schrift()->geometry().topLeft(), QPoint(649 + 108, 131));
@@ -264,14 +277,9 @@ TEST_F(TestWindowTest, PrintsPageNumbersAtTheShiftedPlaceWithoutMarkingChanges)
     w->StyledTextLaden_Action();
     ASSERT_EQ(w->TestDisplay()->pageCount(), 3);
 
-    // No page setup: one beep, no printer dialog.
-    w->AutoButton1_Action();
-    EXPECT_EQ(dialogs.beeps, 1);
-    for (const AskedDialog& a : dialogs.log)
-        EXPECT_NE(a.kind, "printDialog");
-
+    // The class's page format is A4: the letter-sized document prints on its own page all the same.
     Druck::gThePrintSettings = PageSetupText::toText(
-        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     const QString pdf = tempPath("druck.pdf");
     dialogs.printOutputFile = pdf;
     dialogs.printAnswers << true;
@@ -340,6 +348,45 @@ TEST_F(TestWindowTest, PrintedLinesStandOnceInThePdf)
     }
     for (int i = 1; i <= zeilen; ++i)
         EXPECT_EQ(gefunden.value(i), 1) << "Zeile " << i;
+}
+
+// What the editor shows is what it prints: each printed page holds the lines
+// of its screen page, whatever page format the class has stored.
+TEST_F(TestWindowTest, ScreenPagesAndPrintedPagesBreakAtTheSameLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    const int zeilen = 150;
+    {
+        QTextCursor c(w->TestDisplay()->document());
+        for (int i = 1; i <= zeilen; ++i)
+            c.insertText(QStringLiteral("Zeile ") + QString::number(i) + (i < zeilen ? "\n" : ""));
+    }
+    richtext::PagedDocument& seiten = w->TestDisplay()->pagedDocument();
+    const QList<richtext::PageSlice> bildschirm = seiten.pages();
+    ASSERT_GE(bildschirm.size(), 3);
+
+    for (const QPageSize::PageSizeId klassenformat : {QPageSize::Letter, QPageSize::A4, QPageSize::A5}) {
+        SCOPED_TRACE(QPageSize::name(klassenformat).toStdString());
+        Druck::gThePrintSettings = PageSetupText::toText(
+            QPageLayout(QPageSize(klassenformat), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+        const QString pdf = tempPath("seiten.pdf");
+        QFile::remove(pdf);
+        dialogs.printOutputFile = pdf;
+        dialogs.printAnswers << true;
+        w->AutoButton1_Action();
+        ASSERT_EQ(PdfLesen::seiten(pdf), bildschirm.size());
+        const QRegularExpression zeile(QStringLiteral("Zeile (\\d+)"));
+        for (int seite = 0; seite < bildschirm.size(); ++seite) {
+            QList<int> gedruckt;
+            for (auto it = zeile.globalMatch(PdfLesen::text(pdf, seite + 1, seite + 1)); it.hasNext();)
+                gedruckt << it.next().captured(1).toInt();
+            ASSERT_FALSE(gedruckt.isEmpty()) << "page " << seite + 1;
+            // One line a paragraph: block n holds "Zeile n+1".
+            EXPECT_EQ(gedruckt.first(), bildschirm[seite].firstBlock + 1) << "page " << seite + 1;
+            EXPECT_EQ(gedruckt.last(), bildschirm[seite].lastBlock + 1) << "page " << seite + 1;
+        }
+    }
 }
 
 TEST_F(TestWindowTest, TheMenuItemOpensItWithTheMenuBarWhoseEditItemsReachTheText)

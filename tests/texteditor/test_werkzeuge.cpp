@@ -6,16 +6,20 @@
 #include "richtext/TextObjects.h"
 #include "shared/DruckState.h"
 #include "support/Fixtures.h"
+#include "texteditor/DocumentMarginsWindow.h"
 #include "texteditor/Farbfeld.h"
+#include "texteditor/ParagraphWindow.h"
 #include "texteditor/TestWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -212,6 +216,83 @@ TEST_F(WerkzeugeTest, PageBreakIsWhatRtfPageReads)
     EXPECT_EQ(w->TestDisplay()->pageCount(), 2);
     w->Undo1_Action();
     EXPECT_EQ(doc()->toPlainText(), "obenunten");
+}
+
+// What is typed after a tool goes into the text, wherever the tool took the
+// keyboard: each row uses one tool as the mouse does, then types.
+TEST_F(WerkzeugeTest, TypingAfterEachToolGoesIntoTheText)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The dialogs of the page and the paragraph are left with "Abbruch".
+    DocumentMarginsWindow::setTestDriver([](DocumentMarginsWindow& d) { d.CancelButton()->click(); });
+    ParagraphWindow::setTestDriver([](ParagraphWindow& d) { d.CancelButton()->click(); });
+    const auto klick = [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+    const auto zeile = [](QToolButton* popup, int i) { popup->menu()->actions().value(i)->trigger(); };
+    struct Fall {
+        const char* name;
+        std::function<void()> benutze;
+    };
+    const Fall faelle[] = {
+        {"Seitenumbruch", [&] { klick(w->FindButton111()); }},
+        {"fett", [&] { klick(w->BoldButton()); }},
+        {"kursiv", [&] { klick(w->UnderlineButton1()); }},
+        {"unterstrichen", [&] { klick(w->UnderlineButton()); }},
+        {"hoch", [&] { klick(w->SuperscriptButton11()); }},
+        {"tief", [&] { klick(w->SubsriptButton()); }},
+        {"links", [&] { klick(w->AlignLeft()); }},
+        {"zentriert", [&] { klick(w->AlignCenter()); }},
+        {"abc", [&] { klick(w->Kleinschrift()); }},
+        {"ABC", [&] { klick(w->Grussschrift()); }},
+        {"Undo", [&] { klick(w->Undo1()); }},
+        {"Redo", [&] { klick(w->Redo1()); }},
+        {"Steuerzeichen", [&] { klick(w->steuerz()); }},
+        {"alles auswählen", [&] { klick(w->FindButton11()); }},
+        {"aufheben", [&] { klick(w->FindButton1()); }},
+        {"Suchen", [&] { klick(w->FindButton()); }},
+        {"Ersetzen", [&] { klick(w->ReplaceButton()); }},
+        {"Seitenränder", [&] { klick(w->raender1()); }},
+        {"Absatzformat", [&] { klick(w->raender()); }},
+        {"Textfarbe", [&] { klick(w->ColorButton()); }},
+        {"Hintergrundfarbe", [&] { klick(w->ColorButton1()); }},
+        {"Markierung", [&] { klick(w->ColorButton11()); }},
+        {"Text löschen (Abbruch)", [&] { klick(w->TextLoesch()); }},
+        {"-> reiner Text (Abbruch)", [&] { klick(w->PushButton1()); }},
+        {"Schrift", [&] { zeile(w->Schrift(), 0); }},
+        {"Textgröße", [&] { zeile(w->SizeMenu(), 3); }},
+        {"Zeilenabstand", [&] { zeile(w->SizeMenu1(), 3); }},
+        {"Zoom", [&] { zeile(w->SizeMenu11(), 2); }},
+        {"Codierung",
+         [&] {
+             klick(w->PopCode());
+             w->PopCode()->hidePopup();
+             QTest::keyClick(w->PopCode(), Qt::Key_Down);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc()->clear();
+        w->SearchText()->setText(QStringLiteral("Seite"));
+        w->TestDisplay()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("erste Seite"));
+        f.benutze();
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zweite Seite hier"));
+        EXPECT_EQ(QApplication::focusWidget(), w->TestDisplay());
+        EXPECT_TRUE(doc()->toPlainText().contains(QStringLiteral("zweite Seite hier")))
+            << doc()->toPlainText().toStdString();
+    }
+    DocumentMarginsWindow::setTestDriver({});
+    ParagraphWindow::setTestDriver({});
+
+    // The case as reported: two pages, the second holding what was typed after the break.
+    doc()->clear();
+    w->TestDisplay()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("erste Seite"));
+    klick(w->FindButton111());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zweite Seite hier"));
+    EXPECT_EQ(doc()->toPlainText(), "erste Seite\nzweite Seite hier");
+    EXPECT_EQ(w->TestDisplay()->pageCount(), 2);
 }
 
 TEST_F(WerkzeugeTest, ControlCharactersBoxSwitchesOnlyTheInvisibles)

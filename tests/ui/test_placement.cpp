@@ -56,3 +56,46 @@ TEST(Placement, AResizedWindowPlacesItsControlsAnew)
     QCoreApplication::processEvents();
     EXPECT_EQ(ecke->geometry(), QRect(340, 240, 50, 40));
 }
+
+// The smallest area a layout works in: each row a layout of 400 x 300 and the
+// minimum it gives.
+TEST(Placement, TheMinimumIsWhereControlsWouldComeToOverlap)
+{
+    struct Teil {
+        QRect r;
+        unsigned locks;
+        QSize mindest = {0, 0}; // the control's own minimum size
+    };
+    struct Fall {
+        const char* name;
+        std::vector<Teil> teile;
+        QSize erwartet;
+    };
+    const Fall faelle[] = {
+        {"right-locked button meets a left one", {{{10, 10, 100, 20}, L | T}, {{290, 10, 100, 20}, R | T}}, {220, 30}},
+        {"one below the other", {{{10, 10, 50, 20}, L | T}, {{10, 200, 50, 20}, L | B}}, {60, 130}},
+        {"apart in height: only the edges count",
+         {{{10, 10, 100, 20}, L | T}, {{290, 100, 100, 20}, R | T}},
+         {110, 120}},
+        {"a growing control keeps its own minimum", {{{10, 10, 380, 280}, L | T | R | B, {120, 50}}}, {140, 70}},
+        {"a control locked left only stays inside", {{{300, 10, 80, 20}, L | T}}, {380, 30}},
+        {"a caption on its frame is no overlap",
+         {{{10, 10, 200, 100}, L | T}, {{20, 20, 50, 20}, L | T}, {{250, 10, 100, 20}, R | T}},
+         {360, 110}},
+        {"right-locked beside a growing one",
+         {{{10, 10, 300, 280}, L | T | R | B, {80, 40}}, {{320, 10, 70, 20}, R | T}},
+         {180, 60}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget flaeche;
+        flaeche.resize(400, 300);
+        auto* plan = new Placement(&flaeche, QSize(400, 300));
+        for (const Teil& t : f.teile) {
+            auto* w = new QWidget(&flaeche);
+            w->setMinimumSize(t.mindest);
+            plan->place(w, t.r, t.locks);
+        }
+        EXPECT_EQ(plan->mindestgroesse(), f.erwartet);
+    }
+}
