@@ -467,6 +467,7 @@ void SchAnmerkungen::PushButton1_Action()
     q.message = QStringLiteral("Sollen die Anmerkungen wirklich bei allen ausgewählten Schülern gelöscht werden?");
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
+    q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     if (!Dialogs::ask(q))
         return;
     Anmerkungen::loesche(ausgewaehlt());
