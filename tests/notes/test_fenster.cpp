@@ -269,6 +269,15 @@ TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
     EXPECT_FALSE(w->zustand().change);
 }
 
+// Tab goes column by column: the list and its folder, the note, the tools.
+TEST_F(AnmFensterTest, TabFollowsTheReadingOrder)
+{
+    SchAnmerkungen* w = fenster();
+    EXPECT_EQ(tabStopps(w->SchuelerList()),
+              (QStringList{"SchuelerList", "AnmOrdnerName", "PfadBem1", "EditField1", "steuerz", "SearchText",
+                           "ReplaceText", "ReplaceButton", "PushButton1", "PopCode"}));
+}
+
 TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
 {
     SchAnmerkungen* w = fenster();
@@ -297,6 +306,12 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
     EXPECT_EQ(jetzt("Ausgang11").topLeft(), vorher["Ausgang11"].topLeft() + QPoint(100, 50));
     EXPECT_EQ(jetzt("Loesch2").topLeft(), vorher["Loesch2"].topLeft() + QPoint(0, 50));
     EXPECT_EQ(SchAnmerkungen::infoImport().count(QStringLiteral("\n\n")), 3);
+
+    // Dragged as small as it goes, the window keeps its layout whole.
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("inhalt"))->size(), QSize(989, 587));
+    EXPECT_TRUE(beschriftungenGanz(w));
     // Rows high enough for the dots of capital umlauts.
     QTreeWidget* l = w->SchuelerList();
     EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), zeilenHoehe(l->font()));
