@@ -227,6 +227,8 @@ protected:
         if (const auto* t = qobject_cast<const QTextEdit*>(m_felder[hier].data());
             t && !t->tabChangesFocus() && !t->isReadOnly())
             return false;
+        if (const auto* v = qobject_cast<const QAbstractItemView*>(m_felder[hier].data()); v && v->tabKeyNavigation())
+            return false;
         for (qsizetype schritt = 1; schritt < n; ++schritt) {
             QWidget* z = m_felder[(hier + (zurueck ? n - schritt : schritt)) % n];
             if (z && z->isVisible() && z->isEnabled() && (z->focusPolicy() & Qt::TabFocus)) {

@@ -280,10 +280,12 @@ QStringList tabStopps(QWidget* erstes)
     QWidget* fenster = erstes->window();
     erstes->setFocus(Qt::TabFocusReason);
     QStringList namen;
-    for (QWidget* w = fenster->focusWidget(); w && namen.size() < 100; w = fenster->focusWidget()) {
+    QWidget* vorher = nullptr;
+    for (QWidget* w = fenster->focusWidget(); w && w != vorher && namen.size() < 100; w = fenster->focusWidget()) {
         if (!namen.isEmpty() && name(w) == namen.first())
             break;
         namen << name(w);
+        vorher = w;
         QTest::keyClick(w, Qt::Key_Tab);
     }
     return namen;

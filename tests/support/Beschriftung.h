@@ -34,5 +34,6 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster);
 ::testing::AssertionResult spaltenGanz(QTreeView* liste, const QList<int>& spalten);
 
 // The object names of the window's controls in the order Tab reaches them,
-// beginning at `erstes` and pressing Tab until the focus is back there.
+// beginning at `erstes` and pressing Tab until the focus is back there (or
+// stays, in a table that moves between its cells with Tab).
 QStringList tabStopps(QWidget* erstes);

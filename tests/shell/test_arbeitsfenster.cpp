@@ -1,6 +1,6 @@
-// The question each work window asks before unsaved input would go, as the
-// window really asks it: Enter and Esc keep the input and the window, and the
-// question names its window.
+// What the work windows do alike: the question each asks before unsaved
+// input would go, as the window really asks it (Enter and Esc keep the input
+// and the window, and the question names its window), and Tab in reading order.
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
 #include "competence/Kompetnz.h"
@@ -10,6 +10,7 @@
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
 #include "richtext/PagedTextView.h"
+#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -22,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -55,7 +58,7 @@ struct Arbeitsfenster {
 };
 } // namespace
 
-class EingabefragenTest : public KalvTest {
+class ArbeitsfensterTest : public KalvTest {
 protected:
     void SetUp() override
     {
@@ -98,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(EingabefragenTest, EnterAndEscKeepTheInputInEveryWorkWindow)
+TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
 {
     const QString gespeichert = QStringLiteral("Sind die Eingaben gespeichert?");
     const QString textSichern = QStringLiteral("Soll der Text gesichert werden?");
@@ -189,5 +192,34 @@ TEST_F(EingabefragenTest, EnterAndEscKeepTheInputInEveryWorkWindow)
             EXPECT_TRUE(e.fenster->isVisible());
             EXPECT_EQ(e.stand(), vorher);
         }
+    }
+}
+
+// Tab goes as one reads: down the list and the fields beside each other line
+// by line (the remarks and notes windows have tests of their own).
+TEST_F(ArbeitsfensterTest, TabFollowsTheReadingOrder)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen; // the first field
+        QStringList stopps;
+    };
+    const QList<Fall> faelle = {
+        {"Schülerdaten", []() -> QWidget* { return zeige<Schuelerdaten>()->SchuelerList(); },
+         QStringList{"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status"}},
+        {"Klasse", []() -> QWidget* { return zeige<LeFaKlaKu>()->TabPanel1(); },
+         QStringList{"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
+        {"Kompetenzen in Fächern", []() -> QWidget* { return zeige<Kompetnz>()->RandLinks2(); },
+         QStringList{"RandLinks2", "RandOben2", "Listb"}},
+        // The composed text takes Tab as a character.
+        {"Bericht zur Lernentwicklung",
+         []() -> QWidget* { return zeige<BemerkungBausteine>()->findChild<QWidget*>(QStringLiteral("Ersetz")); },
+         QStringList{"Ersetz", "PushButton2", "PushButton1", "KurseList", "Gesamttext"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget* erstes = f.oeffnen();
+        ASSERT_TRUE(erstes);
+        EXPECT_EQ(tabStopps(erstes), f.stopps);
     }
 }
