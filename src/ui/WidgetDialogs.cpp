@@ -32,8 +32,8 @@ QWidget* vorholen()
 {
     QWidget* w = Dialogs::parentWindow();
     if (w && w->isVisible()) {
-        if (w->isMinimized())
-            w->showNormal();
+        if (w->isMinimized()) // back as it was, maximised or not
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->raise();
         w->activateWindow();
     }
