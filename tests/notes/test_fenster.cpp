@@ -269,6 +269,27 @@ TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
     EXPECT_FALSE(w->zustand().change);
 }
 
+// Deleting the selected pupils' notes: Enter and Esc delete nothing.
+TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
+{
+    schreib(datei("AlbersJonas.txt"), "bleibt");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        SCOPED_TRACE(taste.toStdString());
+        dialogs.log.clear();
+        dialogs.answer(taste);
+        w->PushButton1_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Löschen"), QStringLiteral("Abbruch")}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbruch"));
+        EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("bleibt"));
+    }
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->PushButton1_Action();
+    EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+}
+
 // Tab goes column by column: the list and its folder, the note, the tools.
 TEST_F(AnmFensterTest, TabFollowsTheReadingOrder)
 {
