@@ -3,6 +3,7 @@
 // and the window, and the question names its window), and Tab in reading order.
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
+#include "competence/Kompetenzen1.h"
 #include "competence/Kompetnz.h"
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
@@ -20,6 +21,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -64,7 +66,9 @@ protected:
     {
         KalvTest::SetUp();
         ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(demoRasterEinrichten());
         ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
         DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
         globalsModule::OrdnKlasse = tmp.path();
         globalsModule::t1 = QStringList{QString(),
@@ -87,6 +91,7 @@ protected:
         delete SchAnmerkungen::existing();
         delete Fehlzeite::existing();
         delete Kompetnz::existing();
+        delete Kompetenzen1::existing();
         delete Schuelerdaten::existing();
         delete LeFaKlaKu::existing();
         delete TestWindow::existing();
@@ -211,6 +216,10 @@ TEST_F(ArbeitsfensterTest, TabFollowsTheReadingOrder)
          QStringList{"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
         {"Kompetenzen in Fächern", []() -> QWidget* { return zeige<Kompetnz>()->RandLinks2(); },
          QStringList{"RandLinks2", "RandOben2", "Listb"}},
+        // The area lists are a table, which keeps Tab.
+        {"Kompetenzen1", []() -> QWidget* { return zeige<Kompetenzen1>()->PopupMenu1(); },
+         QStringList{"PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2", "RaLinks2", "fett1",
+                     "Auswaehlen", "Alpha"}},
         // The composed text takes Tab as a character.
         {"Bericht zur Lernentwicklung",
          []() -> QWidget* { return zeige<BemerkungBausteine>()->findChild<QWidget*>(QStringLiteral("Ersetz")); },
