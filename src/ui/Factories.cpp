@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "richtext/PagedTextView.h"
 #include "richtext/Rechtschreibpruefung.h"
 
 #include <QAbstractItemView>
@@ -228,6 +229,8 @@ protected:
             t && !t->tabChangesFocus() && !t->isReadOnly())
             return false;
         if (const auto* v = qobject_cast<const QAbstractItemView*>(m_felder[hier].data()); v && v->tabKeyNavigation())
+            return false;
+        if (const auto* p = qobject_cast<const richtext::PagedTextView*>(m_felder[hier].data()); p && p->acceptTabs())
             return false;
         for (qsizetype schritt = 1; schritt < n; ++schritt) {
             QWidget* z = m_felder[(hier + (zurueck ? n - schritt : schritt)) % n];

@@ -220,6 +220,11 @@ TEST_F(ArbeitsfensterTest, TabFollowsTheReadingOrder)
         {"Kompetenzen1", []() -> QWidget* { return zeige<Kompetenzen1>()->PopupMenu1(); },
          QStringList{"PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2", "RaLinks2", "fett1",
                      "Auswaehlen", "Alpha"}},
+        // The text takes Tab as a character.
+        {"Textbearbeitung", []() -> QWidget* { return zeige<TestWindow>()->SearchText(); },
+         QStringList{"SearchText", "ReplaceText", "FindButton", "ReplaceButton", "raender", "steuerz", "FindButton111",
+                     "raender1", "FindButton11", "FindButton1", "PopCode", "FindButton1111", "PushButton1",
+                     "TestDisplay"}},
         // The composed text takes Tab as a character.
         {"Bericht zur Lernentwicklung",
          []() -> QWidget* { return zeige<BemerkungBausteine>()->findChild<QWidget*>(QStringLiteral("Ersetz")); },
