@@ -314,11 +314,7 @@ void Fehlzeite::Speichern_Action()
 
 void Fehlzeite::Ausgang1_Action()
 {
-    m_Listb->schliesseEditor();
-    if (!ui::weiterOhneSichern(this))
-        return;
-    schliessenFreigeben();
-    close();
+    close(); // the close asks, as the close box does, only after a change
 }
 
 bool Fehlzeite::eingabenAbschliessen(bool)

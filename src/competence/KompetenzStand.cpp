@@ -129,6 +129,7 @@ Antwort fragen()
     q.actionCaption = QStringLiteral("Nein, weiter");
     q.alternateCaption = QStringLiteral("Sichern");
     q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption; // "Nein, weiter" gives the marks up
     const QString antwort = Dialogs::question(q);
     if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) == 0)
         return Antwort::Weiter;

@@ -72,6 +72,9 @@ void Kompetenzen1::CreateControls()
     m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
     _CreateControls0();
     _CreateControls1();
+    // Column by column along the bottom strip.
+    ui::tabFolge({m_Auswaehlen, m_Alpha, m_PopupMenu1, m_Klasse1, m_Hj1, m_FachPopup, m_TextArea1, m_titel, m_RaOben2,
+                  m_RaLinks2, m_fett1});
 }
 
 // The pupils, the headings, the four area lists and their bars.

@@ -135,6 +135,8 @@ void Kompetnz::CreateControls()
         [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
         m_Listb));
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
+    // "Rand links" stands left of "Rand oben".
+    ui::tabFolge({m_Listb, m_rand->links(), m_rand->oben()});
 
     // The strip places itself over the grid whenever it is attached.
     m_ListBoxHeader1 = new ListBoxHeader(c);

@@ -79,11 +79,6 @@ void LeFaKlaKu::CreateControls()
         plan->place(ui::iconButton(c, QStringLiteral("KlasSpeichern"), Bilder::DataIn()), 726, 236, 26, 26, R | B);
     connect(m_KlasSpeichern, &AutoButton::Action, this, &LeFaKlaKu::KlasSpeichern_Action);
     m_seiteKlasse << m_KlasSpeichern;
-    setTabOrder(m_KlasNam, m_KlasNamLang);
-    setTabOrder(m_KlasNamLang, m_Tut1);
-    setTabOrder(m_Tut1, m_Tut2);
-    setTabOrder(m_Tut2, m_Tut1Lang);
-    setTabOrder(m_Tut1Lang, m_Tut2Lang);
 
     // Tab "Fächer"
     m_FaecherList = plan->place(new QTreeWidget(c), 46, 61, 261, 467);
@@ -120,8 +115,9 @@ void LeFaKlaKu::CreateControls()
     m_seiteFaecher << beschriftung(20, QStringLiteral("Fachname"), {338, 62, 100, 20}, rot)
                    << beschriftung(22, QStringLiteral("Fachkürzel"), {338, 97, 100, 20}, rot)
                    << beschriftung(34, QStringLiteral("Fach speichern"), {695, 187, 106, 20});
-    setTabOrder(m_FaecherList, m_FachName);
-    setTabOrder(m_FachName, m_FachKuerzel);
+    // Each tutor's short and long name are one line; the fields before the buttons.
+    ui::tabFolge({m_TabPanel1, m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut1Lang, m_Tut2, m_Tut2Lang, m_FaecherList,
+                  m_FachName, m_FachKuerzel, m_FachNeu, m_Fachimport});
 
     m_Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 875, 574, 29, 22, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &LeFaKlaKu::Ausgang11_Action);

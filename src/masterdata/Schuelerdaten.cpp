@@ -149,10 +149,7 @@ void Schuelerdaten::CreateControls()
 
     m_SchName->installEventFilter(this);
     m_SchVorname->installEventFilter(this);
-    setTabOrder(m_Status, m_SchName);
-    setTabOrder(m_SchName, m_SchVorname);
-    setTabOrder(m_SchVorname, m_SchKlasse);
-    setTabOrder(m_SchKlasse, m_SchGeschl);
+    ui::tabFolge({m_SchuelerList, m_TabPanel1, m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status});
     m_form.setFelder({m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status});
     m_form.merken();
 }

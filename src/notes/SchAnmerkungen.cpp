@@ -100,6 +100,8 @@ QString SchAnmerkungen::infoImport()
 void SchAnmerkungen::CreateControls()
 {
     using ui::B, ui::L, ui::R, ui::T;
+    // The layout's size is also its least: smaller, the controls locked right
+    // would slide over those locked left. A small screen makes it scroll.
     QWidget* c = ui::content(this, QSize(kBreite, kHoehe), false);
     QMenuBar* leiste = ui::installMenuBar(this);
     resize(kBreite, kHoehe + (leiste ? leiste->sizeHint().height() : 0));
@@ -116,7 +118,6 @@ void SchAnmerkungen::CreateControls()
     };
     const Qt::Alignment mitte = Qt::AlignHCenter | Qt::AlignTop;
 
-    // In the order of creation, which is also the tab order.
     m_EditField1 = plan->place(ui::textEdit(c, QStringLiteral("EditField1"), ui::Pruefung::Rechtschreibung), 201, 33,
                                628, 503, L | T | R | B);
     m_EditField1->setAcceptRichText(false);
@@ -148,7 +149,7 @@ void SchAnmerkungen::CreateControls()
     m_Canvas2 = bild("Canvas2", Bilder::plus2mini(), {878, 478, 26, 26}, R | B);
     connect(m_Canvas2, &BildFeld::MouseDown, this, &SchAnmerkungen::Canvas2_MouseDown);
     m_StaticText71 = label("StaticText71", QStringLiteral("Schriftgröße"), {.pixels = 11, .bold = true, .align = mitte},
-                           {872, 507, 76, 21}, R | B);
+                           {870, 507, 80, 21}, R | B);
     m_ReplaceButton = plan->place(ui::button(c, QStringLiteral("ReplaceButton"), QStringLiteral("Alle ersetzen"), 11),
                                   853, 93, 102, 20, T | R);
     connect(m_ReplaceButton, &QPushButton::clicked, this, &SchAnmerkungen::ReplaceButton_Action);
@@ -194,7 +195,7 @@ void SchAnmerkungen::CreateControls()
     m_InfoKomp112 = bild("InfoKomp112", Bilder::InfominiRot2(), {898, 440, 20, 20}, R | B);
     connect(m_InfoKomp112, &BildFeld::MouseDown, this, &SchAnmerkungen::InfoKomp112_MouseDown);
     m_StaticText913 = label("StaticText913", QStringLiteral("Alle Anmerkungen\nzu den Schülern laden"),
-                            {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}, {840, 392, 137, 41}, R | B);
+                            {.pixels = 11, .bold = true, .colour = kRot, .align = mitte}, {839, 392, 139, 41}, R | B);
     m_alleListen = knopf("alleListen", Bilder::Ordnerinin(), {894, 348, 32, 36}, R | B);
     connect(m_alleListen, &AutoButton::Action, this, &SchAnmerkungen::alleListen_Action);
 
@@ -219,9 +220,11 @@ void SchAnmerkungen::CreateControls()
     connect(m_steuerz, &QCheckBox::toggled, this, &SchAnmerkungen::steuerz_Action);
     m_Ausgang11 = knopf("Ausgang11", Bilder::Exit1(), {937, 548, 29, 22}, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &SchAnmerkungen::Ausgang11_Action);
-    // Laid out for 989 x 587; no smaller than it works in, where the controls
-    // would come to lie on each other.
-    c->setMinimumSize(plan->mindestgroesse());
+    // No smaller than the controls work in, where they would lie on each other.
+    c->setMinimumSize(c->minimumSize().expandedTo(plan->mindestgroesse()));
+    // Column by column: the list and its folder, the note, the tools on the right.
+    ui::tabFolge({m_SchuelerList, m_AnmOrdnerName, m_PfadBem1, m_EditField1, m_steuerz, m_SearchText, m_ReplaceText,
+                  m_ReplaceButton, m_PushButton1, m_PopCode});
     plan->arrange();
 }
 
@@ -474,6 +477,7 @@ void SchAnmerkungen::PushButton1_Action()
     q.message = QStringLiteral("Sollen die Anmerkungen wirklich bei allen ausgewählten Schülern gelöscht werden?");
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
+    q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     if (!Dialogs::ask(q))
         return;
     Anmerkungen::loesche(ausgewaehlt());

@@ -167,8 +167,10 @@ QString hilfetext(bool abschnitt1)
     s += QStringLiteral("Doppelpunkt eine Kurzbezeichnung für die Bemerkung ein.") + nl + nl;
     s += QStringLiteral("2. Geben Sie in das Bemerkungsfeld den Text ein.") + nl + nl;
     s += QStringLiteral("3. Sichern Sie den Text mit dem grünen Pfeil.") + nl;
-    s += abschnitt1 ? QStringLiteral("Die Daten werden als 'Neigung.txt' im Ordner 'Bausteine' gespeichert.")
-                    : QStringLiteral("Die Daten werden als 'Leistung.txt' im Ordner 'Bausteine' gespeichert.");
+    // The libraries lie in the template folder, not beside the text blocks.
+    s += abschnitt1 ? QStringLiteral("Die Daten werden als 'Neigung.txt' im Ordner 'Textvorlagen' gespeichert.")
+                    : QStringLiteral("Die Daten werden als 'Leistung.txt' im Ordner 'Textvorlagen' gespeichert.");
+    s += nl;
     s += QStringLiteral("Sie können die Textdatei auch in 'Textbearbeitung' laden und dort ergänzen.") + nl + nl;
     s += QStringLiteral("Damit steht die neue Bemerkung in der Auswahlbox zur Verfügung.") + nl + nl;
     s += QStringLiteral("XYZ ist in einem Text der Platzhalter für den Vornamen des Schülers.") + nl + nl;

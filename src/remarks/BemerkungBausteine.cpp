@@ -110,6 +110,7 @@ void BemerkungBausteine::CreateControls()
     m_KurseList->setItemDelegate(new ZeilenDelegate(m_KurseList));
     // A click appends its block and selects nothing.
     m_KurseList->viewport()->installEventFilter(this);
+    ui::tabFolge({m_KurseList, m_Gesamttext, m_Platzh, m_Ersetz, m_PushButton2, m_PushButton1});
 
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         if (i == 24) {

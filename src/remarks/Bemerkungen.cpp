@@ -93,8 +93,10 @@ Bemerkungen::~Bemerkungen() = default;
 void Bemerkungen::CreateControls()
 {
     using ui::B, ui::L, ui::R, ui::T;
-    // The controls lie below the shared menu bar; the layout's size is that area's.
-    m_inhalt = ui::content(this, QSize(530, 300), false);
+    // The controls lie below the shared menu bar; the layout's size is that
+    // area's, and its least: smaller, the controls locked right would slide
+    // over those locked left. A small screen makes the area scroll instead.
+    m_inhalt = ui::content(this, QSize(kBreite0, kHoehe0), false);
     const QMenuBar* leiste = ui::installMenuBar(this);
     resize(kBreite0, kHoehe0 + (leiste ? leiste->sizeHint().height() : 0));
     auto* plan = new ui::Placement(m_inhalt, QSize(kBreite0, kHoehe0));
@@ -191,8 +193,9 @@ void Bemerkungen::CreateControls()
     m_StaticText3 = label("StaticText3", QString(), 11, true, blau, Qt::AlignLeft, {215, 47, 264, 20}, T);
     // The longest heading must fit its 272 pixels with the fonts found here.
     m_StaticText5 = label("StaticText5", QString(), 10, true, blau, Qt::AlignLeft, {218, 237, 272, 18}, L | T);
+    // The "Feld löschen" labels move with their delete buttons.
     m_StaticText12 = label("StaticText12", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
-                           {502, 238, 66, 14}, L | T);
+                           {502, 238, 66, 14}, T | R);
     m_stundpla = plan->place(new QToolButton(m_inhalt), 886, 267, 116, 26, R | B);
     m_stundpla->setObjectName(QStringLiteral("stundpla"));
     m_stundpla->setText(QStringLiteral("  Textbausteine"));
@@ -206,7 +209,7 @@ void Bemerkungen::CreateControls()
     m_ComboNeig = plan->place(new QComboBox(m_inhalt), 890, 47, 108, 20, T | R);
     m_ComboNeig->setObjectName(QStringLiteral("ComboNeig"));
     m_StaticText131 = label("StaticText131", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
-                            {502, 50, 66, 11}, L | T);
+                            {502, 50, 66, 11}, T | R);
     m_InfoKomp113 = bild("InfoKomp113", Bilder::InfominiRot2(), {894, 80, 20, 20}, T | R);
     connect(m_InfoKomp113, &BildFeld::MouseDown, this, &Bemerkungen::InfoKomp113_MouseDown);
     m_TextSpeichern = taste("TextSpeichern", QStringLiteral("<- Text speichern"), 11, {886, 365, 115, 20}, R | B);
@@ -218,7 +221,7 @@ void Bemerkungen::CreateControls()
     m_ComboLeist = plan->place(new QComboBox(m_inhalt), 893, 155, 106, 20, T | R);
     m_ComboLeist->setObjectName(QStringLiteral("ComboLeist"));
     m_StaticText13 = label("StaticText13", QStringLiteral("Feld löschen"), 10, true, braun, Qt::AlignHCenter,
-                           {502, 141, 66, 13}, L | T);
+                           {502, 141, 66, 13}, T | R);
     m_outputfield[1] = textfeld("outputfield1", {216, 163, 663, 60}, L | T | R);
     m_StaticText4 = label("StaticText4", QString(), 11, true, blau, Qt::AlignLeft, {216, 141, 257, 20}, L | T);
     m_StaticText71 =
@@ -291,6 +294,14 @@ void Bemerkungen::CreateControls()
     }
     // No smaller than the layout works in: the controls would come to lie on each other.
     m_inhalt->setMinimumSize(m_inhalt->minimumSize().expandedTo(plan->mindestgroesse()));
+
+    // Left to right: the list, the tab's fields from top to bottom, each with
+    // its tools beside it, then the strip below from left to right.
+    ui::tabFolge({m_SchuelerList,  m_TabPanel1,      m_EditField1,     m_outputfield[0], m_ComboNeig,
+                  m_TextEinfueg1,  m_outputfield[1], m_ComboLeist,     m_TextEinfueg11,  m_outputfield[2],
+                  m_TextSpeichern, m_PushButton6,    m_Neigungskurse1, m_Neigungskurse,  m_Neigungskurse2,
+                  m_SearchText,    m_ReplaceText,    m_ReplaceButton,  m_steuerz,        m_vierminus1,
+                  m_feld[1],       m_feld[2],        m_feld[3],        m_PopCode});
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });

@@ -19,6 +19,7 @@ bool ConfirmDelete(const QString& what)
     q.explanation = kUnumkehrbar;
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
+    q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     return Dialogs::ask(q);
 }
 
@@ -29,6 +30,7 @@ bool ConfirmImport(const QString& what)
     q.explanation = kUnumkehrbar;
     q.actionCaption = QStringLiteral("Import");
     q.cancelCaption = QStringLiteral("Abbruch");
+    q.defaultCaption = q.cancelCaption; // the import replaces data for good
     return Dialogs::ask(q);
 }
 

@@ -10,9 +10,11 @@
 
 // Confirmations, exception reports and the centred place of a window.
 namespace DateiverwaltungUa {
-// "Soll" + what + " wirklich gelöscht werden?"; true on "Löschen".
+// "Soll" + what + " wirklich gelöscht werden?"; true on "Löschen". Enter and
+// Esc answer "Abbruch".
 bool ConfirmDelete(const QString& what);
 // "Sollen " + what + "daten wirklich importiert werden?"; true on "Import".
+// Enter and Esc answer "Abbruch".
 bool ConfirmImport(const QString& what);
 // Shows the exception's class name + " in " + place; always true.
 bool HandleException(const std::exception& error, const QString& place);

@@ -13,7 +13,7 @@ public:
     QString question(const Question& q) override
     {
         qWarning().noquote() << q.message << q.explanation;
-        return q.cancelCaption.isEmpty() ? q.actionCaption : q.cancelCaption;
+        return Dialogs::escAntwort(q);
     }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
@@ -55,5 +55,50 @@ void setProgramService(DialogService* s)
 bool ask(const Question& q)
 {
     return service().question(q).compare(q.actionCaption, Qt::CaseInsensitive) == 0;
+}
+
+QString enterAntwort(const Question& q)
+{
+    const QString& d = q.defaultCaption;
+    if (!d.isEmpty() && (d == q.cancelCaption || d == q.alternateCaption))
+        return d;
+    return q.actionCaption;
+}
+
+QString escAntwort(const Question& q)
+{
+    return q.cancelCaption.isEmpty() ? q.actionCaption : q.cancelCaption;
+}
+
+namespace {
+QPointer<QObject>& fragendes()
+{
+    static QPointer<QObject> f;
+    return f;
+}
+} // namespace
+
+FragendesFenster::FragendesFenster(QObject* fenster) : m_vorher(fragendes())
+{
+    fragendes() = fenster;
+}
+
+FragendesFenster::~FragendesFenster()
+{
+    fragendes() = m_vorher;
+}
+
+QObject* FragendesFenster::aktuell()
+{
+    return fragendes().data();
+}
+
+QString titel(const QString& eigenerTitel, const QString& fensterTitel)
+{
+    if (eigenerTitel.isEmpty() || eigenerTitel == fensterTitel)
+        return fensterTitel;
+    if (fensterTitel.isEmpty())
+        return eigenerTitel;
+    return eigenerTitel + QStringLiteral(" – ") + fensterTitel;
 }
 } // namespace Dialogs

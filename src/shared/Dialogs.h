@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QList>
 #include <QPageLayout>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ struct Question {
     QString alternateCaption{}; // optional third button
     QString title{};
     QString defaultCaption{}; // the button Enter presses; empty = the action button
+    // A question whose action deletes or gives input up names the safe
+    // answer (the cancel button) as its default, so that Enter keeps.
 };
 
 // What a dialog asked, as a test reads it back.
@@ -31,7 +34,10 @@ struct AskedDialog {
     QStringList buttons;
     QString filter;
     QString startDir;
-    QString title{}; // a question's title
+    QString title{};         // a question's title
+    QString window{};        // the title of the window that asked ("" = none)
+    QString defaultButton{}; // the caption Enter presses
+    QString escButton{};     // the caption Esc and the close box answer
 };
 
 // The one seam for every modal message, question, file and folder chooser.
@@ -82,4 +88,31 @@ inline QString question(const Question& q)
 }
 // True when the pressed button's caption equals the action caption (case ignored).
 bool ask(const Question& q);
+
+// The caption Enter presses: the default caption when it names a button of
+// the question, else the action caption.
+QString enterAntwort(const Question& q);
+// The caption Esc (and closing the box) answers: the cancel button, else the
+// action button, never the alternate one.
+QString escAntwort(const Question& q);
+
+// The window that asks while the object lives (a close, the program's end):
+// its messages and questions name it in their title and raise it first.
+// Without one, the active window asks.
+class FragendesFenster {
+public:
+    explicit FragendesFenster(QObject* fenster);
+    ~FragendesFenster();
+    FragendesFenster(const FragendesFenster&) = delete;
+    FragendesFenster& operator=(const FragendesFenster&) = delete;
+    // The innermost asking window, or nullptr.
+    static QObject* aktuell();
+
+private:
+    QPointer<QObject> m_vorher;
+};
+
+// The title of a message or question from a window titled fensterTitel: the
+// window's title, after the question's own title when that says more.
+QString titel(const QString& eigenerTitel, const QString& fensterTitel);
 } // namespace Dialogs

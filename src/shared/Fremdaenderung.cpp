@@ -31,6 +31,7 @@ bool ueberschreiben(const QString& was, const QList<int>& schueler)
                                    "verloren.\n\"Abbrechen\" speichert nichts; die Eingaben bleiben hier stehen.");
     q.actionCaption = QStringLiteral("Überschreiben");
     q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // overwriting loses the other change
     return Dialogs::ask(q);
 }
 

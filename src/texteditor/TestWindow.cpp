@@ -279,7 +279,11 @@ void TestWindow::CreateControls()
     // No smaller than the layout works in: the tools would come to lie on each other.
     area->setMinimumSize(plan->mindestgroesse());
 
-    // The tab order is the order of building; the captions over the yellow box let it show.
+    // Tab goes as one reads: the text, the tools on the right from the top, the strip below it.
+    ui::tabFolge({m_TestDisplay, m_SearchText, m_ReplaceText, m_FindButton, m_ReplaceButton, m_raender, m_steuerz,
+                  m_FindButton111, m_raender1, m_FindButton11, m_FindButton1, m_PopCode, m_FindButton1111,
+                  m_PushButton1});
+    // The captions over the yellow box let it show.
     for (QLabel* l : {m_StaticText9, m_StaticText13})
         l->setAttribute(Qt::WA_TranslucentBackground);
 

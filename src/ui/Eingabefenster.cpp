@@ -26,7 +26,11 @@ QList<QPointer<QWidget>> eingabefenster()
 
 bool Eingabefenster::darfSchliessen()
 {
-    return m_freigegeben || eingabenAbschliessen(false);
+    if (m_freigegeben)
+        return true;
+    // The close box of a window behind another asks in that window's name.
+    const Dialogs::FragendesFenster fragt(dynamic_cast<QWidget*>(this));
+    return eingabenAbschliessen(false);
 }
 
 bool programmEndeErlaubt()
@@ -35,6 +39,7 @@ bool programmEndeErlaubt()
         auto* e = dynamic_cast<Eingabefenster*>(w.data());
         if (!e)
             continue; // gone while an earlier window asked
+        const Dialogs::FragendesFenster fragt(w.data());
         if (!e->eingabenAbschliessen(true)) {
             programmEndeAbgebrochen();
             return false;
@@ -53,13 +58,15 @@ void programmEndeAbgebrochen()
 
 bool weiterOhneSichern(const QWidget* fenster)
 {
-    Question q;
     // Several windows ask the same: the title names the one asking.
+    const Dialogs::FragendesFenster fragt(const_cast<QWidget*>(fenster));
+    Question q;
     q.title = fenster ? fenster->windowTitle() : QString();
     q.message = QStringLiteral("Sind die Eingaben gespeichert?");
     q.explanation = QStringLiteral("(Ungesicherte Eingaben gehen verloren.)");
     q.actionCaption = QStringLiteral("Ja, weiter");
     q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption; // "Ja, weiter" gives the input up
     return Dialogs::ask(q);
 }
 

@@ -57,7 +57,7 @@ bool programmEndeErlaubt();
 void programmEndeAbgebrochen();
 
 // The question of a window whose input has no save of its own in it:
-// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück" (also Esc),
+// "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück" (also Enter and Esc),
 // the asking window's title as the dialog's title; true for "Ja, weiter".
 bool weiterOhneSichern(const QWidget* fenster);
 

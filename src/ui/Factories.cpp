@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "richtext/PagedTextView.h"
 #include "richtext/Rechtschreibpruefung.h"
 
 #include <QAbstractItemView>
@@ -10,8 +11,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -184,6 +187,70 @@ QWidget* content(QWidget* window, QSize size, bool fixed)
     }
     layout->addWidget(c);
     return c;
+}
+
+namespace {
+// Qt's own chain (setTabOrder) comes apart at compound fields such as an
+// editable combo box, whose line edit joins the chain elsewhere; the keys are
+// therefore taken before the fields see them.
+class Tabfolge : public QObject {
+public:
+    Tabfolge(const QList<QWidget*>& felder, QObject* eltern) : QObject(eltern)
+    {
+        for (QWidget* f : felder) {
+            m_felder << f;
+            f->installEventFilter(this);
+            for (QWidget* kind : f->findChildren<QWidget*>())
+                kind->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const bool zurueck =
+            k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+        if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        const qsizetype n = m_felder.size();
+        qsizetype hier = -1;
+        for (qsizetype i = 0; i < n && hier < 0; ++i)
+            if (m_felder[i] && (m_felder[i] == w || m_felder[i]->isAncestorOf(w)))
+                hier = i;
+        if (hier < 0)
+            return false;
+        if (const auto* t = qobject_cast<const QTextEdit*>(m_felder[hier].data());
+            t && !t->tabChangesFocus() && !t->isReadOnly())
+            return false;
+        if (const auto* v = qobject_cast<const QAbstractItemView*>(m_felder[hier].data()); v && v->tabKeyNavigation())
+            return false;
+        if (const auto* p = qobject_cast<const richtext::PagedTextView*>(m_felder[hier].data()); p && p->acceptTabs())
+            return false;
+        for (qsizetype schritt = 1; schritt < n; ++schritt) {
+            QWidget* z = m_felder[(hier + (zurueck ? n - schritt : schritt)) % n];
+            if (z && z->isVisible() && z->isEnabled() && (z->focusPolicy() & Qt::TabFocus)) {
+                z->setFocus(zurueck ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_felder;
+};
+} // namespace
+
+void tabFolge(const QList<QWidget*>& felder)
+{
+    if (!felder.isEmpty())
+        new Tabfolge(felder, felder.first());
 }
 
 namespace {

@@ -75,4 +75,11 @@ QFrame* filled(QWidget* parent, const QString& name, const QColor& colour);
 // bar above it): `size` exactly when fixed (the window fits it and cannot be
 // resized), else at least `size`.
 QWidget* content(QWidget* window, QSize size, bool fixed);
+
+// Tab (Shift+Tab backwards) goes through the fields in this order, the
+// reading order of the window (the order of creation seldom is), round to
+// the first again; hidden and disabled ones are passed over. A text field
+// that takes Tab as a character (not read-only) keeps it, and so does a
+// table that moves between its cells with it.
+void tabFolge(const QList<QWidget*>& felder);
 } // namespace ui

@@ -1,12 +1,25 @@
 #include "ui/ScriptedDialogs.h"
 
+#include "ui/WidgetDialogs.h"
+
 #include <QPrinter>
+#include <QWidget>
+
+namespace {
+QString fensterTitel()
+{
+    const QWidget* w = Dialogs::parentWindow();
+    return w ? w->windowTitle() : QString();
+}
+} // namespace
 
 // ---- ScriptedDialogs
 
 void ScriptedDialogs::message(const QString& text, const QString& explanation)
 {
-    log << AskedDialog{QStringLiteral("message"), text, explanation, {QStringLiteral("OK")}, {}, {}};
+    const QString fenster = fensterTitel();
+    log << AskedDialog{QStringLiteral("message"),   text,    explanation,          {QStringLiteral("OK")}, {}, {},
+                       Dialogs::titel({}, fenster), fenster, QStringLiteral("OK"), QStringLiteral("OK")};
 }
 
 QString ScriptedDialogs::question(const Question& q)
@@ -16,10 +29,19 @@ QString ScriptedDialogs::question(const Question& q)
         buttons << q.cancelCaption;
     if (!q.alternateCaption.isEmpty())
         buttons << q.alternateCaption;
-    log << AskedDialog{QStringLiteral("question"), q.message, q.explanation, buttons, {}, {}, q.title};
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    return q.cancelCaption.isEmpty() ? q.actionCaption : q.cancelCaption;
+    const QString fenster = fensterTitel();
+    const QString enter = Dialogs::enterAntwort(q);
+    const QString esc = Dialogs::escAntwort(q);
+    log << AskedDialog{QStringLiteral("question"),       q.message, q.explanation, buttons, {}, {},
+                       Dialogs::titel(q.title, fenster), fenster,   enter,         esc};
+    if (answers.isEmpty())
+        return esc;
+    const QString a = answers.takeFirst();
+    if (a == kEnter)
+        return enter;
+    if (a == kEsc)
+        return esc;
+    return a;
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter, const QString& startDir)

@@ -3,7 +3,8 @@
 
 // Scripted answers for tests. Answers are taken in order by questions and
 // choosers; a question without a scripted answer takes its cancel button (or
-// its only button), a chooser without one is cancelled. Everything asked is kept.
+// its only button), a chooser without one is cancelled. Everything asked is
+// kept, a question with the window that asked, its default and its Esc answer.
 class ScriptedDialogs : public DialogService {
 public:
     void message(const QString& text, const QString& explanation) override;
@@ -26,6 +27,12 @@ public:
         answers << a;
         return *this;
     }
+    // Answers that press a key on the question they meet: kEnter its default
+    // button, kEsc what Esc answers there (as the real box does).
+    static inline const QString kEnter = QStringLiteral("<Enter>");
+    static inline const QString kEsc = QStringLiteral("<Esc>");
+    ScriptedDialogs& enter() { return answer(kEnter); }
+    ScriptedDialogs& esc() { return answer(kEsc); }
     // All texts asked, in order (messages, questions, chooser titles).
     QStringList texts() const;
     bool asked(const QString& fragment) const; // any asked text contains it

@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -17,26 +19,71 @@
 namespace Dialogs {
 QWidget* parentWindow()
 {
+    if (auto* w = qobject_cast<QWidget*>(FragendesFenster::aktuell()))
+        return w->window();
     return QApplication::activeWindow();
 }
 } // namespace Dialogs
+
+namespace {
+// The window that asks comes to the front first, so that the teacher sees
+// which window the answer is for.
+QWidget* vorholen()
+{
+    QWidget* w = Dialogs::parentWindow();
+    if (w && w->isVisible()) {
+        if (w->isMinimized()) // back as it was, maximised or not
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
+    return w;
+}
+} // namespace
+
+QString WidgetDialogs::angezeigterTitel(const QString& titel)
+{
+    // As the window system shows it: the program's name follows the title.
+    const QString programm = QGuiApplication::applicationDisplayName();
+    if (titel.isEmpty())
+        return programm;
+    if (programm.isEmpty() || titel == programm)
+        return titel;
+    return titel + QStringLiteral(" \u2014 ") + programm;
+}
+
+void WidgetDialogs::titelSetzen(QMessageBox& box, const QString& titel)
+{
+    box.setWindowTitle(titel);
+    // The box is as wide as its text; a short question would cut its title.
+    // Room for the title bar's buttons and icon beside the title.
+    constexpr int kTitelleiste = 160;
+    QFont f = box.font();
+    f.setBold(true);
+    const int breite = QFontMetrics(f).horizontalAdvance(angezeigterTitel(titel)) + kTitelleiste;
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
+        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), raster->rowCount(), 0,
+                        1, raster->columnCount());
+}
 
 // ---- WidgetDialogs
 
 void WidgetDialogs::message(const QString& text, const QString& explanation)
 {
-    QMessageBox box(Dialogs::parentWindow());
+    QWidget* fenster = vorholen();
+    QMessageBox box(fenster);
     box.setIcon(QMessageBox::NoIcon);
     box.setText(text);
     box.setInformativeText(explanation);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    titelSetzen(box, Dialogs::titel({}, fenster ? fenster->windowTitle() : QString()));
     box.exec();
 }
 
 QString WidgetDialogs::question(const Question& q)
 {
-    QMessageBox box(Dialogs::parentWindow());
-    box.setWindowTitle(q.title);
+    QWidget* fenster = vorholen();
+    QMessageBox box(fenster);
     box.setText(q.message);
     box.setInformativeText(q.explanation);
     QPushButton* action = box.addButton(q.actionCaption, QMessageBox::AcceptRole);
@@ -46,15 +93,15 @@ QString WidgetDialogs::question(const Question& q)
     QPushButton* alternate = nullptr;
     if (!q.alternateCaption.isEmpty())
         alternate = box.addButton(q.alternateCaption, QMessageBox::DestructiveRole);
+    const QString enter = Dialogs::enterAntwort(q);
     QPushButton* vorgabe = action;
-    if (cancel && q.defaultCaption == q.cancelCaption)
+    if (cancel && enter == q.cancelCaption)
         vorgabe = cancel;
-    else if (alternate && q.defaultCaption == q.alternateCaption)
+    else if (alternate && enter == q.alternateCaption)
         vorgabe = alternate;
     box.setDefaultButton(vorgabe);
-    // Esc answers as closing the dialog does: the cancel button, else the
-    // action button, never the alternate one.
     box.setEscapeButton(cancel ? cancel : action);
+    titelSetzen(box, Dialogs::titel(q.title, fenster ? fenster->windowTitle() : QString()));
     box.exec();
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
     if (!clicked)

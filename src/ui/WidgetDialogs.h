@@ -2,6 +2,7 @@
 #include "shared/Dialogs.h"
 
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 // The real dialogs (Qt's message boxes and file dialogs, German captions).
@@ -24,9 +25,15 @@ public:
     // beside the names as wide as their texts, the dialog wide enough for
     // them and inside the screen's free area.
     static void einrichten(QFileDialog& dialog);
+    // Titles a message box and makes it wide enough that the title bar shows
+    // the title whole.
+    static void titelSetzen(QMessageBox& box, const QString& titel);
+    // The title as the title bar shows it (the program's name after it).
+    static QString angezeigterTitel(const QString& titel);
 };
 
 namespace Dialogs {
-// Parent of the real dialogs: the active window.
+// The window that asks and parent of the real dialogs: the one a
+// FragendesFenster names, else the active window.
 QWidget* parentWindow();
 } // namespace Dialogs

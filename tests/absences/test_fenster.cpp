@@ -306,17 +306,17 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
 TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
 {
     Fehlzeite* w = fenster();
-    // The exit button always asks; "Zurück" keeps the window.
-    w->Ausgang1_Action();
-    EXPECT_EQ(fragen(), 1);
-    EXPECT_EQ(Fehlzeite::existing(), w);
     // Nothing typed: the close box and a class switch ask nothing.
     EXPECT_TRUE(w->eingabenAbschliessen(false));
     waehle(w, "7a");
-    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(fragen(), 0);
 
     tippe(w, 0, 3, "9");
     ASSERT_TRUE(w->geaendert());
+    // The exit button asks after a change; "Zurück" keeps the window.
+    w->Ausgang1_Action();
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(Fehlzeite::existing(), w);
     waehle(w, "7b"); // no answer scripted: "Zurück"
     EXPECT_EQ(fragen(), 2);
     EXPECT_EQ(w->klass(), QStringLiteral("7a"));
@@ -346,6 +346,16 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     dialogs.answer("Ja, weiter");
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Fehlzeite::existing(), nullptr);
+}
+
+// Nothing typed: the exit button closes as the close box does, unasked.
+TEST_F(FensterTest, TheExitButtonAsksOnlyAfterAChange)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    w->Ausgang1_Action();
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_FALSE(Fehlzeite::isOpen());
 }
 
 TEST_F(FensterTest, TheExitButtonClosesOnJaWeiterWithoutSaving)

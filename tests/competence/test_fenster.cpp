@@ -352,8 +352,19 @@ TEST_F(KompetenzenFensterTest, AsksBeforeAnotherPupilOrGridReplacesUnsavedInput)
     choose(b);
     EXPECT_TRUE(dialogs.log.isEmpty()) << "nothing changed, nothing asked";
 
-    // The asked-for save fails: the pupil, his mark and his row in the list stay.
+    // Enter and Esc go back: the pupil and his mark stay.
     clickCell(1, 1, 3);
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        SCOPED_TRACE(taste.toStdString());
+        dialogs.answer(taste);
+        choose(a);
+        EXPECT_EQ(fragen(), 1);
+        EXPECT_EQ(w->schNummer(), b);
+        EXPECT_TRUE(w->stand().markiert(1, 1, 3));
+        dialogs.log.clear();
+    }
+
+    // The asked-for save fails: the pupil, his mark and his row in the list stay.
     auto& db = globalsModule::SekIDB;
     ASSERT_TRUE(db.exec("CREATE TRIGGER nein BEFORE INSERT ON Kompetenzen BEGIN SELECT RAISE(ABORT, 'x'); END"));
     dialogs.answer(QStringLiteral("Sichern"));

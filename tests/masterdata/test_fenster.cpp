@@ -370,9 +370,18 @@ TEST_F(FensterTest, DeletingTheSelectedPupils)
     QTreeWidget* list = w->SchuelerList();
     list->topLevelItem(zeileVon(list, 0, QStringLiteral("1")))->setSelected(true);
     list->topLevelItem(zeileVon(list, 0, QStringLiteral("2")))->setSelected(true);
-    w->SchLoesch_Action(); // "Abbruch"
-    EXPECT_EQ(list->topLevelItemCount(), 28);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Sollen die Schüler  wirklich gelöscht werden?")));
+    // Enter and Esc keep the pupils; the buttons stay as they were.
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        SCOPED_TRACE(taste.toStdString());
+        dialogs.log.clear();
+        dialogs.answer(taste);
+        w->SchLoesch_Action();
+        EXPECT_EQ(list->topLevelItemCount(), 28);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Schüler  wirklich gelöscht werden?"));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Löschen"), QStringLiteral("Abbruch")}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbruch"));
+    }
 
     dialogs.answer(QStringLiteral("Löschen"));
     w->SchLoesch_Action();

@@ -297,6 +297,36 @@ TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
     EXPECT_FALSE(w->zustand().change);
 }
 
+// Deleting the selected pupils' notes: Enter and Esc delete nothing.
+TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
+{
+    schreib(datei("AlbersJonas.txt"), "bleibt");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        SCOPED_TRACE(taste.toStdString());
+        dialogs.log.clear();
+        dialogs.answer(taste);
+        w->PushButton1_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Löschen"), QStringLiteral("Abbruch")}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbruch"));
+        EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("bleibt"));
+    }
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->PushButton1_Action();
+    EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+}
+
+// Tab goes column by column: the list and its folder, the note, the tools.
+TEST_F(AnmFensterTest, TabFollowsTheReadingOrder)
+{
+    SchAnmerkungen* w = fenster();
+    EXPECT_EQ(tabStopps(w->SchuelerList()),
+              (QStringList{"SchuelerList", "AnmOrdnerName", "PfadBem1", "EditField1", "steuerz", "SearchText",
+                           "ReplaceText", "ReplaceButton", "PushButton1", "PopCode"}));
+}
+
 TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
 {
     SchAnmerkungen* w = fenster();
@@ -327,6 +357,12 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
     EXPECT_EQ(jetzt("Ausgang11").topLeft(), vorher["Ausgang11"].topLeft() + QPoint(100, 50));
     EXPECT_EQ(jetzt("Loesch2").topLeft(), vorher["Loesch2"].topLeft() + QPoint(0, 50));
     EXPECT_EQ(SchAnmerkungen::infoImport().count(QStringLiteral("\n\n")), 3);
+
+    // Dragged as small as it goes, the window keeps its layout whole.
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("inhalt"))->size(), QSize(989, 587));
+    EXPECT_TRUE(beschriftungenGanz(w));
     // Rows high enough for the dots of capital umlauts.
     QTreeWidget* l = w->SchuelerList();
     EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), zeilenHoehe(l->font()));

@@ -215,8 +215,8 @@ TEST(Bausteinliste, HelpTextsNameTheirFile)
     const QString h1 = BemBibliothek::hilfetext(true);
     const QString h2 = BemBibliothek::hilfetext(false);
     EXPECT_TRUE(h1.startsWith(QStringLiteral("\nWenn eigene oft wiederkehrende Bemerkungen gesichert werden")));
-    EXPECT_TRUE(h1.contains(QStringLiteral("'Neigung.txt' im Ordner 'Bausteine' gespeichert.Sie können")));
+    EXPECT_TRUE(h1.contains(QStringLiteral("'Neigung.txt' im Ordner 'Textvorlagen' gespeichert.\nSie können")));
     EXPECT_TRUE(h2.contains(QStringLiteral("Bemerkungen zu den Noten gesichert werden sollen")));
-    EXPECT_TRUE(h2.contains(QStringLiteral("'Leistung.txt'")));
+    EXPECT_TRUE(h2.contains(QStringLiteral("'Leistung.txt' im Ordner 'Textvorlagen' gespeichert.\nSie können")));
     EXPECT_TRUE(h1.endsWith(QStringLiteral("des Schülers.\n\n")));
 }

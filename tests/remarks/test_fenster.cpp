@@ -100,6 +100,7 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_EQ(w->size(), QSize(1022, 610));
     // No smaller than its controls keep apart in.
     EXPECT_TRUE(kleinstgroesseHaeltAbstand(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
+    EXPECT_EQ(w->minimumSize(), QSize(1022, 610));
     EXPECT_EQ(Bemerkungen::get(), w);
     QTreeWidget* l = w->SchuelerList();
     EXPECT_TRUE(l->isColumnHidden(0));
@@ -130,6 +131,43 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_EQ(l->geometry(), liste.adjusted(0, 0, 0, 100));
     EXPECT_EQ(w->outputfield(0)->geometry(), f0.adjusted(0, 0, 100, 0));
     EXPECT_EQ(w->Import()->geometry(), imp.translated(100, 0));
+}
+
+// Dragged as small as it goes, the window keeps its layout whole; large, each
+// "Feld löschen" stays beside its delete button.
+TEST_F(FensterTest, NeitherSmallNorLargeLaysControlsOverEachOther)
+{
+    Bemerkungen* w = fenster();
+    w->resize(1, 1);
+    EXPECT_GE(w->width(), 1022);
+    EXPECT_GE(w->height(), 610);
+    EXPECT_TRUE(beschriftungenGanz(w));
+
+    w->resize(1900, 1000);
+    EXPECT_TRUE(beschriftungenGanz(w));
+    const QList<std::pair<QLabel*, QWidget*>> paare = {
+        {w->StaticText131(), w->loesch0()}, {w->StaticText13(), w->Loesch1()}, {w->StaticText12(), w->Loesch2()}};
+    for (const auto& [label, knopf] : paare) {
+        const int abstand = knopf->geometry().left() - label->geometry().right();
+        EXPECT_GT(abstand, 0);
+        EXPECT_LT(abstand, 12);
+    }
+}
+
+// Tab goes as one reads: the list, each field with its tools beside it, top
+// to bottom, then the strip below from left to right.
+TEST_F(FensterTest, TabFollowsTheReadingOrder)
+{
+    Bemerkungen* w = fenster();
+    EXPECT_EQ(
+        tabStopps(w->SchuelerList()),
+        (QStringList{"SchuelerList", "TabPanel1", "outputfield0", "ComboNeig", "TextEinfueg1", "outputfield1",
+                     "ComboLeist", "TextEinfueg11", "outputfield2", "TextSpeichern", "PushButton6", "Neigungskurse1",
+                     "Neigungskurse", "Neigungskurse2", "vierminus1", "feld1", "feld2", "feld3", "PopCode"}));
+    w->TabPanel1()->setCurrentIndex(1);
+    EXPECT_EQ(tabStopps(w->SchuelerList()),
+              (QStringList{"SchuelerList", "TabPanel1", "EditField1", "Neigungskurse1", "Neigungskurse",
+                           "Neigungskurse2", "SearchText", "ReplaceText", "ReplaceButton", "steuerz"}));
 }
 
 TEST_F(FensterTest, ChangedFlagAndItsQuestions)

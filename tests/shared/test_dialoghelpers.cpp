@@ -42,6 +42,10 @@ TEST_F(DialogHelpersTest, Confirmations)
         {true, "Fächer", "Import", "Sollen Fächerdaten wirklich importiert werden?", true},
         {true, "Fächer", "IMPORT", "Sollen Fächerdaten wirklich importiert werden?", true},
         {true, "Fächer", "Abbruch", "Sollen Fächerdaten wirklich importiert werden?", false},
+        // Enter and Esc neither delete nor import.
+        {false, " der Schüler", ScriptedDialogs::kEnter, "Soll der Schüler wirklich gelöscht werden?", false},
+        {false, " der Schüler", ScriptedDialogs::kEsc, "Soll der Schüler wirklich gelöscht werden?", false},
+        {true, "Fächer", ScriptedDialogs::kEnter, "Sollen Fächerdaten wirklich importiert werden?", false},
     };
     for (const auto& c : cases) {
         dialogs.log.clear();
@@ -51,6 +55,7 @@ TEST_F(DialogHelpersTest, Confirmations)
         EXPECT_EQ(dialogs.log[0].text, c.message);
         EXPECT_EQ(dialogs.log[0].explanation, unumkehrbar);
         EXPECT_EQ(dialogs.log[0].buttons, QStringList({c.import ? "Import" : "Löschen", "Abbruch"}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, "Abbruch");
     }
 }
 

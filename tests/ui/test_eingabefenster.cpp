@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -119,11 +120,35 @@ TEST_F(EingabefensterTest, TheSharedQuestionNamesItsWindow)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sind die Eingaben gespeichert?"));
     EXPECT_EQ(dialogs.log[0].title, QStringLiteral("Schüler"));
+    // Enter goes back as Esc does: "Ja, weiter" gives the input up.
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Zurück"));
+    EXPECT_EQ(dialogs.log[0].escButton, QStringLiteral("Zurück"));
 }
+
+namespace {
+// Runs f on the real message box once it is up (it runs its own loop), then
+// presses the key there.
+void imKasten(Qt::Key taste, const std::function<void(QMessageBox*)>& f, bool& gedrueckt)
+{
+    gedrueckt = false;
+    auto druecken = std::make_shared<std::function<void()>>();
+    *druecken = [&gedrueckt, taste, f, druecken] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, *druecken);
+            return;
+        }
+        gedrueckt = true;
+        f(box);
+        QTest::keyClick(box, taste);
+    };
+    QTimer::singleShot(0, *druecken);
+}
+} // namespace
 
 // The real question box: Esc gives the cancel button, the answer that goes
 // back, and without one the action button, never the alternate one; Enter
-// gives the default button.
+// gives the default button. The scripted dialogs record and answer alike.
 TEST_F(EingabefensterTest, EscOnTheRealQuestionGoesBack)
 {
     struct Fall {
@@ -146,29 +171,91 @@ TEST_F(EingabefensterTest, EscOnTheRealQuestionGoesBack)
     zurueckVorgabe.actionCaption = QStringLiteral("Nein, weiter");
     zurueckVorgabe.cancelCaption = QStringLiteral("Zurück");
     zurueckVorgabe.defaultCaption = zurueckVorgabe.cancelCaption;
+    Question dritterVorgabe = dreiKnoepfe;
+    dritterVorgabe.defaultCaption = dritterVorgabe.alternateCaption;
     const QList<Fall> faelle = {
         {"drei Knöpfe, Esc", dreiKnoepfe, Qt::Key_Escape, QStringLiteral("Zurück")},
+        {"drei Knöpfe, Enter", dreiKnoepfe, Qt::Key_Return, QStringLiteral("Sichern")},
         {"ohne Abbruchknopf, Esc", ohneAbbruch, Qt::Key_Escape, QStringLiteral("Abbruch")},
         {"Vorgabe Zurück, Enter", zurueckVorgabe, Qt::Key_Return, QStringLiteral("Zurück")},
         {"Vorgabe Zurück, Esc", zurueckVorgabe, Qt::Key_Escape, QStringLiteral("Zurück")},
+        {"Vorgabe dritter Knopf, Enter", dritterVorgabe, Qt::Key_Return, QStringLiteral("Nein, weiter")},
     };
     WidgetDialogs echt;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         bool gedrueckt = false;
-        // The box runs its own loop: the key comes from a timer inside it.
-        std::function<void()> druecken;
-        druecken = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, druecken);
-                return;
-            }
-            gedrueckt = true;
-            QTest::keyClick(box, f.taste);
-        };
-        QTimer::singleShot(0, druecken);
+        imKasten(
+            f.taste, [](QMessageBox*) {}, gedrueckt);
         EXPECT_EQ(echt.question(f.frage), f.antwort);
         EXPECT_TRUE(gedrueckt);
+
+        dialogs.log.clear();
+        dialogs.answer(f.taste == Qt::Key_Escape ? ScriptedDialogs::kEsc : ScriptedDialogs::kEnter);
+        EXPECT_EQ(Dialogs::question(f.frage), f.antwort);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(f.taste == Qt::Key_Escape ? dialogs.log[0].escButton : dialogs.log[0].defaultButton, f.antwort);
     }
+}
+
+// Two windows ask the same: the one asking is named in the title, whole,
+// also when another window is in front, and comes to the front itself.
+TEST_F(EingabefensterTest, TheAskingWindowNamesTheQuestionAndComesToTheFront)
+{
+    Fenster vorn(QStringLiteral("Bemerkungen")), hinten(QStringLiteral("Fehlzeiten"));
+    hinten.show();
+    vorn.show();
+    vorn.activateWindow();
+    QApplication::setActiveWindow(&vorn);
+    Question q;
+    q.message = QStringLiteral("Ja?");
+    q.actionCaption = QStringLiteral("OK");
+    hinten.antwort = [&q] { return Dialogs::ask(q); };
+    ASSERT_TRUE(hinten.close());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].title, QStringLiteral("Fehlzeiten"));
+    EXPECT_EQ(dialogs.log[0].window, QStringLiteral("Fehlzeiten"));
+
+    // Outside a close, the active window asks; a question's own title comes first.
+    dialogs.log.clear();
+    q.title = QStringLiteral("Error");
+    Dialogs::ask(q);
+    Dialogs::message(QStringLiteral("Fertig."));
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[0].title, QStringLiteral("Error – Bemerkungen"));
+    EXPECT_EQ(dialogs.log[1].title, QStringLiteral("Bemerkungen"));
+
+    // The real box: over the asking window, which comes back from the task
+    // bar, and wide enough for its title.
+    Fenster dritte(QStringLiteral("Anmerkungen zu den Schülern"));
+    dritte.showMinimized();
+    QApplication::setActiveWindow(&vorn);
+    WidgetDialogs echt;
+    const Dialogs::FragendesFenster fragt(&dritte);
+    QString titel;
+    QWidget* eltern = nullptr;
+    bool klein = true;
+    int breite = 0;
+    bool gedrueckt = false;
+    imKasten(
+        Qt::Key_Escape,
+        [&](QMessageBox* box) {
+            titel = box->windowTitle();
+            eltern = box->parentWidget();
+            klein = dritte.isMinimized();
+            breite = box->width();
+        },
+        gedrueckt);
+    Question kurz;
+    kurz.message = QStringLiteral("Ja?");
+    kurz.actionCaption = QStringLiteral("Ja");
+    kurz.cancelCaption = QStringLiteral("Nein");
+    echt.question(kurz);
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_EQ(titel, QStringLiteral("Anmerkungen zu den Schülern"));
+    EXPECT_EQ(eltern, &dritte);
+    EXPECT_FALSE(klein);
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    EXPECT_GT(breite, QFontMetrics(fett).horizontalAdvance(WidgetDialogs::angezeigterTitel(titel)) + 100);
 }

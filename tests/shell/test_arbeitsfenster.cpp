@@ -1,0 +1,239 @@
+// What the work windows do alike: the question each asks before unsaved
+// input would go, as the window really asks it (Enter and Esc keep the input
+// and the window, and the question names its window), and Tab in reading order.
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
+#include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
+#include "notes/SchAnmerkungen.h"
+#include "remarks/BemerkungBausteine.h"
+#include "remarks/Bemerkungen.h"
+#include "richtext/PagedTextView.h"
+#include "support/Beschriftung.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+#include "texteditor/TestWindow.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+void waehleZeile(QTreeWidget* liste, int spalte, const QString& text)
+{
+    for (int r = 0; r < liste->topLevelItemCount(); ++r)
+        if (liste->topLevelItem(r)->text(spalte) == text) {
+            liste->setCurrentItem(liste->topLevelItem(r), spalte, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+// A work window with input typed into it, and what the input reads now.
+// A window whose default answer saves says what its store holds.
+struct Eingabe {
+    QPointer<QWidget> fenster;
+    std::function<QString()> stand;
+    std::function<QString()> gesichert{};
+};
+
+struct Arbeitsfenster {
+    const char* name;
+    QString frage;
+    std::function<Eingabe()> tippen;
+};
+} // namespace
+
+class ArbeitsfensterTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(demoRasterEinrichten());
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
+        DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
+        globalsModule::OrdnKlasse = tmp.path();
+        globalsModule::t1 = QStringList{QString(),
+                                        QStringLiteral("Bemerkungen (z.B. Neigungskurse):"),
+                                        QStringLiteral("Bemerkungen zu den Noten:"),
+                                        QStringLiteral("Bericht zur individuellen Lernentwicklung:"),
+                                        QString(),
+                                        QString()};
+        DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
+        DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
+        for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",
+                                 tempPath(QStringLiteral("Anm 7a-1"))})
+            QDir().mkpath(o);
+    }
+    void TearDown() override
+    {
+        // Deleted, not closed: a close would ask again.
+        delete Bemerkungen::existing();
+        delete BemerkungBausteine::existing();
+        delete SchAnmerkungen::existing();
+        delete Fehlzeite::existing();
+        delete Kompetnz::existing();
+        delete Kompetenzen1::existing();
+        delete Schuelerdaten::existing();
+        delete LeFaKlaKu::existing();
+        delete TestWindow::existing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KalvTest::TearDown();
+    }
+    template <class T> static T* zeige()
+    {
+        T* w = T::get();
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
+{
+    const QString gespeichert = QStringLiteral("Sind die Eingaben gespeichert?");
+    const QString textSichern = QStringLiteral("Soll der Text gesichert werden?");
+    const QList<Arbeitsfenster> fenster = {
+        {"Bemerkungen", textSichern,
+         [] {
+             auto* w = zeige<Bemerkungen>();
+             w->SchuelerList()->setCurrentItem(w->SchuelerList()->topLevelItem(w->zeileVon(1)));
+             w->outputfield(0)->setPlainText(QStringLiteral("Neu getippt"));
+             return Eingabe{w, [w] { return w->outputfield(0)->toPlainText(); }};
+         }},
+        {"Anmerkungen", textSichern,
+         [] {
+             auto* w = zeige<SchAnmerkungen>();
+             waehleZeile(w->SchuelerList(), 1, QStringLiteral("Albers"));
+             w->EditField1()->setPlainText(QStringLiteral("Neu getippt"));
+             const QString datei = QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Anm 7a-1/AlbersJonas.txt"));
+             return Eingabe{w, [w] { return w->EditField1()->toPlainText(); },
+                            [datei] {
+                                QFile f(datei);
+                                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+                            }};
+         }},
+        {"Bericht zur Lernentwicklung", gespeichert,
+         [] {
+             auto* w = zeige<BemerkungBausteine>();
+             w->Gesamttext()->setPlainText(QStringLiteral("XYZ ist fleißig."));
+             return Eingabe{w, [w] { return w->Gesamttext()->toPlainText(); }};
+         }},
+        {"Fehlzeiten", gespeichert,
+         [] {
+             auto* w = zeige<Fehlzeite>();
+             waehleZeile(w->KlassList(), 0, QStringLiteral("7a"));
+             w->Listb()->oeffne(0, 3, false);
+             w->Listb()->editor()->setText(QStringLiteral("9"));
+             w->Listb()->schliesseEditor();
+             return Eingabe{w, [w] { return w->Listb()->item(0, 3)->text(); }};
+         }},
+        {"Kompetenzen in Fächern", gespeichert,
+         [] {
+             auto* w = zeige<Kompetnz>();
+             QTableWidget* l = w->Listb();
+             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0, 3)).center());
+             return Eingabe{w, [l] { return l->item(0, 3)->text(); }};
+         }},
+        {"Schülerdaten", gespeichert,
+         [] {
+             auto* w = zeige<Schuelerdaten>();
+             waehleZeile(w->SchuelerList(), 0, QStringLiteral("3"));
+             w->SchVorname()->setText(QStringLiteral("Tina"));
+             return Eingabe{w, [w] { return w->SchVorname()->text(); }};
+         }},
+        {"Klasse und Fächer", gespeichert,
+         [] {
+             auto* w = zeige<LeFaKlaKu>();
+             w->KlasNamLang()->setText(QStringLiteral("Klasse am Wald"));
+             return Eingabe{w, [w] { return w->KlasNamLang()->text(); }};
+         }},
+        {"Textbearbeitung", QStringLiteral("Das Dokument wurde verändert."),
+         [] {
+             auto* w = zeige<TestWindow>();
+             QTest::keyClicks(w->TestDisplay(), QStringLiteral("Neu"));
+             return Eingabe{w, [w] { return w->isDirty() ? QStringLiteral("geändert") : QString(); }};
+         }},
+    };
+    for (const Arbeitsfenster& f : fenster) {
+        SCOPED_TRACE(f.name);
+        const Eingabe e = f.tippen();
+        ASSERT_TRUE(e.fenster);
+        const QString vorher = e.stand();
+        for (const QString& taste : {ScriptedDialogs::kEsc, ScriptedDialogs::kEnter}) {
+            SCOPED_TRACE(taste.toStdString());
+            dialogs.log.clear();
+            dialogs.answers = {taste};
+            const QString titel = e.fenster->windowTitle();
+            const bool zu = e.fenster->close();
+            ASSERT_EQ(dialogs.log.size(), 1);
+            EXPECT_EQ(dialogs.log[0].text, f.frage);
+            EXPECT_EQ(dialogs.log[0].window, titel);
+            EXPECT_TRUE(dialogs.log[0].title.contains(titel));
+            if (taste == ScriptedDialogs::kEnter && e.gesichert) {
+                EXPECT_TRUE(zu);
+                EXPECT_EQ(e.gesichert(), vorher);
+                continue;
+            }
+            EXPECT_FALSE(zu);
+            ASSERT_TRUE(e.fenster);
+            EXPECT_TRUE(e.fenster->isVisible());
+            EXPECT_EQ(e.stand(), vorher);
+        }
+    }
+}
+
+// Tab goes as one reads: down the list and the fields beside each other line
+// by line (the remarks and notes windows have tests of their own).
+TEST_F(ArbeitsfensterTest, TabFollowsTheReadingOrder)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen; // the first field
+        QStringList stopps;
+    };
+    const QList<Fall> faelle = {
+        {"Schülerdaten", []() -> QWidget* { return zeige<Schuelerdaten>()->SchuelerList(); },
+         QStringList{"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status"}},
+        {"Klasse", []() -> QWidget* { return zeige<LeFaKlaKu>()->TabPanel1(); },
+         QStringList{"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
+        {"Kompetenzen in Fächern", []() -> QWidget* { return zeige<Kompetnz>()->RandLinks2(); },
+         QStringList{"RandLinks2", "RandOben2", "Listb"}},
+        // The area lists are a table, which keeps Tab.
+        {"Kompetenzen1", []() -> QWidget* { return zeige<Kompetenzen1>()->PopupMenu1(); },
+         QStringList{"PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2", "RaLinks2", "fett1",
+                     "Auswaehlen", "Alpha"}},
+        // The text takes Tab as a character.
+        {"Textbearbeitung", []() -> QWidget* { return zeige<TestWindow>()->SearchText(); },
+         QStringList{"SearchText", "ReplaceText", "FindButton", "ReplaceButton", "raender", "steuerz", "FindButton111",
+                     "raender1", "FindButton11", "FindButton1", "PopCode", "FindButton1111", "PushButton1",
+                     "TestDisplay"}},
+        // The composed text takes Tab as a character.
+        {"Bericht zur Lernentwicklung",
+         []() -> QWidget* { return zeige<BemerkungBausteine>()->findChild<QWidget*>(QStringLiteral("Ersetz")); },
+         QStringList{"Ersetz", "PushButton2", "PushButton1", "KurseList", "Gesamttext"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget* erstes = f.oeffnen();
+        ASSERT_TRUE(erstes);
+        EXPECT_EQ(tabStopps(erstes), f.stopps);
+    }
+}
