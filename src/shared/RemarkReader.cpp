@@ -150,17 +150,22 @@ bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3
     return r.erledigt();
 }
 
+namespace {
+QString ohneUeberschriften(const QString& path)
+{
+    return QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+           QStringLiteral("\" enthält keine der Überschriften „Bemerkungen (z.B. Neigungskurse):“, „Bemerkungen zu "
+                          "den Noten:“ und „Bericht zur individuellen Lernentwicklung:“.");
+}
+} // namespace
+
 Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
 {
     QString text;
     if (const Ergebnis r = bemerkungstext(path, code, text); !r.erledigt())
         return r;
     if (!HatBemUeberschrift(text))
-        return Ergebnis::fehler(
-            QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
-            QStringLiteral(
-                "\" enthält keine der Überschriften „Bemerkungen (z.B. Neigungskurse):“, „Bemerkungen zu "
-                "den Noten:“ und „Bericht zur individuellen Lernentwicklung:“. Es wurde nichts übernommen."));
+        return Ergebnis::fehler(ohneUeberschriften(path) + QStringLiteral(" Es wurde nichts übernommen."));
     ZerlegeBem(text, s1, s2, s3);
     return Ergebnis::Erledigt;
 }
@@ -202,9 +207,18 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
     }
     if (!da(datei))
         return Ergebnis::NichtsGefunden;
-    const Ergebnis r = LeseBemerkungsdatei(datei, s1, s2, s3, code);
-    gefunden = r.erledigt();
-    return r;
+    QString text;
+    if (const Ergebnis r = bemerkungstext(datei, code, text); !r.erledigt())
+        return r;
+    // A file with text but no heading would show as three empty sections, and
+    // the first save would hide its text for good: it is not taken as read.
+    if (!text.trimmed().isEmpty() && !HatBemUeberschrift(text))
+        return Ergebnis::fehler(ohneUeberschriften(datei) +
+                                QStringLiteral(" Ihr Text wird nicht gezeigt und kann nicht überschrieben werden; "
+                                               "bitte die Überschriften in der Datei ergänzen."));
+    ZerlegeBem(text, s1, s2, s3);
+    gefunden = true;
+    return Ergebnis::Erledigt;
 }
 
 QString SucheBemOrdnerSch(int schNummer, const QString& folder)

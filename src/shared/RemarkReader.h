@@ -35,9 +35,9 @@ Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, Q
 // gefunden tells whether one was; datei is the last file looked for. A pupil number without a row in "Schueler" leaves
 // every output but gefunden untouched; so does a name that would leave the folder (DateinameImOrdner), after a message
 // naming the pupil. Returns Erledigt when a file was read, NichtsGefunden when
-// none was, Fehler without a message when the file found cannot be read or
-// the pupil's row cannot be read: that is no "no remarks", and the caller
-// says so.
+// none was, Fehler without a message when the file found cannot be read, holds
+// text but none of the headings, or the pupil's row cannot be read: that is no
+// "no remarks", and the caller says so.
 Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
                          QString& datei, const QString& stufe);
 

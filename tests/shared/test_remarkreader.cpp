@@ -154,16 +154,27 @@ TEST_F(RemarkFiles, FindsTheFileByEachNameRule)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(RemarkFiles, EarlierRuleWinsAndFileWithoutHeadingsCountsAsRead)
+TEST_F(RemarkFiles, EarlierRuleWinsAndFileWithoutHeadingsIsNoRead)
 {
+    // A text without any heading would show as three empty sections that a
+    // save writes over: it is an error naming the file, the sections untouched.
     write("Bem 7a-1/D'AngeloAnnaLena.txt", "Bericht zur Lernentwicklung:\nspäter");
     const QString first = write("D'AngeloAnnaLena.txt", "kein Abschnitt");
     Sections got{"alt", "alt", "alt"};
-    bool gefunden = false;
+    bool gefunden = true;
     QString datei;
-    LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
-    EXPECT_TRUE(gefunden);
+    const Ergebnis r = LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+    EXPECT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().startsWith("Die Datei \"D'AngeloAnnaLena.txt\" enthält keine der Überschriften"));
+    EXPECT_FALSE(gefunden);
     EXPECT_EQ(datei, first);
+    EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // A blank file holds nothing a save could hide: read, three empty sections.
+    write("D'AngeloAnnaLena.txt", " \n");
+    EXPECT_TRUE(LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071").erledigt());
+    EXPECT_TRUE(gefunden);
     EXPECT_EQ(got, (Sections{"", "", ""}));
 }
 
