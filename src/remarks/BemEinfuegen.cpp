@@ -134,10 +134,28 @@ Neu einmalAngehaengt(const QString& text, int& schonDa)
     };
 }
 
+// Counts a pupil's write; false when the run ends here. A pupil whose old
+// remarks could not be read ends it, rolled back, with that error.
+bool gezaehlt(Lauf& lauf, Transaction& t, const Ergebnis& r, int& geschrieben)
+{
+    if (r.fehlgeschlagen()) {
+        t.rollback();
+        lauf.ergebnis = r;
+        return false;
+    }
+    if (r.erledigt())
+        ++geschrieben;
+    return t.ok();
+}
+
 // Ends a run's one transaction: committed, the pupils written count; rolled
 // back, none (the pupils passed over as already holding the text neither).
 void abschliessen(Lauf& lauf, Transaction& t, int geschrieben)
 {
+    if (lauf.ergebnis.fehlgeschlagen()) {
+        lauf.schonDa = 0;
+        return;
+    }
     lauf.ergebnis = t.abschliessen();
     if (lauf.ergebnis.erledigt())
         lauf.geschrieben = geschrieben;
@@ -231,15 +249,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         if (!text)
             continue;
         const Ergebnis r = setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text, lauf.unlesbar);
-        if (r.fehlgeschlagen()) {
-            t.rollback();
-            lauf.ergebnis = r;
-            lauf.schonDa = 0;
-            return lauf;
-        }
-        if (r.erledigt())
-            ++geschrieben;
-        if (!t.ok())
+        if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }
     abschliessen(lauf, t, geschrieben);
@@ -296,15 +306,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
         const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
         const Ergebnis r =
             setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text, lauf.unlesbar);
-        if (r.fehlgeschlagen()) {
-            t.rollback();
-            lauf.ergebnis = r;
-            lauf.schonDa = 0;
-            return lauf;
-        }
-        if (r.erledigt())
-            ++geschrieben;
-        if (!t.ok())
+        if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }
     abschliessen(lauf, t, geschrieben);
@@ -341,14 +343,7 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
             return alt + QLatin1Char('\n') + text;
         };
         const Ergebnis r = setze(t, n, *nm, stufe, feld, neu, Leer::Null, lauf.unlesbar);
-        if (r.fehlgeschlagen()) {
-            t.rollback();
-            lauf.ergebnis = r;
-            return lauf;
-        }
-        if (r.erledigt())
-            ++geschrieben;
-        if (!t.ok())
+        if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }
     abschliessen(lauf, t, geschrieben);
