@@ -8,8 +8,7 @@
 namespace {
 QString fensterTitel()
 {
-    const QWidget* w = Dialogs::parentWindow();
-    return w ? w->windowTitle() : QString();
+    return Dialogs::fragendesFensterTitel();
 }
 } // namespace
 

@@ -1,7 +1,11 @@
 #pragma once
+#include "shared/Dialogs.h"
+
 #include <QCloseEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace ui {
 // Title bar with close and minimise buttons, no maximise: most of our windows.
@@ -34,6 +38,8 @@ public:
             T* w = new T;
             slot() = w;
             w->opened();
+            // Built: from now on the active window asks.
+            static_cast<SingleWindow*>(w)->m_imAufbau.reset();
         }
         return slot();
     }
@@ -46,6 +52,9 @@ protected:
         this->setAttribute(Qt::WA_DeleteOnClose);
         this->setObjectName(name);
         this->setWindowTitle(title);
+        // A question asked while the window is built (a missing folder, say)
+        // is this window's, though another window is still the active one.
+        m_imAufbau = std::make_unique<Dialogs::FragendesFenster>(this);
     }
     // Steps after get() stored the new window; none unless the window has its own.
     void opened() {}
@@ -58,6 +67,8 @@ protected:
     }
 
 private:
+    std::unique_ptr<Dialogs::FragendesFenster> m_imAufbau;
+
     static QPointer<T>& slot()
     {
         static QPointer<T> w;

@@ -17,11 +17,28 @@
 #include <QTreeView>
 
 namespace Dialogs {
+namespace {
+QWidget* fragend()
+{
+    auto* w = qobject_cast<QWidget*>(FragendesFenster::aktuell());
+    return w ? w->window() : nullptr;
+}
+} // namespace
+
 QWidget* parentWindow()
 {
-    if (auto* w = qobject_cast<QWidget*>(FragendesFenster::aktuell()))
-        return w->window();
+    // A window still being built is not shown yet: its dialogs stand over the active one.
+    if (QWidget* w = fragend(); w && w->isVisible())
+        return w;
     return QApplication::activeWindow();
+}
+
+QString fragendesFensterTitel()
+{
+    const QWidget* w = fragend();
+    if (!w)
+        w = QApplication::activeWindow();
+    return w ? w->windowTitle() : QString();
 }
 } // namespace Dialogs
 
@@ -39,6 +56,7 @@ QWidget* vorholen()
     }
     return w;
 }
+
 } // namespace
 
 QString WidgetDialogs::angezeigterTitel(const QString& titel)
@@ -76,7 +94,7 @@ void WidgetDialogs::message(const QString& text, const QString& explanation)
     box.setText(text);
     box.setInformativeText(explanation);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    titelSetzen(box, Dialogs::titel({}, fenster ? fenster->windowTitle() : QString()));
+    titelSetzen(box, Dialogs::titel({}, Dialogs::fragendesFensterTitel()));
     box.exec();
 }
 
@@ -101,7 +119,7 @@ QString WidgetDialogs::question(const Question& q)
         vorgabe = alternate;
     box.setDefaultButton(vorgabe);
     box.setEscapeButton(cancel ? cancel : action);
-    titelSetzen(box, Dialogs::titel(q.title, fenster ? fenster->windowTitle() : QString()));
+    titelSetzen(box, Dialogs::titel(q.title, Dialogs::fragendesFensterTitel()));
     box.exec();
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
     if (!clicked)

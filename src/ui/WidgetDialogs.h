@@ -36,4 +36,6 @@ namespace Dialogs {
 // The window that asks and parent of the real dialogs: the one a
 // FragendesFenster names, else the active window.
 QWidget* parentWindow();
+// The title of the window that asks (also one still being built), else the active one's.
+QString fragendesFensterTitel();
 } // namespace Dialogs

@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 
 #include "ui/Eingabefenster.h"
+#include "ui/SingleWindow.h"
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
@@ -258,4 +259,61 @@ TEST_F(EingabefensterTest, TheAskingWindowNamesTheQuestionAndComesToTheFront)
     QFont fett = QApplication::font();
     fett.setBold(true);
     EXPECT_GT(breite, QFontMetrics(fett).horizontalAdvance(WidgetDialogs::angezeigterTitel(titel)) + 100);
+}
+
+namespace {
+// A window that asks while it is being built, as the notes window does when
+// its folder is missing.
+class ImAufbau : public ui::SingleWindow<ImAufbau> {
+    friend SingleWindow;
+    ImAufbau() : SingleWindow(QStringLiteral("ImAufbau"), QStringLiteral("Anmerkungen zu den Schülern"))
+    {
+        if (frage)
+            frage();
+    }
+
+public:
+    static inline std::function<void()> frage;
+};
+} // namespace
+
+// The question of a window still being built names that window, not the one
+// in front; its box stands over the window in front, the new one not shown yet.
+TEST_F(EingabefensterTest, AWindowBeingBuiltAsksInItsOwnName)
+{
+    QWidget vorn;
+    vorn.setWindowTitle(QStringLiteral("Wählen Sie"));
+    vorn.show();
+    QApplication::setActiveWindow(&vorn);
+    WidgetDialogs echt;
+    QString titel;
+    QWidget* eltern = nullptr;
+    bool gedrueckt = false;
+    imKasten(
+        Qt::Key_Escape,
+        [&](QMessageBox* box) {
+            titel = box->windowTitle();
+            eltern = box->parentWidget();
+        },
+        gedrueckt);
+    ImAufbau::frage = [&] {
+        Question q;
+        q.message = QStringLiteral("Soll der Ordner angelegt werden?");
+        q.actionCaption = QStringLiteral("Anlegen");
+        q.cancelCaption = QStringLiteral("Abbruch");
+        echt.question(q);
+        Dialogs::message(QStringLiteral("Ordner fehlt."));
+    };
+    std::unique_ptr<ImAufbau> w(ImAufbau::get());
+    ImAufbau::frage = nullptr;
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_EQ(titel, QStringLiteral("Anmerkungen zu den Schülern"));
+    EXPECT_EQ(eltern, &vorn);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].window, QStringLiteral("Anmerkungen zu den Schülern"));
+
+    // Once built, the window in front asks again.
+    QApplication::setActiveWindow(&vorn);
+    Dialogs::message(QStringLiteral("Fertig."));
+    EXPECT_EQ(dialogs.log.last().window, QStringLiteral("Wählen Sie"));
 }
