@@ -13,39 +13,9 @@
 
 #include <algorithm>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 namespace KompetenzImport {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
-
-// Sub-folders of a folder as raw path bytes, in name order (names written by
-// other systems need not be UTF-8).
-QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen)
-{
-    QList<QByteArray> roh;
-    if (DIR* d = ::opendir(ordner.constData())) {
-        while (dirent* e = ::readdir(d)) {
-            const QByteArray n(e->d_name);
-            if (n != "." && n != "..")
-                roh << n;
-        }
-        ::closedir(d);
-    }
-    std::sort(roh.begin(), roh.end());
-    QList<QByteArray> pfade;
-    for (const QByteArray& n : roh) {
-        const QByteArray pfad = ordner + '/' + n;
-        struct stat st;
-        if (::stat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            pfade << pfad;
-            if (namen)
-                *namen << n;
-        }
-    }
-    return pfade;
-}
 
 enum class Gelesen { Zeile, Keine, Unlesbar };
 
@@ -149,37 +119,49 @@ std::array<QString, 4> fachMittel(const Zaehlung& t)
     return r;
 }
 
-Funde lies(const QString& ordner, const QString& dateiname)
+Kursordner::Kursordner(const QString& ordner) : m_pfad(ordner)
 {
-    Funde f;
     if (ordner.isEmpty())
-        return f;
+        return;
     QByteArray wurzel = QFile::encodeName(ordner);
     while (wurzel.size() > 1 && wurzel.endsWith('/'))
         wurzel.chop(1);
+    m_wurzel = DateiverwaltungUa::Ordnerinhalt(wurzel);
+    for (const QByteArray& n : m_wurzel.unterordner())
+        m_kurse.append({TextCodec::decodeImport(n), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+}
+
+Funde lies(const Kursordner& ordner, const QString& dateiname)
+{
+    Funde f;
+    if (ordner.m_pfad.isEmpty())
+        return f;
     QString zeile;
+    const DateiverwaltungUa::Suchname name(dateiname);
     // A file directly in the common folder counts for the means only.
-    if (leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile) == Gelesen::Zeile) {
+    if (leseZeile(ordner.m_wurzel.finde(name), zeile) == Gelesen::Zeile) {
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
-    QList<QByteArray> namen;
-    const QList<QByteArray> kurse = unterordner(wurzel, &namen);
-    for (qsizetype i = 0; i < kurse.size(); ++i) {
-        const QString kursName = TextCodec::decodeImport(namen[i]);
-        const Gelesen g = leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile);
+    for (const Kursordner::Kurs& kurs : ordner.m_kurse) {
+        const Gelesen g = leseZeile(kurs.inhalt.finde(name), zeile);
         if (g == Gelesen::Unlesbar)
-            f.unlesbar << kursName + QLatin1Char('/') + dateiname;
+            f.unlesbar << kurs.name + QLatin1Char('/') + dateiname;
         if (g != Gelesen::Zeile)
             continue;
         KursDatei k;
-        k.fach = fachKuerzel(kursName);
+        k.fach = fachKuerzel(kurs.name);
         k.felder = felder(zeile);
         zaehle(f.zaehlung, k.felder);
         f.kurse << k;
         ++f.dateien;
     }
     return f;
+}
+
+Funde lies(const QString& ordner, const QString& dateiname)
+{
+    return lies(Kursordner(ordner), dateiname);
 }
 
 Ergebnis schreibe(KompetenzBestand& b, int schNummer, const Funde& f)

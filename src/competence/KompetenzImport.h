@@ -2,6 +2,7 @@
 #include "competence/KompetenzBestand.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/FileHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -47,8 +48,29 @@ struct Funde {
     int dateien = 0;        // files with a line 1
     QStringList unlesbar;   // course files that exist but could not be read: "course folder/file name"
 };
+// The common folder and its direct sub-folders (the course folders), each
+// listed once: a run over the pupils reads every pupil's files from it. Files
+// made after the listing are not seen.
+class Kursordner {
+public:
+    explicit Kursordner(const QString& ordner);
+    const QString& pfad() const { return m_pfad; }
+
+private:
+    friend Funde lies(const Kursordner& ordner, const QString& dateiname);
+    struct Kurs {
+        QString name; // the folder's name as text
+        DateiverwaltungUa::Ordnerinhalt inhalt;
+    };
+    QString m_pfad;
+    DateiverwaltungUa::Ordnerinhalt m_wurzel;
+    QList<Kurs> m_kurse; // in name order
+};
+
 // Reads the pupil's file NAME in the common folder and in each of its direct
 // sub-folders (the file name looked up in its three encodings).
+Funde lies(const Kursordner& ordner, const QString& dateiname);
+// The same for one pupil alone (lists the folders for this call).
 Funde lies(const QString& ordner, const QString& dateiname);
 
 // The pupil's KompetenzenFach rows of the grid kind, one per course file

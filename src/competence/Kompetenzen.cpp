@@ -816,6 +816,7 @@ void Kompetenzen::Import_Action()
     int fertig = 0;
     // The stage's rows are read once for the whole run.
     KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
+    std::optional<KompetenzImport::Kursordner> kursordner;
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
@@ -840,7 +841,10 @@ void Kompetenzen::Import_Action()
             QStringLiteral("Verzeichnis mit den Kompetenzordnern der Kurse wählen"), QString());
         if (ordner.isEmpty())
             continue;
-        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        // The folders are listed once for all pupils that take the same folder.
+        if (!kursordner || kursordner->pfad() != ordner)
+            kursordner.emplace(ordner);
+        const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);

@@ -148,6 +148,8 @@ QString Lauf::meldung() const
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
+    // Listed once for all pupils: most have no file in a course folder.
+    const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
     for (int n : schueler) {
         Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const auto nm = namen(t, n);
@@ -163,8 +165,8 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             lauf.abgelehnt << globalsModule::namensFormen(nm->name, nm->vorname, {}).voll;
             continue;
         }
-        const DateiFund datei = DateiverwaltungUa::PruefeFile(ordner, dateiname);
-        if (!datei.exists())
+        const DateiFund datei = inhalt.finde(dateiname);
+        if (datei.isNull())
             continue;
         QFile f;
         QByteArray bytes;
