@@ -7,7 +7,6 @@
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
-#include "shared/globalsModule.h"
 
 #include <QFile>
 
@@ -48,10 +47,14 @@ bool Zaehlung::leer() const
 
 std::array<QString, 4> felder(const QString& zeile1)
 {
-    const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
+    // Cut in place: an import splits thousands of lines and keeps four fields of each.
     std::array<QString, 4> r;
-    for (int i = 0; i < 4; ++i)
-        r[i] = f.value(i);
+    int i = 0;
+    for (const QStringView feld : QStringView(zeile1).tokenize(u';')) {
+        if (i == 4)
+            break;
+        r[i++] = feld.trimmed().toString();
+    }
     return r;
 }
 

@@ -274,23 +274,55 @@ Ordnerinhalt::Ordnerinhalt(const QByteArray& folder)
         m_namen.insert(n);
 }
 
+namespace {
+// Whether every name's reading in this 8-bit encoding is its own composed form
+// and gives back its bytes: then that spelling of the sought name finds the
+// name already, and its reading needs no place in a listing's index. True
+// for Windows Latin 1 and MacRoman (no combining marks); asked of the
+// converter once rather than assumed.
+bool lesartIstSchreibweise(TextEncoding enc)
+{
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString c = TextCodec::decode(byte, enc);
+        if (c.size() != 1 || c.front().isMark() || c.front().combiningClass() != 0 ||
+            (c.front().unicode() >= 0x1100 && c.front().unicode() < 0x1200) || nfc(c) != c ||
+            TextCodec::encode(c, enc) != byte)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 const QHash<QString, QList<QByteArray>>& Ordnerinhalt::lesarten() const
 {
     if (m_lesartenGelesen)
         return m_lesarten;
     m_lesartenGelesen = true;
+    static const bool macSchreibweise = lesartIstSchreibweise(TextEncoding::MacRoman);
+    static const bool windowsSchreibweise = lesartIstSchreibweise(TextEncoding::WindowsLatin1);
     for (const auto& [n, typ] : m_eintraege) {
         // A name of ASCII bytes reads as itself: only its exact spelling finds it.
         if (std::all_of(n.begin(), n.end(), [](char c) { return uchar(c) < 0x80; }))
             continue;
         QStringList gelesen;
-        for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1}) {
-            const QString l = nfc(TextCodec::decode(n, enc));
+        const auto eintragen = [&](const QString& l) {
             if (!gelesen.contains(l)) {
                 gelesen << l;
                 m_lesarten[l].append(n);
             }
-        }
+        };
+        // Read as UTF-8, a name composed or decomposed throughout is one of
+        // the spellings PruefeFileNativ tries first; only one composed in part
+        // (or no UTF-8 at all) needs the index.
+        const QString utf8 = TextCodec::decode(n, TextEncoding::Utf8);
+        const QString l = nfc(utf8);
+        if (l.toUtf8() != n && utf8.normalized(QString::NormalizationForm_D).toUtf8() != n)
+            eintragen(l);
+        if (!macSchreibweise)
+            eintragen(nfc(TextCodec::decode(n, TextEncoding::MacRoman)));
+        if (!windowsSchreibweise)
+            eintragen(nfc(TextCodec::decode(n, TextEncoding::WindowsLatin1)));
     }
     return m_lesarten;
 }
