@@ -11,7 +11,9 @@
 // for the sparse tree "find" (the walk) and "head" (head's and find's own
 // starts, the medians of their runs on /dev/null and an empty folder, taken
 // off, as ours starts no process; judged by the ratio of the medians, since a
-// start's noise is as large as the work); 350 pupils at most 12x the time of
+// start's noise is as large as the work; a small tree's reading is repeated
+// within a run on both sides, about 3,500 files a run, and given per time);
+// 350 pupils at most 12x the time of
 // 35; ten stored half-years at most 1.2x the time without them. The variants
 // alternate within each run (in a turning order), since the disk's syncs
 // drift; those lines are judged by the median of their per-run ratios (both
@@ -136,39 +138,56 @@ bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schu
     return ok;
 }
 
+// How often a reading line repeats its work within one run, so that a small
+// tree's work is not lost in the noise of the anchor's process start: about
+// 3,500 files a run.
+int wiederholungen(qsizetype dateien)
+{
+    return int(std::max<qsizetype>(1, 3500 / dateien));
+}
+
 // Reading as the import does: the folders listed once, then line 1 of every
-// pupil's files.
-double lesen(const QString& wurzel, const QList<Schueler>& schueler, int jeSchueler = 20)
+// pupil's files; mal runs, each listing afresh. Milliseconds for one.
+double lesen(const QString& wurzel, const QList<Schueler>& schueler, int jeSchueler = 20, int mal = 1)
 {
     QElapsedTimer t;
     t.start();
-    const KompetenzImport::Kursordner ordner(wurzel);
-    for (const Schueler& s : schueler)
-        if (KompetenzImport::lies(ordner, s.datei).dateien != jeSchueler)
-            return -1;
-    return t.nsecsElapsed() / 1e6;
+    for (int m = 0; m < mal; ++m) {
+        const KompetenzImport::Kursordner ordner(wurzel);
+        for (const Schueler& s : schueler)
+            if (KompetenzImport::lies(ordner, s.datei).dateien != jeSchueler)
+                return -1;
+    }
+    return t.nsecsElapsed() / 1e6 / mal;
 }
 
-double head(const QStringList& dateien)
+// head over the files, mal times over in one process.
+double head(const QStringList& dateien, int mal = 1)
 {
+    QStringList argumente{"-q", "-n1"};
+    for (int m = 0; m < mal; ++m)
+        argumente += dateien;
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("head"), QStringList{"-q", "-n1"} + dateien);
+    p.start(QStringLiteral("head"), argumente);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
     return t.nsecsElapsed() / 1e6;
 }
 
-// The walk over the tree (every file's name), as the anchor's half of the
-// listing; its output is read as it comes.
-double find(const QString& wurzel)
+// The walk over the tree (every file's name), mal times over in one process,
+// as the anchor's half of the listing; its output is read as it comes.
+double find(const QString& wurzel, int mal = 1)
 {
+    QStringList argumente;
+    for (int m = 0; m < mal; ++m)
+        argumente << wurzel;
     QElapsedTimer t;
     t.start();
     QProcess p;
-    p.start(QStringLiteral("find"), QStringList{wurzel, "-type", "f"});
+    p.start(QStringLiteral("find"), argumente + QStringList{"-type", "f"});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
     p.readAllStandardOutput();
@@ -265,19 +284,20 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         for (int anzahl : {35, 350}) {
             // In turn first.
+            const int mal = wiederholungen(dateien[anzahl].size()), duennMal = wiederholungen(5 * anzahl);
             if (r % 2 == 0)
-                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
-            geheadet[anzahl] << head(dateien[anzahl]);
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl], 20, mal);
+            geheadet[anzahl] << head(dateien[anzahl], mal) / mal;
             headLeer[anzahl] << head({QStringLiteral("/dev/null")});
             if (r % 2 != 0)
-                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl], 20, mal);
             if (r % 2 == 0)
-                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5);
-            const double f = find(duenneWurzeln[anzahl]), h = head(duenneDateien[anzahl]);
-            duennAnker[anzahl] << (f < 0 || h < 0 ? -1 : f + h);
+                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5, duennMal);
+            const double f = find(duenneWurzeln[anzahl], duennMal), h = head(duenneDateien[anzahl], duennMal);
+            duennAnker[anzahl] << (f < 0 || h < 0 ? -1 : (f + h) / duennMal);
             findLeer[anzahl] << find(leer);
             if (r % 2 != 0)
-                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5);
+                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5, duennMal);
         }
         for (int i = 0; i < varianten.size(); ++i) {
             const Variante& v = varianten[(i + r) % varianten.size()];
@@ -306,27 +326,35 @@ int main(int argc, char** argv)
     out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
     for (int n : {35, 350}) {
         // head's own start (the median of its runs on /dev/null) taken off each run.
-        const double start = median(headLeer[n]);
+        // Per repetition: the one start shared by the repetitions of a run.
+        const double start = median(headLeer[n]) / wiederholungen(dateien[n].size());
         QList<double> anker;
         for (double ms : geheadet[n])
             anker << std::max(0.01, ms - start);
-        zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), gelesen[n],
-              QStringLiteral("head -q -n1 over the same files, its start (%1 ms) taken off").arg(start, 0, 'f', 1),
-              anker, 2.0, false);
+        zeile(
+            QStringLiteral("read %1 pupils (%2 files, walk and line 1, %3 times a run)")
+                .arg(n)
+                .arg(20 * n)
+                .arg(wiederholungen(dateien[n].size())),
+            gelesen[n],
+            QStringLiteral("head -q -n1 over the same files, its start (%1 ms a time) taken off").arg(start, 0, 'f', 1),
+            anker, 2.0, false);
     }
     for (int n : {35, 350}) {
         // Both starts (find on an empty folder, head on /dev/null) taken off each run.
-        const double start = median(findLeer[n]) + median(headLeer[n]);
+        const double start = (median(findLeer[n]) + median(headLeer[n])) / wiederholungen(5 * n);
         QList<double> anker;
         for (double ms : duennAnker[n])
             anker << std::max(0.01, ms - start);
-        zeile(QStringLiteral("read %1 pupils, sparse tree (%2 files in 20 folders, listing and line 1)")
-                  .arg(n)
-                  .arg(5 * n),
-              duennGelesen[n],
-              QStringLiteral("find over the tree, then head -q -n1 over its files, their starts (%1 ms) taken off")
-                  .arg(start, 0, 'f', 1),
-              anker, 2.0, false);
+        zeile(
+            QStringLiteral("read %1 pupils, sparse tree (%2 files in 20 folders, listing and line 1, %3 times a run)")
+                .arg(n)
+                .arg(5 * n)
+                .arg(wiederholungen(5 * n)),
+            duennGelesen[n],
+            QStringLiteral("find over the tree, then head -q -n1 over its files, their starts (%1 ms a time) taken off")
+                .arg(start, 0, 'f', 1),
+            anker, 2.0, false);
     }
     zeile(QStringLiteral("read, sparse tree, 350 pupils against 35"), duennGelesen[350],
           QStringLiteral("the same reading of 35 pupils"), duennGelesen[35], 12.0);
