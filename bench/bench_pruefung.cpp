@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -41,11 +42,18 @@ double unsere(const QString& db)
     if (globalsModule::SekIDB.open(db, ClassDatabase::key()) != Database::OpenResult::Ok)
         return -1;
     Dateipruefung::anmeldung(Dateipruefung::Anmeldung::Abdruck);
+    // The UI thread sleeps until the result's event comes, as the program's
+    // event loop does (processEvents with a time limit would spin: it drops
+    // WaitForMoreEvents and takes a processor from the check); the timer only
+    // bounds a check that never answers.
+    QTimer grenze;
+    grenze.setSingleShot(true);
+    grenze.start(60000);
     QElapsedTimer t;
     t.start();
     Dateipruefung::starten();
-    while (Dateipruefung::laeuft() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (Dateipruefung::laeuft() && grenze.isActive() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = t.nsecsElapsed() / 1e6;
     const bool heil = !globalsModule::DBbeschaedigt && !Dateipruefung::laeuft();
     globalsModule::reset();
