@@ -8,7 +8,8 @@
 // for it and joined. Both in this process, neither through a shell, both on a
 // thread of their own, so both do the same work (a thread's start, the key
 // derivation, every page read and deciphered). Run by hand: bench_pruefung
-// [runs]. Target: ours at most 1.2x SQLCipher's. Medians, (min-max).
+// [runs]. Target: ours at most 1.2x SQLCipher's, by the median of the
+// per-run ratios (the two alternate in each run). Medians, (min-max).
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -140,11 +141,16 @@ int main(int argc, char** argv)
     out << "runs: " << runs << Qt::endl;
     out << "background whole-file check, start -> result on the UI thread (medians, min-max):" << Qt::endl;
     for (const Klasse& k : klassen) {
-        const double u = median(k.unsere), s = median(k.sqlcipher);
+        // Judged by the median of the per-run ratios: the two sides of a run
+        // meet the same load of the machine.
+        QList<double> paare;
+        for (qsizetype i = 0; i < k.unsere.size(); ++i)
+            paare << k.unsere[i] / k.sqlcipher[i];
+        const double u = median(k.unsere), s = median(k.sqlcipher), q = median(paare);
         out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
             << "   anchor (SQLCipher's PRAGMA quick_check, C API, own thread) " << s << " ms " << spanne(k.sqlcipher)
-            << "   ratio " << qSetRealNumberPrecision(2) << u / s << "x   target <= 1.2x"
-            << (u <= 1.2 * s ? "  (met)" : "  (missed)") << Qt::endl;
+            << "   ratio (per run) " << qSetRealNumberPrecision(2) << q << "x " << spanne(paare, 2)
+            << "   target <= 1.2x" << (q <= 1.2 ? "  (met)" : "  (missed)") << Qt::endl;
     }
     return 0;
 }
