@@ -49,11 +49,15 @@ std::array<QString, 4> felder(const QString& zeile1)
 {
     // Cut in place: an import splits thousands of lines and keeps four fields of each.
     std::array<QString, 4> r;
-    int i = 0;
-    for (const QStringView feld : QStringView(zeile1).tokenize(u';')) {
-        if (i == 4)
-            break;
-        r[i++] = feld.trimmed().toString();
+    const QStringView zeile(zeile1);
+    qsizetype von = 0;
+    for (int i = 0; i < 4 && von <= zeile.size(); ++i) {
+        qsizetype bis = zeile.indexOf(u';', von);
+        if (bis < 0)
+            bis = zeile.size();
+        if (const QStringView feld = zeile.sliced(von, bis - von).trimmed(); !feld.isEmpty())
+            r[i] = feld.toString();
+        von = bis + 1;
     }
     return r;
 }
@@ -130,8 +134,10 @@ Kursordner::Kursordner(const QString& ordner) : m_pfad(ordner)
     while (wurzel.size() > 1 && wurzel.endsWith('/'))
         wurzel.chop(1);
     m_wurzel = DateiverwaltungUa::Ordnerinhalt(wurzel);
-    for (const QByteArray& n : m_wurzel.unterordner())
-        m_kurse.append({TextCodec::decodeImport(n), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+    for (const QByteArray& n : m_wurzel.unterordner()) {
+        const QString name = TextCodec::decodeImport(n);
+        m_kurse.append({name, fachKuerzel(name), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+    }
 }
 
 Funde lies(const Kursordner& ordner, const QString& dateiname)
@@ -146,6 +152,7 @@ Funde lies(const Kursordner& ordner, const QString& dateiname)
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
+    f.kurse.reserve(ordner.m_kurse.size());
     for (const Kursordner::Kurs& kurs : ordner.m_kurse) {
         const Gelesen g = leseZeile(kurs.inhalt.finde(name), zeile);
         if (g == Gelesen::Unlesbar)
@@ -153,7 +160,7 @@ Funde lies(const Kursordner& ordner, const QString& dateiname)
         if (g != Gelesen::Zeile)
             continue;
         KursDatei k;
-        k.fach = fachKuerzel(kurs.name);
+        k.fach = kurs.fach;
         k.felder = felder(zeile);
         zaehle(f.zaehlung, k.felder);
         f.kurse << k;

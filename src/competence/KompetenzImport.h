@@ -60,6 +60,7 @@ private:
     friend Funde lies(const Kursordner& ordner, const QString& dateiname);
     struct Kurs {
         QString name; // the folder's name as text
+        QString fach; // its subject code
         DateiverwaltungUa::Ordnerinhalt inhalt;
     };
     QString m_pfad;

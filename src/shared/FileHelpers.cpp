@@ -377,9 +377,10 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1)
         return false;
     // The whole text is decoded, as its encoding is judged by all of it; the
     // line ends at the first CR or LF.
-    const QString text = TextCodec::decodeImport(bytes);
+    QString text = TextCodec::decodeImport(bytes);
     const auto ende = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    zeile1 = text.left(ende - text.cbegin());
+    text.truncate(ende - text.cbegin());
+    zeile1 = std::move(text);
     return true;
 }
 
@@ -411,30 +412,41 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
         int fd;
         ~Schliessen() { ::close(fd); }
     } schliessen{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
-    QByteArray bytes(qMin<qint64>(qMax<qint64>(st.st_size, 0) + 1, kLesegrenze), Qt::Uninitialized);
-    qsizetype gelesen = 0;
-    for (;;) {
-        if (gelesen == bytes.size()) {
-            if (gelesen == kLesegrenze)
-                break;
-            // The file grew since it was asked.
-            bytes.resize(qMin<qint64>(2 * gelesen, kLesegrenze));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + gelesen, size_t(bytes.size() - gelesen));
-        if (n < 0 && errno == EINTR)
+    const auto lesefehler = [&datei](int fehler) {
+        return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht gelesen werden (") +
+                                QString::fromLocal8Bit(std::strerror(fehler)) + QStringLiteral(")."));
+    };
+    // Most exchanged files fit the first read. The file's kind is asked only
+    // when that read tells nothing (no bytes, an error, a full buffer): a
+    // folder fails it, a pipe without a writer gives no bytes.
+    char erster[4096];
+    ssize_t n;
+    do
+        n = ::read(fd, erster, sizeof erster);
+    while (n < 0 && errno == EINTR);
+    const int fehler = n < 0 ? errno : 0;
+    if (n <= 0 || n == ssize_t(sizeof erster)) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
+    }
+    if (n < 0)
+        return lesefehler(fehler);
+    // Short of the buffer: the whole file.
+    if (n < ssize_t(sizeof erster))
+        return ersteZeile(QByteArray::fromRawData(erster, n), zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
+    QByteArray bytes(erster, n);
+    bytes.resize(kLesegrenze);
+    qsizetype gelesen = n;
+    while (gelesen < kLesegrenze) {
+        const ssize_t m = ::read(fd, bytes.data() + gelesen, size_t(kLesegrenze - gelesen));
+        if (m < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const QString grund = QString::fromLocal8Bit(std::strerror(errno));
-            return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht gelesen werden (") + grund +
-                                    QStringLiteral(")."));
-        }
-        gelesen += n;
-        // Short of what was asked: the end of a regular file.
-        if (n == 0 || gelesen < bytes.size())
+        if (m < 0)
+            return lesefehler(errno);
+        if (m == 0)
             break;
+        gelesen += m;
     }
     bytes.truncate(gelesen);
     // A cut letter at the limit would make valid UTF-8 look like an 8-bit file.
