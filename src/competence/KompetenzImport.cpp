@@ -137,6 +137,8 @@ Kursordner::Kursordner(const QString& ordner) : m_pfad(ordner)
     for (const QByteArray& n : m_wurzel.unterordner()) {
         const QString name = TextCodec::decodeImport(n);
         m_kurse.append({name, fachKuerzel(name), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+        for (const QByteArray& datei : m_kurse.last().inhalt.namen())
+            m_wo[datei].append(m_kurse.size() - 1);
     }
 }
 
@@ -152,9 +154,20 @@ Funde lies(const Kursordner& ordner, const QString& dateiname)
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
+    // Per course folder the first of the name's spellings it holds, in the
+    // order a look-up in it tries them.
+    QList<const QByteArray*> schreibweise(ordner.m_kurse.size(), nullptr);
+    for (const QByteArray& s : name.roh)
+        if (const auto wo = ordner.m_wo.constFind(s); wo != ordner.m_wo.cend())
+            for (qsizetype k : *wo)
+                if (!schreibweise[k])
+                    schreibweise[k] = &s;
     f.kurse.reserve(ordner.m_kurse.size());
-    for (const Kursordner::Kurs& kurs : ordner.m_kurse) {
-        const Gelesen g = leseZeile(kurs.inhalt.finde(name), zeile);
+    for (qsizetype i = 0; i < ordner.m_kurse.size(); ++i) {
+        const Kursordner::Kurs& kurs = ordner.m_kurse[i];
+        const DateiFund fund =
+            schreibweise[i] ? DateiFund{kurs.inhalt.ordner() + *schreibweise[i]} : kurs.inhalt.nachLesart(name);
+        const Gelesen g = leseZeile(fund, zeile);
         if (g == Gelesen::Unlesbar)
             f.unlesbar << kurs.name + QLatin1Char('/') + dateiname;
         if (g != Gelesen::Zeile)

@@ -4,6 +4,7 @@
 #include "shared/Ergebnis.h"
 #include "shared/FileHelpers.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,9 @@ private:
     QString m_pfad;
     DateiverwaltungUa::Ordnerinhalt m_wurzel;
     QList<Kurs> m_kurse; // in name order
+    // Every name in the course folders -> the folders (indices into m_kurse)
+    // that hold it: a pupil's spelling is looked up once for all of them.
+    QHash<QByteArray, QList<qsizetype>> m_wo;
 };
 
 // Reads the pupil's file NAME in the common folder and in each of its direct

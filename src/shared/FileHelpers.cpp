@@ -269,9 +269,26 @@ Ordnerinhalt::Ordnerinhalt(const QByteArray& folder)
         return;
     m_ordner = folder.endsWith('/') ? folder : folder + '/';
     m_eintraege = eintraege(m_ordner);
-    m_namen.reserve(m_eintraege.size());
+}
+
+const QSet<QByteArray>& Ordnerinhalt::namenMenge() const
+{
+    if (!m_namenGelesen) {
+        m_namenGelesen = true;
+        m_namen.reserve(m_eintraege.size());
+        for (const auto& [n, typ] : m_eintraege)
+            m_namen.insert(n);
+    }
+    return m_namen;
+}
+
+QList<QByteArray> Ordnerinhalt::namen() const
+{
+    QList<QByteArray> r;
+    r.reserve(m_eintraege.size());
     for (const auto& [n, typ] : m_eintraege)
-        m_namen.insert(n);
+        r << n;
+    return r;
 }
 
 namespace {
@@ -280,6 +297,21 @@ namespace {
 // name already, and its reading needs no place in a listing's index. True
 // for Windows Latin 1 and MacRoman (no combining marks); asked of the
 // converter once rather than assumed.
+// Whether the bytes are UTF-8 of characters below U+0300 only: ASCII and
+// two-byte sequences led by C2 to CB. Such text is in composed form.
+bool utf8UnterU0300(const QByteArray& n)
+{
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const uchar b = uchar(n[i]);
+        if (b < 0x80)
+            continue;
+        if (b < 0xC2 || b > 0xCB || i + 1 >= n.size() || (uchar(n[i + 1]) & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 bool lesartIstSchreibweise(TextEncoding enc)
 {
     for (int b = 0x80; b <= 0xFF; ++b) {
@@ -314,11 +346,14 @@ const QHash<QString, QList<QByteArray>>& Ordnerinhalt::lesarten() const
         };
         // Read as UTF-8, a name composed or decomposed throughout is one of
         // the spellings PruefeFileNativ tries first; only one composed in part
-        // (or no UTF-8 at all) needs the index.
-        const QString utf8 = TextCodec::decode(n, TextEncoding::Utf8);
-        const QString l = nfc(utf8);
-        if (l.toUtf8() != n && utf8.normalized(QString::NormalizationForm_D).toUtf8() != n)
-            eintragen(l);
+        // (or no UTF-8 at all) needs the index. Letters below U+0300 (all of
+        // German's) are composed already, as their bytes show.
+        if (!utf8UnterU0300(n)) {
+            const QString utf8 = TextCodec::decode(n, TextEncoding::Utf8);
+            const QString l = nfc(utf8);
+            if (l.toUtf8() != n && utf8.normalized(QString::NormalizationForm_D).toUtf8() != n)
+                eintragen(l);
+        }
         if (!macSchreibweise)
             eintragen(nfc(TextCodec::decode(n, TextEncoding::MacRoman)));
         if (!windowsSchreibweise)
@@ -337,8 +372,15 @@ DateiFund Ordnerinhalt::finde(const Suchname& name) const
     if (m_ordner.isEmpty())
         return {};
     for (const QByteArray& b : name.roh)
-        if (m_namen.contains(b))
+        if (namenMenge().contains(b))
             return {m_ordner + b};
+    return nachLesart(name);
+}
+
+DateiFund Ordnerinhalt::nachLesart(const Suchname& name) const
+{
+    if (m_ordner.isEmpty())
+        return {};
     // A name only partly decomposed, or composed otherwise: the entries read in NFC.
     const auto lesart = lesarten().constFind(name.nfc);
     if (lesart != m_lesarten.cend())

@@ -73,6 +73,11 @@ public:
     // there is no such file.
     DateiFund finde(const QString& name) const;
     DateiFund finde(const Suchname& name) const;
+    // finde's last resort, for a caller that has looked for the spellings
+    // itself: an entry whose name reads as the sought one; none otherwise.
+    DateiFund nachLesart(const Suchname& name) const;
+    // The entries' names, sorted.
+    QList<QByteArray> namen() const;
     // The sub-folders (links to folders too), sorted, as name bytes.
     QList<QByteArray> unterordner() const;
     // The folder's path with a closing "/".
@@ -81,7 +86,11 @@ public:
 private:
     QByteArray m_ordner;
     QList<QPair<QByteArray, unsigned char>> m_eintraege; // sorted, with the entry type readdir gave
-    QSet<QByteArray> m_namen;
+    // The names as a set, made at the first finde (a run over many folders
+    // may keep one index of its own instead).
+    const QSet<QByteArray>& namenMenge() const;
+    mutable QSet<QByteArray> m_namen;
+    mutable bool m_namenGelesen = false;
     // Each name read in the three encodings (NFC) -> the entries, made when a
     // look-up first needs it (most files are found by their spellings).
     const QHash<QString, QList<QByteArray>>& lesarten() const;

@@ -200,6 +200,8 @@ TEST_F(KompImportTest, OneListingServesEveryPupilOfTheRun)
     schreibeDatei(wurzel + "/Kurs Deu", lea, TextEncoding::Utf8, "300000000;2");
     schreibeDatei(wurzel + "/Kurs Eng", datei, TextEncoding::WindowsLatin1, "400000000");
     schreibeDatei(wurzel + "/Kurs Mat", tom, TextEncoding::MacRoman, "500000000");
+    // Beside it the Windows spelling, which a look-up tries first.
+    schreibeDatei(wurzel + "/Kurs Mat", tom, TextEncoding::WindowsLatin1, "600000000");
     schreibeDatei(wurzel + "/Kurs Phy", lea, TextEncoding::Utf8, "");
     schreibeDatei(wurzel, tom, TextEncoding::Utf8, "100000000");
     // A folder in the place of Lea's file: named as unreadable.
@@ -243,6 +245,7 @@ TEST_F(KompImportTest, OneListingServesEveryPupilOfTheRun)
         EXPECT_EQ(einzeln.unlesbar, ausListe.unlesbar);
     }
     EXPECT_EQ(lies(ordner, lea).unlesbar, QStringList{"Kurs Ges/" + lea});
+    EXPECT_EQ(lies(ordner, tom).kurse.value(0).felder[0], "600000000");
     EXPECT_EQ(lies(Kursordner(wurzel + "/fehlt"), datei).dateien, 0);
 }
 
