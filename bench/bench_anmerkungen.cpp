@@ -154,7 +154,10 @@ int main(int argc, char** argv)
         AnmImport::Bilanz e;
         const bool lief = AnmImport().ausfuehren(&e);
         const double ms = t.nsecsElapsed() / 1e6;
-        if (!lief || e.eintraege != dateien || !e.uebersprungen.isEmpty() || dialoge.log.size() != 1 ||
+        // Asked are the folder chooser and the closing summary, nothing else.
+        const QStringList gefragt = dialoge.texts();
+        if (!lief || e.eintraege != dateien || !e.uebersprungen.isEmpty() || gefragt.size() != 2 ||
+            gefragt.first() != QStringLiteral("Verzeichnis mit den Anmerkungen wählen") ||
             QDir(sicherungen).isEmpty()) {
             out << "Import unvollständig: " << e.eintraege << " von " << dateien << "; "
                 << dialoge.texts().join(QLatin1Char('|')) << Qt::endl;

@@ -1,16 +1,20 @@
 // The course teachers' competence files imported as the competence window
-// does it: per pupil the folder walk (the common folder, then each course
-// folder), line 1 of each file, then one transaction writing a subject row
-// per file and the cross-subject means; the stage's rows are read once per
+// does it: the common folder and its course folders listed once per run, then
+// per pupil line 1 of each file found, then one transaction writing a subject
+// row per file and the cross-subject means; the stage's rows are read once per
 // run. Fixture: 35 or 350 pupils in 20 course folders (700 or 7,000 files),
 // on a keyed class database whose tables hold nothing else, or ten earlier
-// half-years of every pupil.
+// half-years of every pupil; and a sparse tree, where each pupil has a file in
+// 5 of the 20 course folders (175 or 1,750 files).
 // Run by hand: bench_import [runs]. Targets: the reading at most 2.0x
-// "head -q -n1" over the same files (line 1 of each, what the import reads;
-// head's own start, the median of its runs on /dev/null, taken off, as ours
-// starts no process; judged by the ratio of the medians, since a start's
-// noise is as large as the work); 350 pupils at most 12x the time of 35; ten
-// stored half-years at most 1.2x the time without them. The variants
+// "head -q -n1" over the same files (line 1 of each, what the import reads),
+// for the sparse tree "find" (the walk) and "head" (head's and find's own
+// starts, the medians of their runs on /dev/null and an empty folder, taken
+// off, as ours starts no process; judged by the ratio of the medians, since a
+// start's noise is as large as the work; a small tree's reading is repeated
+// within a run on both sides, about 3,500 files a run, and given per time);
+// 350 pupils at most 12x the time of
+// 35; ten stored half-years at most 1.2x the time without them. The variants
 // alternate within each run (in a turning order), since the disk's syncs
 // drift; those lines are judged by the median of their per-run ratios (both
 // sides from the same run), printed with the medians of both sides and the
@@ -64,14 +68,24 @@ QList<Schueler> klasse(int anzahl)
     return r;
 }
 
-// The course folders: one file per pupil and course.
-QStringList schreibeKurse(const QString& wurzel, const QList<Schueler>& schueler)
+// Whether the pupil in place i has a file in course k: in the dense tree
+// every pupil in every course, in the sparse one in 5 of the 20.
+bool belegt(bool duenn, int i, int k)
+{
+    return !duenn || k % 4 == i % 4;
+}
+
+// The course folders: one file per pupil and course taken.
+QStringList schreibeKurse(const QString& wurzel, const QList<Schueler>& schueler, bool duenn = false)
 {
     QStringList dateien;
     for (int k = 0; k < 20; ++k) {
         const QString kurs = wurzel + QStringLiteral("/Kurs %1 10").arg(kFaecher[k]);
         QDir().mkpath(kurs);
-        for (const Schueler& s : schueler) {
+        for (int i = 0; i < schueler.size(); ++i) {
+            if (!belegt(duenn, i, k))
+                continue;
+            const Schueler& s = schueler[i];
             QFile f(kurs + "/" + s.datei);
             if (!f.open(QIODevice::WriteOnly))
                 return {};
@@ -83,9 +97,10 @@ QStringList schreibeKurse(const QString& wurzel, const QList<Schueler>& schueler
         }
     }
     // In the order the import reads them: per pupil, course by course.
-    for (const Schueler& s : schueler)
+    for (int i = 0; i < schueler.size(); ++i)
         for (int k = 0; k < 20; ++k)
-            dateien << wurzel + QStringLiteral("/Kurs %1 10/").arg(kFaecher[k]) + s.datei;
+            if (belegt(duenn, i, k))
+                dateien << wurzel + QStringLiteral("/Kurs %1 10/").arg(kFaecher[k]) + schueler[i].datei;
     return dateien;
 }
 
@@ -123,26 +138,59 @@ bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schu
     return ok;
 }
 
-// Reading as the import does: the walk and line 1 of every file.
-double lesen(const QString& wurzel, const QList<Schueler>& schueler)
+// How often a reading line repeats its work within one run, so that a small
+// tree's work is not lost in the noise of the anchor's process start: about
+// 3,500 files a run.
+int wiederholungen(qsizetype dateien)
+{
+    return int(std::max<qsizetype>(1, 3500 / dateien));
+}
+
+// Reading as the import does: the folders listed once, then line 1 of every
+// pupil's files; mal runs, each listing afresh. Milliseconds for one.
+double lesen(const QString& wurzel, const QList<Schueler>& schueler, int jeSchueler = 20, int mal = 1)
 {
     QElapsedTimer t;
     t.start();
-    for (const Schueler& s : schueler)
-        if (KompetenzImport::lies(wurzel, s.datei).dateien != 20)
-            return -1;
-    return t.nsecsElapsed() / 1e6;
+    for (int m = 0; m < mal; ++m) {
+        const KompetenzImport::Kursordner ordner(wurzel);
+        for (const Schueler& s : schueler)
+            if (KompetenzImport::lies(ordner, s.datei).dateien != jeSchueler)
+                return -1;
+    }
+    return t.nsecsElapsed() / 1e6 / mal;
 }
 
-double head(const QStringList& dateien)
+// head over the files, mal times over in one process.
+double head(const QStringList& dateien, int mal = 1)
 {
+    QStringList argumente{"-q", "-n1"};
+    for (int m = 0; m < mal; ++m)
+        argumente += dateien;
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("head"), QStringList{"-q", "-n1"} + dateien);
+    p.start(QStringLiteral("head"), argumente);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The walk over the tree (every file's name), mal times over in one process,
+// as the anchor's half of the listing; its output is read as it comes.
+double find(const QString& wurzel, int mal = 1)
+{
+    QStringList argumente;
+    for (int m = 0; m < mal; ++m)
+        argumente << wurzel;
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QStringLiteral("find"), argumente + QStringList{"-type", "f"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    p.readAllStandardOutput();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -152,8 +200,9 @@ double importieren(const QString& wurzel, const QList<Schueler>& schueler)
     QElapsedTimer t;
     t.start();
     KompetenzBestand bestand(globalsModule::SekIDB, KlassenDb::stufe(10, 1));
+    const KompetenzImport::Kursordner ordner(wurzel);
     for (const Schueler& s : schueler) {
-        const auto funde = KompetenzImport::lies(wurzel, s.datei);
+        const auto funde = KompetenzImport::lies(ordner, s.datei);
         if (funde.dateien != 20 || !KompetenzImport::schreibe(bestand, s.nr, funde).erledigt()) {
             out << "Fehler bei " << s.datei << Qt::endl;
             return -1;
@@ -199,6 +248,8 @@ int main(int argc, char** argv)
 
     QMap<QString, Zeiten> zeiten; // "35/0", "35/10", "350/0", "350/10"
     QMap<int, QList<double>> gelesen, geheadet, headLeer;
+    // The sparse tree: its reading, find and head over its files, find's start.
+    QMap<int, QList<double>> duennGelesen, duennAnker, findLeer;
     struct Variante {
         int anzahl;
         bool geschichte;
@@ -207,7 +258,10 @@ int main(int argc, char** argv)
     QList<Variante> varianten;
     QMap<int, QList<Schueler>> klassen;
     QMap<int, QString> wurzeln;
-    QMap<int, QStringList> dateien;
+    QMap<int, QStringList> dateien, duenneDateien;
+    QMap<int, QString> duenneWurzeln;
+    const QString leer = tmp.filePath("leer");
+    QDir().mkpath(leer);
     for (int anzahl : {35, 350}) {
         klassen[anzahl] = klasse(anzahl);
         wurzeln[anzahl] = tmp.filePath(QStringLiteral("Kurse%1").arg(anzahl));
@@ -215,6 +269,11 @@ int main(int argc, char** argv)
         if (dateien[anzahl].isEmpty())
             return 1;
         lesen(wurzeln[anzahl], klassen[anzahl]); // the files into the cache
+        duenneWurzeln[anzahl] = tmp.filePath(QStringLiteral("Duenn%1").arg(anzahl));
+        duenneDateien[anzahl] = schreibeKurse(duenneWurzeln[anzahl], klassen[anzahl], true);
+        if (duenneDateien[anzahl].size() != 5 * anzahl)
+            return 1;
+        lesen(duenneWurzeln[anzahl], klassen[anzahl], 5);
         for (bool geschichte : {false, true}) {
             const QString vorlage = tmp.filePath(QStringLiteral("vorlage%1-%2.rbd").arg(anzahl).arg(geschichte));
             if (!schreibeVorlage(basis, vorlage, klassen[anzahl], geschichte))
@@ -225,12 +284,20 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         for (int anzahl : {35, 350}) {
             // In turn first.
+            const int mal = wiederholungen(dateien[anzahl].size()), duennMal = wiederholungen(5 * anzahl);
             if (r % 2 == 0)
-                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
-            geheadet[anzahl] << head(dateien[anzahl]);
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl], 20, mal);
+            geheadet[anzahl] << head(dateien[anzahl], mal) / mal;
             headLeer[anzahl] << head({QStringLiteral("/dev/null")});
             if (r % 2 != 0)
-                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl]);
+                gelesen[anzahl] << lesen(wurzeln[anzahl], klassen[anzahl], 20, mal);
+            if (r % 2 == 0)
+                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5, duennMal);
+            const double f = find(duenneWurzeln[anzahl], duennMal), h = head(duenneDateien[anzahl], duennMal);
+            duennAnker[anzahl] << (f < 0 || h < 0 ? -1 : (f + h) / duennMal);
+            findLeer[anzahl] << find(leer);
+            if (r % 2 != 0)
+                duennGelesen[anzahl] << lesen(duenneWurzeln[anzahl], klassen[anzahl], 5, duennMal);
         }
         for (int i = 0; i < varianten.size(); ++i) {
             const Variante& v = varianten[(i + r) % varianten.size()];
@@ -245,7 +312,9 @@ int main(int argc, char** argv)
             globalsModule::SekIDB.close();
         }
     }
-    for (const auto& l : {gelesen[35], gelesen[350], geheadet[35], geheadet[350], headLeer[35], headLeer[350]})
+    for (const auto& l :
+         {gelesen[35], gelesen[350], geheadet[35], geheadet[350], headLeer[35], headLeer[350], duennGelesen[35],
+          duennGelesen[350], duennAnker[35], duennAnker[350], findLeer[35], findLeer[350]})
         if (l.contains(-1)) {
             out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
             return 1;
@@ -257,14 +326,38 @@ int main(int argc, char** argv)
     out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
     for (int n : {35, 350}) {
         // head's own start (the median of its runs on /dev/null) taken off each run.
-        const double start = median(headLeer[n]);
+        // Per repetition: the one start shared by the repetitions of a run.
+        const double start = median(headLeer[n]) / wiederholungen(dateien[n].size());
         QList<double> anker;
         for (double ms : geheadet[n])
             anker << std::max(0.01, ms - start);
-        zeile(QStringLiteral("read %1 pupils (%2 files, walk and line 1)").arg(n).arg(20 * n), gelesen[n],
-              QStringLiteral("head -q -n1 over the same files, its start (%1 ms) taken off").arg(start, 0, 'f', 1),
-              anker, 2.0, false);
+        zeile(
+            QStringLiteral("read %1 pupils (%2 files, walk and line 1, %3 times a run)")
+                .arg(n)
+                .arg(20 * n)
+                .arg(wiederholungen(dateien[n].size())),
+            gelesen[n],
+            QStringLiteral("head -q -n1 over the same files, its start (%1 ms a time) taken off").arg(start, 0, 'f', 1),
+            anker, 2.0, false);
     }
+    for (int n : {35, 350}) {
+        // Both starts (find on an empty folder, head on /dev/null) taken off each run.
+        const double start = (median(findLeer[n]) + median(headLeer[n])) / wiederholungen(5 * n);
+        QList<double> anker;
+        for (double ms : duennAnker[n])
+            anker << std::max(0.01, ms - start);
+        zeile(
+            QStringLiteral("read %1 pupils, sparse tree (%2 files in 20 folders, listing and line 1, %3 times a run)")
+                .arg(n)
+                .arg(5 * n)
+                .arg(wiederholungen(5 * n)),
+            duennGelesen[n],
+            QStringLiteral("find over the tree, then head -q -n1 over its files, their starts (%1 ms a time) taken off")
+                .arg(start, 0, 'f', 1),
+            anker, 2.0, false);
+    }
+    zeile(QStringLiteral("read, sparse tree, 350 pupils against 35"), duennGelesen[350],
+          QStringLiteral("the same reading of 35 pupils"), duennGelesen[35], 12.0);
     for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("first import")},
                                     std::pair{&Zeiten::erneut, QStringLiteral("again")}}) {
         auto m = [&](const char* k) { return zeiten[QLatin1String(k)].*art; };

@@ -8,7 +8,8 @@
 // for it and joined. Both in this process, neither through a shell, both on a
 // thread of their own, so both do the same work (a thread's start, the key
 // derivation, every page read and deciphered). Run by hand: bench_pruefung
-// [runs]. Target: ours at most 1.2x SQLCipher's. Medians, (min-max).
+// [runs]. Target: ours at most 1.2x SQLCipher's, by the median of the
+// per-run ratios (the two alternate in each run). Medians, (min-max).
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -41,11 +43,18 @@ double unsere(const QString& db)
     if (globalsModule::SekIDB.open(db, ClassDatabase::key()) != Database::OpenResult::Ok)
         return -1;
     Dateipruefung::anmeldung(Dateipruefung::Anmeldung::Abdruck);
+    // The UI thread sleeps until the result's event comes, as the program's
+    // event loop does (processEvents with a time limit would spin: it drops
+    // WaitForMoreEvents and takes a processor from the check); the timer only
+    // bounds a check that never answers.
+    QTimer grenze;
+    grenze.setSingleShot(true);
+    grenze.start(60000);
     QElapsedTimer t;
     t.start();
     Dateipruefung::starten();
-    while (Dateipruefung::laeuft() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (Dateipruefung::laeuft() && grenze.isActive() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = t.nsecsElapsed() / 1e6;
     const bool heil = !globalsModule::DBbeschaedigt && !Dateipruefung::laeuft();
     globalsModule::reset();
@@ -132,11 +141,16 @@ int main(int argc, char** argv)
     out << "runs: " << runs << Qt::endl;
     out << "background whole-file check, start -> result on the UI thread (medians, min-max):" << Qt::endl;
     for (const Klasse& k : klassen) {
-        const double u = median(k.unsere), s = median(k.sqlcipher);
+        // Judged by the median of the per-run ratios: the two sides of a run
+        // meet the same load of the machine.
+        QList<double> paare;
+        for (qsizetype i = 0; i < k.unsere.size(); ++i)
+            paare << k.unsere[i] / k.sqlcipher[i];
+        const double u = median(k.unsere), s = median(k.sqlcipher), q = median(paare);
         out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
             << "   anchor (SQLCipher's PRAGMA quick_check, C API, own thread) " << s << " ms " << spanne(k.sqlcipher)
-            << "   ratio " << qSetRealNumberPrecision(2) << u / s << "x   target <= 1.2x"
-            << (u <= 1.2 * s ? "  (met)" : "  (missed)") << Qt::endl;
+            << "   ratio (per run) " << qSetRealNumberPrecision(2) << q << "x " << spanne(paare, 2)
+            << "   target <= 1.2x" << (q <= 1.2 ? "  (met)" : "  (missed)") << Qt::endl;
     }
     return 0;
 }

@@ -31,6 +31,8 @@ QString anzeige(const QString& name, const QString& vorname)
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
 {
     EinKlasse e;
+    // Listed once for the class: a pupil without a file costs no listing of its own.
+    const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
     for (int n : schnu) {
         std::optional<Fehlzeiten::Summen> zeile;
         const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
@@ -47,7 +49,7 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
                 e.zeilen << zeile;
                 continue;
             }
-            const DateiFund fund = DateiverwaltungUa::PruefeFile(ordner, datei);
+            const DateiFund fund = inhalt.finde(datei);
             QString zeile1;
             const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
             if (gelesen.erledigt())
@@ -85,6 +87,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         if (nativ.isEmpty())
             continue;
         ++a.klassen;
+        const DateiverwaltungUa::Ordnerinhalt inhalt(nativ);
         const auto schueler =
             t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
         if (!schueler) {
@@ -99,7 +102,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                 a.abgelehnt << anzeige(name, vorname) + QStringLiteral(" (") + klasse + QLatin1Char(')');
                 continue;
             }
-            const DateiFund fund = DateiverwaltungUa::PruefeFileNativ(nativ, datei);
+            const DateiFund fund = inhalt.finde(datei);
             QString zeile1;
             const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
             if (gelesen.fehlgeschlagen())

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <optional>
+
 namespace FachImport {
 
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname)
@@ -34,6 +36,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     QStringList ohneDaten;
     QStringList unlesbar;
     QStringList abgelehnt;
+    std::optional<KompetenzImport::Kursordner> kursordner;
     auto amEndeMelden = [&unlesbar, &abgelehnt] {
         KompetenzImport::unlesbarMelden(unlesbar);
         if (!abgelehnt.isEmpty())
@@ -54,7 +57,10 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         }
         // Only the course folders count here; a file in the common folder
         // itself is no course's.
-        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        // The folders are listed once for the whole run.
+        if (!kursordner)
+            kursordner.emplace(ordner);
+        const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
         unlesbar << f.unlesbar;
         if (!f.kurse.isEmpty()) {
             Transaction t(db, Transaction::Meldung::Still);

@@ -7,45 +7,14 @@
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
-#include "shared/globalsModule.h"
 
 #include <QFile>
 
 #include <algorithm>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 namespace KompetenzImport {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
-
-// Sub-folders of a folder as raw path bytes, in name order (names written by
-// other systems need not be UTF-8).
-QList<QByteArray> unterordner(const QByteArray& ordner, QList<QByteArray>* namen)
-{
-    QList<QByteArray> roh;
-    if (DIR* d = ::opendir(ordner.constData())) {
-        while (dirent* e = ::readdir(d)) {
-            const QByteArray n(e->d_name);
-            if (n != "." && n != "..")
-                roh << n;
-        }
-        ::closedir(d);
-    }
-    std::sort(roh.begin(), roh.end());
-    QList<QByteArray> pfade;
-    for (const QByteArray& n : roh) {
-        const QByteArray pfad = ordner + '/' + n;
-        struct stat st;
-        if (::stat(pfad.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            pfade << pfad;
-            if (namen)
-                *namen << n;
-        }
-    }
-    return pfade;
-}
 
 enum class Gelesen { Zeile, Keine, Unlesbar };
 
@@ -78,10 +47,18 @@ bool Zaehlung::leer() const
 
 std::array<QString, 4> felder(const QString& zeile1)
 {
-    const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
+    // Cut in place: an import splits thousands of lines and keeps four fields of each.
     std::array<QString, 4> r;
-    for (int i = 0; i < 4; ++i)
-        r[i] = f.value(i);
+    const QStringView zeile(zeile1);
+    qsizetype von = 0;
+    for (int i = 0; i < 4 && von <= zeile.size(); ++i) {
+        qsizetype bis = zeile.indexOf(u';', von);
+        if (bis < 0)
+            bis = zeile.size();
+        if (const QStringView feld = zeile.sliced(von, bis - von).trimmed(); !feld.isEmpty())
+            r[i] = feld.toString();
+        von = bis + 1;
+    }
     return r;
 }
 
@@ -149,39 +126,67 @@ std::array<QString, 4> fachMittel(const Zaehlung& t)
     return r;
 }
 
-Funde lies(const QString& ordner, const QString& dateiname)
+Kursordner::Kursordner(const QString& ordner) : m_pfad(ordner)
 {
-    Funde f;
     if (ordner.isEmpty())
-        return f;
+        return;
     QByteArray wurzel = QFile::encodeName(ordner);
     while (wurzel.size() > 1 && wurzel.endsWith('/'))
         wurzel.chop(1);
+    m_wurzel = DateiverwaltungUa::Ordnerinhalt(wurzel);
+    for (const QByteArray& n : m_wurzel.unterordner()) {
+        const QString name = TextCodec::decodeImport(n);
+        m_kurse.append({name, fachKuerzel(name), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+        for (const QByteArray& datei : m_kurse.last().inhalt.namen())
+            m_wo[datei].append(m_kurse.size() - 1);
+    }
+}
+
+Funde lies(const Kursordner& ordner, const QString& dateiname)
+{
+    Funde f;
+    if (ordner.m_pfad.isEmpty())
+        return f;
     QString zeile;
+    const DateiverwaltungUa::Suchname name(dateiname);
     // A file directly in the common folder counts for the means only.
-    const Gelesen gemeinsam = leseZeile(DateiverwaltungUa::PruefeFile(ordner, dateiname), zeile);
+    const Gelesen gemeinsam = leseZeile(ordner.m_wurzel.finde(name), zeile);
     f.gemeinsamUnlesbar = gemeinsam == Gelesen::Unlesbar;
     if (gemeinsam == Gelesen::Zeile) {
         zaehle(f.zaehlung, felder(zeile));
         ++f.dateien;
     }
-    QList<QByteArray> namen;
-    const QList<QByteArray> kurse = unterordner(wurzel, &namen);
-    for (qsizetype i = 0; i < kurse.size(); ++i) {
-        const QString kursName = TextCodec::decodeImport(namen[i]);
-        const Gelesen g = leseZeile(DateiverwaltungUa::PruefeFileNativ(kurse[i], dateiname), zeile);
+    // Per course folder the first of the name's spellings it holds, in the
+    // order a look-up in it tries them.
+    QList<const QByteArray*> schreibweise(ordner.m_kurse.size(), nullptr);
+    for (const QByteArray& s : name.roh)
+        if (const auto wo = ordner.m_wo.constFind(s); wo != ordner.m_wo.cend())
+            for (qsizetype k : *wo)
+                if (!schreibweise[k])
+                    schreibweise[k] = &s;
+    f.kurse.reserve(ordner.m_kurse.size());
+    for (qsizetype i = 0; i < ordner.m_kurse.size(); ++i) {
+        const Kursordner::Kurs& kurs = ordner.m_kurse[i];
+        const DateiFund fund =
+            schreibweise[i] ? DateiFund{kurs.inhalt.ordner() + *schreibweise[i]} : kurs.inhalt.nachLesart(name);
+        const Gelesen g = leseZeile(fund, zeile);
         if (g == Gelesen::Unlesbar)
-            f.unlesbar << kursName + QLatin1Char('/') + dateiname;
+            f.unlesbar << kurs.name + QLatin1Char('/') + dateiname;
         if (g != Gelesen::Zeile)
             continue;
         KursDatei k;
-        k.fach = fachKuerzel(kursName);
+        k.fach = kurs.fach;
         k.felder = felder(zeile);
         zaehle(f.zaehlung, k.felder);
         f.kurse << k;
         ++f.dateien;
     }
     return f;
+}
+
+Funde lies(const QString& ordner, const QString& dateiname)
+{
+    return lies(Kursordner(ordner), dateiname);
 }
 
 Ergebnis schreibe(KompetenzBestand& b, int schNummer, const Funde& f)

@@ -2,7 +2,9 @@
 #include "competence/KompetenzBestand.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/FileHelpers.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,8 +50,33 @@ struct Funde {
     QStringList unlesbar;           // course files that exist but could not be read: "course folder/file name"
     bool gemeinsamUnlesbar = false; // the file in the common folder itself exists but could not be read
 };
+// The common folder and its direct sub-folders (the course folders), each
+// listed once: a run over the pupils reads every pupil's files from it. Files
+// made after the listing are not seen.
+class Kursordner {
+public:
+    explicit Kursordner(const QString& ordner);
+    const QString& pfad() const { return m_pfad; }
+
+private:
+    friend Funde lies(const Kursordner& ordner, const QString& dateiname);
+    struct Kurs {
+        QString name; // the folder's name as text
+        QString fach; // its subject code
+        DateiverwaltungUa::Ordnerinhalt inhalt;
+    };
+    QString m_pfad;
+    DateiverwaltungUa::Ordnerinhalt m_wurzel;
+    QList<Kurs> m_kurse; // in name order
+    // Every name in the course folders -> the folders (indices into m_kurse)
+    // that hold it: a pupil's spelling is looked up once for all of them.
+    QHash<QByteArray, QList<qsizetype>> m_wo;
+};
+
 // Reads the pupil's file NAME in the common folder and in each of its direct
 // sub-folders (the file name looked up in its three encodings).
+Funde lies(const Kursordner& ordner, const QString& dateiname);
+// The same for one pupil alone (lists the folders for this call).
 Funde lies(const QString& ordner, const QString& dateiname);
 
 // The pupil's KompetenzenFach rows of the grid kind, one per course file

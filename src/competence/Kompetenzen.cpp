@@ -829,6 +829,7 @@ void Kompetenzen::Import_Action()
     int mitDaten = 0;
     // The stage's rows are read once for the whole run.
     KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
+    std::optional<KompetenzImport::Kursordner> kursordner;
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
@@ -849,7 +850,10 @@ void Kompetenzen::Import_Action()
             ++fertig;
             continue;
         }
-        const KompetenzImport::Funde f = KompetenzImport::lies(ordner, datei);
+        // The folders are listed once for the whole run.
+        if (!kursordner)
+            kursordner.emplace(ordner);
+        const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
         // A file that could not be read counts for nothing and is named at the end.
         if (f.gemeinsamUnlesbar)
             unlesbar << datei;

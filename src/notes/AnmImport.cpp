@@ -124,6 +124,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         if (!schueler || schueler->isEmpty())
             continue;
         std::optional<QString> fachname; // asked once per course: a missing subject says so once
+        // Listed once for all pupils: most have no file in a course folder.
+        const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
         for (int s = 0; s < schueler->size(); ++s) {
             QCoreApplication::processEvents();
             const auto r = schueler->row(s);
@@ -137,12 +139,12 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
             }
             const QString plain = QStringLiteral("Anm") + fach + QLatin1Char(' ') + dateiname;
             const QString bin = plain.left(plain.size() - 4) + QStringLiteral(".bin");
-            DateiFund datei = DateiverwaltungUa::PruefeFile(ordner, plain);
+            DateiFund datei = inhalt.finde(plain);
             bool verschluesselt = false;
-            if (!datei.exists()) {
-                datei = DateiverwaltungUa::PruefeFile(ordner, bin);
+            if (datei.isNull()) {
+                datei = inhalt.finde(bin);
                 verschluesselt = true;
-                if (!datei.exists())
+                if (datei.isNull())
                     continue;
             }
             QFile f;

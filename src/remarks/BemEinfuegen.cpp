@@ -225,6 +225,8 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
     Lauf lauf;
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     int geschrieben = 0;
+    // Listed once for all pupils: most have no file in a course folder.
+    const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
     for (int n : schueler) {
         const auto nm = namen(t, n);
         if (!t.ok())
@@ -236,8 +238,8 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
             lauf.abgelehnt << globalsModule::namensFormen(nm->name, nm->vorname, {}).voll;
             continue;
         }
-        const DateiFund datei = DateiverwaltungUa::PruefeFile(ordner, dateiname);
-        if (!datei.exists())
+        const DateiFund datei = inhalt.finde(dateiname);
+        if (datei.isNull())
             continue;
         QFile f;
         QByteArray bytes;

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -113,20 +114,26 @@ bool nameGleich(const QByteArray& roh, const QString& gesuchtNfc, Qt::CaseSensit
     return false;
 }
 
-// Entry names of a folder as raw bytes, sorted so that the search order is stable.
-QList<QByteArray> eintraege(const QByteArray& ordner)
+Verzeichnisleser g_leser = nullptr;
+
+using Eintraege = QList<QPair<QByteArray, unsigned char>>;
+
+// The entries of a folder with the type the folder gives, sorted by name so
+// that the search order is stable.
+Eintraege eintraege(const QByteArray& ordner)
 {
-    QList<QByteArray> namen;
+    Eintraege namen;
     DIR* d = ::opendir(ordner.constData());
     if (!d)
         return namen;
-    while (dirent* e = ::readdir(d)) {
+    const Verzeichnisleser lies = g_leser ? g_leser : ::readdir;
+    while (dirent* e = lies(d)) {
         const QByteArray n(e->d_name);
         if (n != "." && n != "..")
-            namen << n;
+            namen.append({n, e->d_type});
     }
     ::closedir(d);
-    std::sort(namen.begin(), namen.end());
+    std::sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return namen;
 }
 
@@ -136,24 +143,16 @@ QList<QByteArray> eintraege(const QByteArray& ordner)
 QList<QByteArray> unterordner(const QByteArray& ordner)
 {
     QList<QByteArray> namen;
-    DIR* d = ::opendir(ordner.constData());
-    if (!d)
-        return namen;
     const QByteArray basis = ordner.endsWith('/') ? ordner : ordner + '/';
-    while (dirent* e = ::readdir(d)) {
-        const QByteArray n(e->d_name);
-        if (n == "." || n == "..")
-            continue;
-        bool ordnerEintrag = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
+    for (const auto& [n, typ] : eintraege(ordner)) {
+        bool ordnerEintrag = typ == DT_DIR;
+        if (typ == DT_UNKNOWN) {
             struct stat st;
             ordnerEintrag = ::lstat((basis + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
         }
         if (ordnerEintrag)
             namen << n;
     }
-    ::closedir(d);
-    std::sort(namen.begin(), namen.end());
     return namen;
 }
 
@@ -242,42 +241,188 @@ DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
 {
     if (folder.isEmpty())
         return {};
-    QByteArray ordner = folder;
-    if (!ordner.endsWith('/'))
-        ordner += '/';
-    DateiFund fund;
-    const QString gesucht = nfc(name);
-    const QByteArray spellings[] = {
-        TextCodec::encode(gesucht, TextEncoding::Utf8),
-        TextCodec::encode(name.normalized(QString::NormalizationForm_D), TextEncoding::Utf8),
-        TextCodec::encode(gesucht, TextEncoding::WindowsLatin1),
-        TextCodec::encode(gesucht, TextEncoding::MacRoman),
-    };
-    for (const QByteArray& s : spellings) {
-        fund.nativ = ordner + s;
+    const QByteArray ordner = folder.endsWith('/') ? folder : folder + '/';
+    const Suchname gesucht(name);
+    // One look-up: a few stats are cheaper than listing the folder.
+    for (const QByteArray& s : gesucht.roh) {
+        const DateiFund fund{ordner + s};
         if (fund.exists())
             return fund;
     }
+    if (DateiFund fund = Ordnerinhalt(ordner).finde(gesucht); !fund.isNull())
+        return fund;
+    return {ordner + gesucht.roh[3]}; // the MacRoman spelling, which the caller finds missing
+}
+
+Suchname::Suchname(const QString& name)
+    : nfc(DateiverwaltungUa::nfc(name)), roh{TextCodec::encode(nfc, TextEncoding::Utf8),
+                                             TextCodec::encode(name.normalized(QString::NormalizationForm_D),
+                                                               TextEncoding::Utf8),
+                                             TextCodec::encode(nfc, TextEncoding::WindowsLatin1),
+                                             TextCodec::encode(nfc, TextEncoding::MacRoman)}
+{
+}
+
+Ordnerinhalt::Ordnerinhalt(const QByteArray& folder)
+{
+    if (folder.isEmpty())
+        return;
+    m_ordner = folder.endsWith('/') ? folder : folder + '/';
+    m_eintraege = eintraege(m_ordner);
+}
+
+const QSet<QByteArray>& Ordnerinhalt::namenMenge() const
+{
+    if (!m_namenGelesen) {
+        m_namenGelesen = true;
+        m_namen.reserve(m_eintraege.size());
+        for (const auto& [n, typ] : m_eintraege)
+            m_namen.insert(n);
+    }
+    return m_namen;
+}
+
+QList<QByteArray> Ordnerinhalt::namen() const
+{
+    QList<QByteArray> r;
+    r.reserve(m_eintraege.size());
+    for (const auto& [n, typ] : m_eintraege)
+        r << n;
+    return r;
+}
+
+namespace {
+// Whether every name's reading in this 8-bit encoding is its own composed form
+// and gives back its bytes: then that spelling of the sought name finds the
+// name already, and its reading needs no place in a listing's index. True
+// for Windows Latin 1 and MacRoman (no combining marks); asked of the
+// converter once rather than assumed.
+// Whether the bytes are UTF-8 of characters below U+0300 only: ASCII and
+// two-byte sequences led by C2 to CB. Such text is in composed form.
+bool utf8UnterU0300(const QByteArray& n)
+{
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const uchar b = uchar(n[i]);
+        if (b < 0x80)
+            continue;
+        if (b < 0xC2 || b > 0xCB || i + 1 >= n.size() || (uchar(n[i + 1]) & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+bool lesartIstSchreibweise(TextEncoding enc)
+{
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString c = TextCodec::decode(byte, enc);
+        if (c.size() != 1 || c.front().isMark() || c.front().combiningClass() != 0 ||
+            (c.front().unicode() >= 0x1100 && c.front().unicode() < 0x1200) || nfc(c) != c ||
+            TextCodec::encode(c, enc) != byte)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+const QHash<QString, QList<QByteArray>>& Ordnerinhalt::lesarten() const
+{
+    if (m_lesartenGelesen)
+        return m_lesarten;
+    m_lesartenGelesen = true;
+    static const bool macSchreibweise = lesartIstSchreibweise(TextEncoding::MacRoman);
+    static const bool windowsSchreibweise = lesartIstSchreibweise(TextEncoding::WindowsLatin1);
+    for (const auto& [n, typ] : m_eintraege) {
+        // A name of ASCII bytes reads as itself: only its exact spelling finds it.
+        if (std::all_of(n.begin(), n.end(), [](char c) { return uchar(c) < 0x80; }))
+            continue;
+        QStringList gelesen;
+        const auto eintragen = [&](const QString& l) {
+            if (!gelesen.contains(l)) {
+                gelesen << l;
+                m_lesarten[l].append(n);
+            }
+        };
+        // Read as UTF-8, a name composed or decomposed throughout is one of
+        // the spellings PruefeFileNativ tries first; only one composed in part
+        // (or no UTF-8 at all) needs the index. Letters below U+0300 (all of
+        // German's) are composed already, as their bytes show.
+        if (!utf8UnterU0300(n)) {
+            const QString utf8 = TextCodec::decode(n, TextEncoding::Utf8);
+            const QString l = nfc(utf8);
+            if (l.toUtf8() != n && utf8.normalized(QString::NormalizationForm_D).toUtf8() != n)
+                eintragen(l);
+        }
+        if (!macSchreibweise)
+            eintragen(nfc(TextCodec::decode(n, TextEncoding::MacRoman)));
+        if (!windowsSchreibweise)
+            eintragen(nfc(TextCodec::decode(n, TextEncoding::WindowsLatin1)));
+    }
+    return m_lesarten;
+}
+
+DateiFund Ordnerinhalt::finde(const QString& name) const
+{
+    return finde(Suchname(name));
+}
+
+DateiFund Ordnerinhalt::finde(const Suchname& name) const
+{
+    if (m_ordner.isEmpty())
+        return {};
+    for (const QByteArray& b : name.roh)
+        if (namenMenge().contains(b))
+            return {m_ordner + b};
+    return nachLesart(name);
+}
+
+DateiFund Ordnerinhalt::nachLesart(const Suchname& name) const
+{
+    if (m_ordner.isEmpty())
+        return {};
     // A name only partly decomposed, or composed otherwise: the entries read in NFC.
-    for (const QByteArray& eintrag : eintraege(ordner)) {
-        if (nameGleich(eintrag, gesucht, Qt::CaseSensitive)) {
-            DateiFund treffer{ordner + eintrag};
+    const auto lesart = lesarten().constFind(name.nfc);
+    if (lesart != m_lesarten.cend())
+        for (const QByteArray& eintrag : *lesart) {
+            DateiFund treffer{m_ordner + eintrag};
             struct stat st;
             if (::stat(treffer.nativ.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
                 return treffer;
         }
+    return {};
+}
+
+QList<QByteArray> Ordnerinhalt::unterordner() const
+{
+    QList<QByteArray> namen;
+    for (const auto& [n, typ] : m_eintraege) {
+        bool ordnerEintrag = typ == DT_DIR;
+        if (typ == DT_LNK || typ == DT_UNKNOWN) {
+            struct stat st;
+            ordnerEintrag = ::stat((m_ordner + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (ordnerEintrag)
+            namen << n;
     }
-    return fund; // the MacRoman spelling, which the caller finds missing
+    return namen;
+}
+
+void setVerzeichnisleser(Verzeichnisleser leser)
+{
+    g_leser = leser;
 }
 
 bool ersteZeile(const QByteArray& bytes, QString& zeile1)
 {
     if (bytes.isEmpty())
         return false;
-    const QStringList z = TextCodec::splitLines(TextCodec::decodeImport(bytes));
-    if (z.isEmpty())
-        return false;
-    zeile1 = z.first();
+    // The whole text is decoded, as its encoding is judged by all of it; the
+    // line ends at the first CR or LF.
+    QString text = TextCodec::decodeImport(bytes);
+    const auto ende = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    text.truncate(ende - text.cbegin());
+    zeile1 = std::move(text);
     return true;
 }
 
@@ -285,24 +430,67 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
 {
     // More than line 1 of an exchanged file is never needed.
     constexpr qint64 kLesegrenze = 64 * 1024;
-    struct stat st;
-    if (fund.isNull() || ::stat(fund.nativ.constData(), &st) != 0)
+    if (fund.isNull())
         return Ergebnis::NichtsGefunden;
-    const QString datei = QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" ");
-    if (!S_ISREG(st.st_mode))
-        return Ergebnis::fehler(datei + QStringLiteral("ist keine Datei, die gelesen werden kann."));
-    QFile f;
+    const auto datei = [&fund] { return QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" "); };
+    // Opened first and asked then: one path look-up, where an import opens
+    // thousands. Without waiting, so that a pipe in the file's place cannot
+    // hold the program.
     errno = 0;
-    if (!fund.open(f, QIODevice::ReadOnly)) {
-        if (errno == EACCES || errno == EPERM)
-            return Ergebnis::fehler(datei + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
-        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht geöffnet werden (") +
-                                QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
+    const int fd = ::open(fund.nativ.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int fehler = errno;
+        struct stat st;
+        if (::stat(fund.nativ.constData(), &st) != 0)
+            return Ergebnis::NichtsGefunden;
+        if (!S_ISREG(st.st_mode))
+            return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
+        if (fehler == EACCES || fehler == EPERM)
+            return Ergebnis::fehler(datei() + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
+        return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht geöffnet werden (") +
+                                QString::fromLocal8Bit(std::strerror(fehler)) + QStringLiteral(")."));
     }
-    QByteArray bytes = f.read(kLesegrenze);
-    if (f.error() != QFileDevice::NoError)
-        return Ergebnis::fehler(datei + QStringLiteral("konnte nicht gelesen werden (") + f.errorString() +
-                                QStringLiteral(")."));
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    const auto lesefehler = [&datei](int fehler) {
+        return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht gelesen werden (") +
+                                QString::fromLocal8Bit(std::strerror(fehler)) + QStringLiteral(")."));
+    };
+    // Most exchanged files fit the first read. The file's kind is asked only
+    // when that read tells nothing (no bytes, an error, a full buffer): a
+    // folder fails it, a pipe without a writer gives no bytes.
+    char erster[4096];
+    ssize_t n;
+    do
+        n = ::read(fd, erster, sizeof erster);
+    while (n < 0 && errno == EINTR);
+    const int fehler = n < 0 ? errno : 0;
+    if (n <= 0 || n == ssize_t(sizeof erster)) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
+    }
+    if (n < 0)
+        return lesefehler(fehler);
+    // Short of the buffer: the whole file.
+    if (n < ssize_t(sizeof erster))
+        return ersteZeile(QByteArray::fromRawData(erster, n), zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
+    QByteArray bytes(erster, n);
+    bytes.resize(kLesegrenze);
+    qsizetype gelesen = n;
+    while (gelesen < kLesegrenze) {
+        const ssize_t m = ::read(fd, bytes.data() + gelesen, size_t(kLesegrenze - gelesen));
+        if (m < 0 && errno == EINTR)
+            continue;
+        if (m < 0)
+            return lesefehler(errno);
+        if (m == 0)
+            break;
+        gelesen += m;
+    }
+    bytes.truncate(gelesen);
     // A cut letter at the limit would make valid UTF-8 look like an 8-bit file.
     if (bytes.size() == kLesegrenze) {
         const qsizetype ende = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));

@@ -2,12 +2,19 @@
 #include "shared/Ergebnis.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QImage>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+
+#include <dirent.h>
 
 class QFile;
 
@@ -51,6 +58,58 @@ constexpr int kNameHoechstens = 255;
 // name cut at its end so that its UTF-8 form holds at most bytes bytes, never
 // inside a character; name itself when it fits.
 QString gekuerzt(const QString& name, int bytes);
+
+// A file name in the spellings PruefeFileNativ tries, worked out once for a
+// look-up in many folders.
+struct Suchname {
+    explicit Suchname(const QString& name);
+    QString nfc;                   // the name composed, as entries are compared
+    std::array<QByteArray, 4> roh; // UTF-8 composed, decomposed, Windows Latin 1, MacRoman
+};
+
+// A folder's entries read once, for a run that looks up many names in it (an
+// import looks for every pupil's file in each course folder): each look-up
+// then costs no stat and no listing. Entries made after the listing are not
+// seen.
+class Ordnerinhalt {
+public:
+    Ordnerinhalt() = default;
+    // Lists the folder given by the bytes of its path; nothing when it cannot be read.
+    explicit Ordnerinhalt(const QByteArray& folder);
+    // What PruefeFileNativ(folder, name) finds, from the listing; none when
+    // there is no such file.
+    DateiFund finde(const QString& name) const;
+    DateiFund finde(const Suchname& name) const;
+    // finde's last resort, for a caller that has looked for the spellings
+    // itself: an entry whose name reads as the sought one; none otherwise.
+    DateiFund nachLesart(const Suchname& name) const;
+    // The entries' names, sorted.
+    QList<QByteArray> namen() const;
+    // The sub-folders (links to folders too), sorted, as name bytes.
+    QList<QByteArray> unterordner() const;
+    // The folder's path with a closing "/".
+    const QByteArray& ordner() const { return m_ordner; }
+
+private:
+    QByteArray m_ordner;
+    QList<QPair<QByteArray, unsigned char>> m_eintraege; // sorted, with the entry type readdir gave
+    // The names as a set, made at the first finde (a run over many folders
+    // may keep one index of its own instead).
+    const QSet<QByteArray>& namenMenge() const;
+    mutable QSet<QByteArray> m_namen;
+    mutable bool m_namenGelesen = false;
+    // Each name read in the three encodings (NFC) -> the entries, made when a
+    // look-up first needs it (most files are found by their spellings).
+    const QHash<QString, QList<QByteArray>>& lesarten() const;
+    mutable QHash<QString, QList<QByteArray>> m_lesarten;
+    mutable bool m_lesartenGelesen = false;
+};
+
+// The folder reading of the walks and listings is ::readdir; tests put in one
+// that gives no entry type (DT_UNKNOWN), as some network mounts do. nullptr
+// puts ::readdir back.
+using Verzeichnisleser = dirent* (*)(DIR* verzeichnis);
+void setVerzeichnisleser(Verzeichnisleser leser);
 
 // Line 1 of a file's bytes (decoded as TextCodec::decodeImport does); false
 // when the bytes hold no line at all.

@@ -59,7 +59,10 @@ QStringList zerlege(const QString& text, const QString& separator)
     if (separator.isEmpty()) {
         fields << text.trimmed();
     } else {
-        const QStringList parts = text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+        // A separator without letters (";") needs no case folding, which costs most of the split.
+        const Qt::CaseSensitivity cs =
+            separator.toLower() == separator.toUpper() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const QStringList parts = text.split(separator, Qt::KeepEmptyParts, cs);
         for (const QString& p : parts)
             fields << p.trimmed();
     }

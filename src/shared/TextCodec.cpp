@@ -125,7 +125,12 @@ QString decode(const QByteArray& bytes, TextEncoding enc)
             b.remove(0, 3);
         return QString::fromUtf8(b);
     }
-    QStringDecoder dec(codecName(enc));
+    // Looking a converter up by name costs more than decoding a file name, so
+    // each thread keeps one per encoding; without state, a call never carries
+    // bytes over into the next.
+    thread_local QStringDecoder windows(codecName(TextEncoding::WindowsLatin1), QStringConverter::Flag::Stateless);
+    thread_local QStringDecoder mac(codecName(TextEncoding::MacRoman), QStringConverter::Flag::Stateless);
+    QStringDecoder& dec = enc == TextEncoding::MacRoman ? mac : windows;
     if (!dec.isValid()) // ICU missing: Latin 1 is the closest we can do
         return QString::fromLatin1(bytes);
     return dec.decode(bytes);
@@ -135,7 +140,9 @@ QByteArray encode(const QString& text, TextEncoding enc)
 {
     if (enc == TextEncoding::Utf8)
         return text.toUtf8();
-    QStringEncoder encoder(codecName(enc));
+    thread_local QStringEncoder windows(codecName(TextEncoding::WindowsLatin1), QStringConverter::Flag::Stateless);
+    thread_local QStringEncoder mac(codecName(TextEncoding::MacRoman), QStringConverter::Flag::Stateless);
+    QStringEncoder& encoder = enc == TextEncoding::MacRoman ? mac : windows;
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);

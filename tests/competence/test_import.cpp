@@ -189,6 +189,66 @@ TEST_F(KompImportTest, CourseFilesFromWindowsAndMac)
     }
 }
 
+// A run lists the folders once and reads every pupil's files from that
+// listing: each pupil gets what a look-up of their own finds, in a tree where
+// most pupils have a file in only some course folders.
+TEST_F(KompImportTest, OneListingServesEveryPupilOfTheRun)
+{
+    const QString lea = "KompFueb BeckerLea.txt";
+    const QString tom = "KompFueb GroßTom.txt";
+    schreibeDatei(wurzel + "/Kurs Deu", datei, TextEncoding::Utf8, "200000000;1");
+    schreibeDatei(wurzel + "/Kurs Deu", lea, TextEncoding::Utf8, "300000000;2");
+    schreibeDatei(wurzel + "/Kurs Eng", datei, TextEncoding::WindowsLatin1, "400000000");
+    schreibeDatei(wurzel + "/Kurs Mat", tom, TextEncoding::MacRoman, "500000000");
+    // Beside it the Windows spelling, which a look-up tries first.
+    schreibeDatei(wurzel + "/Kurs Mat", tom, TextEncoding::WindowsLatin1, "600000000");
+    schreibeDatei(wurzel + "/Kurs Phy", lea, TextEncoding::Utf8, "");
+    schreibeDatei(wurzel, tom, TextEncoding::Utf8, "100000000");
+    // A folder in the place of Lea's file: named as unreadable.
+    ASSERT_TRUE(QDir().mkpath(wurzel + "/Kurs Ges/" + lea));
+    // Written by a Mac with only the "ö" decomposed.
+    ASSERT_TRUE(QDir().mkpath(wurzel + "/Kurs Bio"));
+    const QByteArray teilweise = "KompFueb Kr\xC3\xA4merJo\xCC\x88rg.txt";
+    std::FILE* f = std::fopen((QFile::encodeName(wurzel) + "/Kurs Bio/" + teilweise).constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("000000000;300000000", f);
+    std::fclose(f);
+    // A link to a course folder counts as one.
+    ASSERT_TRUE(QFile::link(wurzel + "/Kurs Deu", wurzel + "/Kurs Deu2"));
+
+    const struct {
+        QString name;
+        QStringList faecher;
+        int dateien;
+        int unlesbar;
+    } faelle[] = {
+        {datei, {"Bio", "Deu", "Deu", "Eng"}, 4, 0},
+        {lea, {"Deu", "Deu"}, 2, 1},
+        {tom, {"Mat"}, 2, 0},
+        {"KompFueb NiemandNie.txt", {}, 0, 0},
+    };
+    const Kursordner ordner(wurzel);
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Funde ausListe = lies(ordner, c.name);
+        const Funde einzeln = lies(wurzel, c.name);
+        QStringList faecher;
+        for (const KursDatei& k : ausListe.kurse)
+            faecher << k.fach;
+        EXPECT_EQ(faecher, c.faecher);
+        EXPECT_EQ(ausListe.dateien, c.dateien);
+        EXPECT_EQ(ausListe.unlesbar.size(), c.unlesbar);
+        ASSERT_EQ(einzeln.kurse.size(), ausListe.kurse.size());
+        for (qsizetype i = 0; i < einzeln.kurse.size(); ++i)
+            EXPECT_EQ(einzeln.kurse[i].felder, ausListe.kurse[i].felder);
+        EXPECT_EQ(einzeln.zaehlung.n, ausListe.zaehlung.n);
+        EXPECT_EQ(einzeln.unlesbar, ausListe.unlesbar);
+    }
+    EXPECT_EQ(lies(ordner, lea).unlesbar, QStringList{"Kurs Ges/" + lea});
+    EXPECT_EQ(lies(ordner, tom).kurse.value(0).felder[0], "600000000");
+    EXPECT_EQ(lies(Kursordner(wurzel + "/fehlt"), datei).dateien, 0);
+}
+
 TEST_F(KompImportTest, PupilWithoutFilesKeepsItsRow)
 {
     ASSERT_TRUE(KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"123450003", "", "", "4"}, "x"));

@@ -95,6 +95,7 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
     rawDir(dir, "Vers 7\xE4-1");
     const QByteArray ordner = QFile::encodeName(dir) + "/Vers 7\xE4-1";
     ASSERT_EQ(::mkdir((ordner + "/Vers Gro\xDFPaul.txt").constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo((ordner + "/Vers Rohr.txt").constData(), 0644), 0); // would hold a reader that waits
     // Removed by its bytes: the temporary folder cannot name it.
     struct Weg {
         QByteArray pfad;
@@ -116,6 +117,7 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
         {"Vers Leer.txt", Ergebnis::NichtsGefunden, ""},
         {"Vers Fehlt.txt", Ergebnis::NichtsGefunden, ""},
         {"Vers GroßPaul.txt", Ergebnis::Fehler, ""}, // a folder in the file's place
+        {"Vers Rohr.txt", Ergebnis::Fehler, ""},     // a pipe in the file's place
     };
     for (const auto& f : faelle) {
         QString zeile;
@@ -179,6 +181,11 @@ TEST_F(FileHelpersTest, PruefeFileFindsEveryNormalisationAndEncoding)
         }
         // Another pupil's name is still not found.
         EXPECT_FALSE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).exists()) << e.what;
+        // The folder listed once finds the same, and nothing for a name it lacks.
+        const Ordnerinhalt inhalt(QFile::encodeName(dir));
+        for (const QString& w : wanted)
+            EXPECT_EQ(inhalt.finde(w).nativ, QFile::encodeName(dir) + '/' + e.entry) << e.what;
+        EXPECT_TRUE(inhalt.finde(QStringLiteral("Neig JörgMüllers.txt")).isNull()) << e.what;
     }
 
     // Folders: a decomposed folder name is found by the composed one and back.
@@ -274,6 +281,50 @@ TEST_F(FileHelpersTest, RecurseFoldersFindsInOneWalkWhatEachSearchFinds)
     QWidget target;
     QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_EQ(RecurseFolders(root, QStringList{"Ziel"}), QList<QByteArray>{QByteArray()});
+}
+
+namespace {
+int g_gelesen = 0;
+// A folder reading as some network mounts give it: no entry types.
+dirent* ohneEintragsart(DIR* d)
+{
+    dirent* e = ::readdir(d);
+    if (e) {
+        e->d_type = DT_UNKNOWN;
+        ++g_gelesen;
+    }
+    return e;
+}
+} // namespace
+
+TEST_F(FileHelpersTest, WalksFindFoldersWhereTheFileSystemGivesNoEntryType)
+{
+    const QString root = tempPath("Netz");
+    ASSERT_TRUE(QDir().mkpath(root + "/A/Vers 7a-1/Vers 7b-1"));
+    ASSERT_TRUE(QDir().mkpath(root + "/Vers 7c-1"));
+    ASSERT_TRUE(QDir().mkpath(root + "/C/Ziel"));
+    ASSERT_TRUE(QFile::link(root + "/C", root + "/A/0 Verweis")); // a link to a folder is not walked into
+    QFile(root + "/A/Vers 7d-1").open(QIODevice::WriteOnly);      // a file is never a class folder
+    const QStringList names{"vers 7B-1", "Vers 7a-1", "Vers 7c-1", "Vers 7d-1", "Ziel"};
+    const QByteArray r = QFile::encodeName(root);
+    const QList<QByteArray> erwartet{
+        r + "/A/Vers 7a-1/Vers 7b-1", r + "/A/Vers 7a-1", r + "/Vers 7c-1", {}, r + "/C/Ziel"};
+    ASSERT_EQ(RecurseFolders(root, names), erwartet);
+
+    setVerzeichnisleser(ohneEintragsart);
+    struct Zurueck {
+        ~Zurueck() { setVerzeichnisleser(nullptr); }
+    } zurueck;
+    g_gelesen = 0;
+    EXPECT_EQ(RecurseFolders(root, names), erwartet);
+    EXPECT_GT(g_gelesen, 0); // the walk read through the seam
+    QString name = "vers 7B-1";
+    bool found = false;
+    RecurseFolder(root, name, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(name, root + "/A/Vers 7a-1/Vers 7b-1");
+    // A listing names the folders too (a link to a folder as one), not the files.
+    EXPECT_EQ(Ordnerinhalt(r + "/A").unterordner(), (QList<QByteArray>{"0 Verweis", "Vers 7a-1"}));
 }
 
 TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
