@@ -7,6 +7,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
 
 #include <QFile>
 
