@@ -333,7 +333,8 @@ const QHash<QString, QList<QByteArray>>& Ordnerinhalt::lesarten() const
     m_lesartenGelesen = true;
     static const bool macSchreibweise = lesartIstSchreibweise(TextEncoding::MacRoman);
     static const bool windowsSchreibweise = lesartIstSchreibweise(TextEncoding::WindowsLatin1);
-    for (const auto& [n, typ] : m_eintraege) {
+    for (const auto& eintrag : m_eintraege) {
+        const QByteArray& n = eintrag.first; // a plain reference: lambdas below take it
         // A name of ASCII bytes reads as itself: only its exact spelling finds it.
         if (std::all_of(n.begin(), n.end(), [](char c) { return uchar(c) < 0x80; }))
             continue;
