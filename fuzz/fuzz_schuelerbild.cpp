@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Ergebnis r = DateiverwaltungUa::leseBild(bytes, QStringLiteral("foto.png"), bild);
     pruefe(r.erledigt() != bild.isNull());
     pruefe(r.erledigt() || r.grund().startsWith(QStringLiteral("Das Bild „foto.png“ ")));
-    pruefe(qint64(bild.width()) * bild.height() <= DateiverwaltungUa::kBildpunkteHoechstens);
+    pruefe(bild.width() <= DateiverwaltungUa::kBildseiteHoechstens &&
+           bild.height() <= DateiverwaltungUa::kBildseiteHoechstens);
 
     QImage daumen;
     const Ergebnis d = SchuelerBild::ausBytes(bytes, QStringLiteral("foto.png"), daumen);
