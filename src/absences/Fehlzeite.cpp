@@ -168,6 +168,8 @@ void Fehlzeite::CreateControls()
     });
     m_St[16] = p.place(beschriftung(c, 16, QStringLiteral("sichern"), 11, false, kHellrot, mitte, false), 532, 521, 50,
                        17, R | B);
+    // Tab as one reads: the list is made last so that the strip lies over it.
+    ui::tabFolge({m_KlassList, m_Listb, m_rand->oben(), m_rand->links()});
     druckKnoepfe();
 }
 

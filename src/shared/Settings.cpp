@@ -114,8 +114,12 @@ QString verschiebeVomAltenOrt()
 
     // A full disk leaves no partial copy behind (writeBytes replaces nothing
     // until every byte is written).
-    const Ergebnis kopiert =
-        altGelesen && QDir().mkpath(prefOrdnerPfad()) ? TextCodec::writeBytes(neu, altBytes) : Ergebnis::Fehler;
+    Ergebnis kopiert = Ergebnis::Fehler;
+    if (altGelesen) {
+        kopiert = TextCodec::ordnerAnlegen(prefOrdnerPfad());
+        if (kopiert.erledigt())
+            kopiert = TextCodec::writeBytes(neu, altBytes);
+    }
     QByteArray kopie;
     const bool ok = kopiert.erledigt() && leseBytes(neu, kopie) && kopie == altBytes;
     if (!ok) {
@@ -339,14 +343,10 @@ bool schreibePref()
     if (NurLesen::aktiv() && NurLesen::grund() == NurLesen::Grund::AndererLauf)
         return true;
     const QString datei = prefDateiPfad();
-    if (!QFileInfo::exists(datei)) {
-        QDir().mkpath(prefOrdnerPfad());
-        if (!QFileInfo(prefOrdnerPfad()).isDir()) {
-            Dialogs::message(QStringLiteral("Der Pref-Ordner kann nicht eingerichtet werden.\n Schreibschutz oder "
-                                            "wurde das Programm direkt auf dem Desktop eingerichtet? Das ist "
-                                            "nicht zulässig."));
-            return false;
-        }
+    // The reason names the real cause (a full disk is no write protection).
+    if (const Ergebnis o = TextCodec::ordnerAnlegen(prefOrdnerPfad()); o.fehlgeschlagen()) {
+        Dialogs::message(QStringLiteral("Der Pref-Ordner kann nicht eingerichtet werden."), o.grund());
+        return false;
     }
     if (istSchreibgeschuetzt(datei)) {
         Dialogs::message(SchreibschutzMeldung);

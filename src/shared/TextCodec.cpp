@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <unistd.h>
@@ -32,6 +33,25 @@ QString dateiName(const QString& path)
     return QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
 }
 
+// Why a write into an existing folder failed, in German; errNr is errno right
+// after the failing call, systemText the system's own words for any other cause.
+QString grundImOrdner(const QString& ordner, qint64 groesse, int errNr, QFileDevice::FileError fehler,
+                      const QString& systemText)
+{
+    const QStorageInfo platz(ordner);
+    if (errNr == ENOSPC || errNr == EDQUOT || fehler == QFileDevice::ResourceError ||
+        (platz.isValid() && platz.bytesAvailable() < groesse))
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    if (errNr == EROFS)
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (errNr == EACCES || errNr == EPERM || fehler == QFileDevice::PermissionsError)
+        return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
+               QStringLiteral("\" zu schreiben.");
+    if (errNr == EFBIG)
+        return QStringLiteral("Die Datei wird für den Datenträger zu groß.");
+    return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + systemText + QLatin1Char(')');
+}
+
 // Why a write failed, in German; errNr is errno right after the failing call.
 QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, int errNr)
 {
@@ -39,18 +59,7 @@ QString schreibGrund(const QString& path, const QFileDevice& f, qint64 groesse, 
     if (!QFileInfo(ordner).isDir())
         return QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ordner) +
                QStringLiteral("\" ist nicht vorhanden.");
-    const QStorageInfo platz(ordner);
-    if (errNr == ENOSPC || errNr == EDQUOT || f.error() == QFileDevice::ResourceError ||
-        (platz.isValid() && platz.bytesAvailable() < groesse))
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
-    if (errNr == EROFS)
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    if (errNr == EACCES || errNr == EPERM || f.error() == QFileDevice::PermissionsError)
-        return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
-               QStringLiteral("\" zu schreiben.");
-    if (errNr == EFBIG)
-        return QStringLiteral("Die Datei wird für den Datenträger zu groß.");
-    return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + f.errorString() + QLatin1Char(')');
+    return grundImOrdner(ordner, groesse, errNr, f.error(), f.errorString());
 }
 
 int (*g_sync)(int) = nullptr;
@@ -298,6 +307,26 @@ Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
     if (!f.commit())
         return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
     return Ergebnis::Erledigt;
+}
+
+Ergebnis ordnerAnlegen(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return Ergebnis::Erledigt;
+    errno = 0;
+    const bool angelegt = QDir().mkpath(path);
+    const int errNr = errno;
+    if (angelegt && QFileInfo(path).isDir())
+        return Ergebnis::Erledigt;
+    // The nearest folder that is there is the one the new folder could not be written into.
+    QString ordner = QFileInfo(path).absolutePath();
+    while (!QFileInfo(ordner).isDir() && QFileInfo(ordner).absolutePath() != ordner)
+        ordner = QFileInfo(ordner).absolutePath();
+    const QString system =
+        errNr != 0 ? QString::fromLocal8Bit(std::strerror(errNr)) : QStringLiteral("kein Ordner an dieser Stelle");
+    return Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(path) +
+                            QStringLiteral("\" kann nicht angelegt werden: ") +
+                            grundImOrdner(ordner, 1, errNr, QFileDevice::NoError, system));
 }
 
 void setSync(int (*sync)(int fd))

@@ -70,6 +70,10 @@ Ergebnis readBytes(const QString& path, QByteArray& bytes);
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
 // The same for bytes already encoded.
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes);
+// Makes a folder and the folders above it that are missing. Fehler names the
+// folder and the cause by the same rule as a failed write (a full disk, a
+// write-protected disk, no rights, else the system's reason).
+Ergebnis ordnerAnlegen(const QString& path);
 // The sync writeBytes calls before it replaces a file (fsync); tests put in
 // one that fails, as a network share may report a full disk only there.
 // nullptr puts fsync back.

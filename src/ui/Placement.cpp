@@ -60,7 +60,7 @@ void Placement::arrange()
             apply(row);
 }
 
-QSize Placement::mindestgroesse() const
+QSize Placement::mindestgroesse(Verborgene verborgene) const
 {
     struct Platz {
         QRect r;
@@ -71,7 +71,7 @@ QSize Placement::mindestgroesse() const
     };
     QList<Platz> plaetze;
     for (const Row& row : m_rows)
-        if (row.w) {
+        if (row.w && (verborgene == Verborgene::zaehlen || !row.w->isHidden())) {
             const QSize hinweis = row.w->minimumSizeHint().expandedTo(row.w->minimumSize()).expandedTo(QSize(0, 0));
             plaetze << Platz{row.r, row.locks, hinweis.boundedTo(row.r.size()),
                              row.r.left() >= 0 && row.r.left() + row.r.width() <= m_layoutSize.width(),

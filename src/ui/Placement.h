@@ -50,8 +50,11 @@ public:
     // controls that lie apart in the layout do not overlap, none leaves the
     // area, and a control that grows with the area keeps the room it needs
     // (its minimum size hint, up to its layout size). Windows that may be
-    // resized take it as their content's minimum size.
-    QSize mindestgroesse() const;
+    // resized take it as their content's minimum size. Verborgene::auslassen
+    // leaves hidden controls out: for a window that shows one only at times
+    // and computes the size again whenever it does.
+    enum class Verborgene { zaehlen, auslassen };
+    QSize mindestgroesse(Verborgene verborgene = Verborgene::zaehlen) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

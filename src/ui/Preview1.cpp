@@ -74,10 +74,10 @@ void Preview1::setCompetenceTop(CompetenceTop f)
 
 Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("Textfeld"), Qt::Window)
 {
-    setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(kLayout);
-    auto* plan = new ui::Placement(this, kLayout);
+    m_plan = new ui::Placement(this, kLayout);
+    ui::Placement* plan = m_plan;
 
     m_textArea1 = plan->place(ui::textEdit(this, QStringLiteral("TextArea1"), ui::Pruefung::Rechtschreibung),
                               kTextArea1, kRundum);
@@ -95,6 +95,22 @@ Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("
         kLabel2, kEcke);
     connect(m_autoButton1, &AutoButton::Action, this, &Preview1::AutoButton1_Action);
     connect(m_autoButton2, &AutoButton::Action, this, &Preview1::AutoButton2_Action);
+    // The notice is hidden for most texts: only while it is shown does it
+    // need its room at the bottom.
+    m_label2->installEventFilter(this);
+    mindestgroesseAnpassen();
+}
+
+void Preview1::mindestgroesseAnpassen()
+{
+    setMinimumSize(m_plan->mindestgroesse(ui::Placement::Verborgene::auslassen));
+}
+
+bool Preview1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_label2 && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+        mindestgroesseAnpassen();
+    return SingleWindow::eventFilter(watched, e);
 }
 
 Preview1::~Preview1()

@@ -9,6 +9,9 @@
 class AutoButton;
 class QLabel;
 class QTextEdit;
+namespace ui {
+class Placement;
+}
 
 // Control places of the text window for a content size; the controls keep
 // their distances to the edges they are locked to (laid out for 748 x 546).
@@ -64,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Preview1();
@@ -71,12 +75,15 @@ private:
     void Event_Open();
     bool Event_CancelClose();
     void Event_Close();
+    // The size the layout needs with the controls shown now.
+    void mindestgroesseAnpassen();
 
     QTextEdit* m_textArea1 = nullptr;
     QLabel* m_staticText1 = nullptr;
     AutoButton* m_autoButton1 = nullptr;
     AutoButton* m_autoButton2 = nullptr;
     QLabel* m_label2 = nullptr;
+    ui::Placement* m_plan = nullptr;
     bool m_closed = false;
 };
 

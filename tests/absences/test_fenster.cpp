@@ -242,6 +242,21 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     EXPECT_EQ(meldungen(), 1);
 }
 
+// Tab goes as one reads: the classes, the list beside them, then the two
+// margin fields below; an open cell keeps Tab for the next cell.
+TEST_F(FensterTest, TabFollowsTheReadingOrder)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    EXPECT_EQ(tabStopps(w->KlassList()), (QStringList{"KlassList", "Listb", "RandOben2", "RandLinks2"}));
+    FehlzeitenListe* l = w->Listb();
+    l->oeffne(0, 3, false);
+    ASSERT_TRUE(l->editor());
+    QTest::keyClick(l->editor(), Qt::Key_Tab);
+    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 4));
+    EXPECT_TRUE(l->isAncestorOf(w->focusWidget()));
+}
+
 TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)
 {
     Fehlzeite* w = fenster();

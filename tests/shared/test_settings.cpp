@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/Stoerungen.h"
 
 #include "shared/Dateiabdruck.h"
 #include "shared/DruckState.h"
@@ -440,9 +441,34 @@ TEST_F(SettingsTest, FailedMoveKeepsOldFile)
     EXPECT_EQ(leseDatei(programm("Kalv7b.pref")), inhalt);
     EXPECT_EQ(DBPfad, "/alt.rbd");
     EXPECT_TRUE(dialogs.asked("' kann nicht in den Pref-Ordner verschoben werden."));
-    EXPECT_TRUE(dialogs.asked("Der Pref-Ordner kann nicht eingerichtet werden.\n Schreibschutz oder wurde das "
-                              "Programm direkt auf dem Desktop eingerichtet? Das ist nicht zulässig."));
+    EXPECT_TRUE(dialogs.texts().contains("Der Pref-Ordner kann nicht eingerichtet werden."));
+    EXPECT_FALSE(dialogs.asked("Desktop"));
+    // Both messages say which folder could not be made; the reason is the system's own.
+    const QString ordner = "\"" + QDir::toNativeSeparators(programm("Pref-Ordner")) + "\" kann nicht angelegt werden: ";
+    int mitGrund = 0;
+    for (const auto& a : dialogs.log)
+        mitGrund += a.text.contains("Pref-Ordner") && a.explanation.contains(ordner) ? 1 : 0;
+    EXPECT_EQ(mitGrund, 2) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_FALSE(dialogs.asked("Soll eine neue Datei"));
+}
+
+// The settings folder cannot be made on a full disk: the message says so and
+// guesses at no write protection.
+TEST_F(SettingsTest, SettingsFolderOnAFullDiskNamesTheCause)
+{
+    const KleinesTmpfs t = kleinesTmpfs(256, 1);
+    if (t.rolle == KleinesTmpfs::Nicht)
+        GTEST_SKIP() << t.grund.toStdString();
+    if (t.rolle == KleinesTmpfs::Eltern)
+        return;
+    ProgramFolder::setPath(t.ordner);
+    EXPECT_FALSE(prefspeichern());
+    const qsizetype i = dialogs.texts().indexOf("Der Pref-Ordner kann nicht eingerichtet werden.");
+    ASSERT_GE(i, 0) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.log[i].explanation.contains("Auf dem Datenträger ist kein Platz mehr frei."))
+        << dialogs.log[i].explanation.toStdString();
+    EXPECT_FALSE(dialogs.asked("Schreibschutz"));
+    EXPECT_FALSE(QFileInfo::exists(programm("Pref-Ordner")));
 }
 
 TEST_F(SettingsTest, OldPlaceBesideExistingSettingsFile)

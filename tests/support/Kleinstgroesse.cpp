@@ -13,7 +13,7 @@
     const QSize vorher = flaeche->size();
     QMap<QWidget*, QRect> davor;
     for (QWidget* c : flaeche->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!c->isWindow())
+        if (!c->isWindow() && !c->isHidden())
             davor[c] = c->geometry();
     flaeche->resize(1, 1); // held at its minimum size
     // A hidden area gets its resize event only when shown: the placement needs it now.

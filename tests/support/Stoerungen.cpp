@@ -22,7 +22,7 @@ const char* const kUmgebung = "KALV_TMPFS";
 const char* const kBereit = "KALV_TMPFS_BEREIT";
 } // namespace
 
-KleinesTmpfs kleinesTmpfs(int kilobyte)
+KleinesTmpfs kleinesTmpfs(int kilobyte, int inodes)
 {
     KleinesTmpfs t;
     const QByteArray kind = qgetenv(kUmgebung);
@@ -40,10 +40,11 @@ KleinesTmpfs kleinesTmpfs(int kilobyte)
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter =
         QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
-    const QString skript = QStringLiteral("mount -t tmpfs -o size=%1k kalvtmpfs \"$1\" || exit 1; echo %2 >&2; "
+    const QString optionen = QStringLiteral("size=%1k").arg(kilobyte) +
+                             (inodes > 0 ? QStringLiteral(",nr_inodes=%1").arg(inodes) : QString());
+    const QString skript = QStringLiteral("mount -t tmpfs -o %1 kalvtmpfs \"$1\" || exit 1; echo %2 >&2; "
                                           "exec \"$2\" --gtest_filter=\"$3\"")
-                               .arg(kilobyte)
-                               .arg(QLatin1String(kBereit));
+                               .arg(optionen, QLatin1String(kBereit));
     // As the superuser a mount namespace is enough; elsewhere a user namespace may allow it.
     const QList<QStringList> versuche = {
         {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")},

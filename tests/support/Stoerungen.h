@@ -20,7 +20,9 @@ struct KleinesTmpfs {
     QString ordner; // in the child: the mounted tmpfs
     QString grund;  // Nicht: why no tmpfs could be mounted here
 };
-KleinesTmpfs kleinesTmpfs(int kilobyte);
+// inodes > 0 limits the files and folders it can hold, the mount point counted:
+// with 1 not even a folder can be made.
+KleinesTmpfs kleinesTmpfs(int kilobyte, int inodes = 0);
 
 // Writes a filler file into the folder until the disk is full.
 void fuelle(const QString& ordner);

@@ -1,5 +1,6 @@
 #include "support/Beschriftung.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 
 #include "controls/AutoButton.h"
 #include "controls/Bildschirm.h"
@@ -116,6 +117,23 @@ TEST_F(Preview1Test, SecondCallReplacesContentButKeepsPlaceAndTextSize)
     EXPECT_EQ(w->size(), QSize(500, 300));
     EXPECT_EQ(w->pos(), pos);
     EXPECT_EQ(w->textSize(), 16);
+}
+
+// Dragged as small as it goes, the window keeps its controls apart; the
+// notice claims its room only while it is shown.
+TEST_F(Preview1Test, TheSmallestWindowKeepsItsControlsApart)
+{
+    QList<int> breiten;
+    for (const bool hinweis : {false, true, false}) {
+        SCOPED_TRACE(hinweis);
+        DateiverwaltungUa::textfenster1("Info Bilder", "Text", 500, 300, hinweis);
+        Preview1* w = Preview1::existing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
+        breiten << w->minimumWidth();
+    }
+    EXPECT_LT(breiten[0], breiten[1]);
+    EXPECT_EQ(breiten[2], breiten[0]);
 }
 
 TEST_F(Preview1Test, PlusFaceEnlargesMinusFaceShrinksNotBelowTwoPoints)
