@@ -1,12 +1,12 @@
 // The lock file beside the class database.
 #include "support/Fixtures.h"
+#include "support/VerwaisteSperre.h"
 
 #include "shared/KlassenSperre.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QProcess>
 
 class KlassenSperreTest : public KalvTest {};
 
@@ -62,24 +62,7 @@ TEST_F(KlassenSperreTest, LongFileNameStillGetsItsLock)
     EXPECT_EQ(KlassenSperre::dateiFuer(ordner + "/7a.rbd"), ordner + "/7a.rbd in Benutzung.lock");
 
     // A crashed run's lock (its process gone) is taken over.
-    QByteArray inhalt;
-    {
-        QLockFile vorlage(sperre);
-        ASSERT_TRUE(vorlage.tryLock(0));
-        QFile f(sperre);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        inhalt = f.readAll();
-    }
-    QProcess beendet;
-    beendet.start(QStringLiteral("true"));
-    ASSERT_TRUE(beendet.waitForStarted());
-    const qint64 tot = beendet.processId();
-    ASSERT_TRUE(beendet.waitForFinished());
-    {
-        QFile f(sperre);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(tot) + inhalt.mid(inhalt.indexOf('\n')));
-    }
+    ASSERT_TRUE(verwaisteSperreLegen(sperre));
     EXPECT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
     EXPECT_EQ(KlassenSperre::gesperrt(), db);
     EXPECT_TRUE(QFileInfo::exists(sperre));

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Stoerungen.h"
+#include "support/VerwaisteSperre.h"
 
 #include "shared/Backup.h"
 #include "shared/Dateiabdruck.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
-#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -657,24 +657,7 @@ TEST_F(Sperre, SecondLoginAsksWhoHoldsItAndOpensReadOnlyOrStops)
 // held while the class is open and released at the end.
 TEST_F(Sperre, StaleLockIsTakenOverAndReleasedAtTheEnd)
 {
-    QByteArray inhalt;
-    {
-        QLockFile vorlage(KlassenSperre::dateiFuer(db));
-        ASSERT_TRUE(vorlage.tryLock(0));
-        QFile f(KlassenSperre::dateiFuer(db));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        inhalt = f.readAll();
-    }
-    QProcess beendet;
-    beendet.start(QStringLiteral("true"));
-    ASSERT_TRUE(beendet.waitForStarted());
-    const qint64 tot = beendet.processId();
-    ASSERT_TRUE(beendet.waitForFinished());
-    {
-        QFile f(KlassenSperre::dateiFuer(db));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(tot) + inhalt.mid(inhalt.indexOf('\n')));
-    }
+    ASSERT_TRUE(verwaisteSperreLegen(KlassenSperre::dateiFuer(db)));
 
     EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
     EXPECT_FALSE(dialogs.asked(QStringLiteral("anderen Programm"))) << qPrintable(dialogs.texts().join('\n'));
