@@ -2,6 +2,7 @@
 
 #include "competence/KompetenzImport.h"
 #include "shared/Dialogs.h"
+#include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
@@ -45,7 +46,15 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     for (const Schueler& s : auswahl) {
         const QString anzeige = s.vorname + QLatin1Char(' ') + s.name;
         // The file is named after the stored names, not the list's short form.
-        const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer);
+        bool gelesen = true;
+        const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer, &gelesen);
+        if (!gelesen) {
+            // A pupil whose row could not be read is no pupil without files: the run stops.
+            KompetenzImport::abbruchMelden(Lesefehler::ausDatenbank(db), fertig, int(auswahl.size()), anzeige,
+                                           ohneDaten);
+            amEndeMelden();
+            return zeilen;
+        }
         const QString datei = namen ? dateiName(kompArt, namen->name, namen->vorname) : QString();
         if (datei.isEmpty()) {
             if (namen)

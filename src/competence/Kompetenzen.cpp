@@ -837,7 +837,15 @@ void Kompetenzen::Import_Action()
             continue;
         const int nummer = it->text(0).toInt();
         // The list shows "v.Bülow": the file is named after the stored "von Bülow".
-        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nummer);
+        bool gelesen = true;
+        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nummer, &gelesen);
+        if (!gelesen) {
+            // A pupil whose row could not be read is no pupil without files: the run stops.
+            KompetenzImport::abbruchMelden(Lesefehler::ausDatenbank(globalsModule::SekIDB), fertig, ausgewaehlt,
+                                           anzeigeName(it), ohneDaten);
+            KompetenzImport::unlesbarMelden(unlesbar);
+            return;
+        }
         if (!namen) {
             ohneDaten << anzeigeName(it);
             ++fertig;

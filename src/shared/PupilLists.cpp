@@ -51,9 +51,11 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern)
     return zeilen;
 }
 
-std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer)
+std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* gelesen)
 {
     auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {nummer});
+    if (gelesen)
+        *gelesen = rs.has_value();
     if (!rs || rs->isEmpty())
         return std::nullopt;
     return SchuelerZeile{nummer, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};

@@ -23,8 +23,9 @@ SchuelerZeile zerlegeVollform(int nummer, const QString& vollform);
 QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern);
 // The pupil's surname and first name as stored in table Schueler of db
 // ("von der Heide", not the list's "v.d.Heide"): per-pupil file names are made
-// of these. nullopt without a row (or when the query fails).
-std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer);
+// of these. nullopt without a row, and when the query fails (then gelesen,
+// where given, is false: no "no such pupil").
+std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* gelesen = nullptr);
 
 // Empties both arrays, fills them from the rows' SchNummer and sorts them.
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);

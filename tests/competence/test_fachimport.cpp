@@ -1,5 +1,6 @@
 // The per-subject window's import of the course teachers' competence files.
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 
@@ -162,6 +163,27 @@ TEST_F(FachImportTest, ADatabaseErrorStopsTheRunWithOneMessage)
     EXPECT_EQ(m.text, "Datenbankfehler: gesperrt");
     EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (1 von 3 ausgewählten)."))
         << m.explanation.toStdString();
+}
+
+// A pupil whose row cannot be read (another program holds the file) is no
+// pupil without files: the run stops there with the reason, writing nothing.
+TEST_F(FachImportTest, APupilRowThatCannotBeReadStopsTheRun)
+{
+    datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "1;1;1;1\n");
+    Database::setBusyTimeout(200);
+    ASSERT_TRUE(wiederOeffnen());
+    {
+        const SperrendesProgramm sperre(db().path());
+        ASSERT_TRUE(sperre.gesperrt());
+        EXPECT_EQ(importiere("zIVK", {muster, {5, "Becker", "Lea"}}), 0);
+    }
+    EXPECT_TRUE(zeilen(2).isEmpty());
+    EXPECT_EQ(ordnerDialoge(), 1);
+    const AskedDialog& m = dialogs.log.last();
+    EXPECT_TRUE(m.text.startsWith("Datenbankfehler: ")) << m.text.toStdString();
+    EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Eva Maria Muster (0 von 2 ausgewählten)."))
+        << m.explanation.toStdString();
+    EXPECT_TRUE(meldung("keine Kompetenzdateien").text.isEmpty()) << "no pupil is reported as having no file";
 }
 
 TEST_F(FachImportTest, NoGridKindOrNoPupilWritesNothing)
