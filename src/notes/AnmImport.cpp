@@ -108,7 +108,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
 
     // The import only reads the database; the transaction keeps the reads of
     // one run consistent and ends (rolled back) also when the run is left early.
-    Transaction t(db);
+    Transaction t(db, Transaction::Meldung::Still);
     QSet<QString> bedacht; // pupils (by file name) who got an entry
     for (int k = 0; k < kurse->size() && t.ok() && !e.fehler.fehlgeschlagen(); ++k) {
         const auto kurs = kurse->row(k);
@@ -121,7 +121,12 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         if (!gefunden || !QFileInfo(ordner).isDir())
             continue;
         auto schueler = t.query(QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler"));
-        if (!schueler || schueler->isEmpty())
+        if (!schueler) {
+            // Pupils that could not be read are no class without pupils: the run ends with the reason.
+            e.fehler = t.abschliessen();
+            break;
+        }
+        if (schueler->isEmpty())
             continue;
         std::optional<QString> fachname; // asked once per course: a missing subject says so once
         // Listed once for all pupils: most have no file in a course folder.

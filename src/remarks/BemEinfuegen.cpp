@@ -35,7 +35,9 @@ struct Namen {
 std::optional<Namen> namen(Transaction& t, int n)
 {
     auto rs = t.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
-    if (!rs || rs->isEmpty())
+    if (!rs)
+        return std::nullopt; // the transaction has failed; the caller asks it
+    if (rs->isEmpty())
         return std::nullopt;
     return Namen{rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
 }

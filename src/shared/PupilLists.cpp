@@ -56,7 +56,9 @@ std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* g
     auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {nummer});
     if (gelesen)
         *gelesen = rs.has_value();
-    if (!rs || rs->isEmpty())
+    if (!rs)
+        return std::nullopt; // gelesen tells it from "no such pupil"
+    if (rs->isEmpty())
         return std::nullopt;
     return SchuelerZeile{nummer, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
 }
@@ -69,13 +71,16 @@ void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& num
     Sortiere(keys, numbers);
 }
 
-void SortiereSchueler(const QString& sql, const SqlParams& params, QStringList& keys, QList<int>& numbers)
+bool SortiereSchueler(const QString& sql, const SqlParams& params, QStringList& keys, QList<int>& numbers)
 {
     auto rs = globalsModule::SekIDB.query(sql, params);
-    if (!rs || rs->isEmpty())
-        return;
+    if (!rs)
+        return false;
+    if (rs->isEmpty())
+        return true;
     anhaengen(*rs, keys, numbers);
     Sortiere(keys, numbers);
+    return true;
 }
 
 void Sortiere(QStringList& keys, QList<int>& numbers)

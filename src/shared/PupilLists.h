@@ -30,8 +30,9 @@ std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* g
 // Empties both arrays, fills them from the rows' SchNummer and sorts them.
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);
 // Runs the query (rows with SchNummer) and appends its pupils to the arrays,
-// then sorts them; leaves the arrays alone when the query gives no row.
-void SortiereSchueler(const QString& sql, const SqlParams& params, QStringList& keys, QList<int>& numbers);
+// then sorts them; leaves the arrays alone when the query gives no row. False
+// (the arrays untouched) when the query failed: no "no pupils".
+bool SortiereSchueler(const QString& sql, const SqlParams& params, QStringList& keys, QList<int>& numbers);
 // German sorting: keys turned into their comparison form, numbers moved along.
 void Sortiere(QStringList& keys, QList<int>& numbers);
 } // namespace MenueListboxPopup

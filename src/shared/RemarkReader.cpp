@@ -69,7 +69,9 @@ std::optional<Schueler> schuelerZeile(int schNummer, bool* gelesen = nullptr)
         QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
     if (gelesen)
         *gelesen = rs.has_value();
-    if (!rs || rs->isEmpty())
+    if (!rs)
+        return std::nullopt; // gelesen tells it from "no such pupil"
+    if (rs->isEmpty())
         return std::nullopt;
     const auto r = rs->first();
     return Schueler{r.text(QStringLiteral("Klasse")), r.text(QStringLiteral("Name")),

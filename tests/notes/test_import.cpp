@@ -3,6 +3,7 @@
 #include "notes/AnmImport.h"
 #include "notes/Blowfish.h"
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
@@ -202,6 +203,20 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Das Laden der Anmerkungen wurde dort beendet.")));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")));
+}
+
+// Pupils that cannot be read (a damaged page under their table) are no class
+// without pupils: the run ends with the reason and writes nothing.
+TEST_F(AnmImportTest, PupilsThatCannotBeReadEndTheRunWithTheReason)
+{
+    schreib(deu("AnmDeu AlbersJonas.txt"), "kommt nicht an");
+    ASSERT_TRUE(beschaedigeTabelle(globalsModule::SekIDB.path(), "Schueler"));
+    ASSERT_TRUE(wiederOeffnen());
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    EXPECT_TRUE(e.fehler.fehlgeschlagen());
+    EXPECT_TRUE(e.fehler.grund().startsWith("Datenbankfehler: ")) << e.fehler.grund().toStdString();
+    EXPECT_EQ(e.eintraege, 0);
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
 }
 
 TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)

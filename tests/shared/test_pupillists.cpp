@@ -147,12 +147,13 @@ TEST_F(PupilListTest, SortingKeepsNumbersWithKeys)
     EXPECT_EQ(keys, QStringList({"Abel, Ida", "ZOeller, Ida"}));
     EXPECT_EQ(nums, QList<int>({11, 42}));
 
-    // No row, or an error: the arrays stay exactly as passed (not even converted).
+    // No row, or an error: the arrays stay exactly as passed (not even converted);
+    // only the error says so.
     for (const QString& sql : {QString("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ?"),
                                QString("SELECT rowid, SchNummer FROM Nirgends WHERE x = ?")}) {
         keys = QStringList{"Zöller, Ida", "Ärger, Tom"};
         nums = {1, 2};
-        SortiereSchueler(sql, {"1999"}, keys, nums);
+        EXPECT_EQ(SortiereSchueler(sql, {"1999"}, keys, nums), !sql.contains("Nirgends"));
         EXPECT_EQ(keys, QStringList({"Zöller, Ida", "Ärger, Tom"}));
         EXPECT_EQ(nums, QList<int>({1, 2}));
     }
