@@ -1,5 +1,7 @@
 #include "shell/KlassenEinrichtung.h"
 
+#include "remarks/BemerkungenText.h"
+
 #include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
 #include "shared/Settings.h"
@@ -294,9 +296,9 @@ bool klasseEinrichten(const QDate& heute)
     }
     // From here on the rows written are kept, for the check at the end.
     SekIDB.beobachteZeilen();
-    t1[1] = QStringLiteral("Bemerkungen (z.B. Neigungskurse):");
-    t1[2] = QStringLiteral("Bemerkungen zu den Noten:");
-    t1[3] = QStringLiteral("Bericht zur individuellen Lernentwicklung:");
+    const QStringList ueberschriften = BemText::festeUeberschriften();
+    for (int i = 0; i < 3; ++i)
+        t1[i + 1] = ueberschriften[i];
     return gueltig;
 }
 } // namespace Einrichtung

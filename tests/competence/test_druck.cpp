@@ -69,6 +69,14 @@ protected:
         KalvTest::TearDown();
     }
     QString pdf() const { return tempPath(QStringLiteral("bogen.pdf")); }
+    // A common folder whose "Kurs Deu" holds Lea Becker's cross-subject file; "" when it could not be written.
+    QString kursordnerMitBecker()
+    {
+        const QString wurzel = tempPath("Kurse");
+        QDir().mkpath(wurzel + "/Kurs Deu");
+        QFile f(wurzel + "/Kurs Deu/KompFueb BeckerLea.txt");
+        return f.open(QIODevice::WriteOnly) && f.write("450000000;;;\n") > 0 ? wurzel : QString();
+    }
     void waehle(QList<int> nummern)
     {
         QTreeWidget* l = w->SchuelerList();
@@ -178,12 +186,8 @@ TEST_F(KompDruckTest, BadDateOrNoPageFormatDrawsNothing)
 
 TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
 {
-    const QString wurzel = tempPath("Kurse");
-    QDir().mkpath(wurzel + "/Kurs Deu");
-    QFile f(wurzel + "/Kurs Deu/KompFueb BeckerLea.txt");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("450000000;;;\n");
-    f.close();
+    const QString wurzel = kursordnerMitBecker();
+    ASSERT_FALSE(wurzel.isEmpty());
     ASSERT_TRUE(
         KompetenzZeilen::speichern(db(), 28, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
     const QString komp5 = KompetenzZeilen::lesen(db(), 5, globalsModule::stufe, "Fueb")->komp[0];
@@ -231,12 +235,8 @@ TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
 // at the end, the one in the common folder as well.
 TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
 {
-    const QString wurzel = tempPath("Kurse");
-    QDir().mkpath(wurzel + "/Kurs Deu");
-    QFile f(wurzel + "/Kurs Deu/KompFueb BeckerLea.txt");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("450000000;;;\n");
-    f.close();
+    const QString wurzel = kursordnerMitBecker();
+    ASSERT_FALSE(wurzel.isEmpty());
     ASSERT_TRUE(unlesbarMachen(wurzel + "/Kurs Eng/KompFueb BeckerLea.txt", Unlesbar::Verweis));
     ASSERT_TRUE(unlesbarMachen(wurzel + "/KompFueb BeckerLea.txt", Unlesbar::Ordner));
     waehle({2});

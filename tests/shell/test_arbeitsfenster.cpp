@@ -10,6 +10,7 @@
 #include "notes/SchAnmerkungen.h"
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
+#include "remarks/BemerkungenText.h"
 #include "richtext/PagedTextView.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
@@ -71,12 +72,7 @@ protected:
         globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
         DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
         globalsModule::OrdnKlasse = tmp.path();
-        globalsModule::t1 = QStringList{QString(),
-                                        QStringLiteral("Bemerkungen (z.B. Neigungskurse):"),
-                                        QStringLiteral("Bemerkungen zu den Noten:"),
-                                        QStringLiteral("Bericht zur individuellen Lernentwicklung:"),
-                                        QString(),
-                                        QString()};
+        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
         DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
         for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",

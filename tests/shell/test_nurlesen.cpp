@@ -12,6 +12,7 @@
 #include "notes/SchAnmerkungen.h"
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
+#include "remarks/BemerkungenText.h"
 #include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
@@ -151,12 +152,7 @@ protected:
         globalsModule::KlStufe = 7;
         globalsModule::Hj = 1;
         globalsModule::stufe = QStringLiteral("071");
-        globalsModule::t1 = QStringList{QString(),
-                                        QStringLiteral("Bemerkungen (z.B. Neigungskurse):"),
-                                        QStringLiteral("Bemerkungen zu den Noten:"),
-                                        QStringLiteral("Bericht zur individuellen Lernentwicklung:"),
-                                        QString(),
-                                        QString()};
+        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::AnmOrdnerPfad = anm;
         DateiverwaltungUa::AnmOrdner = anm;
         dialogs.log.clear();
