@@ -7,10 +7,12 @@
 #include "support/Tabgang.h"
 
 #include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
 #include "competence/Kompetnz.h"
 #include "controls/Calendar.h"
+#include "controls/SelectCellLB.h"
 #include "masterdata/ImExport.h"
 #include "masterdata/LeFaKlaKu.h"
 #include "masterdata/Schuelerdaten.h"
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -259,6 +262,72 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         EXPECT_EQ(g.zurueck, rueckwaerts(f.reihe));
         EXPECT_EQ(g.fehlend, QStringList());
         EXPECT_EQ(g.strgTab, QStringList());
+        schliesseAlle();
+    }
+}
+
+// The arrow keys still move inside a table; the current cell passes over the
+// spacer columns (and the hidden number column) and stops at the ends.
+TEST_F(TastaturTest, ArrowsMoveInsideTables)
+{
+    struct Fall {
+        const char* name;
+        std::function<QTableWidget*()> oeffnen;
+        QPoint start; // column, row
+        QList<Qt::Key> tasten;
+        QList<QPoint> danach;
+    };
+    const QList<Fall> faelle = {
+        {"Kompetenzen (Zeugnis)",
+         [] {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             return w->Listb();
+         },
+         {0, 0},
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left},
+         {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {0, 1}, {0, 1}}},
+        {"Kompetenzen (Zeugnis), zwischen den Bereichen",
+         [] {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             return w->Listb();
+         },
+         {6, 2},
+         {Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home},
+         {{8, 2}, {6, 2}, {18, 2}, {0, 2}}},
+        {"Fehlzeiten",
+         [] {
+             Fehlzeite* w = Fehlzeite::get();
+             w->show();
+             w->KlassList()->setCurrentItem(w->KlassList()->topLevelItem(0));
+             return static_cast<QTableWidget*>(w->Listb());
+         },
+         {1, 0},
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down},
+         {{3, 0}, {4, 0}, {3, 0}, {1, 0}, {1, 0}, {1, 1}}},
+        {"Kompetenzen, Buchstaben",
+         [] {
+             Kompetenzen* w = Kompetenzen::get();
+             w->show();
+             return static_cast<QTableWidget*>(w->Alpha());
+         },
+         {0, 0},
+         {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up},
+         {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTableWidget* t = f.oeffnen();
+        ASSERT_TRUE(t);
+        QApplication::setActiveWindow(t->window());
+        t->setFocus();
+        t->setCurrentCell(f.start.y(), f.start.x());
+        for (qsizetype i = 0; i < f.tasten.size(); ++i) {
+            QTest::keyClick(t, f.tasten[i]);
+            EXPECT_EQ(QPoint(t->currentColumn(), t->currentRow()), f.danach[i]) << "key " << i;
+            EXPECT_EQ(t->window()->focusWidget(), t);
+        }
         schliesseAlle();
     }
 }
