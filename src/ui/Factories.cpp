@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -250,6 +251,10 @@ protected:
             QWidget* z = m_felder[(hier + (zurueck ? n - schritt : schritt)) % n];
             if (z && z->isVisible() && z->isEnabled() && (z->focusPolicy() & Qt::TabFocus)) {
                 z->setFocus(zurueck ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                // A window whose content scrolls shows the field (as Qt's own Tab would).
+                for (QWidget* p = z->parentWidget(); p; p = p->parentWidget())
+                    if (auto* rolle = qobject_cast<QScrollArea*>(p))
+                        rolle->ensureWidgetVisible(z);
                 return true;
             }
         }

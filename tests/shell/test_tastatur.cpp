@@ -11,6 +11,7 @@
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
 #include "competence/Kompetnz.h"
+#include "controls/Bildschirm.h"
 #include "controls/Calendar.h"
 #include "controls/SelectCellLB.h"
 #include "masterdata/ImExport.h"
@@ -262,6 +263,27 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         EXPECT_EQ(g.zurueck, rueckwaerts(f.reihe));
         EXPECT_EQ(g.fehlend, QStringList());
         EXPECT_EQ(g.strgTab, QStringList());
+        schliesseAlle();
+    }
+}
+
+// On a laptop's screen the competence windows scroll: Tab scrolls to each
+// control it reaches, the bottom band's as well.
+TEST_F(TastaturTest, TabShowsEachControlOfAScrollingWindow)
+{
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1366, 728));
+    const std::function<QWidget*()> fenster[] = {[] { return gezeigt(Kompetenzen::get()); },
+                                                 [] { return gezeigt(Kompetenzen1::get()); }};
+    for (const auto& oeffnen : fenster) {
+        QWidget* w = oeffnen();
+        SCOPED_TRACE(w->objectName().toStdString());
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(Bildschirm::rollbereich(w));
+        const Tabgang g = tabgang(w);
+        EXPECT_EQ(g.fallen, QStringList());
+        EXPECT_EQ(g.verdeckt, QStringList());
+        EXPECT_GT(g.vor.size(), 10);
         schliesseAlle();
     }
 }

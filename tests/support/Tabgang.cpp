@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 
@@ -48,8 +49,20 @@ void druecke(bool vorwaerts, bool strg)
     QTest::keyClick(w, vorwaerts ? Qt::Key_Tab : Qt::Key_Backtab, mods);
 }
 
-QList<Schritt> gehe(QWidget* fenster, bool vorwaerts, const QStringList& zeichen, QStringList& fallen)
+// Whether the control shows in the visible part of the scrolling content it lies in.
+bool sichtbar(QWidget* w)
 {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* rolle = qobject_cast<QScrollArea*>(p)) {
+            const QRect r(w->mapTo(rolle->viewport(), QPoint(0, 0)), w->size());
+            return rolle->viewport()->rect().contains(r.center());
+        }
+    return true;
+}
+
+QList<Schritt> gehe(QWidget* fenster, bool vorwaerts, const QStringList& zeichen, Tabgang& g)
+{
+    QStringList& fallen = g.fallen;
     QList<Schritt> weg;
     QString erstes;
     // A window with one control keeps the focus there.
@@ -69,6 +82,8 @@ QList<Schritt> gehe(QWidget* fenster, bool vorwaerts, const QStringList& zeichen
             break;
 
         weg << Schritt{name, w};
+        if (!sichtbar(w) && !g.verdeckt.contains(name))
+            g.verdeckt << name;
         bool strg = false;
         if (vorwaerts && zeichen.contains(name)) {
             druecke(vorwaerts, false);
@@ -118,10 +133,10 @@ Tabgang tabgang(QWidget* fenster, const QStringList& zeichen)
 {
     Tabgang g;
     QWidget* anfang = QApplication::focusWidget();
-    const QList<Schritt> vor = gehe(fenster, true, zeichen, g.fallen);
+    const QList<Schritt> vor = gehe(fenster, true, zeichen, g);
     if (anfang)
         anfang->setFocus(Qt::OtherFocusReason);
-    const QList<Schritt> zurueck = gehe(fenster, false, zeichen, g.fallen);
+    const QList<Schritt> zurueck = gehe(fenster, false, zeichen, g);
     g.vor = namen(vor);
     g.zurueck = namen(zurueck);
     for (const QString& z : tabZiele(fenster))

@@ -7,11 +7,12 @@ class QWidget;
 // makes them. A control is named by its object name; its own parts (a combo
 // box's line edit, a tab panel's bar) stand for it.
 struct Tabgang {
-    QStringList vor;     // from the focus the window has, Tab after Tab, until the focus is back there
-    QStringList zurueck; // the same with Shift+Tab
-    QStringList fehlend; // the window's focusable controls neither walk reached
-    QStringList fallen;  // "<control>: <key>" for each key that left the focus where it was
-    QStringList strgTab; // each table and text area where Ctrl+Tab (Ctrl+Shift+Tab) goes elsewhere than Tab
+    QStringList vor;      // from the focus the window has, Tab after Tab, until the focus is back there
+    QStringList zurueck;  // the same with Shift+Tab
+    QStringList fehlend;  // the window's focusable controls neither walk reached
+    QStringList fallen;   // "<control>: <key>" for each key that left the focus where it was
+    QStringList verdeckt; // the stops that stayed outside the visible part of a window whose content scrolls
+    QStringList strgTab;  // each table and text area where Ctrl+Tab (Ctrl+Shift+Tab) goes elsewhere than Tab
 };
 
 // Walks the shown window from the control that has the focus now. A control
