@@ -217,7 +217,7 @@ TEST_F(BausteinFensterTest, TextSizeWithinBoundsAndAnchors)
     EXPECT_EQ(w->Loesch2()->geometry(), loesch.translated(100, 0));
     EXPECT_EQ(w->Bevel(26)->geometry(), bevel);
     // No smaller than its controls keep apart in.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
+    EXPECT_TRUE(haeltBeiJederGroesse(w));
 }
 
 TEST_F(BausteinFensterTest, TakeOverNamesTheShownPupil)
