@@ -314,8 +314,9 @@ TEST_F(BildschirmTest, NoResizableWindowOverlapsItsControlsAtAnySize)
     for (const Fenster& f : kFenster) {
         QWidget* w = f.oeffnen();
         ASSERT_NE(w, nullptr);
-        if (w->minimumSize() != w->maximumSize())
+        if (w->minimumSize() != w->maximumSize()) {
             EXPECT_TRUE(veraenderbar.contains(QString::fromLatin1(f.name))) << f.name << " can be resized";
+        }
         schliesseAlle();
     }
 }

@@ -23,6 +23,12 @@ int luecke(const QRect& a, const QRect& b)
     return std::max(quer, laengs);
 }
 
+// A list or text area beside a caption is not the control the caption names.
+bool vielGroesser(const QRect& control, const QRect& caption)
+{
+    return control.width() > 3 * caption.width() && control.height() > 3 * caption.height();
+}
+
 void groesseGeben(QWidget* flaeche, QSize groesse)
 {
     const QSize alt = flaeche->size();
@@ -58,7 +64,8 @@ std::string text(QSize s)
         QWidget* naechster = nullptr;
         int beste = kNah + 1;
         for (auto b = davor.cbegin(); b != davor.cend(); ++b)
-            if (!qobject_cast<QLabel*>(b.key()) && luecke(a.value(), b.value()) < beste) {
+            if (!qobject_cast<QLabel*>(b.key()) && !vielGroesser(b.value(), a.value()) &&
+                luecke(a.value(), b.value()) < beste) {
                 beste = luecke(a.value(), b.value());
                 naechster = b.key();
             }

@@ -9,5 +9,6 @@ class QWidget;
 // wider, higher and both, and maximised on a 1366 x 768 and a 1280 x 800
 // screen. At each, every two of its controls that lie apart now stay apart,
 // none leaves the area or shrinks to nothing, and a caption keeps to the
-// control beside it (hidden controls are not counted). The size is restored.
+// (not much larger) control beside it. Hidden controls are not counted; the
+// size is restored.
 ::testing::AssertionResult haeltBeiJederGroesse(QWidget* flaeche);
