@@ -383,8 +383,8 @@ TEST_F(EingabefensterTest, ALongListScrollsInsideTheBoxOnTheScreen)
             echt.message(f.text, f.erklaerung);
         }
         ASSERT_TRUE(gedrueckt);
-        EXPECT_TRUE(bereich.contains(rahmen)) << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x"
-                                              << rahmen.height();
+        EXPECT_TRUE(bereich.contains(rahmen))
+            << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
         EXPECT_TRUE(bereich.contains(knopf)) << knopf.y();
         EXPECT_EQ(rollt, f.rollt);
         EXPECT_EQ(ganz, f.rollt);
