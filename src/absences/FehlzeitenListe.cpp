@@ -1,7 +1,9 @@
 #include "absences/FehlzeitenListe.h"
 
 #include "controls/ListHover.h"
+#include "ui/Factories.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,6 +82,8 @@ FehlzeitenListe::FehlzeitenListe(QWidget* parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    // The arrows pass over the hidden number and the spacer.
+    ui::ohneTastenhalt(this, {0, 2});
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragEnabled(false);
@@ -199,7 +203,19 @@ bool FehlzeitenListe::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_editor.data() && e->type() == QEvent::KeyPress && m_offen.isValid()) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (taste(m_offen.row(), m_offen.column(), tasteVon(k)))
+        const FehlzeitenTasten::Taste t = tasteVon(k);
+        // Ctrl+Tab, and Tab from the last value cell, leave the list as Tab
+        // does without an editor: the value is checked, the focus goes on.
+        if (t == FehlzeitenTasten::Taste::Tab &&
+            ((k->modifiers() & Qt::ControlModifier) ||
+             !FehlzeitenTasten::ziel(m_offen.row(), m_offen.column(), t, rowCount()))) {
+            QKeyEvent weiter(QEvent::KeyPress, k->key(), k->modifiers());
+            schliesseEditor();
+            setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(this, &weiter);
+            return true;
+        }
+        if (taste(m_offen.row(), m_offen.column(), t))
             return true;
     }
     return QTableWidget::eventFilter(watched, e);

@@ -9,8 +9,9 @@ class QLineEdit;
 
 // The absence list: number (hidden), name, a spacer and the four totals.
 // Only the value columns 3 to 6 get an editor, opened by a click (caret at
-// the end) or by the keys of FehlzeitenTasten (text selected). Every close of
-// an editor is reported by CellLostFocus after its text is in the cell.
+// the end) or by the keys of FehlzeitenTasten (text selected); Tab from the
+// last value cell and Ctrl+Tab from any close it and leave the list. Every
+// close of an editor is reported by CellLostFocus after its text is in the cell.
 class FehlzeitenListe : public QTableWidget {
     Q_OBJECT
 public:

@@ -125,6 +125,9 @@ void Kompetenzen::CreateControls()
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
+    // Column by column along the bottom band, from the pupil list on.
+    ui::tabFolge({m_schuelerList, m_auswaehlen, m_alpha, m_popupMenu1, m_titel, m_raOben2, m_raLinks2, m_zeugnis1,
+                  m_ausgabe, m_kurz, m_fett, m_zusatz, m_mittelwDaten});
 }
 
 // Header row, area lists, balls, splitter bars.

@@ -72,9 +72,9 @@ void Kompetenzen1::CreateControls()
     m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
     _CreateControls0();
     _CreateControls1();
-    // Column by column along the bottom strip.
-    ui::tabFolge({m_Auswaehlen, m_Alpha, m_PopupMenu1, m_Klasse1, m_Hj1, m_FachPopup, m_TextArea1, m_titel, m_RaOben2,
-                  m_RaLinks2, m_fett1});
+    // Column by column along the bottom strip, from the pupil list on.
+    ui::tabFolge({m_SchuelerList, m_Auswaehlen, m_Alpha, m_PopupMenu1, m_Klasse1, m_Hj1, m_FachPopup, m_TextArea1,
+                  m_titel, m_RaOben2, m_RaLinks2, m_fett1, m_Ausgabe});
 }
 
 // The pupils, the headings, the four area lists and their bars.
@@ -90,7 +90,6 @@ void Kompetenzen1::_CreateControls0()
     connect(m_Auswaehlen, &QPushButton::clicked, this, &Kompetenzen1::Auswaehlen_Action);
 
     m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
-    m_SchuelerList->setFocusPolicy(Qt::ClickFocus);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
     MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem* it) {
         if (m_z.nochmalGewaehlt(it->text(0).toInt(), fachAnzeige())) {
@@ -145,7 +144,6 @@ void Kompetenzen1::_CreateControls1()
 
     m_TextArea1 =
         p.place(ui::textEdit(c, QStringLiteral("TextArea1"), ui::Pruefung::Rechtschreibung), 488, 695, 288, 41, L | B);
-    m_TextArea1->setTabChangesFocus(true);
     connect(m_TextArea1, &QTextEdit::textChanged, this, &Kompetenzen1::TextArea1_TextChange);
     m_titel = p.place(ui::lineEdit(c, QStringLiteral("titel"), 11), 908, 649, 269, 22, L | B);
     unten(ui::label(c, QStringLiteral("StaticText5211"), QStringLiteral("Über-\nschrift"),

@@ -137,6 +137,11 @@ void Kompetnz::CreateControls()
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
     // "Rand links" stands left of "Rand oben".
     ui::tabFolge({m_Listb, m_rand->links(), m_rand->oben()});
+    QList<int> spacer;
+    for (int i = 1; i < KompetnzDaten::kSpalten; ++i)
+        if (KompetnzDaten::bereich(i) == 0)
+            spacer << i;
+    ui::ohneTastenhalt(m_Listb, spacer);
 
     // The strip places itself over the grid whenever it is attached.
     m_ListBoxHeader1 = new ListBoxHeader(c);

@@ -74,6 +74,8 @@ bool rollbar(QWidget* f)
     auto* rolle = new QScrollArea(f);
     rolle->setObjectName(kRollbereich);
     rolle->setFrameShape(QFrame::NoFrame);
+    // Not a stop of Tab itself; it scrolls to the control Tab reaches.
+    rolle->setFocusPolicy(Qt::NoFocus);
     rolle->setWidgetResizable(true);
     delete l->replaceWidget(inhalt, rolle);
     l->setAlignment(rolle, {});

@@ -95,6 +95,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
 
     PopupYear = new QComboBox(this);
+    PopupYear->setObjectName(QStringLiteral("PopupYear"));
     PopupYear->setGeometry(96, 19, 73, 20);
     connect(PopupYear, &QComboBox::currentIndexChanged, this, [this](int row) { PopupYear_Change(row); });
 

@@ -121,7 +121,6 @@ void SchAnmerkungen::CreateControls()
     m_EditField1 = plan->place(ui::textEdit(c, QStringLiteral("EditField1"), ui::Pruefung::Rechtschreibung), 201, 33,
                                628, 503, L | T | R | B);
     m_EditField1->setAcceptRichText(false);
-    m_EditField1->setTabChangesFocus(true);
     QFont f = m_EditField1->font();
     f.setPointSize(m_size);
     m_EditField1->setFont(f);

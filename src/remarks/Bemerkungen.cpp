@@ -121,7 +121,6 @@ void Bemerkungen::CreateControls()
     };
     auto textfeld = [&](const char* name, const QRect& r, unsigned halt) {
         QTextEdit* t = plan->place(ui::textEdit(m_inhalt, QLatin1String(name), ui::Pruefung::Rechtschreibung), r, halt);
-        t->setTabChangesFocus(true);
         t->setFont(textSchrift(font(), 12));
         return t;
     };

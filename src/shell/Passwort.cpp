@@ -74,10 +74,8 @@ Passwort::Passwort() : SingleWindow(QStringLiteral("Passwort"), QStringLiteral("
     PushButton1->setDefault(true);
     PushButton2->setAutoDefault(false);
 
-    // Tab order follows the creation order of the layout.
-    QWidget* tabs[] = {Klass, EditField1, p[0], p[1], PushButton1, PushButton2, Pfad, Pfadneu};
-    for (size_t i = 0; i + 1 < std::size(tabs); ++i)
-        setTabOrder(tabs[i], tabs[i + 1]);
+    // Top to bottom: class, password, the path, "Start", then the new password.
+    ui::tabFolge({Klass, EditField1, Pfadneu, Pfad, PushButton1, p[0], p[1], PushButton2});
 
     connect(PushButton1, &QPushButton::clicked, this, &Passwort::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &Passwort::PushButton2_Action);

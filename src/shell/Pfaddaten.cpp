@@ -112,6 +112,9 @@ Pfaddaten::Pfaddaten() : SingleWindow(QStringLiteral("Pfaddaten"), QStringLitera
     InfoKomp112 = info("InfoKomp112", {526, 360, 20, 20}, &Pfaddaten::InfoKomp112_MouseDown);
     Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 695, 398, 29, 22);
 
+    // Path by path from the top, each with its buttons from left to right.
+    ui::tabFolge({PfadStandard1, AuswahlDBPfad, Pfadkomp1, AuswKomp, AuswahlkompPfad1, PfadBau, AuswBau, AuswBau1,
+                  PfadBeme1, AuswBeme1, AuswBeme11});
     connect(AuswKomp, &QPushButton::clicked, this, &Pfaddaten::AuswKomp_Action);
     connect(AuswBau, &QPushButton::clicked, this, &Pfaddaten::AuswBau_Action);
     connect(AuswahlDBPfad, &QPushButton::clicked, this, &Pfaddaten::AuswahlDBPfad_Action);

@@ -138,6 +138,8 @@ Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStr
         if (App::instance())
             App::instance()->beenden();
     });
+    // The bottom row from left to right (the large buttons take no focus).
+    ui::tabFolge({KlasseStufe, BerProgn11, ende1});
 
     KlasseStufe_Open();
     connect(KlasseStufe, &QComboBox::currentIndexChanged, this, &Startfenster::KlasseStufe_Change);

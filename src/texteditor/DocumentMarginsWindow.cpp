@@ -103,12 +103,15 @@ void DocumentMarginsWindow::CreateControls()
                                   {.pixels = 12, .align = Qt::AlignLeft | Qt::AlignVCenter});
     m_PageMarginLabel->setGeometry(20, 14, 90, 20);
 
+    // Tab as one reads: the page format, the margins line by line, the
+    // buttons from left to right; the dialog opens in the left margin.
+    setTabOrder(m_PageMarginMenu, m_LeftField);
     setTabOrder(m_LeftField, m_RightField);
     setTabOrder(m_RightField, m_TopField);
     setTabOrder(m_TopField, m_BottomField);
-    setTabOrder(m_BottomField, m_ApplyButton);
-    setTabOrder(m_ApplyButton, m_CancelButton);
-    setTabOrder(m_CancelButton, m_PageMarginMenu);
+    setTabOrder(m_BottomField, m_CancelButton);
+    setTabOrder(m_CancelButton, m_ApplyButton);
+    m_LeftField->setFocus();
 
     connect(m_ApplyButton, &QPushButton::clicked, this, &DocumentMarginsWindow::ApplyButton_Action);
     connect(m_CancelButton, &QPushButton::clicked, this, &DocumentMarginsWindow::CancelButton_Action);

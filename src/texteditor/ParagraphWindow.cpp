@@ -83,8 +83,9 @@ void ParagraphWindow::CreateControls()
     setTabOrder(m_LeftField, m_RightField);
     setTabOrder(m_RightField, m_BeforeField);
     setTabOrder(m_BeforeField, m_AfterField);
-    setTabOrder(m_AfterField, m_ApplyButton);
-    setTabOrder(m_ApplyButton, m_CancelButton);
+    // The buttons from left to right, as they stand.
+    setTabOrder(m_AfterField, m_CancelButton);
+    setTabOrder(m_CancelButton, m_ApplyButton);
 
     connect(m_ApplyButton, &QPushButton::clicked, this, &ParagraphWindow::ApplyButton_Action);
     connect(m_CancelButton, &QPushButton::clicked, this, &ParagraphWindow::CancelButton_Action);

@@ -14,11 +14,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,6 +137,9 @@ QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung)
     t->setLineWrapMode(QTextEdit::WidgetWidth);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A report text has no use for tab characters: they would only end up
+    // in the remarks and printouts.
+    t->setTabChangesFocus(true);
     QPalette p = t->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -190,6 +196,13 @@ QWidget* content(QWidget* window, QSize size, bool fixed)
 }
 
 namespace {
+// The free text editor's page takes a plain Tab as a character.
+bool tabIstZeichen(const QWidget* feld)
+{
+    const auto* p = qobject_cast<const richtext::PagedTextView*>(feld);
+    return p && p->acceptTabs() && !p->isReadOnly();
+}
+
 // Qt's own chain (setTabOrder) comes apart at compound fields such as an
 // editable combo box, whose line edit joins the chain elsewhere; the keys are
 // therefore taken before the fields see them.
@@ -199,6 +212,13 @@ public:
     {
         for (QWidget* f : felder) {
             m_felder << f;
+            // Qt's own handling alike, for a key that comes past the filter.
+            if (auto* v = qobject_cast<QAbstractItemView*>(f))
+                v->setTabKeyNavigation(false);
+            else if (auto* t = qobject_cast<QTextEdit*>(f))
+                t->setTabChangesFocus(true);
+            else if (auto* pt = qobject_cast<QPlainTextEdit*>(f))
+                pt->setTabChangesFocus(true);
             f->installEventFilter(this);
             for (QWidget* kind : f->findChildren<QWidget*>())
                 kind->installEventFilter(this);
@@ -211,12 +231,12 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const bool zurueck =
-            k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
         if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
             return false;
+        if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const bool zurueck = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        const bool strg = k->modifiers() & Qt::ControlModifier;
         auto* w = qobject_cast<QWidget*>(watched);
         const qsizetype n = m_felder.size();
         qsizetype hier = -1;
@@ -225,25 +245,60 @@ protected:
                 hier = i;
         if (hier < 0)
             return false;
-        if (const auto* t = qobject_cast<const QTextEdit*>(m_felder[hier].data());
-            t && !t->tabChangesFocus() && !t->isReadOnly())
-            return false;
-        if (const auto* v = qobject_cast<const QAbstractItemView*>(m_felder[hier].data()); v && v->tabKeyNavigation())
-            return false;
-        if (const auto* p = qobject_cast<const richtext::PagedTextView*>(m_felder[hier].data()); p && p->acceptTabs())
+        if (!zurueck && !strg && tabIstZeichen(m_felder[hier]))
             return false;
         for (qsizetype schritt = 1; schritt < n; ++schritt) {
             QWidget* z = m_felder[(hier + (zurueck ? n - schritt : schritt)) % n];
             if (z && z->isVisible() && z->isEnabled() && (z->focusPolicy() & Qt::TabFocus)) {
                 z->setFocus(zurueck ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                // A window whose content scrolls shows the field (as Qt's own Tab would).
+                for (QWidget* p = z->parentWidget(); p; p = p->parentWidget())
+                    if (auto* rolle = qobject_cast<QScrollArea*>(p))
+                        rolle->ensureWidgetVisible(z);
                 return true;
             }
         }
-        return false;
+        // The only field that takes the focus: it keeps it.
+        return true;
     }
 
 private:
     QList<QPointer<QWidget>> m_felder;
+};
+
+// Moves the current cell off a spacer column the way it came.
+class OhneTastenhalt : public QObject {
+public:
+    OhneTastenhalt(QTableView* tabelle, const QList<int>& spalten)
+        : QObject(tabelle), m_tabelle(tabelle), m_spalten(spalten)
+    {
+        connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& jetzt, const QModelIndex& vorher) { weiter(jetzt, vorher); });
+    }
+
+private:
+    bool halt(int spalte) const
+    {
+        return spalte >= 0 && spalte < m_tabelle->model()->columnCount() && !m_spalten.contains(spalte) &&
+               !m_tabelle->isColumnHidden(spalte) && m_tabelle->columnWidth(spalte) > 0;
+    }
+    void weiter(const QModelIndex& jetzt, const QModelIndex& vorher)
+    {
+        if (!jetzt.isValid() || !m_spalten.contains(jetzt.column()))
+            return;
+        const int schritt = vorher.isValid() && vorher.column() > jetzt.column() ? -1 : 1;
+        int spalte = jetzt.column();
+        while (spalte >= 0 && spalte < m_tabelle->model()->columnCount() && !halt(spalte))
+            spalte += schritt;
+        if (!halt(spalte))
+            spalte = vorher.isValid() ? vorher.column() : -1;
+        if (!halt(spalte))
+            return;
+        m_tabelle->selectionModel()->setCurrentIndex(jetzt.siblingAtColumn(spalte), QItemSelectionModel::NoUpdate);
+    }
+
+    QTableView* m_tabelle;
+    QList<int> m_spalten;
 };
 } // namespace
 
@@ -251,6 +306,11 @@ void tabFolge(const QList<QWidget*>& felder)
 {
     if (!felder.isEmpty())
         new Tabfolge(felder, felder.first());
+}
+
+void ohneTastenhalt(QTableView* tabelle, const QList<int>& spalten)
+{
+    new OhneTastenhalt(tabelle, spalten);
 }
 
 namespace {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPixmap;
 class QPushButton;
+class QTableView;
 class QTextEdit;
 class QToolButton;
 class QWidget;
@@ -52,7 +53,8 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels = 0);
 // Whether a text area checks the spelling as the teacher types
 // (richtext::pruefeRechtschreibung).
 enum class Pruefung { Ohne, Rechtschreibung };
-// A plain-text area on white that wraps at its width, with a vertical scroll bar.
+// A plain-text area on white that wraps at its width, with a vertical scroll
+// bar; Tab moves the focus on instead of typing a tab character.
 QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung = Pruefung::Ohne);
 // A check box.
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);
@@ -78,8 +80,13 @@ QWidget* content(QWidget* window, QSize size, bool fixed);
 
 // Tab (Shift+Tab backwards) goes through the fields in this order, the
 // reading order of the window (the order of creation seldom is), round to
-// the first again; hidden and disabled ones are passed over. A text field
-// that takes Tab as a character (not read-only) keeps it, and so does a
-// table that moves between its cells with it.
+// the first again; hidden and disabled ones are passed over. Ctrl+Tab and
+// Ctrl+Shift+Tab go the same way. No field keeps Tab: a table or list leaves
+// its cells to the arrow keys and a text area takes no tab character; only
+// the free text editor's page takes Tab as a character, and Shift+Tab or
+// Ctrl+Tab leave it.
 void tabFolge(const QList<QWidget*>& felder);
+// The arrow keys pass over these columns of the table (spacers): its current
+// cell never stops in one.
+void ohneTastenhalt(QTableView* tabelle, const QList<int>& spalten);
 } // namespace ui

@@ -234,31 +234,29 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     QTest::keyClick(l->editor(), Qt::Key_Up); // wraps to the last row
     EXPECT_EQ(l->currentIndex(), l->model()->index(letzte, 5));
     QTest::keyClick(l->editor(), Qt::Key_Right);
-    QTest::keyClick(l->editor(), Qt::Key_Tab); // last value cell: stays
+    QTest::keyClick(l->editor(), Qt::Key_Right); // last value cell: stays
     EXPECT_EQ(l->currentIndex(), l->model()->index(letzte, 6));
     ASSERT_TRUE(l->editor());
+    // Tab there leaves the list as from a closed cell, the value checked.
+    l->editor()->setText("7x");
+    QTest::keyClick(l->editor(), Qt::Key_Tab);
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_EQ(zelle(w, letzte, 6), QStringLiteral("7"));
+    EXPECT_EQ(meldungen(), 2);
+    EXPECT_EQ(w->focusWidget(), w->RandOben2());
+    // Ctrl+Tab leaves from any cell, backwards with Shift.
+    l->oeffne(letzte, 4, false);
+    QTest::keyClick(l->editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_EQ(w->focusWidget(), w->KlassList());
+    l->oeffne(letzte, 6, false);
     QTest::keyClick(l->editor(), Qt::Key_Down); // wraps to the top
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 6));
     QTest::keyClicks(l->editor(), "4");
     QTest::keyClick(l->editor(), Qt::Key_Left);
     EXPECT_EQ(zelle(w, 0, 6), QStringLiteral("4"));
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 5));
-    EXPECT_EQ(meldungen(), 1);
-}
-
-// Tab goes as one reads: the classes, the list beside them, then the two
-// margin fields below; an open cell keeps Tab for the next cell.
-TEST_F(FensterTest, TabFollowsTheReadingOrder)
-{
-    Fehlzeite* w = fenster();
-    waehle(w, "7a");
-    EXPECT_EQ(tabStopps(w->KlassList()), (QStringList{"KlassList", "Listb", "RandOben2", "RandLinks2"}));
-    FehlzeitenListe* l = w->Listb();
-    l->oeffne(0, 3, false);
-    ASSERT_TRUE(l->editor());
-    QTest::keyClick(l->editor(), Qt::Key_Tab);
-    EXPECT_EQ(l->currentIndex(), l->model()->index(0, 4));
-    EXPECT_TRUE(l->isAncestorOf(w->focusWidget()));
+    EXPECT_EQ(meldungen(), 2);
 }
 
 TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)

@@ -318,15 +318,6 @@ TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
     EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
 }
 
-// Tab goes column by column: the list and its folder, the note, the tools.
-TEST_F(AnmFensterTest, TabFollowsTheReadingOrder)
-{
-    SchAnmerkungen* w = fenster();
-    EXPECT_EQ(tabStopps(w->SchuelerList()),
-              (QStringList{"SchuelerList", "AnmOrdnerName", "PfadBem1", "EditField1", "steuerz", "SearchText",
-                           "ReplaceText", "ReplaceButton", "PushButton1", "PopCode"}));
-}
-
 TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
 {
     SchAnmerkungen* w = fenster();

@@ -286,3 +286,32 @@ TEST_F(BausteinFensterTest, ClosingAsksAboutATextNotTakenOver)
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
+
+// Tab in the composed text moves on, as in the remarks fields, and types no
+// tab character: what "übernehmen" puts into the report holds none.
+TEST_F(BausteinFensterTest, TabInTheComposedTextMovesOnAndTypesNoTab)
+{
+    datei(QStringLiteral("Verhalten.txt"), QStringLiteral("B1: Eins.\n"));
+    ASSERT_TRUE(useClassDb(tmp.path()));
+    Bemerkungen* b = Bemerkungen::get();
+    b->show();
+    b->SchuelerList()->setCurrentItem(b->SchuelerList()->topLevelItem(b->zeileVon(kAlbers)));
+    const QString bericht = b->outputfield(2)->toPlainText();
+    BemerkungBausteine* w = fenster();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    QTextEdit* text = w->Gesamttext();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("XYZ ist"));
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_NE(w->focusWidget(), text);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral(" fleißig."));
+    QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(w->focusWidget(), text);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ ist fleißig."));
+
+    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(b->outputfield(2)->toPlainText(), bericht + QStringLiteral("Jonas ist fleißig."));
+    EXPECT_FALSE(b->outputfield(2)->toPlainText().contains(QLatin1Char('\t')));
+}

@@ -154,22 +154,6 @@ TEST_F(FensterTest, NeitherSmallNorLargeLaysControlsOverEachOther)
     }
 }
 
-// Tab goes as one reads: the list, each field with its tools beside it, top
-// to bottom, then the strip below from left to right.
-TEST_F(FensterTest, TabFollowsTheReadingOrder)
-{
-    Bemerkungen* w = fenster();
-    EXPECT_EQ(
-        tabStopps(w->SchuelerList()),
-        (QStringList{"SchuelerList", "TabPanel1", "outputfield0", "ComboNeig", "TextEinfueg1", "outputfield1",
-                     "ComboLeist", "TextEinfueg11", "outputfield2", "TextSpeichern", "PushButton6", "Neigungskurse1",
-                     "Neigungskurse", "Neigungskurse2", "vierminus1", "feld1", "feld2", "feld3", "PopCode"}));
-    w->TabPanel1()->setCurrentIndex(1);
-    EXPECT_EQ(tabStopps(w->SchuelerList()),
-              (QStringList{"SchuelerList", "TabPanel1", "EditField1", "Neigungskurse1", "Neigungskurse",
-                           "Neigungskurse2", "SearchText", "ReplaceText", "ReplaceButton", "steuerz"}));
-}
-
 TEST_F(FensterTest, ChangedFlagAndItsQuestions)
 {
     Bemerkungen* w = fenster();

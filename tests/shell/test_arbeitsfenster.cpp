@@ -1,6 +1,6 @@
 // What the work windows do alike: the question each asks before unsaved
 // input would go, as the window really asks it (Enter and Esc keep the input
-// and the window, and the question names its window), and Tab in reading order.
+// and the window, and the question names its window).
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
 #include "competence/Kompetenzen1.h"
@@ -12,7 +12,6 @@
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenText.h"
 #include "richtext/PagedTextView.h"
-#include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -22,13 +21,10 @@
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -193,43 +189,5 @@ TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
             EXPECT_TRUE(e.fenster->isVisible());
             EXPECT_EQ(e.stand(), vorher);
         }
-    }
-}
-
-// Tab goes as one reads: down the list and the fields beside each other line
-// by line (the remarks and notes windows have tests of their own).
-TEST_F(ArbeitsfensterTest, TabFollowsTheReadingOrder)
-{
-    struct Fall {
-        const char* name;
-        std::function<QWidget*()> oeffnen; // the first field
-        QStringList stopps;
-    };
-    const QList<Fall> faelle = {
-        {"Schülerdaten", []() -> QWidget* { return zeige<Schuelerdaten>()->SchuelerList(); },
-         QStringList{"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status"}},
-        {"Klasse", []() -> QWidget* { return zeige<LeFaKlaKu>()->TabPanel1(); },
-         QStringList{"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
-        {"Kompetenzen in Fächern", []() -> QWidget* { return zeige<Kompetnz>()->RandLinks2(); },
-         QStringList{"RandLinks2", "RandOben2", "Listb"}},
-        // The area lists are a table, which keeps Tab.
-        {"Kompetenzen1", []() -> QWidget* { return zeige<Kompetenzen1>()->PopupMenu1(); },
-         QStringList{"PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2", "RaLinks2", "fett1",
-                     "Auswaehlen", "Alpha"}},
-        // The text takes Tab as a character.
-        {"Textbearbeitung", []() -> QWidget* { return zeige<TestWindow>()->SearchText(); },
-         QStringList{"SearchText", "ReplaceText", "FindButton", "ReplaceButton", "raender", "steuerz", "FindButton111",
-                     "raender1", "FindButton11", "FindButton1", "PopCode", "FindButton1111", "PushButton1",
-                     "TestDisplay"}},
-        // The composed text takes Tab as a character.
-        {"Bericht zur Lernentwicklung",
-         []() -> QWidget* { return zeige<BemerkungBausteine>()->findChild<QWidget*>(QStringLiteral("Ersetz")); },
-         QStringList{"Ersetz", "PushButton2", "PushButton1", "KurseList", "Gesamttext"}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        QWidget* erstes = f.oeffnen();
-        ASSERT_TRUE(erstes);
-        EXPECT_EQ(tabStopps(erstes), f.stopps);
     }
 }

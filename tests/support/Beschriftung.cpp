@@ -267,26 +267,3 @@ int textRand(const QWidget* w)
     }
     return ergebnis(f);
 }
-
-QStringList tabStopps(QWidget* erstes)
-{
-    // A control's own parts (a combo box's line edit, a tab widget's bar)
-    // stand for it.
-    const auto name = [](QWidget* w) {
-        while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
-            w = w->parentWidget();
-        return w ? w->objectName() : QString();
-    };
-    QWidget* fenster = erstes->window();
-    erstes->setFocus(Qt::TabFocusReason);
-    QStringList namen;
-    QWidget* vorher = nullptr;
-    for (QWidget* w = fenster->focusWidget(); w && w != vorher && namen.size() < 100; w = fenster->focusWidget()) {
-        if (!namen.isEmpty() && name(w) == namen.first())
-            break;
-        namen << name(w);
-        vorher = w;
-        QTest::keyClick(w, Qt::Key_Tab);
-    }
-    return namen;
-}

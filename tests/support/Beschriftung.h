@@ -32,8 +32,3 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster);
 // top-level row's text fits its column with the item margins; a column whose
 // texts may be shortened at their end is simply not named.
 ::testing::AssertionResult spaltenGanz(QTreeView* liste, const QList<int>& spalten);
-
-// The object names of the window's controls in the order Tab reaches them,
-// beginning at `erstes` and pressing Tab until the focus is back there (or
-// stays, in a table that moves between its cells with Tab).
-QStringList tabStopps(QWidget* erstes);

@@ -1,0 +1,355 @@
+// Every window by keyboard: Tab from the focus a window opens with reaches
+// each of its controls in reading order and comes back, Shift+Tab the other
+// way round; no table or report text keeps Tab.
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+#include "support/Tabgang.h"
+
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
+#include "competence/Kompetenzen.h"
+#include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
+#include "controls/Bildschirm.h"
+#include "controls/Calendar.h"
+#include "controls/SelectCellLB.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/LeFaKlaKu.h"
+#include "masterdata/Schuelerdaten.h"
+#include "notes/SchAnmerkungen.h"
+#include "printing/Druck.h"
+#include "remarks/BemerkungBausteine.h"
+#include "remarks/Bemerkungen.h"
+#include "remarks/BemerkungenText.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+#include "shell/AboutWindow.h"
+#include "shell/App.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/Passwort.h"
+#include "shell/Pfaddaten.h"
+#include "shell/Startfenster.h"
+#include "shell/Textwindow1.h"
+#include "texteditor/DocumentMarginsWindow.h"
+#include "texteditor/ParagraphWindow.h"
+#include "texteditor/TestWindow.h"
+#include "ui/Preview1.h"
+#include "ui/PrintPreview.h"
+#include "ui/ShowMSG.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+// A window as a menu or button opens it, and its controls in the order Tab
+// reaches them from the focus it opens with.
+struct Fenster {
+    const char* name;
+    std::function<QWidget*()> oeffnen;
+    QStringList reihe;
+    QStringList zeichen{}; // take Tab as a character
+};
+
+template <class T> QWidget* gezeigt(T* w)
+{
+    w->show();
+    return w;
+}
+
+// Shift+Tab: the same stops from the same start the other way round.
+QStringList rueckwaerts(const QStringList& reihe)
+{
+    QStringList r = reihe.mid(0, 1);
+    for (qsizetype i = reihe.size() - 1; i > 0; --i)
+        r << reihe[i];
+    return r;
+}
+
+void schliesseAlle()
+{
+    QList<QPointer<QWidget>> offen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w))
+            offen << w;
+    for (const QPointer<QWidget>& w : offen)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class TastaturTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(demoRasterEinrichten());
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
+        DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
+        globalsModule::OrdnKlasse = tmp.path();
+        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
+        DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
+        DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
+        for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",
+                                 tempPath(QStringLiteral("Anm 7a-1"))})
+            QDir().mkpath(o);
+        app = std::make_unique<App>();
+        app->_ApplicationAddMenuHandlers();
+        bindeArbeitsfenster();
+    }
+    void TearDown() override
+    {
+        schliesseAlle();
+        Druck::p.clear();
+        app.reset();
+        KalvTest::TearDown();
+    }
+    std::unique_ptr<App> app;
+};
+} // namespace
+
+TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
+{
+    const QList<Fenster> fenster = {
+        {"Zeugnisbemerkungen, Eingaben",
+         [] { return gezeigt(Bemerkungen::get()); },
+         {"SchuelerList", "TabPanel1", "outputfield0", "ComboNeig", "TextEinfueg1", "outputfield1", "ComboLeist",
+          "TextEinfueg11", "outputfield2", "TextSpeichern", "PushButton6", "Neigungskurse1", "Neigungskurse",
+          "Neigungskurse2", "vierminus1", "feld1", "feld2", "feld3", "PopCode"}},
+        {"Zeugnisbemerkungen, Textfenster",
+         [] {
+             Bemerkungen* w = Bemerkungen::get();
+             w->TabPanel1()->setCurrentIndex(1);
+             return gezeigt(w);
+         },
+         {"SchuelerList", "TabPanel1", "EditField1", "Neigungskurse1", "Neigungskurse", "Neigungskurse2", "SearchText",
+          "ReplaceText", "ReplaceButton", "steuerz"}},
+        {"Bericht zur Lernentwicklung",
+         [] { return gezeigt(BemerkungBausteine::get()); },
+         {"Ersetz", "PushButton2", "PushButton1", "KurseList", "Gesamttext"}},
+        {"Kompetenzen",
+         [] { return gezeigt(Kompetenzen::get()); },
+         {"SchuelerList", "Auswaehlen", "Alpha", "PopupMenu1", "titel", "RaOben2", "RaLinks2", "zeugnis1", "kurz",
+          "fett", "Zusatz", "MittelwDaten"}},
+        {"Kompetenzen, Anlage Zeugnis",
+         [] {
+             Kompetenzen* w = Kompetenzen::get();
+             w->show();
+             w->zeugnis1()->setChecked(true);
+             return w;
+         },
+         {"SchuelerList", "Auswaehlen", "Alpha", "PopupMenu1", "titel", "RaOben2", "RaLinks2", "zeugnis1", "Ausgabe",
+          "kurz", "fett", "Zusatz", "MittelwDaten"}},
+        {"Kompetenzen in den Fächern",
+         [] { return gezeigt(Kompetenzen1::get()); },
+         {"Auswaehlen", "Alpha", "PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2",
+          "RaLinks2", "fett1", "SchuelerList"}},
+        {"Kompetenzen in den Fächern, Anlage Zeugnis",
+         [] {
+             Kompetenzen1* w = Kompetenzen1::get();
+             w->show();
+             w->fett1()->setChecked(true);
+             return w;
+         },
+         {"Auswaehlen", "Alpha", "PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2",
+          "RaLinks2", "fett1", "Ausgabe", "SchuelerList"}},
+        {"Kompetenzen (Zeugnis)", [] { return gezeigt(Kompetnz::get()); }, {"Listb", "RandLinks2", "RandOben2"}},
+        {"Fehlzeiten",
+         [] {
+             Fehlzeite* w = Fehlzeite::get();
+             w->show();
+             w->KlassList()->setCurrentItem(w->KlassList()->topLevelItem(0));
+             return w;
+         },
+         {"KlassList", "Listb", "RandOben2", "RandLinks2"}},
+        {"Anmerkungen",
+         [] { return gezeigt(SchAnmerkungen::get()); },
+         {"EditField1", "steuerz", "SearchText", "ReplaceText", "ReplaceButton", "PushButton1", "PopCode",
+          "SchuelerList", "AnmOrdnerName", "PfadBem1"}},
+        {"Schülerdaten",
+         [] { return gezeigt(Schuelerdaten::get()); },
+         {"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status"}},
+        {"Klasse",
+         [] { return gezeigt(LeFaKlaKu::get()); },
+         {"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
+        {"Fächer",
+         [] {
+             LeFaKlaKu* w = LeFaKlaKu::get();
+             w->TabPanel1()->setCurrentIndex(1);
+             return gezeigt(w);
+         },
+         {"TabPanel1", "FaecherList", "FachName", "FachKuerzel", "FachNeu", "Fachimport"}},
+        {"Datenimport",
+         [] { return gezeigt(ImExport::get()); },
+         {"TabPanel1", "Kursexport112", "KlasseStufe11", "ImpCheck0", "ImpCheck1", "ImpCheck2", "ImpCheck3"}},
+        // The free text keeps Tab as a character; Ctrl+Tab leaves it.
+        {"Textbearbeitung",
+         [] { return gezeigt(TestWindow::get()); },
+         {"TestDisplay", "SearchText", "ReplaceText", "FindButton", "ReplaceButton", "raender", "steuerz",
+          "FindButton111", "raender1", "FindButton11", "FindButton1", "PopCode", "FindButton1111", "PushButton1"},
+         {"TestDisplay"}},
+        {"Wo ist was?",
+         [] { return gezeigt(Pfaddaten::get()); },
+         {"AuswKomp", "AuswahlkompPfad1", "PfadBau", "AuswBau", "AuswBau1", "PfadBeme1", "AuswBeme1", "AuswBeme11",
+          "PfadStandard1", "AuswahlDBPfad", "Pfadkomp1"}},
+        {"Startfenster", [] { return gezeigt(Startfenster::get()); }, {"KlasseStufe", "BerProgn11", "ende1"}},
+        {"Anmeldung",
+         [] {
+             Passwort* w = Passwort::get();
+             w->fuerAnmeldung();
+             return gezeigt(w);
+         },
+         {"Klass", "EditField1", "Pfadneu", "PushButton1"}},
+        {"Passwortänderung",
+         [] {
+             Passwort* w = Passwort::get();
+             w->fuerAenderung();
+             return gezeigt(w);
+         },
+         {"Klass", "EditField1", "Pfadneu", "Pfad", "p0", "p1", "PushButton2"}},
+        {"Info", [] { return gezeigt(AboutWindow::get()); }, {}},
+        {"Letzte Änderungen", [] { return gezeigt(Textwindow1::get()); }, {"TestDisplay"}},
+        {"Voransicht",
+         [] {
+             Druck::p = {Druck::Vorschauseite(QSize(1190, 1684))};
+             return gezeigt(PrintPreview::get());
+         },
+         {"PrintPreview"}},
+        {"Textfeld",
+         []() -> QWidget* {
+             DateiverwaltungUa::textfenster1(QStringLiteral("Info"), QStringLiteral("Text"), 600, 400, false);
+             return Preview1::existing();
+         },
+         {"TextArea1"}},
+        {"Meldung",
+         []() -> QWidget* {
+             globalsModule::ShowMessage(Kompetenzen1::hilfeText());
+             return ShowMSG::existing();
+         },
+         {"PushClose"}},
+        {"Kalender",
+         [] {
+             Calendar* c = Calendar::get();
+             c->begin(QDateTime::currentDateTime());
+             return gezeigt(c);
+         },
+         {"PopupYear"}},
+        {"Absatzformat",
+         [] { return gezeigt(new ParagraphWindow(1, 8.5, 1, 0, 0, 0, 0, 0)); },
+         {"FirstField", "LeftField", "RightField", "BeforeField", "AfterField", "CancelButton", "ApplyButton"}},
+        {"Seitenränder",
+         [] { return gezeigt(new DocumentMarginsWindow(1, 1, 1, 1, 1)); },
+         {"LeftField", "RightField", "TopField", "BottomField", "CancelButton", "ApplyButton", "PageMarginMenu"}},
+    };
+    for (const Fenster& f : fenster) {
+        SCOPED_TRACE(f.name);
+        QWidget* w = f.oeffnen();
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const Tabgang g = tabgang(w, f.zeichen);
+        EXPECT_EQ(g.fallen, QStringList());
+        EXPECT_EQ(g.vor, f.reihe);
+        EXPECT_EQ(g.zurueck, rueckwaerts(f.reihe));
+        EXPECT_EQ(g.fehlend, QStringList());
+        EXPECT_EQ(g.strgTab, QStringList());
+        schliesseAlle();
+    }
+}
+
+// On a laptop's screen the competence windows scroll: Tab scrolls to each
+// control it reaches, the bottom band's as well.
+TEST_F(TastaturTest, TabShowsEachControlOfAScrollingWindow)
+{
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1366, 728));
+    const std::function<QWidget*()> fenster[] = {[] { return gezeigt(Kompetenzen::get()); },
+                                                 [] { return gezeigt(Kompetenzen1::get()); }};
+    for (const auto& oeffnen : fenster) {
+        QWidget* w = oeffnen();
+        SCOPED_TRACE(w->objectName().toStdString());
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(Bildschirm::rollbereich(w));
+        const Tabgang g = tabgang(w);
+        EXPECT_EQ(g.fallen, QStringList());
+        EXPECT_EQ(g.verdeckt, QStringList());
+        EXPECT_GT(g.vor.size(), 10);
+        schliesseAlle();
+    }
+}
+
+// The arrow keys still move inside a table; the current cell passes over the
+// spacer columns (and the hidden number column) and stops at the ends.
+TEST_F(TastaturTest, ArrowsMoveInsideTables)
+{
+    struct Fall {
+        const char* name;
+        std::function<QTableWidget*()> oeffnen;
+        QPoint start; // column, row
+        QList<Qt::Key> tasten;
+        QList<QPoint> danach;
+    };
+    const QList<Fall> faelle = {
+        {"Kompetenzen (Zeugnis)",
+         [] {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             return w->Listb();
+         },
+         {0, 0},
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left},
+         {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {0, 1}, {0, 1}}},
+        {"Kompetenzen (Zeugnis), zwischen den Bereichen",
+         [] {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             return w->Listb();
+         },
+         {6, 2},
+         {Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home},
+         {{8, 2}, {6, 2}, {18, 2}, {0, 2}}},
+        {"Fehlzeiten",
+         [] {
+             Fehlzeite* w = Fehlzeite::get();
+             w->show();
+             w->KlassList()->setCurrentItem(w->KlassList()->topLevelItem(0));
+             return static_cast<QTableWidget*>(w->Listb());
+         },
+         {1, 0},
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down},
+         {{3, 0}, {4, 0}, {3, 0}, {1, 0}, {1, 0}, {1, 1}}},
+        {"Kompetenzen, Buchstaben",
+         [] {
+             Kompetenzen* w = Kompetenzen::get();
+             w->show();
+             return static_cast<QTableWidget*>(w->Alpha());
+         },
+         {0, 0},
+         {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up},
+         {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTableWidget* t = f.oeffnen();
+        ASSERT_TRUE(t);
+        QApplication::setActiveWindow(t->window());
+        t->setFocus();
+        t->setCurrentCell(f.start.y(), f.start.x());
+        for (qsizetype i = 0; i < f.tasten.size(); ++i) {
+            QTest::keyClick(t, f.tasten[i]);
+            EXPECT_EQ(QPoint(t->currentColumn(), t->currentRow()), f.danach[i]) << "key " << i;
+            EXPECT_EQ(t->window()->focusWidget(), t);
+        }
+        schliesseAlle();
+    }
+}

@@ -1,0 +1,162 @@
+#include "support/Tabgang.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+// More steps than any window has controls: a walk that does not come back
+// by then goes round in a part of the window.
+constexpr int kHoechstens = 150;
+
+// Where the teacher stops: the control with the focus, not its parts.
+QWidget* stoppVon(QWidget* w)
+{
+    while (w && !w->isWindow() && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+        w = w->parentWidget();
+    return w;
+}
+
+bool tabelleOderText(const QWidget* w)
+{
+    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || w->inherits("richtext::PagedTextView");
+}
+
+struct Schritt {
+    QString name;
+    QPointer<QWidget> widget;
+};
+
+QString tastenName(bool vorwaerts, bool strg)
+{
+    return QString::fromLatin1(strg ? "Ctrl+" : "") + QString::fromLatin1(vorwaerts ? "Tab" : "Shift+Tab");
+}
+
+// One Tab (Shift+Tab) as the keyboard sends it, to the widget with the focus.
+void druecke(bool vorwaerts, bool strg)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return;
+    Qt::KeyboardModifiers mods = vorwaerts ? Qt::NoModifier : Qt::ShiftModifier;
+    if (strg)
+        mods |= Qt::ControlModifier;
+    QTest::keyClick(w, vorwaerts ? Qt::Key_Tab : Qt::Key_Backtab, mods);
+}
+
+// Whether the control shows in the visible part of the scrolling content it lies in.
+bool sichtbar(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* rolle = qobject_cast<QScrollArea*>(p)) {
+            const QRect r(w->mapTo(rolle->viewport(), QPoint(0, 0)), w->size());
+            return rolle->viewport()->rect().contains(r.center());
+        }
+    return true;
+}
+
+QList<Schritt> gehe(QWidget* fenster, bool vorwaerts, const QStringList& zeichen, Tabgang& g)
+{
+    QStringList& fallen = g.fallen;
+    QList<Schritt> weg;
+    QString erstes;
+    // A window with one control keeps the focus there.
+    const QStringList ziele = tabZiele(fenster);
+    for (int i = 0; i < kHoechstens; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        if (i == 0 && ziele.isEmpty() && (!w || w->window() != fenster))
+            break;
+        if (!w || w->window() != fenster) {
+            fallen << QStringLiteral("%1: the focus left the window").arg(weg.isEmpty() ? QString() : weg.last().name);
+            break;
+        }
+        const QString name = bedienelement(w);
+        if (i == 0)
+            erstes = name;
+        else if (name == erstes)
+            break;
+
+        weg << Schritt{name, w};
+        if (!sichtbar(w) && !g.verdeckt.contains(name))
+            g.verdeckt << name;
+        bool strg = false;
+        if (vorwaerts && zeichen.contains(name)) {
+            druecke(vorwaerts, false);
+            if (bedienelement(QApplication::focusWidget()) != name)
+                fallen << name + QStringLiteral(": ") + tastenName(vorwaerts, false) + QStringLiteral(" left it");
+            strg = true;
+        }
+        druecke(vorwaerts, strg);
+        if (bedienelement(QApplication::focusWidget()) == name && ziele != QStringList{name}) {
+            fallen << name + QStringLiteral(": ") + tastenName(vorwaerts, strg);
+            break;
+        }
+    }
+    return weg;
+}
+
+QStringList namen(const QList<Schritt>& weg)
+{
+    QStringList n;
+    for (const Schritt& s : weg)
+        n << s.name;
+    return n;
+}
+} // namespace
+
+QString bedienelement(const QWidget* w)
+{
+    const QWidget* s = stoppVon(const_cast<QWidget*>(w));
+    return s ? s->objectName() : QString();
+}
+
+QStringList tabZiele(QWidget* fenster)
+{
+    QStringList ziele;
+    // A window without controls of its own may take the focus itself.
+    for (QWidget* w : QList<QWidget*>{fenster} + fenster->findChildren<QWidget*>()) {
+        if (w->window() != fenster || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QString name = bedienelement(w);
+        if (!ziele.contains(name))
+            ziele << name;
+    }
+    return ziele;
+}
+
+Tabgang tabgang(QWidget* fenster, const QStringList& zeichen)
+{
+    Tabgang g;
+    QWidget* anfang = QApplication::focusWidget();
+    const QList<Schritt> vor = gehe(fenster, true, zeichen, g);
+    if (anfang)
+        anfang->setFocus(Qt::OtherFocusReason);
+    const QList<Schritt> zurueck = gehe(fenster, false, zeichen, g);
+    g.vor = namen(vor);
+    g.zurueck = namen(zurueck);
+    for (const QString& z : tabZiele(fenster))
+        if (!g.vor.contains(z) && !g.zurueck.contains(z))
+            g.fehlend << z;
+    // Ctrl+Tab leaves a table or a text area as Tab does.
+    const qsizetype n = vor.size();
+    for (qsizetype i = 0; i < n && g.fallen.isEmpty(); ++i) {
+        QWidget* w = vor[i].widget;
+        if (!w || !tabelleOderText(stoppVon(w)))
+            continue;
+        for (const bool vorwaerts : {true, false}) {
+            w->setFocus(Qt::OtherFocusReason);
+            druecke(vorwaerts, true);
+            const QString soll = vor[(i + (vorwaerts ? 1 : n - 1)) % n].name;
+            if (bedienelement(QApplication::focusWidget()) != soll)
+                g.strgTab << vor[i].name + QStringLiteral(": ") + tastenName(vorwaerts, true);
+        }
+    }
+    if (anfang)
+        anfang->setFocus(Qt::OtherFocusReason);
+    return g;
+}

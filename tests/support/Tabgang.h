@@ -1,0 +1,27 @@
+#pragma once
+#include <QStringList>
+
+class QWidget;
+
+// The keyboard's way through a window, with real key presses as a teacher
+// makes them. A control is named by its object name; its own parts (a combo
+// box's line edit, a tab panel's bar) stand for it.
+struct Tabgang {
+    QStringList vor;      // from the focus the window has, Tab after Tab, until the focus is back there
+    QStringList zurueck;  // the same with Shift+Tab
+    QStringList fehlend;  // the window's focusable controls neither walk reached
+    QStringList fallen;   // "<control>: <key>" for each key that left the focus where it was
+    QStringList verdeckt; // the stops that stayed outside the visible part of a window whose content scrolls
+    QStringList strgTab;  // each table and text area where Ctrl+Tab (Ctrl+Shift+Tab) goes elsewhere than Tab
+};
+
+// Walks the shown window from the control that has the focus now. A control
+// named in `zeichen` takes Tab as a character: the walk checks that Tab stays
+// there and goes on with Ctrl+Tab (Shift+Tab leaves it as any other).
+Tabgang tabgang(QWidget* fenster, const QStringList& zeichen = {});
+
+// The control a widget belongs to (its name as above).
+QString bedienelement(const QWidget* w);
+
+// The window's visible, enabled controls that Tab can give the focus to.
+QStringList tabZiele(QWidget* fenster);
