@@ -16,6 +16,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cctype>
 
 QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const QString& lehrer)
 {
@@ -33,16 +37,91 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     Blowfish bf;
     bf.Key(m_schluessel);
     bf.Mode = 0;
+    // The course teachers' program pads with n bytes of value n (1 to 7): a
+    // last byte of 1 to 7 without its run is no padding of theirs, and taking
+    // it away would cut the note.
+    if (bytes.size() >= 8 && bytes.size() % 8 == 0) {
+        const auto* ende = reinterpret_cast<const uchar*>(bytes.constData() + bytes.size() - 8);
+        quint32 l = qFromBigEndian<quint32>(ende), r = qFromBigEndian<quint32>(ende + 4);
+        bf.DecryptLong(l, r);
+        uchar block[8];
+        qToBigEndian(l, block);
+        qToBigEndian(r, block + 4);
+        const int n = block[7];
+        if (n >= 1 && n <= 7 && std::any_of(block + 8 - n, block + 8, [n](uchar b) { return b != n; }))
+            return std::nullopt;
+    }
     QByteArray daten = bytes;
     try {
         bf.Decrypt(daten);
     } catch (const BlowfishFehler&) {
         return std::nullopt;
     }
-    // Padding the cipher did not take away must not reach the notes file.
-    QString text = TextCodec::ohneSteuerzeichen(TextCodec::decodeImport(daten));
+    // Padding the cipher did not take away (a run of one byte value below 9,
+    // as long as a block at most) is no part of the note.
+    if (!daten.isEmpty() && uchar(daten.back()) <= 8) {
+        const char fuell = daten.back();
+        qsizetype ende = daten.size();
+        while (ende > 0 && daten[ende - 1] == fuell && daten.size() - ende < 8)
+            --ende;
+        daten.truncate(ende);
+    }
+    // The cipher has no check of its own: another key deciphers to bytes
+    // just the same. Only what reads as text is a note.
+    if (!lesbar(daten))
+        return std::nullopt;
+    QString text = TextCodec::decodeImport(daten);
     Druck::reinerText(text);
     return text;
+}
+
+namespace {
+// Marks of a German text beyond ASCII, besides letters and spaces.
+bool textzeichen(QChar c)
+{
+    static const QString zeichen = QStringLiteral("„“”‚‘’«»‹›–—…§°€•·´");
+    return c.isLetter() || c.isSpace() || zeichen.contains(c);
+}
+// ASCII marks that no note holds but bytes at random do.
+bool fremdzeichen(QChar c)
+{
+    static const QString zeichen = QStringLiteral("\\^`{|}~");
+    return zeichen.contains(c);
+}
+} // namespace
+
+bool AnmImport::lesbar(const QByteArray& bytes)
+{
+    // A control byte is one in each of the three encodings.
+    for (const char b : bytes) {
+        const uchar u = uchar(b);
+        if ((u < 0x20 && u != '\n' && u != '\r' && u != '\t') || u == 0x7F)
+            return false;
+    }
+    if (const auto utf8 = TextCodec::decodeStrictUtf8(bytes))
+        return std::none_of(utf8->cbegin(), utf8->cend(), [](QChar c) {
+            const auto art = c.category();
+            return TextCodec::istSteuerzeichen(c) || fremdzeichen(c) || c == QChar::ReplacementCharacter ||
+                   art == QChar::Other_NotAssigned || art == QChar::Other_PrivateUse;
+        });
+    // In Windows Latin 1 or MacRoman nearly every byte is some character:
+    // a text has few beyond ASCII, and those are letters or marks of a text.
+    qsizetype hoch = 0, zeichen = 0;
+    for (const char b : bytes) {
+        if (!std::isspace(uchar(b)))
+            ++zeichen;
+        if (uchar(b) >= 0x80)
+            ++hoch;
+    }
+    if (hoch * 2 > zeichen)
+        return false;
+    for (const TextEncoding enc : {TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
+        const QString text = TextCodec::decode(bytes, enc);
+        if (std::all_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.unicode() < 0x80 ? !fremdzeichen(c) : textzeichen(c); }))
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -55,7 +134,10 @@ QString kopfzeile(const QString& fachname, const QString& lehrer)
 QString AnmImport::neuerText(const QString& vorher, const QString& fachname, const QString& lehrer,
                              const QString& notiz)
 {
-    return vorher.trimmed() + QStringLiteral("\n\n") + kopfzeile(fachname, lehrer) + QLatin1Char('\n') + notiz;
+    // The first entry of a pupil starts the file, without empty lines above it.
+    const QString davor = vorher.trimmed();
+    return (davor.isEmpty() ? QString() : davor + QStringLiteral("\n\n")) + kopfzeile(fachname, lehrer) +
+           QLatin1Char('\n') + notiz;
 }
 
 bool AnmImport::schonAngehaengt(const QString& vorher, const QString& fachname, const QString& lehrer,
@@ -152,15 +234,11 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 if (datei.isNull())
                     continue;
             }
-            QFile f;
             QByteArray bytes;
-            if (datei.open(f, QIODevice::ReadOnly))
-                bytes = f.readAll();
-            if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+            if (!datei.lesen(bytes).erledigt()) {
                 e.uebersprungen << datei.pfad();
                 continue;
             }
-            f.close();
             QString notiz;
             if (verschluesselt) {
                 const auto text = binText(bytes);
