@@ -73,7 +73,7 @@ struct Schliessen {
 };
 } // namespace
 
-Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd)
+Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd, qint64* groesse)
 {
     fd = -1;
     if (nativ.isEmpty())
@@ -107,6 +107,8 @@ Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd
     const int flags = ::fcntl(f, F_GETFL);
     if (flags >= 0)
         ::fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+    if (groesse)
+        *groesse = qint64(st.st_size);
     fd = f;
     schliessen.fd = -1;
     return Ergebnis::Erledigt;
@@ -115,25 +117,30 @@ Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd
 Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& bytes, qint64 hoechstens)
 {
     int fd = -1;
-    if (const Ergebnis r = oeffneZumLesen(nativ, anzeige, fd); !r.erledigt())
+    qint64 groesse = 0;
+    if (const Ergebnis r = oeffneZumLesen(nativ, anzeige, fd, &groesse); !r.erledigt())
         return r;
     Schliessen schliessen{fd};
-    struct stat st;
-    const qint64 groesse = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
     const qint64 grenze = hoechstens < 0 ? std::numeric_limits<qint64>::max() : hoechstens;
+    // Read straight into the result, as large as the file says it is; a file
+    // that grows meanwhile, or states no size, gets more room as it comes.
+    constexpr qint64 kStueck = 64 * 1024;
+    const qint64 platz = groesse + 1;
     QByteArray gelesen;
-    gelesen.reserve(qsizetype(qMin(groesse, grenze)));
-    char puffer[64 * 1024];
     while (gelesen.size() < grenze) {
-        const ssize_t n = ::read(fd, puffer, size_t(qMin<qint64>(qint64(sizeof puffer), grenze - gelesen.size())));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qsizetype alt = gelesen.size();
+        const qint64 stueck = qMin(grenze - alt, platz > alt ? platz - alt : kStueck);
+        gelesen.resize(alt + qsizetype(stueck));
+        ssize_t n;
+        do
+            n = ::read(fd, gelesen.data() + alt, size_t(stueck));
+        while (n < 0 && errno == EINTR);
         if (n < 0)
             return Ergebnis::fehler(QStringLiteral("Die Datei \"") + anzeige +
                                     QStringLiteral("\" konnte nicht ganz gelesen werden: ") + Systemgrund::text(errno));
+        gelesen.resize(alt + qsizetype(n));
         if (n == 0)
             break;
-        gelesen.append(puffer, n);
     }
     bytes = std::move(gelesen);
     return Ergebnis::Erledigt;

@@ -41,9 +41,9 @@ namespace DateiverwaltungUa {
 // or a folder in its place is refused and named, as an unreadable file is.
 // nativ is the path's bytes, anzeige how the message names the file. fd
 // becomes the open descriptor (blocking, closed on exec) on Erledigt, which
-// the caller closes; NichtsGefunden when there is no such file; Fehler with
-// the German message otherwise.
-Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd);
+// the caller closes, and groesse, when given, the file's size; NichtsGefunden
+// when there is no such file; Fehler with the German message otherwise.
+Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd, qint64* groesse = nullptr);
 // The whole file opened so (at most hoechstens bytes when that is not
 // negative); bytes stay as they were unless Erledigt.
 Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& bytes, qint64 hoechstens = -1);
