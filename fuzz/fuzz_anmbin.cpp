@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (text && std::any_of(text->cbegin(), text->cend(), TextCodec::istSteuerzeichen))
         std::abort();
-    (void)AnmImport::lesbar(bytes);
+    const auto notiz = AnmImport::notizText(bytes);
+    if (notiz && std::any_of(notiz->cbegin(), notiz->cend(), TextCodec::istSteuerzeichen))
+        std::abort();
 
     // The first byte gives a key length (0 to 80) of the bytes after it.
     const int n = bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes[0]) % 81;

@@ -68,44 +68,55 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     }
     // The cipher has no check of its own: another key deciphers to bytes
     // just the same. Only what reads as text is a note.
-    if (!lesbar(daten))
-        return std::nullopt;
-    QString text = TextCodec::decodeImport(daten);
-    Druck::reinerText(text);
+    std::optional<QString> text = notizText(daten);
+    if (text)
+        Druck::reinerText(*text);
     return text;
 }
 
 namespace {
-// Marks of a German text beyond ASCII, besides letters and spaces.
-bool textzeichen(QChar c)
-{
-    static const QString zeichen = QStringLiteral("„“”‚‘’«»‹›–—…§°€•·´");
-    return c.isLetter() || c.isSpace() || zeichen.contains(c);
-}
 // ASCII marks that no note holds but bytes at random do.
 bool fremdzeichen(QChar c)
 {
     static const QString zeichen = QStringLiteral("\\^`{|}~");
     return zeichen.contains(c);
 }
+
+// Whether a character of deciphered text belongs in a note. Beyond ASCII,
+// UTF-8 may hold any printable character; in Windows Latin 1 or MacRoman,
+// where nearly every byte is some character, only letters, spaces and the
+// marks of a German text stand.
+bool notizzeichen(QChar c, bool utf8)
+{
+    if (c.unicode() < 0x80)
+        return !TextCodec::istSteuerzeichen(c) && !fremdzeichen(c);
+    if (!utf8) {
+        static const QString zeichen = QStringLiteral("„“”‚‘’«»‹›–—…§°€•·´");
+        return c.isLetter() || c.isSpace() || zeichen.contains(c);
+    }
+    const auto art = c.category();
+    return !TextCodec::istSteuerzeichen(c) && c != QChar::ReplacementCharacter && art != QChar::Other_NotAssigned &&
+           art != QChar::Other_PrivateUse;
+}
 } // namespace
 
-bool AnmImport::lesbar(const QByteArray& bytes)
+std::optional<QString> AnmImport::notizText(const QByteArray& bytes)
 {
-    // A control byte is one in each of the three encodings.
+    // A control byte is one in each of the three encodings (and a NUL would
+    // be dropped unseen by the decoding).
     for (const char b : bytes) {
         const uchar u = uchar(b);
         if ((u < 0x20 && u != '\n' && u != '\r' && u != '\t') || u == 0x7F)
-            return false;
+            return std::nullopt;
     }
-    if (const auto utf8 = TextCodec::decodeStrictUtf8(bytes))
-        return std::none_of(utf8->cbegin(), utf8->cend(), [](QChar c) {
-            const auto art = c.category();
-            return TextCodec::istSteuerzeichen(c) || fremdzeichen(c) || c == QChar::ReplacementCharacter ||
-                   art == QChar::Other_NotAssigned || art == QChar::Other_PrivateUse;
-        });
-    // In Windows Latin 1 or MacRoman nearly every byte is some character:
-    // a text has few beyond ASCII, and those are letters or marks of a text.
+    const auto passt = [](const QString& text, bool utf8) {
+        return std::all_of(text.cbegin(), text.cend(), [utf8](QChar c) { return notizzeichen(c, utf8); });
+    };
+    if (TextCodec::decodeStrictUtf8(bytes)) {
+        QString text = TextCodec::decodeImport(bytes);
+        return passt(text, true) ? std::optional<QString>(std::move(text)) : std::nullopt;
+    }
+    // A text has few characters beyond ASCII.
     qsizetype hoch = 0, zeichen = 0;
     for (const char b : bytes) {
         if (!std::isspace(uchar(b)))
@@ -114,14 +125,16 @@ bool AnmImport::lesbar(const QByteArray& bytes)
             ++hoch;
     }
     if (hoch * 2 > zeichen)
-        return false;
-    for (const TextEncoding enc : {TextEncoding::WindowsLatin1, TextEncoding::MacRoman}) {
-        const QString text = TextCodec::decode(bytes, enc);
-        if (std::all_of(text.cbegin(), text.cend(),
-                        [](QChar c) { return c.unicode() < 0x80 ? !fremdzeichen(c) : textzeichen(c); }))
-            return true;
+        return std::nullopt;
+    // First the encoding the bytes show, as every import reads them, then the other.
+    const TextEncoding gezeigt = TextCodec::detectEncoding(bytes);
+    for (const TextEncoding enc :
+         {gezeigt, gezeigt == TextEncoding::MacRoman ? TextEncoding::WindowsLatin1 : TextEncoding::MacRoman}) {
+        QString text = TextCodec::decodeImport(bytes, enc);
+        if (passt(text, false))
+            return text;
     }
-    return false;
+    return std::nullopt;
 }
 
 namespace {

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 QByteArray lies(const QString& pfad)
 {
@@ -483,7 +485,15 @@ TEST(AnmBinText, ANoteReadsAsTextAndWhatAnotherKeyMakesDoesNot)
         {"kaputtes UTF-8 mit Ersatzzeichen", QStringLiteral("ab\uFFFD").toUtf8(), false},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(AnmImport::lesbar(f.bytes), f.lesbar) << f.name;
+        EXPECT_EQ(AnmImport::notizText(f.bytes).has_value(), f.lesbar) << f.name;
+    // Judged in the encoding it is read in: bytes MacRoman reads as letters
+    // give no control character read as Windows Latin 1.
+    const auto gefunden = AnmImport().binText(
+        QByteArray::fromBase64("qL4OPegkpOstQnqpeX5UIbztoX+8sgmk14NKtk3xAY69Fd9KAmQTuJV0D2ni/jRPbGlexUXG6Nc="));
+    if (gefunden) {
+        EXPECT_TRUE(std::none_of(gefunden->cbegin(), gefunden->cend(), TextCodec::istSteuerzeichen))
+            << gefunden->toStdString();
+    }
 
     // A note enciphered with any other key is refused. (Eight bytes of a
     // note of a few letters are too few to tell every time.)
