@@ -1,5 +1,7 @@
 #include "richtext/TextEditing.h"
 
+#include "shared/TextCodec.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
@@ -224,10 +226,10 @@ QList<QByteArray> pictureFiles(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        QFile f(url.toLocalFile());
-        if (f.size() > kMaxPictureFile || !f.open(QIODevice::ReadOnly))
+        const QString pfad = url.toLocalFile();
+        QByteArray bytes;
+        if (QFileInfo(pfad).size() > kMaxPictureFile || !TextCodec::readBytes(pfad, bytes).erledigt())
             continue;
-        const QByteArray bytes = f.readAll();
         if (!pictureKind(bytes).isEmpty())
             out << bytes;
     }

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,6 +40,11 @@ QString ResultSet::Row::text(const QString& column) const
     return v.isNull() ? QString() : v.toString();
 }
 
+namespace {
+// 2^63: the first double beyond qint64 (which cannot hold it exactly).
+constexpr double kGrenze64 = 9223372036854775808.0;
+} // namespace
+
 qint64 ResultSet::Row::integer(const QString& column) const
 {
     const QVariant v = value(column);
@@ -45,9 +52,57 @@ qint64 ResultSet::Row::integer(const QString& column) const
         return 0;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return v.toLongLong();
-    if (v.typeId() == QMetaType::Double)
-        return static_cast<qint64>(v.toDouble());
+    if (v.typeId() == QMetaType::Double) {
+        // Converting a double outside the range (1e300, inf) is undefined.
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return 0;
+        if (d >= kGrenze64)
+            return std::numeric_limits<qint64>::max();
+        if (d < -kGrenze64)
+            return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(d);
+    }
     return fuehrendeZahl(v.toString().trimmed());
+}
+
+std::optional<qint64> ResultSet::Row::ganzzahl(const QString& column) const
+{
+    return ResultSet::ganzzahl(value(column));
+}
+
+std::optional<int> ResultSet::Row::ganzzahl32(const QString& column) const
+{
+    const auto n = ganzzahl(column);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
+}
+
+std::optional<qint64> ResultSet::ganzzahl(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -kGrenze64 && d < kGrenze64)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString t = v.toString();
+        const qint64 n = t.toLongLong(&ok);
+        // Exactly the number's digits: " 12", "+12" and "012" match no "= 12".
+        if (ok && QString::number(n) == t)
+            return n;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 bool ResultSet::Row::isNull(const QString& column) const

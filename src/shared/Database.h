@@ -24,7 +24,17 @@ public:
     public:
         Row(const ResultSet* rs, int index) : m_rs(rs), m_index(index) {}
         QString text(const QString& column) const;
-        qint64 integer(const QString& column) const; // text that holds no number: 0
+        // The stored value as a whole number, whatever it holds: text that
+        // holds none reads 0 ("12abc" 12), a decimal its whole part, a value
+        // beyond the range the range's end, NaN 0. Where a wrong number would
+        // renumber a pupil or misfile his rows, read with ganzzahl instead.
+        qint64 integer(const QString& column) const;
+        // The stored value when it is a whole number, as "= n" in a statement
+        // matches it (ResultSet::ganzzahl); nullopt for anything else: a
+        // failed read of the row, never 0.
+        std::optional<qint64> ganzzahl(const QString& column) const;
+        // The same within the range of int (pupil and subject numbers, counts).
+        std::optional<int> ganzzahl32(const QString& column) const;
         QVariant value(const QString& column) const;
         bool isNull(const QString& column) const;
         bool has(const QString& column) const;
@@ -41,6 +51,10 @@ public:
     Row first() const { return Row(this, 0); }
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when missing
+    // A stored value as a whole number: an INTEGER, a REAL without fraction
+    // inside the 64-bit range, a text of exactly the number's digits ("12",
+    // "-3"). nullopt for NULL, "12abc", " 12", 3.5, 1e300, inf and NaN.
+    static std::optional<qint64> ganzzahl(const QVariant& v);
 
     QStringList m_columns;
     QList<QList<QVariant>> m_rows;

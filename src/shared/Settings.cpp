@@ -65,13 +65,7 @@ QString dekodiere(const QByteArray& bytes)
 
 bool leseBytes(const QString& file, QByteArray& bytes)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    return TextCodec::readBytes(file, bytes).erledigt();
 }
 
 QString ersetzeErstes(QString text, const QString& was, const QString& durch)

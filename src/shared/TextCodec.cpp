@@ -1,5 +1,8 @@
 #include "shared/TextCodec.h"
 
+#include "shared/FileHelpers.h"
+#include "shared/Systemgrund.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +12,6 @@
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <unistd.h>
@@ -41,14 +43,15 @@ QString grundImOrdner(const QString& ordner, qint64 groesse, int errNr, QFileDev
     const QStorageInfo platz(ordner);
     if (errNr == ENOSPC || errNr == EDQUOT || fehler == QFileDevice::ResourceError ||
         (platz.isValid() && platz.bytesAvailable() < groesse))
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+        return Systemgrund::text(ENOSPC);
     if (errNr == EROFS)
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        return Systemgrund::text(EROFS);
     if (errNr == EACCES || errNr == EPERM || fehler == QFileDevice::PermissionsError)
         return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
                QStringLiteral("\" zu schreiben.");
-    if (errNr == EFBIG)
-        return QStringLiteral("Die Datei wird für den Datenträger zu groß.");
+    if (errNr != 0)
+        return Systemgrund::text(errNr);
+    // Nothing the system said is known: its words as the file told them.
     return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + systemText + QLatin1Char(')');
 }
 
@@ -261,20 +264,7 @@ Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncodi
 
 Ergebnis readBytes(const QString& path, QByteArray& bytes)
 {
-    if (!QFileInfo(path).isFile())
-        return Ergebnis::NichtsGefunden;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
-                                QStringLiteral(" konnte nicht gelesen werden (") + f.errorString() +
-                                QStringLiteral(")."));
-    QByteArray gelesen = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
-                                QStringLiteral(" konnte nicht ganz gelesen werden (") + f.errorString() +
-                                QStringLiteral(")."));
-    bytes = std::move(gelesen);
-    return Ergebnis::Erledigt;
+    return DateiverwaltungUa::leseDatei(QFile::encodeName(path), QFileInfo(path).fileName(), bytes);
 }
 
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc)
@@ -322,8 +312,7 @@ Ergebnis ordnerAnlegen(const QString& path)
     QString ordner = QFileInfo(path).absolutePath();
     while (!QFileInfo(ordner).isDir() && QFileInfo(ordner).absolutePath() != ordner)
         ordner = QFileInfo(ordner).absolutePath();
-    const QString system =
-        errNr != 0 ? QString::fromLocal8Bit(std::strerror(errNr)) : QStringLiteral("kein Ordner an dieser Stelle");
+    const QString system = QStringLiteral("kein Ordner an dieser Stelle");
     return Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(path) +
                             QStringLiteral("\" kann nicht angelegt werden: ") +
                             grundImOrdner(ordner, 1, errNr, QFileDevice::NoError, system));

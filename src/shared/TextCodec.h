@@ -55,8 +55,9 @@ bool istSteuerzeichen(QChar c);
 // The text without such characters (a cipher's padding, a NUL, a form feed).
 QString ohneSteuerzeichen(const QString& text);
 
-// Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
-// reason naming the file) when it cannot be read.
+// Reads a whole file (DateiverwaltungUa::leseDatei): NichtsGefunden when there
+// is none, Fehler (with a German reason naming the file) when it cannot be
+// read or something else than a regular file stands in its place.
 Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
 // readFile for a file another program wrote, decoded by decodeImport.
 Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncoding> chosen = std::nullopt);

@@ -449,13 +449,8 @@ void TestWindow::StyledTextLaden_Action()
     QPageLayout seite = m_TestDisplay->defaultPageLayout();
     {
         const Wartecursor warten;
-        QFile f(pfad);
         QByteArray bytes;
-        bool gelesen = f.open(QIODevice::ReadOnly);
-        if (gelesen) {
-            bytes = f.readAll();
-            gelesen = f.error() == QFileDevice::NoError;
-        }
+        bool gelesen = TextCodec::readBytes(pfad, bytes).erledigt();
         // Read into a new document: the shown one and its file change only on success.
         gelesen = gelesen && TextDateien::lies(bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
                                                [this](const QString& name, const QXmlStreamAttributes& a) {
