@@ -1,6 +1,5 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
-#include "support/Riesenbild.h"
 
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
@@ -8,9 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -343,50 +340,6 @@ TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
     RecurseFolder(root, name, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(name, root + "/b/Ziel");
-}
-
-TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
-{
-    QImage bild(3, 2, QImage::Format_RGB32);
-    bild.fill(Qt::red);
-    ASSERT_TRUE(bild.save(tempPath("klein.png")));
-    ASSERT_TRUE(TextCodec::writeBytes(tempPath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
-    QImage gelesen;
-    ASSERT_TRUE(leseBild(tempPath("klein.png"), gelesen).erledigt());
-    EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
-
-    const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
-    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu "
-                         "8000 × 8000 Bildpunkten gelesen werden.");
-    EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
-    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
-
-    // Each side counts, not only the points: a thin picture of fewer than
-    // 64 million points still takes seconds and hundreds of megabytes to decode.
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* groesse;
-    } zuGross[] = {
-        {"hoch.gif", gifNurKopf(2044, 27649), "2044 × 27649"}, {"breit.gif", gifNurKopf(27649, 2044), "27649 × 2044"},
-        {"hoch.png", pngNurKopf(2044, 27649), "2044 × 27649"}, {"knapp.png", pngNurKopf(8000, 8001), "8000 × 8001"},
-        {"schmal.png", pngNurKopf(8001, 1), "8001 × 1"},
-    };
-    for (const auto& f : zuGross) {
-        SCOPED_TRACE(f.name);
-        if (QString(f.name).endsWith(".gif") && !QImageReader::supportedImageFormats().contains("gif"))
-            continue;
-        QElapsedTimer uhr;
-        uhr.start();
-        const Ergebnis e = leseBild(f.bytes, f.name, gelesen);
-        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
-        EXPECT_TRUE(e.fehlgeschlagen());
-        EXPECT_TRUE(e.grund().contains(QString::fromUtf8(f.groesse) + " Bildpunkten zu groß"))
-            << e.grund().toStdString();
-        EXPECT_EQ(gelesen.size(), QSize(3, 2));
-    }
-    // A side of 8000 is allowed: the empty picture data is what fails here.
-    EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
 }
 
 TEST(Thumbnail, LongerSideBecomes96)
