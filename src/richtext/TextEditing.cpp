@@ -300,7 +300,8 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
         return false;
     cursor.beginEditBlock();
     if (data->hasHtml())
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(data->html()));
+        cursor.insertFragment(
+            QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
     else
         cursor.insertText(data->text());
     cursor.endEditBlock();

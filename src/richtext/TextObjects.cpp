@@ -247,11 +247,17 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QTextDocument::loadResource(type, name);
+    // Looked up at every layout and paint: each file is read once.
+    if (m_refused.contains(name))
+        return {};
     const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
     QImage image;
-    if (url.isLocalFile() && DateiverwaltungUa::leseBild(url.toLocalFile(), image).erledigt())
-        return image;
-    return {};
+    if (!url.isLocalFile() || !DateiverwaltungUa::leseBild(url.toLocalFile(), image).erledigt()) {
+        m_refused.insert(name);
+        return {};
+    }
+    addResource(type, name, image);
+    return image;
 }
 
 void copyPictureResources(const QTextDocument* from, QTextDocument* to)

@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QMetaType>
 #include <QPoint>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QUrl>
 #include <QXmlStreamAttributes>
 
 #include <functional>
@@ -128,6 +130,9 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QSet<QUrl> m_refused;
 };
 
 } // namespace richtext

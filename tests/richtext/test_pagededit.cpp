@@ -451,6 +451,35 @@ TEST_F(PagedEditTest, DroppedPicturesTheRuleRefusesChangeNothing)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Bild ist mit 65535 × 511 Bildpunkten zu groß.")));
 }
 
+// Rich text dropped in names its pictures by their files: those pass the
+// picture rule too; a refused one is left out.
+TEST_F(PagedEditTest, PicturesNamedByDroppedRichTextPassTheRule)
+{
+    DropView view;
+    view.resize(792, 842);
+    view.setRTF(QByteArray("{\\rtf1 Text}"));
+    QImage klein(4, 3, QImage::Format_RGB32);
+    klein.fill(Qt::red);
+    ASSERT_TRUE(klein.save(tempPath(QStringLiteral("klein.png"))));
+    QFile gif(tempPath(QStringLiteral("riesig.gif")));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(gifNurKopf(8000, 8000, {{0, 0, 1, 1}}));
+    gif.close();
+    const QUrl riesig = QUrl::fromLocalFile(gif.fileName());
+    const QUrl kleinUrl = QUrl::fromLocalFile(tempPath(QStringLiteral("klein.png")));
+    QMimeData data;
+    data.setHtml(
+        QStringLiteral("<p>A<img src=\"%1\">B<img src=\"%2\"></p>").arg(riesig.toString(), kleinUrl.toString()));
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    QDropEvent drop(view.pageRect(0).center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&drop);
+    ASSERT_TRUE(drop.isAccepted());
+    view.viewport()->grab(); // drawn: the pictures are looked up
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, riesig).isValid());
+    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, kleinUrl).value<QImage>().size(), QSize(4, 3));
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1) << "the small one alone";
+}
+
 TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)
 {
     view.setRTF(QByteArray("{\\rtf1 }"));
