@@ -74,6 +74,12 @@ void Kompetenzen::opened()
         m_splitter[i]->openBar();
     Event_Open();
     show();
+    // The remembered pupil's additional text was shown while the grid was
+    // still hidden: it comes in front again, as a click on "Anmerkungen" shows it.
+    if (zeigtEigenenZusatz() && m_textfenster->isVisible()) {
+        m_textfenster->raise();
+        m_textfenster->activateWindow();
+    }
 }
 
 Kompetenzen::Kompetenzen() : SingleWindow(QStringLiteral("Kompetenzen"), QStringLiteral("Kompetenzen der Schüler"))
@@ -681,12 +687,12 @@ QString Kompetenzen::hilfeTextB()
 
 void Kompetenzen::InfoKomp_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeTextA());
+    globalsModule::ShowMessage(hilfeTextA(), this);
 }
 
 void Kompetenzen::InfoKomp1_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeTextB());
+    globalsModule::ShowMessage(hilfeTextB(), this);
 }
 
 void Kompetenzen::zeugnis1_Action()
@@ -765,9 +771,11 @@ void Kompetenzen::Druck(bool vorschau)
     KompetenzRaster raster;
     if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, raster))
         return;
+    // The sheets keep to the half-year the window shows, whatever the start window has chosen since.
+    const QString stufe = m_halbjahr.stufe();
     QList<BogenDaten> boegen;
     for (const Auswahl& a : ausgewaehlt()) {
-        auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, globalsModule::stufe, raster);
+        auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, stufe, raster);
         if (!d)
             continue; // reported; the other pupils are printed
         d->datum = datum;

@@ -421,7 +421,7 @@ QString Kompetenzen1::hilfeText()
 
 void Kompetenzen1::InfoKomp1_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeText());
+    globalsModule::ShowMessage(hilfeText(), this);
 }
 
 void Kompetenzen1::RaLinks2_TextChange()
@@ -486,6 +486,7 @@ void Kompetenzen1::Druck(bool vorschau)
     a.raOben = DateiverwaltungUa::zahlAusWert(m_RaOben2->text());
     a.raLinks = DateiverwaltungUa::zahlAusWert(m_RaLinks2->text());
     a.faecher = m_faecher;
+    a.stufe = m_z.halbjahr.stufe();
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             a.schueler << m_SchuelerList->topLevelItem(i)->text(0).toInt();
