@@ -1,7 +1,8 @@
 // Remark texts from any bytes: decoding as detected and in each chosen 8-bit
 // encoding and splitting into sections must never fail or read out of range;
-// every section, and what goes into none, is a piece of the text, and the
-// text view's split agrees with the rule of every remark text.
+// every section (but one under a heading standing twice), and what goes into
+// none, is a piece of the text, and the text view's split agrees with the rule
+// of every remark text.
 #include "remarks/BemerkungenText.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
@@ -25,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString text = TextCodec::normalizeLineEnds(
             TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(QLatin1String(code))));
         const globalsModule::BemZerlegung z = globalsModule::ZerlegeBemText(text);
-        for (const QString& teil : {z.abschnitt[0], z.abschnitt[1], z.abschnitt[2], z.davor, z.vermerke})
-            pruefe(text.contains(teil));
+        // A heading twice joins the texts under it (and is refused by every caller).
+        for (const QString& teil : {z.abschnitt[0], z.abschnitt[1], z.abschnitt[2]})
+            pruefe(z.doppelt >= 0 || text.contains(teil));
+        pruefe(text.contains(z.davor) && text.contains(z.vermerke));
         const bool eine = z.gefunden[0] || z.gefunden[1] || z.gefunden[2];
         pruefe(eine || (z.abschnitt[0].isEmpty() && z.abschnitt[1].isEmpty() && z.abschnitt[2].isEmpty()));
         for (int k = 0; k < 3; ++k)
