@@ -31,9 +31,10 @@ constexpr qint64 kBildpunkteJeByte = 2000;
 constexpr int kScansHoechstens = 100;
 // GIF images and TIFF pages: only the first is decoded, but each is walked.
 constexpr int kTeileHoechstens = 1000;
-// A picture file larger than this is not read (a TIFF of 8000 × 8000 points
-// with 16 bits a channel and no compression has 512 MB).
-constexpr qint64 kBilddateiHoechstens = qint64(600) << 20;
+// A picture file larger than this is not read: a BMP of 8000 × 8000 points
+// with four bytes a point and no compression has 244 MB, and a picture that
+// decodes to more than that is refused anyway.
+constexpr qint64 kBilddateiHoechstens = qint64(256) << 20;
 
 // Whether a picture of this size is refused: a side longer than kBildseiteHoechstens.
 bool bildZuGross(const QSize& groesse);
