@@ -2,9 +2,9 @@
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/RasterDatei.h"
+#include "shared/Bilddatei.h"
 #include "shared/Clock.h"
 #include "shared/Datum.h"
-#include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 

@@ -2,6 +2,7 @@
 
 #include "controls/Bildschirm.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -21,7 +22,9 @@ std::function<void(Calendar&)> s_driver;
 // picture leaves its buttons without an icon.
 QPixmap bundlePicture(const QString& fileName)
 {
-    return QPixmap(QDir(ProgramFolder::resourcesPath()).filePath(fileName));
+    QImage bild;
+    DateiverwaltungUa::leseBild(QDir(ProgramFolder::resourcesPath()).filePath(fileName), bild);
+    return QPixmap::fromImage(bild);
 }
 
 bool isWeekendColumn(int i)

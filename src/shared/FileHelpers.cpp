@@ -3,12 +3,10 @@
 #include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -530,64 +528,6 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
             bytes.truncate(ende);
     }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
-}
-
-bool bildZuGross(const QSize& groesse)
-{
-    return groesse.width() > kBildseiteHoechstens || groesse.height() > kBildseiteHoechstens;
-}
-
-namespace {
-Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
-{
-    QImageReader r(&quelle);
-    r.setAutoTransform(true);
-    // Where a format states its size only while decoding, Qt's own limit
-    // keeps the memory: four bytes a point, in whole megabytes rounded up.
-    constexpr qint64 kMiB = 1024 * 1024;
-    r.setAllocationLimit(int((qint64(kBildseiteHoechstens) * kBildseiteHoechstens * 4 + kMiB - 1) / kMiB));
-    const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
-    const auto zuGrossMeldung = [&](const QSize& s) {
-        return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
-                                                          "bis zu %3 × %3 Bildpunkten gelesen werden.")
-                                               .arg(s.width())
-                                               .arg(s.height())
-                                               .arg(kBildseiteHoechstens));
-    };
-    const QSize angegeben = r.size();
-    if (angegeben.isValid() && bildZuGross(angegeben))
-        return zuGrossMeldung(angegeben);
-    QImage gelesen = r.read();
-    if (gelesen.isNull())
-        return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
-                                QStringLiteral(")."));
-    if (bildZuGross(gelesen.size()))
-        return zuGrossMeldung(gelesen.size());
-    bild = std::move(gelesen);
-    return Ergebnis::Erledigt;
-}
-} // namespace
-
-Ergebnis leseBild(const QString& pfad, QImage& bild)
-{
-    const QString name = QFileInfo(pfad).fileName();
-    int fd = -1;
-    if (const Ergebnis r = oeffneZumLesen(QFile::encodeName(pfad), name, fd); !r.erledigt())
-        return r;
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Ergebnis::fehler(QStringLiteral("Das Bild „") + name + QStringLiteral("“ kann nicht gelesen werden."));
-    }
-    return bildLesen(f, name, bild);
-}
-
-Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
-{
-    QBuffer puffer;
-    puffer.setData(bytes);
-    puffer.open(QIODevice::ReadOnly);
-    return bildLesen(puffer, name, bild);
 }
 QString gekuerzt(const QString& name, int bytes)
 {

@@ -133,21 +133,6 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // the file and why when it cannot be read (no rights, a folder in its place).
 Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1);
 
-// The longest side of a picture the program decodes, in picture points: a
-// picture file of a few bytes may state 2044 × 27649 or 20000 × 20000, which
-// would take seconds and hundreds of megabytes or more to decode.
-constexpr int kBildseiteHoechstens = 8000;
-// Whether a picture of this size is refused: a side longer than kBildseiteHoechstens.
-// Every picture read from a file, a drop or a document is checked with the size
-// its header states, before it is decoded.
-bool bildZuGross(const QSize& groesse);
-// Reads a picture file of any format Qt reads (turned as its EXIF data says),
-// checking the size its header states before decoding: NichtsGefunden without
-// a file; Fehler naming the picture when it is too large (bildZuGross) or
-// cannot be read (bild untouched then).
-Ergebnis leseBild(const QString& pfad, QImage& bild);
-// The same for a picture's bytes; name is the picture's name in the message.
-Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

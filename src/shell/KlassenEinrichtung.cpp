@@ -1,9 +1,8 @@
 #include "shell/KlassenEinrichtung.h"
 
-#include "remarks/BemerkungenText.h"
-
 #include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
+#include "shared/RemarkReader.h"
 #include "shared/Settings.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -296,7 +295,7 @@ bool klasseEinrichten(const QDate& heute)
     }
     // From here on the rows written are kept, for the check at the end.
     SekIDB.beobachteZeilen();
-    const QStringList ueberschriften = BemText::festeUeberschriften();
+    const QStringList ueberschriften = BemFesteUeberschriften();
     for (int i = 0; i < 3; ++i)
         t1[i + 1] = ueberschriften[i];
     return gueltig;

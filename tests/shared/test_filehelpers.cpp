@@ -1,17 +1,15 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
-#include "support/Riesenbild.h"
 #include "support/Sonderdateien.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -180,10 +178,11 @@ TEST_F(FileHelpersTest, OnlyARegularFileIsReadAndNothingElseHoldsTheProgram)
             const Ergebnis r = l.lies(pfad);
             EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
             ASSERT_TRUE(r.fehlgeschlagen());
-            EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Die Datei \"")));
-            EXPECT_TRUE(
-                r.grund().contains(QStringLiteral("Vers %1.txt\" ist keine Datei, die gelesen werden kann.").arg(n)))
-                << r.grund().toStdString();
+            const QString erwartet =
+                std::string(l.name) == "leseBild"
+                    ? QStringLiteral("Das Bild „Vers %1.txt“ kann nicht gelesen werden (es ist keine Datei).").arg(n)
+                    : QStringLiteral("Vers %1.txt\" ist keine Datei, die gelesen werden kann.").arg(n);
+            EXPECT_TRUE(r.grund().contains(erwartet)) << r.grund().toStdString();
         }
 
     // A regular file behind a link is read; a link to nothing is no file.
@@ -410,50 +409,6 @@ TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
     RecurseFolder(root, name, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(name, root + "/b/Ziel");
-}
-
-TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
-{
-    QImage bild(3, 2, QImage::Format_RGB32);
-    bild.fill(Qt::red);
-    ASSERT_TRUE(bild.save(tempPath("klein.png")));
-    ASSERT_TRUE(TextCodec::writeBytes(tempPath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
-    QImage gelesen;
-    ASSERT_TRUE(leseBild(tempPath("klein.png"), gelesen).erledigt());
-    EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
-
-    const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
-    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu "
-                         "8000 × 8000 Bildpunkten gelesen werden.");
-    EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
-    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
-
-    // Each side counts, not only the points: a thin picture of fewer than
-    // 64 million points still takes seconds and hundreds of megabytes to decode.
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* groesse;
-    } zuGross[] = {
-        {"hoch.gif", gifNurKopf(2044, 27649), "2044 × 27649"}, {"breit.gif", gifNurKopf(27649, 2044), "27649 × 2044"},
-        {"hoch.png", pngNurKopf(2044, 27649), "2044 × 27649"}, {"knapp.png", pngNurKopf(8000, 8001), "8000 × 8001"},
-        {"schmal.png", pngNurKopf(8001, 1), "8001 × 1"},
-    };
-    for (const auto& f : zuGross) {
-        SCOPED_TRACE(f.name);
-        if (QString(f.name).endsWith(".gif") && !QImageReader::supportedImageFormats().contains("gif"))
-            continue;
-        QElapsedTimer uhr;
-        uhr.start();
-        const Ergebnis e = leseBild(f.bytes, f.name, gelesen);
-        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
-        EXPECT_TRUE(e.fehlgeschlagen());
-        EXPECT_TRUE(e.grund().contains(QString::fromUtf8(f.groesse) + " Bildpunkten zu groß"))
-            << e.grund().toStdString();
-        EXPECT_EQ(gelesen.size(), QSize(3, 2));
-    }
-    // A side of 8000 is allowed: the empty picture data is what fails here.
-    EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
 }
 
 TEST(Thumbnail, LongerSideBecomes96)

@@ -152,7 +152,8 @@ protected:
         globalsModule::KlStufe = 7;
         globalsModule::Hj = 1;
         globalsModule::stufe = QStringLiteral("071");
-        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
+        globalsModule::t1 =
+            QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::AnmOrdnerPfad = anm;
         DateiverwaltungUa::AnmOrdner = anm;
         dialogs.log.clear();
