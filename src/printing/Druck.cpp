@@ -229,9 +229,11 @@ void CntrPrinting1(Graphics& g, int left, int right, int y, const QString& s)
     drawstring1(g, s, int((left + right + 1 - m) / 2), y);
 }
 
-void RightPrinting1(Graphics& g, int right, int y, const QString& s)
+int RightPrinting1(Graphics& g, int right, int y, const QString& s)
 {
-    drawstring1(g, s, int(right - g.StringWidth(s) / factor), y);
+    const int x = int(right - g.StringWidth(s) / factor);
+    drawstring1(g, s, x, y);
+    return x;
 }
 
 namespace {
