@@ -261,7 +261,8 @@ double schrumpfe(Graphics& g, const QString& s, int width, double bodenPunkte)
 
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
 {
-    schrumpfe(g, s, width, 7);
+    // Within width itself: drawn, a text a fraction wider loses its end.
+    schrumpfe(g, s, width - 1, 7);
     drawstring2(g, s, x, y, width, true);
     g.setTextSize(float(FontSize * factor));
 }

@@ -356,6 +356,15 @@ TEST_F(FachDruckTest, HeadAndBandsFitAtTheLargestSize)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
+    // An area's title as long as a grid may make it.
+    const QString raster = QDir(RasterDatei::leseOrdner()).filePath("Kompetenzen7.txt");
+    QFile f(raster);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll().replace("1.0 Sprechen und Zuhören", "1.0 Sprechen, Zuhören und Vortragen");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+    f.close();
     Druck::FontSize = Druck::kGroessteSchrift;
     a.schueler = {2};
     a.vorschau = false;
@@ -365,6 +374,9 @@ TEST_F(FachDruckTest, HeadAndBandsFitAtTheLargestSize)
     ASSERT_TRUE(FachBogen::drucke(a));
     const QList<PdfLesen::Wort> woerter = PdfLesen::woerter(dialogs.printOutputFile, 1);
     EXPECT_TRUE(PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Stand:")).startsWith(a.titel + " Stand: "));
+    EXPECT_TRUE(PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Lehrerinnen"))
+                    .startsWith("Sprechen, Zuhören und Vortragen Einschätzung durch"))
+        << PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Lehrerinnen")).toStdString();
     for (const char* anker : {"Stand:", "Klasse:", "Lehrerinnen"}) {
         const QList<PdfLesen::Wort> zeile = PdfLesen::zeileMit(woerter, anker);
         ASSERT_GE(zeile.size(), 2) << anker;
