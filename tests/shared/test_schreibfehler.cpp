@@ -54,7 +54,7 @@ QList<Schreiber> schreiber()
     s << Schreiber{"Einstellungen",
                    [](const QString& ordner) {
                        ProgramFolder::setPath(ordner + "/Programm");
-                       globalsModule::Klasse = "7a";
+                       DateiverwaltungUa::PrefKlasse = "7a";
                        lege(DateiverwaltungUa::prefDateiPfad(), "#DB /klassen/7a.rbd\n#Font Times\n" + alterInhalt(12));
                        return DateiverwaltungUa::prefDateiPfad();
                    },

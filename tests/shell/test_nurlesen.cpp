@@ -134,6 +134,7 @@ protected:
         }
         if (weg == Weg::Beschaedigt) {
             // The login's integrity check found damage: it reopens the file read-only.
+            DateiverwaltungUa::PrefKlasse = QStringLiteral("7a");
             DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
             ASSERT_TRUE(Anmeldung::oeffne(db, true));
             globalsModule::DBbeschaedigt = true;
