@@ -1,35 +1,10 @@
 #include "competence/KompetenzBestand.h"
 
+#include "shared/Zahlen.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
-// The pupil a stored SchNummer names, as "SchNummer = n" matches it: a
-// number equal to n, or (in a text column) n's decimal text.
-std::optional<qint64> schuelerNummer(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return v.toLongLong();
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
-            return qint64(d);
-        return std::nullopt;
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        if (ok && QString::number(n) == v.toString())
-            return n;
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 QString text(const ResultSet& rs, int zeile, int spalte)
 {
     const QVariant& v = rs.m_rows[zeile][spalte];

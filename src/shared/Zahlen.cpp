@@ -1,5 +1,6 @@
 #include "shared/Zahlen.h"
 
+#include <cmath>
 #include <limits>
 
 qint64 fuehrendeZahl(QStringView text)
@@ -20,4 +21,28 @@ qint64 fuehrendeZahl(QStringView text)
             n = n * 10 + (c - u'0');
     }
     return negativ ? -n : n;
+}
+
+std::optional<qint64> schuelerNummer(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
+            return qint64(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        if (ok && QString::number(n) == v.toString())
+            return n;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
