@@ -74,6 +74,12 @@ void Kompetenzen::opened()
         m_splitter[i]->openBar();
     Event_Open();
     show();
+    // The remembered pupil's additional text was shown while the grid was
+    // still hidden: it comes in front again, as a click on "Anmerkungen" shows it.
+    if (zeigtEigenenZusatz() && m_textfenster->isVisible()) {
+        m_textfenster->raise();
+        m_textfenster->activateWindow();
+    }
 }
 
 Kompetenzen::Kompetenzen() : SingleWindow(QStringLiteral("Kompetenzen"), QStringLiteral("Kompetenzen der Schüler"))
@@ -681,12 +687,12 @@ QString Kompetenzen::hilfeTextB()
 
 void Kompetenzen::InfoKomp_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeTextA());
+    globalsModule::ShowMessage(hilfeTextA(), this);
 }
 
 void Kompetenzen::InfoKomp1_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeTextB());
+    globalsModule::ShowMessage(hilfeTextB(), this);
 }
 
 void Kompetenzen::zeugnis1_Action()

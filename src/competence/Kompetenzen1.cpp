@@ -421,7 +421,7 @@ QString Kompetenzen1::hilfeText()
 
 void Kompetenzen1::InfoKomp1_MouseDown()
 {
-    globalsModule::ShowMessage(hilfeText());
+    globalsModule::ShowMessage(hilfeText(), this);
 }
 
 void Kompetenzen1::RaLinks2_TextChange()

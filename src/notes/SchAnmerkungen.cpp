@@ -417,12 +417,12 @@ void SchAnmerkungen::Canvas2_MouseDown()
 
 void SchAnmerkungen::InfoKomp1121_MouseDown()
 {
-    globalsModule::ShowMessage(infoAnmerkungen());
+    globalsModule::ShowMessage(infoAnmerkungen(), this);
 }
 
 void SchAnmerkungen::InfoKomp112_MouseDown()
 {
-    globalsModule::ShowMessage(infoImport());
+    globalsModule::ShowMessage(infoImport(), this);
 }
 
 // ---- Folder

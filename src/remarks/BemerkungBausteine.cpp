@@ -78,7 +78,9 @@ void BemerkungBausteine::CreateControls()
         return plan->place(ui::label(this, QLatin1String(name), text, look), r, R | B);
     };
 
-    m_Ersetz = plan->place(ui::lineEdit(this, QStringLiteral("Ersetz")), 815, 502, 170, 22, L | R | B);
+    // The tools at the right move with the corner, the replacement field too:
+    // grown to the left it would slide under the text.
+    m_Ersetz = plan->place(ui::lineEdit(this, QStringLiteral("Ersetz")), 815, 502, 170, 22, R | B);
     m_StaticText1 = label("StaticText1", QStringLiteral("Platzhalter"), {.colour = Qt::black}, {815, 459, 76, 21});
     m_StaticText2 = label("StaticText2", QStringLiteral("ersetzen durch:"), {.colour = Qt::black}, {815, 479, 103, 20});
 
@@ -141,7 +143,7 @@ void BemerkungBausteine::CreateControls()
         "StaticText5", QStringLiteral("löschen"),
         {.pixels = 10, .bold = true, .colour = QColor(0x80, 0x00, 0x00), .align = Qt::AlignHCenter | Qt::AlignTop},
         {864, 594, 51, 21});
-    m_Loesch2 = plan->place(ui::iconButton(this, QStringLiteral("Loesch2"), Bilder::close()), 838, 590, 26, 26, T | R);
+    m_Loesch2 = plan->place(ui::iconButton(this, QStringLiteral("Loesch2"), Bilder::close()), 838, 590, 26, 26, R | B);
     connect(m_Loesch2, &AutoButton::Action, this, &BemerkungBausteine::Loesch2_Action);
     // No smaller than the layout works in: the controls would come to lie on each other.
     setMinimumSize(minimumSize().expandedTo(plan->mindestgroesse()));

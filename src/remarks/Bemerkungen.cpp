@@ -724,12 +724,12 @@ void Bemerkungen::AutoButton5_Action()
 
 void Bemerkungen::InfoKomp113_MouseDown()
 {
-    globalsModule::ShowMessage(BemBibliothek::hilfetext(true));
+    globalsModule::ShowMessage(BemBibliothek::hilfetext(true), this);
 }
 
 void Bemerkungen::InfoKomp114_MouseDown()
 {
-    globalsModule::ShowMessage(BemBibliothek::hilfetext(false));
+    globalsModule::ShowMessage(BemBibliothek::hilfetext(false), this);
 }
 
 // ---- Previous half-year, printing, single files
@@ -889,7 +889,7 @@ void Bemerkungen::vierminus1_Action()
 
 void Bemerkungen::InfoKomp112_MouseDown()
 {
-    globalsModule::ShowMessage(BemEinfuegen::hilfetext());
+    globalsModule::ShowMessage(BemEinfuegen::hilfetext(), this);
 }
 
 void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld)

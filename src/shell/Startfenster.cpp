@@ -114,12 +114,13 @@ Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStr
     InfoKomp1->setFocusPolicy(Qt::NoFocus);
     InfoKomp1->setIcon(shellIcon(Bilder::InfominiRot2()));
     InfoKomp1->setIconSize(QSize(20, 22));
-    connect(InfoKomp1, &QPushButton::pressed, this, [] {
+    connect(InfoKomp1, &QPushButton::pressed, this, [this] {
         globalsModule::ShowMessage(
             QStringLiteral("\nKompetenzeinschätzungen der Kurslehrer für ihre Schüler können für "
                            "fachübergreifende Kompetenzen im Programm 'Morvanta' eingegeben werden.\n"
                            "Die Daten der Schüler können gelesen und für die Fächer eine Übersicht mit "
-                           "den Einschätzungen der Lehrer gedruckt werden. "));
+                           "den Einschätzungen der Lehrer gedruckt werden. "),
+            this);
     });
 
     BerProgn11 = plan->place(ui::button(c, QStringLiteral("BerProgn11"), QStringLiteral("Pfadeinstellungen")), 206, 367,

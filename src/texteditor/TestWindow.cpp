@@ -139,6 +139,9 @@ void TestWindow::CreateControls()
     using ui::L;
     using ui::R;
     using ui::T;
+    // The tools at the right: down to "Seitenränder" they keep to the top
+    // edge, the selection's tools from its colours down to the bottom edge,
+    // so that the window's growing opens a gap between the two groups.
     const unsigned oben = T | R, unten = R | B, links = L | B;
     auto text = [&](const char* name, const QString& s, const ui::Look& look) {
         return ui::label(area, QString::fromLatin1(name), s, look);
@@ -242,7 +245,7 @@ void TestWindow::CreateControls()
                     131, 20, unten);
     m_FindButton111 =
         plan->place(ui::button(area, QStringLiteral("FindButton111"), QStringLiteral("Seitenumbruch"), 11), 649, 359,
-                    131, 20, unten);
+                    131, 20, oben);
     m_FindButton1111 = plan->place(
         ui::button(area, QStringLiteral("FindButton1111"), QStringLiteral("HTML-Export"), 11), 209, 633, 99, 20, links);
     m_raender = plan->place(ui::button(area, QStringLiteral("raender"), QStringLiteral("Absatzformat"), 11), 648, 252,
@@ -253,18 +256,18 @@ void TestWindow::CreateControls()
                                     649, 536, 34, 16, unten);
     m_StaticText611111 = plan->place(text("StaticText611111", QStringLiteral("Redo"), {.pixels = 11, .align = mitte}),
                                      716, 536, 34, 16, unten);
-    m_ColorButton1 = plan->place(new Farbfeld(area), 744, 417, 36, 24, oben);
+    m_ColorButton1 = plan->place(new Farbfeld(area), 744, 417, 36, 24, unten);
     m_ColorButton1->setObjectName(QStringLiteral("ColorButton1"));
     m_StaticText6112 = plan->place(text("StaticText6112", QStringLiteral("Hintergrundfarbe\nfür Auswahl"),
                                         {.pixels = 10, .colour = kBlau, .align = mitte}),
-                                   649, 417, 87, 24, oben);
-    m_ColorButton11 = plan->place(new Farbfeld(area), 744, 445, 36, 24, oben);
+                                   649, 417, 87, 24, unten);
+    m_ColorButton11 = plan->place(new Farbfeld(area), 744, 445, 36, 24, unten);
     m_ColorButton11->setObjectName(QStringLiteral("ColorButton11"));
     m_StaticText61121 = plan->place(text("StaticText61121", QStringLiteral("Auswahl farbig\nunterstreichen"),
                                          {.pixels = 10, .colour = kBlau, .align = mitte}),
-                                    649, 445, 87, 24, oben);
+                                    649, 445, 87, 24, unten);
     m_raender1 = plan->place(ui::button(area, QStringLiteral("raender1"), QStringLiteral("Seitenränder"), 11), 649, 388,
-                             131, 20, unten);
+                             131, 20, oben);
     m_PopCode = plan->place(new QComboBox(area), 82, 611, 115, 19, links);
     m_PopCode->setObjectName(QStringLiteral("PopCode"));
     m_PopCode->setFont(ui::pixelFont(11)); // "WindowsLatin1" whole beside the arrow

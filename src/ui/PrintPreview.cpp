@@ -92,6 +92,8 @@ PrintPreview::PrintPreview() : SingleWindow(QStringLiteral("PrintPreview"), QStr
         (*bar)->setSingleStep(1);
         (*bar)->setPageStep(20);
         (*bar)->setFocusPolicy(Qt::NoFocus);
+        // Arrows and slider keep their room however small the window gets.
+        (*bar)->setMinimumSize((*bar)->sizeHint());
     }
     m_vert->setObjectName(QStringLiteral("vertScrollBar"));
     m_horz->setObjectName(QStringLiteral("HorzScrollBar"));

@@ -3,6 +3,7 @@
 #include "controls/Bildschirm.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
+#include "ui/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -85,9 +86,11 @@ bool ShowMSG::PushClose_KeyDown(int key)
 }
 
 namespace globalsModule {
-void ShowMessage(const QString& text)
+void ShowMessage(const QString& text, const QWidget* von)
 {
+    const QString titel = von ? von->window()->windowTitle() : Dialogs::fragendesFensterTitel();
     ShowMSG* w = ShowMSG::instance();
+    w->setWindowTitle(Dialogs::titel({}, titel));
     const int t = ShowMsgLayout::textHeight(w->message()->font(), text);
     w->setTextHeight(t);
     w->message()->setText(text);

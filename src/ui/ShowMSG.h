@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFont;
+class QWidget;
 namespace ui {
 class Placement;
 }
@@ -23,7 +24,8 @@ constexpr int windowHeight(int textHeight)
 }
 } // namespace ShowMsgLayout
 
-// The info message window: an untitled dark box with light text and "OK".
+// The info message window: a dark box with light text and "OK", titled with
+// the window whose info it shows.
 // One instance at a time; closing destroys it.
 class ShowMSG : public ui::SingleWindow<ShowMSG> {
     Q_OBJECT
@@ -54,6 +56,8 @@ private:
 };
 
 namespace globalsModule {
-// Shows a help text in the message window, modeless; returns at once.
-void ShowMessage(const QString& text);
+// Shows a help text in the message window, modeless; returns at once. The
+// window is titled with the window whose info icon asked (`von`), else with
+// the window that asks now, as a question would be.
+void ShowMessage(const QString& text, const QWidget* von = nullptr);
 } // namespace globalsModule

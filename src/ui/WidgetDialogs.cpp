@@ -9,11 +9,14 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTreeView>
 
 namespace Dialogs {
@@ -57,7 +60,60 @@ QWidget* vorholen()
     return w;
 }
 
+// A message box that stays inside the screen's free area (insBild).
+class Meldungsbox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e); // sized to its texts
+        WidgetDialogs::insBild(*this);
+    }
+};
 } // namespace
+
+void WidgetDialogs::insBild(QMessageBox& box)
+{
+    const QRect bereich = Bildschirm::verfuegbar();
+    const QMargins rahmen = Bildschirm::rahmen(&box);
+    const QSize platz = bereich.size().shrunkBy(rahmen);
+    // The longer of the two texts (a list of many pupils or files) scrolls
+    // inside the box, laid out as the box laid it out.
+    auto* raster = qobject_cast<QGridLayout*>(box.layout());
+    QLabel* lang = nullptr;
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+        if (auto* l = box.findChild<QLabel*>(QLatin1String(name)); l && raster && raster->indexOf(l) >= 0)
+            if (!lang || l->height() > lang->height())
+                lang = l;
+    if (lang && (box.width() > platz.width() || box.height() > platz.height())) {
+        int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+        raster->getItemPosition(raster->indexOf(lang), &zeile, &spalte, &zeilen, &spalten);
+        const QSize innen = lang->size();
+        const QSize hoechstens = platz - box.size() + innen;
+        const int balken = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+        QSize sicht = innen;
+        if (innen.height() > hoechstens.height())
+            sicht.rwidth() += balken; // beside the text, not over it
+        if (sicht.width() > hoechstens.width())
+            sicht.rheight() += balken;
+        sicht = sicht.boundedTo(hoechstens).expandedTo(QSize(balken * 3, balken * 3));
+        raster->removeWidget(lang);
+        auto* rolle = new QScrollArea(&box);
+        rolle->setObjectName(QStringLiteral("Meldungsrolle"));
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidgetResizable(true);
+        lang->setMinimumSize(innen);
+        rolle->setWidget(lang);
+        rolle->setFixedSize(sicht);
+        raster->addWidget(rolle, zeile, spalte, zeilen, spalten);
+        box.setFixedSize(box.size() - innen + sicht);
+        rolle->show();
+    }
+    // Moved the least into the free area (its centre over the window that asks).
+    box.move(Bildschirm::imBereich(QRect(box.pos(), box.size().grownBy(rahmen)), bereich));
+}
 
 QString WidgetDialogs::angezeigterTitel(const QString& titel)
 {
@@ -89,7 +145,7 @@ void WidgetDialogs::titelSetzen(QMessageBox& box, const QString& titel)
 void WidgetDialogs::message(const QString& text, const QString& explanation)
 {
     QWidget* fenster = vorholen();
-    QMessageBox box(fenster);
+    Meldungsbox box(fenster);
     box.setIcon(QMessageBox::NoIcon);
     box.setText(text);
     box.setInformativeText(explanation);
@@ -101,7 +157,7 @@ void WidgetDialogs::message(const QString& text, const QString& explanation)
 QString WidgetDialogs::question(const Question& q)
 {
     QWidget* fenster = vorholen();
-    QMessageBox box(fenster);
+    Meldungsbox box(fenster);
     box.setText(q.message);
     box.setInformativeText(q.explanation);
     QPushButton* action = box.addButton(q.actionCaption, QMessageBox::AcceptRole);

@@ -28,6 +28,9 @@ public:
     // Titles a message box and makes it wide enough that the title bar shows
     // the title whole.
     static void titelSetzen(QMessageBox& box, const QString& titel);
+    // Keeps a shown message box inside the screen's free area, its buttons
+    // with it: a text too long for the area scrolls inside the box.
+    static void insBild(QMessageBox& box);
     // The title as the title bar shows it (the program's name after it).
     static QString angezeigterTitel(const QString& titel);
 };

@@ -18,6 +18,7 @@
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -296,6 +297,22 @@ TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
     DateiverwaltungUa::textfenster1("Hilfe", "Ein Hilfetext", 600, 400, false);
     click(w->SchSpeichern());
     EXPECT_EQ(stored(a, "Fueb").value(4), "Neuer Text mit 'Apostroph'");
+}
+
+// Reopened with the pupil chosen last, whose additional text opens at once,
+// the grid shows that text window in front of itself, as a click on
+// "Anmerkungen" does: the text must stay open to be saved.
+TEST_F(KompetenzenFensterTest, TheRememberedPupilsAdditionalTextOpensInFront)
+{
+    globalsModule::SchNumber = pupils[0]; // chosen when the window was open before; he has a text
+    open();
+    QCoreApplication::processEvents();
+    Preview1* p = Preview1::existing();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->windowTitle(), "Zusatztext: " + globalsModule::Schuelername2(pupils[0]));
+    EXPECT_EQ(QApplication::activeWindow(), p);
 }
 
 // The additional-text window belongs to the competence window: it opens on

@@ -340,7 +340,7 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
                            "steuerz",        "Ausgang11"};
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("inhalt"))->size(), QSize(989, 587));
     // No smaller than its controls keep apart in.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
+    EXPECT_TRUE(haeltBeiJederGroesse(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
     QHash<QString, QRect> vorher;
     for (const char* n : namen) {
         QWidget* c = w->findChild<QWidget*>(QLatin1String(n));

@@ -116,7 +116,7 @@ TEST_F(Preview, OpensOnPageOneFitted)
     EXPECT_EQ(w->size() - w->Preview()->size(), QSize(15, 69));
     EXPECT_TRUE(beschriftungenGanz(w));
     // No smaller than its controls keep apart in.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
+    EXPECT_TRUE(haeltBeiJederGroesse(w));
 }
 
 TEST_F(Preview, PagingStopsAtBothEnds)

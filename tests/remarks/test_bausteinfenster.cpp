@@ -212,12 +212,14 @@ TEST_F(BausteinFensterTest, TextSizeWithinBoundsAndAnchors)
     w->resize(1098, 760);
     EXPECT_EQ(w->KurseList()->geometry(), liste.adjusted(0, 0, 100, 0));
     EXPECT_EQ(w->Gesamttext()->geometry(), text.adjusted(0, 0, 100, 100));
-    EXPECT_EQ(w->Ersetz()->geometry(), ersetz.adjusted(0, 100, 100, 100));
+    // The tools at the right, the replacement field and the clear button
+    // with them, move with the corner.
+    EXPECT_EQ(w->Ersetz()->geometry(), ersetz.translated(100, 100));
     EXPECT_EQ(w->PushButton1()->geometry(), ueber.translated(100, 100));
-    EXPECT_EQ(w->Loesch2()->geometry(), loesch.translated(100, 0));
+    EXPECT_EQ(w->Loesch2()->geometry(), loesch.translated(100, 100));
     EXPECT_EQ(w->Bevel(26)->geometry(), bevel);
-    // No smaller than its controls keep apart in.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
+    // At no size do its controls come onto each other.
+    EXPECT_TRUE(haeltBeiJederGroesse(w));
 }
 
 TEST_F(BausteinFensterTest, TakeOverNamesTheShownPupil)

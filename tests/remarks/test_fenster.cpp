@@ -99,7 +99,7 @@ TEST_F(FensterTest, OpensWithItsLayoutAndSortedPupils)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Zeugnisbemerkungen"));
     EXPECT_EQ(w->size(), QSize(1022, 610));
     // No smaller than its controls keep apart in.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
+    EXPECT_TRUE(haeltBeiJederGroesse(w->findChild<QWidget*>(QStringLiteral("inhalt"))));
     EXPECT_EQ(w->minimumSize(), QSize(1022, 610));
     EXPECT_EQ(Bemerkungen::get(), w);
     QTreeWidget* l = w->SchuelerList();

@@ -4,6 +4,7 @@
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Kleinstgroesse.h"
 
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
@@ -38,12 +39,14 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
@@ -252,4 +255,109 @@ TEST_F(BildschirmTest, CompetenceWindowsScrollWithTheirLayout)
     w->show();
     EXPECT_EQ(Bildschirm::rollbereich(w), nullptr);
     EXPECT_EQ(w->Ausgang11()->parentWidget()->size(), QSize(1219, 761));
+}
+
+namespace {
+// The area a window's controls are placed on: its content area below the
+// menu bar, or the window itself.
+QWidget* flaecheVon(QWidget* w)
+{
+    auto* inhalt = w->findChild<QWidget*>(QStringLiteral("inhalt"));
+    return inhalt ? inhalt : w;
+}
+
+// Every window the teacher may resize, opened as the program opens it.
+const Fenster kVeraenderbar[] = {
+    {"TestWindow", [] { return gezeigt(TestWindow::get()); }, false},
+    {"BemerkungBausteine", [] { return gezeigt(BemerkungBausteine::get()); }, false},
+    {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, false},
+    {"SchAnmerkungen", [] { return gezeigt(SchAnmerkungen::get()); }, false},
+    {"Fehlzeite", [] { return gezeigt(Fehlzeite::get()); }, false},
+    {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, false},
+    {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, false},
+    {"Kompetnz", [] { return gezeigt(Kompetnz::get()); }, false},
+    {"Textwindow1", [] { return gezeigt(Textwindow1::get()); }, false},
+    {"PrintPreview",
+     [] {
+         Druck::p = {Druck::Vorschauseite(QSize(1190, 1684))};
+         return gezeigt(PrintPreview::get());
+     },
+     false},
+    {"Preview1",
+     [] {
+         // As the additional text shows it, with its notice.
+         DateiverwaltungUa::textfenster1(QStringLiteral("Zusatztext: "), QStringLiteral("Text"), 655, 450, true);
+         return Preview1::existing();
+     },
+     false},
+};
+} // namespace
+
+// Made smaller, a little larger in either direction or maximised on a
+// laptop, no resizable window lets its controls come to lie on each other,
+// leave it, or leave their captions behind. Every window that can be resized
+// is in the table.
+TEST_F(BildschirmTest, NoResizableWindowOverlapsItsControlsAtAnySize)
+{
+    // Large enough that each opens at its layout's size.
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1160));
+    QStringList veraenderbar;
+    for (const Fenster& f : kVeraenderbar) {
+        SCOPED_TRACE(f.name);
+        veraenderbar << QString::fromLatin1(f.name);
+        QWidget* w = f.oeffnen();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(haeltBeiJederGroesse(flaecheVon(w)));
+        schliesseAlle();
+    }
+    for (const Fenster& f : kFenster) {
+        QWidget* w = f.oeffnen();
+        ASSERT_NE(w, nullptr);
+        if (w->minimumSize() != w->maximumSize()) {
+            EXPECT_TRUE(veraenderbar.contains(QString::fromLatin1(f.name))) << f.name << " can be resized";
+        }
+        schliesseAlle();
+    }
+}
+
+// The info icons' window is titled with the window whose icon was pressed.
+TEST_F(BildschirmTest, EveryInfoWindowNamesItsWindow)
+{
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1160));
+    const struct {
+        const char* fenster;
+        std::function<QWidget*()> oeffnen;
+        const char* icon;
+    } faelle[] = {
+        {"Startfenster", [] { return gezeigt(Startfenster::get()); }, "InfoKomp1"},
+        {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, "InfoKomp"},
+        {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, "InfoKomp1"},
+        {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, "InfoKomp1"},
+        {"SchAnmerkungen", [] { return gezeigt(SchAnmerkungen::get()); }, "InfoKomp1121"},
+        {"SchAnmerkungen", [] { return gezeigt(SchAnmerkungen::get()); }, "InfoKomp112"},
+        {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, "InfoKomp112"},
+        {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, "InfoKomp113"},
+        {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, "InfoKomp114"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.fenster) + " " + f.icon);
+        QWidget* w = f.oeffnen();
+        QCoreApplication::processEvents();
+        auto* icon = w->findChild<QWidget*>(QString::fromLatin1(f.icon));
+        ASSERT_NE(icon, nullptr);
+        // Another window in front meanwhile: the pressed icon's window counts.
+        auto* anderes = new QWidget;
+        anderes->setWindowTitle(QStringLiteral("Anderes Fenster"));
+        anderes->show();
+        QApplication::setActiveWindow(anderes);
+        QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(icon, Qt::LeftButton, {}, QPoint(5, 5));
+        ShowMSG* info = ShowMSG::existing();
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(w->windowTitle().isEmpty());
+        EXPECT_EQ(info->windowTitle(), w->windowTitle());
+        EXPECT_FALSE(info->message()->text().isEmpty());
+        schliesseAlle();
+    }
 }

@@ -118,7 +118,7 @@ TEST_F(TestWindowTest, LayoutFollowsTheLocksDownToTheMinimum)
     // It cannot be made smaller than its layout works in: dragged to 300 x 300
     // it stops where the tools would come to lie on each other (all stacked
     // at 300 x 300). The text area keeps its distances to all four edges.
-    EXPECT_TRUE(kleinstgroesseHaeltAbstand(area));
+    EXPECT_TRUE(haeltBeiJederGroesse(area));
     area->resize(300, 300);
     const QSize mindest = area->size();
     EXPECT_EQ(mindest, area->minimumSize());

@@ -1,8 +1,9 @@
 // The unsaved-input protocol of the windows: what counts as a change of a
 // form, the program's end that asks every window before any closes, and Esc
-// on a real question, which must keep the input.
+// on a real question, which must keep the input; the real box fits the screen.
 #include "support/Fixtures.h"
 
+#include "controls/Bildschirm.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 #include "ui/WidgetDialogs.h"
@@ -11,10 +12,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -316,4 +320,74 @@ TEST_F(EingabefensterTest, AWindowBeingBuiltAsksInItsOwnName)
     QApplication::setActiveWindow(&vorn);
     Dialogs::message(QStringLiteral("Fertig."));
     EXPECT_EQ(dialogs.log.last().window, QStringLiteral("Wählen Sie"));
+}
+
+// A message or question that lists many pupils (or files) stays inside the
+// screen's free area with its buttons: the list scrolls inside the box, whole
+// to its last name. A short message shows as it always did.
+TEST_F(EingabefensterTest, ALongListScrollsInsideTheBoxOnTheScreen)
+{
+    const QRect bereich(0, 0, 1366, 728); // 1366 x 768 below a panel
+    Bildschirm::setVerfuegbar(bereich);
+    QStringList namen;
+    for (int i = 1; i <= 349; ++i)
+        namen << QStringLiteral("Mustermann-Lüdenscheid%1, Anna-Katharina").arg(i);
+    struct Fall {
+        const char* name;
+        QString text;
+        QString erklaerung;
+        bool frage;
+        bool rollt;
+    };
+    const Fall faelle[] = {
+        {"one name a line", QStringLiteral("Für 0 von 349 ausgewählten Schülern wurden Kompetenzen gespeichert."),
+         QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden:\n") +
+             namen.join(QLatin1Char('\n')),
+         false, true},
+        {"names in one paragraph", QStringLiteral("Der Import wurde abgebrochen."),
+         QStringLiteral("Ohne Daten blieben unverändert: ") + namen.join(QStringLiteral(", ")), false, true},
+        {"a question", namen.join(QLatin1Char('\n')), {}, true, true},
+        {"short", QStringLiteral("Fertig."), {}, false, false},
+    };
+    WidgetDialogs echt;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QRect rahmen, knopf;
+        bool rollt = false, ganz = false;
+        bool gedrueckt = false;
+        imKasten(
+            Qt::Key_Return,
+            [&](QMessageBox* box) {
+                rahmen = QRect(box->frameGeometry().topLeft(), box->size().grownBy(Bildschirm::rahmen(box)));
+                const QAbstractButton* ok = box->buttons().constFirst();
+                knopf = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                auto* rolle = box->findChild<QScrollArea*>(QStringLiteral("Meldungsrolle"));
+                rollt = rolle;
+                if (!rolle)
+                    return;
+                // Scrolled to its end, the list shows its last name, not cut off.
+                auto* text = qobject_cast<QLabel*>(rolle->widget());
+                rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->maximum());
+                ganz = text && text->text().endsWith(namen.last()) &&
+                       text->height() >= text->heightForWidth(text->width()) &&
+                       text->mapTo(rolle->viewport(), QPoint(0, text->height())).y() <= rolle->viewport()->height();
+            },
+            gedrueckt);
+        if (f.frage) {
+            Question q;
+            q.message = f.text;
+            q.actionCaption = QStringLiteral("Ja");
+            q.cancelCaption = QStringLiteral("Nein");
+            echt.question(q);
+        } else {
+            echt.message(f.text, f.erklaerung);
+        }
+        ASSERT_TRUE(gedrueckt);
+        EXPECT_TRUE(bereich.contains(rahmen))
+            << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
+        EXPECT_TRUE(bereich.contains(knopf)) << knopf.y();
+        EXPECT_EQ(rollt, f.rollt);
+        EXPECT_EQ(ganz, f.rollt);
+    }
+    Bildschirm::setVerfuegbar({});
 }

@@ -129,7 +129,7 @@ TEST_F(Preview1Test, TheSmallestWindowKeepsItsControlsApart)
         DateiverwaltungUa::textfenster1("Info Bilder", "Text", 500, 300, hinweis);
         Preview1* w = Preview1::existing();
         ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(kleinstgroesseHaeltAbstand(w));
+        EXPECT_TRUE(haeltBeiJederGroesse(w));
         breiten << w->minimumWidth();
     }
     EXPECT_LT(breiten[0], breiten[1]);
