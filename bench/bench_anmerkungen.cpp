@@ -3,10 +3,14 @@
 // afresh for each course; every note is appended to the pupil's class notes
 // file. Timed is what the button does (AnmImport::ausfuehren: the backup copy
 // of the class database, the folder chosen, the import). Anchor: the same
-// backup copy and the same 280 class notes files written with
-// TextCodec::writeBytes/writeFile alone. Both are bound by the disk's syncs, so
-// the two alternate in each run and the spread (min-max) is shown.
-// Run by hand: bench_anmerkungen [runs]. Target: at most 2 x the anchor.
+// work in plain Qt calls in this process: the same backup copy; for each
+// course a QDirIterator walk of the tree to its folder, each pupil's file
+// read (the enciphered ones deciphered with the same cipher), the class
+// notes file read, the note appended and the file written with
+// TextCodec::writeFile (which syncs, as ours does). The two take turns at
+// going first run by run; the line is judged by the median of the per-run
+// ratios, with the spreads (min-max). Run by hand: bench_anmerkungen [runs].
+// Target: at most 1.5x the anchor.
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -22,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,9 +35,7 @@
 #include <algorithm>
 
 namespace {
-using Messwerte::median;
 using Messwerte::out;
-using Messwerte::spanne;
 
 bool schreib(const QString& pfad, const QByteArray& bytes)
 {
@@ -125,16 +128,14 @@ int main(int argc, char** argv)
         }
     }
 
-    // The anchor's texts: each class notes file after each course's entry.
-    QList<QPair<QString, QString>> ankerTexte;
-    for (int k = 0; k < kurse->size(); ++k)
-        for (int p = 0; p < dateinamen.size(); ++p) {
-            QString t;
-            for (int j = 0; j <= k; ++j)
-                t = AnmImport::neuerText(t, QStringLiteral("Fach"), QStringLiteral("Ab"), notiz(p, j));
-            ankerTexte << qMakePair(dateinamen[p], t);
-        }
-
+    struct Kurs {
+        QString fach, lehrer, ordner;
+    };
+    QList<Kurs> ankerKurse;
+    for (int k = 0; k < kurse->size(); ++k) {
+        const QString fach = kurse->row(k).text("FachKuerzel"), lehrer = kurse->row(k).text("LehrerKuerzel");
+        ankerKurse << Kurs{fach, lehrer, AnmImport::ordnerName(globalsModule::stufe, fach, lehrer)};
+    }
     const QString anm = tmp.filePath("Anm 7a-1");
     DateiverwaltungUa::AnmOrdner = anm;
     DateiverwaltungUa::DBPfad = db;
@@ -173,30 +174,53 @@ int main(int argc, char** argv)
         if (!quelle.open(QIODevice::ReadOnly) || !QDir().mkpath(sicherungen) ||
             TextCodec::writeBytes(QDir(sicherungen).filePath("7a(Kopie).rbd"), quelle.readAll()).fehlgeschlagen())
             return -1;
-        for (const auto& [name, text] : ankerTexte)
-            if (TextCodec::writeFile(QDir(anm).filePath(name), text).fehlgeschlagen())
-                return -1;
-        return t.nsecsElapsed() / 1e6;
-    };
-    QList<double> zeiten, anker;
-    for (int r = 0; r < runs; ++r) {
-        // Alternating, so that neither side always meets the other's syncs.
-        if (r % 2 == 0) {
-            zeiten << unsere();
-            anker << ankerLauf();
-        } else {
-            anker << ankerLauf();
-            zeiten << unsere();
+        int eintraege = 0;
+        for (const Kurs& k : ankerKurse) {
+            QString ordner;
+            QDirIterator suche(wurzel, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (ordner.isEmpty() && suche.hasNext())
+                if (suche.next(), suche.fileName() == k.ordner)
+                    ordner = suche.filePath();
+            const QString fachname = globalsModule::Fachname(k.fach);
+            for (const QString& name : dateinamen) {
+                const QString plain = ordner + QStringLiteral("/Anm") + k.fach + QLatin1Char(' ') + name;
+                QFile f(plain);
+                QString notiz;
+                if (f.open(QIODevice::ReadOnly)) {
+                    notiz = QString::fromUtf8(f.readAll());
+                } else {
+                    f.setFileName(plain.left(plain.size() - 4) + QStringLiteral(".bin"));
+                    if (!f.open(QIODevice::ReadOnly))
+                        return -1;
+                    QByteArray bytes = f.readAll();
+                    bf.Decrypt(bytes);
+                    notiz = QString::fromUtf8(bytes);
+                }
+                QFile alt(QDir(anm).filePath(name));
+                const QString vorher = alt.open(QIODevice::ReadOnly) ? QString::fromUtf8(alt.readAll()) : QString();
+                alt.close();
+                if (TextCodec::writeFile(alt.fileName(), AnmImport::neuerText(vorher, fachname, k.lehrer, notiz))
+                        .fehlgeschlagen())
+                    return -1;
+                ++eintraege;
+            }
         }
-        if (zeiten.last() < 0 || anker.last() < 0)
-            return 1;
-    }
-    const double wir = median(zeiten), a = median(anker);
-    out << qSetRealNumberPrecision(1) << Qt::fixed << "notes import button, " << kurse->size() << " courses x "
-        << dateinamen.size() << " pupils (" << dateien << " files, half .bin), " << ordner << " folders, medians of "
-        << runs << " runs (min-max): ours " << wir << " ms " << spanne(zeiten)
-        << "   anchor (the backup copy and the same " << ankerTexte.size() << " files written alone) " << a << " ms "
-        << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << wir / a << "x   target <= 2.0x"
-        << (wir <= 2 * a ? "  (met)" : "  (missed)") << Qt::endl;
-    return wir <= 2 * a ? 0 : 2;
+        return eintraege == dateien ? t.nsecsElapsed() / 1e6 : -1;
+    };
+    Messwerte::Paar p;
+    if (!Messwerte::imWechsel(runs, p, unsere, ankerLauf))
+        return 1;
+    const bool erreicht = Messwerte::zeile(
+        QStringLiteral("notes import button, %1 courses x %2 pupils (%3 files, half .bin), %4 folders, %5 runs")
+            .arg(kurse->size())
+            .arg(dateinamen.size())
+            .arg(dateien)
+            .arg(ordner)
+            .arg(runs),
+        p.unsere,
+        QStringLiteral("plain Qt calls: the same backup copy, one QDirIterator walk per course, the files read and "
+                       "deciphered, the %1 class notes files appended and written")
+            .arg(dateien),
+        p.anker, 1.5);
+    return erreicht ? 0 : 2;
 }

@@ -1,10 +1,17 @@
-// The text editor on a 200-page RTF document: loading it to the first paint
-// against reading it alone, and a keystroke at its end to the repaint against
-// a QTextEdit holding the same document. Medians of five runs with their
-// spread (min-max). Run by hand.
+// The text editor on a 200-page RTF document, each line against a QTextEdit
+// doing the same work in the same process: loading the document until the
+// first screen is painted (ours: the editor's reading with its own view; the
+// anchor: RtfReader into a QTextDocument shown in a QTextEdit), and a
+// keystroke at its end until the repaint (the same document in both). Both
+// views are made and shown before the clock; ours and the anchor take turns
+// run by run, and each line is judged by the median of the per-run ratios.
+// Run by hand: bench_editor [runs] (7 by default). Targets: loading at most
+// 1.25x, a keystroke at most 1.6x.
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "texteditor/TextDateien.h"
+
+#include "Messwerte.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,8 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
+#include <memory>
 
 namespace {
 // A teacher's long document: headings, paragraphs of remarks with umlauts,
@@ -42,30 +48,6 @@ QByteArray generate(int paragraphs)
     return rtf + "}";
 }
 
-struct Zeiten {
-    double median = 0, min = 0, max = 0;
-};
-
-Zeiten messe(int runs, const std::function<double()>& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
-        t.push_back(f());
-    std::sort(t.begin(), t.end());
-    const size_t n = t.size();
-    return {n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2, t.front(), t.back()};
-}
-
-void report(const char* what, const Zeiten& ours, const char* anchorName, const Zeiten& anchor, double target)
-{
-    const double q = ours.median / anchor.median;
-    std::printf("%-34s ours %8.2f ms (%.2f-%.2f)  anchor (%s) %8.2f ms (%.2f-%.2f)  ratio %5.2fx  target <= %.1fx  "
-                "(%s)\n",
-                what, ours.median, ours.min, ours.max, anchorName, anchor.median, anchor.min, anchor.max, q, target,
-                q <= target ? "met" : "missed");
-}
-constexpr int kLaeufe = 5;
-
 void typeAtEnd(QWidget* target)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -80,6 +62,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int laeufe = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
     // About 200 pages of A4.
     int paragraphs = 1000;
@@ -96,74 +79,79 @@ int main(int argc, char** argv)
     }
     std::printf("document: %d paragraphs, %d pages, %lld bytes\n", paragraphs, pages, qint64(rtf.size()));
 
-    const Zeiten readOnly = messe(kLaeufe, [&] {
-        QTextDocument doc;
-        QElapsedTimer t;
-        t.start();
-        richtext::RtfReader().read(rtf, &doc);
-        return t.nsecsElapsed() / 1e6;
-    });
-    const Zeiten loadToPaint = messe(kLaeufe, [&] {
-        richtext::PagedTextView view;
-        view.resize(620, 567);
-        view.show();
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<QTextDocument> doc = view.newDocument();
-        QPageLayout page = view.defaultPageLayout();
-        TextDateien::lies(rtf, QStringLiteral("lang.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
-        view.takeDocument(std::move(doc), page);
-        view.viewport()->grab();
-        return t.nsecsElapsed() / 1e6;
-    });
-    report("load to first paint", loadToPaint, "RtfReader read alone", readOnly, 1.5);
+    QTextDocument leer; // the anchor's view holds it between its runs
+    richtext::PagedTextView unsereAnsicht;
+    QTextEdit ankerAnsicht;
+    for (QAbstractScrollArea* v :
+         {static_cast<QAbstractScrollArea*>(&unsereAnsicht), static_cast<QAbstractScrollArea*>(&ankerAnsicht)}) {
+        v->resize(620, 567);
+        v->show();
+    }
+    ankerAnsicht.setDocument(&leer);
+    std::unique_ptr<QTextDocument> ankerDokument;
+    Messwerte::Paar laden;
+    const bool geladen = Messwerte::imWechsel(
+        laeufe, laden,
+        [&] {
+            // The last run's document goes outside the clock, as on the anchor's side.
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            QElapsedTimer t;
+            t.start();
+            std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
+            QPageLayout page = unsereAnsicht.defaultPageLayout();
+            TextDateien::lies(rtf, QStringLiteral("lang.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
+            unsereAnsicht.takeDocument(std::move(doc), page);
+            unsereAnsicht.viewport()->grab();
+            return t.nsecsElapsed() / 1e6;
+        },
+        [&] {
+            ankerAnsicht.setDocument(&leer);
+            ankerDokument.reset(); // the last run's document goes outside the clock
+            QElapsedTimer t;
+            t.start();
+            auto doc = std::make_unique<QTextDocument>();
+            richtext::RtfReader().read(rtf, doc.get());
+            ankerAnsicht.setDocument(doc.get());
+            ankerAnsicht.viewport()->grab();
+            const double ms = t.nsecsElapsed() / 1e6;
+            ankerDokument = std::move(doc);
+            return ms;
+        });
+    if (!geladen)
+        return 1;
+    Messwerte::zeile(QStringLiteral("load to first paint"), laden.unsere,
+                     QStringLiteral("RtfReader into a QTextDocument shown in a QTextEdit"), laden.anker, 1.25,
+                     {QStringLiteral("ms"), 2});
 
     // A keystroke at the end: the caret is there and shown; grab() paints
-    // even where no screen shows the window. The mean of a run
-    // of keys, since one takes a fraction of a millisecond.
+    // even where no screen shows the window. The mean of a run of keys,
+    // since one takes a fraction of a millisecond.
     constexpr int kKeys = 50;
-    const Zeiten oursKey = [&] {
-        richtext::PagedTextView view;
-        view.resize(620, 567);
-        view.show();
-        view.setRTF(rtf);
-        QTextCursor c = view.textCursor();
-        c.movePosition(QTextCursor::End);
-        view.setTextCursor(c);
+    unsereAnsicht.setRTF(rtf);
+    QTextCursor c = unsereAnsicht.textCursor();
+    c.movePosition(QTextCursor::End);
+    unsereAnsicht.setTextCursor(c);
+    QTextDocument doc;
+    richtext::RtfReader().read(rtf, &doc);
+    ankerAnsicht.setDocument(&doc);
+    ankerAnsicht.moveCursor(QTextCursor::End);
+    ankerDokument.reset();
+    auto tasten = [](QAbstractScrollArea& view) {
         view.setFocus();
         view.viewport()->grab();
-        return messe(kLaeufe, [&] {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < kKeys; ++i) {
-                typeAtEnd(&view);
-                view.viewport()->grab();
-            }
-            return t.nsecsElapsed() / 1e6 / kKeys;
-        });
-    }();
-    const Zeiten editKey = [&] {
-        QTextDocument doc;
-        richtext::RtfReader().read(rtf, &doc);
-        QTextEdit edit;
-        edit.resize(620, 567);
-        edit.setDocument(&doc);
-        edit.show();
-        edit.moveCursor(QTextCursor::End);
-        edit.setFocus();
-        edit.viewport()->grab();
-        const Zeiten ms = messe(kLaeufe, [&] {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < kKeys; ++i) {
-                typeAtEnd(&edit);
-                edit.viewport()->grab();
-            }
-            return t.nsecsElapsed() / 1e6 / kKeys;
-        });
-        edit.setDocument(nullptr);
-        return ms;
-    }();
-    report("keystroke at the end to repaint", oursKey, "QTextEdit, same document", editKey, 2.0);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kKeys; ++i) {
+            typeAtEnd(&view);
+            view.viewport()->grab();
+        }
+        return t.nsecsElapsed() / 1e6 / kKeys;
+    };
+    Messwerte::Paar taste;
+    Messwerte::imWechsel(
+        laeufe, taste, [&] { return tasten(unsereAnsicht); }, [&] { return tasten(ankerAnsicht); });
+    Messwerte::zeile(QStringLiteral("keystroke at the end to repaint"), taste.unsere,
+                     QStringLiteral("QTextEdit, same document"), taste.anker, 1.6, {QStringLiteral("ms"), 2});
+    ankerAnsicht.setDocument(&leer);
     return 0;
 }

@@ -1,9 +1,11 @@
 // The per-subject sheets of 35 pupils (a full grid of 4 areas with 8
 // competences each, five subjects) printed into one PDF through the window's
 // print command, rows read from a keyed class database; against the dense
-// text pages of bench_printing printed into a PDF in the same run.
-// Run by hand: bench_fachbogen [runs] [pdf to keep]. Target: at least half
-// the anchor's pages per second.
+// text pages of bench_printing printed into a PDF through the same print
+// protocol, the two taking turns run by run. Compared is the time per page,
+// by the median of the per-run ratios.
+// Run by hand: bench_fachbogen [runs] [pdf to keep] (5 runs by default).
+// Target: a sheet's page at most 1.5x the time of a dense page of text.
 #include "DichteSeiten.h"
 #include "KlassenDb.h"
 #include "Messwerte.h"
@@ -57,7 +59,7 @@ QString ziffern(int nr, int fach, int bereich)
     return s + QLatin1Char('0');
 }
 
-// Seconds of one PDF print run.
+// Seconds of one PDF print run; -1 when nothing was printed.
 double pdfLauf(ScriptedDialogs& dialogs, const QString& pdf, const std::function<bool()>& drucke)
 {
     QFile::remove(pdf);
@@ -65,8 +67,10 @@ double pdfLauf(ScriptedDialogs& dialogs, const QString& pdf, const std::function
     dialogs.printOutputFile = pdf;
     QElapsedTimer t;
     t.start();
-    if (!drucke())
+    if (!drucke()) {
         std::printf("printing failed\n");
+        return -1;
+    }
     return t.nsecsElapsed() / 1e9;
 }
 } // namespace
@@ -75,7 +79,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     const QString behalten = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     ScopedScriptedDialogs dialogs;
     QTemporaryDir tmp;
@@ -134,17 +138,20 @@ int main(int argc, char** argv)
     a.raOben = 20;
     a.raLinks = 20;
     a.schueler = schueler;
+    a.stufe = globalsModule::stufe;
 
     const QString pdf = tmp.filePath(QStringLiteral("bench.pdf"));
-    QList<double> unsere, anker;
+    Druck::Druckauftrag anc;
+    anc.vorschau = false;
+    anc.zeichne = [](Druck::Surface& g, int, int w, int h) { DichteSeiten::zeichne(g, w, h, kAnkerSeiten); };
+    Messwerte::Paar p;
+    if (!Messwerte::imWechsel(
+            runs, p, [&] { return pdfLauf(dialogs, pdf, [&] { return FachBogen::drucke(a); }); },
+            [&] {
+                return pdfLauf(dialogs, tmp.filePath(QStringLiteral("anker.pdf")), [&] { return Druck::drucke(anc); });
+            }))
+        return 1;
     int seitenUnsere = 0;
-    for (int r = 0; r < runs; ++r) {
-        unsere << pdfLauf(dialogs, pdf, [&] { return FachBogen::drucke(a); });
-        Druck::Druckauftrag anc;
-        anc.vorschau = false;
-        anc.zeichne = [](Druck::Surface& g, int, int w, int h) { DichteSeiten::zeichne(g, w, h, kAnkerSeiten); };
-        anker << pdfLauf(dialogs, tmp.filePath(QStringLiteral("anker.pdf")), [&] { return Druck::drucke(anc); });
-    }
     if (!behalten.isEmpty()) {
         QFile::remove(behalten);
         QFile::copy(pdf, behalten);
@@ -165,20 +172,19 @@ int main(int argc, char** argv)
         }
     }
 
-    // Pages per second on both sides: ours prints the sheets, the anchor as
+    // Seconds per page on both sides: ours prints the sheets, the anchor as
     // many dense pages of text.
-    auto proSekunde = [](QList<double> v, int seiten) {
+    auto proSeite = [](QList<double> v, int seiten) {
         for (double& s : v)
-            s = seiten / s;
+            s = s * 1000 / seiten;
         return v;
     };
-    const double su = seitenUnsere / median(unsere);
-    const double sa = kAnkerSeiten / median(anker);
-    std::printf("per-subject sheets, %d pupils, %d pages, %d runs: ours %.1f pages/s %s   anchor (our printing of %d "
-                "pages of dense text) %.1f pages/s %s   ratio %.2fx   target >= 0.5x  (%s)\n",
-                int(schueler.size()), seitenUnsere, runs, su,
-                qPrintable(Messwerte::spanne(proSekunde(unsere, seitenUnsere))), kAnkerSeiten, sa,
-                qPrintable(Messwerte::spanne(proSekunde(anker, kAnkerSeiten))), su / sa,
-                su / sa >= 0.5 ? "met" : "missed");
+    Messwerte::zeile(QStringLiteral("per-subject sheets, %1 pupils, %2 pages, %3 runs, time per page")
+                         .arg(schueler.size())
+                         .arg(seitenUnsere)
+                         .arg(runs),
+                     proSeite(p.unsere, seitenUnsere),
+                     QStringLiteral("our printing of %1 pages of dense text").arg(kAnkerSeiten),
+                     proSeite(p.anker, kAnkerSeiten), 1.5, {QStringLiteral("ms"), 2});
     return 0;
 }

@@ -9,9 +9,10 @@
 // nothing: an empty folder, /dev/null, the keyed file read without work) is
 // taken off the pipeline, so neither side pays a process start. The file
 // carries a raw key, so that neither side derives one. Ours and the anchor
-// alternate which goes first; medians with their spread (min-max).
+// alternate which goes first; medians with their spread (min-max), the line
+// judged by the median of the per-run ratios.
 // Run by hand: bench_fehlzeiten [runs]. Target: the whole import at most
-// 1.2x the pipeline.
+// 0.8x the pipeline.
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -266,19 +267,19 @@ int main(int argc, char** argv)
         if (r % 2 == 0 ? !(unser() && fremd()) : !(fremd() && unser()))
             return 1;
     }
-    const double w = median(ganz), a = median(anker), p = median(pipeline);
+    const double w = median(ganz), p = median(pipeline);
     out << qSetRealNumberPrecision(1) << Qt::fixed;
     out << "All-classes import, 6 classes of 30 pupils, " << ordner << " folders, " << dateien << " files, " << runs
         << " runs, medians (min-max): search (one walk) " << median(suche) << " ms " << spanne(suche) << ", reading "
         << median(lesen) << " ms " << spanne(lesen) << ", writing " << median(schreiben) << " ms " << spanne(schreiben)
         << Qt::endl;
-    out << "whole import: ours " << w << " ms " << spanne(ganz)
-        << "   anchor (find + cat + sqlcipher, the same walk, files and writes; the tools' starts taken off) " << a
-        << " ms " << spanne(anker) << "   ratio " << qSetRealNumberPrecision(2) << w / a << "x   target <= 1.2x"
-        << (w <= 1.2 * a ? "  (met)" : "  (missed)") << Qt::endl;
+    const bool erreicht = Messwerte::zeile(
+        QStringLiteral("whole import"), ganz,
+        QStringLiteral("find + cat + sqlcipher, the same walk, files and writes; the tools' starts taken off"), anker,
+        0.8);
     out << qSetRealNumberPrecision(1) << "  (the anchor's parts: find " << median(ankerFind) << " ms, cat "
         << median(ankerCat) << " ms, sqlcipher " << median(ankerSql) << " ms; the pipeline with its three starts " << p
         << " ms " << spanne(pipeline) << ", the starts alone " << median(starts) << " ms " << spanne(starts)
         << "; ratio " << qSetRealNumberPrecision(2) << w / p << "x, no target)" << Qt::endl;
-    return w <= 1.2 * a ? 0 : 2;
+    return erreicht ? 0 : 2;
 }

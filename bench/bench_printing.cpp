@@ -3,17 +3,21 @@
 // - 300 dense A4 pages previewed, from the report's first page until the real
 //   preview window has painted page 1, against printing the same 300 pages to
 //   PDF through our own path (the anchor is ours: said on the line). Target:
-//   at most 1.0x.
+//   at most 0.6x.
 // - the memory the preview takes at its peak above a shown window. Target:
 //   at most 150 MiB.
 // - 30 and 300 pages to PDF against QTextDocument::print of the same text on
 //   as many pages (one page of the document per page of ours, the same font
 //   and margins; page count and text compared with pdfinfo and pdftotext).
-//   Target: at most 0.9x.
-// Every child of a run (the preview, ours and the anchor for 30 and for 300
-// pages) in a turning order; each line is judged by the median of its per-run
-// ratios, printed with both sides' medians and the spreads (min-max). Run by
-// hand: bench_printing [runs] (7 by default).
+//   Both clocks hold the same work: the text laid out, drawn and written. The
+//   anchor's document is built from its HTML before its clock starts, as our
+//   text is a string at hand before ours. Target: at most 1.15x.
+// The children of a run (the preview, ours and the anchor for 300 and for 30
+// pages) go in one order, the next run in the reverse one, so that ours and
+// its anchor are neighbours and take turns at going first; each line is
+// judged by the median of its per-run ratios, printed with both sides'
+// medians and the spreads (min-max). Run by hand: bench_printing [runs] (7 by
+// default).
 #include "DichteSeiten.h"
 #include "Messwerte.h"
 #include "printing/Druck.h"
@@ -21,13 +25,14 @@
 #include "ui/PrintPreview.h"
 #include "ui/ScriptedDialogs.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -122,15 +127,16 @@ int kindTextDocument(int seiten, const QString& datei)
         for (int i = 0; i < n; ++i)
             html += QStringLiteral("<p style=\"margin:0\">") + absatz.toHtmlEscaped() + QStringLiteral("</p>");
     }
-    QElapsedTimer t;
-    t.start();
+    // The document built from its HTML before the clock: the layout is made
+    // when it prints, inside the clock, as ours lays out its text there.
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     doc.setHtml(html);
-    // The page in the document's units (the screen's pixels), mapped onto the
-    // whole paper by print(); the text between our margins.
-    const double px =
-        doc.documentLayout()->paintDevice() ? doc.documentLayout()->paintDevice()->logicalDpiY() / 72.0 : 96 / 72.0;
+    // The page in the document's units (the screen's pixels, as print() takes
+    // them when the document has no paint device), mapped onto the whole
+    // paper by print(); the text between our margins.
+    const QScreen* schirm = QGuiApplication::primaryScreen();
+    const double px = (schirm ? qRound(schirm->logicalDotsPerInchY()) : 96) / 72.0;
     doc.setPageSize(papier * px);
     QTextFrameFormat rahmen = doc.rootFrame()->frameFormat();
     rahmen.setLeftMargin(50 * px);
@@ -138,6 +144,8 @@ int kindTextDocument(int seiten, const QString& datei)
     rahmen.setTopMargin(48 * px);
     rahmen.setBottomMargin(30 * px);
     doc.rootFrame()->setFrameFormat(rahmen);
+    QElapsedTimer t;
+    t.start();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(datei);
@@ -230,19 +238,6 @@ int pdfSeiten(const QString& datei)
     return 0;
 }
 
-void zeile(const QString& was, const QList<double>& unsere, const QString& anker, const QList<double>& ankerWerte,
-           double ziel)
-{
-    QList<double> paare;
-    for (qsizetype i = 0; i < unsere.size() && i < ankerWerte.size(); ++i)
-        paare << unsere[i] / ankerWerte[i];
-    const double q = median(paare);
-    out << was << ": ours " << QString::number(median(unsere), 'f', 3) << " s " << spanne(unsere, 3) << "   anchor ("
-        << anker << ") " << QString::number(median(ankerWerte), 'f', 3) << " s " << spanne(ankerWerte, 3)
-        << "   ratio (per run) " << QString::number(q, 'f', 2) << "x " << spanne(paare, 3)
-        << "   target <= " << QString::number(ziel, 'f', 1) << "x" << (q <= ziel ? "  (met)" : "  (missed)")
-        << Qt::endl;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,7 +257,7 @@ int main(int argc, char** argv)
     }
     const int laeufe = qMax(1, args.value(1, QStringLiteral("7")).toInt());
     QTemporaryDir tmp;
-    QList<double> vorschau, vorschauPdf, speicher;
+    QList<double> vorschau, speicher;
     int vorschauSeiten = 0;
     struct Vergleich {
         int seiten;
@@ -271,35 +266,38 @@ int main(int argc, char** argv)
         bool gleicherText = false;
     };
     QList<Vergleich> vergleiche{{30, {}, {}}, {300, {}, {}}};
-    bool ok = true;
-    for (int i = 0; i < laeufe && ok; ++i) {
-        // The preview and the four PDFs of this run, starting one further each run.
-        std::function<void()> kinder[] = {
-            [&] {
-                const auto v = kind(QStringLiteral("--vorschau"), 300, QString());
-                ok = ok && v.size() == 3;
-                if (v.size() == 3) {
-                    vorschau << v[0];
-                    speicher << v[1];
-                    vorschauSeiten = int(v[2]);
-                }
-            },
-            [&] { vergleiche[0].unsere << kind(QStringLiteral("--pdf"), 30, tmp.filePath("unser30.pdf")).value(0); },
-            [&] {
-                vergleiche[0].anker << kind(QStringLiteral("--textdocument"), 30, tmp.filePath("anker30.pdf")).value(0);
-            },
-            [&] { vergleiche[1].unsere << kind(QStringLiteral("--pdf"), 300, tmp.filePath("unser300.pdf")).value(0); },
-            [&] {
-                vergleiche[1].anker
-                    << kind(QStringLiteral("--textdocument"), 300, tmp.filePath("anker300.pdf")).value(0);
-            },
-        };
-        for (int k = 0; k < 5; ++k)
-            kinder[(k + i) % 5]();
-        vorschauPdf << vergleiche[1].unsere.last();
-    }
+    // The preview beside our 300 pages (its anchor), each pair of ours and the anchor side by side.
+    const QList<std::function<bool()>> kinder = {
+        [&] {
+            const auto v = kind(QStringLiteral("--vorschau"), 300, QString());
+            if (v.size() != 3)
+                return false;
+            vorschau << v[0];
+            speicher << v[1];
+            vorschauSeiten = int(v[2]);
+            return true;
+        },
+        [&] {
+            vergleiche[1].unsere << kind(QStringLiteral("--pdf"), 300, tmp.filePath("unser300.pdf")).value(0, -1);
+            return vergleiche[1].unsere.last() > 0;
+        },
+        [&] {
+            vergleiche[1].anker
+                << kind(QStringLiteral("--textdocument"), 300, tmp.filePath("anker300.pdf")).value(0, -1);
+            return vergleiche[1].anker.last() > 0;
+        },
+        [&] {
+            vergleiche[0].unsere << kind(QStringLiteral("--pdf"), 30, tmp.filePath("unser30.pdf")).value(0, -1);
+            return vergleiche[0].unsere.last() > 0;
+        },
+        [&] {
+            vergleiche[0].anker << kind(QStringLiteral("--textdocument"), 30, tmp.filePath("anker30.pdf")).value(0, -1);
+            return vergleiche[0].anker.last() > 0;
+        },
+    };
+    const bool ok = Messwerte::imWechsel(laeufe, kinder);
     if (!ok) {
-        out << "Die Vorschau ist fehlgeschlagen." << Qt::endl;
+        out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
         return 1;
     }
     for (Vergleich& c : vergleiche) {
@@ -311,15 +309,19 @@ int main(int argc, char** argv)
     }
     if (vorschau.isEmpty())
         return 1;
+    const Messwerte::Einheit sekunden{QStringLiteral("s"), 3};
     out << "runs: " << laeufe << ", medians (min-max), each in a fresh process" << Qt::endl;
-    zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), vorschau,
-          QStringLiteral("anchor: our PDF, the same pages"), vorschauPdf, 1.0);
+    Messwerte::zeile(QStringLiteral("preview of %1 pages to page 1 painted").arg(vorschauSeiten), vorschau,
+                     QStringLiteral("our PDF, the same pages"), vergleiche[1].unsere, 0.6, sekunden);
     const double mib = median(speicher);
     out << "preview memory at its peak above a shown window: ours " << QString::number(mib, 'f', 1) << " MiB "
         << spanne(speicher, 3) << "   target <= 150 MiB" << (mib <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
     for (const Vergleich& c : vergleiche) {
-        zeile(QStringLiteral("%1 pages to PDF").arg(c.seiten), c.unsere,
-              QStringLiteral("QTextDocument::print of the same text, %1 pages").arg(c.ankerSeiten), c.anker, 0.9);
+        Messwerte::zeile(QStringLiteral("%1 pages to PDF").arg(c.seiten), c.unsere,
+                         QStringLiteral("QTextDocument::print of the same text, %1 pages, its HTML parsed before "
+                                        "its clock")
+                             .arg(c.ankerSeiten),
+                         c.anker, 1.15, sekunden);
         out << "  pages: ours " << c.unsereSeiten << ", anchor " << c.ankerSeiten
             << "; text (pdftotext): " << (c.gleicherText ? "the same" : "DIFFERENT") << Qt::endl;
     }

@@ -27,13 +27,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
 namespace {
-using Messwerte::median;
 using Messwerte::out;
-using Messwerte::spanne;
 
 // Ours: started as after a login that matched the fingerprint, until the
 // result was taken on this (the UI) thread. -1 when it found anything.
@@ -122,35 +121,28 @@ int main(int argc, char** argv)
         unsere(k.db); // the file into the cache
         sqlcipher(k.db);
     }
-    for (int i = 0; i < runs; ++i)
-        for (Klasse& k : klassen) {
-            // Alternating, so that neither side always finds the cache as the other left it.
-            if (i % 2) {
-                k.unsere << unsere(k.db);
-                k.sqlcipher << sqlcipher(k.db);
-            } else {
-                k.sqlcipher << sqlcipher(k.db);
-                k.unsere << unsere(k.db);
-            }
-        }
+    // Each class's check and SQLCipher's in turn run by run, the classes one after another.
+    QList<std::function<bool()>> seiten;
+    for (Klasse& k : klassen)
+        seiten << [&k] {
+            k.unsere << unsere(k.db);
+            return true;
+        } << [&k] {
+            k.sqlcipher << sqlcipher(k.db);
+            return true;
+        };
+    Messwerte::imWechsel(runs, seiten);
     for (const Klasse& k : klassen)
         if (k.unsere.contains(-1) || k.sqlcipher.contains(-1)) {
             out << "Ein Lauf ist fehlgeschlagen (" << k.name << ")." << Qt::endl;
             return 1;
         }
     out << "runs: " << runs << Qt::endl;
-    out << "background whole-file check, start -> result on the UI thread (medians, min-max):" << Qt::endl;
-    for (const Klasse& k : klassen) {
-        // Judged by the median of the per-run ratios: the two sides of a run
-        // meet the same load of the machine.
-        QList<double> paare;
-        for (qsizetype i = 0; i < k.unsere.size(); ++i)
-            paare << k.unsere[i] / k.sqlcipher[i];
-        const double u = median(k.unsere), s = median(k.sqlcipher), q = median(paare);
-        out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
-            << "   anchor (SQLCipher's PRAGMA quick_check, C API, own thread) " << s << " ms " << spanne(k.sqlcipher)
-            << "   ratio (per run) " << qSetRealNumberPrecision(2) << q << "x " << spanne(paare, 2)
-            << "   target <= 1.2x" << (q <= 1.2 ? "  (met)" : "  (missed)") << Qt::endl;
-    }
+    out << "background whole-file check, start -> result on the UI thread (medians, min-max; judged by the median of "
+           "the per-run ratios):"
+        << Qt::endl;
+    for (const Klasse& k : klassen)
+        Messwerte::zeile(QStringLiteral("  ") + k.name, k.unsere,
+                         QStringLiteral("SQLCipher's PRAGMA quick_check, C API, own thread"), k.sqlcipher, 1.2);
     return 0;
 }

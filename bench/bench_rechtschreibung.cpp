@@ -9,9 +9,10 @@
 //   in a 20,000-word remark area (the demo class's remarks repeated) with
 //   checking on, against the same area without it;
 // - the suggestions for a typical misspelling (nothing cached).
-// Runs are paired (ours, then the anchor), medians reported with their
-// spread. Run by hand: bench_rechtschreibung [runs].
-// Targets: checking at most 1.0x hunspell; a keystroke at most 1.5x;
+// Ours and the anchor take turns at going first run by run; medians are
+// reported with their spread, and each compared line is judged by the median
+// of its per-run ratios. Run by hand: bench_rechtschreibung [runs].
+// Targets: checking at most 0.25x hunspell; a keystroke at most 1.5x;
 // suggestions at most 100 ms (median).
 #include "KlassenDb.h"
 #include "Messwerte.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <random>
 
 using richtext::Rechtschreibung;
@@ -46,12 +48,7 @@ using richtext::Rechtschreibung;
 namespace {
 using Messwerte::median;
 using Messwerte::out;
-
-// This benchmark writes its spreads as "(min to max)".
-QString spanne(const QList<double>& v, int stellen = 1)
-{
-    return Messwerte::spanne(v, stellen, QStringLiteral(" to "));
-}
+using Messwerte::spanne;
 
 // The CPU time of this thread: what a suggestion costs, whatever else the machine does.
 double cpuMs()
@@ -235,7 +232,7 @@ int main(int argc, char** argv)
         int woerter;
         QString text;
         QByteArray eingabe;
-        QList<double> pruefen, anker, verhaeltnis;
+        QList<double> pruefen, anker;
         int falsch = 0, hunspellFalsch = 0;
     };
     QList<Pruefung> pruefungen;
@@ -248,8 +245,11 @@ int main(int argc, char** argv)
     }
     QList<double> laden, ankerLaden, vorschlag, vorschlagCpu;
     hunspell(exe, pruefungen.first().eingabe); // the dictionary into the file cache
-    for (int i = 0; i < runs; ++i) {
-        for (Pruefung& p : pruefungen) {
+    // Ours (the dictionary loaded anew outside the clock) and hunspell on each
+    // text, side by side.
+    QList<std::function<bool()>> seiten;
+    for (Pruefung& p : pruefungen) {
+        seiten << [&, p = &p] {
             rs.setzeOrdner();
             QElapsedTimer t;
             t.start();
@@ -257,22 +257,33 @@ int main(int argc, char** argv)
             laden << t.nsecsElapsed() / 1e6;
             if (rs.stand() != Rechtschreibung::Stand::Bereit) {
                 out << "Kein deutsches Wörterbuch gefunden (hunspell-de-de)." << Qt::endl;
-                return 1;
+                return false;
             }
             rs.setzeKlassenwoerter(namen); // as after the login
             t.start();
-            p.falsch = pruefe(p.text);
-            p.pruefen << t.nsecsElapsed() / 1e6;
+            p->falsch = pruefe(p->text);
+            p->pruefen << t.nsecsElapsed() / 1e6;
+            return true;
+        };
+        seiten << [&, p = &p] {
             const double leer = hunspell(exe, QByteArray());
-            const double voll = hunspell(exe, p.eingabe, &p.hunspellFalsch);
+            const double voll = hunspell(exe, p->eingabe, &p->hunspellFalsch);
             if (leer < 0 || voll < 0) {
                 out << "hunspell ist fehlgeschlagen." << Qt::endl;
-                return 1;
+                return false;
             }
             ankerLaden << leer;
-            p.anker << std::max(0.01, voll - leer);
-            p.verhaeltnis << p.pruefen.last() / p.anker.last();
-        }
+            p->anker << std::max(0.01, voll - leer);
+            return true;
+        };
+    }
+    if (!Messwerte::imWechsel(runs, seiten))
+        return 1;
+    // The suggestions with the dictionary loaded anew each time: nothing cached.
+    for (int i = 0; i < runs; ++i) {
+        rs.setzeOrdner();
+        rs.warten();
+        rs.setzeKlassenwoerter(namen);
         const double cpu = cpuMs();
         QElapsedTimer t;
         t.start();
@@ -299,37 +310,32 @@ int main(int argc, char** argv)
 
     // One keystroke in 20,000 words, with checking and without.
     const QString zwanzigtausend = text(absaetze, 20000);
-    QList<double> an, aus, tasteVerhaeltnis;
-    for (int i = 0; i < runs; ++i) {
-        QTextEdit mit, ohne;
-        richtext::pruefeRechtschreibung(&mit);
-        for (QTextEdit* f : {&mit, &ohne}) {
-            f->resize(664, 221);
-            f->setPlainText(zwanzigtausend);
-            f->show();
-        }
-        an << tippen(mit, 40);
-        aus << tippen(ohne, 40);
-        tasteVerhaeltnis << an.last() / aus.last();
-    }
+    auto taste = [&](bool pruefen) {
+        QTextEdit feld;
+        if (pruefen)
+            richtext::pruefeRechtschreibung(&feld);
+        feld.resize(664, 221);
+        feld.setPlainText(zwanzigtausend);
+        feld.show();
+        return tippen(feld, 40);
+    };
+    Messwerte::Paar tasten;
+    Messwerte::imWechsel(
+        runs, tasten, [&] { return taste(true); }, [&] { return taste(false); });
 
     const double l = median(laden);
     out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << Qt::endl;
-    for (const Pruefung& pr : pruefungen) {
-        const double p = median(pr.pruefen), a = median(pr.anker), r = median(pr.verhaeltnis);
-        out << qSetRealNumberPrecision(1) << "checking " << QLocale(QLocale::English).toString(pr.woerter)
-            << " varied words (judged wrong: ours " << pr.falsch << ", hunspell " << pr.hunspellFalsch << "): ours "
-            << p << " ms " << spanne(pr.pruefen) << "   hunspell -l " << a << " ms " << spanne(pr.anker) << "   ratio "
-            << qSetRealNumberPrecision(2) << r << "x " << spanne(pr.verhaeltnis, 2) << "   target <= 1.0x"
-            << ziel(r <= 1.0) << Qt::endl;
-    }
+    for (const Pruefung& pr : pruefungen)
+        Messwerte::zeile(QStringLiteral("checking %1 varied words (judged wrong: ours %2, hunspell %3)")
+                             .arg(QLocale(QLocale::English).toString(pr.woerter))
+                             .arg(pr.falsch)
+                             .arg(pr.hunspellFalsch),
+                         pr.pruefen, QStringLiteral("hunspell -l, its start and load taken off"), pr.anker, 0.25);
     out << qSetRealNumberPrecision(1) << "dictionary load: ours " << l << " ms " << spanne(laden)
         << " (in the background)   hunspell start and load " << median(ankerLaden) << " ms " << spanne(ankerLaden)
         << Qt::endl;
-    const double ta = median(an), to = median(aus), tr = median(tasteVerhaeltnis);
-    out << qSetRealNumberPrecision(2) << "keystroke in 20,000 words: checking on " << ta << " ms " << spanne(an, 2)
-        << "   off " << to << " ms " << spanne(aus, 2) << "   ratio " << tr << "x " << spanne(tasteVerhaeltnis, 2)
-        << "   target <= 1.5x" << ziel(tr <= 1.5) << Qt::endl;
+    Messwerte::zeile(QStringLiteral("keystroke in 20,000 words, checking on"), tasten.unsere,
+                     QStringLiteral("the same area, checking off"), tasten.anker, 1.5, {QStringLiteral("ms"), 2});
     const double v = median(vorschlag);
     out << qSetRealNumberPrecision(1) << "suggestions for \"Mathematick\": median " << v << " ms " << spanne(vorschlag)
         << " (CPU " << median(vorschlagCpu) << " ms)   target <= 100 ms" << ziel(v <= 100) << Qt::endl;

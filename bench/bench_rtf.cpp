@@ -4,13 +4,14 @@
 // --headless --convert-to txt) converting the whole file to plain text.
 // Every side is a fresh process timed from its start (ours until the child
 // reports the first page painted, then every page laid out; the anchors
-// until they end), and the four take turns in a rotating order within each
-// run. LibreOffice gets a profile of its own, made once before the runs.
-// Targets: the first page at most 1/8 of an anchor's whole conversion, the
-// whole document at most 1.0x. Also the reading alone (in this process), and
-// whether the page count the view reaches once its pages are all cut is the
-// full layout's. Medians of several runs with their spread (min-max). Run by
-// hand: bench_rtf [runs].
+// until they end); a run takes them as pandoc, viewer, editor, LibreOffice,
+// the next run in the reverse order. LibreOffice gets a profile of its own,
+// made once before the runs. Targets: the first page at most 1/8 of an
+// anchor's whole conversion; the whole document at most 0.3x pandoc's and
+// 1.0x LibreOffice's; each judged by the median of the per-run ratios. Also the reading alone (in this process),
+// and whether the page count the view reaches once its pages are all cut is
+// the full layout's. Medians of several runs with their spread (min-max). Run
+// by hand: bench_rtf [runs].
 #include "Messwerte.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
@@ -92,16 +93,13 @@ QList<double> laeufe(int n, const std::function<double()>& f)
 void zeile(const char* was, const QList<double>& unsere, const char* ankerName, const QList<double>& anker, double ziel)
 {
     if (anker.isEmpty()) {
-        std::printf("%-48s ours %6.0f ms %s  anchor (%s): anchor not installed, line skipped\n", was, median(unsere),
+        std::printf("%s: ours %.0f ms %s   anchor (%s): anchor not installed, line skipped\n", was, median(unsere),
                     qPrintable(spanne(unsere, 0)), ankerName);
         return;
     }
-    const double q = median(unsere) / median(anker);
-    std::printf(
-        "%-48s ours %6.0f ms %s  anchor (%s, whole file to text, fresh process) %6.0f ms %s  ratio %6.3fx  target <= "
-        "%.3fx  (%s)\n",
-        was, median(unsere), qPrintable(spanne(unsere, 0)), ankerName, median(anker), qPrintable(spanne(anker, 0)), q,
-        ziel, q <= ziel ? "met" : "missed");
+    Messwerte::zeile(QString::fromUtf8(was), unsere,
+                     QString::fromUtf8(ankerName) + QStringLiteral(", whole file to text, fresh process"), anker, ziel,
+                     {QStringLiteral("ms"), 0});
 }
 
 QByteArray lesen(const QString& path)
@@ -266,10 +264,8 @@ int main(int argc, char** argv)
             return z.alle >= 0;
         },
     };
-    for (int r = 0; r < runs; ++r)
-        for (int i = 0; i < 4; ++i)
-            if (!seiten[(i + r) % 4]())
-                return 1;
+    if (!Messwerte::imWechsel(runs, {seiten[0], seiten[2], seiten[3], seiten[1]}))
+        return 1;
 
     // The reading alone, in this process, the file read from disk each time.
     qsizetype chars = 0;
@@ -299,11 +295,11 @@ int main(int argc, char** argv)
                 median(nurLesen), qPrintable(spanne(nurLesen, 0)), (long long)chars);
     zeile("change-log viewer: read + page 1 painted", betrachter, "pandoc", anker, 0.125);
     zeile("change-log viewer: read + page 1 painted", betrachter, "LibreOffice", office, 0.125);
-    zeile("change-log viewer: read + every page laid out", betrachterGanz, "pandoc", anker, 1.0);
+    zeile("change-log viewer: read + every page laid out", betrachterGanz, "pandoc", anker, 0.3);
     zeile("change-log viewer: read + every page laid out", betrachterGanz, "LibreOffice", office, 1.0);
     zeile("text editor: read + page 1 painted", editor, "pandoc", anker, 0.125);
     zeile("text editor: read + page 1 painted", editor, "LibreOffice", office, 0.125);
-    zeile("text editor: read + every page laid out", editorGanz, "pandoc", anker, 1.0);
+    zeile("text editor: read + every page laid out", editorGanz, "pandoc", anker, 0.3);
     zeile("text editor: read + every page laid out", editorGanz, "LibreOffice", office, 1.0);
     std::printf("pages: %d known at the first paint, %d once all are cut, %d laid out at once  %s\n", seitenAnfang,
                 seitenGezeigt, seitenVoll, seitenGezeigt == seitenVoll ? "ok" : "DIFFERENT");

@@ -3,9 +3,10 @@
 //   shows one window of the login window's size (nacktes_fenster beside this
 //   executable, linked with Qt Widgets only; no key derivation happens
 //   before the login window, so none is subtracted);
-// - "Start" pressed with the right password -> start window painted, against
-//   the sqlcipher shell keying the same file and counting the pupils (the key
-//   derivation both must do).
+// - "Start" pressed with the right password -> start window painted (in this
+//   process), against the sqlcipher shell keying the same file and counting
+//   the pupils (the key derivation both must do), the shell's own start (its
+//   run on no input) taken off, so that neither side pays a process start.
 // - the whole login in a fresh process, process start -> start window painted,
 //   for the demo class and year groups of 350 and 3,500 pupils with four
 //   half-years of remarks, competences and absences (tools/klassendb
@@ -13,9 +14,12 @@
 //   program closed it last (the usual login), once after the file changed
 //   (its fingerprint dropped: the whole integrity check runs); the sqlcipher
 //   shell keying each file and counting its pupils beside it.
-// Run by hand: bench_startup [runs]. Targets: the login window at most 1.5x
-// the bare window; the login at most 150 ms beyond the shell; the usual login
-// of a year group at most 1.2x the demo class's. Medians, (min-max).
+// Each pair (ours and its anchor; the demo class and the year groups) takes
+// turns at going first run by run; the lines are judged by the medians of the
+// per-run ratios (and differences). Run by hand: bench_startup [runs].
+// Targets: the login window at most 1.5x the bare window; the login at most
+// 150 ms beyond the shell; the usual login of a year group at most 1.2x the
+// demo class's. Medians, (min-max).
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -181,13 +185,16 @@ double anmeldungBisStartfenster()
     return ms;
 }
 
-double shellOeffnen(const QString& exe, const QString& db)
+// The shell keying the file and counting the pupils; with ohneArbeit, its run
+// on no input (its own start).
+double shellOeffnen(const QString& exe, const QString& db, bool ohneArbeit = false)
 {
     QElapsedTimer t;
     t.start();
     QProcess p;
     p.start(exe, {db});
-    p.write("PRAGMA key='" + ClassDatabase::key() + "';\nSELECT count(*) FROM Schueler;\n");
+    if (!ohneArbeit)
+        p.write("PRAGMA key='" + ClassDatabase::key() + "';\nSELECT count(*) FROM Schueler;\n");
     p.closeWriteChannel();
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return -1;
@@ -271,24 +278,42 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList leer{QString::number(groesse.width()), QString::number(groesse.height())};
-    QList<double> start, bare, login, shell;
+    QList<double> start, bare, login, shell, shellStart;
     kindprozess(self, {"--kind", prog}); // the libraries into the file cache
     kindprozess(nackt, leer);
-    for (int i = 0; i < runs; ++i) {
-        start << kindprozess(self, {"--kind", prog});
-        bare << kindprozess(nackt, leer);
-        login << anmeldungBisStartfenster();
-        shell << shellOeffnen(exe, db);
-        for (Klasse& k : klassen) {
-            // The file as if changed since: the whole check.
+    QList<std::function<bool()>> seiten = {
+        [&] {
+            start << kindprozess(self, {"--kind", prog});
+            return true;
+        },
+        [&] {
+            bare << kindprozess(nackt, leer);
+            return true;
+        },
+        [&] {
+            ProgramFolder::setPath(prog);
+            login << anmeldungBisStartfenster();
+            return true;
+        },
+        [&] {
+            const double leer = shellOeffnen(exe, db, true), voll = shellOeffnen(exe, db);
+            shellStart << leer;
+            shell << (leer < 0 || voll < 0 ? -1 : voll - leer);
+            return true;
+        },
+    };
+    for (Klasse& k : klassen)
+        seiten << [&k, &self, &exe] {
+            // The file as if changed since: the whole check; then the usual login.
             ProgramFolder::setPath(k.prog);
             QFile::remove(Dateiabdruck::ablage());
             k.geprueft << kindprozess(self, {"--anmeldung", k.prog});
             k.ueblich << kindprozess(self, {"--anmeldung", k.prog});
             k.shell << shellOeffnen(exe, k.db);
-        }
-        ProgramFolder::setPath(prog);
-    }
+            return true;
+        };
+    Messwerte::imWechsel(runs, seiten);
+    ProgramFolder::setPath(prog);
     for (const Klasse& k : klassen)
         if (k.ueblich.contains(-1) || k.geprueft.contains(-1) || k.shell.contains(-1)) {
             out << "Ein Lauf ist fehlgeschlagen (" << k.name << ")." << Qt::endl;
@@ -298,18 +323,19 @@ int main(int argc, char** argv)
         out << "Ein Lauf ist fehlgeschlagen." << Qt::endl;
         return 1;
     }
-    const double a = median(start), a0 = median(bare), b = median(login), k = median(shell);
-    out << qSetRealNumberPrecision(1) << Qt::fixed << "runs: " << runs << Qt::endl;
-    out << "process start -> login window painted: ours " << a
-        << " ms   bare Qt window (a separate program, Qt Widgets only) " << a0 << " ms   ratio "
-        << qSetRealNumberPrecision(2) << a / a0 << "x   target <= 1.5x" << (a <= 1.5 * a0 ? "  (met)" : "  (missed)")
-        << Qt::endl;
-    out << qSetRealNumberPrecision(1) << "\"Start\" pressed -> start window painted: ours " << b
-        << " ms   sqlcipher shell " << k << " ms   ratio " << qSetRealNumberPrecision(2) << b / k
-        << "x   target <= 150 ms beyond the shell (" << qSetRealNumberPrecision(1) << b - k << " ms)"
-        << (b - k <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
+    out << "runs: " << runs << Qt::endl;
+    Messwerte::zeile(QStringLiteral("process start -> login window painted"), start,
+                     QStringLiteral("bare Qt window, a separate program, Qt Widgets only"), bare, 1.5);
+    QList<double> mehr;
+    for (qsizetype i = 0; i < login.size() && i < shell.size(); ++i)
+        mehr << login[i] - shell[i];
+    const double b = Messwerte::median(mehr);
+    out << qSetRealNumberPrecision(1) << Qt::fixed << "\"Start\" pressed -> start window painted: ours "
+        << median(login) << " ms " << spanne(login) << "   sqlcipher shell keying and counting, its start ("
+        << median(shellStart) << " ms) taken off, " << median(shell) << " ms " << spanne(shell)
+        << "   beyond the shell (per run) " << b << " ms " << spanne(mehr) << "   target <= 150 ms beyond the shell"
+        << (b <= 150 ? "  (met)" : "  (missed)") << Qt::endl;
     out << "whole login in a fresh process, process start -> start window painted (medians, min-max):" << Qt::endl;
-    const double demo = median(klassen.first().ueblich);
     for (const Klasse& k : klassen) {
         const double u = median(k.ueblich), g = median(k.geprueft), sh = median(k.shell);
         out << qSetRealNumberPrecision(1) << "  " << k.name << ": ours " << u << " ms " << spanne(k.ueblich)
@@ -319,14 +345,12 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < klassen.size(); ++i) {
         const Klasse& k = klassen[i];
-        const double u = median(k.ueblich);
-        out << qSetRealNumberPrecision(1) << "login growth, " << k.name << ": ours " << u << " ms " << spanne(k.ueblich)
-            << "   anchor (the demo class's login) " << demo << " ms " << spanne(klassen.first().ueblich) << "   ratio "
-            << qSetRealNumberPrecision(2) << u / demo << "x   target <= 1.2x"
-            << (u <= 1.2 * demo ? "  (met)" : "  (missed)") << Qt::endl;
-        const double g = median(k.geprueft), gd = median(klassen.first().geprueft);
-        out << qSetRealNumberPrecision(1) << "  (after a change, whole check: " << g << " ms against the demo's " << gd
-            << " ms, " << qSetRealNumberPrecision(2) << g / gd << "x; no target)" << Qt::endl;
+        Messwerte::zeile(QStringLiteral("login growth, ") + k.name, k.ueblich, QStringLiteral("the demo class's login"),
+                         klassen.first().ueblich, 1.2);
+        const double g = median(Messwerte::verhaeltnisse(k.geprueft, klassen.first().geprueft));
+        out << qSetRealNumberPrecision(1) << "  (after a change, whole check: " << median(k.geprueft)
+            << " ms against the demo's " << median(klassen.first().geprueft) << " ms, " << qSetRealNumberPrecision(2)
+            << g << "x per run; no target)" << Qt::endl;
     }
     return 0;
 }

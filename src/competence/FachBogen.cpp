@@ -236,7 +236,7 @@ bool drucke(const Auftrag& a)
 
     QList<FachBogenDaten> boegen;
     for (int nummer : a.schueler) {
-        auto d = lade(globalsModule::SekIDB, nummer, globalsModule::stufe, raster, a.faecher);
+        auto d = lade(globalsModule::SekIDB, nummer, a.stufe, raster, a.faecher);
         if (d) {
             d->datum = datum;
             d->titel = titel;

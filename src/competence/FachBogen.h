@@ -61,6 +61,7 @@ struct Auftrag {
     int raLinks = 0;
     QStringList faecher;
     QList<int> schueler; // the selected pupils, in list order
+    QString stufe;       // the stage code the window's marks were loaded for: the sheets keep to it
 };
 // Sets the margins, checks the page format and the report date ("Zeugnisdatum
 // nicht korrekt"), reads the grid once, loads every pupil's data and runs the

@@ -771,9 +771,11 @@ void Kompetenzen::Druck(bool vorschau)
     KompetenzRaster raster;
     if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, raster))
         return;
+    // The sheets keep to the half-year the window shows, whatever the start window has chosen since.
+    const QString stufe = m_halbjahr.stufe();
     QList<BogenDaten> boegen;
     for (const Auswahl& a : ausgewaehlt()) {
-        auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, globalsModule::stufe, raster);
+        auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, stufe, raster);
         if (!d)
             continue; // reported; the other pupils are printed
         d->datum = datum;

@@ -486,6 +486,7 @@ void Kompetenzen1::Druck(bool vorschau)
     a.raOben = DateiverwaltungUa::zahlAusWert(m_RaOben2->text());
     a.raLinks = DateiverwaltungUa::zahlAusWert(m_RaLinks2->text());
     a.faecher = m_faecher;
+    a.stufe = m_z.halbjahr.stufe();
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             a.schueler << m_SchuelerList->topLevelItem(i)->text(0).toInt();

@@ -6,6 +6,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 #include "support/Unlesbar.h"
 
 #include "absences/Fehlzeite.h"
@@ -18,6 +19,7 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "shell/Startfenster.h"
 #include "ui/Preview1.h"
 
 #include <QDir>
@@ -25,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -464,4 +468,33 @@ TEST_F(FensterTest, InfoTextAndPrintButtons)
     EXPECT_EQ(vorschauen, 1);
     Druck::setVorschauAnzeige({});
     Druck::resetPrinting();
+}
+
+// The start window chooses 7/2 after the class was loaded for 7/1: the
+// printed overview is 7/1's, the totals the window shows under its heading.
+TEST_F(FensterTest, TheOverviewPrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        "UPDATE FehlzSch SET Tage = 8, Tageu = 4, Stunden = 20, StundenU = 2 WHERE SchNummer = ? AND Stufe = '072'",
+        {kFischer}));
+    ASSERT_EQ(gespeichert(kFischer, "072"), QStringLiteral("8/4/20/2"));
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    ASSERT_EQ(globalsModule::stufe, "072");
+
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = tempPath("uebersicht.pdf");
+    w->AutoButton2_Action();
+    const QString t = PdfLesen::text(dialogs.printOutputFile);
+    Druck::resetPrinting();
+    EXPECT_TRUE(t.contains("1. Halbjahr - Schuljahr")) << t.toStdString();
+    EXPECT_FALSE(t.contains("2. Halbjahr"));
+    const QString fischer = QRegularExpression::escape(globalsModule::SchuelerName3(kFischer));
+    EXPECT_TRUE(t.contains(QRegularExpression(fischer + "\\s+3\\s+1\\s+12\\n"))) << t.toStdString();
 }

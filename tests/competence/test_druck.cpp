@@ -1,5 +1,6 @@
 // The competence window's print run, import and means buttons.
 #include "support/ClassFixture.h"
+#include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
@@ -14,6 +15,7 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "shell/Startfenster.h"
 #include "ui/ListControls.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
@@ -116,6 +118,26 @@ TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(text.contains("/ sie"));
     EXPECT_EQ(Druck::gPrintOkay, false);
+}
+
+// The start window chooses 7/2 while the window shows a pupil loaded for 7/1:
+// the sheets printed now are 7/1's, as on screen.
+TEST_F(KompDruckTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "071", "Fueb", {"345000004", "", "", ""}, "Bemerkung aus 7/1"));
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "072", "Fueb", {"111000001", "", "", ""}, "Bemerkung aus 7/2"));
+    waehle({2});
+    ASSERT_EQ(w->schNummer(), 2);
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    ASSERT_EQ(globalsModule::stufe, "072");
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    ASSERT_EQ(druckDialoge(), 1);
+    const QString text = pdfText(pdf());
+    EXPECT_TRUE(text.contains("Bemerkung aus 7/1")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Bemerkung aus 7/2"));
 }
 
 // The demo grid's sheet takes two pages; each pupil's sheet counts its own.
@@ -249,6 +271,34 @@ TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
     EXPECT_EQ(m.text, "Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:");
     EXPECT_EQ(m.explanation, "KompFueb BeckerLea.txt\nKurs Eng/KompFueb BeckerLea.txt");
     EXPECT_EQ(dialogs.log.last().text, "Für 1 von 1 ausgewählten Schülern wurden Kompetenzen gespeichert.");
+}
+
+// The pupil table damaged after the list was shown: the run stops at the
+// first pupil and names the damage; a pupil whose file is there is never
+// reported as one without files.
+TEST_F(KompDruckTest, ImportNamesADamagedPupilTableInsteadOfMissingFiles)
+{
+    const QString wurzel = kursordnerMitBecker();
+    ASSERT_FALSE(wurzel.isEmpty());
+    const QString vorher = KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0];
+    ASSERT_TRUE(beschaedigeTabelle(db().path(), "Schueler"));
+    ASSERT_TRUE(wiederOeffnen());
+    waehle({2});
+    dialogs.answer(wurzel);
+    w->Import_Action();
+    QList<AskedDialog> meldungen;
+    for (const AskedDialog& a : dialogs.log)
+        if (a.kind != QLatin1String("folder"))
+            meldungen << a;
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].text.startsWith("Datenbankfehler: ")) << meldungen[0].text.toStdString();
+    EXPECT_TRUE(meldungen[0].explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (0 von 1 "
+                                                    "ausgewählten)."))
+        << meldungen[0].explanation.toStdString();
+    EXPECT_FALSE(meldungen[0].explanation.contains("keine Kompetenzdateien"));
+    const auto nachher = KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb");
+    ASSERT_TRUE(nachher);
+    EXPECT_EQ(nachher->komp[0], vorher) << "nothing written";
 }
 
 TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)

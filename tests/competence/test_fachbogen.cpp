@@ -296,6 +296,7 @@ protected:
         a.faecher = FachZeilen::faecher("Deu, Eng, Mat");
         a.raOben = 20;
         a.raLinks = 20;
+        a.stufe = globalsModule::stufe;
     }
     void TearDown() override
     {

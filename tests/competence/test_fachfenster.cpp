@@ -4,13 +4,16 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 #include "support/Unlesbar.h"
 
 #include "competence/FachZeilen.h"
 #include "competence/Kompetenzen1.h"
 #include "competence/KompetenzenWidgets.h"
 #include "controls/AutoButton.h"
+#include "printing/Druck.h"
 #include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/PupilLists.h"
 #include "shared/Settings.h"
@@ -25,7 +28,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -357,6 +363,37 @@ TEST_F(FachFensterTest, ImportAsksForTheFolderOnceAndReadsEverySelectedPupil)
     ASSERT_EQ(ordnerFragen().size(), 1);
     EXPECT_EQ(ordnerFragen()[0].startDir, kurse);
     EXPECT_EQ(dialogs.log.size(), 1);
+}
+
+// The start window chooses 7/2 while the window shows marks loaded for 7/1:
+// the sheets printed now carry 7/1's marks, as on screen.
+TEST_F(FachFensterTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    std::optional<FachZeilen::Komp> nichtGeladen;
+    ASSERT_TRUE(
+        FachZeilen::speichern(globalsModule::SekIDB, {2, "071", "zen7", "Deu"}, {"340000000", "", "", ""}, nichtGeladen)
+            .gespeichert());
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2 AND Stufe = '072'"));
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({2});
+    waehle(w->FachPopup(), "Deu");
+    ASSERT_EQ(marken(1), "34000000");
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    ASSERT_EQ(globalsModule::stufe, "072");
+
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = tempPath("faecher.pdf");
+    w->AutoButton2_Action();
+    const QString text = PdfLesen::text(dialogs.printOutputFile, 0, 0, false);
+    Druck::resetPrinting();
+    EXPECT_TRUE(text.contains("für Lea Becker")) << text.toStdString();
+    EXPECT_EQ(text.count(QRegularExpression("\\bx\\b")), 2) << "the two marks of 7/1";
 }
 
 TEST_F(FachFensterTest, SubjectListAndSettingsAreKept)

@@ -3,6 +3,7 @@
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/PdfLesen.h"
 
 #include "competence/Kompetnz.h"
 #include "controls/AutoButton.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 
@@ -368,4 +371,32 @@ TEST_F(KompetnzFensterTest, MarginFieldsWriteTheMarginsAndPrintButtonSkipsThePre
     EXPECT_EQ(druckDialoge, 1);
     w->AutoButton3_Action();
     EXPECT_EQ(vorschauen, 1);
+}
+
+// The start window chooses 7/2 after the window was loaded for 7/1: the
+// printed class table holds 7/1's ratings, those the window shows.
+TEST_F(KompetnzFensterTest, TheClassTablePrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    // Every pupil with a 7/1 row rated in all three areas; 7/2 rated for none.
+    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000002', Komp2 = '000000003', Komp3 = '000000004' "
+                          "WHERE KompArt = 'Fueb' AND Stufe = '071'"));
+    ASSERT_TRUE(db().exec("DELETE FROM Kompetenzen WHERE Stufe = '072'"));
+    open();
+    int bewertet = 0;
+    for (int i = 0; i < w->KGroesse(); ++i)
+        bewertet += w->noten(i) == Noten{2, 3, 4};
+    ASSERT_GT(bewertet, 0);
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    ASSERT_EQ(globalsModule::stufe, "072");
+
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = tempPath("bewertung.pdf");
+    w->AutoButton2_Action();
+    const QString s = PdfLesen::text(dialogs.printOutputFile);
+    EXPECT_EQ(s.count(QRegularExpression("\\bX\\b")), 3 * bewertet) << s.toStdString();
 }
