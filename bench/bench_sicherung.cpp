@@ -105,14 +105,13 @@ double cp(const QString& von, const QString& nach)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The anchor: check, cp, fsync, check of the copy. cp's milliseconds go to kopiert.
-double anker(const QString& db, const QString& ziel, double& kopiert)
+// The anchor: check, cp, fsync, check of the copy.
+double anker(const QString& db, const QString& ziel)
 {
     QElapsedTimer t;
     t.start();
     bool ok = quickCheck(db);
-    kopiert = ok ? cp(db, ziel) : -1;
-    ok = ok && kopiert >= 0;
+    ok = ok && cp(db, ziel) >= 0;
     const int fd = ok ? ::open(QFile::encodeName(ziel).constData(), O_WRONLY) : -1;
     ok = ok && fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
@@ -171,8 +170,7 @@ int main(int argc, char** argv)
             return k.unsere.last() >= 0;
         } << [&k, &leer] {
             const QString ordner = QFileInfo(k.db).absolutePath();
-            double kopiert = 0;
-            k.anker << anker(k.db, ordner + QStringLiteral("/Kopie.rbd"), kopiert);
+            k.anker << anker(k.db, ordner + QStringLiteral("/Kopie.rbd"));
             k.cpStart << cp(leer, ordner + QStringLiteral("/leer.rbd"));
             QFile::remove(ordner + QStringLiteral("/leer.rbd"));
             return k.anker.last() >= 0 && k.cpStart.last() >= 0;
@@ -196,132 +194,6 @@ int main(int argc, char** argv)
                                         "taken off")
                              .arg(start, 0, 'f', 1),
                          anker, 1.5);
-    }
-    return 0;
-}
-
-// SQLCipher's own check through its C API on a fresh keyed connection.
-bool quickCheck(const QString& db)
-{
-    const QByteArray datei = QFile::encodeName(db);
-    const QByteArray k = ClassDatabase::key();
-    bool ok = false;
-    sqlite3* s = nullptr;
-    if (sqlite3_open_v2(datei.constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_key(s, k.constData(), int(k.size()));
-        if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
-            ok = false;
-    }
-    sqlite3_close(s);
-    return ok;
-}
-
-// cp of the file; milliseconds, -1 when it failed.
-double cp(const QString& von, const QString& nach)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(QStringLiteral("cp"), {von, nach});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return t.nsecsElapsed() / 1e6;
-}
-
-// The anchor: check, cp, fsync, check of the copy. cp's milliseconds go to kopiert.
-double anker(const QString& db, const QString& ziel, double& kopiert)
-{
-    QElapsedTimer t;
-    t.start();
-    bool ok = quickCheck(db);
-    kopiert = ok ? cp(db, ziel) : -1;
-    ok = ok && kopiert >= 0;
-    const int fd = ok ? ::open(QFile::encodeName(ziel).constData(), O_WRONLY) : -1;
-    ok = ok && fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    ok = ok && quickCheck(ziel);
-    const double ms = t.nsecsElapsed() / 1e6;
-    QFile::remove(ziel);
-    return ok ? ms : -1;
-}
-
-struct Klasse {
-    QString name;
-    QString db;
-    QList<double> unsere, anker, cpStart;
-};
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    QTemporaryDir dir;
-    // The fingerprints go into the program folder's settings.
-    ProgramFolder::setPath(dir.path());
-    ScriptedDialogs dialoge;
-    Dialogs::setService(&dialoge);
-    const QString leer = QDir(dir.path()).absoluteFilePath(QStringLiteral("leer"));
-    {
-        QFile f(leer);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-    }
-    QList<Klasse> klassen;
-    for (const auto& [name, zahl] :
-         {std::pair{QStringLiteral("demo class"), 0}, std::pair{QStringLiteral("350 pupils"), 350},
-          std::pair{QStringLiteral("3,500 pupils"), 3500}}) {
-        Klasse k;
-        k.name = name;
-        k.db = QDir(dir.path()).absoluteFilePath(QStringLiteral("jg%1/7a.rbd").arg(zahl));
-        QDir().mkpath(QFileInfo(k.db).absolutePath());
-        KlassenDbOptions o;
-        o.schuelerzahl = zahl;
-        if (const Ergebnis r = KlassenDb::schreibe(k.db, o); !r.erledigt()) {
-            out << r.grund() << Qt::endl;
-            return 1;
-        }
-        out << k.name << ": " << QString::number(QFileInfo(k.db).size() / 1e6, 'f', 1) << " MB" << Qt::endl;
-        klassen << k;
-    }
-    for (int i = 0; i < runs; ++i)
-        for (Klasse& k : klassen) {
-            const QString ziel = QFileInfo(k.db).absolutePath() + QStringLiteral("/Kopie.rbd");
-            const QString leerZiel = QFileInfo(k.db).absolutePath() + QStringLiteral("/leer.rbd");
-            double kopiert = 0;
-            // Alternating, so that neither side always finds the cache as the other left it.
-            if (i % 2) {
-                k.unsere << unsere(k.db, dialoge);
-                k.anker << anker(k.db, ziel, kopiert);
-            } else {
-                k.anker << anker(k.db, ziel, kopiert);
-                k.unsere << unsere(k.db, dialoge);
-            }
-            k.cpStart << cp(leer, leerZiel);
-            QFile::remove(leerZiel);
-        }
-    Dialogs::setService(nullptr);
-    for (const Klasse& k : klassen)
-        if (k.unsere.contains(-1) || k.anker.contains(-1) || k.cpStart.contains(-1)) {
-            out << "Ein Lauf ist fehlgeschlagen (" << k.name << ")." << Qt::endl;
-            return 1;
-        }
-    out << "runs: " << runs << Qt::endl;
-    out << "the end of a run with its backup copy (medians, min-max):" << Qt::endl;
-    for (const Klasse& k : klassen) {
-        const double start = median(k.cpStart);
-        QList<double> anker, paare;
-        for (qsizetype i = 0; i < k.anker.size(); ++i) {
-            anker << std::max(0.01, k.anker[i] - start);
-            paare << k.unsere[i] / anker.last();
-        }
-        const double u = median(k.unsere), a = median(anker), q = median(paare);
-        out << qSetRealNumberPrecision(1) << Qt::fixed << "  " << k.name << ": ours " << u << " ms " << spanne(k.unsere)
-            << "   anchor (quick_check + cp + fsync + quick_check of the copy, cp's start of " << start
-            << " ms taken off) " << a << " ms " << spanne(anker) << "   ratio (per run) " << qSetRealNumberPrecision(2)
-            << q << "x " << spanne(paare, 2) << "   target <= 1.5x" << (q <= 1.5 ? "  (met)" : "  (missed)")
-            << Qt::endl;
     }
     return 0;
 }
