@@ -1,5 +1,7 @@
 #include "competence/KompetenzBestand.h"
 
+#include "shared/Zahlen.h"
+
 #include <algorithm>
 
 namespace {

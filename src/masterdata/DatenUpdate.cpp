@@ -5,10 +5,12 @@
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -251,18 +253,27 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
     const auto schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"), {}, grund);
     if (!schueler)
         return Ergebnis::fehler(grund);
-    const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
+    // The stage's remarks read once: the source has no index of ours, and a
+    // look-up per pupil would read every half-year of the table each time.
+    // A pupil's first row in rowid order counts, matched as "SchNummer = n".
+    const auto zeilen =
+        lies(quelle, QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? ORDER BY rowid"), {stufe}, grund);
+    if (!zeilen)
+        return Ergebnis::fehler(grund);
+    QHash<qint64, int> erste;
+    for (int i = 0; i < zeilen->size(); ++i)
+        if (const auto nr = zeilen->row(i).ganzzahl(kNr);
+            nr && !erste.contains(*nr))
+            erste.insert(*nr, i);
     for (int i = 0; i < schueler->size(); ++i) {
         if (const Ergebnis r = zahlPruefen(schueler->row(i), QStringLiteral("Schueler"), kNr); r.fehlgeschlagen())
             return r;
         const QVariant n = nummer(schueler->row(i));
-        const auto q = lies(quelle, zeile, {n, stufe}, grund);
-        if (!q)
-            return Ergebnis::fehler(grund);
         // No remark row in the source: the pupil's row here stays as it is.
-        if (q->isEmpty())
+        const auto wo = erste.constFind(n.toLongLong());
+        if (wo == erste.cend())
             continue;
-        const auto b = q->first();
+        const auto b = zeilen->row(*wo);
         if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr); r.fehlgeschlagen())
             return r;
         ziel << Bemerkung{n, nummer(b), b.text(QStringLiteral("BemNeig")), b.text(QStringLiteral("BemNoten")),

@@ -110,12 +110,26 @@ public:
     // this one) committed a write since beobachteZeilen(); true when unknown.
     bool fremdGeschrieben();
 
-    // The file's bytes as of its last commit, read while a read transaction of
-    // this connection keeps every other writer out of the file: another
+    // The file's bytes as of its last commit, handed to schreiben piece by
+    // piece in their order, read through this connection's own handle of the
+    // file while its read transaction keeps every other writer out of the
+    // file, from before the first byte until after the last: another
     // program's write half-way (its changed pages already in the file) is
     // waited for, then Fehler "busy"; never copied. Fehler too while this
-    // connection has a transaction of its own open.
-    Ergebnis dateiinhalt(QByteArray& bytes);
+    // connection has a transaction of its own open, and when schreiben
+    // returns false (it stops the copy).
+    using Schreiber = std::function<bool(const char* daten, qint64 laenge)>;
+    Ergebnis dateiinhalt(const Schreiber& schreiben);
+    // Where dateiinhalt stands while it holds the file: before its first byte
+    // is read, after its last one was handed on. Tests put in what another
+    // program does meanwhile; nullptr takes it out.
+    enum class Kopierstelle { VorDemLesen, NachDemLesen };
+    static void setKopierhaken(std::function<void(Kopierstelle)> haken);
+
+    // The first bytes of a database file (fewer when it is shorter), read
+    // through SQLite's own file layer: a file opened and closed beside it
+    // would drop every lock this program's connections hold on that file.
+    static Ergebnis dateianfang(const QString& path, qint64 laenge, QByteArray& bytes);
 
     // How long a statement waits for a lock another program holds before it
     // fails with "busy" (applies to connections opened afterwards).

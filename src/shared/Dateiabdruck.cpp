@@ -1,6 +1,6 @@
 #include "shared/Dateiabdruck.h"
 
-#include "shared/FileHelpers.h"
+#include "shared/Database.h"
 #include "shared/Settings.h"
 #include "shared/TextCodec.h"
 
@@ -38,8 +38,10 @@ QByteArray abdruck(const QString& dbPfad)
     struct stat st {};
     if (::stat(QFile::encodeName(dbPfad).constData(), &st) != 0)
         return {};
+    // Through SQLite: the file may be open in a connection of this program,
+    // whose locks a descriptor of our own would drop when it is closed.
     QByteArray kopf;
-    if (!DateiverwaltungUa::leseDatei(QFile::encodeName(dbPfad), dbPfad, kopf, kKopf).erledigt())
+    if (!Database::dateianfang(dbPfad, kKopf, kopf).erledigt())
         return {};
     const qint64 zeit = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(zeit) + ' ' +

@@ -274,28 +274,50 @@ Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc)
 
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
 {
+    return writeStream(path, bytes.size(), [&bytes](const Schreiber& schreibe) {
+        schreibe(bytes.constData(), bytes.size());
+        return Ergebnis::Erledigt;
+    });
+}
+
+Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Ergebnis(const Schreiber&)>& fuellen)
+{
     const bool hatteDatei = QFileInfo::exists(path);
     // No direct-write fallback: the old file is replaced only by a complete new one.
     QSaveFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+        return schreibFehler(path, f, groesse, errno, hatteDatei);
     // QSaveFile::commit() renames the new file over the old one even when its
     // last buffered write failed (a full disk left settings files empty), so
-    // the write, the flush and the sync are each checked before the commit.
+    // each write, the flush and the sync are checked before the commit.
+    bool geschrieben = true;
+    int errNr = 0;
+    const Ergebnis gefuellt = fuellen([&](const char* daten, qint64 laenge) {
+        errno = 0;
+        if (geschrieben && f.write(daten, laenge) == laenge)
+            return true;
+        if (geschrieben)
+            errNr = errno;
+        geschrieben = false;
+        return false;
+    });
+    if (geschrieben && gefuellt.fehlgeschlagen()) {
+        f.cancelWriting();
+        return gefuellt;
+    }
     errno = 0;
-    bool ok = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
+    bool ok = geschrieben && f.flush() && f.error() == QFileDevice::NoError;
     if (ok && f.handle() >= 0 && (g_sync ? g_sync : ::fsync)(f.handle()) != 0 && errno != EINVAL)
         ok = false; // a network share may report a full disk only here
     if (!ok) {
-        const int errNr = errno;
-        const Ergebnis e = schreibFehler(path, f, bytes.size(), errNr, hatteDatei);
+        const Ergebnis e = schreibFehler(path, f, groesse, geschrieben ? errno : errNr, hatteDatei);
         f.cancelWriting();
         return e;
     }
     errno = 0;
     if (!f.commit())
-        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+        return schreibFehler(path, f, groesse, errno, hatteDatei);
     return Ergebnis::Erledigt;
 }
 
