@@ -318,13 +318,11 @@ Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes)
     const QString name = info.fileName();
     if (!info.exists())
         return unlesbar(name, QStringLiteral("die Datei fehlt"));
-    if (!info.isFile())
-        return unlesbar(name, QStringLiteral("es ist keine Datei"));
     const QString zuGrosseDatei = QStringLiteral("die Datei ist größer als %1 MB").arg(kBilddateiHoechstens >> 20);
     if (info.size() > kBilddateiHoechstens)
         return unlesbar(name, zuGrosseDatei);
-    // Read as every outside file is: a pipe put in its place after the look
-    // above still does not hold the program.
+    // Read as every outside file is: a pipe, device or folder in its place is
+    // named as no file that can be read, and never holds the program.
     QByteArray gelesen;
     if (const Ergebnis r = leseDatei(QFile::encodeName(pfad), name, gelesen, kBilddateiHoechstens + 1); !r.erledigt())
         return r.nichtsGefunden() ? unlesbar(name, QStringLiteral("die Datei fehlt")) : r;

@@ -131,7 +131,7 @@ TEST_F(BildDateien, EachKindIsReadAndAFileThatIsNoneIsSaidSo)
               "Das Bild „fehlt.png“ kann nicht gelesen werden (die Datei fehlt).");
     ASSERT_TRUE(QDir().mkpath(tempPath("ordner.png")));
     EXPECT_EQ(leseBild(tempPath("ordner.png"), gelesen).grund(),
-              "Das Bild „ordner.png“ kann nicht gelesen werden (es ist keine Datei).");
+              "Die Datei \"ordner.png\" ist keine Datei, die gelesen werden kann. An ihrer Stelle steht ein Ordner.");
     EXPECT_EQ(gelesen.size(), QSize(7, 5));
 }
 

@@ -178,11 +178,10 @@ TEST_F(FileHelpersTest, OnlyARegularFileIsReadAndNothingElseHoldsTheProgram)
             const Ergebnis r = l.lies(pfad);
             EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
             ASSERT_TRUE(r.fehlgeschlagen());
-            const QString erwartet =
-                std::string(l.name) == "leseBild"
-                    ? QStringLiteral("Das Bild „Vers %1.txt“ kann nicht gelesen werden (es ist keine Datei).").arg(n)
-                    : QStringLiteral("Vers %1.txt\" ist keine Datei, die gelesen werden kann.").arg(n);
-            EXPECT_TRUE(r.grund().contains(erwartet)) << r.grund().toStdString();
+            EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Die Datei \"")));
+            EXPECT_TRUE(
+                r.grund().contains(QStringLiteral("Vers %1.txt\" ist keine Datei, die gelesen werden kann.").arg(n)))
+                << r.grund().toStdString();
         }
 
     // A regular file behind a link is read; a link to nothing is no file.
