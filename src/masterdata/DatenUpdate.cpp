@@ -262,8 +262,7 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
         return Ergebnis::fehler(grund);
     QHash<qint64, int> erste;
     for (int i = 0; i < zeilen->size(); ++i)
-        if (const auto nr = zeilen->row(i).ganzzahl(kNr);
-            nr && !erste.contains(*nr))
+        if (const auto nr = zeilen->row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
             erste.insert(*nr, i);
     for (int i = 0; i < schueler->size(); ++i) {
         if (const Ergebnis r = zahlPruefen(schueler->row(i), QStringLiteral("Schueler"), kNr); r.fehlgeschlagen())

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <cstddef>
+#include <limits>
 #include <sqlite3.h>
 #include <vector>
 
