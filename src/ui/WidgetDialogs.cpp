@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,19 +29,34 @@ QWidget* fragend()
 }
 } // namespace
 
+namespace {
+// The active window, or, right after a message box closed (no window is
+// active again yet), the window that was active before it, while it is shown:
+// a second message in a row names and stands over the same window.
+QWidget* aktivesFenster()
+{
+    static QPointer<QWidget> zuletzt;
+    if (QWidget* w = QApplication::activeWindow(); w && !qobject_cast<QMessageBox*>(w))
+        zuletzt = w;
+    else if (w)
+        return w;
+    return zuletzt && zuletzt->isVisible() ? zuletzt.data() : nullptr;
+}
+} // namespace
+
 QWidget* parentWindow()
 {
     // A window still being built is not shown yet: its dialogs stand over the active one.
     if (QWidget* w = fragend(); w && w->isVisible())
         return w;
-    return QApplication::activeWindow();
+    return aktivesFenster();
 }
 
 QString fragendesFensterTitel()
 {
     const QWidget* w = fragend();
     if (!w)
-        w = QApplication::activeWindow();
+        w = aktivesFenster();
     return w ? w->windowTitle() : QString();
 }
 } // namespace Dialogs

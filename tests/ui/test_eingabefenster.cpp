@@ -229,6 +229,16 @@ TEST_F(EingabefensterTest, TheAskingWindowNamesTheQuestionAndComesToTheFront)
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[0].title, QStringLiteral("Error – Bemerkungen"));
     EXPECT_EQ(dialogs.log[1].title, QStringLiteral("Bemerkungen"));
+    // Right after a box closed no window is active yet: the next message in a
+    // row still names the window that asked, not only the program.
+    QApplication::setActiveWindow(nullptr);
+    Dialogs::message(QStringLiteral("Passwort nicht korrekt!"));
+    ASSERT_EQ(dialogs.log.size(), 3);
+    EXPECT_EQ(dialogs.log[2].title, QStringLiteral("Bemerkungen"));
+    // A window closed meanwhile is named no more.
+    vorn.hide();
+    Dialogs::message(QStringLiteral("Fertig."));
+    EXPECT_EQ(dialogs.log[3].title, QString());
 
     // The real box: over the asking window, which comes back from the task
     // bar, and wide enough for its title.
