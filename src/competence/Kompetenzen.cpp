@@ -755,6 +755,10 @@ void Kompetenzen::AutoButton3_Action()
 
 void Kompetenzen::Druck(bool vorschau)
 {
+    if (ausgewaehlt().isEmpty()) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return;
+    }
     m_kompetenzListe = m_popupMenu1->currentText();
     Druck::RaOb = DateiverwaltungUa::zahlAusWert(m_raOben2->text());
     Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_raLinks2->text());

@@ -488,6 +488,10 @@ void Kompetenzen1::Druck(bool vorschau)
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             a.schueler << m_SchuelerList->topLevelItem(i)->text(0).toInt();
+    if (a.schueler.isEmpty()) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return;
+    }
     // The sheets keep their own pupil and subject: the shown ones stay.
     FachBogen::drucke(a);
 }

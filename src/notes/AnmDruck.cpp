@@ -114,6 +114,10 @@ namespace AnmDruck {
 
 bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
 {
+    if (ausgewaehlt.isEmpty()) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return false;
+    }
     if (!Druck::printerOk())
         return false;
     if (!Anmerkungen::ordnerDa()) {

@@ -402,6 +402,14 @@ bool drucke(const Druckauftrag& a)
         return false;
 
     factor = 1;
+    // Nothing to print (no pupil with anything to print): no printer is asked
+    // for, and no empty page comes out of it.
+    if (a.druckEinheiten <= 0) {
+        Dialogs::message(QStringLiteral("Es gibt nichts zu drucken."));
+        if (a.flagLoeschen)
+            gPrintOkay = false;
+        return false;
+    }
     bool gedruckt = false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(*setup);

@@ -218,8 +218,18 @@ TEST_F(KompDruckTest, PreviewThenPrintAllSelectedInListOrder)
     EXPECT_EQ(druckDialoge(), 0);
 }
 
-TEST_F(KompDruckTest, BadDateOrNoPageFormatDrawsNothing)
+TEST_F(KompDruckTest, NoPupilBadDateOrNoPageFormatDrawsNothing)
 {
+    // No pupil selected: said, and no empty page from the printer.
+    waehle({});
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    EXPECT_TRUE(dialogs.asked("Es ist kein Schüler ausgewählt."));
+    EXPECT_EQ(druckDialoge(), 0);
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    dialogs.log.clear();
+    dialogs.printAnswers.clear();
     waehle({2});
     w->zeugnis1()->setChecked(true);
     w->Ausgabe()->setText("31.02.2026");

@@ -280,6 +280,28 @@ TEST_F(PrintCommand, DirectPrintSkipsThePreview)
     EXPECT_EQ(pdfSeiten(), 3);
 }
 
+// No pupil with anything to print: the printer is not asked for and no empty
+// page comes out, whether printed at once or after a preview.
+TEST_F(PrintCommand, NothingToPrintAsksForNoPrinter)
+{
+    for (const bool vorschau : {false, true}) {
+        SCOPED_TRACE(vorschau ? "after a preview" : "at once");
+        dialogs.log.clear();
+        auftrag.vorschau = vorschau;
+        auftrag.vorschauEinheiten = vorschau ? 1 : 0;
+        auftrag.druckEinheiten = 0;
+        entscheidungen = {"Drucken"};
+        dialogs.printAnswers << true;
+        dialogs.printOutputFile = pdf();
+        EXPECT_FALSE(drucke(auftrag));
+        EXPECT_EQ(dialogeDerArt(dialogs, QStringLiteral("printDialog")), 0);
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("Es gibt nichts zu drucken.")));
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_FALSE(gPrintOkay);
+        dialogs.printAnswers.clear();
+    }
+}
+
 TEST_F(PrintCommand, WithoutFormatTheGuardEndsBeforeAnything)
 {
     gThePrintSettings.clear();
