@@ -29,6 +29,9 @@ void frisch()
     DateiverwaltungUa::reset();
     Druck::resetSettings();
     MenuTexts::reset();
+    // What the login sets before it reads a settings file.
+    Druck::FontSize = 10;
+    Druck::FontName = QStringLiteral("Arial");
     dialogs->log.clear();
     globalsModule::Klasse = QStringLiteral("7b");
 }
