@@ -1,5 +1,7 @@
 #include "competence/KompetenzenWidgets.h"
 
+#include "controls/Tastknopf.h"
+
 #include "controls/SelectCellLB.h"
 #include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
@@ -172,6 +174,10 @@ KugelFeld::KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidge
     : QWidget(parent), m_bereich(bereich), m_index(index), m_stand(stand)
 {
     setObjectName(QStringLiteral("Gesmt%1_%2").arg(bereich).arg(index));
+    Tastknopf::tastbar(this, [this] {
+        emit MouseDown(m_bereich, m_index);
+        return true;
+    });
 }
 
 void KugelFeld::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "controls/Calendar.h"
 
 #include "controls/Bildschirm.h"
+#include "controls/Tastknopf.h"
 
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -34,7 +36,63 @@ bool isWeekendColumn(int i)
 
 CalendarButton::CalendarButton(int index, QWidget* parent) : QAbstractButton(parent), m_index(index)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CalendarButton::setRaster(const QList<CalendarButton*>* raster, int spalten)
+{
+    m_raster = raster;
+    m_spalten = spalten;
+}
+
+void CalendarButton::alsStopp()
+{
+    if (!m_raster)
+        return;
+    for (CalendarButton* b : *m_raster)
+        b->setFocusPolicy(b == this ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void CalendarButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Tastknopf::istDrucktaste(e)) {
+        click();
+        return;
+    }
+    int schritt = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        schritt = -1;
+        break;
+    case Qt::Key_Right:
+        schritt = 1;
+        break;
+    case Qt::Key_Up:
+        schritt = -m_spalten;
+        break;
+    case Qt::Key_Down:
+        schritt = m_spalten;
+        break;
+    default:
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    if (!m_raster || e->modifiers() != Qt::NoModifier) {
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    // Left and right go on over the hidden days; up and down stop at them.
+    const qsizetype n = m_raster->size();
+    for (qsizetype i = m_raster->indexOf(this) + schritt; i >= 0 && i < n; i += schritt) {
+        CalendarButton* b = m_raster->at(i);
+        if (b->isVisibleTo(window()) && b->isEnabled()) {
+            b->alsStopp();
+            b->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        if (schritt != 1 && schritt != -1)
+            break;
+    }
 }
 
 void CalendarButton::setMarker(const QPixmap& icon)
@@ -61,6 +119,8 @@ void CalendarButton::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(isEnabled() ? Qt::black : Qt::gray);
     p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        Tastknopf::ring(p, this);
 }
 
 // ---- the window ----
@@ -143,6 +203,19 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     BevelButton2->captionBold = false;
     connect(BevelButton2, &QAbstractButton::clicked, this, [this] { BevelButton2_Action(); });
 
+    // Reading order: the year, the months, the days, "kein Datum"; the days
+    // and the months are one stop each.
+    for (CalendarButton* b : BevelButton1)
+        b->setRaster(&BevelButton1, 7);
+    for (CalendarButton* b : Mon)
+        b->setRaster(&Mon, 6);
+    QWidget* vorher = PopupYear;
+    for (QWidget* w : QList<QWidget*>(Mon.begin(), Mon.end()) +
+                          QList<QWidget*>(BevelButton1.begin(), BevelButton1.end()) + QList<QWidget*>{BevelButton2}) {
+        setTabOrder(vorher, w);
+        vorher = w;
+    }
+
     Event_Open();
 }
 
@@ -224,6 +297,25 @@ void Calendar::update()
         }
     }
     FTage(shown);
+    setzeStopps();
+}
+
+void Calendar::setzeStopps()
+{
+    const QDate shown = whichDate.date();
+    Mon[shown.month() - 1]->alsStopp();
+    // The day the calendar opened with, in its month; else the first.
+    const QDate start = m_start.date();
+    const bool startMonat = start.year() == shown.year() && start.month() == shown.month();
+    const QString tag = QString::number(startMonat ? start.day() : 1);
+    for (CalendarButton* b : BevelButton1)
+        if (b->isVisibleTo(this) && b->text() == tag) {
+            // The focus stays on a day the arrows moved it to.
+            auto* f = qobject_cast<CalendarButton*>(focusWidget());
+            if (!f || !BevelButton1.contains(f) || !f->isVisibleTo(this))
+                b->alsStopp();
+            return;
+        }
 }
 
 void Calendar::FTage(const QDate& d)

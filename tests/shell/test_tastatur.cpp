@@ -1,6 +1,8 @@
 // Every window by keyboard: Tab from the focus a window opens with reaches
 // each of its controls in reading order and comes back, Shift+Tab the other
-// way round; no table or report text keeps Tab.
+// way round; no table or report text keeps Tab. Each control that acts on a
+// click (icon buttons, bevel buttons, info pictures) is a stop, and Space or
+// Enter press it.
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -41,11 +43,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -262,6 +267,7 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         EXPECT_EQ(g.vor, f.reihe);
         EXPECT_EQ(g.zurueck, rueckwaerts(f.reihe));
         EXPECT_EQ(g.fehlend, QStringList());
+        EXPECT_EQ(g.taub, QStringList());
         EXPECT_EQ(g.strgTab, QStringList());
         schliesseAlle();
     }
@@ -351,5 +357,89 @@ TEST_F(TastaturTest, ArrowsMoveInsideTables)
             EXPECT_EQ(t->window()->focusWidget(), t);
         }
         schliesseAlle();
+    }
+}
+
+// Tab reaches a button; Space and Enter then do what a click does, for each
+// kind of control that acts on a click.
+TEST_F(TastaturTest, SpaceAndEnterPressEachKindOfButton)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        const char* knopf;
+        std::function<void(QWidget*)> vorher; // the state the window needs for the action
+        std::function<bool(QWidget*)> getan;  // whether the click's action happened
+    };
+    const auto meldung = [](QWidget*) { return ShowMSG::existing() && ShowMSG::existing()->isVisible(); };
+    const QList<Fall> faelle = {
+        {"icon button: the remarks are saved", [] { return gezeigt(Bemerkungen::get()); }, "Speichern",
+         [](QWidget* w) {
+             auto* b = static_cast<Bemerkungen*>(w);
+             b->SchuelerList()->setCurrentItem(b->SchuelerList()->topLevelItem(0));
+             b->outputfield(0)->setPlainText(QStringLiteral("Mit der Tastatur gesichert."));
+             ASSERT_TRUE(b->change());
+         },
+         [](QWidget* w) { return !static_cast<Bemerkungen*>(w)->change(); }},
+        {"info picture: its text is shown", [] { return gezeigt(Bemerkungen::get()); }, "InfoKomp113", {}, meldung},
+        {"info picture with a press handler: the text window opens",
+         [] { return gezeigt(Pfaddaten::get()); },
+         "InfoKomp11",
+         {},
+         [](QWidget*) { return Preview1::existing() && Preview1::existing()->isVisible(); }},
+        {"text size canvas: the note's text grows", [] { return gezeigt(SchAnmerkungen::get()); }, "Canvas2",
+         [](QWidget* w) {
+             w->setProperty("vorher", static_cast<SchAnmerkungen*>(w)->EditField1()->font().pointSize());
+         },
+         [](QWidget* w) {
+             return static_cast<SchAnmerkungen*>(w)->EditField1()->font().pointSize() > w->property("vorher").toInt();
+         }},
+        {"bevel button: bold is switched on",
+         [] { return gezeigt(TestWindow::get()); },
+         "BoldButton",
+         {},
+         [](QWidget* w) { return static_cast<TestWindow*>(w)->BoldButton()->isChecked(); }},
+        {"large button of the start window: its info is shown",
+         [] { return gezeigt(Startfenster::get()); },
+         "InfoKomp1",
+         {},
+         meldung},
+    };
+    for (const Fall& f : faelle) {
+        for (const Qt::Key taste : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(f.name) + ", key " + QKeySequence(taste).toString().toStdString());
+            QWidget* w = f.oeffnen();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            if (f.vorher)
+                f.vorher(w);
+            auto* knopf = w->findChild<QWidget*>(QLatin1String(f.knopf));
+            ASSERT_TRUE(knopf);
+            ASSERT_TRUE(knopf->focusPolicy() & Qt::TabFocus);
+            ASSERT_FALSE(knopf->focusPolicy() & Qt::ClickFocus);
+            knopf->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(knopf->hasFocus());
+            EXPECT_FALSE(f.getan(w));
+            QTest::keyClick(knopf, taste);
+            EXPECT_TRUE(f.getan(w));
+            schliesseAlle();
+        }
+    }
+}
+
+// A click on a button leaves the focus where the teacher writes.
+TEST_F(TastaturTest, AClickLeavesTheFocusInTheText)
+{
+    Bemerkungen* w = Bemerkungen::get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->outputfield(0)->setFocus(Qt::MouseFocusReason);
+    for (const char* name : {"AutoButton1", "InfoKomp113", "stundpla"}) {
+        SCOPED_TRACE(name);
+        auto* knopf = w->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(knopf);
+        QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(w->focusWidget(), w->outputfield(0));
     }
 }
