@@ -136,6 +136,8 @@ void Kompetenzen::CreateControls()
                                          m_titel,        m_raOben2,    m_raLinks2,     m_zeugnis1,     m_ausgabe,
                                          m_kurz,         m_fett,       m_autoButton2,  m_autoButton3,  m_zusatz,
                                          m_import,       m_infoKomp1,  m_mittelwDaten, m_schSpeichern, m_ausgang11});
+    // The window opens in the pupil list, not on the first button.
+    m_schuelerList->setFocus(Qt::OtherFocusReason);
 }
 
 // Header row, area lists, balls, splitter bars.

@@ -161,6 +161,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
 
     for (int i = 0; i < 37; ++i) {
         auto* b = new CalendarButton(i, this);
+        b->setObjectName(QStringLiteral("BevelButton1_%1").arg(i));
         b->setGeometry(24 + 31 * (i % 7), 136 + 23 * (i / 7), 30, 24);
         b->setText(QStringLiteral("1"));
         if (isWeekendColumn(i))
@@ -188,6 +189,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     const QStringList months{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     for (int i = 0; i < 12; ++i) {
         auto* b = new CalendarButton(i, this);
+        b->setObjectName(QStringLiteral("Mon_%1").arg(i));
         b->setGeometry(22 + 37 * (i % 6), 51 + 25 * (i / 6), 36, 24);
         b->setText(months[i]);
         b->setCheckable(true);
@@ -198,6 +200,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     addLabels(276, 7, QColor(0xFF, 0x00, 0x02));
 
     BevelButton2 = new CalendarButton(0, this);
+    BevelButton2->setObjectName(QStringLiteral("BevelButton2"));
     BevelButton2->setGeometry(78, 311, 109, 24);
     BevelButton2->setText(QStringLiteral("kein Datum"));
     BevelButton2->captionBold = false;
