@@ -126,12 +126,14 @@ void Kompetenzen::CreateControls()
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
-    // The header row, then column by column along the bottom band, from the
-    // pupil list on.
+    // The header row, the four lists, then column by column along the bottom
+    // band, from the pupil list on.
     QList<QWidget*> folge{m_mittelwert1};
     for (int b = 1; b <= 4; ++b)
         for (int i = 1; i <= 5; ++i)
             folge << m_gesmt[b][i];
+    for (int b = 1; b <= 4; ++b)
+        folge << m_libo[b];
     ui::tabFolge(folge + QList<QWidget*>{m_schuelerList, m_auswaehlen, m_alpha,        m_infoKomp,     m_popupMenu1,
                                          m_titel,        m_raOben2,    m_raLinks2,     m_zeugnis1,     m_ausgabe,
                                          m_kurz,         m_fett,       m_autoButton2,  m_autoButton3,  m_zusatz,

@@ -16,6 +16,11 @@ bool istDrucktaste(const QKeyEvent* e)
 
 void ring(QPainter& p, const QWidget* w)
 {
+    ring(p, w, w->rect());
+}
+
+void ring(QPainter& p, const QWidget* w, const QRect& teil)
+{
     // Two pixels wide in the highlight colour: it shows on the pale faces and
     // on the coloured pictures alike, and stays inside the control.
     p.save();
@@ -24,7 +29,7 @@ void ring(QPainter& p, const QWidget* w)
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(w->rect()).adjusted(1, 1, -1, -1));
+    p.drawRect(QRectF(teil).adjusted(1, 1, -1, -1));
     p.restore();
 }
 

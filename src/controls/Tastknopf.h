@@ -4,6 +4,7 @@
 class QAbstractButton;
 class QKeyEvent;
 class QPainter;
+class QRect;
 class QWidget;
 
 // Controls that act on a click are reached by the keyboard as well: Tab gives
@@ -12,8 +13,10 @@ class QWidget;
 namespace Tastknopf {
 // Space, Return or Enter without Ctrl, Alt or Meta, not held down.
 bool istDrucktaste(const QKeyEvent* e);
-// The ring of a focused control, inside its edges.
+// The ring of a focused control, inside its edges (or inside the part of it
+// the keyboard is on).
 void ring(QPainter& p, const QWidget* w);
+void ring(QPainter& p, const QWidget* w, const QRect& teil);
 // Paints the ring when w has the focus (after the control's own face).
 void ringWennFokus(QWidget* w);
 // A Qt button: focus by Tab only, the ring, and Enter/Return click it (or

@@ -127,11 +127,13 @@ protected:
 
 TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
 {
-    // The overall level balls over the competence lists, area by area.
+    // The overall level balls over the competence lists, area by area, then the lists.
     QStringList kopfzeile{"Mittelwert1"};
     for (int b = 1; b <= 4; ++b)
         for (int i = 1; i <= 5; ++i)
             kopfzeile << QStringLiteral("Gesmt%1_%2").arg(b).arg(i);
+    const QStringList listen{"Libo1", "Libo2", "Libo3", "Libo4"};
+    kopfzeile << listen;
     const QList<Fenster> fenster = {
         {"Zeugnisbemerkungen, Eingaben",
          [] { return gezeigt(Bemerkungen::get()); },
@@ -173,9 +175,9 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              kopfzeile},
         {"Kompetenzen in den Fächern",
          [] { return gezeigt(Kompetenzen1::get()); },
-         {"Auswaehlen", "Alpha", "PopupMenu1", "Klasse1", "Hj1", "Import", "InfoKomp1", "FachPopup", "TextArea1",
-          "SchSpeichern", "Import1", "titel", "RaOben2", "RaLinks2", "AutoButton1", "AutoButton2", "fett1", "Ausgang11",
-          "SchuelerList"}},
+         {"Auswaehlen", "Alpha",        "PopupMenu1", "Klasse1", "Hj1",     "Import",   "InfoKomp1",   "FachPopup",
+          "TextArea1",  "SchSpeichern", "Import1",    "titel",   "RaOben2", "RaLinks2", "AutoButton1", "AutoButton2",
+          "fett1",      "Ausgang11",    "Libo1",      "Libo2",   "Libo3",   "Libo4",    "SchuelerList"}},
         {"Kompetenzen in den Fächern, Anlage Zeugnis",
          [] {
              Kompetenzen1* w = Kompetenzen1::get();
@@ -183,9 +185,9 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              w->fett1()->setChecked(true);
              return w;
          },
-         {"Auswaehlen",  "Alpha",       "PopupMenu1",   "Klasse1", "Hj1",       "Import",      "InfoKomp1",
-          "FachPopup",   "TextArea1",   "SchSpeichern", "Import1", "titel",     "RaOben2",     "RaLinks2",
-          "AutoButton1", "AutoButton2", "fett1",        "Ausgabe", "Ausgang11", "SchuelerList"}},
+         {"Auswaehlen", "Alpha",        "PopupMenu1", "Klasse1", "Hj1",     "Import",   "InfoKomp1",   "FachPopup",
+          "TextArea1",  "SchSpeichern", "Import1",    "titel",   "RaOben2", "RaLinks2", "AutoButton1", "AutoButton2",
+          "fett1",      "Ausgabe",      "Ausgang11",  "Libo1",   "Libo2",   "Libo3",    "Libo4",       "SchuelerList"}},
         {"Kompetenzen (Zeugnis)",
          [] { return gezeigt(Kompetnz::get()); },
          {"Listb", "AutoButton3", "AutoButton2", "RandLinks2", "RandOben2", "Import", "Speichern", "Ausgang1"}},
