@@ -19,14 +19,24 @@
 // drift; those lines are judged by the median of their per-run ratios (both
 // sides from the same run), printed with the medians of both sides and the
 // spreads (min-max).
+// The per-subject window's import (FachImport: the folder asked once, per
+// pupil the stored names read, the files found and one transaction writing
+// a subject row per file) of the same 35 pupils' files into a year group of
+// 350 or 3,500 pupils, with ten earlier half-years of every pupil or none; the
+// files first, then again. Targets: ten stored half-years at most 1.5x the
+// time without them at 350 pupils, 2x at 3,500. Every class database has the
+// indexes the program's set-up gives a file open for writing.
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
+#include "competence/FachImport.h"
 #include "competence/KompetenzBestand.h"
 #include "competence/KompetenzImport.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
+#include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,8 +116,11 @@ QStringList schreibeKurse(const QString& wurzel, const QList<Schueler>& schueler
 
 // A class database with empty competence tables, or with ten earlier
 // half-years (051 to 092) of every pupil: twenty subject rows and the
-// cross-subject row each.
-bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schueler>& schueler, bool geschichte)
+// cross-subject row each. mitNamen: the pupils are the class's pupils (the
+// demo's taken out), with the names their files are named after. With the
+// program's indexes.
+bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schueler>& schueler, bool geschichte,
+                     bool mitNamen = false)
 {
     QFile::remove(pfad);
     if (!QFile::copy(basis, pfad))
@@ -116,16 +129,30 @@ bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schu
     if (db.openWithKey(pfad, ClassDatabase::key()) != Database::OpenResult::Ok)
         return false;
     bool ok = db.exec("BEGIN") && db.exec("DELETE FROM KompetenzenFach") && db.exec("DELETE FROM Kompetenzen");
+    if (mitNamen) {
+        ok = ok && db.exec("DELETE FROM Schueler");
+        for (int i = 0; i < schueler.size(); ++i)
+            ok = ok && db.exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang, Geschl) "
+                               "VALUES (?, ?, 'Zoë', '10a', '2020', 'W')",
+                               {schueler[i].nr, QStringLiteral("Groß%1").arg(i)});
+    }
     if (geschichte)
         for (int stufe = 5; stufe <= 9; ++stufe)
             for (int hj = 1; hj <= 2; ++hj) {
                 const QString st = KlassenDb::stufe(stufe, hj);
                 for (const Schueler& s : schueler) {
-                    for (int k = 0; k < 20; ++k)
-                        ok = ok && db.exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, "
-                                           "Komp2, Komp3, Komp4) VALUES (?, ?, ?, 'Fueb', ?, ?, ?, ?)",
-                                           {s.nr, st, kFaecher[k], ziffern(s.nr, k + hj, 1), ziffern(s.nr, k, 2),
-                                            ziffern(s.nr, k, 3), ziffern(s.nr, k, 4)});
+                    // A pupil's twenty subjects in one statement.
+                    QString werte;
+                    SqlParams p;
+                    for (int k = 0; k < 20; ++k) {
+                        werte += QLatin1String(k ? ", (?, ?, ?, 'Fueb', ?, ?, ?, ?)" : "(?, ?, ?, 'Fueb', ?, ?, ?, ?)");
+                        p << s.nr << st << kFaecher[k] << ziffern(s.nr, k + hj, 1) << ziffern(s.nr, k, 2)
+                          << ziffern(s.nr, k, 3) << ziffern(s.nr, k, 4);
+                    }
+                    ok = ok && db.exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, "
+                                       "Komp3, Komp4) VALUES " +
+                                           werte,
+                                       p);
                     ok = ok && db.exec("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
                                        "Komp4, Zusatz) VALUES (?, ?, 'Fueb', ?, ?, ?, ?, '')",
                                        {s.nr, st, ziffern(s.nr, 1, 1), ziffern(s.nr, 2, 2), ziffern(s.nr, 3, 3),
@@ -133,6 +160,11 @@ bool schreibeVorlage(const QString& basis, const QString& pfad, const QList<Schu
                 }
             }
     ok = ok && db.exec("COMMIT");
+    // As the program's set-up leaves every class database it opens for writing.
+    if (const Ergebnis r = ClassDatabase::indizesAnlegen(db); ok && !r.erledigt()) {
+        out << r.grund() << Qt::endl;
+        return false;
+    }
     if (!ok)
         out << "Datenbankfehler: " << db.lastError() << Qt::endl;
     return ok;
@@ -211,6 +243,23 @@ double importieren(const QString& wurzel, const QList<Schueler>& schueler)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The per-subject window's import of the pupils into the stage 101, the
+// folder chosen as the teacher does. -1 unless every file gave its row.
+double fachImportieren(ScriptedDialogs& dialoge, const QString& wurzel, const QList<FachImport::Schueler>& auswahl)
+{
+    dialoge.answer(wurzel);
+    QElapsedTimer t;
+    t.start();
+    const int zeilen = FachImport::importiere(globalsModule::SekIDB, KlassenDb::stufe(10, 1), "Fueb", auswahl);
+    const double ms = t.nsecsElapsed() / 1e6;
+    dialoge.answers.clear();
+    if (zeilen != 20 * auswahl.size()) {
+        out << "Fehler: " << dialoge.texts().join('\n') << Qt::endl;
+        return -1;
+    }
+    return ms;
+}
+
 struct Zeiten {
     QList<double> erst, erneut;
 };
@@ -281,7 +330,36 @@ int main(int argc, char** argv)
             varianten << Variante{anzahl, geschichte, vorlage};
         }
     }
+    // The per-subject import: the 35 pupils' files into year groups of 350 and
+    // 3,500 pupils whose first 35 they are.
+    ScriptedDialogs dialoge;
+    Dialogs::setService(&dialoge);
+    QList<FachImport::Schueler> auswahl;
+    for (const Schueler& s : klassen[35])
+        auswahl << FachImport::Schueler{s.nr, QStringLiteral("Groß%1").arg(s.nr - 100), QStringLiteral("Zoë")};
+    QList<Variante> fachVarianten;
+    for (int anzahl : {350, 3500})
+        for (bool geschichte : {false, true}) {
+            const QString vorlage = tmp.filePath(QStringLiteral("fach%1-%2.rbd").arg(anzahl).arg(geschichte));
+            if (!schreibeVorlage(basis, vorlage, klasse(anzahl), geschichte, true))
+                return 1;
+            fachVarianten << Variante{anzahl, geschichte, vorlage};
+        }
+    QMap<QString, Zeiten> fachZeiten; // "350/0", "350/10", "3500/0", "3500/10"
+
     for (int r = 0; r < runs; ++r) {
+        for (int i = 0; i < fachVarianten.size(); ++i) {
+            const Variante& v = fachVarianten[(i + r) % fachVarianten.size()];
+            Zeiten& z = fachZeiten[QStringLiteral("%1/%2").arg(v.anzahl).arg(v.geschichte ? 10 : 0)];
+            const QString lauf = tmp.filePath("lauf.rbd");
+            QFile::remove(lauf);
+            if (!QFile::copy(v.vorlage, lauf) ||
+                globalsModule::SekIDB.openWithKey(lauf, ClassDatabase::key()) != Database::OpenResult::Ok)
+                return 1;
+            z.erst << fachImportieren(dialoge, wurzeln[35], auswahl);   // inserts
+            z.erneut << fachImportieren(dialoge, wurzeln[35], auswahl); // edits
+            globalsModule::SekIDB.close();
+        }
         for (int anzahl : {35, 350}) {
             // In turn first.
             const int mal = wiederholungen(dateien[anzahl].size()), duennMal = wiederholungen(5 * anzahl);
@@ -322,6 +400,10 @@ int main(int argc, char** argv)
     for (const Zeiten& z : zeiten)
         if (z.erst.contains(-1) || z.erneut.contains(-1))
             return 1;
+    for (const Zeiten& z : fachZeiten)
+        if (z.erst.contains(-1) || z.erneut.contains(-1))
+            return 1;
+    Dialogs::setService(nullptr);
 
     out << "runs: " << runs << ", variants interleaved, medians (min-max)" << Qt::endl;
     for (int n : {35, 350}) {
@@ -366,6 +448,14 @@ int main(int argc, char** argv)
               "the same import without stored half-years", m("35/0"), 1.2);
         zeile(name + ", 350 pupils, ten stored half-years against none", m("350/10"),
               "the same import without stored half-years", m("350/0"), 1.2);
+    }
+    for (const auto& [art, name] : {std::pair{&Zeiten::erst, QStringLiteral("per-subject import, first")},
+                                    std::pair{&Zeiten::erneut, QStringLiteral("per-subject import, again")}}) {
+        auto m = [&](const char* k) { return fachZeiten[QLatin1String(k)].*art; };
+        zeile(name + ", 35 pupils of 350, ten stored half-years against none", m("350/10"),
+              "the same import without stored half-years", m("350/0"), 1.5);
+        zeile(name + ", 35 pupils of 3,500, ten stored half-years against none", m("3500/10"),
+              "the same import without stored half-years", m("3500/0"), 2.0);
     }
     return 0;
 }

@@ -1,9 +1,12 @@
-// Pupil pictures from any bytes, through our reader around Qt's image formats:
-// a picture is decoded only when its header states at most the program's
-// number of picture points, a refusal always says why, and the thumbnail is
-// at most 96 points on its longer side.
+// Pictures from any bytes, through the one picture rule around Qt's image
+// formats: a picture is handed to a decoder only when every size its bytes
+// state is within the program's limit and what bytes of that number can hold,
+// a refusal always says why, the picture data of a drop are checked as a
+// file's, and the pupil's thumbnail is at most 96 points on its longer side.
 #include "masterdata/SchuelerBild.h"
-#include "shared/FileHelpers.h"
+#include "shared/Bilddatei.h"
+
+#include <QMimeData>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,17 +22,35 @@ void pruefe(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using namespace DateiverwaltungUa;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const Bildkopf kopf = leseBildkopf(bytes);
+    const bool erlaubt = pruefeBild(bytes, QStringLiteral("foto.png")).erledigt();
+    if (erlaubt) {
+        pruefe(!kopf.format.isEmpty() && !kopf.groessen.isEmpty());
+        for (const QSize& s : kopf.groessen)
+            pruefe(!bildZuGross(s) &&
+                   qint64(s.width()) * s.height() <= kBildpunkteOhneWeiteres + kBildpunkteJeByte * bytes.size());
+    }
+
     QImage bild;
-    const Ergebnis r = DateiverwaltungUa::leseBild(bytes, QStringLiteral("foto.png"), bild);
+    const quint64 vorher = dekodierteBilder();
+    const Ergebnis r = leseBild(bytes, QStringLiteral("foto.png"), bild);
+    pruefe((dekodierteBilder() != vorher) == erlaubt);
     pruefe(r.erledigt() != bild.isNull());
     pruefe(r.erledigt() || r.grund().startsWith(QStringLiteral("Das Bild „foto.png“ ")));
-    pruefe(bild.width() <= DateiverwaltungUa::kBildseiteHoechstens &&
-           bild.height() <= DateiverwaltungUa::kBildseiteHoechstens);
+    pruefe(!bildZuGross(bild.size()));
 
     QImage daumen;
     const Ergebnis d = SchuelerBild::ausBytes(bytes, QStringLiteral("foto.png"), daumen);
     pruefe(d.art() == r.art());
     pruefe(qMax(daumen.width(), daumen.height()) <= 96);
+
+    // The same bytes dropped as picture data by another program.
+    QMimeData gezogen;
+    gezogen.setData(QStringLiteral("image/png"), bytes);
+    QImage gelesen;
+    const Ergebnis g = leseBild(&gezogen, QString(), gelesen);
+    pruefe(bytes.isEmpty() ? g.nichtsGefunden() || g.fehlgeschlagen() : g.art() == r.art());
     return 0;
 }

@@ -14,9 +14,13 @@ void kopf(Druck::Graphics& g, int seitenBreite, const Uebersicht& u)
 {
     const int T = Druck::RaOb, M = Druck::RaLi;
     g.setTextSize(float((Druck::FontSize + 2) * Druck::factor));
-    Druck::drawstring1(g, QStringLiteral("Versäumnisübersicht - Klasse ") + u.klasse, M + 20, T + 35);
-    Druck::RightPrinting1(g, seitenBreite - 63, T + 35,
-                          QString::number(u.hj) + QStringLiteral(". Halbjahr - Schuljahr ") + u.schuljahr);
+    const int halbjahr =
+        Druck::RightPrinting1(g, seitenBreite - 63, T + 35,
+                              QString::number(u.hj) + QStringLiteral(". Halbjahr - Schuljahr ") + u.schuljahr) -
+        Druck::kKopfAbstand;
+    g.setTextSize(float((Druck::FontSize + 2) * Druck::factor));
+    Druck::SpacePrinting1(g, M + 20, T + 35, halbjahr - (M + 20),
+                          QStringLiteral("Versäumnisübersicht - Klasse ") + u.klasse);
     g.setTextSize(float(Druck::FontSize * Druck::factor));
     Druck::drawstring1(g, QStringLiteral("Name"), M + 28, T + 65);
     const QString davon = QStringLiteral("davon"), unentsch = QStringLiteral("unentsch.");

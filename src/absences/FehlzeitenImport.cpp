@@ -114,7 +114,15 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                 continue;
             const std::array<int, 4> w{Fehlzeiten::wert(s[0]), Fehlzeiten::wert(s[1]), Fehlzeiten::wert(s[2]),
                                        Fehlzeiten::wert(s[3])};
-            if (!Fehlzeiten::schreibe(t, int(r.integer(QStringLiteral("SchNummer"))), stufe, w)) {
+            // Written under a number that is none, the totals would belong to nobody.
+            const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
+            if (!nummer) {
+                a.unlesbar << anzeige(name, vorname) + QStringLiteral(" (") + klasse +
+                                  QStringLiteral("): Die Schülernummer „") + r.text(QStringLiteral("SchNummer")) +
+                                  QStringLiteral("“ ist keine ganze Zahl, die gelesen werden kann.");
+                continue;
+            }
+            if (!Fehlzeiten::schreibe(t, *nummer, stufe, w)) {
                 a.ergebnis = t.abschliessen();
                 return a;
             }

@@ -52,9 +52,10 @@ void band(Druck::Graphics& g, const Spalten& s, const QString& titel, int& y)
     y += 2;
     groesse(g, Druck::FontSize);
     g.setBold(true);
-    Druck::drawstring1(g, titel, s.L + 34, y);
+    // Each keeps to its side of the divider, whatever the print size.
+    Druck::SpacePrinting1(g, s.L + 34, y, s.teiler() - 4 - (s.L + 34), titel);
     g.setBold(false);
-    Druck::CntrPrinting1(g, s.teiler(), s.L + 540, y, kKopfzeile);
+    Druck::CntrSpacePrinting1(g, s.teiler(), s.L + 540, y, kKopfzeile, 7);
     Druck::drawline1(g, s.L + 30, y + 2, s.L + 540, y + 2);
 }
 

@@ -1,35 +1,10 @@
 #include "competence/KompetenzBestand.h"
 
+#include "shared/Zahlen.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
-// The pupil a stored SchNummer names, as "SchNummer = n" matches it: a
-// number equal to n, or (in a text column) n's decimal text.
-std::optional<qint64> schuelerNummer(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return v.toLongLong();
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
-            return qint64(d);
-        return std::nullopt;
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        if (ok && QString::number(n) == v.toString())
-            return n;
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 QString text(const ResultSet& rs, int zeile, int spalte)
 {
     const QVariant& v = rs.m_rows[zeile][spalte];
@@ -76,7 +51,7 @@ bool KompetenzBestand::laden(const std::function<std::optional<ResultSet>(const 
     if (!gesamt)
         return false;
     for (int i = 0; i < fach->size(); ++i) {
-        const auto nr = m_nur ? std::optional<qint64>(*m_nur) : schuelerNummer(fach->m_rows[i][1]);
+        const auto nr = m_nur ? std::optional<qint64>(*m_nur) : ResultSet::ganzzahl(fach->m_rows[i][1]);
         if (!nr)
             continue;
         FachZeile z;
@@ -89,7 +64,7 @@ bool KompetenzBestand::laden(const std::function<std::optional<ResultSet>(const 
         m_fach[*nr] << z;
     }
     for (int i = 0; i < gesamt->size(); ++i) {
-        const auto nr = m_nur ? std::optional<qint64>(*m_nur) : schuelerNummer(gesamt->m_rows[i][1]);
+        const auto nr = m_nur ? std::optional<qint64>(*m_nur) : ResultSet::ganzzahl(gesamt->m_rows[i][1]);
         if (nr && !m_gesamt.contains(*nr))
             m_gesamt.insert(*nr, gesamt->m_rows[i][0].toLongLong());
     }

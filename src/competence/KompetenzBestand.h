@@ -11,10 +11,10 @@
 #include <optional>
 
 // The rows of one stage code and grid kind in tables KompetenzenFach and
-// Kompetenzen, held in memory for a run over many pupils. The class database
-// declares no index (it is another program's file), so every select scans a
-// whole table, earlier half-years included: a run reads each table once and
-// works on these rows. The writes below keep them up to date; when anything
+// Kompetenzen, held in memory for a run over many pupils. A select of a
+// stage's rows reads the whole table, earlier half-years included (the
+// program's indexes find one pupil's rows, ClassDatabase::indizesAnlegen):
+// a run reads each table once and works on these rows. The writes below keep them up to date; when anything
 // else wrote to the file in between (another window, another program), they
 // are read again inside the next write's transaction.
 //

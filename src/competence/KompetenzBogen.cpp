@@ -2,9 +2,9 @@
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/RasterDatei.h"
+#include "shared/Bilddatei.h"
 #include "shared/Clock.h"
 #include "shared/Datum.h"
-#include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -173,26 +173,24 @@ void kopf(Druck::Graphics& g, const Kopf& k)
     const int T0 = Druck::RaOb;
     const bool mitDatum = !k.datum.isEmpty();
     const int T = mitDatum ? 20 : 10;
-
-    groesse(g, Druck::FontSize + 2);
-    g.setBold(false);
-    if (mitDatum) {
-        Druck::drawstring1(g, k.schule, L + 30, T0 + 20);
-        Druck::RightPrinting1(g, L + 540, T0 + 20, QStringLiteral("Anlage zum Zeugnis"));
-    }
-    g.setBold(true);
-    Druck::drawstring1(g, k.titel, L + 30, T0 + 20 + T);
-    g.setBold(false);
+    // A line: the right text first, then the left one, in the size of the
+    // print size + 2, made smaller where it would run into the right one.
+    auto zeile = [&](int y, const QString& links, bool fett, const QString& rechts, int rechtsPunkte) {
+        groesse(g, rechtsPunkte);
+        g.setBold(false);
+        const int bis = Druck::RightPrinting1(g, L + 540, y, rechts) - Druck::kKopfAbstand;
+        groesse(g, Druck::FontSize + 2);
+        g.setBold(fett);
+        Druck::SpacePrinting1(g, L + 30, y, bis - (L + 30), links);
+        g.setBold(false);
+    };
+    if (mitDatum)
+        zeile(T0 + 20, k.schule, false, QStringLiteral("Anlage zum Zeugnis"), Druck::FontSize + 2);
+    zeile(T0 + 20 + T, k.titel, true,
+          mitDatum ? QStringLiteral("Datum: ") + k.datum : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()),
+          Druck::FontSize);
+    zeile(T0 + 40 + T, QStringLiteral("für ") + k.name, true, QStringLiteral("Klasse: ") + k.klasse, Druck::FontSize);
     groesse(g, Druck::FontSize);
-    Druck::RightPrinting1(g, L + 540, T0 + 20 + T,
-                          mitDatum ? QStringLiteral("Datum: ") + k.datum
-                                   : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()));
-    groesse(g, Druck::FontSize + 2);
-    g.setBold(true);
-    Druck::drawstring1(g, QStringLiteral("für ") + k.name, L + 30, T0 + 40 + T);
-    g.setBold(false);
-    groesse(g, Druck::FontSize);
-    Druck::RightPrinting1(g, L + 540, T0 + 40 + T, QStringLiteral("Klasse: ") + k.klasse);
     g.setPenWidth(0);
     const int R = T0 + (mitDatum ? k.regelMitDatum : k.regelMitDatum - 10);
     Druck::drawline1(g, L + 30, R, L + 540, R);
@@ -255,7 +253,8 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
         g.setBold(true);
         if (!titel.isEmpty()) {
             Druck::drawstring1(g, QString::number(bereich) + QLatin1Char('.'), L + 33, s.y + 33);
-            Druck::drawstring1(g, titel, L + 58, s.y + 33);
+            // Left of the level columns, where its mark goes.
+            Druck::SpacePrinting1(g, L + 58, s.y + 33, 385 - 4 - 58, titel);
         }
         g.setBold(false);
     } else {

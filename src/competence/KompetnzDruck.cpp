@@ -40,16 +40,20 @@ void kopf(Druck::Graphics& g, const Tabelle& t)
 {
     const int T = Druck::RaOb, L = Druck::RaLi, F = Druck::FontSize;
     groesse(g, F + 4);
-    g.setBold(true);
-    Druck::drawstring1(g, QStringLiteral("Fachübergreifende Kompetenzen ") + t.klasse, L + 30, T + 25);
     g.setBold(false);
-    Druck::RightPrinting1(g, L + 540, T + 25, QStringLiteral("Schuljahr ") + t.schuljahr);
+    const int schuljahr =
+        Druck::RightPrinting1(g, L + 540, T + 25, QStringLiteral("Schuljahr ") + t.schuljahr) - Druck::kKopfAbstand;
+    groesse(g, F + 4);
+    g.setBold(true);
+    Druck::SpacePrinting1(g, L + 30, T + 25, schuljahr - (L + 30),
+                          QStringLiteral("Fachübergreifende Kompetenzen ") + t.klasse);
+    g.setBold(false);
     g.setPenWidth(0);
     groesse(g, F);
-    if (!t.tutoren.isEmpty())
-        Druck::drawstring1(g, t.tutoren, L + 30, T + 55);
     // The date keeps its place whatever the left margin.
-    Druck::RightPrinting1(g, 540, T + 55, QStringLiteral("Stand: ") + t.stand);
+    const int stand = Druck::RightPrinting1(g, 540, T + 55, QStringLiteral("Stand: ") + t.stand) - Druck::kKopfAbstand;
+    if (!t.tutoren.isEmpty())
+        Druck::SpacePrinting1(g, L + 30, T + 55, stand - (L + 30), t.tutoren);
 
     groesse(g, kLegendeGroesse);
     for (int b = 0; b < 3; ++b)

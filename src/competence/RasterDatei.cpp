@@ -15,8 +15,10 @@ QString imOrdner(const QString& ordner, const QString& name)
 {
     if (ordner.isEmpty())
         return {};
+    // Whatever stands there by the name is the grid file: one that cannot be
+    // read is named, not passed over for a folder the teacher is asked for.
     const QString pfad = QDir(ordner).absoluteFilePath(name);
-    return QFileInfo(pfad).isFile() ? pfad : QString();
+    return QFileInfo::exists(pfad) ? pfad : QString();
 }
 } // namespace
 
@@ -50,16 +52,10 @@ bool KompetenzenLesen(const QString& name, KompetenzRaster& r)
         Dialogs::message(QStringLiteral("Ordner 'Kompetenzraster' nicht gefunden."));
         return false;
     }
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (const Ergebnis gelesen = TextCodec::readBytes(pfad, bytes); !gelesen.erledigt()) {
         Dialogs::message(QStringLiteral("Die Rasterdatei \"%1\" kann nicht gelesen werden.").arg(name),
-                         f.errorString());
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Dialogs::message(QStringLiteral("Die Rasterdatei \"%1\" kann nicht gelesen werden.").arg(name),
-                         f.errorString());
+                         gelesen.fehlgeschlagen() ? gelesen.grund() : QStringLiteral("Sie ist nicht mehr vorhanden."));
         return false;
     }
     KompetenzRasterLeser::lese(name, TextCodec::decodeImport(bytes), r);

@@ -3,6 +3,7 @@
 #include "controls/Bildschirm.h"
 #include "controls/Tastknopf.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -23,7 +24,9 @@ std::function<void(Calendar&)> s_driver;
 // picture leaves its buttons without an icon.
 QPixmap bundlePicture(const QString& fileName)
 {
-    return QPixmap(QDir(ProgramFolder::resourcesPath()).filePath(fileName));
+    QImage bild;
+    DateiverwaltungUa::leseBild(QDir(ProgramFolder::resourcesPath()).filePath(fileName), bild);
+    return QPixmap::fromImage(bild);
 }
 
 bool isWeekendColumn(int i)

@@ -1,8 +1,8 @@
 #include "masterdata/BildMulde.h"
 
 #include "masterdata/SchuelerBild.h"
+#include "shared/Bilddatei.h"
 #include "shared/Dialogs.h"
-#include "shared/FileHelpers.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,7 +38,7 @@ bool BildMulde::nimmtAn(const QMimeData* d)
     const QString datei = ersteDatei(d);
     if (!datei.isEmpty())
         return SchuelerBild::nimmtDatei(datei);
-    return d && d->hasImage();
+    return DateiverwaltungUa::hatBild(d);
 }
 
 bool BildMulde::nimm(const QMimeData* d)
@@ -46,15 +46,14 @@ bool BildMulde::nimm(const QMimeData* d)
     if (!nimmtAn(d))
         return false;
     const QString datei = ersteDatei(d);
-    if (datei.isEmpty()) {
-        setBild(globalsModule::GetThumbnail(qvariant_cast<QImage>(d->imageData())));
-        return true;
-    }
     QImage daumen;
-    const Ergebnis r = SchuelerBild::ausDatei(datei, daumen);
-    setBild(daumen);
+    const Ergebnis r = datei.isEmpty() ? SchuelerBild::ausDaten(d, daumen) : SchuelerBild::ausDatei(datei, daumen);
+    // A refused picture leaves the one dropped before, which may not be saved yet.
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    if (!r.erledigt())
+        return false;
+    setBild(daumen);
     return true;
 }
 

@@ -5,16 +5,16 @@
 class QMimeData;
 
 // A picture well: takes a dropped picture or picture file (the types of
-// SchuelerBild) and shows its thumbnail. A file it cannot read (or too large
-// a picture) empties it, and a message says why.
+// SchuelerBild) and shows its thumbnail. A picture it cannot read or that is
+// refused (too large) leaves it as it was, and a message says why.
 class BildMulde : public QFrame {
     Q_OBJECT
 public:
     explicit BildMulde(QWidget* parent = nullptr);
     const QImage& bild() const { return m_bild; }
     void setBild(const QImage& bild);
-    // What a drop of these data does: true when they offered a file or a
-    // picture (the well then holds its thumbnail, or nothing).
+    // What a drop of these data does: true when the well took their picture
+    // (it then holds its thumbnail); false, the well unchanged, otherwise.
     bool nimm(const QMimeData* daten);
     static bool nimmtAn(const QMimeData* daten);
 

@@ -5,10 +5,12 @@
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -70,10 +72,44 @@ std::optional<bool> tabelleDa(Database& quelle, const QString& tabelle, QString&
     return da;
 }
 
-// A pupil number as a 32-bit integer.
+const QString kNr = QStringLiteral("SchNummer");
+
+// A pupil number as a 32-bit integer, of a row whose numbers zahlenPruefen
+// has passed.
 QVariant nummer(const ResultSet::Row& r)
 {
-    return int(r.integer(QStringLiteral("SchNummer")));
+    return r.ganzzahl32(kNr).value_or(0);
+}
+
+// Whether the row's value in the column is a number the update can take
+// over: a whole number within the range of int (an unset count stays unset);
+// else the reason, naming table, row and value. A number that is none
+// (1e300, "12abc", 3.5) would give a pupil another number, or none, and
+// leave his rows under the old one.
+Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QString& spalte)
+{
+    if ((spalte != kNr && r.isNull(spalte)) || r.ganzzahl32(spalte))
+        return Ergebnis::Erledigt;
+    const QString zeile =
+        r.has(QStringLiteral("Name")) && r.has(QStringLiteral("Vorname"))
+            ? r.text(QStringLiteral("Name")) + QStringLiteral(", ") + r.text(QStringLiteral("Vorname"))
+            : QStringLiteral("Zeile %1").arg(r.rowid());
+    const QString wo = QStringLiteral("In der Tabelle \"") + tabelle + QStringLiteral("\" (") + zeile +
+                       QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ");
+    if (r.isNull(spalte))
+        return Ergebnis::fehler(wo + QStringLiteral("nichts."));
+    return Ergebnis::fehler(wo + QStringLiteral("„") + r.text(spalte) +
+                            QStringLiteral("“, keine ganze Zahl, die übernommen werden kann."));
+}
+
+// zahlPruefen for every row and column: the first failure fails the group.
+Ergebnis zahlenPruefen(const ResultSet& rs, const QString& tabelle, const QStringList& spalten)
+{
+    for (int i = 0; i < rs.size(); ++i)
+        for (const QString& s : spalten)
+            if (const Ergebnis r = zahlPruefen(rs.row(i), tabelle, s); r.fehlgeschlagen())
+                return r;
+    return Ergebnis::Erledigt;
 }
 
 // A birthday as a date ("yyyy-MM-dd"); text that reads as no date is kept as
@@ -87,10 +123,10 @@ QVariant datum(const ResultSet::Row& r)
     return d.isValid() ? d.toString(Qt::ISODate) : t;
 }
 
-// A count as a 32-bit integer; an unset one stays unset.
+// A count as a 32-bit integer (checked by zahlenPruefen); an unset one stays unset.
 QVariant zahl(const ResultSet::Row& r, const QString& spalte)
 {
-    return r.isNull(spalte) ? QVariant() : QVariant(int(r.integer(spalte)));
+    return r.isNull(spalte) ? QVariant() : QVariant(r.ganzzahl32(spalte).value_or(0));
 }
 
 // A competence string from a column declared as a number lost its leading
@@ -217,16 +253,28 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
     const auto schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"), {}, grund);
     if (!schueler)
         return Ergebnis::fehler(grund);
-    const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
+    // The stage's remarks read once: the source has no index of ours, and a
+    // look-up per pupil would read every half-year of the table each time.
+    // A pupil's first row in rowid order counts, matched as "SchNummer = n".
+    const auto zeilen =
+        lies(quelle, QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? ORDER BY rowid"), {stufe}, grund);
+    if (!zeilen)
+        return Ergebnis::fehler(grund);
+    QHash<qint64, int> erste;
+    for (int i = 0; i < zeilen->size(); ++i)
+        if (const auto nr = zeilen->row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
+            erste.insert(*nr, i);
     for (int i = 0; i < schueler->size(); ++i) {
+        if (const Ergebnis r = zahlPruefen(schueler->row(i), QStringLiteral("Schueler"), kNr); r.fehlgeschlagen())
+            return r;
         const QVariant n = nummer(schueler->row(i));
-        const auto q = lies(quelle, zeile, {n, stufe}, grund);
-        if (!q)
-            return Ergebnis::fehler(grund);
         // No remark row in the source: the pupil's row here stays as it is.
-        if (q->isEmpty())
+        const auto wo = erste.constFind(n.toLongLong());
+        if (wo == erste.cend())
             continue;
-        const auto b = q->first();
+        const auto b = zeilen->row(*wo);
+        if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr); r.fehlgeschlagen())
+            return r;
         ziel << Bemerkung{n, nummer(b), b.text(QStringLiteral("BemNeig")), b.text(QStringLiteral("BemNoten")),
                           b.text(QStringLiteral("BemEntw"))};
     }
@@ -235,19 +283,27 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
 
 Ergebnis lese(int gruppe, Database& quelle, const QString& stufe, Gelesen& g)
 {
+    // A group's numbers are checked with its read: one that is none fails the group.
+    const auto geprueft = [](Ergebnis r, const ResultSet& rs, const QString& tabelle, const QStringList& spalten) {
+        return r.erledigt() ? zahlenPruefen(rs, tabelle, spalten) : r;
+    };
     switch (gruppe) {
     case GSchueler:
-        return liesTabelle(quelle, QStringLiteral("Schueler"), QStringLiteral("SELECT rowid, * FROM Schueler"), {},
-                           g.schueler);
+        return geprueft(liesTabelle(quelle, QStringLiteral("Schueler"), QStringLiteral("SELECT rowid, * FROM Schueler"),
+                                    {}, g.schueler),
+                        g.schueler, QStringLiteral("Schueler"), {kNr});
     case GBemerkungen:
         return liesBemerkungen(quelle, stufe, g.bemerkungen);
     case GVersaeumnisse:
-        return liesTabelle(quelle, QStringLiteral("FehlzSch"),
-                           QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe}, g.fehlzeiten);
+        return geprueft(liesTabelle(quelle, QStringLiteral("FehlzSch"),
+                                    QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe},
+                                    g.fehlzeiten),
+                        g.fehlzeiten, QStringLiteral("FehlzSch"), QStringList{kNr} + kFehlzeiten);
     default:
-        return liesTabelle(quelle, QStringLiteral("Kompetenzen"),
-                           QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"),
-                           {stufe, kFueb}, g.kompetenzen);
+        return geprueft(liesTabelle(quelle, QStringLiteral("Kompetenzen"),
+                                    QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"),
+                                    {stufe, kFueb}, g.kompetenzen),
+                        g.kompetenzen, QStringLiteral("Kompetenzen"), {kNr});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/SchuelerBild.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
 #include "shared/NurLesen.h"
@@ -40,16 +41,27 @@ bool nimmtDatei(const QString& pfad)
 
 Ergebnis ausDatei(const QString& pfad, QImage& daumen)
 {
-    QImage bild;
-    const Ergebnis r = DateiverwaltungUa::leseBild(pfad, bild);
-    daumen = globalsModule::GetThumbnail(bild);
-    return r;
+    // A file gone since it was dropped is said so, too.
+    QByteArray bytes;
+    if (const Ergebnis r = DateiverwaltungUa::leseBilddatei(pfad, bytes); !r.erledigt()) {
+        daumen = QImage();
+        return r;
+    }
+    return ausBytes(bytes, QFileInfo(pfad).fileName(), daumen);
 }
 
 Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen)
 {
     QImage bild;
     const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, bild);
+    daumen = globalsModule::GetThumbnail(bild);
+    return r;
+}
+
+Ergebnis ausDaten(const QMimeData* daten, QImage& daumen)
+{
+    QImage bild;
+    const Ergebnis r = DateiverwaltungUa::leseBild(daten, QString(), bild);
     daumen = globalsModule::GetThumbnail(bild);
     return r;
 }

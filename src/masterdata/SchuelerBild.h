@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QMimeData;
+
 // The pupil's picture: a dropped picture becomes a thumbnail, which is saved
 // as a JPEG file in the folder "Bilder" of the program folder.
 namespace SchuelerBild {
@@ -13,11 +15,14 @@ namespace SchuelerBild {
 QStringList endungen();
 bool nimmtDatei(const QString& pfad);
 // The thumbnail of a picture file into daumen (null on failure): Fehler
-// naming the file when it cannot be read (PICT) or is too large
-// (DateiverwaltungUa::leseBild).
+// naming the file when it is missing, cannot be read (PICT) or is refused
+// (DateiverwaltungUa::leseBilddatei, leseBild).
 Ergebnis ausDatei(const QString& pfad, QImage& daumen);
 // The same for a picture's bytes (a file's name for the message).
 Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen);
+// The same for a picture dropped as picture data (DateiverwaltungUa::leseBild):
+// NichtsGefunden when the data hold none.
+Ergebnis ausDaten(const QMimeData* daten, QImage& daumen);
 
 // Surname + the first two characters of the first name + ".jpg"; "" when
 // that name would leave "Bilder" (globalsModule::DateinameImOrdner).

@@ -120,18 +120,24 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
         Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
         return false;
     }
-    // Pupils whose names make no file name have no notes file: they are
-    // passed over and named once at the end. Only pupils with notes take
-    // pages on the printer.
+    // Pupils whose names make no file name have no notes file, and pupils
+    // whose file cannot be read have no notes to print: both are passed over
+    // and named once at the end, not one message each while the run collects.
+    // Only pupils with notes take pages on the printer.
     QList<int> lesbar, mitNotizen;
-    QStringList abgelehnt;
+    QStringList abgelehnt, unlesbar;
     for (int nr : ausgewaehlt) {
         if (const QString wer = Anmerkungen::abgelehnterName(nr); !wer.isEmpty()) {
             abgelehnt << wer;
             continue;
         }
+        QString notizen;
+        if (const Ergebnis r = Anmerkungen::lade(nr, QStringLiteral("UTF-8"), notizen); r.fehlgeschlagen()) {
+            unlesbar << globalsModule::SchuelerName3(nr) + QStringLiteral(": ") + r.grund();
+            continue;
+        }
         lesbar << nr;
-        if (!DateiverwaltungUa::AnmerkungLesen(nr, QStringLiteral("UTF-8")).isEmpty())
+        if (!notizen.isEmpty())
             mitNotizen << nr;
     }
     const QDate heute = Clock::today();
@@ -148,8 +154,15 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
         Ausdrucke::DruckAnmerkungen(g, w, h, nr, printed, heute);
     };
     const bool gedruckt = Druck::drucke(auftrag);
+    QStringList meldung;
+    if (!unlesbar.isEmpty())
+        meldung << QStringLiteral("Die Anmerkungen dieser Schüler konnten nicht gelesen werden und wurden nicht "
+                                  "gedruckt:\n") +
+                       unlesbar.join(QLatin1Char('\n'));
     if (!abgelehnt.isEmpty())
-        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+        meldung << globalsModule::DateinamenAbgelehnt(abgelehnt);
+    if (!meldung.isEmpty())
+        Dialogs::message(meldung.join(QStringLiteral("\n\n")));
     return gedruckt;
 }
 } // namespace AnmDruck

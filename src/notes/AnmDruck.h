@@ -28,8 +28,9 @@ namespace AnmDruck {
 // The window's print command: with vorschau the first selected pupil is
 // previewed (its print button prints all of them), else all selected pupils
 // are printed; each pupil with notes starts on a new page, pupils without
-// notes take none. Pupils whose names make no file name are passed over (the
-// preview shows the first selected of the others) and named in one message
-// at the end. False when nothing went to the printer.
+// notes take none. Pupils whose names make no file name, and pupils whose
+// notes file cannot be read, are passed over (the preview shows the first
+// selected of the others) and named in one message at the end. False when
+// nothing went to the printer.
 bool drucke(const QList<int>& ausgewaehlt, bool vorschau);
 } // namespace AnmDruck

@@ -16,6 +16,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cctype>
 
 QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const QString& lehrer)
 {
@@ -33,16 +37,104 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     Blowfish bf;
     bf.Key(m_schluessel);
     bf.Mode = 0;
+    // The course teachers' program pads with n bytes of value n (1 to 7): a
+    // last byte of 1 to 7 without its run is no padding of theirs, and taking
+    // it away would cut the note.
+    if (bytes.size() >= 8 && bytes.size() % 8 == 0) {
+        const auto* ende = reinterpret_cast<const uchar*>(bytes.constData() + bytes.size() - 8);
+        quint32 l = qFromBigEndian<quint32>(ende), r = qFromBigEndian<quint32>(ende + 4);
+        bf.DecryptLong(l, r);
+        uchar block[8];
+        qToBigEndian(l, block);
+        qToBigEndian(r, block + 4);
+        const int n = block[7];
+        if (n >= 1 && n <= 7 && std::any_of(block + 8 - n, block + 8, [n](uchar b) { return b != n; }))
+            return std::nullopt;
+    }
     QByteArray daten = bytes;
     try {
         bf.Decrypt(daten);
     } catch (const BlowfishFehler&) {
         return std::nullopt;
     }
-    // Padding the cipher did not take away must not reach the notes file.
-    QString text = TextCodec::ohneSteuerzeichen(TextCodec::decodeImport(daten));
-    Druck::reinerText(text);
+    // Padding the cipher did not take away (a run of one byte value below 9,
+    // as long as a block at most) is no part of the note.
+    if (!daten.isEmpty() && uchar(daten.back()) <= 8) {
+        const char fuell = daten.back();
+        qsizetype ende = daten.size();
+        while (ende > 0 && daten[ende - 1] == fuell && daten.size() - ende < 8)
+            --ende;
+        daten.truncate(ende);
+    }
+    // The cipher has no check of its own: another key deciphers to bytes
+    // just the same. Only what reads as text is a note.
+    std::optional<QString> text = notizText(daten);
+    if (text)
+        Druck::reinerText(*text);
     return text;
+}
+
+namespace {
+// ASCII marks that no note holds but bytes at random do.
+bool fremdzeichen(QChar c)
+{
+    static const QString zeichen = QStringLiteral("\\^`{|}~");
+    return zeichen.contains(c);
+}
+
+// Whether a character of deciphered text belongs in a note. Beyond ASCII,
+// UTF-8 may hold any printable character; in Windows Latin 1 or MacRoman,
+// where nearly every byte is some character, only letters, spaces and the
+// marks of a German text stand.
+bool notizzeichen(QChar c, bool utf8)
+{
+    if (c.unicode() < 0x80)
+        return !TextCodec::istSteuerzeichen(c) && !fremdzeichen(c);
+    if (!utf8) {
+        static const QString zeichen = QStringLiteral("„“”‚‘’«»‹›–—…§°€•·´");
+        return c.isLetter() || c.isSpace() || zeichen.contains(c);
+    }
+    const auto art = c.category();
+    return !TextCodec::istSteuerzeichen(c) && c != QChar::ReplacementCharacter && art != QChar::Other_NotAssigned &&
+           art != QChar::Other_PrivateUse;
+}
+} // namespace
+
+std::optional<QString> AnmImport::notizText(const QByteArray& bytes)
+{
+    // A control byte is one in each of the three encodings (and a NUL would
+    // be dropped unseen by the decoding).
+    for (const char b : bytes) {
+        const uchar u = uchar(b);
+        if ((u < 0x20 && u != '\n' && u != '\r' && u != '\t') || u == 0x7F)
+            return std::nullopt;
+    }
+    const auto passt = [](const QString& text, bool utf8) {
+        return std::all_of(text.cbegin(), text.cend(), [utf8](QChar c) { return notizzeichen(c, utf8); });
+    };
+    if (TextCodec::decodeStrictUtf8(bytes)) {
+        QString text = TextCodec::decodeImport(bytes);
+        return passt(text, true) ? std::optional<QString>(std::move(text)) : std::nullopt;
+    }
+    // A text has few characters beyond ASCII.
+    qsizetype hoch = 0, zeichen = 0;
+    for (const char b : bytes) {
+        if (!std::isspace(uchar(b)))
+            ++zeichen;
+        if (uchar(b) >= 0x80)
+            ++hoch;
+    }
+    if (hoch * 2 > zeichen)
+        return std::nullopt;
+    // First the encoding the bytes show, as every import reads them, then the other.
+    const TextEncoding gezeigt = TextCodec::detectEncoding(bytes);
+    for (const TextEncoding enc :
+         {gezeigt, gezeigt == TextEncoding::MacRoman ? TextEncoding::WindowsLatin1 : TextEncoding::MacRoman}) {
+        QString text = TextCodec::decodeImport(bytes, enc);
+        if (passt(text, false))
+            return text;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -55,7 +147,10 @@ QString kopfzeile(const QString& fachname, const QString& lehrer)
 QString AnmImport::neuerText(const QString& vorher, const QString& fachname, const QString& lehrer,
                              const QString& notiz)
 {
-    return vorher.trimmed() + QStringLiteral("\n\n") + kopfzeile(fachname, lehrer) + QLatin1Char('\n') + notiz;
+    // The first entry of a pupil starts the file, without empty lines above it.
+    const QString davor = vorher.trimmed();
+    return (davor.isEmpty() ? QString() : davor + QStringLiteral("\n\n")) + kopfzeile(fachname, lehrer) +
+           QLatin1Char('\n') + notiz;
 }
 
 bool AnmImport::schonAngehaengt(const QString& vorher, const QString& fachname, const QString& lehrer,
@@ -152,15 +247,11 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 if (datei.isNull())
                     continue;
             }
-            QFile f;
             QByteArray bytes;
-            if (datei.open(f, QIODevice::ReadOnly))
-                bytes = f.readAll();
-            if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+            if (!datei.lesen(bytes).erledigt()) {
                 e.uebersprungen << datei.pfad();
                 continue;
             }
-            f.close();
             QString notiz;
             if (verschluesselt) {
                 const auto text = binText(bytes);

@@ -59,13 +59,24 @@ public:
     // when the code begins with "Win", else in the encoding the bytes show
     // (TextCodec::decodeImport).
     static QString plainText(const QByteArray& bytes, const QString& codierung);
-    // An enciphered notes file's note: deciphered, decoded by
-    // TextCodec::decodeImport, without control characters but line ends and
-    // tabs, line ends made uniform and trimmed. nullopt when the
-    // bytes cannot be deciphered (a length that is no multiple of 8).
+    // An enciphered notes file's note: deciphered, padding left at its end
+    // dropped, decoded by TextCodec::decodeImport, line ends made uniform
+    // and trimmed. nullopt when the bytes cannot be deciphered (a length
+    // that is no multiple of 8), or when what comes out has no padding of
+    // the course teachers' program (a last byte n of 1 to 7 without n bytes
+    // n) or is no text (notizText): a file enciphered with another key.
     std::optional<QString> binText(const QByteArray& bytes) const;
+    // The note deciphered bytes make, decoded as TextCodec::decodeImport
+    // decodes them; nullopt when they read as no text: a control character
+    // other than line ends and tabs, one of the marks \ ^ ` { | } ~, or
+    // neither UTF-8 nor, in Windows Latin 1 or MacRoman, at most half of the
+    // characters beyond ASCII, each a letter or a mark of a text ("„", "–",
+    // "€" ...). What another key makes of a note fails (of notes shorter
+    // than eight letters a few in a hundred pass: too few bytes to tell).
+    static std::optional<QString> notizText(const QByteArray& bytes);
     // The class notes text after appending a note: the previous text
-    // trimmed, an empty line, the heading line, the note.
+    // trimmed and an empty line (nothing when there was none), the heading
+    // line, the note.
     static QString neuerText(const QString& vorher, const QString& fachname, const QString& lehrer,
                              const QString& notiz);
     // Whether the class notes text holds the entry already: the heading line

@@ -68,8 +68,11 @@ Ergebnis schuelerListe(QList<Zeile>& sortiert)
     QStringList schluessel;
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
-        zeilen << Zeile{int(r.integer(QStringLiteral("SchNummer"))), r.text(QStringLiteral("Name")),
-                        r.text(QStringLiteral("Vorname"))};
+        // As the shared pupil lists: no number, no row.
+        const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
+        if (!nummer)
+            continue;
+        zeilen << Zeile{*nummer, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
         schluessel << sortierSchluessel(zeilen.last().name, zeilen.last().vorname);
     }
     QList<int> ordnung(zeilen.size());
@@ -207,15 +210,9 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
 Ergebnis lies(const DateiFund& datei, std::optional<TextEncoding> gewaehlt, QString& text)
 {
     text.clear();
-    if (datei.isNull() || !datei.exists())
-        return Ergebnis::NichtsGefunden;
-    QFile f;
     QByteArray bytes;
-    if (datei.open(f, QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (!f.isOpen() || f.error() != QFileDevice::NoError)
-        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + datei.pfad() +
-                                QStringLiteral("\" konnte nicht gelesen werden."));
+    if (const Ergebnis r = datei.lesen(bytes); !r.erledigt())
+        return r;
     text = zeilenText(bytes, gewaehlt);
     return Ergebnis::Erledigt;
 }
@@ -302,11 +299,8 @@ int loesche(const QList<int>& nummern)
 
 bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!TextCodec::readBytes(pfad, bytes).erledigt())
         return false;
     if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
         text = TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(Textwerkzeuge::codeAusPopup(popupText)));

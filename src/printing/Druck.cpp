@@ -229,9 +229,11 @@ void CntrPrinting1(Graphics& g, int left, int right, int y, const QString& s)
     drawstring1(g, s, int((left + right + 1 - m) / 2), y);
 }
 
-void RightPrinting1(Graphics& g, int right, int y, const QString& s)
+int RightPrinting1(Graphics& g, int right, int y, const QString& s)
 {
-    drawstring1(g, s, int(right - g.StringWidth(s) / factor), y);
+    const int x = int(right - g.StringWidth(s) / factor);
+    drawstring1(g, s, x, y);
+    return x;
 }
 
 namespace {
@@ -259,7 +261,8 @@ double schrumpfe(Graphics& g, const QString& s, int width, double bodenPunkte)
 
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s)
 {
-    schrumpfe(g, s, width, 7);
+    // Within width itself: drawn, a text a fraction wider loses its end.
+    schrumpfe(g, s, width - 1, 7);
     drawstring2(g, s, x, y, width, true);
     g.setTextSize(float(FontSize * factor));
 }

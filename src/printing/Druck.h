@@ -64,7 +64,12 @@ void Texteigenschaft(Graphics& g);
 void drawstring1(Graphics& g, const QString& s, int x, int y);
 void drawstring2(Graphics& g, const QString& s, int x, int y, int width, bool condense);
 void CntrPrinting1(Graphics& g, int left, int right, int y, const QString& s);
-void RightPrinting1(Graphics& g, int right, int y, const QString& s);
+// Right-aligned at right; returns the text's left edge.
+int RightPrinting1(Graphics& g, int right, int y, const QString& s);
+// The paper a heading keeps to a text beside it on its line (the date, the
+// class, the school year): a heading that would come closer is printed
+// smaller with SpacePrinting1, whatever the print size.
+inline constexpr int kKopfAbstand = 8;
 // One line in width, shrunk by one point at a time down to 7 points, then
 // elided; the text size is the print size afterwards.
 void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);

@@ -125,15 +125,14 @@ QString dateiPfad(const QString& ordner, const QString& name)
 bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
 {
     const QString pfad = dateiPfad(ordner, name);
-    if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
+    if (pfad.isEmpty())
         return false;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Dialogs::message(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" konnte nicht gelesen werden."),
-                         f.errorString());
+    QByteArray bytes;
+    const Ergebnis gelesen = TextCodec::readBytes(pfad, bytes);
+    if (gelesen.fehlgeschlagen())
+        Dialogs::message(gelesen.grund());
+    if (!gelesen.erledigt())
         return false;
-    }
-    const QByteArray bytes = f.readAll();
     // The library is UTF-8; a file saved by hand elsewhere keeps its umlauts.
     liste.uebernehme(BibliothekFormat::lies(TextCodec::decodeImport(bytes)));
     return true;

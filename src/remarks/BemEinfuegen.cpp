@@ -165,12 +165,6 @@ void abschliessen(Lauf& lauf, Transaction& t, int geschrieben)
         lauf.schonDa = 0;
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool leseBytes(QFile& f, QByteArray& bytes)
-{
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
 } // namespace
 
 QString praefix(Kurs k)
@@ -243,9 +237,8 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         const DateiFund datei = inhalt.finde(dateiname);
         if (datei.isNull())
             continue;
-        QFile f;
         QByteArray bytes;
-        if (!datei.open(f, QIODevice::ReadOnly) || !leseBytes(f, bytes)) {
+        if (!datei.lesen(bytes).erledigt()) {
             lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
             continue;
         }

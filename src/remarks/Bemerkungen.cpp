@@ -509,7 +509,7 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     }
 }
 
-bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
+bool Bemerkungen::abschnitte(BemText::Abschnitte& a, globalsModule::BemZerlegung* zerlegung)
 {
     if (m_TabPanel1->currentIndex() == 0) {
         for (int i = 0; i < 3; ++i)
@@ -519,12 +519,19 @@ bool Bemerkungen::abschnitte(BemText::Abschnitte& a)
     QString text = m_EditField1->toPlainText();
     if (m_steuerz->isChecked())
         text = Textwerkzeuge::markenAus(text);
-    if (BemText::zerlege(text, a))
-        return true;
-    Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
-                     QStringLiteral("Die drei Überschriften müssen unverändert in eigenen Zeilen stehen, und über "
-                                    "der ersten Überschrift darf kein Text stehen. Der Text wurde nicht übernommen."));
-    return false;
+    const BemText::Aufteilung t = BemText::zerlege(text, a);
+    if (!t.ok) {
+        Dialogs::message(QStringLiteral("Der Text kann nicht in die drei Abschnitte aufgeteilt werden."),
+                         t.grund + QStringLiteral(" Jede der drei Überschriften muss einmal am Anfang einer Zeile "
+                                                  "stehen. Der Text wurde nicht übernommen."));
+        return false;
+    }
+    if (zerlegung)
+        *zerlegung = t.zerlegung;
+    // The text view keeps it until another pupil or page is shown.
+    if (!t.hinweis.isEmpty())
+        Dialogs::message(t.hinweis);
+    return true;
 }
 
 void Bemerkungen::Speichern_Action()
@@ -759,11 +766,14 @@ void Bemerkungen::PushButton6_Action()
         const QString datei = Dialogs::service().openFile(
             QStringLiteral("Bemerkungstext des letzten Halbjahres wählen"), QString(), QString());
         if (!datei.isEmpty()) {
-            const Ergebnis r = BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, m_PopCode->currentText());
+            QString weggelassen;
+            const Ergebnis r = BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, m_PopCode->currentText(), &weggelassen);
             if (r.fehlgeschlagen()) {
                 Dialogs::message(r.grund());
                 return;
             }
+            if (!weggelassen.isEmpty())
+                Dialogs::message(weggelassen);
         }
     }
     DateiverwaltungUa::textfenster1(kTitelVorjahr, BemText::vorjahrText(a), 655, 450, false);
@@ -795,14 +805,18 @@ void Bemerkungen::OpenTXT1_Action()
         return;
     }
     BemText::Abschnitte a;
+    QString weggelassen;
     // The shown text is replaced only by a file that could be read and holds
     // sections: one without headings would empty every field.
-    if (const Ergebnis r = globalsModule::BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, code); r.fehlgeschlagen()) {
+    if (const Ergebnis r = globalsModule::BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, code, &weggelassen);
+        r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return;
     }
     for (int i = 0; i < 3; ++i)
         m_outputfield[i]->setPlainText(a[i]);
+    if (!weggelassen.isEmpty())
+        Dialogs::message(weggelassen);
 }
 
 void Bemerkungen::TextSpeichern_()
@@ -935,21 +949,59 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
         nichtGelesenMelden();
         return false;
     }
-    QTextEdit* ziel = m_outputfield[2];
-    QString stueck = text;
-    if (m_TabPanel1->currentIndex() == 1) {
-        // Section 3 is the end of the text view, which must still split.
-        BemText::Abschnitte a;
-        if (!abschnitte(a))
-            return false;
-        ziel = m_EditField1;
-        if (m_steuerz->isChecked())
-            stueck = Textwerkzeuge::markenEin(text);
+    if (m_TabPanel1->currentIndex() == 0) {
+        QTextCursor c(m_outputfield[2]->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(text);
+        return true;
     }
-    QTextCursor c(ziel->document());
-    c.movePosition(QTextCursor::End);
+    // The text view: after the last line of section 3, wherever it stands.
+    BemText::Abschnitte a;
+    globalsModule::BemZerlegung z;
+    if (!abschnitte(a, &z))
+        return false;
+    // Lines of the view's plain text, whose positions are the document's.
+    const QString roh = m_EditField1->toPlainText();
+    const auto anfang = [&](int zeile) {
+        qsizetype p = 0;
+        for (int i = 0; i < zeile && p >= 0; ++i)
+            if ((p = roh.indexOf(QLatin1Char('\n'), p)) >= 0)
+                ++p;
+        return p < 0 ? roh.size() : p;
+    };
+    const auto ende = [&](int zeile) {
+        const qsizetype e = roh.indexOf(QLatin1Char('\n'), anfang(zeile));
+        return e < 0 ? roh.size() : e;
+    };
+    const auto leer = [&](int zeile) {
+        return Textwerkzeuge::markenAus(roh.mid(anfang(zeile), ende(zeile) - anfang(zeile)) + QLatin1Char('\n'))
+            .trimmed()
+            .isEmpty();
+    };
+    QString stueck = m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text;
+    qsizetype stelle = roh.size(); // a view of nothing but blanks
+    if (z.zeile[2] >= 0) {
+        int zeile = z.ende[2] - 1;
+        while (zeile > z.zeile[2] && leer(zeile))
+            --zeile;
+        if (zeile == z.zeile[2] && a.s3.isEmpty()) {
+            // An empty section is written on the line below its heading.
+            if (z.ende[2] > z.zeile[2] + 1) {
+                stelle = ende(zeile + 1);
+            } else {
+                stelle = ende(zeile);
+                stueck.prepend(QLatin1Char('\n'));
+            }
+        } else {
+            stelle = ende(zeile);
+        }
+        // The paragraph mark stays at the line's end.
+        if (m_steuerz->isChecked() && stelle > 0 && roh[stelle - 1] == Textwerkzeuge::kMarke)
+            --stelle;
+    }
+    QTextCursor c(m_EditField1->document());
+    c.setPosition(int(stelle));
     c.insertText(stueck);
-    if (ziel == m_EditField1)
-        faerbeUeberschriften();
+    faerbeUeberschriften();
     return true;
 }

@@ -101,8 +101,9 @@ public:
     int BemAnzLeist() const { return bemerkuLeist.anzahl; }
 
     // The sections as the shown view holds them; false (after a message) when
-    // the text view cannot be split into its three sections.
-    bool abschnitte(BemText::Abschnitte& a);
+    // the text view cannot be split into its three sections. zerlegung: the
+    // text view's split, where given.
+    bool abschnitte(BemText::Abschnitte& a, globalsModule::BemZerlegung* zerlegung = nullptr);
     // Row of a pupil in the list, -1 when it is not there.
     int zeileVon(int schNummer) const;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/RemarkReader.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,24 +18,27 @@ struct Abschnitte {
     const QString& operator[](int i) const { return i == 0 ? s1 : i == 1 ? s2 : s3; }
 };
 
-// The three section headings (globalsModule::t1, elements 1 to 3; the fixed
-// texts while those are not set).
-QStringList ueberschriften();
-// The fixed heading texts "Bemerkungen (z.B. Neigungskurse):", ...
-QStringList festeUeberschriften();
-
-// The text view: heading 1, its section, an empty line, heading 2, ...
+// The text view: heading 1 (globalsModule::BemUeberschriften), its section,
+// an empty line, heading 2, ...
 QString zusammensetzen(const Abschnitte& a);
 
-// Splits the text view at the lines that are exactly the three headings, in
-// this order (letter case and surrounding blanks ignored); each section is the
-// text between its heading line and the next, trimmed. False when a heading
-// line is missing or text stands above the first one: the sections are then
-// untouched. A text of nothing but blanks gives three empty sections.
-bool zerlege(const QString& text, Abschnitte& a);
+// The text view cut into its sections.
+struct Aufteilung {
+    bool ok = false;
+    QString grund;   // why not, when not ok
+    QString hinweis; // what went into no section (globalsModule::BemWeggelassen), "" when all did
+    globalsModule::BemZerlegung zerlegung;
+};
+// Splits the text view by the rule of every remark text
+// (globalsModule::ZerlegeBemText: each section under its own heading, in any
+// order). The view always shows the three headings, so a missing one (its
+// text would land in the section above) and one standing twice refuse the
+// split: a stays untouched. A text of nothing but blanks gives three empty
+// sections.
+Aufteilung zerlege(const QString& text, Abschnitte& a);
 
-// Start and length of the first occurrence of each heading that occurs
-// (letter case ignored), for colouring.
+// Start and length of each heading where it begins its line (the first time),
+// for colouring.
 QList<QPair<int, int>> ueberschriftStellen(const QString& text);
 
 // The previous half-year's view: fixed headings, one line end between parts.

@@ -1,5 +1,7 @@
 #include "richtext/PagedTextView.h"
 
+#include "shared/Dialogs.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -35,8 +37,9 @@ void setTabStop(QTextDocument* doc, double points)
 } // namespace
 
 PagedTextView::PagedTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_ownDoc(new QTextDocument(this)), m_defaultLayout(richtext::defaultPageLayout()),
-      m_defaultFont(QStringLiteral("Arial"), 14), m_defaultTab(kDefaultTabStop)
+    : QAbstractScrollArea(parent), m_ownDoc(new PictureSafeDocument(this)),
+      m_defaultLayout(richtext::defaultPageLayout()), m_defaultFont(QStringLiteral("Arial"), 14),
+      m_defaultTab(kDefaultTabStop)
 {
     m_ownDoc->setDefaultFont(m_defaultFont);
     setTabStop(m_ownDoc, kDefaultTabStop);
@@ -117,7 +120,7 @@ void PagedTextView::connectDocument(QTextDocument* shown)
 
 std::unique_ptr<QTextDocument> PagedTextView::newDocument() const
 {
-    auto doc = std::make_unique<QTextDocument>();
+    auto doc = std::make_unique<PictureSafeDocument>();
     doc->setDefaultFont(m_defaultFont);
     setTabStop(doc.get(), m_defaultTab);
     doc->setUndoRedoEnabled(true);
@@ -447,8 +450,10 @@ void PagedTextView::paste()
 {
     if (m_readOnly)
         return;
-    insertMimeData(m_cursor, QGuiApplication::clipboard()->mimeData(), &m_clipboardXml, m_allowPictures);
+    QStringList refused;
+    insertMimeData(m_cursor, QGuiApplication::clipboard()->mimeData(), &m_clipboardXml, m_allowPictures, &refused);
     cursorMoved();
+    meldeAbgelehnt(refused);
 }
 
 void PagedTextView::selectAll()
@@ -624,14 +629,26 @@ void PagedTextView::dropEvent(QDropEvent* e)
         e->ignore();
         return;
     }
-    m_cursor.setPosition(pos);
-    if (!insertMimeData(m_cursor, e->mimeData(), &m_clipboardXml, m_allowPictures)) {
+    // The cursor moves only with what the drop inserts.
+    QTextCursor at(m_cursor);
+    at.setPosition(pos);
+    QStringList refused;
+    if (!insertMimeData(at, e->mimeData(), &m_clipboardXml, m_allowPictures, &refused)) {
         e->ignore();
+        meldeAbgelehnt(refused);
         return;
     }
+    m_cursor = at;
     e->acceptProposedAction();
     setFocus(Qt::OtherFocusReason);
     cursorMoved();
+    meldeAbgelehnt(refused);
+}
+
+void PagedTextView::meldeAbgelehnt(const QStringList& refused)
+{
+    if (!refused.isEmpty())
+        Dialogs::message(refused.join(QLatin1Char('\n')));
 }
 
 void PagedTextView::focusInEvent(QFocusEvent* e)

@@ -166,6 +166,8 @@ protected:
 private:
     void documentChanged();
     void cursorMoved();
+    // One message for the pictures a drop or paste brought that were refused.
+    void meldeAbgelehnt(const QStringList& refused);
     void ensureCaretVisible();
     void restartBlink();
     bool pageAt(QPoint viewportPoint, int& page, QPointF& inPage);

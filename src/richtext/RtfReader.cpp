@@ -562,8 +562,9 @@ int hexValue(char c)
 
 class Parser {
 public:
-    Parser(const QByteArray& in, QTextDocument* doc, RtfPageFormat& page)
-        : m_p(in.constData()), m_end(in.constData() + in.size()), m_cursor(doc), m_page(page)
+    Parser(const QByteArray& in, QTextDocument* doc, RtfPageFormat& page, QStringList& refusedPictures)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_cursor(doc), m_page(page),
+          m_refusedPictures(refusedPictures)
     {
     }
 
@@ -611,6 +612,7 @@ private:
     const char* m_end;
     QTextCursor m_cursor;
     RtfPageFormat& m_page;
+    QStringList& m_refusedPictures;
 
     std::vector<GroupState> m_stack;
     GroupState m_st;
@@ -1361,7 +1363,8 @@ void Parser::finishPicture()
     syncTable(); // a picture in a table cell goes into the cell
     startBlockIfNeeded();
     flushRun();
-    insertPicture(m_cursor, pict.data, size);
+    if (const Ergebnis r = insertPicture(m_cursor, pict.data, size); r.fehlgeschlagen())
+        m_refusedPictures << r.grund();
 }
 
 void Parser::controlSymbol(char c)
@@ -1898,6 +1901,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
 {
     m_page = RtfPageFormat();
     m_truncated = false;
+    m_refusedPictures.clear();
     if (!doc)
         return false;
     const bool undo = doc->isUndoRedoEnabled();
@@ -1905,7 +1909,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     doc->clear();
     if (DocumentStyles* styles = DocumentStyles::find(doc))
         styles->clear();
-    Parser parser(rtf, doc, m_page);
+    Parser parser(rtf, doc, m_page, m_refusedPictures);
     bool ok = false;
     {
         QTextCursor batch(doc);

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,10 +44,13 @@ public:
     // What the last read found besides the text.
     const RtfPageFormat& pageFormat() const { return m_page; }
     bool truncated() const { return m_truncated; }
+    // The messages for the pictures the picture rule refused (left out).
+    const QStringList& refusedPictures() const { return m_refusedPictures; }
 
 private:
     RtfPageFormat m_page;
     bool m_truncated = false;
+    QStringList m_refusedPictures;
 };
 
 // Convenience: the plain text of an RTF document (tests, search).

@@ -3,12 +3,12 @@
 #include "richtext/DocumentStyles.h"
 #include "richtext/Pagination.h"
 #include "richtext/TextObjects.h"
+#include "shared/Bilddatei.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -261,9 +261,8 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     if (kind.isEmpty())
         return;
     // The size its header states: the picture need not be decoded for it.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    const QSize pixels = QImageReader(&buffer, kind).size().expandedTo(QSize(0, 0));
+    const QList<QSize> stated = DateiverwaltungUa::leseBildkopf(bytes).groessen;
+    const QSize pixels = stated.isEmpty() ? QSize(0, 0) : stated.first();
     out += "{\\pict" + QByteArray(kind == "png" ? "\\pngblip" : "\\jpegblip");
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +

@@ -1,5 +1,7 @@
 #include "richtext/TextEditing.h"
 
+#include "shared/Bilddatei.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
@@ -213,38 +215,28 @@ bool pasteClipboard(QTextCursor& cursor, const ClipboardXml* xml)
 }
 
 namespace {
-constexpr qint64 kMaxPictureFile = 50 * 1024 * 1024;
-
-// The PNG and JPEG files among dragged-in file names.
-QList<QByteArray> pictureFiles(const QMimeData* data)
+// The local files among dragged-in file names that are named as PNG or JPEG pictures.
+QStringList pictureFileNames(const QMimeData* data)
 {
-    QList<QByteArray> out;
+    QStringList out;
     if (!data->hasUrls())
         return out;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        QFile f(url.toLocalFile());
-        if (f.size() > kMaxPictureFile || !f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = f.readAll();
-        if (!pictureKind(bytes).isEmpty())
-            out << bytes;
-    }
-    return out;
-}
-
-bool hasPictureFileNames(const QMimeData* data)
-{
-    if (!data->hasUrls())
-        return false;
     for (const QUrl& url : data->urls()) {
         const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
         if (url.isLocalFile() &&
             (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")))
-            return true;
+            out << url.toLocalFile();
     }
-    return false;
+    return out;
+}
+
+// A dropped picture file at the cursor, after the picture rule.
+Ergebnis insertPictureFile(QTextCursor& cursor, const QString& path)
+{
+    QByteArray bytes;
+    if (const Ergebnis r = DateiverwaltungUa::leseBilddatei(path, bytes); !r.erledigt())
+        return r;
+    return insertPicture(cursor, bytes, {}, QFileInfo(path).fileName());
 }
 
 // Dragged files: only their pictures are taken, never their names as text.
@@ -258,14 +250,15 @@ bool canInsertMimeData(const QMimeData* data, bool allowPictures)
 {
     if (!data)
         return false;
-    if (allowPictures && (data->hasImage() || hasPictureFileNames(data)))
+    if (allowPictures && (DateiverwaltungUa::hatBild(data) || !pictureFileNames(data).isEmpty()))
         return true;
     if (onlyFiles(data))
         return false;
     return data->hasFormat(QString::fromLatin1(TextXml::kMimeType)) || data->hasHtml() || data->hasText();
 }
 
-bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml, bool allowPictures)
+bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml, bool allowPictures,
+                    QStringList* refused)
 {
     if (!data)
         return false;
@@ -273,30 +266,42 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
     if (xml && data->hasFormat(xmlType) && TextXml::insert(cursor, data->data(xmlType), xml->objects))
         return true;
     if (allowPictures) {
-        const QList<QByteArray> files = pictureFiles(data);
+        // Picture files: those the picture rule takes go in; a refused one
+        // leaves the text as it was, its file name included.
+        const QStringList files = pictureFileNames(data);
         if (!files.isEmpty()) {
             cursor.beginEditBlock();
             bool any = false;
-            for (const QByteArray& bytes : files)
-                any = insertPicture(cursor, bytes) || any;
+            for (const QString& path : files) {
+                const Ergebnis r = insertPictureFile(cursor, path);
+                any = r.erledigt() || any;
+                if (r.fehlgeschlagen() && refused)
+                    *refused << r.grund();
+            }
             cursor.endEditBlock();
-            if (any)
-                return true;
+            return any;
         }
-        if (data->hasImage() && !data->hasHtml()) {
-            const QImage image = qvariant_cast<QImage>(data->imageData());
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!image.isNull() && image.save(&buffer, "PNG") && insertPicture(cursor, png))
-                return true;
+        if (DateiverwaltungUa::hatBild(data) && !data->hasHtml()) {
+            QImage image;
+            Ergebnis r = DateiverwaltungUa::leseBild(data, QString(), image);
+            if (r.erledigt()) {
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                r = image.save(&buffer, "PNG") ? insertPicture(cursor, png) : Ergebnis::NichtsGefunden;
+            }
+            if (r.fehlgeschlagen() && refused)
+                *refused << r.grund();
+            if (!r.nichtsGefunden())
+                return r.erledigt();
         }
     }
     if (onlyFiles(data) || (!data->hasHtml() && !data->hasText()))
         return false;
     cursor.beginEditBlock();
     if (data->hasHtml())
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(data->html()));
+        cursor.insertFragment(
+            QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
     else
         cursor.insertText(data->text());
     cursor.endEditBlock();

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 
 class QKeyEvent;
 class QMimeData;
@@ -49,9 +50,12 @@ void copySelection(const QTextCursor& cursor, const ClipboardXml* xml = nullptr)
 // our XML first (objects survive), then pictures, rich text, plain text.
 // False when the clipboard holds nothing of these.
 bool pasteClipboard(QTextCursor& cursor, const ClipboardXml* xml = nullptr);
-// The same for dragged-in data; pictures also as PNG or JPEG files.
+// The same for dragged-in data; pictures also as PNG or JPEG files. Data
+// that bring pictures are pictures: the messages for those the picture rule
+// refuses go to refused, and a drop of nothing but refused pictures inserts
+// nothing (no file name as text) and gives false.
 bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardXml* xml = nullptr,
-                    bool allowPictures = true);
+                    bool allowPictures = true, QStringList* refused = nullptr);
 // Whether data holds something insertMimeData takes.
 bool canInsertMimeData(const QMimeData* data, bool allowPictures = true);
 

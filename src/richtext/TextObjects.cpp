@@ -1,11 +1,10 @@
 #include "richtext/TextObjects.h"
 
-#include "shared/FileHelpers.h"
+#include "shared/Bilddatei.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
@@ -177,22 +176,22 @@ QByteArray pictureKind(const QByteArray& bytes)
     return {};
 }
 
-bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size)
+Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size, const QString& name)
 {
     QTextDocument* doc = cursor.document();
-    const QByteArray kind = pictureKind(bytes);
-    if (!doc || kind.isEmpty())
-        return false;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer, kind);
-    const QSize pixels = reader.size();
-    // Pictures larger than the program's limit are refused before decoding (a broken or hostile file).
-    if (!pixels.isValid() || DateiverwaltungUa::bildZuGross(pixels))
-        return false;
+    if (!doc)
+        return Ergebnis::NichtsGefunden;
+    if (const Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name); r.fehlgeschlagen())
+        return r;
+    // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
+    if (pictureKind(bytes).isEmpty())
+        return Ergebnis::fehler((name.isEmpty() ? QStringLiteral("Das Bild ")
+                                                : QStringLiteral("Das Bild „") + name + QStringLiteral("“ ")) +
+                                QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
+                                               "JPEG-Bilder eingefügt werden."));
     QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return false;
+    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image); r.fehlgeschlagen())
+        return r;
     if (!(size.width() > 0) || !(size.height() > 0)) {
         // The picture's own resolution; 96 dpi when it states none.
         const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
@@ -212,7 +211,7 @@ bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size)
     f.setWidth(size.width());
     f.setHeight(size.height());
     cursor.insertImage(f);
-    return true;
+    return Ergebnis::Erledigt;
 }
 
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
@@ -242,6 +241,23 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
     out.open(QIODevice::WriteOnly);
     image.save(&out, "PNG");
     return png;
+}
+
+QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource)
+        return QTextDocument::loadResource(type, name);
+    // Looked up at every layout and paint: each file is read once.
+    if (m_refused.contains(name))
+        return {};
+    const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
+    QImage image;
+    if (!url.isLocalFile() || !DateiverwaltungUa::leseBild(url.toLocalFile(), image).erledigt()) {
+        m_refused.insert(name);
+        return {};
+    }
+    addResource(type, name, image);
+    return image;
 }
 
 void copyPictureResources(const QTextDocument* from, QTextDocument* to)

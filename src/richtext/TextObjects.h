@@ -1,11 +1,16 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMetaType>
 #include <QPoint>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextDocument>
+#include <QUrl>
 #include <QXmlStreamAttributes>
 
 #include <functional>
@@ -105,12 +110,30 @@ void setObjectUnderPointer(const TextObject* object);
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
 // picture's own resolution). The bytes are kept as they are, so saving writes
-// them unchanged. False when the bytes are no readable PNG or JPEG.
-bool insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {});
+// them unchanged. The picture passes the program's picture rule first
+// (DateiverwaltungUa::pruefeBild): Fehler with the message, nothing inserted,
+// for a picture that rule refuses, one that cannot be read, or any other kind
+// of picture; name is the picture's name in it.
+Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {});
 // The bytes of a picture character's resource (empty when none).
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
 // Makes the pictures of one document drawable in another (text moved over).
 void copyPictureResources(const QTextDocument* from, QTextDocument* to);
+
+// A document whose pictures named by HTML (rich text pasted or dropped in,
+// "<img src=...>") pass the picture rule: a local file is read by
+// DateiverwaltungUa::leseBild, anything else and a refused picture are left
+// out (drawn as an empty box), without a message while the text is laid out.
+class PictureSafeDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QSet<QUrl> m_refused;
+};
 
 } // namespace richtext
 

@@ -331,6 +331,7 @@ public:
     }
     bool run(QPageLayout& page);
     QString error() const { return m_xml.errorString(); }
+    const QStringList& refusedPictures() const { return m_refusedPictures; }
 
 private:
     void readPage(QPageLayout& page);
@@ -343,6 +344,7 @@ private:
     QTextCursor m_cursor;
     const ObjectFactory& m_objects;
     int m_paragraphs = 0;
+    QStringList m_refusedPictures;
 };
 
 bool Reader::run(QPageLayout& page)
@@ -439,7 +441,9 @@ void Reader::readParagraph()
         } else if (name == kPicture) {
             const QSizeF size(length(a, QStringLiteral("width"), 0, 0), length(a, QStringLiteral("height"), 0, 0));
             const QString data = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
-            insertPicture(m_cursor, QByteArray::fromBase64(data.toLatin1()), size);
+            if (const Ergebnis r = insertPicture(m_cursor, QByteArray::fromBase64(data.toLatin1()), size);
+                r.fehlgeschlagen())
+                m_refusedPictures << r.grund();
         } else {
             if (m_objects)
                 if (TextObjectPtr object = m_objects(name, a))
@@ -510,7 +514,8 @@ QByteArray writeSelection(const QTextCursor& selection, const Identity& identity
     return out;
 }
 
-bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const ObjectFactory& objects, QString* error)
+bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const ObjectFactory& objects, QString* error,
+          QStringList* refusedPictures)
 {
     if (!doc)
         return false;
@@ -523,6 +528,8 @@ bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const Ob
     const bool ok = reader.run(page);
     if (!ok && error)
         *error = reader.error();
+    if (refusedPictures)
+        *refusedPictures = reader.refusedPictures();
     doc->setUndoRedoEnabled(undo);
     doc->clearUndoRedoStacks();
     doc->setModified(false);

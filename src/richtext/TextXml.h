@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 class QTextCursor;
 class QTextDocument;
@@ -34,9 +35,10 @@ QByteArray writeSelection(const QTextCursor& selection, const Identity& identity
 // Replaces the document by the XML's content and gives the page it states
 // (else page stays). False for text that is no such XML (the document is
 // then in an undefined state: read into a fresh one). error: the reader's
-// message.
+// message; refusedPictures: the messages for the pictures the picture rule
+// refused (left out).
 bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const ObjectFactory& objects,
-          QString* error = nullptr);
+          QString* error = nullptr, QStringList* refusedPictures = nullptr);
 // Inserts the paragraphs of the XML at the cursor (replacing its selection)
 // as one undo step; the page and styles it names are not taken. False when
 // it is no such XML; nothing is inserted then.

@@ -71,17 +71,27 @@ bool Sicherungskopie1()
     if (!QDir().mkpath(ordner))
         return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
     const bool beschaedigt = DBbeschaedigt || SekIDB.schadenGesehen();
-    QByteArray bytes;
-    if (const Ergebnis r = SekIDB.dateiinhalt(bytes); !r.erledigt())
-        return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
     // Never overwrite an earlier copy. A copy is checked before it gets its
     // name, so that a ".rbd" in the folder is always one that opens (a copy
     // of a damaged file is named so).
     const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, beschaedigt)));
     const QString ungeprueft = ziel + QStringLiteral(".tmp");
-    // A full disk or a folder without rights gets its German reason, and no
-    // half copy is left behind.
-    if (const Ergebnis r = TextCodec::writeBytes(ungeprueft, bytes); r.fehlgeschlagen())
+    // Written as it is read, never held whole. A full disk or a folder
+    // without rights gets its German reason, and no half copy is left behind.
+    bool lesefehler = false;
+    const Ergebnis r =
+        TextCodec::writeStream(ungeprueft, db.size(), [&lesefehler](const TextCodec::Schreiber& schreibe) {
+            bool geschrieben = true;
+            const Ergebnis e = SekIDB.dateiinhalt([&](const char* daten, qint64 laenge) {
+                geschrieben = schreibe(daten, laenge);
+                return geschrieben;
+            });
+            lesefehler = geschrieben && e.fehlgeschlagen();
+            return e;
+        });
+    if (lesefehler)
+        return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
+    if (r.fehlgeschlagen())
         return kopierfehler(r.grund());
     if (!beschaedigt) {
         const Ergebnis geprueft =

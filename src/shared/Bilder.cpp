@@ -1,5 +1,6 @@
 #include "shared/Bilder.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/ProgramFolder.h"
 
 #include <QDir>
@@ -16,8 +17,12 @@ const QPixmap* Bild::get()
     const QString path = QDir(folder).filePath(m_fileName);
     if (!QFileInfo(path).isFile())
         return nullptr;
-    auto pm = std::make_unique<QPixmap>();
-    if (!pm->load(path) || pm->isNull())
+    // Read by the rule of every picture from outside: a file put in its place may be anything.
+    QImage bild;
+    if (!DateiverwaltungUa::leseBild(path, bild).erledigt())
+        return nullptr;
+    auto pm = std::make_unique<QPixmap>(QPixmap::fromImage(bild));
+    if (pm->isNull())
         return nullptr;
     m_pixmap = std::move(pm);
     return m_pixmap.get();

@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <sqlite3.h>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -38,6 +42,11 @@ QString ResultSet::Row::text(const QString& column) const
     return v.isNull() ? QString() : v.toString();
 }
 
+namespace {
+// 2^63: the first double beyond qint64 (which cannot hold it exactly).
+constexpr double kGrenze64 = 9223372036854775808.0;
+} // namespace
+
 qint64 ResultSet::Row::integer(const QString& column) const
 {
     const QVariant v = value(column);
@@ -45,9 +54,57 @@ qint64 ResultSet::Row::integer(const QString& column) const
         return 0;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return v.toLongLong();
-    if (v.typeId() == QMetaType::Double)
-        return static_cast<qint64>(v.toDouble());
+    if (v.typeId() == QMetaType::Double) {
+        // Converting a double outside the range (1e300, inf) is undefined.
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return 0;
+        if (d >= kGrenze64)
+            return std::numeric_limits<qint64>::max();
+        if (d < -kGrenze64)
+            return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(d);
+    }
     return fuehrendeZahl(v.toString().trimmed());
+}
+
+std::optional<qint64> ResultSet::Row::ganzzahl(const QString& column) const
+{
+    return ResultSet::ganzzahl(value(column));
+}
+
+std::optional<int> ResultSet::Row::ganzzahl32(const QString& column) const
+{
+    const auto n = ganzzahl(column);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
+}
+
+std::optional<qint64> ResultSet::ganzzahl(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -kGrenze64 && d < kGrenze64)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString t = v.toString();
+        const qint64 n = t.toLongLong(&ok);
+        // Exactly the number's digits: " 12", "+12" and "012" match no "= 12".
+        if (ok && QString::number(n) == t)
+            return n;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 bool ResultSet::Row::isNull(const QString& column) const
@@ -459,17 +516,72 @@ bool Database::execScript(const QString& sql)
     return true;
 }
 
-Ergebnis Database::dateiinhalt(QByteArray& bytes)
+namespace {
+std::function<void(Database::Kopierstelle)>& kopierhaken()
 {
-    bytes.clear();
+    static std::function<void(Database::Kopierstelle)> haken;
+    return haken;
+}
+
+void amHaken(Database::Kopierstelle stelle)
+{
+    if (kopierhaken())
+        kopierhaken()(stelle);
+}
+
+// Large enough that a class of thousands of pupils is copied in a few dozen
+// reads, small enough to stay out of the way of the pages in memory.
+constexpr sqlite3_int64 kKopierstueck = sqlite3_int64(1) << 20;
+
+QString lesefehler(int rc)
+{
+    return QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden: ") +
+           Database::fehlertext(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// The file's bytes through SQLite's own handle of it: SQLite keeps one set of
+// locks per file for the whole program, and a descriptor of our own on the
+// same file would drop all of them when it is closed. So the bytes come
+// enciphered, as they stand in the file.
+Ergebnis kopiereDurch(sqlite3_file* datei, const Database::Schreiber& schreiben)
+{
+    sqlite3_int64 groesse = 0;
+    if (const int rc = datei->pMethods->xFileSize(datei, &groesse); rc != SQLITE_OK)
+        return Ergebnis::fehler(lesefehler(rc));
+    amHaken(Database::Kopierstelle::VorDemLesen);
+    QByteArray puffer(int(std::min(groesse, kKopierstueck)), Qt::Uninitialized);
+    for (sqlite3_int64 ab = 0; ab < groesse;) {
+        const int n = int(std::min<sqlite3_int64>(puffer.size(), groesse - ab));
+        if (const int rc = datei->pMethods->xRead(datei, puffer.data(), n, ab); rc != SQLITE_OK)
+            return Ergebnis::fehler(lesefehler(rc));
+        if (!schreiben(puffer.constData(), n))
+            return Ergebnis::fehler(QStringLiteral("Die Kopie wurde abgebrochen."));
+        ab += n;
+    }
+    amHaken(Database::Kopierstelle::NachDemLesen);
+    return Ergebnis::Erledigt;
+}
+} // namespace
+
+void Database::setKopierhaken(std::function<void(Kopierstelle)> haken)
+{
+    kopierhaken() = std::move(haken);
+}
+
+Ergebnis Database::dateiinhalt(const Schreiber& schreiben)
+{
     if (!m_db)
         return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank ist nicht geöffnet."));
     // Within a transaction of our own the file may hold our uncommitted pages.
     if (!sqlite3_get_autocommit(m_db))
         return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank wird gerade beschrieben."));
+    sqlite3_file* datei = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &datei) != SQLITE_OK || !datei ||
+        !datei->pMethods)
+        return Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden."));
     // The file this connection has open, whatever path the caller knows.
     const char* name = sqlite3_db_filename(m_db, "main");
-    const QString datei = name && *name ? QString::fromUtf8(name) : m_path;
+    const QString pfad = name && *name ? QString::fromUtf8(name) : m_path;
     // A file with a write-ahead log holds its last commits in the log: they
     // are moved into the file first, where the connection may write.
     const auto modus = query(QStringLiteral("PRAGMA journal_mode"));
@@ -482,31 +594,55 @@ Ergebnis Database::dateiinhalt(QByteArray& bytes)
     // move a page into the file, and a journal left by a crashed writer is
     // rolled back before the lock is granted. A write-ahead log: a read that
     // began on an empty log keeps every checkpoint out of the file. Only page
-    // 1 is read, so a file damaged further in is still copied.
+    // 1 is read, so a file damaged further in is still copied. The lock is
+    // held until every byte is copied.
     if (!exec(QStringLiteral("BEGIN")))
         return Ergebnis::fehler(m_lastError);
     const bool gesperrt = exec(QStringLiteral("PRAGMA schema_version"));
     const QString fehler = m_lastError;
     Ergebnis e = Ergebnis::Erledigt;
-    if (!gesperrt) {
+    if (!gesperrt)
         e = Ergebnis::fehler(fehler);
-    } else if (wal && QFileInfo(datei + QStringLiteral("-wal")).size() > 0) {
+    else if (wal && QFileInfo(pfad + QStringLiteral("-wal")).size() > 0)
         e = Ergebnis::fehler(fehlertext(SQLITE_BUSY, QStringLiteral("write-ahead log not empty")));
-    } else {
-        QFile f(datei);
-        if (!f.open(QIODevice::ReadOnly))
-            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht gelesen werden (") + f.errorString() +
-                                 QStringLiteral(")."));
-        else if (bytes = f.readAll(); f.error() != QFileDevice::NoError)
-            e = Ergebnis::fehler(QStringLiteral("Die Klassen-Datenbank kann nicht ganz gelesen werden (") +
-                                 f.errorString() + QStringLiteral(")."));
-    }
+    else
+        e = kopiereDurch(datei, schreiben);
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!e.erledigt())
-        bytes.clear();
     return e;
+}
+
+Ergebnis Database::dateianfang(const QString& path, qint64 laenge, QByteArray& bytes)
+{
+    bytes.clear();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return Ergebnis::fehler(QStringLiteral("Die Datei kann nicht gelesen werden."));
+    // SQLite keeps the name while the file is open; a database's name ends in two zero bytes.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath()) + QByteArray(1, '\0');
+    std::vector<std::max_align_t> platz((size_t(vfs->szOsFile) + sizeof(std::max_align_t) - 1) /
+                                        sizeof(std::max_align_t));
+    auto* datei = reinterpret_cast<sqlite3_file*>(platz.data());
+    int geoeffnet = 0;
+    int rc = vfs->xOpen(vfs, name.constData(), datei, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &geoeffnet);
+    if (rc == SQLITE_OK) {
+        sqlite3_int64 groesse = 0;
+        rc = datei->pMethods->xFileSize(datei, &groesse);
+        if (rc == SQLITE_OK) {
+            bytes.resize(qsizetype(std::min<sqlite3_int64>(std::max<qint64>(laenge, 0), groesse)));
+            rc = datei->pMethods->xRead(datei, bytes.data(), int(bytes.size()), 0);
+        }
+    }
+    // Closed through SQLite too: while another connection of this program
+    // holds a lock on the file, SQLite keeps the descriptor open until then.
+    if (datei->pMethods)
+        datei->pMethods->xClose(datei);
+    if (rc != SQLITE_OK) {
+        bytes.clear();
+        return Ergebnis::fehler(fehlertext(rc, QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    return Ergebnis::Erledigt;
 }
 
 namespace {

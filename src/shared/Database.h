@@ -24,7 +24,17 @@ public:
     public:
         Row(const ResultSet* rs, int index) : m_rs(rs), m_index(index) {}
         QString text(const QString& column) const;
-        qint64 integer(const QString& column) const; // text that holds no number: 0
+        // The stored value as a whole number, whatever it holds: text that
+        // holds none reads 0 ("12abc" 12), a decimal its whole part, a value
+        // beyond the range the range's end, NaN 0. Where a wrong number would
+        // renumber a pupil or misfile his rows, read with ganzzahl instead.
+        qint64 integer(const QString& column) const;
+        // The stored value when it is a whole number, as "= n" in a statement
+        // matches it (ResultSet::ganzzahl); nullopt for anything else: a
+        // failed read of the row, never 0.
+        std::optional<qint64> ganzzahl(const QString& column) const;
+        // The same within the range of int (pupil and subject numbers, counts).
+        std::optional<int> ganzzahl32(const QString& column) const;
         QVariant value(const QString& column) const;
         bool isNull(const QString& column) const;
         bool has(const QString& column) const;
@@ -41,6 +51,10 @@ public:
     Row first() const { return Row(this, 0); }
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when missing
+    // A stored value as a whole number: an INTEGER, a REAL without fraction
+    // inside the 64-bit range, a text of exactly the number's digits ("12",
+    // "-3"). nullopt for NULL, "12abc", " 12", 3.5, 1e300, inf and NaN.
+    static std::optional<qint64> ganzzahl(const QVariant& v);
 
     QStringList m_columns;
     QList<QList<QVariant>> m_rows;
@@ -96,12 +110,26 @@ public:
     // this one) committed a write since beobachteZeilen(); true when unknown.
     bool fremdGeschrieben();
 
-    // The file's bytes as of its last commit, read while a read transaction of
-    // this connection keeps every other writer out of the file: another
+    // The file's bytes as of its last commit, handed to schreiben piece by
+    // piece in their order, read through this connection's own handle of the
+    // file while its read transaction keeps every other writer out of the
+    // file, from before the first byte until after the last: another
     // program's write half-way (its changed pages already in the file) is
     // waited for, then Fehler "busy"; never copied. Fehler too while this
-    // connection has a transaction of its own open.
-    Ergebnis dateiinhalt(QByteArray& bytes);
+    // connection has a transaction of its own open, and when schreiben
+    // returns false (it stops the copy).
+    using Schreiber = std::function<bool(const char* daten, qint64 laenge)>;
+    Ergebnis dateiinhalt(const Schreiber& schreiben);
+    // Where dateiinhalt stands while it holds the file: before its first byte
+    // is read, after its last one was handed on. Tests put in what another
+    // program does meanwhile; nullptr takes it out.
+    enum class Kopierstelle { VorDemLesen, NachDemLesen };
+    static void setKopierhaken(std::function<void(Kopierstelle)> haken);
+
+    // The first bytes of a database file (fewer when it is shorter), read
+    // through SQLite's own file layer: a file opened and closed beside it
+    // would drop every lock this program's connections hold on that file.
+    static Ergebnis dateianfang(const QString& path, qint64 laenge, QByteArray& bytes);
 
     // How long a statement waits for a lock another program holds before it
     // fails with "busy" (applies to connections opened afterwards).

@@ -1,5 +1,6 @@
 #include "shared/Dateiabdruck.h"
 
+#include "shared/Database.h"
 #include "shared/Settings.h"
 #include "shared/TextCodec.h"
 
@@ -37,11 +38,10 @@ QByteArray abdruck(const QString& dbPfad)
     struct stat st {};
     if (::stat(QFile::encodeName(dbPfad).constData(), &st) != 0)
         return {};
-    QFile f(dbPfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray kopf = f.read(kKopf);
-    if (f.error() != QFileDevice::NoError)
+    // Through SQLite: the file may be open in a connection of this program,
+    // whose locks a descriptor of our own would drop when it is closed.
+    QByteArray kopf;
+    if (!Database::dateianfang(dbPfad, kKopf, kopf).erledigt())
         return {};
     const qint64 zeit = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(zeit) + ' ' +
@@ -51,10 +51,10 @@ QByteArray abdruck(const QString& dbPfad)
 // One line per file: path, tab, fingerprint, and the mark when no repair was due.
 QList<QByteArray> zeilen()
 {
-    QFile f(ablage());
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!TextCodec::readBytes(ablage(), bytes).erledigt())
         return {};
-    return f.readAll().split('\n');
+    return bytes.split('\n');
 }
 
 // The stored line of the file when its fingerprint matches; "" otherwise.

@@ -12,6 +12,11 @@ struct directiveClass {
 // Paths, folders, encoding and grid-file list of the per-class settings.
 // Folders are absolute paths; "" means none.
 namespace DateiverwaltungUa {
+// The class name typed at the login. It names the settings file for the whole
+// run, also when the class database calls its class otherwise (a class
+// renamed or copied from another year): the login reads the database's path
+// from this file before the database is open.
+extern QString PrefKlasse;
 extern QString DBPfad;
 extern QString DownloadPfad;
 extern QString AnmOrdnerPfad;

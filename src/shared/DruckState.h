@@ -13,10 +13,11 @@ extern int RaLi;
 extern int RaOb2;
 extern int RaLi2;
 
-// The print font sizes the menu offers, in points. A larger size from the
-// settings file is taken down to the largest: headings and lines of the
-// printed sheets are spaced for these.
+// The print font sizes the menu offers, in points. A size from the settings
+// file outside them is taken to the nearest end: headings and lines of the
+// printed sheets are spaced for these, and a smaller one cannot be read.
 inline constexpr std::array<int, 7> kSchriftgroessen{7, 8, 9, 10, 11, 12, 14};
+inline constexpr int kKleinsteSchrift = kSchriftgroessen.front();
 inline constexpr int kGroessteSchrift = kSchriftgroessen.back();
 
 void resetSettings();

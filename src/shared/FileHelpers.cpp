@@ -1,13 +1,12 @@
 #include "shared/FileHelpers.h"
 
+#include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -16,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,28 +35,115 @@ QString DateiFund::pfad() const
     return QFile::decodeName(nativ);
 }
 
-bool DateiFund::open(QFile& f, QIODevice::OpenMode m) const
+Ergebnis DateiFund::lesen(QByteArray& bytes, qint64 hoechstens) const
 {
-    if (nativ.isEmpty())
-        return false;
-    int flags = O_CLOEXEC;
-    if ((m & QIODevice::ReadWrite) == QIODevice::ReadWrite)
-        flags |= O_RDWR | O_CREAT;
-    else if (m & QIODevice::WriteOnly)
-        flags |= O_WRONLY | O_CREAT | ((m & QIODevice::Append) ? O_APPEND : O_TRUNC);
-    else
-        flags |= O_RDONLY;
-    const int fd = ::open(nativ.constData(), flags, 0644);
-    if (fd < 0)
-        return false;
-    if (!f.open(fd, m, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return DateiverwaltungUa::leseDatei(nativ, pfad(), bytes, hoechstens);
 }
 
 namespace DateiverwaltungUa {
+namespace {
+// What stands in a file's place when it is none that can be read.
+QString keineDatei(const QString& anzeige, mode_t art)
+{
+    QString was;
+    if (S_ISDIR(art))
+        was = QStringLiteral("ein Ordner");
+    else if (S_ISFIFO(art))
+        was = QStringLiteral("eine Pipe");
+    else if (S_ISSOCK(art))
+        was = QStringLiteral("ein Socket");
+    else if (S_ISCHR(art) || S_ISBLK(art))
+        was = QStringLiteral("ein Gerät");
+    QString text =
+        QStringLiteral("Die Datei \"") + anzeige + QStringLiteral("\" ist keine Datei, die gelesen werden kann.");
+    if (!was.isEmpty())
+        text += QStringLiteral(" An ihrer Stelle steht ") + was + QLatin1Char('.');
+    return text;
+}
+
+struct Schliessen {
+    int fd;
+    ~Schliessen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+} // namespace
+
+Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd, qint64* groesse)
+{
+    fd = -1;
+    if (nativ.isEmpty())
+        return Ergebnis::NichtsGefunden;
+    // Without waiting: a pipe without a writer, or a device, would hold the
+    // program in open(). What was opened is asked then, on the descriptor
+    // itself, so that nothing can be swapped in between.
+    int f;
+    do
+        f = ::open(nativ.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (f < 0 && errno == EINTR);
+    if (f < 0) {
+        const int fehler = errno;
+        // A name the disk cannot hold names no file either.
+        if (fehler == ENOENT || fehler == ENOTDIR || fehler == ENAMETOOLONG)
+            return Ergebnis::NichtsGefunden;
+        struct stat st;
+        if (::stat(nativ.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return Ergebnis::fehler(keineDatei(anzeige, st.st_mode)); // a socket cannot be opened at all
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + anzeige +
+                                QStringLiteral("\" konnte nicht geöffnet werden: ") + Systemgrund::text(fehler));
+    }
+    Schliessen schliessen{f};
+    struct stat st;
+    if (::fstat(f, &st) != 0)
+        return Ergebnis::fehler(QStringLiteral("Die Datei \"") + anzeige +
+                                QStringLiteral("\" konnte nicht gelesen werden: ") + Systemgrund::text(errno));
+    if (!S_ISREG(st.st_mode))
+        return Ergebnis::fehler(keineDatei(anzeige, st.st_mode));
+    // A regular file: reads wait again, as a slow network share needs.
+    const int flags = ::fcntl(f, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+    if (groesse)
+        *groesse = qint64(st.st_size);
+    fd = f;
+    schliessen.fd = -1;
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& bytes, qint64 hoechstens)
+{
+    int fd = -1;
+    qint64 groesse = 0;
+    if (const Ergebnis r = oeffneZumLesen(nativ, anzeige, fd, &groesse); !r.erledigt())
+        return r;
+    Schliessen schliessen{fd};
+    const qint64 grenze = hoechstens < 0 ? std::numeric_limits<qint64>::max() : hoechstens;
+    // Read straight into the result, as large as the file says it is; a file
+    // that grows meanwhile, or states no size, gets more room as it comes.
+    constexpr qint64 kStueck = 64 * 1024;
+    const qint64 platz = groesse + 1;
+    QByteArray gelesen;
+    while (gelesen.size() < grenze) {
+        const qsizetype alt = gelesen.size();
+        const qint64 stueck = qMin(grenze - alt, platz > alt ? platz - alt : kStueck);
+        gelesen.resize(alt + qsizetype(stueck));
+        ssize_t n;
+        do
+            n = ::read(fd, gelesen.data() + alt, size_t(stueck));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return Ergebnis::fehler(QStringLiteral("Die Datei \"") + anzeige +
+                                    QStringLiteral("\" konnte nicht ganz gelesen werden: ") + Systemgrund::text(errno));
+        gelesen.resize(alt + qsizetype(n));
+        if (n == 0)
+            break;
+    }
+    bytes = std::move(gelesen);
+    return Ergebnis::Erledigt;
+}
+
 namespace {
 // Notices the cancel keys (Escape, Ctrl+.) while a search yields to the event loop.
 class AbbruchWaechter : public QObject {
@@ -431,67 +518,9 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
 {
     // More than line 1 of an exchanged file is never needed.
     constexpr qint64 kLesegrenze = 64 * 1024;
-    if (fund.isNull())
-        return Ergebnis::NichtsGefunden;
-    const auto datei = [&fund] { return QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" "); };
-    // Opened first and asked then: one path look-up, where an import opens
-    // thousands. Without waiting, so that a pipe in the file's place cannot
-    // hold the program.
-    errno = 0;
-    const int fd = ::open(fund.nativ.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int fehler = errno;
-        struct stat st;
-        if (::stat(fund.nativ.constData(), &st) != 0)
-            return Ergebnis::NichtsGefunden;
-        if (!S_ISREG(st.st_mode))
-            return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
-        if (fehler == EACCES || fehler == EPERM)
-            return Ergebnis::fehler(datei() + QStringLiteral("darf nicht gelesen werden (keine Berechtigung)."));
-        return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht geöffnet werden (") +
-                                QString::fromLocal8Bit(std::strerror(fehler)) + QStringLiteral(")."));
-    }
-    struct Schliessen {
-        int fd;
-        ~Schliessen() { ::close(fd); }
-    } schliessen{fd};
-    const auto lesefehler = [&datei](int fehler) {
-        return Ergebnis::fehler(datei() + QStringLiteral("konnte nicht gelesen werden (") +
-                                QString::fromLocal8Bit(std::strerror(fehler)) + QStringLiteral(")."));
-    };
-    // Most exchanged files fit the first read. The file's kind is asked only
-    // when that read tells nothing (no bytes, an error, a full buffer): a
-    // folder fails it, a pipe without a writer gives no bytes.
-    char erster[4096];
-    ssize_t n;
-    do
-        n = ::read(fd, erster, sizeof erster);
-    while (n < 0 && errno == EINTR);
-    const int fehler = n < 0 ? errno : 0;
-    if (n <= 0 || n == ssize_t(sizeof erster)) {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return Ergebnis::fehler(datei() + QStringLiteral("ist keine Datei, die gelesen werden kann."));
-    }
-    if (n < 0)
-        return lesefehler(fehler);
-    // Short of the buffer: the whole file.
-    if (n < ssize_t(sizeof erster))
-        return ersteZeile(QByteArray::fromRawData(erster, n), zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
-    QByteArray bytes(erster, n);
-    bytes.resize(kLesegrenze);
-    qsizetype gelesen = n;
-    while (gelesen < kLesegrenze) {
-        const ssize_t m = ::read(fd, bytes.data() + gelesen, size_t(kLesegrenze - gelesen));
-        if (m < 0 && errno == EINTR)
-            continue;
-        if (m < 0)
-            return lesefehler(errno);
-        if (m == 0)
-            break;
-        gelesen += m;
-    }
-    bytes.truncate(gelesen);
+    QByteArray bytes;
+    if (const Ergebnis r = fund.lesen(bytes, kLesegrenze); !r.erledigt())
+        return r;
     // A cut letter at the limit would make valid UTF-8 look like an 8-bit file.
     if (bytes.size() == kLesegrenze) {
         const qsizetype ende = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
@@ -499,61 +528,6 @@ Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1)
             bytes.truncate(ende);
     }
     return ersteZeile(bytes, zeile1) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
-}
-bool bildZuGross(const QSize& groesse)
-{
-    return groesse.width() > kBildseiteHoechstens || groesse.height() > kBildseiteHoechstens;
-}
-
-namespace {
-Ergebnis bildLesen(QIODevice& quelle, const QString& name, QImage& bild)
-{
-    QImageReader r(&quelle);
-    r.setAutoTransform(true);
-    // Where a format states its size only while decoding, Qt's own limit
-    // keeps the memory: four bytes a point, in whole megabytes rounded up.
-    constexpr qint64 kMiB = 1024 * 1024;
-    r.setAllocationLimit(int((qint64(kBildseiteHoechstens) * kBildseiteHoechstens * 4 + kMiB - 1) / kMiB));
-    const QString bildName = QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
-    const auto zuGrossMeldung = [&](const QSize& s) {
-        return Ergebnis::fehler(bildName + QStringLiteral("ist mit %1 × %2 Bildpunkten zu groß. Es können Bilder "
-                                                          "bis zu %3 × %3 Bildpunkten gelesen werden.")
-                                               .arg(s.width())
-                                               .arg(s.height())
-                                               .arg(kBildseiteHoechstens));
-    };
-    const QSize angegeben = r.size();
-    if (angegeben.isValid() && bildZuGross(angegeben))
-        return zuGrossMeldung(angegeben);
-    QImage gelesen = r.read();
-    if (gelesen.isNull())
-        return Ergebnis::fehler(bildName + QStringLiteral("kann nicht gelesen werden (") + r.errorString() +
-                                QStringLiteral(")."));
-    if (bildZuGross(gelesen.size()))
-        return zuGrossMeldung(gelesen.size());
-    bild = std::move(gelesen);
-    return Ergebnis::Erledigt;
-}
-} // namespace
-
-Ergebnis leseBild(const QString& pfad, QImage& bild)
-{
-    if (!QFileInfo(pfad).isFile())
-        return Ergebnis::NichtsGefunden;
-    QFile f(pfad);
-    const QString name = QFileInfo(pfad).fileName();
-    if (!f.open(QIODevice::ReadOnly))
-        return Ergebnis::fehler(QStringLiteral("Das Bild „") + name + QStringLiteral("“ kann nicht gelesen werden (") +
-                                f.errorString() + QStringLiteral(")."));
-    return bildLesen(f, name, bild);
-}
-
-Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
-{
-    QBuffer puffer;
-    puffer.setData(bytes);
-    puffer.open(QIODevice::ReadOnly);
-    return bildLesen(puffer, name, bild);
 }
 QString gekuerzt(const QString& name, int bytes)
 {

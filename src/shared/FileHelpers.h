@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QIODevice>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -16,8 +15,6 @@
 
 #include <dirent.h>
 
-class QFile;
-
 // A file on disk found by one of the spellings of its name. Names written by
 // other programs may be Windows Latin 1 or MacRoman bytes, which a QString path
 // cannot always carry, so the path is kept as the bytes the system uses.
@@ -28,12 +25,29 @@ struct DateiFund {
     bool exists() const;
     // Display form of the path (bytes that are no UTF-8 cannot be shown exactly).
     QString pfad() const;
-    // Opens the file into f through its native path.
-    bool open(QFile& f, QIODevice::OpenMode mode) const;
+    // The file's bytes (at most hoechstens when it is not negative), read by
+    // DateiverwaltungUa::leseDatei: NichtsGefunden without a file, Fehler
+    // naming it and why, also for anything but a regular file in its place.
+    Ergebnis lesen(QByteArray& bytes, qint64 hoechstens = -1) const;
 };
 
 // Files, folders and pictures.
 namespace DateiverwaltungUa {
+// The one way a file that may come from outside is opened for reading: every
+// reader of such a file (an import, a course teacher's file, a grid, a block
+// library, a picture, a file the teacher chooses) opens it here. It opens
+// without waiting, then asks the opened file what it is: only a regular file
+// is read; a pipe (which would wait for a writer for ever), a device, a socket
+// or a folder in its place is refused and named, as an unreadable file is.
+// nativ is the path's bytes, anzeige how the message names the file. fd
+// becomes the open descriptor (blocking, closed on exec) on Erledigt, which
+// the caller closes, and groesse, when given, the file's size; NichtsGefunden
+// when there is no such file; Fehler with the German message otherwise.
+Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd, qint64* groesse = nullptr);
+// The whole file opened so (at most hoechstens bytes when that is not
+// negative); bytes stay as they were unless Erledigt.
+Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& bytes, qint64 hoechstens = -1);
+
 // Depth-first search below folder for a sub-folder called name (case ignored,
 // the folder's name read as UTF-8, MacRoman or Windows Latin 1 and compared in
 // NFC, so a name a Mac wrote decomposed is found). On a match
@@ -119,21 +133,6 @@ bool ersteZeile(const QByteArray& bytes, QString& zeile1);
 // the file and why when it cannot be read (no rights, a folder in its place).
 Ergebnis leseErsteZeile(const DateiFund& fund, QString& zeile1);
 
-// The longest side of a picture the program decodes, in picture points: a
-// picture file of a few bytes may state 2044 × 27649 or 20000 × 20000, which
-// would take seconds and hundreds of megabytes or more to decode.
-constexpr int kBildseiteHoechstens = 8000;
-// Whether a picture of this size is refused: a side longer than kBildseiteHoechstens.
-// Every picture read from a file, a drop or a document is checked with the size
-// its header states, before it is decoded.
-bool bildZuGross(const QSize& groesse);
-// Reads a picture file of any format Qt reads (turned as its EXIF data says),
-// checking the size its header states before decoding: NichtsGefunden without
-// a file; Fehler naming the picture when it is too large (bildZuGross) or
-// cannot be read (bild untouched then).
-Ergebnis leseBild(const QString& pfad, QImage& bild);
-// The same for a picture's bytes; name is the picture's name in the message.
-Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild);
 } // namespace DateiverwaltungUa
 
 namespace globalsModule {

@@ -19,7 +19,13 @@ void yieldOnce()
 void anhaengen(const ResultSet& rows, QStringList& keys, QList<int>& numbers)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        const int n = int(rows.row(i).integer(QStringLiteral("SchNummer")));
+        // A row whose number is none (1e300, "12abc") cannot be read or
+        // written by its number: listed under another, it would take the
+        // rows of a pupil that does not exist.
+        const auto nummer = rows.row(i).ganzzahl32(QStringLiteral("SchNummer"));
+        if (!nummer)
+            continue;
+        const int n = *nummer;
         numbers << n;
         keys << globalsModule::SchuelerName4(n);
         yieldOnce();

@@ -9,53 +9,10 @@
 #include <QFileInfo>
 
 namespace {
-const QString kNeigung = QStringLiteral("Neigungskurse");
-const QString kNoten = QStringLiteral("Bemerkungen zu den");
-const QString kBericht = QStringLiteral("Bericht zur");
 const QString kVermerke = QStringLiteral("Vermerke zur Schullaufbahn");
 
-// Position counted from 1, 0 when missing; letter case ignored.
-qsizetype pos(const QString& t, const QString& word)
-{
-    return t.indexOf(word, 0, Qt::CaseInsensitive) + 1;
-}
-
-// Characters from position start (from 1) on; a start past the end gives "".
-QString from(const QString& t, qsizetype start)
-{
-    if (start < 1)
-        start = 1;
-    if (start > t.size())
-        return {};
-    return t.mid(start - 1);
-}
-
-// len characters from position start; a length below 1 gives "" (a colon that
-// stands after the next heading in a malformed text).
-QString part(const QString& t, qsizetype start, qsizetype len)
-{
-    if (len < 1)
-        return {};
-    if (start < 1)
-        start = 1;
-    if (start > t.size())
-        return {};
-    return t.mid(start - 1, len);
-}
-
-// Cuts the section that ends at the next heading (the end word, or the
-// fallback when it is missing) and leaves t beginning with that heading.
-QString section(QString& t, const QString& endWord, const QString& fallback)
-{
-    const qsizetype c = pos(t, QStringLiteral(":"));
-    qsizetype e = pos(t, endWord);
-    if (e == 0 && !fallback.isEmpty())
-        e = pos(t, fallback);
-    const QString s = e > 0 ? part(t, c + 2, e - c - 2) : from(t, c + 2);
-    if (c > 0)
-        t = e > 0 ? from(t, e) : QString();
-    return s;
-}
+// At most this much of a text left out is quoted in the message.
+constexpr int kZitatHoechstens = 300;
 
 struct Schueler {
     QString klasse, name, vorname;
@@ -103,23 +60,89 @@ bool isFolder(const QString& path)
 } // namespace
 
 namespace globalsModule {
+QStringList BemFesteUeberschriften()
+{
+    return {QStringLiteral("Bemerkungen (z.B. Neigungskurse):"), QStringLiteral("Bemerkungen zu den Noten:"),
+            QStringLiteral("Bericht zur individuellen Lernentwicklung:")};
+}
+
+QStringList BemUeberschriften()
+{
+    QStringList h = BemFesteUeberschriften();
+    for (int i = 0; i < 3; ++i)
+        if (t1.size() > i + 1 && !t1[i + 1].isEmpty())
+            h[i] = t1[i + 1];
+    return h;
+}
+
+BemZerlegung ZerlegeBemText(const QString& text)
+{
+    BemZerlegung z;
+    const QStringList h = BemUeberschriften();
+    const QStringList zeilen = TextCodec::splitLines(text);
+    QStringList teil[3];
+    QStringList davor;
+    int aktuell = -1; // the section the lines go to; -1 above the first heading
+    int schluss = int(zeilen.size());
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QString& zeile = zeilen[i];
+        qsizetype links = 0;
+        while (links < zeile.size() && zeile[links].isSpace())
+            ++links;
+        const QStringView ab = QStringView(zeile).mid(links);
+        if (ab.startsWith(kVermerke, Qt::CaseInsensitive)) {
+            schluss = i;
+            break;
+        }
+        int k = 0;
+        while (k < 3 && !ab.startsWith(h[k], Qt::CaseInsensitive))
+            ++k;
+        if (k == 3) {
+            (aktuell >= 0 ? teil[aktuell] : davor) << zeile;
+            continue;
+        }
+        if (aktuell >= 0)
+            z.ende[aktuell] = i;
+        if (z.gefunden[k] && z.doppelt < 0)
+            z.doppelt = k;
+        if (!z.gefunden[k])
+            z.zeile[k] = i;
+        z.gefunden[k] = true;
+        aktuell = k;
+        teil[k] << ab.mid(h[k].size()).toString();
+    }
+    if (aktuell >= 0)
+        z.ende[aktuell] = schluss;
+    for (int k = 0; k < 3; ++k)
+        z.abschnitt[k] = teil[k].join(QLatin1Char('\n')).trimmed();
+    z.davor = davor.join(QLatin1Char('\n')).trimmed();
+    z.vermerke = zeilen.mid(schluss).join(QLatin1Char('\n')).trimmed();
+    return z;
+}
+
+QString BemWeggelassen(const BemZerlegung& z)
+{
+    QStringList teile;
+    if (!z.davor.isEmpty()) {
+        QString zitat = z.davor;
+        if (zitat.size() > kZitatHoechstens)
+            zitat = zitat.left(kZitatHoechstens) + QStringLiteral(" …");
+        teile << QStringLiteral("Der Text über der ersten Überschrift gehört zu keinem Abschnitt und wurde nicht "
+                                "übernommen: „") +
+                     zitat + QStringLiteral("“");
+    }
+    if (!z.vermerke.isEmpty())
+        teile << QStringLiteral("Der Teil ab „") + kVermerke +
+                     QStringLiteral("“ gehört nicht zu den Bemerkungen und wurde nicht übernommen.");
+    return teile.join(QLatin1Char('\n'));
+}
+
 void ZerlegeBem(const QString& text, QString& s1, QString& s2, QString& s3)
 {
-    s1.clear();
-    s2.clear();
-    s3.clear();
-    QString t = text;
-    if (const qsizetype v = pos(t, kVermerke); v > 0)
-        t = t.left(v - 1);
-    if (pos(t, kNeigung) > 0)
-        s1 = section(t, kNoten, kBericht);
-    if (pos(t, kNoten) > 0)
-        s2 = section(t, kBericht, {});
-    if (pos(t, kBericht) > 0)
-        s3 = from(t, pos(t, QStringLiteral(":")) + 2);
-    s1 = s1.trimmed();
-    s2 = s2.trimmed();
-    s3 = s3.trimmed();
+    const BemZerlegung z = ZerlegeBemText(text);
+    s1 = z.abschnitt[0];
+    s2 = z.abschnitt[1];
+    s3 = z.abschnitt[2];
 }
 
 void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
@@ -129,10 +152,8 @@ void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3)
 
 bool HatBemUeberschrift(const QString& text)
 {
-    QString t = text;
-    if (const qsizetype v = pos(t, kVermerke); v > 0)
-        t = t.left(v - 1);
-    return pos(t, kNeigung) > 0 || pos(t, kNoten) > 0 || pos(t, kBericht) > 0;
+    const BemZerlegung z = ZerlegeBemText(text);
+    return z.gefunden[0] || z.gefunden[1] || z.gefunden[2];
 }
 
 Ergebnis LeseBemerkungsdatei(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
@@ -155,20 +176,36 @@ bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3
 namespace {
 QString ohneUeberschriften(const QString& path)
 {
+    const QStringList h = BemUeberschriften();
     return QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
-           QStringLiteral("\" enthält keine der Überschriften „Bemerkungen (z.B. Neigungskurse):“, „Bemerkungen zu "
-                          "den Noten:“ und „Bericht zur individuellen Lernentwicklung:“.");
+           QStringLiteral("\" enthält keine der Überschriften „%1“, „%2“ und „%3“.").arg(h[0], h[1], h[2]);
+}
+
+// A heading twice: which text belongs where is not for the program to guess.
+QString doppelteUeberschrift(const QString& path, const BemZerlegung& z)
+{
+    return QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
+           QStringLiteral("\" enthält die Überschrift „") + BemUeberschriften()[z.doppelt] +
+           QStringLiteral("“ mehr als einmal.");
 }
 } // namespace
 
-Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code)
+Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code,
+                                QString* weggelassen)
 {
     QString text;
     if (const Ergebnis r = bemerkungstext(path, code, text); !r.erledigt())
         return r;
-    if (!HatBemUeberschrift(text))
+    const BemZerlegung z = ZerlegeBemText(text);
+    if (!z.gefunden[0] && !z.gefunden[1] && !z.gefunden[2])
         return Ergebnis::fehler(ohneUeberschriften(path) + QStringLiteral(" Es wurde nichts übernommen."));
-    ZerlegeBem(text, s1, s2, s3);
+    if (z.doppelt >= 0)
+        return Ergebnis::fehler(doppelteUeberschrift(path, z) + QStringLiteral(" Es wurde nichts übernommen."));
+    s1 = z.abschnitt[0];
+    s2 = z.abschnitt[1];
+    s3 = z.abschnitt[2];
+    if (weggelassen)
+        *weggelassen = BemWeggelassen(z);
     return Ergebnis::Erledigt;
 }
 
@@ -214,11 +251,18 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
         return r;
     // A file with text but no heading would show as three empty sections, and
     // the first save would hide its text for good: it is not taken as read.
-    if (!text.trimmed().isEmpty() && !HatBemUeberschrift(text))
+    const BemZerlegung z = ZerlegeBemText(text);
+    if (!text.trimmed().isEmpty() && !z.gefunden[0] && !z.gefunden[1] && !z.gefunden[2])
         return Ergebnis::fehler(ohneUeberschriften(datei) +
                                 QStringLiteral(" Ihr Text wird nicht gezeigt und kann nicht überschrieben werden; "
                                                "bitte die Überschriften in der Datei ergänzen."));
-    ZerlegeBem(text, s1, s2, s3);
+    if (z.doppelt >= 0)
+        return Ergebnis::fehler(doppelteUeberschrift(datei, z) +
+                                QStringLiteral(" Ihr Text wird nicht gezeigt und kann nicht überschrieben werden; "
+                                               "bitte die Überschriften in der Datei berichtigen."));
+    s1 = z.abschnitt[0];
+    s2 = z.abschnitt[1];
+    s3 = z.abschnitt[2];
     gefunden = true;
     return Ergebnis::Erledigt;
 }

@@ -2,19 +2,51 @@
 #include "shared/Ergebnis.h"
 
 #include <QString>
+#include <QStringList>
 
 // Remark text files: one pupil's report remarks as three headed sections
 // ("...Neigungskurse:", "Bemerkungen zu den Noten:", "Bericht zur ...:").
 // Folders and files are absolute paths; "" stands for none.
 namespace globalsModule {
-// Splits a remark text into its three sections. All three outputs are
-// overwritten; a missing section gives "". Never fails, whatever the text.
+// The three section headings: elements 1 to 3 of t1, the fixed texts while
+// those are not set.
+QStringList BemUeberschriften();
+// The fixed heading texts "Bemerkungen (z.B. Neigungskurse):", "Bemerkungen
+// zu den Noten:", "Bericht zur individuellen Lernentwicklung:".
+QStringList BemFesteUeberschriften();
+
+// A remark text cut at its headings, the one rule for every remark text (a
+// file, the remarks window's text view). A heading is a line that begins with
+// one of the three headings (letter case and blanks around it ignored); the
+// rest of that line begins its section. Each section is the text from its
+// heading to the next heading, in whatever order they stand, trimmed. Text
+// above the first heading, and from a line beginning "Vermerke zur
+// Schullaufbahn" on (the school career notes), goes into no section. A
+// heading inside a line of text is text. Line ends CR, LF and CR LF alike.
+struct BemZerlegung {
+    QString abschnitt[3];
+    bool gefunden[3] = {false, false, false};
+    int doppelt = -1; // a section whose heading stands more than once, else -1
+    QString davor;    // above the first heading, trimmed
+    QString vermerke; // from the school career notes on, trimmed
+    // Lines (from 0): the heading's line and the first line after the
+    // section (the next heading, the notes or the end); -1 for a missing one.
+    int zeile[3] = {-1, -1, -1};
+    int ende[3] = {-1, -1, -1};
+};
+BemZerlegung ZerlegeBemText(const QString& text);
+// The message saying what of a text went into no section ("" when all did).
+QString BemWeggelassen(const BemZerlegung& z);
+
+// The sections of a remark text by ZerlegeBemText (a missing one, and all
+// three for a text with a heading twice, as ""). All three outputs are
+// overwritten. Never fails, whatever the text.
 void ZerlegeBem(const QString& text, QString& s1, QString& s2, QString& s3);
 // The same rule under the name some callers use.
 void ZerlegeBem1(const QString& text, QString& s1, QString& s2, QString& s3);
 
-// Whether the text holds at least one of the three section headings in front
-// of "Vermerke zur Schullaufbahn": without one ZerlegeBem takes nothing of it.
+// Whether the text holds at least one of the three section headings as
+// ZerlegeBemText finds them: without one no section is taken of it.
 bool HatBemUeberschrift(const QString& text);
 
 // Reads a remark file in the encoding the code chooses ("Win...", "mac...",
@@ -27,17 +59,20 @@ Ergebnis LeseBemerkungsdatei(const QString& path, QString& s1, QString& s2, QStr
 bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code);
 // A remark file the teacher chose, to be shown in place of the sections: read
 // as LeseBemerkungsdatei, and also Fehler (outputs untouched) when it holds
-// none of the three headings, since it would empty every section.
-Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code);
+// none of the three headings, since it would empty every section, or one of
+// them twice. weggelassen, where given: the message about text that went into
+// no section (BemWeggelassen), "" when all did.
+Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code,
+                                QString* weggelassen = nullptr);
 
 // Finds the pupil's remark file in globalsModule::BemOrdner by the five name
-// rules (the first item by a name counts, whatever it is) and reads it. s1..s3 are written only when a file was read;
-// gefunden tells whether one was; datei is the last file looked for. A pupil number without a row in "Schueler" leaves
-// every output but gefunden untouched; so does a name that would leave the folder (DateinameImOrdner), after a message
-// naming the pupil. Returns Erledigt when a file was read, NichtsGefunden when
-// none was, Fehler without a message when the file found cannot be read, holds
-// text but none of the headings, or the pupil's row cannot be read: that is no
-// "no remarks", and the caller says so.
+// rules (the first item by a name counts, whatever it is) and reads it; text
+// that goes into no section is left out without a word (the file keeps it). s1..s3 are written only when a file was
+// read; gefunden tells whether one was; datei is the last file looked for. A pupil number without a row in "Schueler"
+// leaves every output but gefunden untouched; so does a name that would leave the folder (DateinameImOrdner), after a
+// message naming the pupil. Returns Erledigt when a file was read, NichtsGefunden when none was, Fehler without a
+// message when the file found cannot be read, holds text but none of the headings or one of them twice, or the pupil's
+// row cannot be read: that is no "no remarks", and the caller says so.
 Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
                          QString& datei, const QString& stufe);
 

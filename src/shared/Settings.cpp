@@ -65,13 +65,7 @@ QString dekodiere(const QByteArray& bytes)
 
 bool leseBytes(const QString& file, QByteArray& bytes)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    return TextCodec::readBytes(file, bytes).erledigt();
 }
 
 QString ersetzeErstes(QString text, const QString& was, const QString& durch)
@@ -173,7 +167,7 @@ QString prefOrdnerPfad()
 
 QString prefDateiName()
 {
-    return QStringLiteral("Kalv") + globalsModule::Klasse + QStringLiteral(".pref");
+    return QStringLiteral("Kalv") + PrefKlasse + QStringLiteral(".pref");
 }
 
 QString prefDateiPfad()
@@ -195,6 +189,24 @@ bool istKlassenname(const QString& klasse)
             c.category() == QChar::Other_Control)
             return false;
     return true;
+}
+
+bool klassennameZuLang(const QString& klasse)
+{
+    return klasse.toUtf8().size() > kKlassennameHoechstens;
+}
+
+void klassennameZuLangMelden(const QString& klasse)
+{
+    Dialogs::message(
+        QStringLiteral("Der Klassenname ist zu lang."),
+        QStringLiteral("Die Einstellungen der Klasse werden in der Datei \"Kalv\" + Klassenname + \".pref\" "
+                       "gespeichert, und ein Dateiname darf höchstens %1 Bytes lang sein. Ein Klassenname darf daher "
+                       "höchstens %2 Bytes haben (ein Buchstabe ohne Umlaut, eine Ziffer oder ein Leerzeichen ist ein "
+                       "Byte); der eingegebene hat %3.\n\nBitte die Klasse so eingeben, wie sie heißt, etwa \"7a\".")
+            .arg(kNameHoechstens)
+            .arg(kKlassennameHoechstens)
+            .arg(klasse.toUtf8().size()));
 }
 
 bool istSchreibgeschuetzt(const QString& file)
@@ -297,7 +309,7 @@ void applyDirectives()
         } else if (gleich(d.name, "ueberschrift")) {
             ueberschrift = v;
         } else if (gleich(d.name, "size")) {
-            Druck::FontSize = std::min(zahlAusWert(v), Druck::kGroessteSchrift);
+            Druck::FontSize = std::clamp(zahlAusWert(v), Druck::kKleinsteSchrift, Druck::kGroessteSchrift);
             MenuTexts::setText(QStringLiteral("Fontgroesse"),
                                QStringLiteral("Größe ") + QString::number(Druck::FontSize));
         } else if (gleich(d.name, "raoben2")) {
@@ -330,6 +342,30 @@ bool pfadWaehlbar(const QString& pfad)
                          QDir::toNativeSeparators(pfad) +
                          QStringLiteral("\n\nBitte den Ordner oder die Datei ohne Zeilenumbruch umbenennen und "
                                         "dann noch einmal wählen."));
+    return false;
+}
+
+bool datenbanknameOk(const QString& pfad)
+{
+    return QFileInfo(pfad).fileName().toUtf8().size() <= kDatenbanknameHoechstens;
+}
+
+bool datenbankWaehlbar(const QString& pfad)
+{
+    if (!pfadWaehlbar(pfad))
+        return false;
+    if (datenbanknameOk(pfad))
+        return true;
+    const QString name = QFileInfo(pfad).fileName();
+    Dialogs::message(
+        QStringLiteral("Diese Klassen-Datenbank kann nicht gewählt werden: Ihr Dateiname ist zu lang."),
+        QStringLiteral("\"%1...\" hat %2 Bytes. Jede Änderung schreibt die Datenbank zuerst in eine Hilfsdatei "
+                       "neben ihr, deren Name \"-journal\" anhängt, und ein Dateiname darf höchstens %3 Bytes lang "
+                       "sein: Die Klasse ließe sich lesen, aber nichts speichern.\n\nBitte die Datei umbenennen "
+                       "(höchstens %4 Bytes; ein Buchstabe ohne Umlaut oder eine Ziffer ist ein Byte), etwa in "
+                       "\"7a.rbd\", und dann noch einmal wählen.")
+            .arg(gekuerzt(name, 60), QString::number(name.toUtf8().size()), QString::number(kNameHoechstens),
+                 QString::number(kDatenbanknameHoechstens)));
     return false;
 }
 

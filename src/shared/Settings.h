@@ -1,22 +1,30 @@
 #pragma once
 #include "shared/DateiverwaltungUa.h"
+#include "shared/FileHelpers.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The per-class settings file "Pref-Ordner/Kalv<Klasse>.pref": reading it into
+// The per-class settings file "Pref-Ordner/Kalv<PrefKlasse>.pref": reading it into
 // gDirectives, applying the directives, writing it, and the load at log-in.
 namespace DateiverwaltungUa {
 // Filter of the chooser that looks for a settings file: settings files and text files.
 extern const QString PrefDateiFilter;
 
 QString prefOrdnerPfad();        // program folder/"Pref-Ordner"
-QString prefDateiName();         // "Kalv" + Klasse + ".pref"
+QString prefDateiName();         // "Kalv" + PrefKlasse + ".pref"
 QString prefDateiPfad();         // settings folder/file name
 QString prefDateiPfadAlterOrt(); // the file's old place: program folder/file name
 // Whether a class name can name its settings file: not blank, and no folder
 // separator or control character, which would put the file elsewhere.
 bool istKlassenname(const QString& klasse);
+// The most bytes a class name may have: "Kalv" + name + ".pref" must fit a
+// file name, and so must the temporary name, seven bytes longer, under which
+// a safe write makes the file.
+inline constexpr int kKlassennameHoechstens = kNameHoechstens - 7 - 9;
+// Too long for that; the login refuses it with klassennameZuLangMelden.
+bool klassennameZuLang(const QString& klasse);
+void klassennameZuLangMelden(const QString& klasse);
 
 // Reads a settings file into gDirectives (appending); false when there is no
 // such file or it cannot be opened (nothing appended then).
@@ -49,6 +57,15 @@ bool pfadSpeicherbar(const QString& pfad);
 // The same for a path the teacher just chose; one the settings file cannot
 // hold is refused with a message saying why.
 bool pfadWaehlbar(const QString& pfad);
+// The most bytes the class database's file name may have: SQLite writes every
+// change first into a journal beside it, named with "-journal" behind.
+inline constexpr int kDatenbanknameHoechstens = kNameHoechstens - 8;
+// Whether the class database's file name leaves room for its journal.
+bool datenbanknameOk(const QString& pfad);
+// A class database the teacher chose (at the login, in the path settings):
+// pfadWaehlbar, and a file name short enough; refused with a message saying
+// why (the file could be read, but no save would work).
+bool datenbankWaehlbar(const QString& pfad);
 
 // Helpers shared with the page-setup command and the tests.
 // Leading decimal number of a settings value (0 when none), fraction truncated.

@@ -87,6 +87,7 @@ void reset()
 } // namespace globalsModule
 
 namespace DateiverwaltungUa {
+QString PrefKlasse;
 QString DBPfad;
 QString DownloadPfad;
 QString AnmOrdnerPfad;
@@ -103,6 +104,7 @@ QStringList KompFiles;
 
 void reset()
 {
+    PrefKlasse.clear();
     DBPfad.clear();
     DownloadPfad.clear();
     AnmOrdnerPfad.clear();

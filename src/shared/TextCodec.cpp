@@ -1,5 +1,8 @@
 #include "shared/TextCodec.h"
 
+#include "shared/FileHelpers.h"
+#include "shared/Systemgrund.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +12,6 @@
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <unistd.h>
@@ -41,14 +43,15 @@ QString grundImOrdner(const QString& ordner, qint64 groesse, int errNr, QFileDev
     const QStorageInfo platz(ordner);
     if (errNr == ENOSPC || errNr == EDQUOT || fehler == QFileDevice::ResourceError ||
         (platz.isValid() && platz.bytesAvailable() < groesse))
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+        return Systemgrund::text(ENOSPC);
     if (errNr == EROFS)
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        return Systemgrund::text(EROFS);
     if (errNr == EACCES || errNr == EPERM || fehler == QFileDevice::PermissionsError)
         return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
                QStringLiteral("\" zu schreiben.");
-    if (errNr == EFBIG)
-        return QStringLiteral("Die Datei wird für den Datenträger zu groß.");
+    if (errNr != 0)
+        return Systemgrund::text(errNr);
+    // Nothing the system said is known: its words as the file told them.
     return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + systemText + QLatin1Char(')');
 }
 
@@ -261,20 +264,7 @@ Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncodi
 
 Ergebnis readBytes(const QString& path, QByteArray& bytes)
 {
-    if (!QFileInfo(path).isFile())
-        return Ergebnis::NichtsGefunden;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
-                                QStringLiteral(" konnte nicht gelesen werden (") + f.errorString() +
-                                QStringLiteral(")."));
-    QByteArray gelesen = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
-                                QStringLiteral(" konnte nicht ganz gelesen werden (") + f.errorString() +
-                                QStringLiteral(")."));
-    bytes = std::move(gelesen);
-    return Ergebnis::Erledigt;
+    return DateiverwaltungUa::leseDatei(QFile::encodeName(path), QFileInfo(path).fileName(), bytes);
 }
 
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc)
@@ -284,28 +274,50 @@ Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc)
 
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
 {
+    return writeStream(path, bytes.size(), [&bytes](const Schreiber& schreibe) {
+        schreibe(bytes.constData(), bytes.size());
+        return Ergebnis::Erledigt;
+    });
+}
+
+Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Ergebnis(const Schreiber&)>& fuellen)
+{
     const bool hatteDatei = QFileInfo::exists(path);
     // No direct-write fallback: the old file is replaced only by a complete new one.
     QSaveFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+        return schreibFehler(path, f, groesse, errno, hatteDatei);
     // QSaveFile::commit() renames the new file over the old one even when its
     // last buffered write failed (a full disk left settings files empty), so
-    // the write, the flush and the sync are each checked before the commit.
+    // each write, the flush and the sync are checked before the commit.
+    bool geschrieben = true;
+    int errNr = 0;
+    const Ergebnis gefuellt = fuellen([&](const char* daten, qint64 laenge) {
+        errno = 0;
+        if (geschrieben && f.write(daten, laenge) == laenge)
+            return true;
+        if (geschrieben)
+            errNr = errno;
+        geschrieben = false;
+        return false;
+    });
+    if (geschrieben && gefuellt.fehlgeschlagen()) {
+        f.cancelWriting();
+        return gefuellt;
+    }
     errno = 0;
-    bool ok = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
+    bool ok = geschrieben && f.flush() && f.error() == QFileDevice::NoError;
     if (ok && f.handle() >= 0 && (g_sync ? g_sync : ::fsync)(f.handle()) != 0 && errno != EINVAL)
         ok = false; // a network share may report a full disk only here
     if (!ok) {
-        const int errNr = errno;
-        const Ergebnis e = schreibFehler(path, f, bytes.size(), errNr, hatteDatei);
+        const Ergebnis e = schreibFehler(path, f, groesse, geschrieben ? errno : errNr, hatteDatei);
         f.cancelWriting();
         return e;
     }
     errno = 0;
     if (!f.commit())
-        return schreibFehler(path, f, bytes.size(), errno, hatteDatei);
+        return schreibFehler(path, f, groesse, errno, hatteDatei);
     return Ergebnis::Erledigt;
 }
 
@@ -322,8 +334,7 @@ Ergebnis ordnerAnlegen(const QString& path)
     QString ordner = QFileInfo(path).absolutePath();
     while (!QFileInfo(ordner).isDir() && QFileInfo(ordner).absolutePath() != ordner)
         ordner = QFileInfo(ordner).absolutePath();
-    const QString system =
-        errNr != 0 ? QString::fromLocal8Bit(std::strerror(errNr)) : QStringLiteral("kein Ordner an dieser Stelle");
+    const QString system = QStringLiteral("kein Ordner an dieser Stelle");
     return Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(path) +
                             QStringLiteral("\" kann nicht angelegt werden: ") +
                             grundImOrdner(ordner, 1, errNr, QFileDevice::NoError, system));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The three text encodings of exchanged files. The program's own files are UTF-8.
@@ -55,8 +56,9 @@ bool istSteuerzeichen(QChar c);
 // The text without such characters (a cipher's padding, a NUL, a form feed).
 QString ohneSteuerzeichen(const QString& text);
 
-// Reads a whole file: NichtsGefunden when there is none, Fehler (with a German
-// reason naming the file) when it cannot be read.
+// Reads a whole file (DateiverwaltungUa::leseDatei): NichtsGefunden when there
+// is none, Fehler (with a German reason naming the file) when it cannot be
+// read or something else than a regular file stands in its place.
 Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
 // readFile for a file another program wrote, decoded by decodeImport.
 Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncoding> chosen = std::nullopt);
@@ -70,6 +72,13 @@ Ergebnis readBytes(const QString& path, QByteArray& bytes);
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
 // The same for bytes already encoded.
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes);
+// The same for bytes handed over in pieces, so that a large file is never
+// held whole: fuellen writes them through the function it is given (false
+// after a failed write, which fuellen stops at) and returns Erledigt, or a
+// Fehler of its own, which is returned as it stands. groesse: the bytes to
+// come, for the message about a full disk.
+using Schreiber = std::function<bool(const char* daten, qint64 laenge)>;
+Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Ergebnis(const Schreiber&)>& fuellen);
 // Makes a folder and the folders above it that are missing. Fehler names the
 // folder and the cause by the same rule as a failed write (a full disk, a
 // write-protected disk, no rights, else the system's reason).

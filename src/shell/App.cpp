@@ -117,7 +117,6 @@ void App::nachAnmeldung()
     MenuTexts::setText(QStringLiteral("UpdateSuche"), globalsModule::updatesuchen
                                                           ? QStringLiteral("Updatesuche: Ja")
                                                           : QStringLiteral("Updatesuche: Nein"));
-    const QString angemeldet = globalsModule::Klasse;
     m_klasseBereit = Einrichtung::klasseEinrichten(heute);
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     MenuBar1::instance().setArbeitGesperrt(!m_klasseBereit);
@@ -129,14 +128,9 @@ void App::nachAnmeldung()
     // database was open; this load fills in the defaults and writes them. When
     // the login's write failed (a full disk), it does not write again, so that
     // the failure is told once, and a file never written is not asked for twice.
-    // The name the class database holds may name another settings file: when
-    // that class has none yet, it starts from the login's settings, as a new
-    // class's file does, without asking a second time.
-    bool laden = globalsModule::Klasse != angemeldet || DateiverwaltungUa::zuletztGesichert();
-    if (globalsModule::Klasse != angemeldet && !QFileInfo::exists(DateiverwaltungUa::prefDateiPfad()) &&
-        !QFileInfo::exists(DateiverwaltungUa::prefDateiPfadAlterOrt()))
-        laden = DateiverwaltungUa::prefspeichern() && QFileInfo::exists(DateiverwaltungUa::prefDateiPfad());
-    if (laden)
+    // The file stays the one of the class name typed at the login, whatever
+    // name the class database holds.
+    if (DateiverwaltungUa::zuletztGesichert())
         DateiverwaltungUa::loadPrefs();
     else if (QFileInfo::exists(DateiverwaltungUa::prefDateiPfad()))
         DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);

@@ -2,8 +2,10 @@
 
 #include "remarks/BemerkungenText.h"
 
+#include "shared/ClassDatabase.h"
 #include "shared/Dateiabdruck.h"
 #include "shared/Dialogs.h"
+#include "shared/RemarkReader.h"
 #include "shared/Settings.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -287,6 +289,13 @@ bool klasseEinrichten(const QDate& heute)
     if (gueltig) {
         if (reparieren)
             g_repariert = nichtsFaellig || stempeln();
+        // Once per file, so that the imports and saves find a pupil's rows
+        // without reading every half-year. Nothing depends on them: when they
+        // cannot be made (another program's lock, a full disk) the run goes
+        // on without, and the next login tries again. Damage met meanwhile is
+        // told as everywhere.
+        if (reparieren && g_repariert)
+            (void)ClassDatabase::indizesAnlegen(SekIDB);
     } else if (!klasse.fehlgeschlagen()) {
         // No stage code can be formed: nothing gets the invalid one.
         Dialogs::message(QStringLiteral("Die Klassenstufe der Klasse ") + Klasse +
@@ -296,7 +305,7 @@ bool klasseEinrichten(const QDate& heute)
     }
     // From here on the rows written are kept, for the check at the end.
     SekIDB.beobachteZeilen();
-    const QStringList ueberschriften = BemText::festeUeberschriften();
+    const QStringList ueberschriften = BemFesteUeberschriften();
     for (int i = 0; i < 3; ++i)
         t1[i + 1] = ueberschriften[i];
     return gueltig;

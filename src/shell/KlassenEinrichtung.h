@@ -40,7 +40,9 @@ bool stufeGueltig(int grade);
 // False when the pupils cannot be read or the class's grade lies outside 5 to
 // 10: then nothing is stamped, the teacher is told, and the work windows stay
 // closed. The repairs are left out on a read-only file, and after the first
-// that fails (a lock held by another program would fail them all).
+// that fails (a lock held by another program would fail them all); after
+// them the file gets the program's indexes (ClassDatabase::indizesAnlegen)
+// where they are missing.
 bool klasseEinrichten(const QDate& heute);
 // Whether the class database open now needs no start-up repair: the set-up's
 // repairs all ran and no row written since is one they would repair. Read

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 bool gleich(const QString& a, const QString& b)
 {
@@ -49,10 +51,15 @@ QString findeDatenbank(bool pfadneu)
     if (pfadneu)
         pfad.clear();
     if (!pfad.isEmpty()) {
-        if (QFileInfo(pfad).isFile())
+        // A stored file renamed since to a name too long for its journal is
+        // refused as when it is chosen, then the teacher chooses anew.
+        if (QFileInfo(pfad).isFile() && DateiverwaltungUa::datenbanknameOk(pfad))
             return QFileInfo(pfad).absoluteFilePath();
         // A stored path whose file is gone: say so, then let the teacher choose.
-        Dialogs::message(QStringLiteral("Datenbank nicht vorhanden."));
+        if (QFileInfo(pfad).isFile())
+            DateiverwaltungUa::datenbankWaehlbar(pfad);
+        else
+            Dialogs::message(QStringLiteral("Datenbank nicht vorhanden."));
     }
     QDir oben(ProgramFolder::path());
     oben.cdUp();
@@ -62,8 +69,9 @@ QString findeDatenbank(bool pfadneu)
                                         fileTypeFilter(QStringLiteral("rbd")), oben.absolutePath());
         if (gewaehlt.isEmpty() || !QFileInfo(gewaehlt).isFile())
             return {};
-        // The path goes into the settings; one they cannot hold is chosen anew.
-        if (DateiverwaltungUa::pfadWaehlbar(gewaehlt))
+        // The path goes into the settings, and SQLite writes its journal
+        // beside the file: a file either cannot take is chosen anew.
+        if (DateiverwaltungUa::datenbankWaehlbar(gewaehlt))
             return QFileInfo(gewaehlt).absoluteFilePath();
     }
 }
@@ -92,7 +100,14 @@ void schreibschutzMelden(const QString& path)
                                     "arbeiten, den Schreibschutz aufheben und das Programm neu starten."));
 }
 
-bool oeffne(const QString& path, bool nurLesen)
+QString sicherungskopieEinsetzen()
+{
+    return QStringLiteral("Bitte eine gute Sicherungskopie aus dem Ordner \"") +
+           QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
+           QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren und dann noch einmal anmelden.");
+}
+
+bool oeffne(const QString& path, bool nurLesen, QString* schaden)
 {
     using R = Database::OpenResult;
     using Z = Database::Zugriff;
@@ -101,7 +116,17 @@ bool oeffne(const QString& path, bool nurLesen)
     const R r = db.open(path, ClassDatabase::key(), nurLesen ? Z::NurLesen : Z::Schreiben);
     if (r != R::Ok) {
         const int code = r == R::NotADatabase ? 26 : r == R::Missing ? 14 : db.lastErrorCode();
-        showDatabaseError(code, db.lastError());
+        QString text = db.lastError();
+        // An enciphered file whose first page is damaged cannot be told from
+        // one with another key: both fail at that page. The teacher learns
+        // both, and where the backups are.
+        if (r == R::NotADatabase)
+            text += QStringLiteral("\n\nIst es die Klassen-Datenbank der Klasse, so ist sie beschädigt: Ihre erste "
+                                   "Seite kann nicht gelesen werden. ") +
+                    sicherungskopieEinsetzen();
+        else if ((code & 0xff) == 11) // SQLITE_CORRUPT
+            text += QStringLiteral("\n\n") + sicherungskopieEinsetzen();
+        showDatabaseError(code, text);
         return false;
     }
     // A class database is made by another program and always holds Schueler
@@ -138,8 +163,8 @@ bool oeffne(const QString& path, bool nurLesen)
     using A = Dateipruefung::Anmeldung;
     if (pruefung.fehlgeschlagen()) {
         globalsModule::DBbeschaedigt = true;
-        Dialogs::message(QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
-                         Dateipruefung::erklaerung(pruefung.grund(), false));
+        if (schaden)
+            *schaden = pruefung.grund();
         if (!db.isReadOnly() && db.open(path, ClassDatabase::key(), Z::NurLesen) != R::Ok) {
             showDatabaseError(db.lastErrorCode(), db.lastError());
             return false;
@@ -229,16 +254,13 @@ Ergebnis gespeichertesPasswort(QString& digest)
     return Ergebnis::Erledigt;
 }
 
-void passwortNichtGelesen(const Ergebnis& grund)
+void passwortNichtGelesen(const Ergebnis& grund, bool beschaedigt, bool belegt)
 {
-    const Database& db = globalsModule::SekIDB;
     QString folge;
-    if (db.schadenGesehen())
-        folge = QStringLiteral("Die Klasse wird nicht geöffnet, denn die Klassen-Datenbank ist beschädigt. Bitte "
-                               "eine gute Sicherungskopie aus dem Ordner \"") +
-                QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
-                QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren und dann noch einmal anmelden.");
-    else if (db.belegt())
+    if (beschaedigt)
+        folge = QStringLiteral("Die Klasse wird nicht geöffnet, denn die Klassen-Datenbank ist beschädigt. ") +
+                sicherungskopieEinsetzen();
+    else if (belegt)
         folge = QStringLiteral("Die Klasse wird nicht geöffnet, solange ein anderes Programm die Klassen-Datenbank "
                                "sperrt. Bitte das andere Programm schließen und es dann noch einmal versuchen.");
     else
@@ -274,11 +296,13 @@ void PasswortLogik::eventOpen()
     zaehler = 0;
     ausgang = !globalsModule::password.isEmpty();
     nurLesenFuer.clear();
+    m_schaden.clear();
 }
 
 namespace {
 // The class cannot be opened after all: nothing of it stays open, and nobody
-// is kept out of it.
+// is kept out of it. A damage message a read queued is not shown either: the
+// login says why it stops.
 void klasseSchliessen()
 {
     Dateipruefung::zuruecksetzen();
@@ -289,19 +313,60 @@ void klasseSchliessen()
     globalsModule::ok1 = false;
     DateiverwaltungUa::DBPfad.clear();
 }
+
+// Why a class without a password cannot store the first one ("" when it
+// can): a read-only class database, or a Schule table without a row.
+QString keinPasswortSpeicherbar(bool schuleOhneZeile, const QString& schaden)
+{
+    const QString datei = DateiverwaltungUa::DBPfad;
+    if (schuleOhneZeile)
+        return QStringLiteral("Die Tabelle \"Schule\" der Klassen-Datenbank enthält keine Zeile, in der es stehen "
+                              "könnte.\n\nBitte eine Klassen-Datenbank mit den Daten der Schule nehmen: eine gute "
+                              "Sicherungskopie aus dem Ordner \"") +
+               QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
+               QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren, oder die Klassen-Datenbank neu dort "
+                              "holen, wo sie angelegt wurde; dann noch einmal anmelden.");
+    if (!globalsModule::SekIDB.isReadOnly())
+        return {};
+    if (globalsModule::DBbeschaedigt)
+        return QStringLiteral("Die Klassen-Datenbank ist beschädigt") +
+               (schaden.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + schaden) + QStringLiteral("\n\n") +
+               Anmeldung::sicherungskopieEinsetzen();
+    switch (NurLesen::grund()) {
+    case NurLesen::Grund::Schreibschutz:
+        return (DateiverwaltungUa::istSchreibgeschuetzt(datei)
+                    ? QStringLiteral("Die Klassen-Datenbank \"") + QFileInfo(datei).fileName() +
+                          QStringLiteral("\" ist schreibgeschützt.")
+                    : QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(QFileInfo(datei).absolutePath()) +
+                          QStringLiteral("\" mit der Klassen-Datenbank ist schreibgeschützt.")) +
+               QStringLiteral("\n\nBitte den Schreibschutz aufheben und dann noch einmal anmelden.");
+    case NurLesen::Grund::AndererLauf:
+        return QStringLiteral("Die Klassen-Datenbank ist in einem anderen Programm geöffnet und hier nur zum Lesen "
+                              "geöffnet.\n\nBitte die Klasse dort schließen und dann noch einmal anmelden.");
+    default:
+        return QStringLiteral("Die Klassen-Datenbank ist nur zum Lesen geöffnet.\n\nBitte es später noch einmal "
+                              "versuchen.");
+    }
+}
 } // namespace
 
 PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QString& passwort, bool pfadneu)
 {
     // The class name names the settings file: a name with a folder in it
-    // would read and write one elsewhere.
+    // would read and write one elsewhere, one too long none at all.
     if (!DateiverwaltungUa::istKlassenname(klass)) {
         Dialogs::message(QStringLiteral("\"") + klass + QStringLiteral("\" ist kein Klassenname."),
                          QStringLiteral("Bitte die Klasse so eingeben, wie sie heißt, etwa \"7a\": ohne \"/\", "
                                         "\"\\\", \":\" und Steuerzeichen."));
         return Ergebnis::Bleibt;
     }
+    if (DateiverwaltungUa::klassennameZuLang(klass)) {
+        DateiverwaltungUa::klassennameZuLangMelden(klass);
+        return Ergebnis::Bleibt;
+    }
     globalsModule::Klasse = klass;
+    DateiverwaltungUa::PrefKlasse = klass;
+    m_schaden.clear();
     // Written below, once the database is open.
     DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
     if (pfadneu)
@@ -315,11 +380,11 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     globalsModule::OrdnKlasse = QFileInfo(datei).absolutePath();
     DateiverwaltungUa::DBPfad = datei;
     // Opened read-only, so that nothing is written into it and later writes
-    // report their own database errors.
+    // report their own database errors. The teacher learns it once the
+    // password is accepted.
     bool nurLesen = Anmeldung::schreibgeschuetzt(datei);
     NurLesen::setzen(NurLesen::Grund::Keiner);
     if (nurLesen) {
-        Anmeldung::schreibschutzMelden(datei);
         NurLesen::setzen(NurLesen::Grund::Schreibschutz);
     } else if (nurLesenFuer == datei) {
         nurLesen = true; // chosen at an earlier try in this window
@@ -332,7 +397,7 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
         NurLesen::setzen(NurLesen::Grund::AndererLauf);
     }
 
-    if (!Anmeldung::oeffne(datei, nurLesen)) {
+    if (!Anmeldung::oeffne(datei, nurLesen, &m_schaden)) {
         // Another program's lock may be gone at the next try: the window stays.
         const bool belegt = globalsModule::SekIDB.belegt();
         klasseSchliessen();
@@ -354,13 +419,24 @@ PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
     const ::Ergebnis gelesen = Anmeldung::gespeichertesPasswort(gespeichert);
     if (gelesen.fehlgeschlagen()) {
         // Taken for "no password yet", the initial password would open the class.
-        Anmeldung::passwortNichtGelesen(gelesen);
+        const bool beschaedigt = globalsModule::SekIDB.schadenGesehen();
+        const bool belegt = globalsModule::SekIDB.belegt();
         klasseSchliessen();
+        Anmeldung::passwortNichtGelesen(gelesen, beschaedigt, belegt);
         return Ergebnis::Bleibt;
     }
     globalsModule::password = gespeichert;
     const QString digest = ClassDatabase::passwordDigest(passwort);
     if (globalsModule::password.isEmpty() && gleich(digest, ClassDatabase::initialPasswordDigest())) {
+        // Said now, not after the new password was typed twice.
+        const QString warum = keinPasswortSpeicherbar(gelesen.nichtsGefunden(), m_schaden);
+        if (!warum.isEmpty()) {
+            klasseSchliessen();
+            Dialogs::message(QStringLiteral("Für die Klasse ist noch kein Passwort gespeichert, und es kann keines "
+                                            "gespeichert werden."),
+                             warum);
+            return Ergebnis::Bleibt;
+        }
         Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen und mit diesem neuen Passwort das "
                                         "Programm starten.\nDann die Datenbank der Klasse auswählen, (Endung: "
                                         "'.rbd')."));
@@ -372,16 +448,26 @@ PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
         if (!globalsModule::SekIDB.isReadOnly())
             Anmeldung::upgrade();
         globalsModule::ok1 = true;
+        nurLesenMelden();
         return Ergebnis::Angenommen;
     }
-    globalsModule::ok1 = false;
-    if (zaehler > 2) {
-        DateiverwaltungUa::DBPfad.clear();
+    // While the window waits for another try, the class is not open here:
+    // another run may open it meanwhile, and the next "Start" asks again.
+    klasseSchliessen();
+    if (zaehler > 2)
         return Ergebnis::Beenden;
-    }
     ++zaehler;
     Dialogs::message(QStringLiteral("Passwort nicht korrekt!"));
     return Ergebnis::Falsch;
+}
+
+void PasswortLogik::nurLesenMelden()
+{
+    if (NurLesen::grund() == NurLesen::Grund::Schreibschutz)
+        Anmeldung::schreibschutzMelden(DateiverwaltungUa::DBPfad);
+    if (!m_schaden.isEmpty())
+        Dialogs::message(QStringLiteral("Die Klassen-Datenbank ist beschädigt."),
+                         Dateipruefung::erklaerung(std::exchange(m_schaden, QString()), false));
 }
 
 PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const QString& aktuell, const QString& neu,

@@ -37,6 +37,13 @@ public:
     // The window's close event; true when the program is to end. Without a
     // login the class database is closed and its lock released.
     static bool eventClose();
+
+private:
+    // Once the password is accepted: why the class opens read-only (its
+    // file or folder write-protected, or damage the login's check found).
+    // A login that is refused says only why.
+    void nurLesenMelden();
+    QString m_schaden; // the damage the login's check found ("" = none)
 };
 
 namespace Anmeldung {
@@ -55,8 +62,12 @@ void schreibschutzMelden(const QString& path);
 // reason NurLesen::grund() names); false after the message when it cannot be
 // opened or is no class database (no table Schueler or Schule), and then
 // SekIDB.belegt() tells whether another program's lock was the cause.
+// Damage its whole-file check finds is not told here: it goes to *schaden.
 // Writes nothing into the file.
-bool oeffne(const QString& path, bool nurLesen = false);
+bool oeffne(const QString& path, bool nurLesen = false, QString* schaden = nullptr);
+// "Bitte eine gute Sicherungskopie aus dem Ordner ... kopieren und dann noch
+// einmal anmelden.", with the class folder's "Sicherungskopien".
+QString sicherungskopieEinsetzen();
 // Takes the lock of the file before it is opened for writing. When another
 // run holds it, asks: "Nur zum Lesen öffnen" sets nurLesen, "Beenden" gives
 // false. A lock that cannot be made keeps nobody from working.
@@ -69,7 +80,7 @@ bool upgrade();
 Ergebnis gespeichertesPasswort(QString& digest);
 // The message for a password that could not be read: why, and what to do
 // (a damaged file: a backup copy; another program's lock: try again).
-void passwortNichtGelesen(const Ergebnis& grund);
+void passwortNichtGelesen(const Ergebnis& grund, bool beschaedigt, bool belegt);
 // Writes the digest into the first Schule row, bringing the tables up to date
 // in the same transaction; false after the message.
 bool schreibePasswort(const QString& digest);

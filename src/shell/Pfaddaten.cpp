@@ -148,7 +148,10 @@ QString Pfaddaten::OrdnerSuchen(int row)
     } else {
         gewaehlt = Dialogs::service().chooseFolder(QStringLiteral("Auswählen"), QString(), QStringLiteral("Auswählen"));
     }
-    if (gewaehlt.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(gewaehlt))
+    if (gewaehlt.isEmpty())
+        return {};
+    // The class database needs room for its journal's name beside it.
+    if (row == 0 ? !DateiverwaltungUa::datenbankWaehlbar(gewaehlt) : !DateiverwaltungUa::pfadWaehlbar(gewaehlt))
         return {};
     *z.pfad = QFileInfo(gewaehlt).absoluteFilePath();
     DateiverwaltungUa::prefspeichern();

@@ -454,20 +454,19 @@ void TestWindow::StyledTextLaden_Action()
     const QString nichtLesbar = QStringLiteral("Kann Datei nicht öffnen \"") + dateiname(pfad) + QStringLiteral("\".");
     std::unique_ptr<QTextDocument> doc = m_TestDisplay->newDocument();
     QPageLayout seite = m_TestDisplay->defaultPageLayout();
+    QStringList abgelehnt;
+    bool geladen = false;
     {
         const Wartecursor warten;
-        QFile f(pfad);
         QByteArray bytes;
-        bool gelesen = f.open(QIODevice::ReadOnly);
-        if (gelesen) {
-            bytes = f.readAll();
-            gelesen = f.error() == QFileDevice::NoError;
-        }
+        bool gelesen = TextCodec::readBytes(pfad, bytes).erledigt();
         // Read into a new document: the shown one and its file change only on success.
-        gelesen = gelesen && TextDateien::lies(bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
-                                               [this](const QString& name, const QXmlStreamAttributes& a) {
-                                                   return TestDisplay_XmlObjectCreate(name, a);
-                                               });
+        gelesen = gelesen && TextDateien::lies(
+                                 bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
+                                 [this](const QString& name, const QXmlStreamAttributes& a) {
+                                     return TestDisplay_XmlObjectCreate(name, a);
+                                 },
+                                 &abgelehnt);
         if (gelesen) {
             Dokumentstile::loadCharacterStyles(doc.get());
             Dokumentstile::loadParagraphStyles(doc.get());
@@ -479,10 +478,17 @@ void TestWindow::StyledTextLaden_Action()
             // The window names the document it shows, not the one before.
             setWindowTitle(dateiname(pfad));
             seiteEinpassen();
-            return;
+            geladen = true;
         }
     }
-    GUDialogs::showError(nichtLesbar, QString());
+    if (!geladen) {
+        GUDialogs::showError(nichtLesbar, QString());
+        return;
+    }
+    // Saved again, the document would be without them.
+    if (!abgelehnt.isEmpty())
+        Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."),
+                         abgelehnt.join(QLatin1Char('\n')));
 }
 
 // ---- Saving

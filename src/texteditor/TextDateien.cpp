@@ -35,7 +35,7 @@ const richtext::TextXml::Identity& xmlKennung()
 }
 
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
-          QPageLayout& seite, const richtext::ObjectFactory& objekte)
+          QPageLayout& seite, const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder)
 {
     if (!doc)
         return false;
@@ -44,6 +44,8 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
         richtext::RtfReader reader;
         if (!reader.read(bytes, doc))
             return false;
+        if (abgelehnteBilder)
+            *abgelehnteBilder = reader.refusedPictures();
         const richtext::RtfPageFormat& format = reader.pageFormat();
         if (format.defaultTab) {
             QTextOption opt = doc->defaultTextOption();
@@ -54,7 +56,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
         return true;
     }
     case Art::Xml:
-        return richtext::TextXml::read(bytes, doc, seite, objekte);
+        return richtext::TextXml::read(bytes, doc, seite, objekte, nullptr, abgelehnteBilder);
     case Art::Text:
         break;
     }

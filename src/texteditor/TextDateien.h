@@ -29,9 +29,10 @@ const richtext::TextXml::Identity& xmlKennung();
 // from the file's name; a ".txt" file is decoded by the encoding row (a UTF-8
 // byte-order mark says UTF-8), a text of another extension in the encoding
 // its bytes show (TextCodec::decodeImport). False when the
-// content cannot be read as its kind (no RTF, broken XML).
+// content cannot be read as its kind (no RTF, broken XML). abgelehnteBilder:
+// the messages for the pictures the picture rule refused (left out).
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
-          QPageLayout& seite, const richtext::ObjectFactory& objekte);
+          QPageLayout& seite, const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr);
 
 // The plain text, paragraphs separated by CR, in the encoding, without byte-order mark.
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc);

@@ -2,6 +2,7 @@
 
 #include "ui/WidgetDialogs.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QWidget>
 
@@ -19,6 +20,8 @@ void ScriptedDialogs::message(const QString& text, const QString& explanation)
     const QString fenster = fensterTitel();
     log << AskedDialog{QStringLiteral("message"),   text,    explanation,          {QStringLiteral("OK")}, {}, {},
                        Dialogs::titel({}, fenster), fenster, QStringLiteral("OK"), QStringLiteral("OK")};
+    if (ereignisseImDialog)
+        QCoreApplication::processEvents();
 }
 
 QString ScriptedDialogs::question(const Question& q)
@@ -33,6 +36,8 @@ QString ScriptedDialogs::question(const Question& q)
     const QString esc = Dialogs::escAntwort(q);
     log << AskedDialog{QStringLiteral("question"),       q.message, q.explanation, buttons, {}, {},
                        Dialogs::titel(q.title, fenster), fenster,   enter,         esc};
+    if (ereignisseImDialog)
+        QCoreApplication::processEvents();
     if (answers.isEmpty())
         return esc;
     const QString a = answers.takeFirst();

@@ -37,6 +37,11 @@ public:
     QStringList texts() const;
     bool asked(const QString& fragment) const; // any asked text contains it
 
+    // Runs the pending events while a message or question is open, as the
+    // real box's own event loop does: what a queued call shows then comes on
+    // top of it (and is logged after it).
+    bool ereignisseImDialog = false;
+
     QStringList answers;
     QList<std::optional<QPageLayout>> pageLayouts;
     QList<bool> printAnswers;

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using namespace FehlzeitenDruck;
 using Druck::RecordingGraphics;
@@ -245,4 +246,25 @@ TEST_F(UebersichtTest, PrintedToPdf)
     EXPECT_TRUE(t.contains("1. Halbjahr - Schuljahr 2026/2027")) << t.toStdString();
     EXPECT_TRUE(t.contains("2. D'Angelo, Marco")) << t.toStdString();
     EXPECT_TRUE(t.contains(QRegularExpression("D'Angelo, Marco\\s+3\\s+1\\s+12\\n"))) << t.toStdString();
+}
+
+// At the menu's largest print size the title keeps to its side of its line:
+// it does not run into the half-year and school year beside it.
+TEST_F(UebersichtTest, TitleFitsBesideTheSchoolYearAtTheLargestSize)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    Druck::gPrintOkay = false;
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::FontSize = Druck::kGroessteSchrift;
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const QString pdf = tempPath("uebersicht.pdf");
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = pdf;
+    schueler(3);
+    ASSERT_TRUE(drucke(u, false));
+    const QList<PdfLesen::Wort> zeile = PdfLesen::zeileMit(PdfLesen::woerter(pdf, 1), "Halbjahr");
+    EXPECT_EQ(PdfLesen::zusammen(zeile), "Versäumnisübersicht - Klasse 7a 1. Halbjahr - Schuljahr 2026/2027");
+    EXPECT_FALSE(PdfLesen::ueberlappen(zeile)) << PdfLesen::boxen(pdf).toStdString();
 }

@@ -120,6 +120,36 @@ TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)
     EXPECT_EQ(Druck::gPrintOkay, false);
 }
 
+// At the menu's largest print size every line of the sheet's head keeps its
+// left text apart from the right one: the title from "Stand: ..." or
+// "Datum: ...", the pupil from the class, the school from "Anlage zum Zeugnis".
+TEST_F(KompDruckTest, HeadLinesFitAtTheLargestSize)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    Druck::FontSize = Druck::kGroessteSchrift;
+    for (const bool zeugnis : {false, true}) {
+        SCOPED_TRACE(zeugnis);
+        waehle({2});
+        w->zeugnis1()->setChecked(zeugnis);
+        w->Ausgabe()->setText("11.12.2026");
+        dialogs.printAnswers << true;
+        w->AutoButton2_Action();
+        const QList<PdfLesen::Wort> woerter = PdfLesen::woerter(pdf(), 1);
+        const QList<PdfLesen::Wort> titel = PdfLesen::zeileMit(woerter, zeugnis ? "Datum:" : "Stand:");
+        EXPECT_TRUE(PdfLesen::zusammen(titel).startsWith("Einschätzungsbogen für überfachliche Kompetenzen "))
+            << PdfLesen::zusammen(titel).toStdString();
+        QStringList anker{zeugnis ? "Datum:" : "Stand:", "Klasse:"};
+        if (zeugnis)
+            anker << "Anlage";
+        for (const QString& a : anker) {
+            const QList<PdfLesen::Wort> zeile = PdfLesen::zeileMit(woerter, a);
+            ASSERT_GE(zeile.size(), 2) << a.toStdString();
+            EXPECT_FALSE(PdfLesen::ueberlappen(zeile)) << PdfLesen::zusammen(zeile).toStdString();
+        }
+    }
+}
+
 // The start window chooses 7/2 while the window shows a pupil loaded for 7/1:
 // the sheets printed now are 7/1's, as on screen.
 TEST_F(KompDruckTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)

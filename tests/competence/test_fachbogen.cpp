@@ -350,6 +350,41 @@ TEST_F(FachDruckTest, PrintInTheFirstPreviewPrintsEveryPupil)
     EXPECT_TRUE(text.contains("Stand: "));
 }
 
+// At the menu's largest print size the head's lines and each area's band
+// keep their texts apart: the heading from "Stand: ...", the pupil from the
+// class, the area's title from the teachers' column heading.
+TEST_F(FachDruckTest, HeadAndBandsFitAtTheLargestSize)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    // An area's title as long as a grid may make it.
+    const QString raster = QDir(RasterDatei::leseOrdner()).filePath("Kompetenzen7.txt");
+    QFile f(raster);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll().replace("1.0 Sprechen und Zuhören", "1.0 Sprechen, Zuhören und Vortragen");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+    f.close();
+    Druck::FontSize = Druck::kGroessteSchrift;
+    a.schueler = {2};
+    a.vorschau = false;
+    a.titel = "Kompetenzen in den Fächern Deutsch, Englisch und Mathematik";
+    a.faecher = FachZeilen::faecher("Deu, Eng, Mat, Bio, Geo");
+    dialogs.printAnswers << true;
+    ASSERT_TRUE(FachBogen::drucke(a));
+    const QList<PdfLesen::Wort> woerter = PdfLesen::woerter(dialogs.printOutputFile, 1);
+    EXPECT_TRUE(PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Stand:")).startsWith(a.titel + " Stand: "));
+    EXPECT_TRUE(PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Lehrerinnen"))
+                    .startsWith("Sprechen, Zuhören und Vortragen Einschätzung durch"))
+        << PdfLesen::zusammen(PdfLesen::zeileMit(woerter, "Lehrerinnen")).toStdString();
+    for (const char* anker : {"Stand:", "Klasse:", "Lehrerinnen"}) {
+        const QList<PdfLesen::Wort> zeile = PdfLesen::zeileMit(woerter, anker);
+        ASSERT_GE(zeile.size(), 2) << anker;
+        EXPECT_FALSE(PdfLesen::ueberlappen(zeile)) << PdfLesen::zusammen(zeile).toStdString();
+    }
+}
+
 TEST_F(FachDruckTest, SheetDataHoldsEachSubjectsMarksInTheirAreas)
 {
     Database& db = globalsModule::SekIDB;

@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 
 using namespace KompetnzDruck;
 using Druck::RecordingGraphics;
@@ -360,4 +361,33 @@ TEST_F(KompetnzDruckTest, PrintedToPdf)
     // One mark per area and rated pupil.
     EXPECT_EQ(s.count(QRegularExpression("\\bX\\b")), 3 * (int(KlassenDb::klassenSchueler().size()) - 3))
         << s.toStdString();
+}
+
+// At the menu's largest print size the title and the teachers' line keep to
+// their side of their lines: they do not run into the school year and the
+// date beside them.
+TEST_F(KompetnzDruckTest, HeadLinesFitAtTheLargestSize)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    Druck::gPrintOkay = false;
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::FontSize = Druck::kGroessteSchrift;
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const QString pdf = tempPath("bewertung.pdf");
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = pdf;
+    t.tutoren = QStringLiteral("Tutoren: Frau Dr. Keßler-Oberhausen, Herr Huber-Schwarzenbach");
+    schueler(3);
+    ASSERT_TRUE(drucke(t, false));
+    const QList<PdfLesen::Wort> woerter = PdfLesen::woerter(pdf, 1);
+    const QList<PdfLesen::Wort> titel = PdfLesen::zeileMit(woerter, "Schuljahr");
+    EXPECT_EQ(PdfLesen::zusammen(titel), "Fachübergreifende Kompetenzen 7a Schuljahr 2026/2027");
+    EXPECT_FALSE(PdfLesen::ueberlappen(titel));
+    const QList<PdfLesen::Wort> tutoren = PdfLesen::zeileMit(woerter, "Stand:");
+    ASSERT_FALSE(tutoren.isEmpty());
+    EXPECT_EQ(tutoren.first().text, "Tutoren:");
+    EXPECT_EQ(tutoren.last().text, "11.12.26");
+    EXPECT_FALSE(PdfLesen::ueberlappen(tutoren)) << PdfLesen::zusammen(tutoren).toStdString();
 }

@@ -15,6 +15,7 @@
 #include "support/Unlesbar.h"
 
 #include "controls/AutoButton.h"
+#include "shared/Bilddatei.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/ProgramFolder.h"
@@ -426,13 +427,33 @@ TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
     EXPECT_EQ(w->SchBild()->bild().size(), QSize(72, 96));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // A file stating 20000 × 20000 points is refused before it takes the memory.
+    // A file stating 20000 × 20000 points is refused before it takes the
+    // memory, and so is picture data stating more than its bytes can hold;
+    // the picture dropped before, not saved yet, stays.
     const QString riesig = tempPath(QStringLiteral("riesig.png"));
     ASSERT_TRUE(TextCodec::writeBytes(riesig, pngNurKopf(20000, 20000)).erledigt());
     daten.setUrls({QUrl::fromLocalFile(riesig)});
-    ASSERT_TRUE(w->SchBild()->nimm(&daten));
-    EXPECT_TRUE(w->SchBild()->bild().isNull());
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß.")));
+    QMimeData fremd;
+    fremd.setData(QStringLiteral("image/gif"), gifNurKopf(8000, 8000, {{0, 0, 1, 1}}));
+    QMimeData fehlt;
+    fehlt.setUrls({QUrl::fromLocalFile(tempPath(QStringLiteral("fehlt.png")))});
+    const struct {
+        const QMimeData* daten;
+        QString meldung;
+    } abgelehnt[] = {
+        {&daten, "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß."},
+        {&fremd, "Das Bild ist mit 8000 × 8000 Bildpunkten zu groß."},
+        {&fehlt, "Das Bild „fehlt.png“ kann nicht gelesen werden (die Datei fehlt)."},
+    };
+    for (const auto& f : abgelehnt) {
+        SCOPED_TRACE(f.meldung.toStdString());
+        dialogs.log.clear();
+        const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+        EXPECT_FALSE(w->SchBild()->nimm(f.daten));
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher);
+        EXPECT_EQ(w->SchBild()->bild().size(), QSize(72, 96));
+        EXPECT_TRUE(dialogs.asked(f.meldung)) << dialogs.texts().join('\n').toStdString();
+    }
 }
 
 // ---- Fächer - Kurse - Lehrer

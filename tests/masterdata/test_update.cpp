@@ -13,6 +13,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 using DatenUpdate::Auswahl;
 
 inline void PrintTo(const QVariant& v, std::ostream* os)
@@ -521,4 +526,125 @@ TEST_F(UpdateTest, ASourceAnotherProgramHoldsIsNamedAsInUse)
     }
     for (int g = 0; g < 4; ++g)
         EXPECT_EQ(hier(gruppen[g]), vorher[g]) << gruppen[g];
+}
+
+// A number in the source that is none (1e300, inf, "12abc", 3.5) cannot be
+// taken over: read as 0 it would give a pupil the number 0 and leave his
+// remarks, absences and competences under the old one with no pupil. Its
+// group is named as not read and keeps its rows here; the other groups come.
+TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
+{
+    const char* const gruppen[] = {kSchueler, kBemerkungen, kFehlzeiten, kFueb};
+    const char* const ersteFehlzeit = "(SELECT MIN(rowid) FROM FehlzSch WHERE Stufe = '071')";
+    const char* const ersteKompetenz = "(SELECT MIN(rowid) FROM Kompetenzen WHERE Stufe = '071' AND KompArt = 'Fueb')";
+    const struct {
+        const char* name;
+        QString aendern;                 // on the source
+        std::array<bool, 4> uebernommen; // pupils, remarks, absences, competences
+        const char* grund;               // in the message
+        const char* unveraendert;        // the groups named as not read
+    } faelle[] = {
+        // The remarks read the pupils' numbers too.
+        {"Schülernummer 1e300",
+         "UPDATE Schueler SET SchNummer = 1e300 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "In der Tabelle \"Schueler\" (Lange, Mia) steht in der Spalte \"SchNummer\" „1e+300“, keine ganze Zahl, die "
+         "übernommen werden kann.",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer inf",
+         "UPDATE Schueler SET SchNummer = 9e999 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "(Lange, Mia) steht in der Spalte \"SchNummer\" „inf“",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer Text",
+         "UPDATE Schueler SET SchNummer = '12abc' WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "„12abc“",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer leer",
+         "UPDATE Schueler SET SchNummer = NULL WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "(Lange, Mia) steht in der Spalte \"SchNummer\" nichts.",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer jenseits von int",
+         "UPDATE Schueler SET SchNummer = 4294967308 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "„4294967308“",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Fehltage 3.5",
+         QStringLiteral("UPDATE FehlzSch SET Tage = 3.5 WHERE rowid = ") + ersteFehlzeit,
+         {true, true, false, true},
+         "steht in der Spalte \"Tage\" „3.5“, keine ganze Zahl",
+         "Versäumnisse"},
+        {"Kompetenzen 1e300",
+         QStringLiteral("UPDATE Kompetenzen SET SchNummer = 1e300 WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "In der Tabelle \"Kompetenzen\" (Zeile ",
+         "fachübergr. Kompetenzen"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        const QString q = quelle();
+        QList<QList<QVariant>> regulaer[4], vorher[4];
+        {
+            Database src;
+            oeffne(src, q);
+            for (int g = 0; g < 4; ++g)
+                regulaer[g] = lies(src, gruppen[g]);
+            ASSERT_TRUE(src.exec(f.aendern)) << src.lastError().toStdString();
+        }
+        for (int g = 0; g < 4; ++g)
+            vorher[g] = hier(gruppen[g]);
+
+        const DatenUpdate::Bericht b = bericht(kAlles, q);
+        EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+        const QString m = b.meldung();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(f.grund))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("Nicht lesbar, daher unverändert: ") + QString::fromUtf8(f.unveraendert) +
+                               QLatin1Char('.')))
+            << m.toStdString();
+        for (int g = 0; g < 4; ++g) {
+            SCOPED_TRACE(gruppen[g]);
+            EXPECT_EQ(hier(gruppen[g]), f.uebernommen[g] ? regulaer[g] : vorher[g]);
+        }
+        // Nobody got the number 0.
+        EXPECT_TRUE(hier("SELECT * FROM Schueler WHERE SchNummer = 0").isEmpty());
+    }
+}
+
+// Every caller of integer() gets a number, never undefined behaviour, and
+// the checked read tells a whole number from anything else.
+TEST(UpdateRegeln, StoredNumbersAreReadWithoutUndefinedBehaviour)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        QVariant wert;
+        qint64 integer;
+        std::optional<qint64> ganzzahl;
+    } faelle[] = {
+        {"ganze Zahl", QVariant(qint64(12)), 12, 12},
+        {"Dezimalzahl ohne Rest", QVariant(12.0), 12, 12},
+        {"Dezimalzahl", QVariant(3.5), 3, std::nullopt},
+        {"1e300", QVariant(1e300), kMax, std::nullopt},
+        {"-1e300", QVariant(-1e300), kMin, std::nullopt},
+        {"2^63", QVariant(9223372036854775808.0), kMax, std::nullopt},
+        {"-2^63", QVariant(-9223372036854775808.0), kMin, kMin},
+        {"inf", QVariant(inf), kMax, std::nullopt},
+        {"-inf", QVariant(-inf), kMin, std::nullopt},
+        {"NaN", QVariant(std::nan("")), 0, std::nullopt},
+        {"Text", QVariant(QStringLiteral("12")), 12, 12},
+        {"Text mit Buchstaben", QVariant(QStringLiteral("12abc")), 12, std::nullopt},
+        {"Text mit Leerzeichen", QVariant(QStringLiteral(" 12")), 12, std::nullopt},
+        {"leer", QVariant(), 0, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        ResultSet rs;
+        rs.m_columns = {QStringLiteral("SchNummer")};
+        rs.m_rows = {{f.wert}};
+        EXPECT_EQ(rs.first().integer(QStringLiteral("SchNummer")), f.integer) << f.name;
+        EXPECT_EQ(rs.first().ganzzahl(QStringLiteral("SchNummer")), f.ganzzahl) << f.name;
+    }
 }

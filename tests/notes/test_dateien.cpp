@@ -255,6 +255,7 @@ TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
 TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)
 {
     globalsModule::Klasse = QStringLiteral("8a");
+    DateiverwaltungUa::PrefKlasse = QStringLiteral("8a");
     globalsModule::Hj = 2;
     DateiverwaltungUa::AnmOrdner.clear();
     const QString neu = tempPath(QStringLiteral("Anm 8a-2"));

@@ -4,6 +4,8 @@
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
+#include "support/Sonderdateien.h"
+#include "support/Unlesbar.h"
 
 #include "printing/RecordingGraphics.h"
 #include "shared/Clock.h"
@@ -281,4 +283,54 @@ TEST_F(AnmDruckTest, RefusedPupilsAreNamedOnceAtTheEndAndTheOthersShown)
     EXPECT_FALSE(AnmDruck::drucke({abgelehnt}, true));
     EXPECT_EQ(vorschauen, 0);
     EXPECT_EQ(dialogs.texts(), QStringList{meldung});
+}
+
+// A pupil whose notes file cannot be read (a pipe in its place, which would
+// hold the run, or a link whose read fails) is no pupil without notes: he is
+// passed over and named with the reason in the one message at the end, not
+// while the pupils are collected; the others print.
+TEST_F(AnmDruckTest, PupilsWhoseNotesCannotBeReadAreNamedOnceAtTheEnd)
+{
+    constexpr int kLange = 12;
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    notiz("AlbersJonas.txt", "* Deutsch (KES) :\nA schreibt.");
+    notiz("BrandtTim.txt", "* Englisch (MAR) :\nC spricht.");
+    const QString pdf = tempPath(QStringLiteral("anm.pdf"));
+    dialogs.printOutputFile = pdf;
+    for (Unlesbar art : {Unlesbar::Pipe, Unlesbar::Verweis}) {
+        SCOPED_TRACE(name(art));
+        const QString datei = QDir(anm).filePath(QStringLiteral("LangeMia.txt"));
+        ASSERT_TRUE(unlesbarMachen(datei, art));
+        dialogs.log.clear();
+        int vorschauen = 0;
+        Druck::setVorschauAnzeige([&] {
+            ++vorschauen;
+            EXPECT_TRUE(dialogs.log.isEmpty()) << "named only at the end: " << dialogs.texts().join('\n').toStdString();
+            Druck::gPrintOkay = true; // the preview's print button
+            Druck::factor = 1;
+        });
+        dialogs.printAnswers << true;
+        {
+            const PipenWaechter waechter(datei);
+            EXPECT_TRUE(AnmDruck::drucke({kLange, 1, 3}, true));
+            EXPECT_FALSE(waechter.losgelassen()) << "the run waited for a writer";
+        }
+        EXPECT_EQ(vorschauen, 1);
+        ASSERT_EQ(PdfLesen::seiten(pdf), 2);
+        // The printer's dialog, then the one message.
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        const QString meldung = dialogs.log.last().text;
+        EXPECT_EQ(dialogs.texts().count(meldung), 1);
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Die Anmerkungen dieser Schüler konnten nicht gelesen werden")))
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Lange, Mia: Die Datei \""))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("LangeMia.txt\""))) << meldung.toStdString();
+        // The system's reason in German: the link's read fails with an I/O error.
+        if (art == Unlesbar::Verweis) {
+            EXPECT_TRUE(meldung.contains(QStringLiteral("Lese- oder Schreibfehler"))) << meldung.toStdString();
+            EXPECT_FALSE(meldung.contains(QStringLiteral("Input/output"))) << meldung.toStdString();
+        }
+        entfernen(datei);
+    }
 }

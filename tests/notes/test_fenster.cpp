@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/Namensfaelle.h"
+#include "support/Sonderdateien.h"
 #include "support/Unlesbar.h"
 
 #include "shared/DateiverwaltungUa.h"
@@ -190,7 +191,8 @@ TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
     klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 1)); // Albers
     ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Anmerkung von Jonas Albers konnte nicht gelesen werden."));
-    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("AlbersJonas.txt\" konnte nicht gelesen werden.")))
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral(
+        "AlbersJonas.txt\" ist keine Datei, die gelesen werden kann. An ihrer Stelle steht ein Ordner.")))
         << dialogs.log[0].explanation.toStdString();
     EXPECT_TRUE(w->EditField1()->isReadOnly());
     EXPECT_TRUE(w->EditField1()->toPlainText().isEmpty());
@@ -217,6 +219,34 @@ TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
     EXPECT_FALSE(w->EditField1()->isReadOnly());
     EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nalt"));
+}
+
+// A pipe in a pupil's file's place would hold the window for ever, waiting
+// for a writer; a device reads as empty. Both are named as no file that can
+// be read, and the window takes no input for her.
+TEST_F(AnmFensterTest, APipeOrADeviceAsThePupilsFileIsNamedAndTheWindowComesBack)
+{
+    SchAnmerkungen* w = fenster();
+    const QString pfad = datei(QStringLiteral("LangeMia.txt"));
+    for (Unlesbar art : {Unlesbar::Pipe, Unlesbar::Geraet}) {
+        SCOPED_TRACE(name(art));
+        ASSERT_TRUE(unlesbarMachen(pfad, art));
+        waehle(w, QStringLiteral("Albers"));
+        dialogs.log.clear();
+        {
+            const PipenWaechter waechter(pfad);
+            waehle(w, QStringLiteral("Lange"));
+            EXPECT_FALSE(waechter.losgelassen()) << "the window waited for a writer";
+        }
+        ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Anmerkung von Mia Lange konnte nicht gelesen werden."));
+        EXPECT_TRUE(dialogs.log[0].explanation.contains(
+            QStringLiteral("LangeMia.txt\" ist keine Datei, die gelesen werden kann.")))
+            << dialogs.log[0].explanation.toStdString();
+        EXPECT_TRUE(w->EditField1()->isReadOnly());
+        EXPECT_TRUE(w->EditField1()->toPlainText().isEmpty());
+        entfernen(pfad);
+    }
 }
 
 // The class's surnames ("von der Heide") show whole in the pupil list; one

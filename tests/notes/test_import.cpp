@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 QByteArray lies(const QString& pfad)
 {
@@ -69,7 +71,7 @@ protected:
     QString anm, wurzel;
 };
 
-TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
+TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithIt)
 {
     schreib(QDir(anm).filePath("AlbersJonas.txt"), "a\r\nb\n");
     schreib(deu("AnmDeu AlbersJonas.txt"), "c");
@@ -88,9 +90,9 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
     EXPECT_TRUE(e.uebersprungen.isEmpty());
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("a\nb\n\n* Deutsch (KES) :\nc"));
     // Line ends are stored as LF, as the window writes them; enciphered notes are trimmed too.
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3\n"));
-    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3"));
-    EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("\n\n* Deutsch (KES) :\nklar"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3\n"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("* Deutsch (KES) :\nZeile 1\nZeile 2\nZeile 3"));
+    EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("* Deutsch (KES) :\nklar"));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("KayaEmre.txt")));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("LangeMia.txt")));
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -111,7 +113,7 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithTwoLineEnds)
 
 TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
 {
-    const QString kopf = QStringLiteral("\n\n* Deutsch (KES) :\n");
+    const QString kopf = QStringLiteral("* Deutsch (KES) :\n");
     for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
         SCOPED_TRACE(f.name);
         schreib(deu("AnmDeu AlbersJonas.txt"), f.bytes);
@@ -163,8 +165,8 @@ TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
     AnmImport::Bilanz e;
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
     EXPECT_EQ(e.uebersprungen, QStringList{deu("AnmDeu AlbersJonas.bin")});
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\ndanach"));
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Englisch (MAR) :\nandere Kurse auch"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("* Deutsch (KES) :\ndanach"));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nandere Kurse auch"));
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Verzeichnis mit den Anmerkungen wählen"));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("AnmDeu AlbersJonas.bin")));
@@ -185,7 +187,7 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
         EXPECT_TRUE(e.fehler.grund().contains(QStringLiteral("BeckerLea.txt"))) << e.fehler.grund().toStdString();
         EXPECT_EQ(e.eintraege, 1);
     }
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Deutsch (KES) :\nkommt an"));
     EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("alt"));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("BrandtTim.txt")));
 
@@ -196,7 +198,7 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
     EXPECT_EQ(e.eintraege, 1); // Albers had his note from the first run
     EXPECT_EQ(e.schonDa, 1);
-    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("\n\n* Deutsch (KES) :\nkommt an"));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Deutsch (KES) :\nkommt an"));
     EXPECT_EQ(klassenDatei("BeckerLea.txt"),
               QByteArray("alt\n\n* Deutsch (KES) :\nzu lang für die Grenze, die gleich gilt"));
     ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
@@ -238,7 +240,7 @@ TEST_F(AnmImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamedOnce)
     ASSERT_TRUE(AnmImport().ausfuehren(&e));
     EXPECT_EQ(e.eintraege, 4);
     for (const QString& datei : erwartet)
-        EXPECT_TRUE(klassenDatei(datei).startsWith("\n\n* Deutsch (KES) :\n")) << datei.toStdString();
+        EXPECT_TRUE(klassenDatei(datei).startsWith("* Deutsch (KES) :\n")) << datei.toStdString();
     erwartet.sort();
     EXPECT_EQ(dateienUnter(anm), erwartet); // nothing else written
     EXPECT_EQ(e.abgelehnt, QStringList{"../../../geheim/x, Eva"});
@@ -260,9 +262,9 @@ TEST_F(AnmImportTest, EncodingsBecomeUtf8)
     AnmImport().importiere(wurzel);
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("fr\xC3\xBCher\n\n* Deutsch (KES) :\nGr\xC3\xBC\xC3\x9F"
                                                           "e"));
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\xBC"
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("* Deutsch (KES) :\n\xC3\xBC"
                                                         "ber"));
-    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("\n\n* Deutsch (KES) :\n\xC3\x84rger"));
+    EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("* Deutsch (KES) :\n\xC3\x84rger"));
 }
 
 TEST_F(AnmImportTest, UnknownSubjectIsReportedOncePerCourse)
@@ -275,7 +277,7 @@ TEST_F(AnmImportTest, UnknownSubjectIsReportedOncePerCourse)
     AnmImport().importiere(wurzel);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Konnte den Fachnamen zu 'Inf' nicht finden.")));
-    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("\n\n* Inf (SAN) :\nzwei"));
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("* Inf (SAN) :\nzwei"));
 }
 
 TEST_F(AnmImportTest, WithoutAClassNotesFolderOnlyTheBackupIsMade)
@@ -302,7 +304,7 @@ TEST_F(AnmImportTest, DemoCourseFoldersImportWithTheNotesKey)
     EXPECT_GE(e.eintraege, 10);
     // Enciphered, in Windows Latin 1 and nested deeper.
     EXPECT_EQ(klassenDatei(QStringLiteral("GroßPaul.txt")),
-              QStringLiteral("\n\n* Englisch (MAR) :\nMuss Vokabeln regelmäßiger lernen.").toUtf8());
+              QStringLiteral("* Englisch (MAR) :\nMuss Vokabeln regelmäßiger lernen.").toUtf8());
     EXPECT_TRUE(klassenDatei(QStringLiteral("KayaEmre.txt")).contains("* Mathematik (HUB) :\nHat den"));
     // The French course of the half-year has no folder.
     EXPECT_FALSE(klassenDatei(QStringLiteral("AlbersJonas.txt")).contains("(SAN)"));
@@ -375,8 +377,8 @@ TEST_F(AnmImportTest, RunAgainAfterAStopCompletesWithoutDoubling)
     EXPECT_EQ(klassenDatei("BrandtTim.txt"), QByteArray("* Deutsch (KES) :\nNotiz für BrandtTim"));
     EXPECT_EQ(klassenDatei("DemirElif.txt"),
               QByteArray("* Deutsch (KES) :\nNotiz für DemirElif\n\n* Deutsch (KES) :\nganz neu"));
-    EXPECT_EQ(klassenDatei("KayaEmre.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für KayaEmre\n"));
-    EXPECT_EQ(klassenDatei("LangeMia.txt"), QByteArray("\n\n* Deutsch (KES) :\nNotiz für LangeMia\n"));
+    EXPECT_EQ(klassenDatei("KayaEmre.txt"), QByteArray("* Deutsch (KES) :\nNotiz für KayaEmre\n"));
+    EXPECT_EQ(klassenDatei("LangeMia.txt"), QByteArray("* Deutsch (KES) :\nNotiz für LangeMia\n"));
 
     // A third run finds everything there and changes no byte.
     QByteArrayList inhalt;
@@ -407,7 +409,7 @@ QByteArray standardVerschluesselt(QByteArray klar)
 
 TEST_F(AnmImportTest, EncipheredNotesLoseTheirPaddingAndNoControlCharacterIsWritten)
 {
-    const QByteArray kopf = "\n\n* Deutsch (KES) :\n";
+    const QByteArray kopf = "* Deutsch (KES) :\n";
     const struct {
         const char* name;
         QByteArray datei; // the course file
@@ -420,7 +422,8 @@ TEST_F(AnmImportTest, EncipheredNotesLoseTheirPaddingAndNoControlCharacterIsWrit
         {"Standard, 1 Byte", standardVerschluesselt("1234567"), true, "1234567"},
         {"eigene, 3 Bytes", verschluesselt("Fleißig"), true, "Fleißig"},
         {"eigene, ohne", verschluesselt("12345678"), true, "12345678"},
-        {"eigene, Steuerzeichen", verschluesselt("Erst\x01\x02 dann\tgut\x08\x08"), true, "Erst dann\tgut"},
+        {"eigene, Füllreste", verschluesselt("Erst dann\tgut\x08\x08"), true, "Erst dann\tgut"},
+        {"eigene, Nullen", verschluesselt(QByteArray("Gut gemacht", 11) + QByteArray(5, '\0')), true, "Gut gemacht"},
         {"Text mit Steuerzeichen",
          QByteArray("Seite\x0c"
                     "2\x1b\r\nEnde\x7f"),
@@ -449,4 +452,93 @@ TEST_F(AnmImportTest, EncipheredNotesLoseTheirPaddingAndNoControlCharacterIsWrit
     e = AnmImport().importiere(wurzel);
     EXPECT_EQ(e.eintraege, 1);
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), "* Deutsch (KES) :\n12345678\n\n* Englisch (MAR) :\nEnglisch");
+}
+
+// What deciphered bytes must look like to be a note: readable in one of the
+// three encodings, no control character but line ends and tabs.
+TEST(AnmBinText, ANoteReadsAsTextAndWhatAnotherKeyMakesDoesNot)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool lesbar;
+    } faelle[] = {
+        {"UTF-8", QStringLiteral("Größe, Übung – „gut“ 😊").toUtf8(), true},
+        {"Windows Latin 1, dichte Umlaute",
+         "Gr\xF6\xDF"
+         "e",
+         true},
+        {"Windows Latin 1, kurz", "\xD6l", true},
+        {"MacRoman",
+         "\x85l, \x9A"
+         "ber \xA7 3, \xE3gut\xD2 \xD0 Stra\xA7"
+         "e",
+         true},
+        {"Zeilenenden und Tab", "a\r\nb\tc\rd\n", true},
+        {"leer", "", true},
+        {"Zeichen, die kein Text hat", "Sieht gut aus|", false},
+        {"Steuerzeichen", "Erst\x01\x02 dann", false},
+        {"NUL mitten drin", QByteArray("Gut\0 gemacht", 12), false},
+        {"DEL", "Ende\x7F", false},
+        {"kein Buchstabe jenseits von ASCII", "\xA1\xE5\x94j\xA1\xAFt\xF3(\xA8;\xCB\x8C\xE5){\xB6\x85", false},
+        {"mehr als die Hälfte jenseits von ASCII", "\xE4\xF6\xFC\xE4\xF6 x", false},
+        {"kaputtes UTF-8 mit Ersatzzeichen", QStringLiteral("ab\uFFFD").toUtf8(), false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(AnmImport::notizText(f.bytes).has_value(), f.lesbar) << f.name;
+    // Judged in the encoding it is read in: bytes MacRoman reads as letters
+    // give no control character read as Windows Latin 1.
+    const auto gefunden = AnmImport().binText(
+        QByteArray::fromBase64("qL4OPegkpOstQnqpeX5UIbztoX+8sgmk14NKtk3xAY69Fd9KAmQTuJV0D2ni/jRPbGlexUXG6Nc="));
+    if (gefunden) {
+        EXPECT_TRUE(std::none_of(gefunden->cbegin(), gefunden->cend(), TextCodec::istSteuerzeichen))
+            << gefunden->toStdString();
+    }
+
+    // A note enciphered with any other key is refused. (Eight bytes of a
+    // note of a few letters are too few to tell every time.)
+    const QByteArray noten[] = {
+        "Arbeitet gut mit.", QStringLiteral("Jonas arbeitet im Unterricht gut mit und hilft anderen gern.").toUtf8()};
+    int angenommen = 0;
+    for (int k = 0; k < 500; ++k)
+        for (const QByteArray& n : noten) {
+            QByteArray b = n;
+            Blowfish bf;
+            bf.Key(QByteArray::number(k + 1000));
+            bf.Encrypt(b);
+            angenommen += AnmImport().binText(b).has_value();
+        }
+    EXPECT_LE(angenommen, 2) << "of 1000 files enciphered with other keys";
+}
+
+// Blowfish has no check of its own: a file enciphered with another key
+// deciphers to bytes all the same. Such a file is skipped and named at the
+// end, nothing of it reaches the pupil's notes, and it counts among no notes
+// appended.
+TEST_F(AnmImportTest, AFileEncipheredWithAnotherKeyIsSkippedAndNamed)
+{
+    const auto fremd = [](QByteArray klar) {
+        Blowfish bf;
+        bf.Key("Xq7z");
+        bf.Encrypt(klar);
+        return klar;
+    };
+    schreib(deu("AnmDeu AlbersJonas.bin"), fremd("Jonas arbeitet im Unterricht gut mit und hilft anderen."));
+    schreib(deu("AnmDeu BeckerLea.bin"), fremd("Lea liest viel."));
+    schreib(deu("AnmDeu BrandtTim.bin"), verschluesselt("Erst\x01\x02 dann"));
+    schreib(deu("AnmDeu DemirElif.bin"), verschluesselt("Ok"));
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(e.uebersprungen,
+              (QStringList{deu("AnmDeu AlbersJonas.bin"), deu("AnmDeu BeckerLea.bin"), deu("AnmDeu BrandtTim.bin")}));
+    EXPECT_EQ(e.eintraege, 1);
+    for (const char* datei : {"AlbersJonas.txt", "BeckerLea.txt", "BrandtTim.txt"})
+        EXPECT_FALSE(QFile::exists(QDir(anm).filePath(datei))) << datei;
+    EXPECT_EQ(klassenDatei("DemirElif.txt"), QByteArray("* Deutsch (KES) :\nOk"));
+    ASSERT_EQ(dialogs.log.size(), 2); // the chooser, then one message
+    const QString meldung = dialogs.log[1].text;
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("AnmDeu BeckerLea.bin"))) << meldung.toStdString();
 }

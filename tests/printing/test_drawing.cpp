@@ -53,7 +53,7 @@ TEST_F(Drawing, PlacementCases)
         {"right-aligned", 1, 120.4, [&](auto& g) { Druck::RightPrinting1(g, 550, 60, s); }, 429, 60, 0, false},
         {"right-aligned, factor 2", 2, 120.4, [&](auto& g) { Druck::RightPrinting1(g, 550, 60, s); }, 858, 120, 0,
          false},
-        {"in a width, just fits", 1, 135.5, [&](auto& g) { Druck::SpacePrinting1(g, 20, 30, 135, s); }, 20, 30, 135,
+        {"in a width, just fits", 1, 134.5, [&](auto& g) { Druck::SpacePrinting1(g, 20, 30, 135, s); }, 20, 30, 135,
          true},
         {"wrapped in a width", 2, 300, [&](auto& g) { Druck::drawstring2(g, s, 10, 20, 100, false); }, 20, 40, 200,
          false},

@@ -651,6 +651,86 @@ TEST_F(FensterTest, SingleFileImportAndSectionExport)
     EXPECT_EQ(dialogs.log.last().explanation, QStringLiteral("Bemerkungstext"));
 }
 
+// The single import and the text view cut by one rule: each section under
+// its own heading, whatever the order; text above the first heading in no
+// field, and said so.
+TEST_F(FensterTest, EachSectionOfAnImportedFileLandsInItsOwnField)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    const QString datei = tempPath(QStringLiteral("lea.txt"));
+    const auto importiere = [&](const QString& text, TextEncoding enc, int popup) {
+        ASSERT_TRUE(TextCodec::writeBytes(datei, TextCodec::encode(text, enc)).erledigt());
+        w->PopCode()->setCurrentIndex(popup);
+        dialogs.log.clear();
+        dialogs.answer(datei);
+        w->OpenTXT1_Action();
+    };
+    const auto felder = [&] {
+        return Abschnitte{w->outputfield(0)->toPlainText(), w->outputfield(1)->toPlainText(),
+                          w->outputfield(2)->toPlainText()};
+    };
+
+    // Bericht, Noten, Neigung; Windows Latin 1 with CR LF.
+    importiere(H3 + "\r\nLea arbeitet gründlich.\r\n\r\n" + H2 + "\r\nMathematik: gut.\r\n\r\n" + H1 + "\r\nSchach\r\n",
+               TextEncoding::WindowsLatin1, 1);
+    EXPECT_EQ(felder(), (Abschnitte{QStringLiteral("Schach"), QStringLiteral("Mathematik: gut."),
+                                    QStringLiteral("Lea arbeitet gründlich.")}));
+    EXPECT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString(); // the chooser alone
+
+    // A line above the first heading goes into no field; the message says so.
+    importiere("Schüler: Lea Becker, Klasse 7a\n" + H1 + "\nSchach\n" + H2 + "\nMathematik: gut.\n" + H3 +
+                   "\nLea arbeitet gründlich.",
+               TextEncoding::Utf8, 0);
+    EXPECT_EQ(felder(), (Abschnitte{QStringLiteral("Schach"), QStringLiteral("Mathematik: gut."),
+                                    QStringLiteral("Lea arbeitet gründlich.")}));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Text über der ersten Überschrift gehört zu keinem Abschnitt und "
+                                             "wurde nicht übernommen: „Schüler: Lea Becker, Klasse 7a“")))
+        << dialogs.texts().join('\n').toStdString();
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s1, QStringLiteral("Schach"));
+
+    // A heading twice: refused, the fields as they were.
+    importiere(H1 + "\nEins\n" + H2 + "\nZwei\n" + H1 + "\nDrei", TextEncoding::Utf8, 0);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("enthält die Überschrift „") + H1 + QStringLiteral("“ mehr als einmal")));
+    EXPECT_EQ(felder().s1, QStringLiteral("Schach"));
+}
+
+// The text view takes the sections in any order and leaves out what stands
+// above the first heading, saying so; the text-block window's text goes to
+// the end of section 3 wherever that stands.
+TEST_F(FensterTest, TheTextViewFindsEachSectionByItsHeading)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kDAngelo); // no row
+    w->TabPanel1()->setCurrentIndex(1);
+    QTextEdit* t = w->EditField1();
+    t->setPlainText("Notiz für mich\n" + H3 + "\nDer Bericht.\n\n" + H1 + "\nSchach\n\n" + H2 + "\ngut");
+    dialogs.log.clear();
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kDAngelo, "071").zeile,
+              (Abschnitte{QStringLiteral("Schach"), QStringLiteral("gut"), QStringLiteral("Der Bericht.")}));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Text über der ersten Überschrift gehört zu keinem Abschnitt und "
+                                             "wurde nicht übernommen: „Notiz für mich“")))
+        << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(t->toPlainText().startsWith(QStringLiteral("Notiz für mich"))) << "still on screen";
+
+    // Appended to section 3, which stands first here, with the paragraph marks shown.
+    w->steuerz()->setChecked(true);
+    ASSERT_TRUE(w->haengeAnBericht(QStringLiteral(" Er liest gern.")));
+    w->steuerz()->setChecked(false);
+    dialogs.log.clear();
+    w->TabPanel1()->setCurrentIndex(0);
+    EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Der Bericht. Er liest gern."));
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral("Schach"));
+
+    // An empty section 3 gets the text on the line below its heading.
+    w->outputfield(2)->clear();
+    w->TabPanel1()->setCurrentIndex(1);
+    ASSERT_TRUE(w->haengeAnBericht(QStringLiteral("Neu.")));
+    EXPECT_TRUE(t->toPlainText().endsWith(H3 + QStringLiteral("\nNeu."))) << t->toPlainText().toStdString();
+}
+
 TEST_F(FensterTest, NoticeOverSectionThreeInGradeNineExceptForInclusionPupils)
 {
     delete Bemerkungen::existing();

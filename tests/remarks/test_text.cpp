@@ -19,42 +19,83 @@ TEST(BemText, ComposedTextAndItsSplitGiveTheTrimmedFields)
     const Abschnitte felder{QStringLiteral("  Zeile 1\nZeile 2 \n\n"), QStringLiteral("\"gut\" – D'Angelo"),
                             QStringLiteral("\nÄußerst bemüht.\n\nZweiter Absatz\n")};
     Abschnitte zurueck;
-    ASSERT_TRUE(BemText::zerlege(BemText::zusammensetzen(felder), zurueck));
+    ASSERT_TRUE(BemText::zerlege(BemText::zusammensetzen(felder), zurueck).ok);
     EXPECT_EQ(zurueck, (Abschnitte{QStringLiteral("Zeile 1\nZeile 2"), QStringLiteral("\"gut\" – D'Angelo"),
                                    QStringLiteral("Äußerst bemüht.\n\nZweiter Absatz")}));
 }
 
-TEST(BemText, SplitOnlyAtTheExactHeadingLines)
+// The text view is cut by the rule of every remark text: each section under
+// its own heading, in any order. The view always shows all three headings, so
+// a missing or doubled one refuses the split; text above the first heading is
+// left out, and said so.
+TEST(BemText, EachSectionUnderItsOwnHeadingLineInAnyOrder)
 {
     struct Fall {
         const char* name;
         QString text;
         bool ok;
         Abschnitte erwartet;
+        const char* meldung; // the reason, or what was left out
     };
     const QList<Fall> faelle = {
         {"Phrasen im Text bleiben Text",
-         H1 + "\nIm Bericht zur Lage: Bemerkungen zu den Noten folgen.\n" + H2 + "\ngut Bericht zur Lage\n" + H3 +
-             "\nC\nVermerke zur Schullaufbahn: bleibt",
+         H1 + "\nIm Bericht zur Lage: Bemerkungen zu den Noten folgen. " + H3 + "\n" + H2 + "\ngut Bericht zur Lage\n" +
+             H3 + "\nC",
          true,
-         {QStringLiteral("Im Bericht zur Lage: Bemerkungen zu den Noten folgen."),
-          QStringLiteral("gut Bericht zur Lage"), QStringLiteral("C\nVermerke zur Schullaufbahn: bleibt")}},
-        {"Gross- und Kleinschreibung, Blanks",
-         "  " + H1.toUpper() + " \nA\n" + H2 + "\nB\n" + H3.toLower() + "\nC",
+         {"Im Bericht zur Lage: Bemerkungen zu den Noten folgen. " + H3, QStringLiteral("gut Bericht zur Lage"),
+          QStringLiteral("C")},
+         ""},
+        {"Gross- und Kleinschreibung, Blanks, CR LF",
+         "  " + H1.toUpper() + " \r\nA\r\n" + H2 + "\rB\n" + H3.toLower() + "\nC",
          true,
-         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
-        {"Leerer Text", QStringLiteral(" \n \n"), true, {}},
-        {"Ohne Ueberschriften", QStringLiteral("Nur getippter Text"), false, {}},
-        {"Ueberschrift 3 fehlt", H1 + "\nA\n" + H2 + "\nB\nC", false, {}},
-        {"Ueberschrift veraendert", H1 + "\nA\n" + H2 + "\nB\nReport zur individuellen Lernentwicklung:\nC", false, {}},
-        {"Text ueber der ersten", "Davor\n" + H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC", false, {}},
-        {"Reihenfolge", H2 + "\nB\n" + H1 + "\nA\n" + H3 + "\nC", false, {}},
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         ""},
+        {"Bericht, Noten, Neigung",
+         H3 + "\nDer Bericht.\n\n" + H2 + "\nNoten.\n\n" + H1 + "\nKurs.",
+         true,
+         {QStringLiteral("Kurs."), QStringLiteral("Noten."), QStringLiteral("Der Bericht.")},
+         ""},
+        {"Text auf der Zeile der Ueberschrift",
+         H1 + " Schach\n" + H2 + "\n" + H3 + "  gut\nweiter",
+         true,
+         {QStringLiteral("Schach"), QString(), QStringLiteral("gut\nweiter")},
+         ""},
+        {"Text ueber der ersten: weggelassen, gemeldet",
+         "Schüler: Lea Becker, Klasse 7a\n" + H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC",
+         true,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         "Der Text über der ersten Überschrift gehört zu keinem Abschnitt und wurde nicht übernommen: „Schüler: Lea "
+         "Becker, Klasse 7a“"},
+        {"Vermerke zur Schullaufbahn am Zeilenanfang",
+         H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC\nVermerke zur Schullaufbahn: versetzt",
+         true,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         "Der Teil ab „Vermerke zur Schullaufbahn“ gehört nicht zu den Bemerkungen und wurde nicht übernommen."},
+        {"Leerer Text", QStringLiteral(" \n \n"), true, {}, ""},
+        {"Ohne Ueberschriften", QStringLiteral("Nur getippter Text"), false, {}, "Die Überschriften „"},
+        {"Ueberschrift 3 fehlt", H1 + "\nA\n" + H2 + "\nB\nC", false, {}, "Die Überschrift „"},
+        {"Ueberschrift veraendert",
+         H1 + "\nA\n" + H2 + "\nB\nReport zur individuellen Lernentwicklung:\nC",
+         false,
+         {},
+         "Die Überschrift „Bericht zur individuellen Lernentwicklung:“ fehlt."},
+        {"Ueberschrift doppelt",
+         H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC\n" + H2 + "\nD",
+         false,
+         {},
+         "Die Überschrift „Bemerkungen zu den Noten:“ steht mehr als einmal im Text."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Abschnitte a{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
-        EXPECT_EQ(BemText::zerlege(f.text, a), f.ok);
+        const BemText::Aufteilung t = BemText::zerlege(f.text, a);
+        EXPECT_EQ(t.ok, f.ok);
         EXPECT_EQ(a, f.ok ? f.erwartet : (Abschnitte{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+        const QString meldung = f.ok ? t.hinweis : t.grund;
+        if (QString::fromUtf8(f.meldung).isEmpty())
+            EXPECT_TRUE(meldung.isEmpty()) << meldung.toStdString();
+        else
+            EXPECT_TRUE(meldung.startsWith(QString::fromUtf8(f.meldung))) << meldung.toStdString();
     }
 }
 

@@ -4,12 +4,13 @@
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
 
+#include "shared/Bilddatei.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -375,9 +376,10 @@ TEST_F(PagedEditTest, DroppedTextGoesWhereItIsDropped)
     EXPECT_EQ(view.document()->toPlainText(), "Eins Drei");
 }
 
-// A dropped picture file is checked by the size its header states, each side
-// against 8000 points, before it is decoded; a small one goes in.
-TEST_F(PagedEditTest, DroppedPicturesLargerThanTheLimitAreRefusedWithoutDecoding)
+// A dropped picture file passes the picture rule before it is decoded; a
+// refused one leaves the text as it was (no file address as text, even where
+// the drop brings it as text too) and says why; a small one goes in.
+TEST_F(PagedEditTest, DroppedPicturesTheRuleRefusesChangeNothing)
 {
     DropView view;
     view.resize(792, 842);
@@ -401,16 +403,35 @@ TEST_F(PagedEditTest, DroppedPicturesLargerThanTheLimitAreRefusedWithoutDecoding
     const auto bilder = [&] { return view.document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)); };
 
     // A thin picture counts by its longer side, not by its few points.
-    for (const QByteArray& gross : {pngNurKopf(2044, 27649), png(1, 8001)}) {
+    const struct {
+        QString name;
+        QByteArray bytes;
+        bool alsText; // the file manager's drop: its address as text too
+        QString meldung;
+    } faelle[] = {
+        {"hoch.png", pngNurKopf(2044, 27649), false, "Das Bild „hoch.png“ ist mit 2044 × 27649 Bildpunkten zu groß."},
+        {"breit9000x10.png", pngNurKopf(9000, 10), true,
+         "Das Bild „breit9000x10.png“ ist mit 9000 × 10 Bildpunkten zu groß."},
+        {"duenn.png", png(1, 8001), true, "Das Bild „duenn.png“ ist mit 1 × 8001 Bildpunkten zu groß."},
+        {"gif.png", gifNurKopf(4, 3), true, "Das Bild „gif.png“ kann nicht in den Text übernommen werden"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name.toStdString());
         QMimeData data;
-        data.setUrls({datei(QStringLiteral("gross.png"), gross)});
+        const QUrl url = datei(f.name, f.bytes);
+        data.setUrls({url});
+        if (f.alsText)
+            data.setText(url.toString());
+        dialogs.log.clear();
+        const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QElapsedTimer uhr;
-        uhr.start();
         view.dropEvent(&drop);
-        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher) << "refused before decoding";
         EXPECT_FALSE(drop.isAccepted());
-        EXPECT_EQ(bilder(), 0);
+        EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("Bild"));
+        EXPECT_FALSE(view.document()->isUndoAvailable());
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_TRUE(dialogs.log.first().text.startsWith(f.meldung)) << dialogs.log.first().text.toStdString();
     }
     QMimeData data;
     data.setUrls({datei(QStringLiteral("klein.png"), png(4, 3))});
@@ -418,6 +439,45 @@ TEST_F(PagedEditTest, DroppedPicturesLargerThanTheLimitAreRefusedWithoutDecoding
     view.dropEvent(&drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(bilder(), 1);
+
+    // Picture data another program drags in: checked as a file is.
+    QMimeData fremd;
+    fremd.setData(QStringLiteral("image/gif"), gifNurKopf(65535, 511, {{0, 0, 303, 511}}));
+    dialogs.log.clear();
+    QDropEvent fremdDrop(at, Qt::CopyAction, &fremd, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&fremdDrop);
+    EXPECT_FALSE(fremdDrop.isAccepted());
+    EXPECT_EQ(bilder(), 1);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Das Bild ist mit 65535 × 511 Bildpunkten zu groß.")));
+}
+
+// Rich text dropped in names its pictures by their files: those pass the
+// picture rule too; a refused one is left out.
+TEST_F(PagedEditTest, PicturesNamedByDroppedRichTextPassTheRule)
+{
+    DropView view;
+    view.resize(792, 842);
+    view.setRTF(QByteArray("{\\rtf1 Text}"));
+    QImage klein(4, 3, QImage::Format_RGB32);
+    klein.fill(Qt::red);
+    ASSERT_TRUE(klein.save(tempPath(QStringLiteral("klein.png"))));
+    QFile gif(tempPath(QStringLiteral("riesig.gif")));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(gifNurKopf(8000, 8000, {{0, 0, 1, 1}}));
+    gif.close();
+    const QUrl riesig = QUrl::fromLocalFile(gif.fileName());
+    const QUrl kleinUrl = QUrl::fromLocalFile(tempPath(QStringLiteral("klein.png")));
+    QMimeData data;
+    data.setHtml(
+        QStringLiteral("<p>A<img src=\"%1\">B<img src=\"%2\"></p>").arg(riesig.toString(), kleinUrl.toString()));
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    QDropEvent drop(view.pageRect(0).center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&drop);
+    ASSERT_TRUE(drop.isAccepted());
+    view.viewport()->grab(); // drawn: the pictures are looked up
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, riesig).isValid());
+    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, kleinUrl).value<QImage>().size(), QSize(4, 3));
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1) << "the small one alone";
 }
 
 TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)

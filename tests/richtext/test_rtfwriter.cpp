@@ -232,7 +232,7 @@ TEST(RtfWriter, PicturesKeepTheirBytesAndObjectsBecomePictures)
     QTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("Bild: "));
-    ASSERT_TRUE(insertPicture(c, picture, QSizeF(80, 40)));
+    ASSERT_TRUE(insertPicture(c, picture, QSizeF(80, 40)).erledigt());
     c.insertText(QStringLiteral(" Ende"));
 
     QTextDocument back;
@@ -392,7 +392,7 @@ TEST(RtfWriter, PandocReadsTheText)
     setMarkColor(marked, QColor(210, 6, 11));
     c.insertBlock();
     c.insertText(QStringLiteral("Größe: 5 € – Ωmega"), marked);
-    ASSERT_TRUE(insertPicture(c, png(8, 8, Qt::blue)));
+    ASSERT_TRUE(insertPicture(c, png(8, 8, Qt::blue)).erledigt());
     c.insertBlock();
     c.insertText(QStringLiteral("Letzte Zeile"));
     const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());

@@ -1,5 +1,6 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/FremdesProgramm.h"
 
 #include "shared/Backup.h"
 #include "shared/ClassDatabase.h"
@@ -204,6 +205,109 @@ TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
     EXPECT_TRUE(copy.quickCheck().erledigt());
     EXPECT_EQ(copy.query("SELECT * FROM ZBemerkung")->size(), bemerkungen);
     Database::setBusyTimeout(3000);
+}
+
+namespace {
+// 196 remark rows of 900 characters in one statement: far more than a cache
+// of two pages holds, so that their writer moves pages into the file before
+// its commit whenever it can.
+const char* const kVieleZeilen =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 196) "
+    "INSERT INTO ZBemerkung(SchNummer, BemEntw) SELECT 500 + i, substr(replace(hex(zeroblob(900)), '0', 'u'), 1, 900) "
+    "FROM n";
+} // namespace
+
+// Another program writing while the copy runs, in a process of its own: from
+// before the copy's first byte until after its last, nothing it writes
+// reaches the file and its commit waits; the copy holds exactly what was
+// committed before it, and the other program's commit goes through once the
+// copy has ended.
+TEST_F(BackupTest, AnotherProgramWaitsUntilTheCopyHasEnded)
+{
+    const QString ordner = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = makeClassDb(ordner);
+    ASSERT_TRUE(openClassDb(db));
+    const int vorher = SekIDB.query("SELECT * FROM ZBemerkung")->size();
+    FremdesProgramm anderes;
+    ASSERT_TRUE(anderes.starten(db, ClassDatabase::key()));
+    ASSERT_EQ(anderes.sql("PRAGMA busy_timeout = 0"), "ok");
+    ASSERT_EQ(anderes.sql("PRAGMA cache_size = 2"), "ok");
+    const std::filesystem::path pfad = QFile::encodeName(db).toStdString();
+    const auto zeit = std::filesystem::last_write_time(pfad);
+    const auto groesse = std::filesystem::file_size(pfad);
+    QStringList ablauf;
+    Database::setKopierhaken([&](Database::Kopierstelle stelle) {
+        if (stelle == Database::Kopierstelle::VorDemLesen) {
+            ablauf << anderes.sql("BEGIN IMMEDIATE");
+            ablauf << anderes.sql(kVieleZeilen);
+        }
+        ablauf << anderes.sql("COMMIT");
+        EXPECT_EQ(std::filesystem::last_write_time(pfad), zeit) << "none of its pages reached the file";
+        EXPECT_EQ(std::filesystem::file_size(pfad), groesse);
+    });
+    QByteArray kopie;
+    const Ergebnis e = SekIDB.dateiinhalt([&kopie](const char* daten, qint64 laenge) {
+        kopie.append(daten, laenge);
+        return true;
+    });
+    Database::setKopierhaken(nullptr);
+    ASSERT_TRUE(e.erledigt()) << e.grund().toStdString();
+    EXPECT_EQ(ablauf, QStringList({"ok", "ok", "belegt", "belegt"}));
+    EXPECT_EQ(anderes.sql("COMMIT"), "ok") << "once the copy has ended";
+
+    const QString kopiePfad = ordner + "/Kopie.rbd";
+    {
+        QFile f(kopiePfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(kopie), kopie.size());
+    }
+    Database copy;
+    ASSERT_EQ(copy.openWithKey(kopiePfad, ClassDatabase::key()), Database::OpenResult::Ok);
+    EXPECT_TRUE(copy.quickCheck().erledigt());
+    EXPECT_EQ(copy.query("SELECT * FROM ZBemerkung")->size(), vorher);
+    EXPECT_EQ(SekIDB.query("SELECT * FROM ZBemerkung")->size(), vorher + 196);
+}
+
+// The fingerprint reads the first pages of a file a connection of this
+// program may hold a lock on (the open class database, at the login and at
+// its close): the lock stays, and another program still has to wait for it.
+TEST_F(BackupTest, TheFingerprintKeepsTheLocksOfTheOpenFile)
+{
+    const struct {
+        const char* name;
+        const char* modus;
+        bool lesend;       // a read under way
+        const char* fremd; // what the other program tries
+    } faelle[] = {
+        // A read under way holds the file against writers.
+        {"rollback_journal", "PRAGMA journal_mode = DELETE", true, "UPDATE Schueler SET Name = Name"},
+        // With a write-ahead log, an open connection holds it against the
+        // change of the journal (which would remove the log), between reads too.
+        {"write_ahead_log", "PRAGMA journal_mode = WAL", false, "PRAGMA journal_mode = DELETE"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString db = DateiverwaltungUa::DBPfad;
+        ASSERT_EQ(SekIDB.openWithKey(db, {}), Database::OpenResult::Ok);
+        ASSERT_TRUE(SekIDB.exec(f.modus));
+        if (f.lesend) {
+            ASSERT_TRUE(SekIDB.exec("BEGIN"));
+        }
+        ASSERT_TRUE(SekIDB.query("SELECT * FROM Schueler"));
+        FremdesProgramm anderes;
+        ASSERT_TRUE(anderes.starten(db));
+        ASSERT_EQ(anderes.sql("PRAGMA busy_timeout = 0"), "ok");
+
+        Dateiabdruck::merken(db);
+        EXPECT_TRUE(Dateiabdruck::unveraendert(db));
+        EXPECT_EQ(anderes.sql(f.fremd), "belegt");
+        if (f.lesend) {
+            ASSERT_TRUE(SekIDB.exec("COMMIT"));
+        }
+        SekIDB.close();
+        EXPECT_EQ(anderes.sql(f.fremd), "ok");
+    }
 }
 
 // A file kept with a write-ahead log: the commits still in the log are in

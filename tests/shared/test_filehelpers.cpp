@@ -1,21 +1,21 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
-#include "support/Riesenbild.h"
+#include "support/Sonderdateien.h"
 
+#include "shared/Bilddatei.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,11 +66,9 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
         const DateiFund f = PruefeFile(dir, c.name);
         EXPECT_EQ(f.nativ, base + c.nativ) << c.name.toStdString();
         EXPECT_EQ(f.exists(), !c.content.isEmpty()) << c.name.toStdString();
-        QFile file;
-        EXPECT_EQ(f.open(file, QIODevice::ReadOnly), !c.content.isEmpty());
-        if (file.isOpen()) {
-            EXPECT_EQ(file.readAll(), c.content);
-        }
+        QByteArray bytes;
+        EXPECT_EQ(f.lesen(bytes).art(), c.content.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt);
+        EXPECT_EQ(bytes, c.content);
     }
     // A found UTF-8 name is a path Qt opens as it is.
     QFile plain(PruefeFile(dir, "Weiß.txt").pfad());
@@ -119,10 +117,14 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
         {"Vers GroßPaul.txt", Ergebnis::Fehler, ""}, // a folder in the file's place
         {"Vers Rohr.txt", Ergebnis::Fehler, ""},     // a pipe in the file's place
     };
-    for (const auto& f : faelle) {
-        QString zeile;
-        EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile).art(), f.art) << f.name;
-        EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
+    {
+        const PipenWaechter waechter(QByteArray(ordner + "/Vers Rohr.txt"));
+        for (const auto& f : faelle) {
+            QString zeile;
+            EXPECT_EQ(leseErsteZeile(PruefeFileNativ(ordner, QString::fromUtf8(f.name)), zeile).art(), f.art) << f.name;
+            EXPECT_EQ(zeile, QString::fromUtf8(f.zeile)) << f.name;
+        }
+        EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
     }
     EXPECT_TRUE(leseErsteZeile({}, z).nichtsGefunden());
     QString zeile;
@@ -130,6 +132,69 @@ TEST_F(FileHelpersTest, LineOneOfAnExchangedFile)
     EXPECT_TRUE(ordnerStattDatei.grund().startsWith("Die Datei \"")) << ordnerStattDatei.grund().toStdString();
     EXPECT_TRUE(ordnerStattDatei.grund().contains("ist keine Datei, die gelesen werden kann."));
     EXPECT_TRUE(PruefeFileNativ(QByteArray(), "Vers Leer.txt").isNull());
+}
+
+// Whatever stands in a file's place, every way an outside file is read comes
+// back at once: a pipe without a writer, a device, a socket or a folder is
+// named as no file that can be read, and nothing is read from it.
+TEST_F(FileHelpersTest, OnlyARegularFileIsReadAndNothingElseHoldsTheProgram)
+{
+    const QString ordner = tempPath("Sonder");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const struct {
+        const char* name;
+        std::function<Ergebnis(const QString& pfad)> lies;
+    } leser[] = {
+        {"DateiFund::lesen",
+         [](const QString& pfad) {
+             QByteArray b = "alt";
+             const Ergebnis r = DateiFund{QFile::encodeName(pfad)}.lesen(b);
+             EXPECT_EQ(b, "alt");
+             return r;
+         }},
+        {"TextCodec::readBytes",
+         [](const QString& pfad) {
+             QByteArray b;
+             return TextCodec::readBytes(pfad, b);
+         }},
+        {"leseErsteZeile",
+         [](const QString& pfad) {
+             QString z;
+             return leseErsteZeile(DateiFund{QFile::encodeName(pfad)}, z);
+         }},
+        {"leseBild",
+         [](const QString& pfad) {
+             QImage bild;
+             return leseBild(pfad, bild);
+         }},
+    };
+    int n = 0;
+    for (const Sonderart art : kSonderarten)
+        for (const auto& l : leser) {
+            SCOPED_TRACE(std::string(name(art)) + " / " + l.name);
+            const QString pfad = ordner + QStringLiteral("/Vers %1.txt").arg(++n);
+            ASSERT_TRUE(legeSonderdatei(pfad, art));
+            const PipenWaechter waechter(pfad);
+            const Ergebnis r = l.lies(pfad);
+            EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
+            ASSERT_TRUE(r.fehlgeschlagen());
+            EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Die Datei \"")));
+            EXPECT_TRUE(
+                r.grund().contains(QStringLiteral("Vers %1.txt\" ist keine Datei, die gelesen werden kann.").arg(n)))
+                << r.grund().toStdString();
+        }
+
+    // A regular file behind a link is read; a link to nothing is no file.
+    ASSERT_TRUE(TextCodec::writeBytes(ordner + "/echt.txt", "eins\nzwei").erledigt());
+    ASSERT_EQ(::symlink("echt.txt", QFile::encodeName(ordner + "/Verweis.txt").constData()), 0);
+    ASSERT_EQ(::symlink("fehlt.txt", QFile::encodeName(ordner + "/Leer.txt").constData()), 0);
+    QByteArray b;
+    ASSERT_TRUE(TextCodec::readBytes(ordner + "/Verweis.txt", b).erledigt());
+    EXPECT_EQ(b, "eins\nzwei");
+    EXPECT_TRUE(TextCodec::readBytes(ordner + "/Leer.txt", b).nichtsGefunden());
+    // Part of a file: no more than asked for.
+    ASSERT_TRUE(leseDatei(QFile::encodeName(ordner + "/echt.txt"), "echt.txt", b, 4).erledigt());
+    EXPECT_EQ(b, "eins");
 }
 
 TEST_F(FileHelpersTest, LineOneInEveryEncodingAndPastTheReadLimit)
@@ -175,9 +240,9 @@ TEST_F(FileHelpersTest, PruefeFileFindsEveryNormalisationAndEncoding)
             const DateiFund f = PruefeFile(dir, w);
             EXPECT_TRUE(f.exists()) << e.what << " / wanted " << w.toStdString();
             EXPECT_EQ(f.nativ, QFile::encodeName(dir) + '/' + e.entry) << e.what;
-            QFile file;
-            ASSERT_TRUE(f.open(file, QIODevice::ReadOnly)) << e.what;
-            EXPECT_EQ(file.readAll(), QByteArray(e.what));
+            QByteArray bytes;
+            ASSERT_TRUE(f.lesen(bytes).erledigt()) << e.what;
+            EXPECT_EQ(bytes, QByteArray(e.what));
         }
         // Another pupil's name is still not found.
         EXPECT_FALSE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).exists()) << e.what;
@@ -343,50 +408,6 @@ TEST_F(FileHelpersTest, RecurseFolderStopsOnEscape)
     RecurseFolder(root, name, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(name, root + "/b/Ziel");
-}
-
-TEST_F(FileHelpersTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding)
-{
-    QImage bild(3, 2, QImage::Format_RGB32);
-    bild.fill(Qt::red);
-    ASSERT_TRUE(bild.save(tempPath("klein.png")));
-    ASSERT_TRUE(TextCodec::writeBytes(tempPath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
-    QImage gelesen;
-    ASSERT_TRUE(leseBild(tempPath("klein.png"), gelesen).erledigt());
-    EXPECT_EQ(gelesen.pixel(2, 1), bild.pixel(2, 1));
-
-    const Ergebnis r = leseBild(tempPath("riesig.png"), gelesen);
-    EXPECT_EQ(r.grund(), "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu "
-                         "8000 × 8000 Bildpunkten gelesen werden.");
-    EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
-    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
-
-    // Each side counts, not only the points: a thin picture of fewer than
-    // 64 million points still takes seconds and hundreds of megabytes to decode.
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* groesse;
-    } zuGross[] = {
-        {"hoch.gif", gifNurKopf(2044, 27649), "2044 × 27649"}, {"breit.gif", gifNurKopf(27649, 2044), "27649 × 2044"},
-        {"hoch.png", pngNurKopf(2044, 27649), "2044 × 27649"}, {"knapp.png", pngNurKopf(8000, 8001), "8000 × 8001"},
-        {"schmal.png", pngNurKopf(8001, 1), "8001 × 1"},
-    };
-    for (const auto& f : zuGross) {
-        SCOPED_TRACE(f.name);
-        if (QString(f.name).endsWith(".gif") && !QImageReader::supportedImageFormats().contains("gif"))
-            continue;
-        QElapsedTimer uhr;
-        uhr.start();
-        const Ergebnis e = leseBild(f.bytes, f.name, gelesen);
-        EXPECT_LT(uhr.elapsed(), 500) << "refused before decoding";
-        EXPECT_TRUE(e.fehlgeschlagen());
-        EXPECT_TRUE(e.grund().contains(QString::fromUtf8(f.groesse) + " Bildpunkten zu groß"))
-            << e.grund().toStdString();
-        EXPECT_EQ(gelesen.size(), QSize(3, 2));
-    }
-    // A side of 8000 is allowed: the empty picture data is what fails here.
-    EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
 }
 
 TEST(Thumbnail, LongerSideBecomes96)

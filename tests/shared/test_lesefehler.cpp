@@ -6,6 +6,7 @@
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
+#include "support/Sonderdateien.h"
 #include "support/Unlesbar.h"
 
 #include "absences/FehlzeitenDaten.h"
@@ -265,7 +266,7 @@ QList<DateiFall> dateiFaelle()
 {
     QList<DateiFall> f;
     for (const DateiLeser& l : dateiLeser())
-        for (Unlesbar art : {Unlesbar::Ordner, Unlesbar::Verweis})
+        for (Unlesbar art : kUnlesbarArten)
             f << DateiFall{l, art};
     return f;
 }
@@ -296,7 +297,12 @@ TEST_P(DateiLeserFehler, IsNoMissingFile)
 {
     const DateiFall& fall = GetParam();
     ASSERT_TRUE(unlesbarMachen(fall.leser.datei(orte), fall.art));
-    EXPECT_TRUE(fall.leser.meldetUnlesbar(orte));
+    {
+        // A pipe in the file's place must not hold the reader until a writer comes.
+        const PipenWaechter waechter(fall.leser.datei(orte));
+        EXPECT_TRUE(fall.leser.meldetUnlesbar(orte));
+        EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
+    }
     // The reader itself shows nothing: its caller says what could not be read.
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

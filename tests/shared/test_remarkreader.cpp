@@ -34,61 +34,88 @@ const QString kWohlgeformt = QStringLiteral("Bemerkungen (z.B. Neigungskurse):\n
                                             "Erste Zeile.\nZweite Zeile.");
 } // namespace
 
-TEST(ZerlegeBem, SectionsOfWellFormedAndOddTexts)
+// Each section is found by its own heading line, whatever the order; text
+// above the first heading and the school career notes go into none.
+TEST(ZerlegeBem, EachSectionUnderItsOwnHeadingLine)
 {
+    const QString H1 = "Bemerkungen (z.B. Neigungskurse):";
+    const QString H2 = "Bemerkungen zu den Noten:";
+    const QString H3 = "Bericht zur individuellen Lernentwicklung:";
     struct Case {
         const char* what;
         QString text;
         Sections expected;
+        QString davor = {};
+        int doppelt = -1;
     } cases[] = {
         {"well-formed",
          kWohlgeformt,
          {"Kurs: Informatik", "Mathematik auf erhöhtem Niveau.", "Erste Zeile.\nZweite Zeile."}},
-        {"section 2 missing",
-         "Bemerkungen (z.B. Neigungskurse):\nA\n\nBericht zur individuellen Lernentwicklung:\nC",
-         {"A", "", "C"}},
-        {"only section 3", "Bericht zur individuellen Lernentwicklung:\n  C  \n", {"", "", "C"}},
-        {"only section 2", "Bemerkungen zu den Noten:\nB\n", {"", "B", ""}},
+        {"Bericht, Noten, Neigung", H3 + "\nC\n\n" + H2 + "\nB\n" + H1 + "\nA\n", {"A", "B", "C"}},
+        {"Noten first, Neigung missing", H2 + "\nB\n" + H3 + "\nC", {"", "B", "C"}},
+        {"section 2 missing", H1 + "\nA\n\n" + H3 + "\nC", {"A", "", "C"}},
+        {"only section 3", H3 + "\n  C  \n", {"", "", "C"}},
+        {"a line above the first heading",
+         "Schüler: Lea Becker, Klasse 7a\n\n" + H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC",
+         {"A", "B", "C"},
+         "Schüler: Lea Becker, Klasse 7a"},
         {"school career notes dropped",
-         kWohlgeformt + "\n\nVermerke zur Schullaufbahn:\nversetzt\nBericht zur Lage: x",
+         kWohlgeformt + "\n\nVermerke zur Schullaufbahn:\nversetzt\n" + H3 + "\nx",
          {"Kurs: Informatik", "Mathematik auf erhöhtem Niveau.", "Erste Zeile.\nZweite Zeile."}},
-        {"career notes inside section 1",
-         "Neigungskurse:\nA\nVERMERKE ZUR SCHULLAUFBAHN:\nBemerkungen zu den Noten:\nB",
-         {"A", "", ""}},
-        {"capitals",
-         "BEMERKUNGEN (Z.B. NEIGUNGSKURSE):\nA\nBEMERKUNGEN ZU DEN NOTEN:\nB\nBERICHT ZUR LERNENTWICKLUNG:\nC",
+        {"career notes inside section 1", H1 + "\nA\n  VERMERKE ZUR SCHULLAUFBAHN:\n" + H2 + "\nB", {"A", "", ""}},
+        {"capitals, blanks, CR LF and CR",
+         "  " + H1.toUpper() + "  \r\nA\r\n" + H2.toUpper() + "\rB\r" + H3.toLower() + "\nC",
          {"A", "B", "C"}},
-        {"mixed case", "neigungsKURSE:\r\nA\nbemerkungen ZU den:\nB\nbericht ZUR:\nC", {"A", "B", "C"}},
-        {"colon after the next heading", "Neigungskurse\nA\nBemerkungen zu den Noten: B", {"", "B", ""}},
-        {"colon after the third heading", "Neigungskurse\nBericht zur Entwicklung: C", {"", "", "C"}},
-        {"no colon at all", "Neigungskurse", {"eigungskurse", "", ""}},
-        {"heading at the very end", "Bemerkungen zu den Noten:", {"", "", ""}},
-        {"no heading", "Nur ein Satz: ohne Überschrift.", {"", "", ""}},
+        {"text on the heading's line",
+         H2 + " gut in Mathematik\nweiter\n" + H3 + "C",
+         {"", "gut in Mathematik\nweiter", "C"}},
+        {"headings inside lines are text",
+         H1 + "\nSiehe " + H3 + " unten; " + H2 + " folgt.\nDie Vermerke zur Schullaufbahn stehen woanders.",
+         {"Siehe " + H3 + " unten; " + H2 + " folgt.\nDie Vermerke zur Schullaufbahn stehen woanders.", "", ""}},
+        {"a heading twice: its text joined, marked",
+         H2 + "\nB\n" + H3 + "\nC\n" + H2 + "\nD",
+         {"", "B\n\nD", "C"},
+         {},
+         1},
+        {"shortened headings are text",
+         "Neigungskurse:\nA\nBemerkungen zu den:\nB",
+         {"", "", ""},
+         "Neigungskurse:\nA\nBemerkungen zu den:\nB"},
+        {"heading at the very end", H2, {"", "", ""}},
+        {"no heading", "Nur ein Satz: ohne Überschrift.", {"", "", ""}, "Nur ein Satz: ohne Überschrift."},
         {"empty", "", {"", "", ""}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BemZerlegung z = ZerlegeBemText(c.text);
+        EXPECT_EQ((Sections{z.abschnitt[0], z.abschnitt[1], z.abschnitt[2]}), c.expected);
+        EXPECT_EQ(z.davor, c.davor);
+        EXPECT_EQ(z.doppelt, c.doppelt);
         Sections got{"alt", "alt", "alt"};
         ZerlegeBem(c.text, got.s1, got.s2, got.s3);
-        EXPECT_EQ(got, c.expected) << c.what;
+        EXPECT_EQ(got, c.expected);
         Sections twin{"alt", "alt", "alt"};
         ZerlegeBem1(c.text, twin.s1, twin.s2, twin.s3);
-        EXPECT_EQ(twin, c.expected) << c.what;
+        EXPECT_EQ(twin, c.expected);
     }
 }
 
-TEST(ZerlegeBem, NeverReadsOutOfRangeOnShortOrOddTexts)
+TEST(ZerlegeBem, SectionsArePiecesOfTheTextWhateverItHolds)
 {
     // Headings and colons in every order and at both ends of the text.
-    const QStringList pieces = {
-        ":", "Neigungskurse", "Bemerkungen zu den", "Bericht zur", "\n", "x", "Vermerke zur Schullaufbahn"};
+    const QStringList pieces = {":",
+                                "Bemerkungen (z.B. Neigungskurse):",
+                                "Bemerkungen zu den Noten:",
+                                "Bericht zur individuellen Lernentwicklung:",
+                                "\n",
+                                " x",
+                                "Vermerke zur Schullaufbahn"};
     for (const QString& a : pieces)
         for (const QString& b : pieces)
             for (const QString& c : pieces) {
                 const QString t = a + b + c;
-                QString s1, s2, s3;
-                ZerlegeBem(t, s1, s2, s3);
-                // Each section is a piece of the text itself.
-                for (const QString& s : {s1, s2, s3})
+                const BemZerlegung z = ZerlegeBemText(t);
+                for (const QString& s : {z.abschnitt[0], z.abschnitt[1], z.abschnitt[2], z.davor, z.vermerke})
                     EXPECT_TRUE(t.contains(s)) << t.toStdString();
             }
 }
@@ -170,6 +197,15 @@ TEST_F(RemarkFiles, EarlierRuleWinsAndFileWithoutHeadingsIsNoRead)
     EXPECT_EQ(datei, first);
     EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
     EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // A heading twice: which text is whose is not guessed.
+    write("D'AngeloAnnaLena.txt", "Bemerkungen zu den Noten:\nB\nbemerkungen zu den noten:\nC");
+    const Ergebnis doppelt = LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+    EXPECT_TRUE(doppelt.grund().startsWith("Die Datei \"D'AngeloAnnaLena.txt\" enthält die Überschrift „Bemerkungen "
+                                           "zu den Noten:“ mehr als einmal."))
+        << doppelt.grund().toStdString();
+    EXPECT_FALSE(gefunden);
+    EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
 
     // A blank file holds nothing a save could hide: read, three empty sections.
     write("D'AngeloAnnaLena.txt", " \n");
@@ -295,35 +331,47 @@ TEST_F(RemarkFiles, AFileThatCannotBeReadIsAnErrorNotNoFile)
 }
 
 // A file the teacher chooses to show in place of the sections must hold a
-// heading: without one every section would come out empty.
-TEST_F(RemarkFiles, AChosenFileWithoutHeadingsIsRefused)
+// heading (without one every section would come out empty), and each only
+// once; what goes into no section is said.
+TEST_F(RemarkFiles, AChosenFileWithoutHeadingsOrWithOneTwiceIsRefused)
 {
+    const QString keine = "Die Datei \"gewaehlt.txt\" enthält keine der Überschriften";
     struct Case {
         const char* what;
         QString text;
-        bool angenommen;
+        QString grund;       // the refusal ("" when taken)
+        QString weggelassen; // the start of the message about text left out
     } cases[] = {
-        {"no heading", "Liebe Eltern,\nein Brief.", false},
-        {"empty", "", false},
-        {"only career notes", "Vermerke zur Schullaufbahn:\nBericht zur Lage", false},
-        {"one heading", "Bemerkungen zu den Noten:\nB", true},
+        {"no heading", "Liebe Eltern,\nein Brief.", keine, ""},
+        {"empty", "", keine, ""},
+        {"only career notes", "Vermerke zur Schullaufbahn:\nBericht zur Lage", keine, ""},
+        {"a heading twice", "Bemerkungen zu den Noten:\nB\nBemerkungen zu den Noten:\nC",
+         "Die Datei \"gewaehlt.txt\" enthält die Überschrift „Bemerkungen zu den Noten:“ mehr als einmal. Es wurde "
+         "nichts übernommen.",
+         ""},
+        {"one heading", "Bemerkungen zu den Noten:\nB", "", ""},
         {"headings, nothing under them",
-         "Bemerkungen (z.B. Neigungskurse):\nBericht zur individuellen Lernentwicklung:", true},
+         "Bemerkungen (z.B. Neigungskurse):\nBericht zur individuellen Lernentwicklung:", "", ""},
+        {"a line above the first heading", "Schüler: Lea Becker\nBemerkungen zu den Noten:\nB", "",
+         "Der Text über der ersten Überschrift gehört zu keinem Abschnitt und wurde nicht übernommen: „Schüler: Lea "
+         "Becker“"},
     };
     const QString path = tempPath("gewaehlt.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(TextCodec::writeFile(path, c.text).erledigt());
-        EXPECT_EQ(HatBemUeberschrift(c.text), c.angenommen);
         Sections got{"a", "b", "c"};
-        const Ergebnis r = BemerkungsdateiWaehlen(path, got.s1, got.s2, got.s3, "");
-        EXPECT_EQ(r.erledigt(), c.angenommen);
-        if (c.angenommen) {
+        QString weggelassen = "alt";
+        const Ergebnis r = BemerkungsdateiWaehlen(path, got.s1, got.s2, got.s3, "", &weggelassen);
+        EXPECT_EQ(r.erledigt(), c.grund.isEmpty());
+        if (c.grund.isEmpty()) {
             Sections erwartet;
             ZerlegeBem(c.text, erwartet.s1, erwartet.s2, erwartet.s3);
             EXPECT_EQ(got, erwartet);
+            EXPECT_TRUE(c.weggelassen.isEmpty() ? weggelassen.isEmpty() : weggelassen.startsWith(c.weggelassen))
+                << weggelassen.toStdString();
         } else {
-            EXPECT_TRUE(r.grund().startsWith("Die Datei \"gewaehlt.txt\" enthält keine der Überschriften"));
+            EXPECT_TRUE(r.grund().startsWith(c.grund)) << r.grund().toStdString();
             EXPECT_EQ(got, (Sections{"a", "b", "c"}));
         }
     }

@@ -54,7 +54,7 @@ QList<Schreiber> schreiber()
     s << Schreiber{"Einstellungen",
                    [](const QString& ordner) {
                        ProgramFolder::setPath(ordner + "/Programm");
-                       globalsModule::Klasse = "7a";
+                       DateiverwaltungUa::PrefKlasse = "7a";
                        lege(DateiverwaltungUa::prefDateiPfad(), "#DB /klassen/7a.rbd\n#Font Times\n" + alterInhalt(12));
                        return DateiverwaltungUa::prefDateiPfad();
                    },
@@ -214,4 +214,40 @@ TEST_F(TextDatei, WriteReplacesWholeOrNamesTheMissingFolder)
     EXPECT_TRUE(r.grund().startsWith("Die Datei \"b.txt\" konnte nicht geschrieben werden: Der Ordner"))
         << r.grund().toStdString();
     EXPECT_FALSE(r.grund().contains("bisherige")) << "there was no file before";
+}
+
+// The system's reason stands in German in the message wherever the cause is
+// known: a name too long for the disk when writing a file or making a
+// folder, a read the disk answers with an I/O error. A read of a name too
+// long finds no file, as no such file can exist.
+TEST_F(TextDatei, SystemReasonsAreGivenInGerman)
+{
+    const QString lang = QString(300, QLatin1Char('a')) + QStringLiteral(".txt");
+    const struct {
+        const char* name;
+        std::function<Ergebnis()> lauf;
+        QString grund;
+    } faelle[] = {
+        {"Datei schreiben", [&] { return TextCodec::writeFile(tempPath(lang), "x"); },
+         QStringLiteral("konnte nicht geschrieben werden: Der Dateiname ist zu lang.")},
+        {"Ordner anlegen", [&] { return TextCodec::ordnerAnlegen(tempPath(lang) + "/b"); },
+         QStringLiteral("kann nicht angelegt werden: Der Dateiname ist zu lang.")},
+        {"Lesefehler des Datenträgers",
+         [&] {
+             EXPECT_TRUE(QFile::link("/proc/self/mem", tempPath("kaputt.txt")));
+             QByteArray b;
+             return TextCodec::readBytes(tempPath("kaputt.txt"), b);
+         },
+         QStringLiteral("\"kaputt.txt\" konnte nicht ganz gelesen werden: Der Datenträger meldet einen Lese- oder "
+                        "Schreibfehler")},
+    };
+    for (const auto& f : faelle) {
+        const Ergebnis r = f.lauf();
+        ASSERT_TRUE(r.fehlgeschlagen()) << f.name;
+        EXPECT_TRUE(r.grund().contains(f.grund)) << f.name << ": " << r.grund().toStdString();
+        for (const char* englisch : {"too long", "Input/output", "error"})
+            EXPECT_FALSE(r.grund().contains(QLatin1String(englisch))) << f.name << ": " << r.grund().toStdString();
+    }
+    QByteArray b;
+    EXPECT_TRUE(TextCodec::readBytes(tempPath(lang), b).nichtsGefunden());
 }

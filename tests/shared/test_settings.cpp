@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         KalvTest::SetUp();
-        globalsModule::Klasse = QStringLiteral("7b");
+        DateiverwaltungUa::PrefKlasse = QStringLiteral("7b");
     }
     QString programm(const QString& name = {}) const
     {
@@ -93,10 +93,13 @@ TEST_F(SettingsTest, DirectiveValues)
         {"#Update ja\n#Update\n", true, 0, "", ""}, // no blank: ignored, the switch keeps its value
         {"#Update jaja\n", false, 0, "", ""},
         {"#Size 12\n", false, 12, "Größe 12", ""},
-        {"#Size x\n", false, 0, "Größe 0", ""},
         {"#SIZE 12.9pt\n", false, 12, "Größe 12", ""},
-        {"#Size  -3.7\n", false, -3, "Größe -3", ""},
-        // Above the menu's largest size: that size (larger ones print headings over each other).
+        // Outside the menu's sizes: the nearest end (smaller ones cannot be
+        // read, larger ones print headings over each other).
+        {"#Size x\n", false, 7, "Größe 7", ""},
+        {"#Size  -3.7\n", false, 7, "Größe 7", ""},
+        {"#Size 6\n", false, 7, "Größe 7", ""},
+        {"#Size 7\n", false, 7, "Größe 7", ""},
         {"#Size 14\n", false, 14, "Größe 14", ""},
         {"#Size 20\n", false, 14, "Größe 14", ""},
         {"#Size 99999999999\n", false, 14, "Größe 14", ""},
@@ -107,7 +110,7 @@ TEST_F(SettingsTest, DirectiveValues)
     };
     for (const auto& c : cases) {
         resetAllState();
-        globalsModule::Klasse = QStringLiteral("7b");
+        DateiverwaltungUa::PrefKlasse = QStringLiteral("7b");
         const QString datei = tempPath("d.pref");
         schreibeDatei(datei, c.datei);
         ASSERT_TRUE(extractDirectives(datei));
@@ -204,7 +207,7 @@ TEST_F(SettingsTest, LineBreakInValueWrittenAsBlank)
     EXPECT_TRUE(geschrieben().contains("#Ueberschrift Zeile1 #DB /falsch.rbd Zeile3 Ende"));
     EXPECT_EQ(geschrieben().size(), 15);
     resetAllState();
-    globalsModule::Klasse = "7b";
+    DateiverwaltungUa::PrefKlasse = "7b";
     loadPrefs();
     EXPECT_EQ(globalsModule::ueberschrift, "Zeile1 #DB /falsch.rbd Zeile3 Ende");
     EXPECT_EQ(DBPfad, "/richtig.rbd");
@@ -289,7 +292,7 @@ TEST_F(SettingsTest, LoadSetsPageFormatItemOrAsksForOne)
     EXPECT_FALSE(dialogs.asked("Bitte Seitenformat"));
 
     resetAllState();
-    globalsModule::Klasse = "7b";
+    DateiverwaltungUa::PrefKlasse = "7b";
     lade("#Font Arial\n");
     EXPECT_EQ(MenuTexts::text("DruckPageSetup"), "Seitenformat");
     EXPECT_TRUE(dialogs.texts().contains("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern."));
@@ -309,7 +312,7 @@ TEST_F(SettingsTest, SubjectList)
     };
     for (const auto& c : cases) {
         resetAllState();
-        globalsModule::Klasse = "7b";
+        DateiverwaltungUa::PrefKlasse = "7b";
         lade(c.zeile);
         EXPECT_EQ(globalsModule::faecherliste, c.liste);
         EXPECT_EQ(globalsModule::faecherL, c.items);
@@ -333,7 +336,7 @@ TEST_F(SettingsTest, DefaultFolders)
     EXPECT_TRUE(geschrieben().contains("#PfadKomp " + programm("Kompetenzraster")));
 
     resetAllState();
-    globalsModule::Klasse = "7b";
+    DateiverwaltungUa::PrefKlasse = "7b";
     lade("#PfadBau \n");
     EXPECT_EQ(OrdnBausteine, programm("Bausteine"));
     EXPECT_FALSE(QFileInfo::exists(programm("Bausteine")));
@@ -367,7 +370,7 @@ TEST_F(SettingsTest, LineEndsAndEncodings)
     };
     for (const auto& c : cases) {
         resetAllState();
-        globalsModule::Klasse = "7b";
+        DateiverwaltungUa::PrefKlasse = "7b";
         lade(c.bytes);
         EXPECT_EQ(DBPfad, "/a.rbd");
         EXPECT_EQ(globalsModule::ueberschrift, c.ueberschrift);

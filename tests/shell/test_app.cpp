@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,17 +159,19 @@ TEST_F(AppTest, FullDiskTellsTheSettingsFailureOncePerLogin)
 
 // A class's first start with an empty settings folder: the login makes the
 // file, the end of the start fills in the defaults, asks for a page format and
-// writes them, so the grid window finds its folder in the same run. When the
-// class database names another class than the one typed (7c saved as
-// "Klasse 7b/7b.rbd"), that class's file is made the same way, without a
-// second question, and the next login asks nothing.
+// writes them, so the grid window finds its folder in the same run. The class
+// name typed at the login names the one settings file, also when the class
+// database names another class (7c saved as "Klasse 7b/7b.rbd"): the page
+// format chosen goes there, and the next login asks nothing, the page format
+// neither.
 class ErsterStart : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ErsterStart, FillsTheNewSettingsFile)
 {
     const QString dbKlasse = QLatin1String(GetParam());
+    const QString prefOrdner = ProgramFolder::child(QStringLiteral("Pref-Ordner"));
     QFile::remove(ProgramFolder::child(QStringLiteral("Pref-Ordner/Kalv7a.pref")));
-    ASSERT_TRUE(QDir(ProgramFolder::child(QStringLiteral("Pref-Ordner"))).isEmpty());
+    ASSERT_TRUE(QDir(prefOrdner).isEmpty());
     ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Kompetenzraster"),
                                        ProgramFolder::child(QStringLiteral("Kompetenzraster"))));
     KlassenDbOptions o;
@@ -179,6 +183,9 @@ TEST_P(ErsterStart, FillsTheNewSettingsFile)
     if (gemacht != db7b) {
         ASSERT_TRUE(QFile::rename(gemacht, db7b));
     }
+    const QString seitenformat =
+        QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.");
+    auto prefDateien = [&] { return QDir(prefOrdner).entryList({QStringLiteral("*.pref")}, QDir::Files); };
 
     auto anmelden7b = [&](App& app) {
         starte(app);
@@ -198,12 +205,10 @@ TEST_P(ErsterStart, FillsTheNewSettingsFile)
         EXPECT_EQ(dialogs.texts().filter(QStringLiteral("Soll eine neue Datei")),
                   QStringList{QStringLiteral(
                       "Soll eine neue Datei mit den Klasseneinstellungen (Kalv7b.pref) eingerichtet werden?")});
-        EXPECT_EQ(dialogs.texts().count(
-                      QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern.")),
-                  1)
-            << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(dialogs.texts().count(seitenformat), 1) << qPrintable(dialogs.texts().join('\n'));
         EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("Seitenformat"));
-        const QStringList zeilen = lesePref(dbKlasse).split(QLatin1Char('\n'));
+        EXPECT_EQ(prefDateien(), QStringList{QStringLiteral("Kalv7b.pref")});
+        const QStringList zeilen = lesePref(QStringLiteral("7b")).split(QLatin1Char('\n'));
         auto programm = [](const char* ordner) { return ProgramFolder::child(QLatin1String(ordner)); };
         for (const QString& z :
              {QStringLiteral("#Faecher Deu, Eng, Mat"), "#PfadBau " + programm("Bausteine"),
@@ -218,12 +223,18 @@ TEST_P(ErsterStart, FillsTheNewSettingsFile)
         EXPECT_FALSE(dialogs.asked(QStringLiteral("Der Ordner 'Kompetenzraster' fehlt")))
             << qPrintable(dialogs.texts().join('\n'));
         Kompetenzen::get()->close();
+
+        // The page format chosen goes into the class's one settings file.
+        dialogs.pageLayouts << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+        MenuBar1::instance().item(QStringLiteral("DruckPageSetup"))->trigger();
+        EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("DIN A4, quer"));
+        EXPECT_TRUE(lesePref(QStringLiteral("7b")).contains(QStringLiteral("#Seitenformat ")));
         dialogs.answer(QStringLiteral("Ende"));
         app.beenden();
     }
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolder::child(QStringLiteral("Pref-Ordner/Kalv") + dbKlasse + ".pref")));
+    EXPECT_EQ(prefDateien(), QStringList{QStringLiteral("Kalv7b.pref")});
 
-    // The next login finds both settings files.
+    // The next login asks nothing, and still one settings file is there.
     globalsModule::reset();
     dialogs.log.clear();
     App app;
@@ -231,6 +242,9 @@ TEST_P(ErsterStart, FillsTheNewSettingsFile)
     ASSERT_TRUE(Startfenster::isOpen());
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll eine neue Datei"))) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_FALSE(dialogs.asked(QStringLiteral("Wählen Sie"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(seitenformat)) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(MenuBar1::instance().itemText(QStringLiteral("DruckPageSetup")), QStringLiteral("DIN A4, quer"));
+    EXPECT_EQ(prefDateien(), QStringList{QStringLiteral("Kalv7b.pref")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Klassen, ErsterStart, ::testing::Values("7b", "7c"),

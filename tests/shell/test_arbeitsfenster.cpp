@@ -68,7 +68,8 @@ protected:
         globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
         DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
         globalsModule::OrdnKlasse = tmp.path();
-        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
+        globalsModule::t1 =
+            QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
         DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
         for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",

@@ -95,23 +95,32 @@ const char* const kBeschaedigt = "Die Klassen-Datenbank ist beschädigt.";
 const char* const kSchreibschutz = "Die Klassen-Datenbank \"7a.rbd\" ist schreibgeschützt.";
 const char* const kOrdnerSchreibschutz = "mit der Klassen-Datenbank ist schreibgeschützt.";
 const char* const kNurLesen = "Die Klasse wird nur zum Lesen geöffnet";
+const char* const kErsteSeite = "Ist es die Klassen-Datenbank der Klasse, so ist sie beschädigt: Ihre erste Seite "
+                                "kann nicht gelesen werden.";
+const char* const kSicherungskopien = "Bitte eine gute Sicherungskopie aus dem Ordner";
 const char* const kBenutzt = "Datenbankfehler: Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt.";
 
 QList<Fall> faelle()
 {
     QList<Fall> f;
     f << Fall{"heil", [](const QString&) {}, {}, Start::Ja, false};
+    // An enciphered file whose first page is damaged fails as one with
+    // another key does: both are told, with the backups' folder.
     f << Fall{"falscher_schluessel",
               [](const QString& db) {
                   KlassenFixture fx;
                   fx.key = "andre";
                   ASSERT_TRUE(fx.schreibe(db));
               },
-              {"Datenbankfehler: 26", kKeineOderSchluessel},
+              {"Datenbankfehler: 26", kKeineOderSchluessel, kErsteSeite, kSicherungskopien},
+              Start::Nein};
+    f << Fall{"erste_seite_ueberschrieben",
+              [](const QString& db) { ueberschreibe(db, 200, 600); },
+              {"Datenbankfehler: 26", kKeineOderSchluessel, kErsteSeite, kSicherungskopien},
               Start::Nein};
     f << Fall{"abgeschnitten",
               [](const QString& db) { ASSERT_TRUE(QFile::resize(db, groesse(db) / 2)); },
-              {"Datenbankfehler: 11", kBeschaedigt},
+              {"Datenbankfehler: 11", kBeschaedigt, kSicherungskopien},
               Start::Nein};
     f << Fall{"mitte_4kb_ueberschrieben",
               [](const QString& db) { ueberschreibe(db, groesse(db) / 2 - 2048, 4096); },

@@ -7,7 +7,9 @@
 #include "shell/MenuBar1.h"
 #include "shell/Startfenster.h"
 
+#include <QFile>
 #include <QHash>
+#include <filesystem>
 #include <functional>
 
 class Einrichten : public KalvTest {
@@ -19,6 +21,12 @@ protected:
         ASSERT_TRUE(fx.schreibe(db));
         ASSERT_EQ(globalsModule::SekIDB.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
         globalsModule::Klasse = QStringLiteral("getippt");
+    }
+    // The tables that have an index, in name order.
+    QStringList indizes()
+    {
+        return werte(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY tbl_name"),
+                     QStringLiteral("tbl_name"));
     }
     QStringList werte(const QString& sql, const QString& column)
     {
@@ -304,6 +312,27 @@ TEST_F(Einrichten, ReadOnlyFileIsNotRepaired)
     EXPECT_EQ(globalsModule::Jhrg, QStringLiteral("2019"));
     EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("KompetenzenFach")));
+    EXPECT_EQ(indizes(), QStringList());
+}
+
+// A file open for writing gets the program's indexes with its set-up, each
+// table that is there its own, once: a later set-up writes nothing.
+TEST_F(Einrichten, IndexesOnceOnAFileOpenForWriting)
+{
+    KlassenFixture fx;
+    fx.alt = true; // no ZBemerkung; KompetenzenFach comes with the repairs
+    oeffne(fx);
+    ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_EQ(indizes(), (QStringList{QStringLiteral("FehlzSch"), QStringLiteral("Kompetenzen"),
+                                      QStringLiteral("KompetenzenFach")}));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+
+    const auto pfad = std::filesystem::path(QFile::encodeName(db).toStdString());
+    const auto zeit = std::filesystem::last_write_time(pfad);
+    const auto groesse = std::filesystem::file_size(pfad);
+    ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
+    EXPECT_EQ(std::filesystem::last_write_time(pfad), zeit);
+    EXPECT_EQ(std::filesystem::file_size(pfad), groesse);
 }
 
 // Pupils that cannot be read (their table is gone) keep the work windows closed.

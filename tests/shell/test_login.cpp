@@ -3,6 +3,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/Stoerungen.h"
 #include "support/VerwaisteSperre.h"
+#include "support/ZweiterLauf.h"
 
 #include "shared/Backup.h"
 #include "shared/Dateiabdruck.h"
@@ -46,7 +47,7 @@ struct Fall {
     int nichtKorrekt = 0;       // times "Passwort nicht korrekt!" was shown
     bool ok1 = false;
     bool ok_ende = false;
-    bool pfadGesetzt = true; // DBPfad names the database afterwards
+    bool pfadGesetzt = true; // the settings name the database afterwards
 };
 
 QList<Fall> faelle()
@@ -101,6 +102,12 @@ QList<Fall> faelle()
               .gefragt = {QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" ist schreibgeschützt.")},
               .nichtGefragt = {QStringLiteral("kann so nicht arbeiten")},
               .ok1 = true};
+    // A refused login says only why: the class does not open, read-only or otherwise.
+    f << Fall{.name = "schreibgeschuetzt_falsches_passwort",
+              .datei = Datei::Schreibgeschuetzt,
+              .versuche = {{QStringLiteral("geheim2"), E::Falsch}},
+              .nichtGefragt = {QStringLiteral("schreibgeschützt"), QStringLiteral("nur zum Lesen")},
+              .nichtKorrekt = 1};
     f << Fall{.name = "gespeicherte_datei_fehlt",
               .pfad = Pfad::Fehlt,
               .waehleDatei = true,
@@ -180,10 +187,21 @@ TEST_P(LoginTable, Scenario)
     EXPECT_EQ(globalsModule::ok1, fall.ok1);
     EXPECT_EQ(globalsModule::ok_ende, fall.ok_ende);
     EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+    // The class stays open only for a login that goes on: after a wrong
+    // password nothing of it is open, and another run may open it.
+    const E zuletzt = fall.versuche.last().erwartet;
+    const bool offen = zuletzt == E::Angenommen || zuletzt == E::NeuesPasswort;
     if (fall.pfadGesetzt) {
-        EXPECT_EQ(DateiverwaltungUa::DBPfad, QFileInfo(db).absoluteFilePath());
         EXPECT_EQ(globalsModule::OrdnKlasse, QFileInfo(db).absolutePath());
         EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#DB ") + QFileInfo(db).absoluteFilePath()));
+    }
+    if (!offen) {
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+        EXPECT_TRUE(globalsModule::password.isEmpty());
+    } else {
+        EXPECT_EQ(DateiverwaltungUa::DBPfad, QFileInfo(db).absoluteFilePath());
         EXPECT_TRUE(globalsModule::SekIDB.isOpen());
         EXPECT_EQ(globalsModule::SekIDB.isEncrypted(), fall.datei != Datei::Klar);
         // The upgrade leaves every class database with the current schema, but
@@ -196,8 +214,6 @@ TEST_P(LoginTable, Scenario)
                   fall.gespeichert.isEmpty() ? QString() : ClassDatabase::passwordDigest(fall.gespeichert));
         // Only a class open for writing keeps other runs out.
         EXPECT_EQ(QFileInfo::exists(KlassenSperre::dateiFuer(db)), !globalsModule::SekIDB.isReadOnly());
-    } else {
-        EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
     }
     if (fall.datei == Datei::FalscherSchluessel) { // the failed path is not stored
         EXPECT_FALSE(
@@ -446,10 +462,13 @@ protected:
 
 // Taken for "no password yet", an unreadable password let the initial
 // password set a new one and open the class. Now none is accepted, nothing of
-// the class stays open, and the login says why and what to do.
+// the class stays open, and the login says why and what to do, in one
+// message: no damage message queued by the read comes on top of it while it
+// is open, nor one of the login's whole-file check before it.
 TEST_P(PasswortUnlesbar, NoPasswordOpensTheClass)
 {
     const UnlesbarFall& fall = GetParam();
+    dialogs.ereignisseImDialog = true;
     KlassenDbOptions o;
     o.passwort = QStringLiteral("geheim1");
     const QString db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
@@ -490,17 +509,12 @@ TEST_P(PasswortUnlesbar, NoPasswordOpensTheClass)
     EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
     EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("Bitte ein neues Passwort festlegen")));
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("Passwort nicht korrekt!")));
-    // No damage message found during the password read comes later to say
-    // the class was opened read-only (the login's whole-file check says so
-    // before the password is read).
-    if (fall.wie != Unlesbar::BeschaedigtGeprueft) {
-        EXPECT_FALSE(dialogs.asked(QStringLiteral("ist sie nur zum Lesen geöffnet")));
-    }
     const QString text = QStringLiteral("Das Passwort der Klasse konnte nicht gelesen werden.");
-    ASSERT_EQ(dialogs.texts().count(text), 1) << qPrintable(dialogs.texts().join('\n'));
+    QStringList gezeigt = dialogs.texts();
+    gezeigt.removeIf([](const QString& t) { return t.startsWith(QLatin1String("Bitte Seitenformat")); });
+    ASSERT_EQ(gezeigt, QStringList{text});
     const QString warum = dialogs.log[dialogs.texts().indexOf(text)].explanation;
+    EXPECT_FALSE(warum.contains(QStringLiteral("nur zum Lesen"))) << qPrintable(warum);
     if (fall.wie == Unlesbar::Gesperrt) {
         EXPECT_TRUE(warum.contains(QStringLiteral("von einem anderen Programm benutzt"))) << qPrintable(warum);
         EXPECT_TRUE(warum.contains(QStringLiteral("noch einmal versuchen"))) << qPrintable(warum);
@@ -577,6 +591,196 @@ TEST_F(NeuesPasswort, NameThatIsNoClassNameIsRefused)
     EXPECT_TRUE(DateiverwaltungUa::istKlassenname(QStringLiteral("7a ")));
     EXPECT_TRUE(DateiverwaltungUa::istKlassenname(QStringLiteral("IVK-1")));
 }
+
+// A class name too long for its settings file's name ("Kalv" + name +
+// ".pref", and the temporary name of its safe write) is refused at "Start"
+// with the reason, before anything is asked or opened. The longest that fits
+// logs in and keeps its settings.
+TEST_F(NeuesPasswort, ClassNameTooLongForItsSettingsFileIsRefused)
+{
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("Geheim1");
+    db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    const int hoechstens = DateiverwaltungUa::kKlassennameHoechstens;
+    EXPECT_EQ((QStringLiteral("Kalv") + QString(hoechstens, 'k') + QStringLiteral(".pref.XXXXXX")).size(), 255);
+    for (const QString& name : {QString(300, 'k'), QString(hoechstens + 1, 'k'), QString(120, QChar(0xE4))}) {
+        SCOPED_TRACE(name.size());
+        dialogs.log.clear();
+        logik.eventOpen();
+        EXPECT_EQ(logik.Pruefe(name, QStringLiteral("Geheim1"), false), E::Bleibt);
+        ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Der Klassenname ist zu lang.")});
+        const QString warum = dialogs.log.first().explanation;
+        EXPECT_TRUE(warum.contains(QStringLiteral("höchstens %1 Bytes").arg(hoechstens))) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QStringLiteral("der eingegebene hat %1.").arg(name.toUtf8().size())))
+            << qPrintable(warum);
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        EXPECT_TRUE(QDir(ProgramFolder::child(QStringLiteral("Pref-Ordner"))).entryList(QDir::Files).isEmpty());
+    }
+
+    const QString laengster(hoechstens, 'k');
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Neue Datei")).answer(db);
+    logik.eventOpen();
+    EXPECT_EQ(logik.Pruefe(laengster, QStringLiteral("Geheim1"), false), E::Angenommen)
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("nicht gesichert"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(lesePref(laengster).contains(QStringLiteral("#DB ") + db));
+}
+
+// A class database whose file name leaves no room for SQLite's journal
+// beside it ("-journal" behind the name) could be read but never saved: it
+// is refused when chosen, with the reason, and the chooser comes again; a
+// stored one renamed so since is refused the same way. The longest name that
+// leaves room opens and saves.
+TEST_F(NeuesPasswort, DatabaseNameTooLongForItsJournalIsRefusedWhenChosen)
+{
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("Geheim1");
+    const QString gemacht = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(gemacht.isEmpty());
+    const QString zuLang = tempPath(QStringLiteral("Klasse 7a/") + QString(244, 'k') + QStringLiteral(".rbd"));
+    const QString passt = tempPath(QStringLiteral("Klasse 7a/") + QString(243, 'k') + QStringLiteral(".rbd"));
+    ASSERT_TRUE(QFile::copy(gemacht, zuLang));
+    ASSERT_TRUE(QFile::copy(gemacht, passt));
+    schreibePref(QStringLiteral("7a"), gemacht);
+    const QString vorher = lesePref(QStringLiteral("7a"));
+    const QString meldung =
+        QStringLiteral("Diese Klassen-Datenbank kann nicht gewählt werden: Ihr Dateiname ist zu lang.");
+
+    logik.eventOpen();
+    dialogs.answer(zuLang); // then the chooser is cancelled
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), true), E::Beenden);
+    ASSERT_EQ(dialogs.texts().count(meldung), 1) << qPrintable(dialogs.texts().join('\n'));
+    const QString warum = dialogs.log[dialogs.texts().indexOf(meldung)].explanation;
+    for (const char* teil : {"hat 248 Bytes", "\"-journal\"", "höchstens 247 Bytes"})
+        EXPECT_TRUE(warum.contains(QString::fromUtf8(teil))) << teil << "\n" << qPrintable(warum);
+    EXPECT_EQ(std::count_if(dialogs.log.cbegin(), dialogs.log.cend(),
+                            [](const AskedDialog& a) { return a.kind == "openFile"; }),
+              2);
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_EQ(lesePref(QStringLiteral("7a")), vorher);
+
+    schreibePref(QStringLiteral("7a"), zuLang);
+    dialogs.log.clear();
+    globalsModule::reset();
+    PasswortLogik gespeichert;
+    gespeichert.eventOpen();
+    EXPECT_EQ(gespeichert.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Beenden);
+    EXPECT_EQ(dialogs.texts().count(meldung), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+
+    dialogs.log.clear();
+    globalsModule::reset();
+    PasswortLogik laengste;
+    laengste.eventOpen();
+    dialogs.answer(passt);
+    EXPECT_EQ(laengste.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), true), E::Angenommen);
+    EXPECT_FALSE(dialogs.asked(meldung));
+    Transaction t(globalsModule::SekIDB);
+    t.exec(QStringLiteral("UPDATE Schueler SET Name = Name || 'x'"));
+    EXPECT_TRUE(t.commit()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// ---- A class without a password that cannot store one
+
+namespace {
+enum class OhneSpeicher { SchuleLeer, DateiSchreibgeschuetzt, OrdnerSchreibgeschuetzt, AndererLauf };
+
+struct OhneSpeicherFall {
+    const char* name;
+    OhneSpeicher wie;
+    QStringList warum; // fragments of the explanation: the reason, and what to do
+};
+} // namespace
+
+class KeinPasswortSpeicherbar : public KalvTest, public ::testing::WithParamInterface<OhneSpeicherFall> {
+protected:
+    void TearDown() override
+    {
+        QFile::setPermissions(tempPath(QStringLiteral("Klasse 7a")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        KalvTest::TearDown();
+    }
+};
+
+// The initial password typed for a class whose first password cannot be
+// stored: said at "Start", with what to do, and the class is not opened; no
+// new password is asked for first. Nothing of the file changes.
+TEST_P(KeinPasswortSpeicherbar, ToldAtStartBeforeANewPasswordIsTyped)
+{
+    const OhneSpeicherFall& fall = GetParam();
+    KlassenDbOptions o;
+    const QString db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    schreibePref(QStringLiteral("7a"), db);
+    std::unique_ptr<QLockFile> andere;
+    switch (fall.wie) {
+    case OhneSpeicher::SchuleLeer: {
+        Database d;
+        ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(d.exec(QStringLiteral("DELETE FROM Schule")));
+        break;
+    }
+    case OhneSpeicher::DateiSchreibgeschuetzt:
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        break;
+    case OhneSpeicher::OrdnerSchreibgeschuetzt:
+        QFile::setPermissions(QFileInfo(db).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        break;
+    case OhneSpeicher::AndererLauf:
+        andere = std::make_unique<QLockFile>(KlassenSperre::dateiFuer(db));
+        ASSERT_TRUE(andere->tryLock(0));
+        dialogs.answer(QStringLiteral("Nur zum Lesen öffnen"));
+        break;
+    }
+    const QString vorher = pruefsumme(db);
+
+    PasswortLogik logik;
+    logik.eventOpen();
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("kalvestra"), false), E::Bleibt);
+    QStringList gezeigt;
+    for (const AskedDialog& d : dialogs.log)
+        if (d.kind == QLatin1String("message") && !d.text.startsWith(QLatin1String("Bitte Seitenformat")))
+            gezeigt << d.text;
+    const QString text =
+        QStringLiteral("Für die Klasse ist noch kein Passwort gespeichert, und es kann keines gespeichert werden.");
+    ASSERT_EQ(gezeigt, QStringList{text});
+    const QString warum = dialogs.log[dialogs.texts().indexOf(text)].explanation;
+    for (const QString& teil : fall.warum)
+        EXPECT_TRUE(warum.contains(teil)) << qPrintable(teil) << "\n" << qPrintable(warum);
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_FALSE(globalsModule::ok1);
+    if (!andere) {
+        EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+    }
+    EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("neu1"), QStringLiteral("neu1"), false),
+              E::Bleibt);
+    EXPECT_FALSE(globalsModule::ok1);
+    andere.reset();
+    EXPECT_EQ(pruefsumme(db), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, KeinPasswortSpeicherbar,
+    ::testing::Values(
+        OhneSpeicherFall{"schule_ohne_zeile",
+                         OhneSpeicher::SchuleLeer,
+                         {QStringLiteral("Die Tabelle \"Schule\" der Klassen-Datenbank enthält keine Zeile"),
+                          QStringLiteral("Sicherungskopien"), QStringLiteral("dann noch einmal anmelden")}},
+        OhneSpeicherFall{"datei_schreibgeschuetzt",
+                         OhneSpeicher::DateiSchreibgeschuetzt,
+                         {QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" ist schreibgeschützt."),
+                          QStringLiteral("Bitte den Schreibschutz aufheben und dann noch einmal anmelden.")}},
+        OhneSpeicherFall{"ordner_schreibgeschuetzt",
+                         OhneSpeicher::OrdnerSchreibgeschuetzt,
+                         {QStringLiteral("mit der Klassen-Datenbank ist schreibgeschützt."),
+                          QStringLiteral("Bitte den Schreibschutz aufheben und dann noch einmal anmelden.")}},
+        OhneSpeicherFall{"anderer_lauf",
+                         OhneSpeicher::AndererLauf,
+                         {QStringLiteral("in einem anderen Programm geöffnet"),
+                          QStringLiteral("Bitte die Klasse dort schließen und dann noch einmal anmelden.")}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The lock beside the class database
 
@@ -701,11 +905,45 @@ TEST_F(Sperre, DatabaseLockedAtOpeningKeepsTheLoginWindow)
     EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
 }
 
+// The lock is taken at "Start" and kept only while the login goes on. While
+// the window waits after a wrong password, another run (a process of its
+// own) opens the class as if nobody had it; the next "Start" takes the lock
+// again, or is told that the other run has the class now.
+TEST_F(Sperre, WaitingAfterAWrongPasswordHoldsNoLock)
+{
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("falsch"), false), E::Falsch);
+    {
+        const ZweiterLauf zweiter(db);
+        EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+    }
+    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
+    {
+        const ZweiterLauf zweiter(db);
+        EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Belegt);
+    }
+
+    // The other run took the class while this window waited.
+    globalsModule::reset();
+    PasswortLogik wartet;
+    wartet.eventOpen();
+    EXPECT_EQ(wartet.Pruefe(QStringLiteral("7a"), QStringLiteral("falsch"), false), E::Falsch);
+    const ZweiterLauf zweiter(db);
+    ASSERT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Nur zum Lesen öffnen"));
+    EXPECT_EQ(wartet.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("ist schon in einem anderen Programm geöffnet")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(globalsModule::SekIDB.isReadOnly());
+}
+
 TEST_F(Sperre, FailedLoginReleasesTheLock)
 {
-    for (const char* falsch : {"a", "b", "c", "d"})
+    for (const char* falsch : {"a", "b", "c", "d"}) {
         logik.Pruefe(QStringLiteral("7a"), QLatin1String(falsch), false);
-    ASSERT_TRUE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+        EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db))) << falsch;
+    }
     EXPECT_TRUE(PasswortLogik::eventClose());
     EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
     EXPECT_FALSE(globalsModule::SekIDB.isOpen());

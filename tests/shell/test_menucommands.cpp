@@ -71,6 +71,7 @@ protected:
         app = std::make_unique<App>();
         app->setExitHandler([] {});
         globalsModule::Klasse = QStringLiteral("7a");
+        DateiverwaltungUa::PrefKlasse = QStringLiteral("7a");
         Dokumente::setOeffner([this](const QUrl& u) {
             geoeffnet << u;
             return true;

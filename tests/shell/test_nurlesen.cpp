@@ -134,6 +134,7 @@ protected:
         }
         if (weg == Weg::Beschaedigt) {
             // The login's integrity check found damage: it reopens the file read-only.
+            DateiverwaltungUa::PrefKlasse = QStringLiteral("7a");
             DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
             ASSERT_TRUE(Anmeldung::oeffne(db, true));
             globalsModule::DBbeschaedigt = true;
@@ -152,7 +153,8 @@ protected:
         globalsModule::KlStufe = 7;
         globalsModule::Hj = 1;
         globalsModule::stufe = QStringLiteral("071");
-        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
+        globalsModule::t1 =
+            QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::AnmOrdnerPfad = anm;
         DateiverwaltungUa::AnmOrdner = anm;
         dialogs.log.clear();

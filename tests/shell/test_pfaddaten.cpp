@@ -17,6 +17,7 @@ protected:
     {
         KalvTest::SetUp();
         globalsModule::Klasse = QStringLiteral("7a");
+        DateiverwaltungUa::PrefKlasse = QStringLiteral("7a");
         DateiverwaltungUa::DBPfad = tempPath(QStringLiteral("alt/7a.rbd"));
         DateiverwaltungUa::OrdnKompPfad = tempPath(QStringLiteral("Raster"));
         DateiverwaltungUa::OrdnKompetenzen = DateiverwaltungUa::OrdnKompPfad;
@@ -52,6 +53,14 @@ TEST_F(PfaddatenTest, ShowsTheGlobalsAndChoosesTheDatabaseFile)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Dieser Ordner oder diese Datei kann nicht gewählt werden.")));
     EXPECT_EQ(DateiverwaltungUa::DBPfad, tempPath(QStringLiteral("alt/7a.rbd")));
     EXPECT_EQ(w->PfadStandard1->toPlainText(), DateiverwaltungUa::DBPfad);
+    EXPECT_TRUE(lesePref(QStringLiteral("7a")).isEmpty());
+
+    // A file name with no room left for the journal beside it (248 bytes)
+    // would open, but save nothing: refused with the reason.
+    dialogs.answer(tempPath(QString(244, 'k') + QStringLiteral(".rbd")));
+    w->AuswahlDBPfad_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Ihr Dateiname ist zu lang.")));
+    EXPECT_EQ(DateiverwaltungUa::DBPfad, tempPath(QStringLiteral("alt/7a.rbd")));
     EXPECT_TRUE(lesePref(QStringLiteral("7a")).isEmpty());
 
     // The class database is a file: the chooser offers ".rbd" files.

@@ -26,6 +26,7 @@
 #include "remarks/BemerkungenText.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
+#include "shared/RemarkReader.h"
 #include "shared/globalsModule.h"
 #include "shell/AboutWindow.h"
 #include "shell/App.h"
@@ -104,7 +105,8 @@ protected:
         globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
         DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
         globalsModule::OrdnKlasse = tmp.path();
-        globalsModule::t1 = QStringList{QString()} + BemText::festeUeberschriften() + QStringList{QString(), QString()};
+        globalsModule::t1 =
+            QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
         DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
         DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
         for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",

@@ -1,6 +1,7 @@
 #include "support/ClassFixture.h"
 
 #include "shared/ClassDatabase.h"
+#include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ bool openClassDb(const QString& path, int hj)
         return false;
     }
     Klasse = rs->first().text(QStringLiteral("Klasse"));
+    // As if the teacher had typed the class's name at the login.
+    DateiverwaltungUa::PrefKlasse = Klasse;
     Jhrg = rs->first().text(QStringLiteral("Jahrgang"));
     KlStufe = QRegularExpression(QStringLiteral("^\\d+")).match(Klasse).captured(0).toInt();
     Hj = hj;

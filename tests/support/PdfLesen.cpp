@@ -1,6 +1,9 @@
 #include "support/PdfLesen.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 QString ausgabe(const QString& programm, const QStringList& args)
@@ -38,5 +41,57 @@ int seiten(const QString& pdf)
         if (z.startsWith(QLatin1String("Pages:")))
             return z.mid(6).trimmed().toInt();
     return 0;
+}
+
+QList<Wort> woerter(const QString& pdf, int seite)
+{
+    const QString html =
+        ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                                              QStringLiteral("-l"), QString::number(seite), pdf, QStringLiteral("-")});
+    static const QRegularExpression wort(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Wort> out;
+    for (auto it = wort.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        out << Wort{text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return out;
+}
+
+QList<Wort> zeileMit(const QList<Wort>& woerter, const QString& anker)
+{
+    const auto a = std::find_if(woerter.cbegin(), woerter.cend(), [&anker](const Wort& w) { return w.text == anker; });
+    if (a == woerter.cend())
+        return {};
+    QList<Wort> zeile;
+    for (const Wort& w : woerter)
+        if (w.box.center().y() > a->box.top() && w.box.center().y() < a->box.bottom())
+            zeile << w;
+    std::sort(zeile.begin(), zeile.end(), [](const Wort& x, const Wort& y) { return x.box.left() < y.box.left(); });
+    return zeile;
+}
+
+bool ueberlappen(const QList<Wort>& woerter)
+{
+    for (qsizetype i = 0; i < woerter.size(); ++i)
+        for (qsizetype j = i + 1; j < woerter.size(); ++j)
+            if (woerter[i].box.intersects(woerter[j].box))
+                return true;
+    return false;
+}
+
+QString zusammen(const QList<Wort>& woerter)
+{
+    QStringList t;
+    for (const Wort& w : woerter)
+        t << w.text;
+    return t.join(QLatin1Char(' '));
 }
 } // namespace PdfLesen

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -11,4 +13,19 @@ QString text(const QString& pdf, int von = 0, int bis = 0, bool layout = true);
 QString boxen(const QString& pdf);
 // Number of pages, 0 when the file cannot be read.
 int seiten(const QString& pdf);
+
+// A word on a page and its box in points from the page's top left corner.
+struct Wort {
+    QString text;
+    QRectF box;
+};
+// The words of page seite (from 1), in pdftotext's reading order.
+QList<Wort> woerter(const QString& pdf, int seite);
+// The words that share a line with the first word anker on the page (their
+// middles within its height), from left to right; empty without anker.
+QList<Wort> zeileMit(const QList<Wort>& woerter, const QString& anker);
+// Whether two words of the list cover the same paper.
+bool ueberlappen(const QList<Wort>& woerter);
+// The words' texts joined by blanks.
+QString zusammen(const QList<Wort>& woerter);
 } // namespace PdfLesen

@@ -21,6 +21,20 @@ QByteArray gross(quint32 n)
     return b;
 }
 
+QByteArray klein16(quint16 n)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(n, b.data());
+    return b;
+}
+
+QByteArray klein32(quint32 n)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(n, b.data());
+    return b;
+}
+
 QByteArray chunk(const char* art, const QByteArray& daten)
 {
     const QByteArray typUndDaten = QByteArray(art) + daten;
@@ -39,14 +53,61 @@ QByteArray pngNurKopf(quint32 w, quint32 h)
 
 QByteArray gifNurKopf(quint16 w, quint16 h)
 {
-    const auto klein = [](quint16 n) {
+    return gifNurKopf(w, h, {{0, 0, w, h}});
+}
+
+QByteArray gifNurKopf(quint16 w, quint16 h, const QList<GifBildteil>& bilder)
+{
+    // Screen with a global table of two colours; each image with LZW code
+    // size 2 and no data blocks; the end.
+    QByteArray gif = QByteArray("GIF89a") + klein16(w) + klein16(h) + QByteArray("\x80\x00\x00", 3) +
+                     QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (const GifBildteil& b : bilder)
+        gif += QByteArray("\x2C", 1) + klein16(b.links) + klein16(b.oben) + klein16(b.w) + klein16(b.h) +
+               QByteArray("\x00\x02\x00", 3);
+    return gif + QByteArray("\x3B", 1);
+}
+
+QByteArray jpegNurKopf(quint16 w, quint16 h, int scans)
+{
+    const auto gross16 = [](quint16 n) {
         QByteArray b(2, '\0');
-        qToLittleEndian(n, b.data());
+        qToBigEndian(n, b.data());
         return b;
     };
-    // Screen with a global table of two colours; one image over all of it; LZW
-    // code size 2, no data blocks; the end.
-    return QByteArray("GIF89a") + klein(w) + klein(h) + QByteArray("\x80\x00\x00", 3) +
-           QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6) + QByteArray("\x2C\x00\x00\x00\x00", 5) + klein(w) + klein(h) +
-           QByteArray("\x00\x02\x00\x3B", 4);
+    // Start; frame header: 8 bits, height, width, one component; each scan:
+    // its header and one byte of coded data; the end.
+    QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray("\xFF\xC0\x00\x0B\x08", 5) + gross16(h) + gross16(w) +
+                      QByteArray("\x01\x01\x11\x00", 4);
+    for (int i = 0; i < scans; ++i)
+        jpeg += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x55", 11);
+    return jpeg + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray bmpNurKopf(qint32 w, qint32 h)
+{
+    QByteArray kopf(40, '\0');
+    qToLittleEndian(quint32(40), kopf.data());
+    qToLittleEndian(w, kopf.data() + 4);
+    qToLittleEndian(h, kopf.data() + 8);
+    qToLittleEndian(quint16(1), kopf.data() + 12);  // planes
+    qToLittleEndian(quint16(24), kopf.data() + 14); // bits a point
+    QByteArray datei("BM", 2);
+    datei += klein32(quint32(14 + kopf.size())) + QByteArray(4, '\0') + klein32(quint32(14 + kopf.size()));
+    return datei + kopf;
+}
+
+QByteArray tiffNurKopf(const QList<QSize>& seiten)
+{
+    // Header, then per page: two entries (width, length) and the next
+    // directory's offset.
+    QByteArray tiff = QByteArray("II*\0", 4) + klein32(8);
+    for (qsizetype i = 0; i < seiten.size(); ++i) {
+        const quint32 naechste = i + 1 < seiten.size() ? quint32(tiff.size() + 2 + 2 * 12 + 4) : 0;
+        tiff += klein16(2);
+        tiff += klein16(256) + klein16(4) + klein32(1) + klein32(quint32(seiten[i].width()));
+        tiff += klein16(257) + klein16(4) + klein32(1) + klein32(quint32(seiten[i].height()));
+        tiff += klein32(naechste);
+    }
+    return tiff;
 }

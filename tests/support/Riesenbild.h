@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
+#include <QSize>
 
 // A PNG of a few dozen bytes whose header states w × h picture points: the
 // signature, the header chunk, an empty data chunk and the end chunk. A
@@ -8,3 +10,15 @@ QByteArray pngNurKopf(quint32 w, quint32 h);
 // A GIF of a few dozen bytes whose screen and one image state w × h picture
 // points (w, h < 65536), with a colour table and empty picture data.
 QByteArray gifNurKopf(quint16 w, quint16 h);
+// The same with a screen of its own and images placed at left, top.
+struct GifBildteil {
+    quint16 links, oben, w, h;
+};
+QByteArray gifNurKopf(quint16 w, quint16 h, const QList<GifBildteil>& bilder);
+// A JPEG of its markers alone: a frame header stating w × h, then that many
+// scans with one byte of data each.
+QByteArray jpegNurKopf(quint16 w, quint16 h, int scans = 1);
+// A BMP of its headers alone (a negative height: stored top down).
+QByteArray bmpNurKopf(qint32 w, qint32 h);
+// A TIFF (little-endian) of one directory per page, each stating its size.
+QByteArray tiffNurKopf(const QList<QSize>& seiten);

@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/ZweiterLauf.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Started by a test as another run of the program.
+    if (const int ende = zweiterLaufAusfuehren(); ende >= 0)
+        return ende;
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new TestEnvironment);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "support/Unlesbar.h"
 
+#include "support/Sonderdateien.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,17 @@
 
 const char* name(Unlesbar art)
 {
-    return art == Unlesbar::Ordner ? "Ordner" : "Verweis";
+    switch (art) {
+    case Unlesbar::Ordner:
+        return "Ordner";
+    case Unlesbar::Verweis:
+        return "Verweis";
+    case Unlesbar::Pipe:
+        return "Pipe";
+    case Unlesbar::Geraet:
+        break;
+    }
+    return "Geraet";
 }
 
 bool unlesbarMachen(const QString& path, Unlesbar art)
@@ -18,8 +30,16 @@ bool unlesbarMachen(const QString& path, Unlesbar art)
     entfernen(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    if (art == Unlesbar::Ordner)
+    switch (art) {
+    case Unlesbar::Ordner:
         return QDir().mkpath(path);
+    case Unlesbar::Pipe:
+        return legeSonderdatei(path, Sonderart::Pipe);
+    case Unlesbar::Geraet:
+        return legeSonderdatei(path, Sonderart::Geraet);
+    case Unlesbar::Verweis:
+        break;
+    }
     // Opens for reading, but the first read fails with an I/O error.
     return QFile::link(QStringLiteral("/proc/self/mem"), path);
 }

@@ -13,7 +13,10 @@ class QTreeWidget;
 enum class Unlesbar {
     Ordner,  // a folder by the file's name
     Verweis, // a link to a file whose read fails (the kernel's "/proc/self/mem")
+    Pipe,    // a pipe by the file's name, without a writer (guard the read with a PipenWaechter)
+    Geraet,  // a link to a device ("/dev/null", which reads as empty)
 };
+inline constexpr Unlesbar kUnlesbarArten[] = {Unlesbar::Ordner, Unlesbar::Verweis, Unlesbar::Pipe, Unlesbar::Geraet};
 const char* name(Unlesbar art);
 // Puts the unreadable item at path (its folder made when missing); false when
 // that failed.

@@ -5,6 +5,8 @@
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TextObjects.h"
+#include "richtext/TextXml.h"
 #include "shared/PageSetupText.h"
 #include "shared/TextCodec.h"
 #include "shell/Arbeitsfenster.h"
@@ -12,12 +14,14 @@
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/PdfLesen.h"
+#include "support/Riesenbild.h"
 #include "support/Stoerungen.h"
 #include "texteditor/TestWindow.h"
 #include "ui/MenuLeiste.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -451,6 +455,56 @@ TEST_F(TestWindowTest, APageWiderThanTheViewOpensAtTheZoomThatFitsItsWidth)
     w->StyledTextLaden_Action();
     EXPECT_DOUBLE_EQ(v->zoom(), 0.5);
     EXPECT_EQ(w->SizeMenu11()->text(), "50%");
+}
+
+// A document's picture the picture rule refuses is left out of the loaded
+// document, and the window says so: saved again, the file would be without it.
+TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
+{
+    const auto png = [](int w, int h) {
+        QImage bild(w, h, QImage::Format_RGB32);
+        bild.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "PNG");
+        return bytes;
+    };
+    const QByteArray klein = png(4, 3);
+    const QByteArray riesig = pngNurKopf(20000, 20000);
+    const auto pict = [](const QByteArray& bytes) { return "{\\pict\\pngblip " + bytes.toHex() + "}"; };
+    // Our XML with two pictures, the second then made the one refused.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Bild "));
+    ASSERT_TRUE(richtext::insertPicture(c, klein).erledigt());
+    ASSERT_TRUE(richtext::insertPicture(c, klein).erledigt());
+    QByteArray xml = richtext::TextXml::write(&doc, richtext::defaultPageLayout(), {});
+    const qsizetype zweites = xml.lastIndexOf(klein.toBase64());
+    ASSERT_GT(zweites, xml.indexOf(klein.toBase64()));
+    xml.replace(zweites, klein.toBase64().size(), riesig.toBase64());
+    const struct {
+        const char* datei;
+        QByteArray inhalt;
+    } faelle[] = {
+        {"bilder.rtf", "{\\rtf1 Bild " + pict(klein) + pict(riesig) + "}"},
+        {"bilder.xml", xml},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        schreibe(tempPath(f.datei), f.inhalt);
+        dialogs.log.clear();
+        dialogs.answer(tempPath(f.datei));
+        w->StyledTextLaden_Action();
+        EXPECT_EQ(w->currentFolderItem(), tempPath(f.datei));
+        EXPECT_EQ(w->TestDisplay()->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 1);
+        ASSERT_EQ(dialogs.log.size(), 2); // the chooser, the message
+        EXPECT_EQ(dialogs.log.last().text,
+                  QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."));
+        EXPECT_TRUE(dialogs.log.last().explanation.startsWith(
+            QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten zu groß.")))
+            << dialogs.log.last().explanation.toStdString();
+    }
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)

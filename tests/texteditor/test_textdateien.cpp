@@ -128,7 +128,7 @@ TEST(TextDateien, TextSaveIsCrSeparatedWithoutMarkAndMatchesIconv)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    ASSERT_TRUE(richtext::insertPicture(c, png)); // a picture gives nothing
+    ASSERT_TRUE(richtext::insertPicture(c, png).erledigt()); // a picture gives nothing
     c.insertText(QStringLiteral("Ende") + QChar(QChar::LineSeparator) + QStringLiteral("Umbruch"));
     c.insertBlock();
     c.insertText(QStringLiteral("zweiter Absatz"));

@@ -1,0 +1,78 @@
+#pragma once
+#include "shared/Ergebnis.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QMimeData;
+
+// Pictures from outside the program (files, drops, the clipboard, documents)
+// pass one rule before they are decoded: a picture file of a few bytes may
+// state 20000 × 20000 points, or a GIF a screen of 65535 points behind an
+// image of 303, and decoding what it states would take seconds and hundreds of
+// megabytes. Only PNG, JPEG, GIF, BMP and TIFF are read: for these every size
+// the file states is found without decoding.
+namespace DateiverwaltungUa {
+
+// The longest side of a picture the program decodes, in picture points.
+constexpr int kBildseiteHoechstens = 8000;
+// A file may state this many points whatever its size, and kBildpunkteJeByte
+// more for each of its bytes: no picture format packs more into a byte than
+// that (a plain GIF of one colour about 1400), and the decoders take their
+// time by the points stated, not by the bytes there are (a GIF of 32 bytes
+// stating 8000 × 8000 points decodes for seconds).
+constexpr qint64 kBildpunkteOhneWeiteres = qint64(1) << 20;
+constexpr qint64 kBildpunkteJeByte = 2000;
+// A JPEG's scans are decoded one after the other over the whole picture; a
+// progressive one has about ten.
+constexpr int kScansHoechstens = 100;
+// GIF images and TIFF pages: only the first is decoded, but each is walked.
+constexpr int kTeileHoechstens = 1000;
+// A picture file larger than this is not read: a BMP of 8000 × 8000 points
+// with four bytes a point and no compression has 244 MB, and a picture that
+// decodes to more than that is refused anyway.
+constexpr qint64 kBilddateiHoechstens = qint64(256) << 20;
+
+// Whether a picture of this size is refused: a side longer than kBildseiteHoechstens.
+bool bildZuGross(const QSize& groesse);
+
+// What a picture's bytes state, read without decoding them.
+struct Bildkopf {
+    QByteArray format; // "png", "jpeg", "gif", "bmp", "tiff"; "" for any other kind of file
+    // Every size stated: GIF its screen and each image (up to its right and
+    // lower edge), TIFF each page, JPEG each frame; none when the bytes end
+    // before the first. Sides above INT_MAX count as INT_MAX.
+    QList<QSize> groessen;
+    int teile = 0; // JPEG scans, GIF images, TIFF pages
+};
+Bildkopf leseBildkopf(const QByteArray& bytes);
+
+// The one check: Erledigt when the picture may be decoded, else Fehler with
+// the message (named "Das Bild „name“ ..."; "Das Bild ..." for an empty name).
+Ergebnis pruefeBild(const QByteArray& bytes, const QString& name);
+
+// A picture file's bytes, undecoded: Fehler naming the picture when it is
+// missing, no plain file (a folder; a pipe, which would block the read),
+// larger than kBilddateiHoechstens or cannot be read.
+Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes);
+// Reads a picture file (turned as its EXIF data says) after pruefeBild:
+// NichtsGefunden when nothing has its name; Fehler naming the picture when it
+// is refused or cannot be read (bild untouched then).
+Ergebnis leseBild(const QString& pfad, QImage& bild);
+// The same for a picture's bytes; name is the picture's name in the message.
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild);
+// A picture dropped or pasted: the bytes of a picture type the data hold
+// (another program's picture), checked as a file's; else the picture this
+// program put in, checked by its size. NichtsGefunden when the data hold no
+// picture.
+Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild);
+// Whether the data hold a picture for that (without decoding it).
+bool hatBild(const QMimeData* daten);
+
+// How many pictures were handed to a decoder in this run: a refused one never is.
+quint64 dekodierteBilder();
+
+} // namespace DateiverwaltungUa

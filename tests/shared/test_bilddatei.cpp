@@ -1,0 +1,165 @@
+// The one rule of every picture from outside: every size a file states is
+// checked before anything is decoded, and a small file cannot state more
+// points than it could hold.
+#include "support/Fixtures.h"
+#include "support/Riesenbild.h"
+
+#include "shared/Bilddatei.h"
+#include "shared/TextCodec.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QMimeData>
+
+using namespace DateiverwaltungUa;
+
+namespace {
+QByteArray bild(int w, int h, const char* format)
+{
+    QImage b(w, h, QImage::Format_RGB32);
+    b.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(b.save(&puffer, format)) << format;
+    return bytes;
+}
+} // namespace
+
+TEST(Bilddatei, EverySizeAFileStatesIsFoundWithoutDecoding)
+{
+    const struct {
+        const char* was;
+        QByteArray bytes;
+        QByteArray format;
+        QList<QSize> groessen;
+    } faelle[] = {
+        {"PNG", pngNurKopf(20000, 3), "png", {{20000, 3}}},
+        {"GIF: screen and each image to its far edge",
+         gifNurKopf(303, 511, {{0, 0, 303, 511}, {65000, 2, 535, 9}}),
+         "gif",
+         {{303, 511}, {303, 511}, {65535, 11}}},
+        {"JPEG frame", jpegNurKopf(9000, 10), "jpeg", {{9000, 10}}},
+        {"BMP stored top down", bmpNurKopf(12, -9000), "bmp", {{12, 9000}}},
+        {"TIFF, each page", tiffNurKopf({{10, 10}, {9000, 10}}), "tiff", {{10, 10}, {9000, 10}}},
+        {"real PNG", bild(5, 4, "PNG"), "png", {{5, 4}}},
+        {"real JPEG", bild(5, 4, "JPEG"), "jpeg", {{5, 4}}},
+        {"real BMP", bild(5, 4, "BMP"), "bmp", {{5, 4}}},
+        {"real TIFF", bild(5, 4, "TIFF"), "tiff", {{5, 4}}},
+        {"no picture", QByteArray("P3\n2 2\n255\n"), "", {}},
+        {"cut before the size", pngNurKopf(5, 4).left(20), "png", {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const Bildkopf k = leseBildkopf(f.bytes);
+        EXPECT_EQ(k.format, f.format);
+        EXPECT_EQ(k.groessen, f.groessen);
+    }
+}
+
+// The GIFs of 27 and 33 bytes that decoded for seconds, and the one stating
+// 303 × 511 that decoded to 65535 × 511: refused, none handed to a decoder.
+TEST(Bilddatei, RefusedWithTheMessageBeforeAnythingIsDecoded)
+{
+    const QString grenze = "Es können Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden.";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString grund;
+    } faelle[] = {
+        {"riesig.png", pngNurKopf(20000, 20000),
+         "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. " + grenze},
+        {"hoch.png", pngNurKopf(2044, 27649), "Das Bild „hoch.png“ ist mit 2044 × 27649 Bildpunkten zu groß."},
+        {"knapp.png", pngNurKopf(8000, 8001), "Das Bild „knapp.png“ ist mit 8000 × 8001 Bildpunkten zu groß."},
+        {"schmal.png", pngNurKopf(8001, 1), "Das Bild „schmal.png“ ist mit 8001 × 1 Bildpunkten zu groß."},
+        {"breit.gif", gifNurKopf(27649, 2044), "Das Bild „breit.gif“ ist mit 27649 × 2044 Bildpunkten zu groß."},
+        {"schirm.gif", gifNurKopf(65535, 511, {{0, 0, 303, 511}}),
+         "Das Bild „schirm.gif“ ist mit 65535 × 511 Bildpunkten zu groß. " + grenze},
+        {"zweites.gif", gifNurKopf(303, 511, {{0, 0, 303, 511}, {0, 0, 65535, 511}}),
+         "Das Bild „zweites.gif“ ist mit 65535 × 511 Bildpunkten zu groß."},
+        {"leer.gif", gifNurKopf(8000, 8000, {{0, 0, 1, 1}}),
+         "Das Bild „leer.gif“ ist mit 8000 × 8000 Bildpunkten zu groß. Eine Datei von 32 Bytes kann nicht so viele "
+         "Bildpunkte enthalten"},
+        {"flach.gif", gifNurKopf(4000, 4000), "Das Bild „flach.gif“ ist mit 4000 × 4000 Bildpunkten zu groß. Eine"},
+        {"kurz.jpg", jpegNurKopf(8000, 8000), "Das Bild „kurz.jpg“ ist mit 8000 × 8000 Bildpunkten zu groß. Eine"},
+        {"breit.jpg", jpegNurKopf(9000, 10), "Das Bild „breit.jpg“ ist mit 9000 × 10 Bildpunkten zu groß. " + grenze},
+        {"scans.jpg", jpegNurKopf(100, 100, 101),
+         "Das Bild „scans.jpg“ kann nicht gelesen werden (es ist in 101 Durchgängen gespeichert"},
+        {"kopf.bmp", bmpNurKopf(9000, -10), "Das Bild „kopf.bmp“ ist mit 9000 × 10 Bildpunkten zu groß."},
+        {"seiten.tif", tiffNurKopf({{10, 10}, {10, 9000}}), "Das Bild „seiten.tif“ ist mit 10 × 9000 Bildpunkten"},
+        {"viele.gif", gifNurKopf(2, 2, QList<GifBildteil>(1001, {0, 0, 2, 2})),
+         "Das Bild „viele.gif“ kann nicht gelesen werden (es besteht aus mehr als 1000 Einzelbildern)."},
+        {"bild.ppm", QByteArray("P3\n2 2\n255\n0 0 0 0 0 0 0 0 0 0 0 0\n"),
+         "Das Bild „bild.ppm“ kann nicht gelesen werden (es ist kein PNG-, JPEG-, GIF-, BMP- oder TIFF-Bild)."},
+    };
+    QImage gelesen(3, 2, QImage::Format_RGB32);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const quint64 vorher = dekodierteBilder();
+        const Ergebnis r = leseBild(f.bytes, f.name, gelesen);
+        EXPECT_EQ(dekodierteBilder(), vorher) << "decoded";
+        EXPECT_TRUE(r.grund().startsWith(f.grund)) << r.grund().toStdString();
+        EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
+    }
+    // A side of 8000 is allowed, and so are the points a file of this size
+    // can hold: the empty picture data is what fails here.
+    EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
+    EXPECT_FALSE(leseBild(gifNurKopf(1000, 1000), "klein.gif", gelesen).grund().contains("zu groß"));
+}
+
+class BildDateien : public KalvTest {};
+
+TEST_F(BildDateien, EachKindIsReadAndAFileThatIsNoneIsSaidSo)
+{
+    for (const char* format : {"PNG", "JPEG", "BMP", "TIFF"}) {
+        SCOPED_TRACE(format);
+        const QString pfad = tempPath(QStringLiteral("bild.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(TextCodec::writeBytes(pfad, bild(30, 20, format)).erledigt());
+        QImage gelesen;
+        const quint64 vorher = dekodierteBilder();
+        ASSERT_TRUE(leseBild(pfad, gelesen).erledigt());
+        EXPECT_EQ(dekodierteBilder(), vorher + 1);
+        EXPECT_EQ(gelesen.size(), QSize(30, 20));
+    }
+    QImage gelesen;
+    EXPECT_TRUE(leseBild(gifNurKopf(7, 5), "klein.gif", gelesen).erledigt());
+    EXPECT_EQ(gelesen.size(), QSize(7, 5));
+
+    EXPECT_TRUE(leseBild(tempPath("fehlt.png"), gelesen).nichtsGefunden());
+    QByteArray bytes;
+    EXPECT_EQ(leseBilddatei(tempPath("fehlt.png"), bytes).grund(),
+              "Das Bild „fehlt.png“ kann nicht gelesen werden (die Datei fehlt).");
+    ASSERT_TRUE(QDir().mkpath(tempPath("ordner.png")));
+    EXPECT_EQ(leseBild(tempPath("ordner.png"), gelesen).grund(),
+              "Die Datei \"ordner.png\" ist keine Datei, die gelesen werden kann. An ihrer Stelle steht ein Ordner.");
+    EXPECT_EQ(gelesen.size(), QSize(7, 5));
+}
+
+// A picture dropped or pasted by another program comes as a file's bytes:
+// checked as a file, before Qt would decode it for the picture itself.
+TEST(Bilddatei, PictureDataAreCheckedLikeAFile)
+{
+    QMimeData gross;
+    gross.setData(QStringLiteral("image/gif"), gifNurKopf(65535, 511, {{0, 0, 303, 511}}));
+    QImage gelesen;
+    const quint64 vorher = dekodierteBilder();
+    EXPECT_EQ(leseBild(&gross, QString(), gelesen).grund(),
+              "Das Bild ist mit 65535 × 511 Bildpunkten zu groß. Es können Bilder bis zu 8000 × 8000 Bildpunkten "
+              "gelesen werden.");
+    EXPECT_EQ(dekodierteBilder(), vorher);
+    EXPECT_TRUE(gelesen.isNull());
+
+    QMimeData png;
+    png.setData(QStringLiteral("image/png"), bild(6, 4, "PNG"));
+    ASSERT_TRUE(leseBild(&png, QString(), gelesen).erledigt());
+    EXPECT_EQ(gelesen.size(), QSize(6, 4));
+
+    QMimeData eigenes;
+    eigenes.setImageData(QImage(9, 2, QImage::Format_RGB32));
+    ASSERT_TRUE(leseBild(&eigenes, QString(), gelesen).erledigt());
+    EXPECT_EQ(gelesen.size(), QSize(9, 2));
+
+    QMimeData text;
+    text.setText(QStringLiteral("kein Bild"));
+    EXPECT_TRUE(leseBild(&text, QString(), gelesen).nichtsGefunden());
+}
