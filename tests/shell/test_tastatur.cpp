@@ -200,7 +200,7 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              w->KlassList()->setCurrentItem(w->KlassList()->topLevelItem(0));
              return w;
          },
-         {"KlassList", "Listb", "AutoButton3", "AutoButton2", "RandOben2", "RandLinks2", "Import", "InfoKomp",
+         {"KlassList", "Listb", "RandOben2", "RandLinks2", "AutoButton3", "AutoButton2", "Import", "InfoKomp",
           "PushButton1", "Speichern", "Ausgang1"}},
         {"Anmerkungen",
          [] { return gezeigt(SchAnmerkungen::get()); },
