@@ -168,8 +168,11 @@ void Fehlzeite::CreateControls()
     });
     m_St[16] = p.place(beschriftung(c, 16, QStringLiteral("sichern"), 11, false, kHellrot, mitte, false), 532, 521, 50,
                        17, R | B);
-    // Tab as one reads: the list is made last so that the strip lies over it.
-    ui::tabFolge({m_KlassList, m_Listb, m_rand->oben(), m_rand->links()});
+    // Tab as one reads (the list is made last so that the strip lies over it):
+    // the two lists, the margins and the print buttons they are for, then the
+    // buttons below the list from left to right.
+    ui::tabFolge({m_KlassList, m_Listb, m_rand->oben(), m_rand->links(), m_AutoButton3, m_AutoButton2, m_Import,
+                  m_InfoKomp, m_PushButton1, m_Speichern, m_Ausgang1});
     druckKnoepfe();
 }
 

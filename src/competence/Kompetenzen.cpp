@@ -9,6 +9,7 @@
 #include "controls/Bildschirm.h"
 #include "controls/Kalender.h"
 #include "controls/SelectCellLB.h"
+#include "controls/Tastknopf.h"
 #include "controls/imSplitter.h"
 #include "printing/Druck.h"
 #include "shared/Bilder.h"
@@ -125,9 +126,20 @@ void Kompetenzen::CreateControls()
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
-    // Column by column along the bottom band, from the pupil list on.
-    ui::tabFolge({m_schuelerList, m_auswaehlen, m_alpha, m_popupMenu1, m_titel, m_raOben2, m_raLinks2, m_zeugnis1,
-                  m_ausgabe, m_kurz, m_fett, m_zusatz, m_mittelwDaten});
+    // The header row, the four lists, then column by column along the bottom
+    // band, from the pupil list on.
+    QList<QWidget*> folge{m_mittelwert1};
+    for (int b = 1; b <= 4; ++b)
+        for (int i = 1; i <= 5; ++i)
+            folge << m_gesmt[b][i];
+    for (int b = 1; b <= 4; ++b)
+        folge << m_libo[b];
+    ui::tabFolge(folge + QList<QWidget*>{m_schuelerList, m_auswaehlen, m_alpha,        m_infoKomp,     m_popupMenu1,
+                                         m_titel,        m_raOben2,    m_raLinks2,     m_zeugnis1,     m_ausgabe,
+                                         m_kurz,         m_fett,       m_autoButton2,  m_autoButton3,  m_zusatz,
+                                         m_import,       m_infoKomp1,  m_mittelwDaten, m_schSpeichern, m_ausgang11});
+    // The window opens in the pupil list, not on the first button.
+    m_schuelerList->setFocus(Qt::OtherFocusReason);
 }
 
 // Header row, area lists, balls, splitter bars.
@@ -137,7 +149,7 @@ void Kompetenzen::_CreateControls0()
     m_schName = KompetenzFenster::kopfzeile(m_inhalt, p);
 
     m_mittelwert1 = p.place(ui::button(m_inhalt, QStringLiteral("Mittelwert1"), QString(), 10), 101, 33, 60, 14);
-    m_mittelwert1->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(m_mittelwert1);
     if (const QPixmap* icon = Bilder::Mittelwert()) {
         m_mittelwert1->setIcon(QIcon(*icon));
         m_mittelwert1->setIconSize(QSize(56, 12));

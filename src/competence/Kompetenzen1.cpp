@@ -72,9 +72,12 @@ void Kompetenzen1::CreateControls()
     m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
     _CreateControls0();
     _CreateControls1();
-    // Column by column along the bottom strip, from the pupil list on.
-    ui::tabFolge({m_SchuelerList, m_Auswaehlen, m_Alpha, m_PopupMenu1, m_Klasse1, m_Hj1, m_FachPopup, m_TextArea1,
-                  m_titel, m_RaOben2, m_RaLinks2, m_fett1, m_Ausgabe});
+    // The four lists, then column by column along the bottom strip, from the
+    // pupil list on.
+    ui::tabFolge({m_Libo[1],   m_Libo[2],     m_Libo[3],      m_Libo[4], m_SchuelerList, m_Auswaehlen,
+                  m_Alpha,     m_PopupMenu1,  m_Klasse1,      m_Hj1,     m_Import,       m_InfoKomp1,
+                  m_FachPopup, m_TextArea1,   m_SchSpeichern, m_Import1, m_titel,        m_RaOben2,
+                  m_RaLinks2,  m_AutoButton1, m_AutoButton2,  m_fett1,   m_Ausgabe,      m_Ausgang11});
 }
 
 // The pupils, the headings, the four area lists and their bars.

@@ -1,5 +1,7 @@
 #include "competence/KompetenzenWidgets.h"
 
+#include "controls/Tastknopf.h"
+
 #include "controls/SelectCellLB.h"
 #include "controls/Zeilenhoehe.h"
 #include "controls/imSplitter.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +30,7 @@ KompetenzListe::KompetenzListe(int index, const KompetenzRaster* raster, const K
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QRect KompetenzListe::zelle(int zeile, int spalte) const
@@ -159,19 +163,77 @@ void KompetenzListe::paintEvent(QPaintEvent*)
         p.drawLine(0, z * kZeilenHoehe - 1, width(), z * kZeilenHoehe - 1);
     for (int s = 1; s <= 5; ++s)
         p.drawLine(zelle(0, s).left(), 0, zelle(0, s).left(), 9 * kZeilenHoehe);
+    if (hasFocus())
+        Tastknopf::ring(p, this, zelle(m_zeile, m_spalte));
+}
+
+void KompetenzListe::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_stand->listenBereit || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (Tastknopf::istDrucktaste(e)) {
+        emit CellClick(m_zeile, m_spalte);
+        return;
+    }
+    // Only the level cells are marked: rows 1 to 8, columns 1 to 5.
+    int zeile = m_zeile, spalte = m_spalte;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        zeile = std::max(1, zeile - 1);
+        break;
+    case Qt::Key_Down:
+        zeile = std::min(8, zeile + 1);
+        break;
+    case Qt::Key_Left:
+        spalte = std::max(1, spalte - 1);
+        break;
+    case Qt::Key_Right:
+        spalte = std::min(5, spalte + 1);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    m_zeile = zeile;
+    m_spalte = spalte;
+    update();
+}
+
+void KompetenzListe::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void KompetenzListe::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void KompetenzListe::mousePressEvent(QMouseEvent* e)
 {
     int zeile = 0, spalte = 0;
-    if (zelleBei(e->position().toPoint(), zeile, spalte))
-        emit CellClick(zeile, spalte);
+    if (!zelleBei(e->position().toPoint(), zeile, spalte))
+        return;
+    // The keyboard goes on from the cell clicked.
+    if (zeile >= 1 && spalte >= 1) {
+        m_zeile = zeile;
+        m_spalte = spalte;
+    }
+    emit CellClick(zeile, spalte);
 }
 
 KugelFeld::KugelFeld(int bereich, int index, const KompetenzStand* stand, QWidget* parent)
     : QWidget(parent), m_bereich(bereich), m_index(index), m_stand(stand)
 {
     setObjectName(QStringLiteral("Gesmt%1_%2").arg(bereich).arg(index));
+    Tastknopf::tastbar(this, [this] {
+        emit MouseDown(m_bereich, m_index);
+        return true;
+    });
 }
 
 void KugelFeld::paintEvent(QPaintEvent*)

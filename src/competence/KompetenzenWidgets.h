@@ -22,7 +22,9 @@ class Placement;
 
 // One area list (Libo): nine rows of 65 pixels, the text column 200 wide and
 // five level columns sharing the rest. Everything it shows is painted from the
-// window's grid and marks; it keeps no state of its own.
+// window's grid and marks; it keeps no state of its own but the cell the
+// keyboard is on: Tab gives the list the focus (a click does not), the arrow
+// keys move among the level cells and Space or Enter mark one as a click does.
 class KompetenzListe : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void hintergrund(QPainter& p, QRect r, int zeile, int spalte);
@@ -51,6 +56,7 @@ private:
     int m_index;
     const KompetenzRaster* m_raster;
     const KompetenzStand* m_stand;
+    int m_zeile = 1, m_spalte = 1; // the keyboard's level cell
 };
 
 // One overall-level ball (Gesmt1..4, index 1..5), 14 x 14: shows its face.

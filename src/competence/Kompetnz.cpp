@@ -135,8 +135,6 @@ void Kompetnz::CreateControls()
         [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
         m_Listb));
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
-    // "Rand links" stands left of "Rand oben".
-    ui::tabFolge({m_Listb, m_rand->links(), m_rand->oben()});
     QList<int> spacer;
     for (int i = 1; i < KompetnzDaten::kSpalten; ++i)
         if (KompetnzDaten::bereich(i) == 0)
@@ -154,6 +152,10 @@ void Kompetnz::CreateControls()
     connect(m_Ausgang1, &AutoButton::Action, this, &Kompetnz::Ausgang1_Action);
     m_Import = p.place(ui::iconButton(c, QStringLiteral("Import"), Bilder::txtin()), 651, 497, 29, 32, L | B);
     connect(m_Import, &AutoButton::Action, this, &Kompetnz::Import_Action);
+    // The table, then the strip below it from left to right ("Rand links"
+    // stands left of "Rand oben").
+    ui::tabFolge(
+        {m_Listb, m_AutoButton3, m_AutoButton2, m_rand->links(), m_rand->oben(), m_Import, m_Speichern, m_Ausgang1});
     m_StaticText111 =
         p.place(ui::label(c, QStringLiteral("StaticText111"),
                           QStringLiteral("Kompetenzen des letzten Halb-\njahres holen, ohne zu sichern - "

@@ -1,6 +1,9 @@
 #include "controls/AutoButton.h"
 
+#include "controls/Tastknopf.h"
+
 #include <QColor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -169,7 +172,7 @@ QImage pressed(const QImage& source, QSize size)
 
 AutoButton::AutoButton(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     m_state.raise = [this](AutoButtonEvent e) { onEvent(e); };
 }
 
@@ -292,10 +295,15 @@ void AutoButton::changeEvent(QEvent* e)
 
 void AutoButton::paintEvent(QPaintEvent*)
 {
-    if (m_backdrop.isNull())
-        return;
     QPainter p(this);
+    if (m_backdrop.isNull()) {
+        if (hasFocus())
+            Tastknopf::ring(p, this);
+        return;
+    }
     p.drawPixmap(0, 0, m_backdrop);
+    if (hasFocus())
+        Tastknopf::ring(p, this);
 }
 
 void AutoButton::showEvent(QShowEvent* e)
@@ -337,4 +345,72 @@ void AutoButton::mouseReleaseEvent(QMouseEvent* e)
     const QPointF pos = e->position();
     m_state.release(qFloor(pos.x()), qFloor(pos.y()));
     syncOut();
+}
+
+// ---- keyboard: the same press and release as a click in the middle ----
+
+bool AutoButton::drueckeMitte()
+{
+    Open();
+    syncIn();
+    m_pressTaken = m_state.press();
+    syncOut();
+    return m_pressTaken;
+}
+
+void AutoButton::lasseLos(bool innen)
+{
+    if (!m_pressTaken)
+        return;
+    m_pressTaken = false;
+    syncIn();
+    if (innen)
+        m_state.release(width() / 2, height() / 2);
+    else
+        m_state.release(-1, -1);
+    syncOut();
+}
+
+void AutoButton::keyPressEvent(QKeyEvent* e)
+{
+    if (!Tastknopf::istDrucktaste(e) || m_pressTaken) {
+        // A held Space repeats nothing.
+        if (e->isAutoRepeat() && m_tasteGedrueckt)
+            return;
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Space) {
+        m_tasteGedrueckt = drueckeMitte();
+        return;
+    }
+    if (drueckeMitte())
+        lasseLos(true);
+}
+
+void AutoButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Space || e->isAutoRepeat() || !m_tasteGedrueckt) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    m_tasteGedrueckt = false;
+    lasseLos(true);
+}
+
+void AutoButton::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void AutoButton::focusOutEvent(QFocusEvent* e)
+{
+    // Space still held when the focus goes: let go outside, as a drag off the button.
+    if (m_tasteGedrueckt) {
+        m_tasteGedrueckt = false;
+        lasseLos(false);
+    }
+    QWidget::focusOutEvent(e);
+    update();
 }

@@ -53,7 +53,8 @@ QImage pressed(const QImage& source, QSize size);
 
 // The icon button: a picture that behaves like a push button (or a toggle).
 // Set the face with setBackdrop before the button is shown; the faces are built
-// when it opens (first show, or an explicit Open()).
+// when it opens (first show, or an explicit Open()). Tab gives it the focus (a
+// click does not); Space pressed and let go, or Enter, are a click in its middle.
 class AutoButton : public QWidget {
     Q_OBJECT
 public:
@@ -102,8 +103,15 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool drueckeMitte();
+    void lasseLos(bool innen);
+
     void syncIn();
     void syncOut();
     void onEvent(AutoButtonEvent e);
@@ -117,4 +125,5 @@ private:
     int m_buttonType = 0;
     bool m_opened = false;
     bool m_pressTaken = false;
+    bool m_tasteGedrueckt = false; // the press came from Space
 };

@@ -1,6 +1,7 @@
 #include "controls/Calendar.h"
 
 #include "controls/Bildschirm.h"
+#include "controls/Tastknopf.h"
 
 #include "shared/Bilddatei.h"
 #include "shared/ProgramFolder.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -37,7 +39,63 @@ bool isWeekendColumn(int i)
 
 CalendarButton::CalendarButton(int index, QWidget* parent) : QAbstractButton(parent), m_index(index)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CalendarButton::setRaster(const QList<CalendarButton*>* raster, int spalten)
+{
+    m_raster = raster;
+    m_spalten = spalten;
+}
+
+void CalendarButton::alsStopp()
+{
+    if (!m_raster)
+        return;
+    for (CalendarButton* b : *m_raster)
+        b->setFocusPolicy(b == this ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void CalendarButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Tastknopf::istDrucktaste(e)) {
+        click();
+        return;
+    }
+    int schritt = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        schritt = -1;
+        break;
+    case Qt::Key_Right:
+        schritt = 1;
+        break;
+    case Qt::Key_Up:
+        schritt = -m_spalten;
+        break;
+    case Qt::Key_Down:
+        schritt = m_spalten;
+        break;
+    default:
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    if (!m_raster || e->modifiers() != Qt::NoModifier) {
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    // Left and right go on over the hidden days; up and down stop at them.
+    const qsizetype n = m_raster->size();
+    for (qsizetype i = m_raster->indexOf(this) + schritt; i >= 0 && i < n; i += schritt) {
+        CalendarButton* b = m_raster->at(i);
+        if (b->isVisibleTo(window()) && b->isEnabled()) {
+            b->alsStopp();
+            b->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        if (schritt != 1 && schritt != -1)
+            break;
+    }
 }
 
 void CalendarButton::setMarker(const QPixmap& icon)
@@ -64,6 +122,8 @@ void CalendarButton::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(isEnabled() ? Qt::black : Qt::gray);
     p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        Tastknopf::ring(p, this);
 }
 
 // ---- the window ----
@@ -104,6 +164,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
 
     for (int i = 0; i < 37; ++i) {
         auto* b = new CalendarButton(i, this);
+        b->setObjectName(QStringLiteral("BevelButton1_%1").arg(i));
         b->setGeometry(24 + 31 * (i % 7), 136 + 23 * (i / 7), 30, 24);
         b->setText(QStringLiteral("1"));
         if (isWeekendColumn(i))
@@ -131,6 +192,7 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     const QStringList months{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     for (int i = 0; i < 12; ++i) {
         auto* b = new CalendarButton(i, this);
+        b->setObjectName(QStringLiteral("Mon_%1").arg(i));
         b->setGeometry(22 + 37 * (i % 6), 51 + 25 * (i / 6), 36, 24);
         b->setText(months[i]);
         b->setCheckable(true);
@@ -141,10 +203,24 @@ Calendar::Calendar(QWidget* parent) : QDialog(parent)
     addLabels(276, 7, QColor(0xFF, 0x00, 0x02));
 
     BevelButton2 = new CalendarButton(0, this);
+    BevelButton2->setObjectName(QStringLiteral("BevelButton2"));
     BevelButton2->setGeometry(78, 311, 109, 24);
     BevelButton2->setText(QStringLiteral("kein Datum"));
     BevelButton2->captionBold = false;
     connect(BevelButton2, &QAbstractButton::clicked, this, [this] { BevelButton2_Action(); });
+
+    // Reading order: the year, the months, the days, "kein Datum"; the days
+    // and the months are one stop each.
+    for (CalendarButton* b : BevelButton1)
+        b->setRaster(&BevelButton1, 7);
+    for (CalendarButton* b : Mon)
+        b->setRaster(&Mon, 6);
+    QWidget* vorher = PopupYear;
+    for (QWidget* w : QList<QWidget*>(Mon.begin(), Mon.end()) +
+                          QList<QWidget*>(BevelButton1.begin(), BevelButton1.end()) + QList<QWidget*>{BevelButton2}) {
+        setTabOrder(vorher, w);
+        vorher = w;
+    }
 
     Event_Open();
 }
@@ -227,6 +303,25 @@ void Calendar::update()
         }
     }
     FTage(shown);
+    setzeStopps();
+}
+
+void Calendar::setzeStopps()
+{
+    const QDate shown = whichDate.date();
+    Mon[shown.month() - 1]->alsStopp();
+    // The day the calendar opened with, in its month; else the first.
+    const QDate start = m_start.date();
+    const bool startMonat = start.year() == shown.year() && start.month() == shown.month();
+    const QString tag = QString::number(startMonat ? start.day() : 1);
+    for (CalendarButton* b : BevelButton1)
+        if (b->isVisibleTo(this) && b->text() == tag) {
+            // The focus stays on a day the arrows moved it to.
+            auto* f = qobject_cast<CalendarButton*>(focusWidget());
+            if (!f || !BevelButton1.contains(f) || !f->isVisibleTo(this))
+                b->alsStopp();
+            return;
+        }
 }
 
 void Calendar::FTage(const QDate& d)

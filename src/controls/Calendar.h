@@ -14,7 +14,9 @@ class QComboBox;
 class QLabel;
 
 // A bevel button of the calendar: caption over an optional icon, one member of
-// a control array (Index).
+// a control array (Index). A click leaves the focus where it was; Tab reaches
+// it, Space or Enter press it. The members of a grid (the days, the months)
+// are one Tab stop: the arrow keys move the focus within the grid.
 class CalendarButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,13 +25,20 @@ public:
     void setMarker(const QPixmap& icon);
     QPixmap marker() const { return m_icon; }
     bool captionBold = true;
+    // The grid this button belongs to, `spalten` members a row.
+    void setRaster(const QList<CalendarButton*>* raster, int spalten);
+    // Makes this member the grid's Tab stop.
+    void alsStopp();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int m_index;
     QPixmap m_icon;
+    const QList<CalendarButton*>* m_raster = nullptr;
+    int m_spalten = 1;
 };
 
 // The modal month calendar. GetDate shows it and returns the chosen day, or
@@ -79,6 +88,7 @@ private:
     explicit Calendar(QWidget* parent = nullptr);
     void Event_Open();
     void clearWeekdayMarkers();
+    void setzeStopps();
     void finish(int code);
 
     QDateTime m_start;

@@ -115,12 +115,13 @@ void LeFaKlaKu::CreateControls()
     m_seiteFaecher << beschriftung(20, QStringLiteral("Fachname"), {338, 62, 100, 20}, rot)
                    << beschriftung(22, QStringLiteral("Fachkürzel"), {338, 97, 100, 20}, rot)
                    << beschriftung(34, QStringLiteral("Fach speichern"), {695, 187, 106, 20});
-    // Each tutor's short and long name are one line; the fields before the buttons.
-    ui::tabFolge({m_TabPanel1, m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut1Lang, m_Tut2, m_Tut2Lang, m_FaecherList,
-                  m_FachName, m_FachKuerzel, m_FachNeu, m_Fachimport});
 
     m_Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 875, 574, 29, 22, R | B);
     connect(m_Ausgang11, &AutoButton::Action, this, &LeFaKlaKu::Ausgang11_Action);
+    // Each tutor's short and long name are one line; the fields before the
+    // buttons, the exit last.
+    ui::tabFolge({m_TabPanel1, m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut1Lang, m_Tut2, m_Tut2Lang, m_KlasSpeichern,
+                  m_FaecherList, m_FachName, m_FachKuerzel, m_FachNeu, m_Fachimport, m_FachSpeichern, m_Ausgang11});
     seiteZeigen();
     m_klasseStand.setFelder({m_KlasNam, m_KlasNamLang, m_Tut1, m_Tut2});
     m_fachStand.setFelder({m_FachName, m_FachKuerzel});

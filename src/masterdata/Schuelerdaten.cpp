@@ -149,7 +149,8 @@ void Schuelerdaten::CreateControls()
 
     m_SchName->installEventFilter(this);
     m_SchVorname->installEventFilter(this);
-    ui::tabFolge({m_SchuelerList, m_TabPanel1, m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status});
+    ui::tabFolge({m_SchuelerList, m_TabPanel1, m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status, m_SchNeu,
+                  m_BevelButton11, m_SchLoesch, m_SchSpeichern, m_Ausgang11});
     m_form.setFelder({m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status});
     m_form.merken();
 }

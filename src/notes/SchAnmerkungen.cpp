@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "controls/Tastknopf.h"
 #include "controls/Zeilenhoehe.h"
 #include "notes/AnmDruck.h"
 #include "notes/AnmImport.h"
@@ -171,7 +172,7 @@ void SchAnmerkungen::CreateControls()
     m_PfadBem1->setFont(ui::pixelFont(9));
     m_BevelButton1 = plan->place(ui::button(c, QStringLiteral("BevelButton1"), QStringLiteral("wählen"), 11), 14, 463,
                                  69, 22, L | B);
-    m_BevelButton1->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(m_BevelButton1);
     connect(m_BevelButton1, &QPushButton::clicked, this, &SchAnmerkungen::BevelButton1_Action);
     m_AnmOrdnerName = plan->place(ui::lineEdit(c, QStringLiteral("AnmOrdnerName")), 11, 494, 175, 22, L | B);
     m_AnmOrdnerName->setReadOnly(true);
@@ -179,7 +180,7 @@ void SchAnmerkungen::CreateControls()
                             {.pixels = 10, .bold = true, .align = mitte}, {11, 437, 175, 14}, L | B);
     m_BevelButton2 = plan->place(ui::button(c, QStringLiteral("BevelButton2"), QStringLiteral("Standardpfad"), 11), 95,
                                  463, 91, 22, L | B);
-    m_BevelButton2->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(m_BevelButton2);
     connect(m_BevelButton2, &QPushButton::clicked, this, &SchAnmerkungen::BevelButton2_Action);
 
     m_StaticText13 =
@@ -221,9 +222,12 @@ void SchAnmerkungen::CreateControls()
     connect(m_Ausgang11, &AutoButton::Action, this, &SchAnmerkungen::Ausgang11_Action);
     // No smaller than the controls work in, where they would lie on each other.
     c->setMinimumSize(c->minimumSize().expandedTo(plan->mindestgroesse()));
-    // Column by column: the list and its folder, the note, the tools on the right.
-    ui::tabFolge({m_SchuelerList, m_AnmOrdnerName, m_PfadBem1, m_EditField1, m_steuerz, m_SearchText, m_ReplaceText,
-                  m_ReplaceButton, m_PushButton1, m_PopCode});
+    // Column by column: the list and its folder, the note with the strip
+    // below it, the tools on the right.
+    ui::tabFolge({m_SchuelerList, m_BevelButton1, m_BevelButton2,  m_AnmOrdnerName, m_PfadBem1,        m_InfoKomp1121,
+                  m_EditField1,   m_Loesch2,      m_steuerz,       m_AutoButton3,   m_AutoButton2,     m_export,
+                  m_SearchText,   m_ReplaceText,  m_ReplaceButton, m_PushButton1,   m_StyledTextLaden, m_PopCode,
+                  m_alleListen,   m_InfoKomp112,  m_Canvas2,       m_Canvas1,       m_Ausgang11});
     plan->arrange();
 }
 

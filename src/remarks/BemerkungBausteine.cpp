@@ -112,7 +112,6 @@ void BemerkungBausteine::CreateControls()
     m_KurseList->setItemDelegate(new ZeilenDelegate(m_KurseList));
     // A click appends its block and selects nothing.
     m_KurseList->viewport()->installEventFilter(this);
-    ui::tabFolge({m_KurseList, m_Gesamttext, m_Platzh, m_Ersetz, m_PushButton2, m_PushButton1});
 
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         if (i == 24) {
@@ -128,7 +127,6 @@ void BemerkungBausteine::CreateControls()
             plan->place(ui::toolButton(this, QStringLiteral("Bevel%1").arg(i), QIcon()), Bausteine::knopfPlatz(i), 0);
         b->setFont(ui::pixelFont(kMaxKnopfSchrift));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setAutoFillBackground(true);
         connect(b, &QToolButton::clicked, this, [this, i] { Bevel_Action(i); });
         m_Bevel[i] = b;
@@ -145,6 +143,16 @@ void BemerkungBausteine::CreateControls()
         {864, 594, 51, 21});
     m_Loesch2 = plan->place(ui::iconButton(this, QStringLiteral("Loesch2"), Bilder::close()), 838, 590, 26, 26, R | B);
     connect(m_Loesch2, &AutoButton::Action, this, &BemerkungBausteine::Loesch2_Action);
+    // The category buttons row by row (the last two columns end each row),
+    // the list, the text, then the tools beside it from top to bottom.
+    QList<QWidget*> folge;
+    for (int zeile = 0; zeile < 3; ++zeile) {
+        for (int i = 0; i < 8; ++i)
+            folge << m_Bevel[zeile * 8 + i];
+        folge << m_Bevel[26 - zeile] << m_Bevel[29 - zeile];
+    }
+    ui::tabFolge(folge + QList<QWidget*>{m_KurseList, m_Gesamttext, m_Platzh, m_Ersetz, m_Canvas2, m_Canvas1,
+                                         m_PushButton2, m_Loesch2, m_PushButton1});
     // No smaller than the layout works in: the controls would come to lie on each other.
     setMinimumSize(minimumSize().expandedTo(plan->mindestgroesse()));
 }

@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
+#include "controls/Tastknopf.h"
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
@@ -202,7 +203,7 @@ void Bemerkungen::CreateControls()
     m_stundpla->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (const QPixmap* p = Bilder::ArrowButtonRmin())
         m_stundpla->setIcon(QIcon(*p));
-    m_stundpla->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(m_stundpla);
     m_PushButton6 = taste("PushButton6", QStringLiteral("letztes Halbjahr ?"), 11, {886, 461, 113, 20}, R | B);
     connect(m_PushButton6, &QPushButton::clicked, this, &Bemerkungen::PushButton6_Action);
     m_ComboNeig = plan->place(new QComboBox(m_inhalt), 890, 47, 108, 20, T | R);
@@ -295,12 +296,17 @@ void Bemerkungen::CreateControls()
     m_inhalt->setMinimumSize(m_inhalt->minimumSize().expandedTo(plan->mindestgroesse()));
 
     // Left to right: the list, the tab's fields from top to bottom, each with
-    // its tools beside it, then the strip below from left to right.
-    ui::tabFolge({m_SchuelerList,  m_TabPanel1,      m_EditField1,     m_outputfield[0], m_ComboNeig,
-                  m_TextEinfueg1,  m_outputfield[1], m_ComboLeist,     m_TextEinfueg11,  m_outputfield[2],
-                  m_TextSpeichern, m_PushButton6,    m_Neigungskurse1, m_Neigungskurse,  m_Neigungskurse2,
-                  m_SearchText,    m_ReplaceText,    m_ReplaceButton,  m_steuerz,        m_vierminus1,
-                  m_feld[1],       m_feld[2],        m_feld[3],        m_PopCode});
+    // its delete button before and its tools beside it, then the strip below
+    // from left to right.
+    ui::tabFolge({m_SchuelerList,   m_TabPanel1,         m_EditField1,     m_loesch0,          m_outputfield[0],
+                  m_ComboNeig,      m_InfoKomp113,       m_Import,         m_TexteSichernNeig, m_AutoButton4,
+                  m_TextEinfueg1,   m_Loesch1,           m_outputfield[1], m_ComboLeist,       m_InfoKomp114,
+                  m_Import1,        m_TexteSichernLeist, m_AutoButton5,    m_TextEinfueg11,    m_Loesch2,
+                  m_outputfield[2], m_stundpla,          m_TextSpeichern,  m_PushButton6,      m_Neigungskurse1,
+                  m_Neigungskurse,  m_Neigungskurse2,    m_InfoKomp112,    m_SearchText,       m_ReplaceText,
+                  m_ReplaceButton,  m_vierminus1,        m_feld[1],        m_feld[2],          m_feld[3],
+                  m_PopCode,        m_steuerz,           m_OpenTXT1,       m_Speichern,        m_AutoButton3,
+                  m_AutoButton1,    m_AutoButton2,       m_Ausgang111});
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });

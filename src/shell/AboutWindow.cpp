@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 
+#include "controls/Tastknopf.h"
 #include "shell/App.h"
 #include "shell/Dokumente.h"
 #include "shell/Startfenster.h"
@@ -86,7 +87,7 @@ AboutWindow::AboutWindow() : SingleWindow(QStringLiteral("AboutWindow"), QString
     BevelButton3 = plan->place(
         ui::button(this, QStringLiteral("BevelButton3"), QStringLiteral("Die letzten Programmänderungen"), 0, true), 47,
         308, 321, 22);
-    BevelButton3->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(BevelButton3);
     connect(BevelButton3, &QPushButton::clicked, this, &AboutWindow::BevelButton3_Action);
 
     StaticText4 =

@@ -113,8 +113,8 @@ Pfaddaten::Pfaddaten() : SingleWindow(QStringLiteral("Pfaddaten"), QStringLitera
     Ausgang11 = plan->place(ui::iconButton(c, QStringLiteral("Ausgang11"), Bilder::Exit1()), 695, 398, 29, 22);
 
     // Path by path from the top, each with its buttons from left to right.
-    ui::tabFolge({PfadStandard1, AuswahlDBPfad, Pfadkomp1, AuswKomp, AuswahlkompPfad1, PfadBau, AuswBau, AuswBau1,
-                  PfadBeme1, AuswBeme1, AuswBeme11});
+    ui::tabFolge({PfadStandard1, AuswahlDBPfad, Pfadkomp1, AuswKomp, InfoKomp111, AuswahlkompPfad1, PfadBau, AuswBau,
+                  InfoKomp11, AuswBau1, PfadBeme1, AuswBeme1, InfoKomp112, AuswBeme11, Ausgang11});
     connect(AuswKomp, &QPushButton::clicked, this, &Pfaddaten::AuswKomp_Action);
     connect(AuswBau, &QPushButton::clicked, this, &Pfaddaten::AuswBau_Action);
     connect(AuswahlDBPfad, &QPushButton::clicked, this, &Pfaddaten::AuswahlDBPfad_Action);

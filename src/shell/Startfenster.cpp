@@ -1,5 +1,6 @@
 #include "shell/Startfenster.h"
 
+#include "controls/Tastknopf.h"
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
 #include "shared/Settings.h"
@@ -72,7 +73,7 @@ QPushButton* Startfenster::bevel(QWidget* c, const char* name, const QString& te
                                  const QString& command)
 {
     auto* b = ui::button(c, QLatin1String(name), text, 16, bold);
-    b->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(b);
     b->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }").arg(color.name()));
     b->setProperty("kalvBefehl", command);
     connect(b, &QPushButton::clicked, this, [command] { MenuBar1::instance().run(command); });
@@ -111,7 +112,7 @@ Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStr
 
     InfoKomp1 = plan->place(ui::button(c, QStringLiteral("InfoKomp1"), QString()), 434, 289, 20, 22);
     InfoKomp1->setFlat(true);
-    InfoKomp1->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(InfoKomp1);
     InfoKomp1->setIcon(shellIcon(Bilder::InfominiRot2()));
     InfoKomp1->setIconSize(QSize(20, 22));
     connect(InfoKomp1, &QPushButton::pressed, this, [this] {
@@ -138,8 +139,9 @@ Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStr
         if (App::instance())
             App::instance()->beenden();
     });
-    // The bottom row from left to right (the large buttons take no focus).
-    ui::tabFolge({KlasseStufe, BerProgn11, ende1});
+    // The large buttons from the top, then the bottom row from left to right.
+    ui::tabFolge({BevelButton4, BevelButton1, BevelButton3, BevelButton2, BevelButton5, InfoKomp1, KlasseStufe,
+                  BerProgn11, ende1});
 
     KlasseStufe_Open();
     connect(KlasseStufe, &QComboBox::currentIndexChanged, this, &Startfenster::KlasseStufe_Change);

@@ -48,6 +48,7 @@ Textwindow1::Textwindow1() : SingleWindow(QStringLiteral("Textwindow1"), QString
                               729, 809, 50, 14, ui::R | ui::B);
     connect(AutoButton1, &AutoButton::Action, this, &Textwindow1::AutoButton1_Action);
     connect(Ausgang1, &AutoButton::Action, this, &Textwindow1::Ausgang1_Action);
+    ui::tabFolge({TestDisplay, AutoButton1, Ausgang1});
 
     // 792 x 842 of content; centring fits the window into the screen.
     const QSize groesse(792, 842);

@@ -1,11 +1,17 @@
 #include "texteditor/Farbfeld.h"
 
+#include "controls/Tastknopf.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 Farbfeld::Farbfeld(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    Tastknopf::tastbar(this, [this] {
+        emit MouseDown(width() / 2, height() / 2);
+        return true;
+    });
 }
 
 void Farbfeld::setColour(const QColor& c)

@@ -283,9 +283,16 @@ void TestWindow::CreateControls()
     area->setMinimumSize(plan->mindestgroesse());
 
     // Tab goes as one reads: the text, the tools on the right from the top, the strip below it.
-    ui::tabFolge({m_TestDisplay, m_SearchText, m_ReplaceText, m_FindButton, m_ReplaceButton, m_raender, m_steuerz,
-                  m_FindButton111, m_raender1, m_FindButton11, m_FindButton1, m_PopCode, m_FindButton1111,
-                  m_PushButton1});
+    ui::tabFolge({m_TestDisplay,    m_SearchText,      m_ReplaceText,      m_FindButton,
+                  m_ReplaceButton,  m_Schrift,         m_SizeMenu,         m_ColorButton,
+                  m_BoldButton,     m_UnderlineButton, m_UnderlineButton1, m_SuperscriptButton11,
+                  m_SubsriptButton, m_AlignLeft,       m_AlignCenter,      m_Kleinschrift,
+                  m_Grussschrift,   m_raender,         m_SizeMenu1,        m_SizeMenu11,
+                  m_steuerz,        m_FindButton111,   m_raender1,         m_ColorButton1,
+                  m_ColorButton11,  m_FindButton11,    m_FindButton1,      m_Undo1,
+                  m_Redo1,          m_TextLoesch,      m_StyledTextLaden,  m_PopCode,
+                  m_export,         m_FindButton1111,  m_PushButton1,      m_export1,
+                  m_AutoButton1,    m_InfoKomp1211,    m_Ausgang1});
     // The captions over the yellow box let it show.
     for (QLabel* l : {m_StaticText9, m_StaticText13})
         l->setAttribute(Qt::WA_TranslucentBackground);

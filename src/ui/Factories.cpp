@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "controls/Tastknopf.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Rechtschreibpruefung.h"
 
@@ -111,7 +112,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon)
     auto* b = named(new QToolButton(parent), name);
     b->setIcon(icon);
     b->setAutoRaise(!b->icon().isNull());
-    b->setFocusPolicy(Qt::NoFocus);
+    Tastknopf::tastbar(b);
     return b;
 }
 
@@ -169,7 +170,8 @@ BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture)
 
 void onMouseDown(QWidget* control, std::function<bool()> handler)
 {
-    new PressFilter(control, std::move(handler));
+    new PressFilter(control, handler);
+    Tastknopf::tastbar(control, std::move(handler));
 }
 
 QFrame* filled(QWidget* parent, const QString& name, const QColor& colour)

@@ -43,8 +43,9 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const L
 
 // An icon button showing the picture (none when it is missing).
 AutoButton* iconButton(QWidget* parent, const QString& name, const QPixmap* picture);
-// A tool button with an icon and no focus; flat when it has its icon, with a
-// visible frame when the icon is missing.
+// A tool button with an icon; flat when it has its icon, with a visible frame
+// when the icon is missing. Tab reaches it, a click does not take the focus
+// (Tastknopf).
 QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon);
 // A push button with a caption.
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool bold = false);
@@ -58,10 +59,12 @@ enum class Pruefung { Ohne, Rechtschreibung };
 QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung = Pruefung::Ohne);
 // A check box.
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);
-// A picture that reports a mouse press (BildFeld::MouseDown), without focus.
+// A picture that reports a mouse press (BildFeld::MouseDown); the keyboard
+// reaches it once the press is connected.
 BildFeld* picture(QWidget* parent, const QString& name, const QPixmap* picture);
 // Calls handler when the control is pressed with the mouse (the MouseDown of a
-// caption or picture); true from it ends the press there.
+// caption or picture), or with Space or Enter once Tab gave it the focus;
+// true from it ends the press there.
 void onMouseDown(QWidget* control, std::function<bool()> handler);
 
 // The open list of a combo box as wide as its longest entry (at least as

@@ -95,6 +95,7 @@ Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("
         kLabel2, kEcke);
     connect(m_autoButton1, &AutoButton::Action, this, &Preview1::AutoButton1_Action);
     connect(m_autoButton2, &AutoButton::Action, this, &Preview1::AutoButton2_Action);
+    ui::tabFolge({m_textArea1, m_autoButton1, m_autoButton2});
     // The notice is hidden for most texts: only while it is shown does it
     // need its room at the bottom.
     m_label2->installEventFilter(this);

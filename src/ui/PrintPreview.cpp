@@ -131,6 +131,8 @@ PrintPreview::PrintPreview() : SingleWindow(QStringLiteral("PrintPreview"), QStr
     connect(m_horz, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
     // No smaller than the layout works in: the controls would come to lie on each other.
     setMinimumSize(minimumSize().expandedTo(m_place->mindestgroesse()));
+    // The page takes the keys first (its arrows scroll); Tab goes on to the buttons below.
+    setFocus(Qt::OtherFocusReason);
     Event_Open();
 }
 

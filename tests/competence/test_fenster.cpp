@@ -149,6 +149,49 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
     EXPECT_EQ(w->Libo(1)->geometry(), QRect(20, 55, 283, 585));
 }
 
+// By keyboard: Tab gives a list the focus, the arrows move over the level
+// cells from the one clicked last, Space or Enter mark as a click does, and
+// the balls take Space as well.
+TEST_F(KompetenzenFensterTest, KeyboardMarksLevelsAndBalls)
+{
+    open();
+    const int a = pupils.last();
+    grid("Kompetenzen7.txt");
+    choose(a);
+    QApplication::setActiveWindow(w);
+    BereichListe* l = w->Libo(2);
+    EXPECT_EQ(l->focusPolicy(), Qt::TabFocus);
+    l->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(l, Qt::Key_Right);
+    QTest::keyClick(l, Qt::Key_Down);
+    QTest::keyClick(l, Qt::Key_Space);
+    EXPECT_TRUE(w->stand().markiert(2, 2, 2));
+    QTest::keyClick(l, Qt::Key_Right);
+    QTest::keyClick(l, Qt::Key_Return); // the same row: level 3 replaces level 2
+    EXPECT_TRUE(w->stand().markiert(2, 2, 3));
+    EXPECT_FALSE(w->stand().markiert(2, 2, 2));
+    // The heading row and the text column are passed over; the edges hold.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(l, Qt::Key_Up);
+        QTest::keyClick(l, Qt::Key_Left);
+    }
+    QTest::keyClick(l, Qt::Key_Enter);
+    EXPECT_TRUE(w->stand().markiert(2, 1, 1));
+    // A click moves the keyboard's cell there.
+    clickCell(2, 3, 5);
+    EXPECT_EQ(QApplication::focusWidget(), l);
+    QTest::keyClick(l, Qt::Key_Down);
+    QTest::keyClick(l, Qt::Key_Space);
+    EXPECT_TRUE(w->stand().markiert(2, 4, 5));
+
+    QWidget* kugel = w->findChild<QWidget*>(QStringLiteral("Gesmt1_2"));
+    ASSERT_TRUE(kugel);
+    const Kugel vorher = w->stand().kugel[1][2];
+    kugel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kugel, Qt::Key_Space);
+    EXPECT_NE(w->stand().kugel[1][2], vorher);
+}
+
 TEST_F(KompetenzenFensterTest, MarkSaveSwitchPupilsAndBack)
 {
     open();

@@ -2,7 +2,10 @@
 
 #include "controls/AutoButton.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -244,4 +247,103 @@ TEST_F(AutoButtonWidget, SwitchedOnAgainItTakesPresses)
     EXPECT_EQ(action.count(), 1);
     b->setEnabled(false);
     EXPECT_EQ(b->face(), F::Disabled);
+}
+
+// The keyboard presses the button as a click in its middle does: Space down
+// shows the pressed face, Space up acts; Enter and Return press and let go at
+// once; a toggle toggles. A click does not take the focus, Tab does.
+TEST_F(AutoButtonWidget, SpaceAndEnterPressLikeAClick)
+{
+    struct Fall {
+        const char* name;
+        bool toggle;
+        QList<Qt::Key> tasten;
+        std::vector<E> events;
+        F face;
+        bool toggleOn;
+    };
+    const QList<Fall> faelle = {
+        {"Space", false, {Qt::Key_Space}, {E::MouseDown, E::Action, E::MouseUp}, F::Normal, false},
+        {"Enter", false, {Qt::Key_Enter}, {E::MouseDown, E::Action, E::MouseUp}, F::Normal, false},
+        {"Return twice",
+         false,
+         {Qt::Key_Return, Qt::Key_Return},
+         {E::MouseDown, E::Action, E::MouseUp, E::MouseDown, E::Action, E::MouseUp},
+         F::Normal,
+         false},
+        {"toggle on", true, {Qt::Key_Space}, {E::MouseDown, E::Action, E::MouseUp}, F::Pressed, true},
+        {"toggle on and off",
+         true,
+         {Qt::Key_Space, Qt::Key_Enter},
+         {E::MouseDown, E::Action, E::MouseUp, E::MouseDown, E::MouseUp},
+         F::Normal,
+         false},
+        {"other keys", false, {Qt::Key_A, Qt::Key_Escape}, {}, F::Normal, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget w;
+        auto* vorher = new QLineEdit(&w);
+        auto* b = new AutoButton(&w);
+        QPixmap pic(26, 26);
+        pic.fill(Qt::red);
+        b->setBackdrop(pic);
+        b->setGeometry(10, 30, 26, 26);
+        b->setToggle(f.toggle);
+        std::vector<E> events;
+        QObject::connect(b, &AutoButton::MouseDown, [&] { events.push_back(E::MouseDown); });
+        QObject::connect(b, &AutoButton::Action, [&] { events.push_back(E::Action); });
+        QObject::connect(b, &AutoButton::MouseUp, [&] { events.push_back(E::MouseUp); });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        vorher->setFocus();
+        QTest::keyClick(vorher, Qt::Key_Tab);
+        ASSERT_TRUE(b->hasFocus());
+        for (const Qt::Key k : f.tasten)
+            QTest::keyClick(b, k);
+        EXPECT_EQ(events, f.events);
+        EXPECT_EQ(b->face(), f.face);
+        EXPECT_EQ(b->toggleOn(), f.toggleOn);
+    }
+}
+
+TEST_F(AutoButtonWidget, SpaceHeldShowsThePressedFaceUntilLetGo)
+{
+    QWidget w;
+    auto* anderes = new QLineEdit(&w);
+    auto* b = new AutoButton(&w);
+    auto* label = new QLabel("Sichern", &w);
+    QPixmap pic(26, 26);
+    pic.fill(Qt::red);
+    b->setBackdrop(pic);
+    b->setGeometry(10, 30, 26, 26);
+    b->setMyText(label);
+    QSignalSpy action(b, &AutoButton::Action), auf(b, &AutoButton::MouseUp);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(b, Qt::Key_Space);
+    EXPECT_EQ(b->face(), F::Pressed);
+    EXPECT_TRUE(label->font().bold());
+    // Held down, the key repeats: nothing more happens.
+    QKeyEvent wieder(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(b, &wieder);
+    EXPECT_EQ(action.count(), 0);
+    QTest::keyRelease(b, Qt::Key_Space);
+    EXPECT_EQ(action.count(), 1);
+    EXPECT_EQ(b->face(), F::Normal);
+    EXPECT_FALSE(label->font().bold());
+
+    // The focus leaving while Space is held lets go off the button: no action.
+    QTest::keyPress(b, Qt::Key_Space);
+    anderes->setFocus(Qt::MouseFocusReason);
+    QTest::keyRelease(anderes, Qt::Key_Space);
+    EXPECT_EQ(action.count(), 1);
+    EXPECT_EQ(auf.count(), 2);
+    EXPECT_EQ(b->face(), F::Normal);
+
+    // A click acts but leaves the focus where it was.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(action.count(), 2);
+    EXPECT_TRUE(anderes->hasFocus());
 }

@@ -7,11 +7,13 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 using Kalender::Marke;
 
@@ -289,6 +291,61 @@ TEST_F(CalendarWindow, MonthYearAndDayChoice)
     cal->BevelButton1[dayButton(*cal, 17)]->click();
     EXPECT_TRUE(cal->isClosed());
     EXPECT_EQ(cal->result(), QDateTime(QDate(2015, 3, 17), QTime(14, 5)));
+    delete cal;
+}
+
+// By keyboard: the year, the months and the days are a Tab stop each, in
+// this order, then "kein Datum"; the arrows move within the months and the
+// days, Space or Enter press the button with the focus.
+TEST_F(CalendarWindow, KeyboardChoosesMonthAndDay)
+{
+    Calendar* cal = Calendar::get();
+    cal->begin(QDateTime(QDate(2011, 12, 11), QTime(14, 5)));
+    cal->show();
+    QApplication::setActiveWindow(cal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cal));
+    const auto fokus = [] { return QApplication::focusWidget(); };
+    cal->PopupYear->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->Mon[11]); // the month shown
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->BevelButton1[dayButton(*cal, 11)]); // the day it opened with
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->BevelButton2);
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->PopupYear);
+    QTest::keyClick(fokus(), Qt::Key_Backtab);
+    EXPECT_EQ(fokus(), cal->BevelButton2);
+
+    // Up a row from December is June; left is May, chosen with Space.
+    cal->Mon[11]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fokus(), Qt::Key_Up);
+    EXPECT_EQ(fokus(), cal->Mon[5]);
+    QTest::keyClick(fokus(), Qt::Key_Left);
+    EXPECT_EQ(fokus(), cal->Mon[4]);
+    EXPECT_EQ(cal->whichDate.date(), QDate(2011, 12, 1));
+    QTest::keyClick(fokus(), Qt::Key_Space);
+    EXPECT_EQ(cal->whichDate.date(), QDate(2011, 5, 1));
+    EXPECT_TRUE(cal->Mon[4]->isChecked());
+
+    // In another month the days' stop is the first; Tab from the months leads there.
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->BevelButton1[dayButton(*cal, 1)]);
+    QTest::keyClick(fokus(), Qt::Key_Left); // no day before the first
+    EXPECT_EQ(fokus(), cal->BevelButton1[dayButton(*cal, 1)]);
+    QTest::keyClick(fokus(), Qt::Key_Right);
+    QTest::keyClick(fokus(), Qt::Key_Down);
+    EXPECT_EQ(fokus(), cal->BevelButton1[dayButton(*cal, 9)]);
+    // Shift+Tab from the days goes back to the months, Tab to the same day.
+    QTest::keyClick(fokus(), Qt::Key_Backtab);
+    EXPECT_EQ(fokus(), cal->Mon[4]);
+    QTest::keyClick(fokus(), Qt::Key_Tab);
+    EXPECT_EQ(fokus(), cal->BevelButton1[dayButton(*cal, 9)]);
+    EXPECT_FALSE(cal->isClosed());
+    QTest::keyClick(fokus(), Qt::Key_Return);
+    EXPECT_TRUE(cal->isClosed());
+    EXPECT_EQ(cal->result(), QDateTime(QDate(2011, 5, 9), QTime(14, 5)));
     delete cal;
 }
 

@@ -1,6 +1,8 @@
 // Every window by keyboard: Tab from the focus a window opens with reaches
 // each of its controls in reading order and comes back, Shift+Tab the other
-// way round; no table or report text keeps Tab.
+// way round; no table or report text keeps Tab. Each control that acts on a
+// click (icon buttons, bevel buttons, info pictures) is a stop, and Space or
+// Enter press it.
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -42,13 +44,17 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -59,6 +65,7 @@ struct Fenster {
     std::function<QWidget*()> oeffnen;
     QStringList reihe;
     QStringList zeichen{}; // take Tab as a character
+    QStringList raster{};  // the buttons of a grid (name prefix): one stop, the arrows move within it
 };
 
 template <class T> QWidget* gezeigt(T* w)
@@ -122,12 +129,23 @@ protected:
 
 TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
 {
+    // The overall level balls over the competence lists, area by area, then the lists.
+    QStringList kopfzeile{"Mittelwert1"};
+    for (int b = 1; b <= 4; ++b)
+        for (int i = 1; i <= 5; ++i)
+            kopfzeile << QStringLiteral("Gesmt%1_%2").arg(b).arg(i);
+    const QStringList listen{"Libo1", "Libo2", "Libo3", "Libo4"};
+    kopfzeile << listen;
     const QList<Fenster> fenster = {
         {"Zeugnisbemerkungen, Eingaben",
          [] { return gezeigt(Bemerkungen::get()); },
-         {"SchuelerList", "TabPanel1", "outputfield0", "ComboNeig", "TextEinfueg1", "outputfield1", "ComboLeist",
-          "TextEinfueg11", "outputfield2", "TextSpeichern", "PushButton6", "Neigungskurse1", "Neigungskurse",
-          "Neigungskurse2", "vierminus1", "feld1", "feld2", "feld3", "PopCode"}},
+         {"SchuelerList",  "TabPanel1",        "loesch0",     "outputfield0",      "ComboNeig",   "InfoKomp113",
+          "Import",        "TexteSichernNeig", "AutoButton4", "TextEinfueg1",      "Loesch1",     "outputfield1",
+          "ComboLeist",    "InfoKomp114",      "Import1",     "TexteSichernLeist", "AutoButton5", "TextEinfueg11",
+          "Loesch2",       "outputfield2",     "stundpla",    "TextSpeichern",     "PushButton6", "Neigungskurse1",
+          "Neigungskurse", "Neigungskurse2",   "InfoKomp112", "vierminus1",        "feld1",       "feld2",
+          "feld3",         "PopCode",          "OpenTXT1",    "Speichern",         "AutoButton3", "AutoButton1",
+          "AutoButton2",   "Ausgang111"}},
         {"Zeugnisbemerkungen, Textfenster",
          [] {
              Bemerkungen* w = Bemerkungen::get();
@@ -135,14 +153,16 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              return gezeigt(w);
          },
          {"SchuelerList", "TabPanel1", "EditField1", "Neigungskurse1", "Neigungskurse", "Neigungskurse2", "SearchText",
-          "ReplaceText", "ReplaceButton", "steuerz"}},
+          "ReplaceText", "ReplaceButton", "steuerz", "Speichern", "AutoButton1", "AutoButton2", "Ausgang111"}},
         {"Bericht zur Lernentwicklung",
          [] { return gezeigt(BemerkungBausteine::get()); },
-         {"Ersetz", "PushButton2", "PushButton1", "KurseList", "Gesamttext"}},
-        {"Kompetenzen",
-         [] { return gezeigt(Kompetenzen::get()); },
-         {"SchuelerList", "Auswaehlen", "Alpha", "PopupMenu1", "titel", "RaOben2", "RaLinks2", "zeugnis1", "kurz",
-          "fett", "Zusatz", "MittelwDaten"}},
+         {"Ersetz", "Canvas2", "Canvas1", "PushButton2", "Loesch2", "PushButton1", "KurseList", "Gesamttext",
+          "Platzh"}},
+        {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); },
+         QStringList{"SchuelerList", "Auswaehlen", "Alpha", "InfoKomp", "PopupMenu1", "titel", "RaOben2", "RaLinks2",
+                     "zeugnis1", "kurz", "fett", "AutoButton2", "AutoButton3", "Zusatz", "Import", "InfoKomp1",
+                     "MittelwDaten", "SchSpeichern", "Ausgang11"} +
+             kopfzeile},
         {"Kompetenzen, Anlage Zeugnis",
          [] {
              Kompetenzen* w = Kompetenzen::get();
@@ -150,12 +170,16 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              w->zeugnis1()->setChecked(true);
              return w;
          },
-         {"SchuelerList", "Auswaehlen", "Alpha", "PopupMenu1", "titel", "RaOben2", "RaLinks2", "zeugnis1", "Ausgabe",
-          "kurz", "fett", "Zusatz", "MittelwDaten"}},
+         QStringList{"SchuelerList", "Auswaehlen", "Alpha",        "InfoKomp",     "PopupMenu1",
+                     "titel",        "RaOben2",    "RaLinks2",     "zeugnis1",     "Ausgabe",
+                     "kurz",         "fett",       "AutoButton2",  "AutoButton3",  "Zusatz",
+                     "Import",       "InfoKomp1",  "MittelwDaten", "SchSpeichern", "Ausgang11"} +
+             kopfzeile},
         {"Kompetenzen in den Fächern",
          [] { return gezeigt(Kompetenzen1::get()); },
-         {"Auswaehlen", "Alpha", "PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2",
-          "RaLinks2", "fett1", "SchuelerList"}},
+         {"Auswaehlen", "Alpha",        "PopupMenu1", "Klasse1", "Hj1",     "Import",   "InfoKomp1",   "FachPopup",
+          "TextArea1",  "SchSpeichern", "Import1",    "titel",   "RaOben2", "RaLinks2", "AutoButton1", "AutoButton2",
+          "fett1",      "Ausgang11",    "Libo1",      "Libo2",   "Libo3",   "Libo4",    "SchuelerList"}},
         {"Kompetenzen in den Fächern, Anlage Zeugnis",
          [] {
              Kompetenzen1* w = Kompetenzen1::get();
@@ -163,9 +187,12 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              w->fett1()->setChecked(true);
              return w;
          },
-         {"Auswaehlen", "Alpha", "PopupMenu1", "Klasse1", "Hj1", "FachPopup", "TextArea1", "titel", "RaOben2",
-          "RaLinks2", "fett1", "Ausgabe", "SchuelerList"}},
-        {"Kompetenzen (Zeugnis)", [] { return gezeigt(Kompetnz::get()); }, {"Listb", "RandLinks2", "RandOben2"}},
+         {"Auswaehlen", "Alpha",        "PopupMenu1", "Klasse1", "Hj1",     "Import",   "InfoKomp1",   "FachPopup",
+          "TextArea1",  "SchSpeichern", "Import1",    "titel",   "RaOben2", "RaLinks2", "AutoButton1", "AutoButton2",
+          "fett1",      "Ausgabe",      "Ausgang11",  "Libo1",   "Libo2",   "Libo3",    "Libo4",       "SchuelerList"}},
+        {"Kompetenzen (Zeugnis)",
+         [] { return gezeigt(Kompetnz::get()); },
+         {"Listb", "AutoButton3", "AutoButton2", "RandLinks2", "RandOben2", "Import", "Speichern", "Ausgang1"}},
         {"Fehlzeiten",
          [] {
              Fehlzeite* w = Fehlzeite::get();
@@ -173,38 +200,55 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              w->KlassList()->setCurrentItem(w->KlassList()->topLevelItem(0));
              return w;
          },
-         {"KlassList", "Listb", "RandOben2", "RandLinks2"}},
+         {"KlassList", "Listb", "RandOben2", "RandLinks2", "AutoButton3", "AutoButton2", "Import", "InfoKomp",
+          "PushButton1", "Speichern", "Ausgang1"}},
         {"Anmerkungen",
          [] { return gezeigt(SchAnmerkungen::get()); },
-         {"EditField1", "steuerz", "SearchText", "ReplaceText", "ReplaceButton", "PushButton1", "PopCode",
-          "SchuelerList", "AnmOrdnerName", "PfadBem1"}},
+         {"EditField1",   "Loesch2",      "steuerz",       "AutoButton3", "AutoButton2",     "export",
+          "SearchText",   "ReplaceText",  "ReplaceButton", "PushButton1", "StyledTextLaden", "PopCode",
+          "alleListen",   "InfoKomp112",  "Canvas2",       "Canvas1",     "Ausgang11",       "SchuelerList",
+          "BevelButton1", "BevelButton2", "AnmOrdnerName", "PfadBem1",    "InfoKomp1121"}},
         {"Schülerdaten",
          [] { return gezeigt(Schuelerdaten::get()); },
-         {"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status"}},
+         {"SchuelerList", "TabPanel1", "SchName", "SchVorname", "SchGeschl", "SchKlasse", "Status", "SchNeu",
+          "BevelButton11", "SchLoesch", "Ausgang11"}},
         {"Klasse",
          [] { return gezeigt(LeFaKlaKu::get()); },
-         {"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang"}},
+         {"TabPanel1", "KlasNam", "KlasNamLang", "Tut1", "Tut1Lang", "Tut2", "Tut2Lang", "KlasSpeichern", "Ausgang11"}},
         {"Fächer",
          [] {
              LeFaKlaKu* w = LeFaKlaKu::get();
              w->TabPanel1()->setCurrentIndex(1);
              return gezeigt(w);
          },
-         {"TabPanel1", "FaecherList", "FachName", "FachKuerzel", "FachNeu", "Fachimport"}},
+         {"TabPanel1", "FaecherList", "FachName", "FachKuerzel", "FachNeu", "Fachimport", "FachSpeichern",
+          "Ausgang11"}},
         {"Datenimport",
          [] { return gezeigt(ImExport::get()); },
-         {"TabPanel1", "Kursexport112", "KlasseStufe11", "ImpCheck0", "ImpCheck1", "ImpCheck2", "ImpCheck3"}},
+         {"TabPanel1", "Kursexport112", "KlasseStufe11", "ImpCheck0", "ImpCheck1", "ImpCheck2", "ImpCheck3",
+          "Ausgang11"}},
         // The free text keeps Tab as a character; Ctrl+Tab leaves it.
         {"Textbearbeitung",
          [] { return gezeigt(TestWindow::get()); },
-         {"TestDisplay", "SearchText", "ReplaceText", "FindButton", "ReplaceButton", "raender", "steuerz",
-          "FindButton111", "raender1", "FindButton11", "FindButton1", "PopCode", "FindButton1111", "PushButton1"},
+         {"TestDisplay",    "SearchText",      "ReplaceText",      "FindButton",
+          "ReplaceButton",  "Schrift",         "SizeMenu",         "ColorButton",
+          "BoldButton",     "UnderlineButton", "UnderlineButton1", "SuperscriptButton11",
+          "SubsriptButton", "AlignLeft",       "AlignCenter",      "Kleinschrift",
+          "Grussschrift",   "raender",         "SizeMenu1",        "SizeMenu11",
+          "steuerz",        "FindButton111",   "raender1",         "ColorButton1",
+          "ColorButton11",  "FindButton11",    "FindButton1",      "Undo1",
+          "Redo1",          "TextLoesch",      "StyledTextLaden",  "PopCode",
+          "export",         "FindButton1111",  "PushButton1",      "export1",
+          "AutoButton1",    "InfoKomp1211",    "Ausgang1"},
          {"TestDisplay"}},
         {"Wo ist was?",
          [] { return gezeigt(Pfaddaten::get()); },
-         {"AuswKomp", "AuswahlkompPfad1", "PfadBau", "AuswBau", "AuswBau1", "PfadBeme1", "AuswBeme1", "AuswBeme11",
-          "PfadStandard1", "AuswahlDBPfad", "Pfadkomp1"}},
-        {"Startfenster", [] { return gezeigt(Startfenster::get()); }, {"KlasseStufe", "BerProgn11", "ende1"}},
+         {"AuswKomp", "InfoKomp111", "AuswahlkompPfad1", "PfadBau", "AuswBau", "InfoKomp11", "AuswBau1", "PfadBeme1",
+          "AuswBeme1", "InfoKomp112", "AuswBeme11", "Ausgang11", "PfadStandard1", "AuswahlDBPfad", "Pfadkomp1"}},
+        {"Startfenster",
+         [] { return gezeigt(Startfenster::get()); },
+         {"KlasseStufe", "BerProgn11", "ende1", "BevelButton4", "BevelButton1", "BevelButton3", "BevelButton2",
+          "BevelButton5", "InfoKomp1"}},
         {"Anmeldung",
          [] {
              Passwort* w = Passwort::get();
@@ -219,20 +263,20 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
              return gezeigt(w);
          },
          {"Klass", "EditField1", "Pfadneu", "Pfad", "p0", "p1", "PushButton2"}},
-        {"Info", [] { return gezeigt(AboutWindow::get()); }, {}},
-        {"Letzte Änderungen", [] { return gezeigt(Textwindow1::get()); }, {"TestDisplay"}},
+        {"Info", [] { return gezeigt(AboutWindow::get()); }, {"StaticText7", "StaticText12", "BevelButton3"}},
+        {"Letzte Änderungen", [] { return gezeigt(Textwindow1::get()); }, {"TestDisplay", "AutoButton1", "Ausgang1"}},
         {"Voransicht",
          [] {
              Druck::p = {Druck::Vorschauseite(QSize(1190, 1684))};
              return gezeigt(PrintPreview::get());
          },
-         {"PrintPreview"}},
+         {"PrintPreview", "AutoButton2", "AutoButton1", "plus1", "minus1", "PrintButton", "Ausgang1"}},
         {"Textfeld",
          []() -> QWidget* {
              DateiverwaltungUa::textfenster1(QStringLiteral("Info"), QStringLiteral("Text"), 600, 400, false);
              return Preview1::existing();
          },
-         {"TextArea1"}},
+         {"TextArea1", "AutoButton1", "AutoButton2"}},
         {"Meldung",
          []() -> QWidget* {
              globalsModule::ShowMessage(Kompetenzen1::hilfeText());
@@ -242,10 +286,14 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         {"Kalender",
          [] {
              Calendar* c = Calendar::get();
-             c->begin(QDateTime::currentDateTime());
+             c->begin(QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
              return gezeigt(c);
          },
-         {"PopupYear"}},
+         // The months and the days are a stop each: the shown month, the day
+         // the calendar opened with; the arrows move within them.
+         {"PopupYear", "Mon_2", "BevelButton1_9", "BevelButton2"},
+         {},
+         {"Mon_", "BevelButton1_"}},
         {"Absatzformat",
          [] { return gezeigt(new ParagraphWindow(1, 8.5, 1, 0, 0, 0, 0, 0)); },
          {"FirstField", "LeftField", "RightField", "BeforeField", "AfterField", "CancelButton", "ApplyButton"}},
@@ -256,6 +304,9 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
     for (const Fenster& f : fenster) {
         SCOPED_TRACE(f.name);
         QWidget* w = f.oeffnen();
+        const auto imRaster = [&f](const QString& name) {
+            return std::any_of(f.raster.begin(), f.raster.end(), [&](const QString& r) { return name.startsWith(r); });
+        };
         ASSERT_TRUE(w);
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -264,6 +315,9 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         EXPECT_EQ(g.vor, f.reihe);
         EXPECT_EQ(g.zurueck, rueckwaerts(f.reihe));
         EXPECT_EQ(g.fehlend, QStringList());
+        QStringList taub = g.taub;
+        taub.removeIf(imRaster);
+        EXPECT_EQ(taub, QStringList());
         EXPECT_EQ(g.strgTab, QStringList());
         schliesseAlle();
     }
@@ -353,5 +407,89 @@ TEST_F(TastaturTest, ArrowsMoveInsideTables)
             EXPECT_EQ(t->window()->focusWidget(), t);
         }
         schliesseAlle();
+    }
+}
+
+// Tab reaches a button; Space and Enter then do what a click does, for each
+// kind of control that acts on a click.
+TEST_F(TastaturTest, SpaceAndEnterPressEachKindOfButton)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        const char* knopf;
+        std::function<void(QWidget*)> vorher; // the state the window needs for the action
+        std::function<bool(QWidget*)> getan;  // whether the click's action happened
+    };
+    const auto meldung = [](QWidget*) { return ShowMSG::existing() && ShowMSG::existing()->isVisible(); };
+    const QList<Fall> faelle = {
+        {"icon button: the remarks are saved", [] { return gezeigt(Bemerkungen::get()); }, "Speichern",
+         [](QWidget* w) {
+             auto* b = static_cast<Bemerkungen*>(w);
+             b->SchuelerList()->setCurrentItem(b->SchuelerList()->topLevelItem(0));
+             b->outputfield(0)->setPlainText(QStringLiteral("Mit der Tastatur gesichert."));
+             ASSERT_TRUE(b->change());
+         },
+         [](QWidget* w) { return !static_cast<Bemerkungen*>(w)->change(); }},
+        {"info picture: its text is shown", [] { return gezeigt(Bemerkungen::get()); }, "InfoKomp113", {}, meldung},
+        {"info picture with a press handler: the text window opens",
+         [] { return gezeigt(Pfaddaten::get()); },
+         "InfoKomp11",
+         {},
+         [](QWidget*) { return Preview1::existing() && Preview1::existing()->isVisible(); }},
+        {"text size canvas: the note's text grows", [] { return gezeigt(SchAnmerkungen::get()); }, "Canvas2",
+         [](QWidget* w) {
+             w->setProperty("vorher", static_cast<SchAnmerkungen*>(w)->EditField1()->font().pointSize());
+         },
+         [](QWidget* w) {
+             return static_cast<SchAnmerkungen*>(w)->EditField1()->font().pointSize() > w->property("vorher").toInt();
+         }},
+        {"bevel button: bold is switched on",
+         [] { return gezeigt(TestWindow::get()); },
+         "BoldButton",
+         {},
+         [](QWidget* w) { return static_cast<TestWindow*>(w)->BoldButton()->isChecked(); }},
+        {"large button of the start window: its info is shown",
+         [] { return gezeigt(Startfenster::get()); },
+         "InfoKomp1",
+         {},
+         meldung},
+    };
+    for (const Fall& f : faelle) {
+        for (const Qt::Key taste : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(f.name) + ", key " + QKeySequence(taste).toString().toStdString());
+            QWidget* w = f.oeffnen();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            if (f.vorher)
+                f.vorher(w);
+            auto* knopf = w->findChild<QWidget*>(QLatin1String(f.knopf));
+            ASSERT_TRUE(knopf);
+            ASSERT_TRUE(knopf->focusPolicy() & Qt::TabFocus);
+            ASSERT_FALSE(knopf->focusPolicy() & Qt::ClickFocus);
+            knopf->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(knopf->hasFocus());
+            EXPECT_FALSE(f.getan(w));
+            QTest::keyClick(knopf, taste);
+            EXPECT_TRUE(f.getan(w));
+            schliesseAlle();
+        }
+    }
+}
+
+// A click on a button leaves the focus where the teacher writes.
+TEST_F(TastaturTest, AClickLeavesTheFocusInTheText)
+{
+    Bemerkungen* w = Bemerkungen::get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->outputfield(0)->setFocus(Qt::MouseFocusReason);
+    for (const char* name : {"AutoButton1", "InfoKomp113", "stundpla"}) {
+        SCOPED_TRACE(name);
+        auto* knopf = w->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(knopf);
+        QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(w->focusWidget(), w->outputfield(0));
     }
 }

@@ -1,10 +1,17 @@
 #include "support/Tabgang.h"
 
+#include "controls/AutoButton.h"
+#include "controls/BildFeld.h"
+
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -129,6 +136,29 @@ QStringList tabZiele(QWidget* fenster)
     return ziele;
 }
 
+QStringList klickZiele(QWidget* fenster)
+{
+    QStringList ziele;
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (w->window() != fenster || !w->isVisible() || !w->isEnabled() || stoppVon(w) != w)
+            continue;
+        // The parts of a compound control (a tab bar's arrows) belong to it.
+        bool teil = false;
+        for (QWidget* p = w->parentWidget(); p && p != fenster && !teil; p = p->parentWidget())
+            teil = qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QTabBar*>(p);
+        if (teil)
+            continue;
+        // Our pictures are there to be pressed (info texts, text size); a
+        // pointing hand marks a link or a colour field.
+        const bool hand = w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+        const bool klickt =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<AutoButton*>(w) || qobject_cast<BildFeld*>(w) || hand;
+        if (klickt && !ziele.contains(w->objectName()))
+            ziele << w->objectName();
+    }
+    return ziele;
+}
+
 Tabgang tabgang(QWidget* fenster, const QStringList& zeichen)
 {
     Tabgang g;
@@ -139,9 +169,13 @@ Tabgang tabgang(QWidget* fenster, const QStringList& zeichen)
     const QList<Schritt> zurueck = gehe(fenster, false, zeichen, g);
     g.vor = namen(vor);
     g.zurueck = namen(zurueck);
-    for (const QString& z : tabZiele(fenster))
+    const QStringList ziele = tabZiele(fenster);
+    for (const QString& z : ziele)
         if (!g.vor.contains(z) && !g.zurueck.contains(z))
             g.fehlend << z;
+    for (const QString& k : klickZiele(fenster))
+        if (!ziele.contains(k))
+            g.taub << k;
     // Ctrl+Tab leaves a table or a text area as Tab does.
     const qsizetype n = vor.size();
     for (qsizetype i = 0; i < n && g.fallen.isEmpty(); ++i) {

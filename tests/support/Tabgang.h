@@ -13,6 +13,7 @@ struct Tabgang {
     QStringList fallen;   // "<control>: <key>" for each key that left the focus where it was
     QStringList verdeckt; // the stops that stayed outside the visible part of a window whose content scrolls
     QStringList strgTab;  // each table and text area where Ctrl+Tab (Ctrl+Shift+Tab) goes elsewhere than Tab
+    QStringList taub;     // the window's visible, enabled controls that act on a click but Tab cannot reach
 };
 
 // Walks the shown window from the control that has the focus now. A control
@@ -25,3 +26,7 @@ QString bedienelement(const QWidget* w);
 
 // The window's visible, enabled controls that Tab can give the focus to.
 QStringList tabZiele(QWidget* fenster);
+
+// The window's visible, enabled controls that act on a click: buttons of any
+// kind, icon buttons, pictures that report a press, captions shown as links.
+QStringList klickZiele(QWidget* fenster);
