@@ -78,10 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a.art == QLatin1String("DrawLine") && a.y == a.y2 && a.x != a.x2)
             ++regeln;
         // A group's text is the one wrapped text; a band's title the one bold
-        // text in the base size (the head's are larger).
-        if (a.art == QLatin1String("DrawString") && a.wrapWidth > 0)
+        // text kept to its width (made smaller where it is long) that starts
+        // where the group texts start (the head's start further left).
+        if (a.art == QLatin1String("DrawString") && a.wrapWidth > 0 && !a.condense)
             ++gruppen;
-        else if (a.art == QLatin1String("DrawString") && a.bold && a.textSize == Druck::FontSize)
+        else if (a.art == QLatin1String("DrawString") && a.bold && a.condense && a.x == Druck::RaLi + 34)
             ++baender;
     }
     seitenEnde();
