@@ -10,7 +10,7 @@
 // derivation, every page read and deciphered). Run by hand: bench_pruefung
 // [runs]. Target: ours at most 1.2x SQLCipher's, by the median of the
 // per-run ratios (the two alternate in each run). Medians, (min-max).
-#include "KlassenDb.h"
+#include "Klassengroessen.h"
 #include "Messwerte.h"
 
 #include "shared/ClassDatabase.h"
@@ -101,21 +101,12 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     QTemporaryDir dir;
     QList<Klasse> klassen;
-    for (const auto& [name, zahl] :
-         {std::pair{QStringLiteral("demo class"), 0}, std::pair{QStringLiteral("350 pupils"), 350},
-          std::pair{QStringLiteral("3,500 pupils"), 3500}}) {
-        Klasse k;
-        k.name = name;
-        k.db = QDir(dir.path()).absoluteFilePath(QStringLiteral("jg%1/7a.rbd").arg(zahl));
-        QDir().mkpath(QFileInfo(k.db).absolutePath());
-        KlassenDbOptions o;
-        o.schuelerzahl = zahl;
-        if (const Ergebnis r = KlassenDb::schreibe(k.db, o); !r.erledigt()) {
-            out << r.grund() << Qt::endl;
+    {
+        QList<Messwerte::Klassendatei> dateien;
+        if (!Messwerte::dreiKlassen(dir.path(), dateien))
             return 1;
-        }
-        out << k.name << ": " << QString::number(QFileInfo(k.db).size() / 1e6, 'f', 1) << " MB" << Qt::endl;
-        klassen << k;
+        for (const auto& d : dateien)
+            klassen << Klasse{d.name, d.db, {}, {}};
     }
     for (Klasse& k : klassen) {
         unsere(k.db); // the file into the cache

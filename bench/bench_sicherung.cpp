@@ -11,7 +11,7 @@
 // hand: bench_sicherung [runs]. Target: ours at most 1.5x the anchor, by the
 // median of the per-run ratios (the two take turns, Messwerte::imWechsel).
 // Medians, (min-max).
-#include "KlassenDb.h"
+#include "Klassengroessen.h"
 #include "Messwerte.h"
 
 #include "shared/Backup.h"
@@ -145,21 +145,12 @@ int main(int argc, char** argv)
             return 1;
     }
     QList<Klasse> klassen;
-    for (const auto& [name, zahl] :
-         {std::pair{QStringLiteral("demo class"), 0}, std::pair{QStringLiteral("350 pupils"), 350},
-          std::pair{QStringLiteral("3,500 pupils"), 3500}}) {
-        Klasse k;
-        k.name = name;
-        k.db = QDir(dir.path()).absoluteFilePath(QStringLiteral("jg%1/7a.rbd").arg(zahl));
-        QDir().mkpath(QFileInfo(k.db).absolutePath());
-        KlassenDbOptions o;
-        o.schuelerzahl = zahl;
-        if (const Ergebnis r = KlassenDb::schreibe(k.db, o); !r.erledigt()) {
-            out << r.grund() << Qt::endl;
+    {
+        QList<Messwerte::Klassendatei> dateien;
+        if (!Messwerte::dreiKlassen(dir.path(), dateien))
             return 1;
-        }
-        out << k.name << ": " << QString::number(QFileInfo(k.db).size() / 1e6, 'f', 1) << " MB" << Qt::endl;
-        klassen << k;
+        for (const auto& d : dateien)
+            klassen << Klasse{d.name, d.db, {}, {}, {}};
     }
     // Each class's end and the anchor in turn run by run, the classes one
     // after another; cp's start on an empty file after each anchor.
