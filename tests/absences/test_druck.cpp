@@ -1,6 +1,7 @@
 // The printed absence overview on the recording surface and in a PDF.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/GroessterDruck.h"
 #include "support/PdfLesen.h"
 
 #include "absences/FehlzeitenDruck.h"
@@ -254,14 +255,8 @@ TEST_F(UebersichtTest, TitleFitsBesideTheSchoolYearAtTheLargestSize)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
-    Druck::gPrintOkay = false;
-    Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::FontSize = Druck::kGroessteSchrift;
-    Druck::gThePrintSettings =
-        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     const QString pdf = tempPath("uebersicht.pdf");
-    dialogs.printAnswers << true;
-    dialogs.printOutputFile = pdf;
+    groessterDruckInPdf(dialogs, pdf);
     schueler(3);
     ASSERT_TRUE(drucke(u, false));
     const QList<PdfLesen::Wort> zeile = PdfLesen::zeileMit(PdfLesen::woerter(pdf, 1), "Halbjahr");

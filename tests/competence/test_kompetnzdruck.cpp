@@ -1,6 +1,7 @@
 // The printed class table of the report ratings on the recording surface and in a PDF.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/GroessterDruck.h"
 #include "support/PdfLesen.h"
 
 #include "competence/KompetnzDruck.h"
@@ -370,14 +371,8 @@ TEST_F(KompetnzDruckTest, HeadLinesFitAtTheLargestSize)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
-    Druck::gPrintOkay = false;
-    Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::FontSize = Druck::kGroessteSchrift;
-    Druck::gThePrintSettings =
-        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     const QString pdf = tempPath("bewertung.pdf");
-    dialogs.printAnswers << true;
-    dialogs.printOutputFile = pdf;
+    groessterDruckInPdf(dialogs, pdf);
     t.tutoren = QStringLiteral("Tutoren: Frau Dr. Keßler-Oberhausen, Herr Huber-Schwarzenbach");
     schueler(3);
     ASSERT_TRUE(drucke(t, false));

@@ -1,0 +1,22 @@
+#pragma once
+#include "printing/Druck.h"
+#include "shared/DruckState.h"
+#include "shared/PageSetupText.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+// The next print goes, without a preview, at the menu's largest print size
+// onto A4 without margins, in a font every test machine has, into pdf.
+inline void groessterDruckInPdf(ScriptedDialogs& dialogs, const QString& pdf)
+{
+    Druck::gPrintOkay = false;
+    Druck::FontName = QStringLiteral("DejaVu Sans");
+    Druck::FontSize = Druck::kGroessteSchrift;
+    Druck::gThePrintSettings =
+        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = pdf;
+}
