@@ -10,7 +10,7 @@
 // derivation, every page read and deciphered). Run by hand: bench_pruefung
 // [runs]. Target: ours at most 1.2x SQLCipher's, by the median of the
 // per-run ratios (the two alternate in each run). Medians, (min-max).
-#include "Klassengroessen.h"
+#include "Klassendateien.h"
 #include "Messwerte.h"
 
 #include "shared/ClassDatabase.h"
@@ -60,29 +60,13 @@ double unsere(const QString& db)
     return heil ? ms : -1;
 }
 
-int zeile(void* ok, int n, char** werte, char**)
-{
-    *static_cast<bool*>(ok) = n == 1 && werte[0] && qstrcmp(werte[0], "ok") == 0;
-    return 0;
-}
-
 // SQLCipher's own check through its C API, on a thread of its own.
 double sqlcipher(const QString& db)
 {
-    const QByteArray datei = QFile::encodeName(db);
-    const QByteArray k = ClassDatabase::key();
     QElapsedTimer t;
     t.start();
     bool ok = false;
-    std::thread pruefung([&] {
-        sqlite3* s = nullptr;
-        if (sqlite3_open_v2(datei.constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_key(s, k.constData(), int(k.size()));
-            if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
-                ok = false;
-        }
-        sqlite3_close(s);
-    });
+    std::thread pruefung([&] { ok = Messwerte::quickCheck(db); });
     pruefung.join();
     const double ms = t.nsecsElapsed() / 1e6;
     return ok ? ms : -1;

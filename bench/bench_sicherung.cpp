@@ -11,7 +11,7 @@
 // hand: bench_sicherung [runs]. Target: ours at most 1.5x the anchor, by the
 // median of the per-run ratios (the two take turns, Messwerte::imWechsel).
 // Medians, (min-max).
-#include "Klassengroessen.h"
+#include "Klassendateien.h"
 #include "Messwerte.h"
 
 #include "shared/Backup.h"
@@ -71,28 +71,6 @@ double unsere(const QString& db, ScriptedDialogs& dialoge)
     return ok ? ms : -1;
 }
 
-int zeile(void* ok, int n, char** werte, char**)
-{
-    *static_cast<bool*>(ok) = n == 1 && werte[0] && qstrcmp(werte[0], "ok") == 0;
-    return 0;
-}
-
-// SQLCipher's own check through its C API on a fresh keyed connection.
-bool quickCheck(const QString& db)
-{
-    const QByteArray datei = QFile::encodeName(db);
-    const QByteArray k = ClassDatabase::key();
-    bool ok = false;
-    sqlite3* s = nullptr;
-    if (sqlite3_open_v2(datei.constData(), &s, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_key(s, k.constData(), int(k.size()));
-        if (sqlite3_exec(s, "PRAGMA quick_check", &zeile, &ok, nullptr) != SQLITE_OK)
-            ok = false;
-    }
-    sqlite3_close(s);
-    return ok;
-}
-
 // cp of the file; milliseconds, -1 when it failed.
 double cp(const QString& von, const QString& nach)
 {
@@ -110,13 +88,13 @@ double anker(const QString& db, const QString& ziel)
 {
     QElapsedTimer t;
     t.start();
-    bool ok = quickCheck(db);
+    bool ok = Messwerte::quickCheck(db);
     ok = ok && cp(db, ziel) >= 0;
     const int fd = ok ? ::open(QFile::encodeName(ziel).constData(), O_WRONLY) : -1;
     ok = ok && fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
         ::close(fd);
-    ok = ok && quickCheck(ziel);
+    ok = ok && Messwerte::quickCheck(ziel);
     const double ms = t.nsecsElapsed() / 1e6;
     QFile::remove(ziel);
     return ok ? ms : -1;
