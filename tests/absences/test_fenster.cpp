@@ -5,6 +5,7 @@
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
+#include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 #include "support/Unlesbar.h"
@@ -483,11 +484,7 @@ TEST_F(FensterTest, TheOverviewPrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
     Startwahl::anwenden(QStringLiteral("7/2"));
     ASSERT_EQ(globalsModule::stufe, "072");
 
-    Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::gThePrintSettings =
-        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    dialogs.printAnswers << true;
-    dialogs.printOutputFile = tempPath("uebersicht.pdf");
+    druckInPdf(dialogs, tempPath("uebersicht.pdf"));
     w->AutoButton2_Action();
     const QString t = PdfLesen::text(dialogs.printOutputFile);
     Druck::resetPrinting();

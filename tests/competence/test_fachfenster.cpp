@@ -3,6 +3,7 @@
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
+#include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 #include "support/Unlesbar.h"
@@ -384,11 +385,7 @@ TEST_F(FachFensterTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
     Startwahl::anwenden(QStringLiteral("7/2"));
     ASSERT_EQ(globalsModule::stufe, "072");
 
-    Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::gThePrintSettings =
-        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    dialogs.printAnswers << true;
-    dialogs.printOutputFile = tempPath("faecher.pdf");
+    druckInPdf(dialogs, tempPath("faecher.pdf"));
     w->AutoButton2_Action();
     const QString text = PdfLesen::text(dialogs.printOutputFile, 0, 0, false);
     Druck::resetPrinting();

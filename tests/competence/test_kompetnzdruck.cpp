@@ -1,7 +1,7 @@
 // The printed class table of the report ratings on the recording surface and in a PDF.
 #include "support/ClassFixture.h"
+#include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
-#include "support/GroessterDruck.h"
 #include "support/PdfLesen.h"
 
 #include "competence/KompetnzDruck.h"

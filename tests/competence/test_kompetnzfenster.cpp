@@ -2,6 +2,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
+#include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
@@ -391,11 +392,7 @@ TEST_F(KompetnzFensterTest, TheClassTablePrintedAfterAHalfYearSwitchKeepsToTheLo
     Startwahl::anwenden(QStringLiteral("7/2"));
     ASSERT_EQ(globalsModule::stufe, "072");
 
-    Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::gThePrintSettings =
-        PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    dialogs.printAnswers << true;
-    dialogs.printOutputFile = tempPath("bewertung.pdf");
+    druckInPdf(dialogs, tempPath("bewertung.pdf"));
     w->AutoButton2_Action();
     const QString s = PdfLesen::text(dialogs.printOutputFile);
     EXPECT_EQ(s.count(QRegularExpression("\\bX\\b")), 3 * bewertet) << s.toStdString();

@@ -133,18 +133,6 @@ bool istBedienelement(const QWidget* w, const QWidget* fenster, const QScrollAre
     return !qobject_cast<const QMenuBar*>(w);
 }
 
-void schliesseAlle()
-{
-    // Deleted, not closed: a close may ask about unsaved input.
-    QList<QPointer<QWidget>> offen;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu*>(w))
-            offen << w;
-    for (const QPointer<QWidget>& w : offen)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class BildschirmTest : public KalvTest {
 protected:
     void SetUp() override
@@ -160,7 +148,7 @@ protected:
     }
     void TearDown() override
     {
-        schliesseAlle();
+        schliesseAlleFenster();
         Druck::p.clear();
         app.reset();
         KalvTest::TearDown();
@@ -222,7 +210,7 @@ TEST_F(BildschirmTest, EveryWindowFitsALaptopScreenAndEveryControlIsReachable)
                     << "x" << sichtbar.height();
             }
             EXPECT_GT(anzahl, 0);
-            schliesseAlle();
+            schliesseAlleFenster();
         }
     }
 }
@@ -246,7 +234,7 @@ TEST_F(BildschirmTest, CompetenceWindowsScrollWithTheirLayout)
         EXPECT_EQ(ende->geometry().bottomRight(), QPoint(i == 0 ? 1199 : 1201, i == 0 ? 749 : 744));
         rolle->ensureWidgetVisible(ende);
         EXPECT_GT(rolle->verticalScrollBar()->value(), 0);
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 
     // On a large screen nothing changes.
@@ -309,7 +297,7 @@ TEST_F(BildschirmTest, NoResizableWindowOverlapsItsControlsAtAnySize)
         ASSERT_NE(w, nullptr);
         QCoreApplication::processEvents();
         EXPECT_TRUE(haeltBeiJederGroesse(flaecheVon(w)));
-        schliesseAlle();
+        schliesseAlleFenster();
     }
     for (const Fenster& f : kFenster) {
         QWidget* w = f.oeffnen();
@@ -317,7 +305,7 @@ TEST_F(BildschirmTest, NoResizableWindowOverlapsItsControlsAtAnySize)
         if (w->minimumSize() != w->maximumSize()) {
             EXPECT_TRUE(veraenderbar.contains(QString::fromLatin1(f.name))) << f.name << " can be resized";
         }
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 }
 
@@ -358,6 +346,6 @@ TEST_F(BildschirmTest, EveryInfoWindowNamesItsWindow)
         EXPECT_FALSE(w->windowTitle().isEmpty());
         EXPECT_EQ(info->windowTitle(), w->windowTitle());
         EXPECT_FALSE(info->message()->text().isEmpty());
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 }

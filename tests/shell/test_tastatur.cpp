@@ -83,17 +83,6 @@ QStringList rueckwaerts(const QStringList& reihe)
     return r;
 }
 
-void schliesseAlle()
-{
-    QList<QPointer<QWidget>> offen;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu*>(w))
-            offen << w;
-    for (const QPointer<QWidget>& w : offen)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class TastaturTest : public KalvTest {
 protected:
     void SetUp() override
@@ -118,7 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        schliesseAlle();
+        schliesseAlleFenster();
         Druck::p.clear();
         app.reset();
         KalvTest::TearDown();
@@ -319,7 +308,7 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
         taub.removeIf(imRaster);
         EXPECT_EQ(taub, QStringList());
         EXPECT_EQ(g.strgTab, QStringList());
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 }
 
@@ -340,7 +329,7 @@ TEST_F(TastaturTest, TabShowsEachControlOfAScrollingWindow)
         EXPECT_EQ(g.fallen, QStringList());
         EXPECT_EQ(g.verdeckt, QStringList());
         EXPECT_GT(g.vor.size(), 10);
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 }
 
@@ -406,7 +395,7 @@ TEST_F(TastaturTest, ArrowsMoveInsideTables)
             EXPECT_EQ(QPoint(t->currentColumn(), t->currentRow()), f.danach[i]) << "key " << i;
             EXPECT_EQ(t->window()->focusWidget(), t);
         }
-        schliesseAlle();
+        schliesseAlleFenster();
     }
 }
 
@@ -472,7 +461,7 @@ TEST_F(TastaturTest, SpaceAndEnterPressEachKindOfButton)
             EXPECT_FALSE(f.getan(w));
             QTest::keyClick(knopf, taste);
             EXPECT_TRUE(f.getan(w));
-            schliesseAlle();
+            schliesseAlleFenster();
         }
     }
 }

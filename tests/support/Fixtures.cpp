@@ -10,8 +10,11 @@
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -64,4 +67,15 @@ void KalvTest::TearDown()
 QString KalvTest::tempPath(const QString& name) const
 {
     return QDir(tmp.path()).absoluteFilePath(name);
+}
+
+void schliesseAlleFenster()
+{
+    QList<QPointer<QWidget>> offen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w))
+            offen << w;
+    for (const QPointer<QWidget>& w : offen)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -32,3 +32,7 @@ void PrintTo(const QString& s, std::ostream* os);
 // Resets globalsModule, DateiverwaltungUa, Druck settings, menu texts and the
 // spell checker.
 void resetAllState();
+
+// Deletes every shown window (menus aside), not closes it: a close may ask
+// about unsaved input.
+void schliesseAlleFenster();

@@ -8,15 +8,21 @@
 #include <QPageSize>
 #include <QString>
 
-// The next print goes, without a preview, at the menu's largest print size
-// onto A4 without margins, in a font every test machine has, into pdf.
-inline void groessterDruckInPdf(ScriptedDialogs& dialogs, const QString& pdf)
+// The next print goes onto A4 without margins, in a font every test machine
+// has, into pdf.
+inline void druckInPdf(ScriptedDialogs& dialogs, const QString& pdf)
 {
-    Druck::gPrintOkay = false;
     Druck::FontName = QStringLiteral("DejaVu Sans");
-    Druck::FontSize = Druck::kGroessteSchrift;
     Druck::gThePrintSettings =
         PageSetupText::toText(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     dialogs.printAnswers << true;
     dialogs.printOutputFile = pdf;
+}
+
+// The same at the menu's largest print size, without a preview.
+inline void groessterDruckInPdf(ScriptedDialogs& dialogs, const QString& pdf)
+{
+    Druck::gPrintOkay = false;
+    Druck::FontSize = Druck::kGroessteSchrift;
+    druckInPdf(dialogs, pdf);
 }
