@@ -24,35 +24,36 @@ NamensFormen namensFormen(const QString& n, const QString& v, const QString& kla
 }
 
 namespace {
-std::optional<NamensFormen> formenAusDb(int schNummer)
+// The pupil's name forms; every form is "" for a pupil without a row, and
+// kNameNichtLesbar when his row could not be read: a list or printout then
+// shows that something is wrong, not a pupil without a name.
+NamensFormen formenAusDb(int schNummer)
 {
     auto rs =
         SekIDB.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs || rs->isEmpty())
-        return std::nullopt;
+    if (!rs)
+        return NamensFormen{kNameNichtLesbar, kNameNichtLesbar, kNameNichtLesbar, kNameNichtLesbar};
+    if (rs->isEmpty())
+        return {};
     return namensFormen(rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname")), Klasse);
 }
 } // namespace
 
 QString SchuelerName(int n)
 {
-    auto f = formenAusDb(n);
-    return f ? f->kurz : QString();
+    return formenAusDb(n).kurz;
 }
 QString Schuelername2(int n)
 {
-    auto f = formenAusDb(n);
-    return f ? f->mitKlasse : QString();
+    return formenAusDb(n).mitKlasse;
 }
 QString SchuelerName3(int n)
 {
-    auto f = formenAusDb(n);
-    return f ? f->voll : QString();
+    return formenAusDb(n).voll;
 }
 QString SchuelerName4(int n)
 {
-    auto f = formenAusDb(n);
-    return f ? f->sortierung : QString();
+    return formenAusDb(n).sortierung;
 }
 
 QString NameFuerSchDat(const QString& name, const QString& vorname)
@@ -108,7 +109,9 @@ QString lehrername(const QString& kuerzel)
     if (kuerzel.isEmpty())
         return {};
     auto rs = SekIDB.query(QStringLiteral("SELECT rowid, * FROM Lehrer WHERE LehrerKuerzel = ?"), {kuerzel});
-    if (!rs || rs->isEmpty())
+    if (!rs)
+        return kNameNichtLesbar;
+    if (rs->isEmpty())
         return {};
     const auto r = rs->first();
     return r.text(QStringLiteral("LehrerAnrede")) + QLatin1Char(' ') + r.text(QStringLiteral("LehrerTitel")) +

@@ -71,6 +71,9 @@ struct NamensFormen {
 };
 // The four display forms of a surname and first name (pure, for tests and lists).
 NamensFormen namensFormen(const QString& name, const QString& vorname, const QString& klasse);
+// What the name lookups below give for a pupil or teacher whose row could not
+// be read (a damaged or locked class database); "" stands for no such row.
+inline const QString kNameNichtLesbar = QStringLiteral("(Name nicht lesbar)");
 QString SchuelerName(int schNummer);
 QString Schuelername2(int schNummer);
 QString SchuelerName3(int schNummer);

@@ -110,6 +110,28 @@ TEST_F(PupilListTest, StoredNamesByNumberNotTheListsShortForm)
     EXPECT_FALSE(gespeicherteNamen(globalsModule::SekIDB, 99));
 }
 
+// A row that cannot be read is no pupil or teacher without a name: lists and
+// printouts show that the name could not be read.
+TEST_F(PupilListTest, NameThatCannotBeReadIsNoEmptyName)
+{
+    auto& db = globalsModule::SekIDB;
+    ASSERT_TRUE(db.exec("CREATE TABLE Lehrer(LehrerKuerzel VarChar, LehrerAnrede VarChar, LehrerTitel VarChar, "
+                        "LehrerName VarChar)"));
+    ASSERT_TRUE(db.exec("INSERT INTO Lehrer VALUES ('KES', 'Frau', '', 'Keßler')"));
+    EXPECT_EQ(globalsModule::SchuelerName3(9), "Meier, Eva");
+    EXPECT_EQ(globalsModule::lehrername("KES"), "Frau Keßler");
+    EXPECT_EQ(globalsModule::SchuelerName3(99), QString());
+    EXPECT_EQ(globalsModule::lehrername("XYZ"), QString());
+
+    ASSERT_TRUE(db.exec("DROP TABLE Schueler"));
+    ASSERT_TRUE(db.exec("DROP TABLE Lehrer"));
+    for (const QString& name :
+         {globalsModule::SchuelerName(3), globalsModule::Schuelername2(3), globalsModule::SchuelerName3(3),
+          globalsModule::SchuelerName4(3), globalsModule::lehrername("KES")})
+        EXPECT_EQ(name, globalsModule::kNameNichtLesbar);
+    EXPECT_EQ(schuelerZeilen({3}), (QList<SchuelerZeile>{{3, globalsModule::kNameNichtLesbar, QString()}}));
+}
+
 TEST(PupilRows, FullFormSplitAtFirstComma)
 {
     const struct {
