@@ -91,16 +91,7 @@ protected:
         ASSERT_TRUE(demoRasterEinrichten());
         ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
         ASSERT_TRUE(useClassDb(tmp.path()));
-        globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
-        DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
-        globalsModule::OrdnKlasse = tmp.path();
-        globalsModule::t1 =
-            QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
-        DateiverwaltungUa::OrdnVorlagen = tempPath(QStringLiteral("Textvorlagen"));
-        DateiverwaltungUa::OrdnBausteine = tempPath(QStringLiteral("Bausteine"));
-        for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",
-                                 tempPath(QStringLiteral("Anm 7a-1"))})
-            QDir().mkpath(o);
+        arbeitsordnerEinrichten(tmp.path());
         app = std::make_unique<App>();
         app->_ApplicationAddMenuHandlers();
         bindeArbeitsfenster();

@@ -2,6 +2,7 @@
 
 #include "shared/ClassDatabase.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/RemarkReader.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -46,4 +47,18 @@ bool useClassDb(const QString& dir, const KlassenDbOptions& options, int hj)
 {
     const QString path = makeClassDb(dir, options);
     return !path.isEmpty() && openClassDb(path, hj);
+}
+
+void arbeitsordnerEinrichten(const QString& dir)
+{
+    globalsModule::faecherliste = QStringLiteral("Deu, Eng, Mat");
+    DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
+    globalsModule::OrdnKlasse = dir;
+    globalsModule::t1 =
+        QStringList{QString()} + globalsModule::BemFesteUeberschriften() + QStringList{QString(), QString()};
+    DateiverwaltungUa::OrdnVorlagen = QDir(dir).filePath(QStringLiteral("Textvorlagen"));
+    DateiverwaltungUa::OrdnBausteine = QDir(dir).filePath(QStringLiteral("Bausteine"));
+    for (const QString& o : {DateiverwaltungUa::OrdnVorlagen, DateiverwaltungUa::OrdnBausteine + "/Verhalten",
+                             QDir(dir).filePath(QStringLiteral("Anm 7a-1"))})
+        QDir().mkpath(o);
 }

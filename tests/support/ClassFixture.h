@@ -23,3 +23,9 @@ bool openClassDb(const QString& path, int hj = 1);
 
 // Both: a fresh demo database in DIR, opened (grade 7 "7a" in 071 by default).
 bool useClassDb(const QString& dir, const KlassenDbOptions& options = {}, int hj = 1);
+
+// The class's working state beside an open class database in dir, as the
+// login leaves it: subjects "Deu, Eng, Mat", the class folder dir, the
+// remark headings, and (empty) folders for text templates, text blocks
+// ("Bausteine/Verhalten") and the notes ("Anm 7a-1") inside dir.
+void arbeitsordnerEinrichten(const QString& dir);
