@@ -218,10 +218,10 @@ int main(int argc, char** argv)
                     zeile);
                 if (!f.erledigt())
                     return 1;
-                const auto z = FehlzeitenImport::felder(zeile);
-                werte.push_back(
-                    {s.nr,
-                     {Fehlzeiten::wert(z[0]), Fehlzeiten::wert(z[1]), Fehlzeiten::wert(z[2]), Fehlzeiten::wert(z[3])}});
+                const auto w = Fehlzeiten::werte(FehlzeitenImport::felder(zeile));
+                if (!w)
+                    return 1;
+                werte.push_back({s.nr, *w});
             }
         lesen << t.nsecsElapsed() / 1e6;
 

@@ -2,13 +2,12 @@
 // its name and read back as the imports read it, then split into the four
 // totals and their values. Whatever line 1 holds (no line, thousands of
 // fields, huge numbers, odd encodings), nothing may index out of range, the
-// file must read as its bytes do, and every value must be what a cell of the
-// list would store.
+// file must read as its bytes do, and a field is taken only when it is a
+// count a half-year can hold, as the digits say.
 #include "absences/FehlzeitenDaten.h"
 #include "absences/FehlzeitenDruck.h"
 #include "absences/FehlzeitenImport.h"
 #include "shared/FileHelpers.h"
-#include "shared/Zahlen.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,15 +65,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Fehlzeiten::Summen s = FehlzeitenImport::felder(zeile);
     std::array<int, 4> werte{};
+    bool alleZahlen = true;
     for (int k = 0; k < 4; ++k) {
         pruefe(!s[k].contains(QLatin1Char(';')));
         pruefe(s[k] == s[k].trimmed());
-        werte[k] = Fehlzeiten::wert(s[k]);
-        const qint64 n = fuehrendeZahl(s[k]);
-        pruefe(n >= INT32_MIN && n <= INT32_MAX ? werte[k] == n : (werte[k] == INT32_MIN || werte[k] == INT32_MAX));
+        // A field is a count exactly when it is empty (0) or digits only
+        // within what a half-year holds; nothing else is read as a number.
+        const auto w = Fehlzeiten::wert(s[k], k);
+        bool ziffern = true;
+        for (const QChar c : s[k])
+            ziffern = ziffern && c >= u'0' && c <= u'9';
+        // The digits' value without leading zeros; -1 when it is too long to matter.
+        QString ohneNullen = s[k];
+        while (ohneNullen.startsWith(QLatin1Char('0')))
+            ohneNullen.remove(0, 1);
+        const qint64 soll = !ziffern ? -1 : ohneNullen.size() > 9 ? -1 : ohneNullen.toLongLong();
+        pruefe(w.has_value() == (s[k].isEmpty() || (soll >= 0 && soll <= Fehlzeiten::hoechstens(k))));
+        if (!w) {
+            alleZahlen = false;
+            continue;
+        }
+        pruefe(*w >= 0 && *w <= Fehlzeiten::hoechstens(k));
+        pruefe(*w == (s[k].isEmpty() ? 0 : soll));
+        werte[k] = *w;
         // A stored value shows as a cell that stores the same value again.
-        pruefe(Fehlzeiten::wert(Fehlzeiten::zelle(werte[k])) == werte[k]);
+        pruefe(Fehlzeiten::wert(Fehlzeiten::zelle(*w), k) == *w);
     }
+    // The row is taken whole or named: never part of it.
+    const auto zeilenwerte = Fehlzeiten::werte(s);
+    pruefe(zeilenwerte.has_value() == alleZahlen);
+    pruefe(Fehlzeiten::keineAnzahlen(s).isEmpty() == alleZahlen);
+    if (!zeilenwerte)
+        return 0;
+    pruefe(*zeilenwerte == werte);
     const auto zellen = FehlzeitenDruck::zellen(werte);
     for (int k = 0; k < 4; ++k)
         pruefe(zellen[k].isEmpty() || zellen[k].toInt() == werte[k]);

@@ -251,7 +251,7 @@ void Fehlzeite::SchEintrag()
     m_Listb->setRowCount(int(z.size()));
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
-        m_geladen << Fehlzeiten::werte(z[i].summen);
+        m_geladen << z[i].werte;
         m_Listb->setItem(i, 0, new QTableWidgetItem(QString::number(z[i].schNummer)));
         m_Listb->setItem(i, 1, new QTableWidgetItem(z[i].name));
         m_Listb->setItem(i, 2, new QTableWidgetItem);
@@ -291,7 +291,18 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
     if (!it || it->text().isEmpty())
         return;
     QString text = it->text();
-    if (!globalsModule::korrekteZahlBoolean(text))
+    const bool nurZiffern = globalsModule::korrekteZahlBoolean(text);
+    const int k = column - 3;
+    if (!Fehlzeiten::wert(text, k)) {
+        // Digits, but more than a half-year holds: the cell keeps what it held.
+        Dialogs::message(QStringLiteral("Ungültige Eingabe"),
+                         QStringLiteral("Ein Halbjahr hat höchstens %1 %2.")
+                             .arg(Fehlzeiten::hoechstens(k))
+                             .arg(k < 2 ? QStringLiteral("Tage") : QStringLiteral("Stunden")));
+        it->setText(m_Listb->textVorDerEingabe());
+        return;
+    }
+    if (!nurZiffern)
         Dialogs::message(QStringLiteral("Ungültige Eingabe"));
     it->setText(text);
 }
@@ -384,14 +395,10 @@ void Fehlzeite::FehlzImp(const QString& wurzel)
 {
     const FehlzeitenImport::AlleKlassen a = FehlzeitenImport::alleKlassen(
         globalsModule::SekIDB, wurzel, globalsModule::Jhrg, globalsModule::Hj, globalsModule::stufe);
-    if (a.ergebnis.fehlgeschlagen())
-        Dialogs::message(a.ergebnis.grund());
-    else if (!m_klass.isEmpty())
+    if (a.ergebnis.erledigt() && !m_klass.isEmpty())
         SchEintrag();
-    if (!a.unlesbar.isEmpty())
-        Dialogs::message(FehlzeitenImport::unlesbarMeldung(a.unlesbar));
-    if (!a.abgelehnt.isEmpty())
-        Dialogs::message(globalsModule::DateinamenAbgelehnt(a.abgelehnt));
+    // One message at the end: what was taken over and what was passed over.
+    Dialogs::message(FehlzeitenImport::abschluss(a));
 }
 
 QString Fehlzeite::infoText()

@@ -22,10 +22,44 @@ Werte zeilenWerte(const ResultSet::Row& r)
 }
 } // namespace
 
-int wert(const QString& zelle)
+QString spaltenname(int k)
 {
-    const qint64 n = fuehrendeZahl(zelle);
-    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    static const char* const namen[4] = {"Tage", "unentschuldigte Tage", "Stunden", "unentschuldigte Stunden"};
+    return QLatin1String(namen[std::clamp(k, 0, 3)]);
+}
+
+int hoechstens(int k)
+{
+    return k < 2 ? kFehltageHoechstens : kFehlstundenHoechstens;
+}
+
+std::optional<int> wert(const QString& text, int k)
+{
+    if (text.isEmpty())
+        return 0;
+    return anzahl(text, hoechstens(k));
+}
+
+std::optional<Werte> werte(const Summen& s)
+{
+    Werte w;
+    for (int k = 0; k < 4; ++k) {
+        const auto n = wert(s[k], k);
+        if (!n)
+            return std::nullopt;
+        w[k] = *n;
+    }
+    return w;
+}
+
+QString keineAnzahlen(const Summen& s)
+{
+    QStringList falsch;
+    for (int k = 0; k < 4; ++k)
+        if (!wert(s[k], k))
+            falsch << spaltenname(k) + QStringLiteral(" „") + s[k] +
+                          QStringLiteral("“ (möglich: 0 bis %1)").arg(hoechstens(k));
+    return falsch.join(QStringLiteral(", "));
 }
 
 QString zelle(qint64 wert)
@@ -72,9 +106,15 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
             zeilen.clear();
             return Lesefehler::ausDatenbank(db);
         }
-        if (!rs->isEmpty())
-            for (int k = 0; k < 4; ++k)
-                z.summen[k] = zelle(rs->first().integer(QLatin1String(kSpalten[k])));
+        if (!rs->isEmpty()) {
+            const auto r = rs->first();
+            z.werte = zeilenWerte(r);
+            for (int k = 0; k < 4; ++k) {
+                const QString spalte = QLatin1String(kSpalten[k]);
+                const auto n = r.ganzzahl(spalte);
+                z.summen[k] = n ? zelle(*n) : r.text(spalte);
+            }
+        }
         zeilen << z;
     }
     return Ergebnis::Erledigt;
@@ -94,20 +134,27 @@ bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::ar
                   {schNummer, w[0], w[1], w[2], w[3], stufe});
 }
 
-Werte werte(const Summen& s)
-{
-    return {wert(s[0]), wert(s[1]), wert(s[2]), wert(s[3])};
-}
-
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
                                   const QList<Summen>& zellen, QList<Werte>& geladen)
 {
+    // A cell that holds no count is never stored as some other number.
+    QList<Werte> neu;
+    QStringList falsch;
+    for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
+        if (const auto w = werte(zellen[i]))
+            neu << *w;
+        else
+            falsch << globalsModule::SchuelerName3(schnu[i]) + QStringLiteral(": ") + keineAnzahlen(zellen[i]);
+    }
+    if (!falsch.isEmpty())
+        return {Ergebnis::fehler(QStringLiteral("Die Fehlzeiten wurden nicht gespeichert. Diese Einträge können keine "
+                                                "Anzahl sein:\n\n") +
+                                 falsch.join(QLatin1Char('\n')))};
     // Moves on with each "Überschreiben"; geladen only with a save.
     QList<Werte> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
-        for (qsizetype i = 0; i < schnu.size() && i < zellen.size() && t.ok(); ++i) {
-            const Werte neu = werte(zellen[i]);
+        for (qsizetype i = 0; i < neu.size() && t.ok(); ++i) {
             if (i < basis.size()) {
                 Werte jetzt{};
                 const auto rs = t.query(selectZeile(), {schnu[i], stufe});
@@ -115,22 +162,19 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
                     break;
                 if (!rs->isEmpty())
                     jetzt = zeilenWerte(rs->first());
-                if (Fremdaenderung::ueberschreibt(basis[i], jetzt, neu)) {
+                if (Fremdaenderung::ueberschreibt(basis[i], jetzt, neu[i])) {
                     basis[i] = jetzt;
                     geaendert << schnu[i];
                 }
             }
-            if (!schreibe(t, schnu[i], stufe, neu))
+            if (!schreibe(t, schnu[i], stufe, neu[i]))
                 break;
         }
         return geaendert;
     };
     const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Fehlzeiten"), versuch);
-    if (e.gespeichert()) {
-        geladen.clear();
-        for (const Summen& s : zellen)
-            geladen << werte(s);
-    }
+    if (e.gespeichert())
+        geladen = neu;
     return e;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The absence totals of table FehlzSch: one row per pupil and stage code with
 // the days absent, of these unexcused, the hours absent, of these unexcused.
@@ -16,16 +17,29 @@ namespace Fehlzeiten {
 // The four totals as the list's cells 3 to 6 show them: decimal digits, or
 // nothing for 0.
 using Summen = std::array<QString, 4>;
+// The four totals as numbers.
+using Werte = std::array<int, 4>;
 
 struct Zeile {
     int schNummer = 0;
     QString name; // surname, ", ", first name
     Summen summen;
+    Werte werte{}; // as stored (zeros without a row): what a save compares with
 };
 
-// A cell's value as stored: the whole number its text begins with (a minus
-// sign allowed), clamped to 32 bits; 0 when it begins with none.
-int wert(const QString& zelle);
+// Total k (0 days, 1 unexcused days, 2 hours, 3 unexcused hours) as a
+// message names it, and the most it can be in a half-year.
+QString spaltenname(int k);
+int hoechstens(int k);
+// The value of total k written as a cell's text or a file's field: 0 for the
+// empty text, else a count in decimal digits up to hoechstens(k); nullopt
+// for anything else ("-5", "3.5", "12abc", "1e300", "99999999999").
+std::optional<int> wert(const QString& text, int k);
+// The four values; nullopt when one of them is no count.
+std::optional<Werte> werte(const Summen& s);
+// The totals of s that are no count, each with what it could be:
+// "Tage „-5“ (möglich: 0 bis 184)"; "" when all are counts.
+QString keineAnzahlen(const Summen& s);
 // A stored total as a cell shows it: "" for 0 (and for no value).
 QString zelle(qint64 wert);
 
@@ -34,19 +48,19 @@ QString zelle(qint64 wert);
 Ergebnis klassen(Database& db, const QString& jhrg, QStringList& namen);
 
 // The class's pupils of the year group in the order of the pupil lists, with
-// their stored totals under stufe (empty cells without a row). Runs on the
+// their stored totals under stufe (empty cells without a row; a stored value
+// that is no whole number shown as it stands, so that no save takes it for
+// another). Runs on the
 // class database globalsModule::SekIDB, as the shared pupil lists do; Fehler
 // (zeilen empty) when the pupils or a pupil's totals could not be read.
 Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, QList<Zeile>& zeilen);
 
-// The four totals as numbers (wert of each cell).
-using Werte = std::array<int, 4>;
-Werte werte(const Summen& s);
-
 // Writes the four totals of every listed pupil under stufe in one
 // transaction: the pupil's first row is edited, or a row is inserted (Versp
-// left unset). Cells are written as they stand, an empty one as 0. The first
-// failing statement rolls everything back: Fehler ("Datenbankfehler: ...").
+// left unset). Cells are written as they stand, an empty one as 0; when a
+// cell holds no count (wert), nothing is written and Fehler names each such
+// cell. The first failing statement rolls everything back: Fehler
+// ("Datenbankfehler: ...").
 // geladen holds each listed pupil's totals as loaded or last saved (no row:
 // zeros): when stored totals differ from them and from the new ones, the
 // teacher is asked before anything is written. After a save geladen holds

@@ -26,6 +26,14 @@ QString anzeige(const QString& name, const QString& vorname)
 {
     return globalsModule::namensFormen(name, vorname, {}).voll;
 }
+
+// Why a file whose fields are not all counts is not taken.
+QString keineAnzahl(const DateiFund& fund, const Fehlzeiten::Summen& s)
+{
+    return QStringLiteral("Die Datei \"") + fund.pfad() +
+           QStringLiteral("\" nennt Fehlzeiten, die keine Anzahl sein können: ") + Fehlzeiten::keineAnzahlen(s) +
+           QLatin1Char('.');
+}
 } // namespace
 
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
@@ -52,9 +60,13 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
             const DateiFund fund = inhalt.finde(datei);
             QString zeile1;
             const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
-            if (gelesen.erledigt())
-                zeile = felder(zeile1);
-            else if (gelesen.fehlgeschlagen())
+            if (gelesen.erledigt()) {
+                const Fehlzeiten::Summen s = felder(zeile1);
+                if (Fehlzeiten::werte(s))
+                    zeile = s;
+                else
+                    e.unlesbar << keineAnzahl(fund, s);
+            } else if (gelesen.fehlgeschlagen())
                 e.unlesbar << gelesen.grund();
         }
         e.zeilen << zeile;
@@ -75,7 +87,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         return a;
     }
     // Every class folder from one walk through the tree.
-    QStringList ordner;
+    QStringList& ordner = a.ordner;
     for (int k = 0; k < klassen->size(); ++k)
         ordner << QStringLiteral("Vers ") + klassen->row(k).text(QStringLiteral("Klassekurz")) + QLatin1Char('-') +
                       QString::number(hj);
@@ -94,6 +106,7 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             a.ergebnis = t.abschliessen();
             return a;
         }
+        const int vorher = a.schueler;
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
             const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
@@ -112,8 +125,12 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             const Fehlzeiten::Summen s = felder(zeile1);
             if (s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty())
                 continue;
-            const std::array<int, 4> w{Fehlzeiten::wert(s[0]), Fehlzeiten::wert(s[1]), Fehlzeiten::wert(s[2]),
-                                       Fehlzeiten::wert(s[3])};
+            // A field that is no count leaves the stored totals as they are.
+            const auto w = Fehlzeiten::werte(s);
+            if (!w) {
+                a.unlesbar << keineAnzahl(fund, s);
+                continue;
+            }
             // Written under a number that is none, the totals would belong to nobody.
             const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
             if (!nummer) {
@@ -122,15 +139,41 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                                   QStringLiteral("“ ist keine ganze Zahl, die gelesen werden kann.");
                 continue;
             }
-            if (!Fehlzeiten::schreibe(t, *nummer, stufe, w)) {
+            if (!Fehlzeiten::schreibe(t, *nummer, stufe, *w)) {
                 a.ergebnis = t.abschliessen();
                 return a;
             }
             ++a.schueler;
         }
+        if (a.schueler > vorher)
+            ++a.klassenMitSchuelern;
     }
     a.ergebnis = t.abschliessen();
     return a;
+}
+
+QString abschluss(const AlleKlassen& a)
+{
+    if (a.ergebnis.fehlgeschlagen())
+        return a.ergebnis.grund() + QStringLiteral("\n\nEs wurden keine Fehlzeiten übernommen.");
+    QString zeile;
+    if (a.schueler > 0)
+        zeile = QStringLiteral("Für %1 Schüler aus %2 %3 wurden Fehlzeiten übernommen.")
+                    .arg(a.schueler)
+                    .arg(a.klassenMitSchuelern)
+                    .arg(a.klassenMitSchuelern == 1 ? QStringLiteral("Klasse") : QStringLiteral("Klassen"));
+    else if (a.klassen == 0 && !a.ordner.isEmpty())
+        zeile = QStringLiteral("Es wurden keine Fehlzeiten übernommen: Im gewählten Verzeichnis fand sich ") +
+                (a.ordner.size() == 1 ? QStringLiteral("kein Ordner „") : QStringLiteral("keiner der Ordner „")) +
+                a.ordner.join(QStringLiteral("“, „")) + QStringLiteral("“.");
+    else
+        zeile = QStringLiteral("Es wurden keine Fehlzeiten übernommen.");
+    QStringList absaetze{zeile};
+    if (!a.unlesbar.isEmpty())
+        absaetze << QStringLiteral("Übergangen wurden:\n") + a.unlesbar.join(QLatin1Char('\n'));
+    if (!a.abgelehnt.isEmpty())
+        absaetze << globalsModule::DateinamenAbgelehnt(a.abgelehnt);
+    return absaetze.join(QStringLiteral("\n\n"));
 }
 
 QString unlesbarMeldung(const QStringList& gruende)

@@ -137,6 +137,7 @@ void FehlzeitenListe::neuerEditor(QWidget* editor, const QModelIndex& index)
 {
     m_editor = editor;
     m_offen = index;
+    m_vorher = index.data().toString();
 }
 
 QLineEdit* FehlzeitenListe::editor() const

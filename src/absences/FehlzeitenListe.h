@@ -29,6 +29,8 @@ public:
     // follows); nothing without an editor.
     void schliesseEditor();
     bool editorOffen() const { return !m_editor.isNull(); }
+    // The cell's text when its last editor opened: what a refused entry gives back.
+    const QString& textVorDerEingabe() const { return m_vorher; }
     // The open editor (tests type into it).
     QLineEdit* editor() const;
     // A key while the editor of (row, column) is open; true when it moved or
@@ -50,4 +52,5 @@ private:
 
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_offen;
+    QString m_vorher;
 };

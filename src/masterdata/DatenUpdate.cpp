@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <limits>
 #include <optional>
 
 namespace DatenUpdate {
@@ -81,14 +82,41 @@ QVariant nummer(const ResultSet::Row& r)
     return r.ganzzahl32(kNr).value_or(0);
 }
 
+// What a number in a column may be: a pupil number is a whole number from 1,
+// an absence total a count a half-year can hold; other numbers (Versp, whose
+// meaning is not ours) any value of int.
+struct Bereich {
+    int von, bis;
+    QString was; // why a value outside is refused, after "keine"
+};
+Bereich bereich(const QString& spalte)
+{
+    constexpr int kGroesste = std::numeric_limits<int>::max();
+    if (spalte == kNr)
+        return {1, kGroesste, QStringLiteral("Schülernummer (eine ganze Zahl ab 1)")};
+    if (spalte.compare(QStringLiteral("Tage"), Qt::CaseInsensitive) == 0 ||
+        spalte.compare(QStringLiteral("TageU"), Qt::CaseInsensitive) == 0)
+        return {0, kFehltageHoechstens,
+                QStringLiteral("Anzahl von Tagen eines Halbjahres (0 bis %1)").arg(kFehltageHoechstens)};
+    if (spalte.compare(QStringLiteral("Stunden"), Qt::CaseInsensitive) == 0 ||
+        spalte.compare(QStringLiteral("StundenU"), Qt::CaseInsensitive) == 0)
+        return {0, kFehlstundenHoechstens,
+                QStringLiteral("Anzahl von Stunden eines Halbjahres (0 bis %1)").arg(kFehlstundenHoechstens)};
+    return {std::numeric_limits<int>::min(), kGroesste, QString()};
+}
+
 // Whether the row's value in the column is a number the update can take
-// over: a whole number within the range of int (an unset count stays unset);
-// else the reason, naming table, row and value. A number that is none
-// (1e300, "12abc", 3.5) would give a pupil another number, or none, and
-// leave his rows under the old one.
+// over: a whole number within the column's range (an unset count stays
+// unset); else the reason, naming table, row and value. A number that is
+// none (1e300, "12abc", 3.5), or a pupil number below 1, would give a pupil
+// another number, or none, and leave his rows under the old one.
 Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QString& spalte)
 {
-    if ((spalte != kNr && r.isNull(spalte)) || r.ganzzahl32(spalte))
+    if (spalte != kNr && r.isNull(spalte))
+        return Ergebnis::Erledigt;
+    const Bereich b = bereich(spalte);
+    const auto n = r.ganzzahl32(spalte);
+    if (n && *n >= b.von && *n <= b.bis)
         return Ergebnis::Erledigt;
     const QString zeile =
         r.has(QStringLiteral("Name")) && r.has(QStringLiteral("Vorname"))
@@ -98,8 +126,11 @@ Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QStr
                        QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ");
     if (r.isNull(spalte))
         return Ergebnis::fehler(wo + QStringLiteral("nichts."));
-    return Ergebnis::fehler(wo + QStringLiteral("„") + r.text(spalte) +
-                            QStringLiteral("“, keine ganze Zahl, die übernommen werden kann."));
+    if (!n)
+        return Ergebnis::fehler(wo + QStringLiteral("„") + r.text(spalte) +
+                                QStringLiteral("“, keine ganze Zahl, die übernommen werden kann."));
+    return Ergebnis::fehler(wo + QStringLiteral("„") + r.text(spalte) + QStringLiteral("“, keine ") + b.was +
+                            QLatin1Char('.'));
 }
 
 // zahlPruefen for every row and column: the first failure fails the group.

@@ -21,3 +21,19 @@ qint64 fuehrendeZahl(QStringView text)
     }
     return negativ ? -n : n;
 }
+
+std::optional<int> anzahl(QStringView text, int hoechstens)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+        // Past the bound a longer text stays past it: no overflow.
+        if (n > hoechstens)
+            return std::nullopt;
+    }
+    return int(n);
+}

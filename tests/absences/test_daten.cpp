@@ -40,7 +40,7 @@ QList<Werte> stand(const QList<Zeile>& z)
 {
     QList<Werte> w;
     for (const Zeile& r : z)
-        w << werte(r.summen);
+        w << r.werte;
     return w;
 }
 
@@ -73,14 +73,49 @@ protected:
     }
 };
 
+// A cell or a file's field is a count a half-year can hold, or nothing:
+// never the number its text happens to begin with.
 TEST(FehlzeitenWerte, CellsAndStoredValues)
 {
+    const std::optional<int> keine;
     const struct {
         const char* zelle;
-        int wert;
-    } faelle[] = {{"", 0}, {"12", 12}, {"007", 7}, {"-3", -3}, {"3a", 3}, {"abc", 0}, {"99999999999", 2147483647}};
-    for (const auto& f : faelle)
-        EXPECT_EQ(wert(QString::fromLatin1(f.zelle)), f.wert) << f.zelle;
+        std::optional<int> tage, stunden;
+    } faelle[] = {
+        {"", 0, 0},
+        {"12", 12, 12},
+        {"007", 7, 7},
+        {"0", 0, 0},
+        {"184", 184, 184},
+        {"185", keine, 185},
+        {"4416", keine, 4416},
+        {"4417", keine, keine},
+        {"-3", keine, keine},
+        {"+3", keine, keine},
+        {"3a", keine, keine},
+        {"12abc", keine, keine},
+        {"3.5", keine, keine},
+        {"1e300", keine, keine},
+        {"abc", keine, keine},
+        {"inf", keine, keine},
+        {"nan", keine, keine},
+        {" 3", keine, keine},
+        {"99999999999", keine, keine},
+        {"000000000000000000000000012", 12, 12},
+        {"٣", keine, keine},
+    };
+    for (const auto& f : faelle) {
+        const QString z = QString::fromUtf8(f.zelle);
+        EXPECT_EQ(wert(z, 0), f.tage) << f.zelle;
+        EXPECT_EQ(wert(z, 1), f.tage) << f.zelle;
+        EXPECT_EQ(wert(z, 2), f.stunden) << f.zelle;
+        EXPECT_EQ(wert(z, 3), f.stunden) << f.zelle;
+    }
+    EXPECT_EQ(werte({"3", "", "12", "0"}), (Werte{3, 0, 12, 0}));
+    EXPECT_EQ(werte({"3", "", "-5", "0"}), std::nullopt);
+    EXPECT_EQ(keineAnzahlen({"1e300", "1", "x", ""}),
+              QStringLiteral("Tage „1e300“ (möglich: 0 bis 184), Stunden „x“ (möglich: 0 bis 4416)"));
+    EXPECT_EQ(keineAnzahlen({"1", "", "2", "3"}), QString());
     EXPECT_EQ(zelle(0), QString());
     EXPECT_EQ(zelle(12), QStringLiteral("12"));
     EXPECT_EQ(zelle(-2), QStringLiteral("-2"));
@@ -158,6 +193,50 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     const QList<Zeile>& wieder = neu;
     EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
     EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
+}
+
+// Stored totals that are no count (written by another program or an older
+// import) show as they stand, and a save that would store them, or any other
+// number for them, writes nothing and names each one.
+TEST_F(DatenTest, ACellThatIsNoCountIsNeverSaved)
+{
+    setze(kFischer, "071", "3/1/12/0");
+    setze(kBecker, "071", "2/0/5/0");
+    setze(kPeters, "071", "1/0/2/0");
+    ASSERT_TRUE(db().exec("UPDATE FehlzSch SET Tage = '12abc' WHERE SchNummer = ? AND Stufe = '071'", {kFischer}));
+    ASSERT_TRUE(
+        db().exec("UPDATE FehlzSch SET Stunden = -5, StundenU = 3.5 WHERE SchNummer = ? AND Stufe = '071'", {kBecker}));
+    QList<Zeile> z;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), z).erledigt());
+    EXPECT_EQ(z.at(zeileVon(z, kFischer)).summen, (Summen{"12abc", "1", "12", ""}));
+    EXPECT_EQ(z.at(zeileVon(z, kBecker)).summen, (Summen{"2", "", "-5", "3.5"}));
+    QList<int> schnu;
+    QList<Summen> zellen;
+    for (const Zeile& r : z) {
+        schnu << r.schNummer;
+        zellen << r.summen;
+    }
+    zellen[zeileVon(z, kPeters)] = {"4", "", "", ""};
+    const QStringList vorher = zeilen(kFischer, "071") + zeilen(kBecker, "071") + zeilen(kPeters, "071");
+    QList<Werte> basis = stand(z);
+
+    const Fremdaenderung::Ausgang e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis);
+    EXPECT_FALSE(e.gespeichert());
+    EXPECT_EQ(e.ergebnis.grund(),
+              QStringLiteral("Die Fehlzeiten wurden nicht gespeichert. Diese Einträge können keine Anzahl sein:\n\n"
+                             "Becker, Lea: Stunden „-5“ (möglich: 0 bis 4416), unentschuldigte Stunden „3.5“ "
+                             "(möglich: 0 bis 4416)\n"
+                             "Fischer, Anna Lena: Tage „12abc“ (möglich: 0 bis 184)"));
+    EXPECT_EQ(zeilen(kFischer, "071") + zeilen(kBecker, "071") + zeilen(kPeters, "071"), vorher);
+    EXPECT_EQ(basis, stand(z));
+
+    // Put right, the list is saved.
+    zellen[zeileVon(z, kFischer)][0] = "12";
+    zellen[zeileVon(z, kBecker)] = {"2", "", "5", "3"};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
+    EXPECT_EQ(zeilen(kFischer, "071").value(0).left(9), QStringLiteral("12/1/12/0"));
+    EXPECT_EQ(zeilen(kBecker, "071").value(0).left(7), QStringLiteral("2/0/5/3"));
+    EXPECT_EQ(zeilen(kPeters, "071").value(0).left(7), QStringLiteral("4/0/0/0"));
 }
 
 // Another program (a second connection) saves totals of the loaded class
@@ -249,7 +328,7 @@ TEST_F(DatenTest, AClassNameWithAnApostrophe)
     const QList<Zeile>& z = geladen;
     ASSERT_EQ(z.size(), 28);
     QList<int> schnu{z.at(0).schNummer};
-    QList<Werte> basis{werte(z.at(0).summen)};
+    QList<Werte> basis{z.at(0).werte};
     ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}, basis).gespeichert());
     EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
 }

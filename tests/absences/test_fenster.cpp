@@ -203,8 +203,20 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         const char* bleibt;
         bool meldung;
     } faelle[] = {
-        {"1a2", "12", true}, {"abc", "", true},     {" ", "", true},     {"-3", "3", true}, {"1,5", "15", true},
-        {"0", "", false},    {"007", "007", false}, {"12", "12", false}, {"", "", false},
+        {"1a2", "12", true},
+        {"abc", "", true},
+        {" ", "", true},
+        {"-3", "3", true},
+        {"1,5", "15", true},
+        {"0", "", false},
+        {"007", "007", false},
+        {"12", "12", false},
+        // More days than a half-year holds: refused, the cell keeps what it held.
+        {"185", "12", true},
+        {"99999999999", "12", true},
+        {"-999", "12", true},
+        {"184", "184", false},
+        {"", "", false},
     };
     for (const auto& f : faelle) {
         const int vorher = meldungen();
@@ -212,6 +224,15 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         EXPECT_EQ(zelle(w, 2, 4), QString::fromUtf8(f.bleibt)) << f.getippt;
         EXPECT_EQ(meldungen() - vorher, f.meldung ? 1 : 0) << f.getippt;
     }
+    EXPECT_TRUE(dialogs.asked("Ein Halbjahr hat höchstens 184 Tage."));
+    // Hours likewise, up to the hours of its days.
+    tippe(w, 2, 6, "4416");
+    EXPECT_EQ(zelle(w, 2, 6), QStringLiteral("4416"));
+    const int vorher = meldungen();
+    tippe(w, 2, 6, "4417");
+    EXPECT_EQ(zelle(w, 2, 6), QStringLiteral("4416"));
+    EXPECT_EQ(meldungen() - vorher, 1);
+    EXPECT_TRUE(dialogs.asked("Ein Halbjahr hat höchstens 4416 Stunden."));
     EXPECT_TRUE(w->geaendert());
 }
 
@@ -405,13 +426,23 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     auto kopien = [&] { return QDir(tmp.path() + "/Sicherungskopien").entryList(QDir::Files).size(); };
 
     ASSERT_TRUE(QDir().mkpath(ordner + "/Vers AlbersJonas.txt")); // a folder in the file's place
+    // Field 3 is no count: the row keeps what it showed.
+    QFile becker(ordner + "/Vers BeckerLea.txt");
+    ASSERT_TRUE(becker.open(QIODevice::WriteOnly));
+    becker.write("Becker, Lea;7a;1e300;0;1;0\n");
+    becker.close();
+    const int b = zeileVon(w, 2);
+    ASSERT_GE(b, 0);
+    const QStringList beckerVorher{zelle(w, b, 3), zelle(w, b, 4), zelle(w, b, 5), zelle(w, b, 6)};
 
     // One class: into the list as the file has it, nothing saved; the
-    // unreadable file is named.
+    // unreadable file and the one that is no count are named.
     dialogs.answer(ordner);
     w->Import_Action();
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
     EXPECT_TRUE(dialogs.asked("Vers AlbersJonas.txt"));
+    EXPECT_TRUE(dialogs.asked("/Vers BeckerLea.txt\" nennt Fehlzeiten, die keine Anzahl sein können: Tage „1e300“"));
+    EXPECT_EQ((QStringList{zelle(w, b, 3), zelle(w, b, 4), zelle(w, b, 5), zelle(w, b, 6)}), beckerVorher);
     EXPECT_TRUE(w->geaendert());
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
 
@@ -426,10 +457,21 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     EXPECT_EQ(kopien(), 1);
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
 
+    const QString beckerGespeichert = gespeichert(2, "071");
+    dialogs.log.clear();
     dialogs.answer("Ja, weiter").answer(wurzel);
     w->PushButton1_Action();
     EXPECT_EQ(kopien(), 2);
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("2/0/6/0"));
+    EXPECT_EQ(gespeichert(2, "071"), beckerGespeichert);
+    // One message closes the run: what was taken over, what was passed over and why.
+    ASSERT_EQ(dialogs.log.size(), 3) << dialogs.texts().join('\n').toStdString();
+    const QString schluss = dialogs.log.last().text;
+    EXPECT_TRUE(schluss.startsWith("Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\nÜbergangen wurden:\n"))
+        << schluss.toStdString();
+    EXPECT_TRUE(schluss.contains("/Vers AlbersJonas.txt\" ist keine Datei, die gelesen werden kann."));
+    EXPECT_TRUE(schluss.contains("/Vers BeckerLea.txt\" nennt Fehlzeiten, die keine Anzahl sein können: Tage „1e300“ "
+                                 "(möglich: 0 bis 184)."));
     EXPECT_EQ(zellen(), (QStringList{"2", "", "6", ""})) << "reloaded from the table";
     EXPECT_FALSE(w->geaendert());
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace FehlzeitenImport;
@@ -153,6 +154,118 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     ASSERT_EQ(a.unlesbar.size(), 1);
     EXPECT_TRUE(a.unlesbar[0].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[0].toStdString();
     EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+// A field that is neither empty nor a count a half-year can hold (184 days,
+// 4416 hours) fails its file's row: named, and the pupil keeps the totals
+// stored (all classes) or shown (one class). A file at the bounds is taken.
+TEST_F(ImportTest, AFieldThatIsNoCountFailsItsRowAndIsNamed)
+{
+    const QString k = tempPath("Zeugnisse") + "/Vers 7a-1";
+    const struct {
+        int nr;
+        const char* datei;
+        const char* zeile;
+        const char* grund;
+    } faelle[] = {
+        {kAlbers, "Vers AlbersJonas.txt", "Albers, Jonas;7a;1e300;0;1;0", "Tage „1e300“ (möglich: 0 bis 184)."},
+        {kBecker, "Vers BeckerLea.txt", "x;y;12abc;0;1;0", "Tage „12abc“"},
+        {kBrandt, "Vers BrandtTim.txt", "x;y;2;3.5;1;0", "unentschuldigte Tage „3.5“"},
+        {kDAngelo, "Vers D'AngeloMarco.txt", "x;y;-5;0;1;0", "Tage „-5“"},
+        {kGross, "Vers GroßPaul.txt", "x;y;2;0;99999999999;0", "Stunden „99999999999“ (möglich: 0 bis 4416)."},
+        {kMuellerLena, "Vers MüllerLena.txt", "x;y;inf;nan;x",
+         "Tage „inf“ (möglich: 0 bis 184), unentschuldigte Tage „nan“ (möglich: 0 bis 184), Stunden „x“ (möglich: "
+         "0 bis 4416)."},
+        {kPeters, "Vers PetersBen.txt", "x;y;185;0;4417;0", "Tage „185“ (möglich: 0 bis 184), Stunden „4417“"},
+    };
+    QList<int> nummern{kFischer};
+    datei(k, "Vers FischerAnnaLena.txt", "x;y;184;184;4416;4416");
+    const QString gespeichert = QStringLiteral("5/1/7/2/-");
+    for (const auto& f : faelle) {
+        datei(k, QString::fromUtf8(f.datei), f.zeile);
+        nummern << f.nr;
+        ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {f.nr}));
+        ASSERT_TRUE(db().exec("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, Tageu, Stunden, StundenU) "
+                              "VALUES (?, '071', 5, 1, 7, 2)",
+                              {f.nr}));
+    }
+    const auto genannt = [&](const QStringList& unlesbar) {
+        EXPECT_EQ(unlesbar.size(), std::size(faelle));
+        for (const auto& f : faelle) {
+            const QString anfang = "Die Datei \"" + k + "/" + QString::fromUtf8(f.datei) +
+                                   "\" nennt Fehlzeiten, die keine Anzahl sein können: ";
+            const bool da = std::any_of(unlesbar.begin(), unlesbar.end(), [&](const QString& u) {
+                return u.startsWith(anfang) && u.contains(QString::fromUtf8(f.grund));
+            });
+            EXPECT_TRUE(da) << f.datei << "\n" << unlesbar.join('\n').toStdString();
+        }
+    };
+
+    // One class: the refused rows stay as the list showed them.
+    const EinKlasse e = einKlasse(db(), k, nummern);
+    ASSERT_TRUE(e.ergebnis.erledigt());
+    ASSERT_EQ(e.zeilen.size(), nummern.size());
+    EXPECT_EQ(e.zeilen[0], (Summen{"184", "184", "4416", "4416"}));
+    for (int i = 1; i < nummern.size(); ++i)
+        EXPECT_FALSE(e.zeilen[i]) << faelle[i - 1].zeile;
+    genannt(e.unlesbar);
+
+    // All classes: the stored totals stay.
+    const AlleKlassen a = alleKlassen(db(), tempPath("Zeugnisse"), globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(a.schueler, 1);
+    EXPECT_EQ(summen(kFischer).left(16), QStringLiteral("184/184/4416/441"));
+    for (const auto& f : faelle)
+        EXPECT_EQ(summen(f.nr), gespeichert) << f.zeile;
+    genannt(a.unlesbar);
+    EXPECT_TRUE(abschluss(a).startsWith("Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
+                                        "Übergangen wurden:\nDie Datei \""))
+        << abschluss(a).toStdString();
+}
+
+// The one message at the end of "alle Klassen", in plain German.
+TEST(FehlzeitenAbschluss, SaysHowManyPupilsOfHowManyClassesAndWhatWasPassedOver)
+{
+    const auto lauf = [](int klassen, int mit, int schueler, QStringList unlesbar = {}, QStringList abgelehnt = {}) {
+        AlleKlassen a;
+        a.ordner = QStringList{"Vers 7a-1", "Vers 7b-1"};
+        a.klassen = klassen;
+        a.klassenMitSchuelern = mit;
+        a.schueler = schueler;
+        a.unlesbar = unlesbar;
+        a.abgelehnt = abgelehnt;
+        return a;
+    };
+    AlleKlassen fehler = lauf(2, 2, 30);
+    fehler.ergebnis = Ergebnis::fehler("Datenbankfehler: kaputt");
+    const struct {
+        const char* name;
+        AlleKlassen a;
+        const char* meldung;
+    } faelle[] = {
+        {"eine", lauf(1, 1, 1), "Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen."},
+        {"mehrere", lauf(2, 2, 27), "Für 27 Schüler aus 2 Klassen wurden Fehlzeiten übernommen."},
+        {"keiner", lauf(2, 0, 0), "Es wurden keine Fehlzeiten übernommen."},
+        {"kein Ordner", lauf(0, 0, 0),
+         "Es wurden keine Fehlzeiten übernommen: Im gewählten Verzeichnis fand sich keiner der Ordner „Vers 7a-1“, "
+         "„Vers 7b-1“."},
+        {"übergangen", lauf(1, 1, 3, {"Die Datei \"a\" …", "Die Datei \"b\" …"}, {"x, Eva (7a)"}),
+         "Für 3 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\nÜbergangen wurden:\nDie Datei \"a\" …\n"
+         "Die Datei \"b\" …"},
+        {"Datenbankfehler", fehler, "Datenbankfehler: kaputt\n\nEs wurden keine Fehlzeiten übernommen."},
+    };
+    for (const auto& f : faelle) {
+        // The names refused for their file names end with the shared message.
+        const QString m = abschluss(f.a);
+        EXPECT_EQ(f.a.abgelehnt.isEmpty() ? m : m.section("\n\n", 0, 1), QString::fromUtf8(f.meldung)) << f.name;
+        if (!f.a.abgelehnt.isEmpty()) {
+            EXPECT_EQ(m.section("\n\n", 2), globalsModule::DateinamenAbgelehnt(f.a.abgelehnt));
+        }
+    }
+    AlleKlassen einer = lauf(0, 0, 0);
+    einer.ordner = QStringList{"Vers 7a-1"};
+    EXPECT_EQ(abschluss(einer),
+              "Es wurden keine Fehlzeiten übernommen: Im gewählten Verzeichnis fand sich kein Ordner „Vers 7a-1“.");
 }
 
 TEST_F(ImportTest, AllClassesFromOneWalkThroughNestedFolders)

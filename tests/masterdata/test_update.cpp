@@ -528,10 +528,11 @@ TEST_F(UpdateTest, ASourceAnotherProgramHoldsIsNamedAsInUse)
         EXPECT_EQ(hier(gruppen[g]), vorher[g]) << gruppen[g];
 }
 
-// A number in the source that is none (1e300, inf, "12abc", 3.5) cannot be
-// taken over: read as 0 it would give a pupil the number 0 and leave his
-// remarks, absences and competences under the old one with no pupil. Its
-// group is named as not read and keeps its rows here; the other groups come.
+// A number in the source that is none (1e300, inf, "12abc", 3.5), a pupil
+// number below 1 or an absence total no half-year holds cannot be taken
+// over: read as 0 it would give a pupil the number 0 and leave his remarks,
+// absences and competences under the old one with no pupil. Its group is
+// named as not read and keeps its rows here; the other groups come.
 TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
 {
     const char* const gruppen[] = {kSchueler, kBemerkungen, kFehlzeiten, kFueb};
@@ -571,6 +572,37 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
          {false, false, true, true},
          "„4294967308“",
          "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer -5",
+         "UPDATE Schueler SET SchNummer = -5 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "(Lange, Mia) steht in der Spalte \"SchNummer\" „-5“, keine Schülernummer (eine ganze Zahl ab 1).",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Schülernummer 0",
+         "UPDATE Schueler SET SchNummer = 0 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "„0“, keine Schülernummer",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        // 12 - 2^32: cut to 32 bits it would be pupil 12.
+        {"Schülernummer unter int",
+         "UPDATE Schueler SET SchNummer = -4294967284 WHERE Name = 'Lange'",
+         {false, false, true, true},
+         "„-4294967284“",
+         "Schülerdaten, Zeugnisbemerkungen"},
+        {"Fehltage -5",
+         QStringLiteral("UPDATE FehlzSch SET Tage = -5 WHERE rowid = ") + ersteFehlzeit,
+         {true, true, false, true},
+         "steht in der Spalte \"Tage\" „-5“, keine Anzahl von Tagen eines Halbjahres (0 bis 184).",
+         "Versäumnisse"},
+        {"Fehlstunden 2147483647",
+         QStringLiteral("UPDATE FehlzSch SET Stunden = 2147483647 WHERE rowid = ") + ersteFehlzeit,
+         {true, true, false, true},
+         "steht in der Spalte \"Stunden\" „2147483647“, keine Anzahl von Stunden eines Halbjahres (0 bis 4416).",
+         "Versäumnisse"},
+        {"Fehlzeiten unter Schülernummer 0",
+         QStringLiteral("UPDATE FehlzSch SET SchNummer = 0 WHERE rowid = ") + ersteFehlzeit,
+         {true, true, false, true},
+         "steht in der Spalte \"SchNummer\" „0“, keine Schülernummer",
+         "Versäumnisse"},
         {"Fehltage 3.5",
          QStringLiteral("UPDATE FehlzSch SET Tage = 3.5 WHERE rowid = ") + ersteFehlzeit,
          {true, true, false, true},
@@ -611,6 +643,23 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         // Nobody got the number 0.
         EXPECT_TRUE(hier("SELECT * FROM Schueler WHERE SchNummer = 0").isEmpty());
     }
+}
+
+// Totals up to what a half-year holds are taken over, and so is any Versp.
+TEST_F(UpdateTest, TotalsAtTheirBoundsAreTakenOver)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.exec("UPDATE FehlzSch SET Tage = 184, TageU = 184, Stunden = 4416, StundenU = 4416, Versp = -3 "
+                             "WHERE rowid = (SELECT MIN(rowid) FROM FehlzSch WHERE Stufe = '071')"));
+    }
+    const DatenUpdate::Bericht b = bericht(kAlles, q);
+    EXPECT_FALSE(b.meldung().contains("Nicht lesbar")) << b.meldung().toStdString();
+    EXPECT_EQ(
+        hier("SELECT Tage, TageU, Stunden, StundenU, Versp FROM FehlzSch WHERE Stufe = '071' AND Tage = 184").value(0),
+        (QList<QVariant>{184, 184, 4416, 4416, -3}));
 }
 
 // Every caller of integer() gets a number, never undefined behaviour, and

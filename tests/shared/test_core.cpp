@@ -9,6 +9,8 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace globalsModule;
@@ -403,6 +405,35 @@ TEST(Zahlen, LeadingNumber)
     EXPECT_EQ(fuehrendeZahl(u" 5"), 0); // callers trim where blanks may stand
     EXPECT_EQ(fuehrendeZahl(u""), 0);
     EXPECT_GT(fuehrendeZahl(u"99999999999999999999999999"), 0); // stops, never wraps
+}
+
+// Pupil and subject numbers and counts are read within int: a value beyond
+// it on either side is no number, never the one its lower 32 bits give
+// (-4294967284 is 12 there, 4294967308 too).
+TEST(Zahlen, WholeNumbersWithinInt)
+{
+    constexpr qint64 kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        QVariant wert;
+        std::optional<int> zahl;
+    } faelle[] = {
+        {QVariant(kMax), int(kMax)},
+        {QVariant(kMin), int(kMin)},
+        {QVariant(kMax + 1), std::nullopt},
+        {QVariant(kMin - 1), std::nullopt},
+        {QVariant(qint64(4294967308)), std::nullopt},
+        {QVariant(qint64(-4294967284)), std::nullopt},
+        {QVariant(-4294967284.0), std::nullopt},
+        {QVariant(QStringLiteral("-4294967284")), std::nullopt},
+        {QVariant(std::numeric_limits<qint64>::min()), std::nullopt},
+        {QVariant(QStringLiteral("-12")), -12},
+    };
+    for (const auto& f : faelle) {
+        ResultSet rs;
+        rs.m_columns = {QStringLiteral("SchNummer")};
+        rs.m_rows = {{f.wert}};
+        EXPECT_EQ(rs.first().ganzzahl32(QStringLiteral("SchNummer")), f.zahl) << f.wert.toString().toStdString();
+    }
 }
 
 TEST(TextCodecTest, OwnFilesFallBackToWindowsLatin1)
