@@ -288,7 +288,9 @@ QList<Fehlzeiten::Summen> Fehlzeite::zellen() const
 void Fehlzeite::Listb_CellLostFocus(int row, int column)
 {
     QTableWidgetItem* it = m_Listb->item(row, column);
-    if (!it || it->text().isEmpty())
+    // Nothing typed: a stored value that is no count stays as it stands, for
+    // the save to name, rather than turn into the digits it holds.
+    if (!it || it->text().isEmpty() || it->text() == m_Listb->textVorDerEingabe())
         return;
     QString text = it->text();
     const bool nurZiffern = globalsModule::korrekteZahlBoolean(text);

@@ -236,6 +236,32 @@ TEST_F(FensterTest, LeavingACellCleansIt)
     EXPECT_TRUE(w->geaendert());
 }
 
+// A stored total that is no count (another program's -5) is shown as it
+// stands; passing through its cell changes nothing, and the save names it
+// instead of storing it or its digits.
+TEST_F(FensterTest, AStoredTotalThatIsNoCountIsNamedNotSaved)
+{
+    ASSERT_TRUE(
+        globalsModule::SekIDB.exec("UPDATE FehlzSch SET Tage = -5 WHERE SchNummer = ? AND Stufe = '071'", {kFischer}));
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int r = zeileVon(w, kFischer);
+    EXPECT_EQ(zelle(w, r, 3), QStringLiteral("-5"));
+    w->Listb()->oeffne(r, 3, false);
+    QTest::keyClick(w->Listb()->editor(), Qt::Key_Right);
+    EXPECT_EQ(zelle(w, r, 3), QStringLiteral("-5"));
+    EXPECT_EQ(meldungen(), 0);
+    tippe(w, r, 5, "14");
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Die Fehlzeiten wurden nicht gespeichert. Diese Einträge können keine Anzahl sein:\n\n"
+                              "Fischer, Anna Lena: Tage „-5“ (möglich: 0 bis 184)"));
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("-5/1/12/0"));
+    EXPECT_TRUE(w->geaendert());
+    tippe(w, r, 3, "5");
+    w->Speichern_Action();
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("5/1/14/0"));
+}
+
 TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
 {
     Fehlzeite* w = fenster();
