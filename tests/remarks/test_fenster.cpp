@@ -696,6 +696,45 @@ TEST_F(FensterTest, EachSectionOfAnImportedFileLandsInItsOwnField)
     EXPECT_EQ(felder().s1, QStringLiteral("Schach"));
 }
 
+// A field whose heading the imported file lacks keeps what it showed, the
+// message says which sections were taken, and a save stores the kept texts.
+TEST_F(FensterTest, AFieldWhoseHeadingTheFileLacksKeepsItsText)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    const auto gespeichert = BemDaten::lesen(kAlbers, "071").zeile;
+    ASSERT_TRUE(gespeichert);
+    ASSERT_FALSE(gespeichert->s1.isEmpty() || gespeichert->s2.isEmpty() || gespeichert->s3.isEmpty());
+    const QString datei = tempPath(QStringLiteral("nur.txt"));
+    const auto felder = [&] {
+        return Abschnitte{w->outputfield(0)->toPlainText(), w->outputfield(1)->toPlainText(),
+                          w->outputfield(2)->toPlainText()};
+    };
+
+    ASSERT_TRUE(TextCodec::writeFile(datei, H2 + "\nNur das zweite Feld\n").erledigt());
+    dialogs.log.clear();
+    dialogs.answer(datei);
+    w->OpenTXT1_Action();
+    EXPECT_EQ(felder(), (Abschnitte{gespeichert->s1, QStringLiteral("Nur das zweite Feld"), gespeichert->s3}));
+    EXPECT_EQ(dialogs.log.last().text,
+              "Übernommen: „" + H2 + "“. Nicht in der Datei und daher unverändert: „" + H1 + "“, „" + H3 + "“.");
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile,
+              (Abschnitte{gespeichert->s1, QStringLiteral("Nur das zweite Feld"), gespeichert->s3}));
+
+    // Two headings, one of them empty, and a line above them: one message for both.
+    ASSERT_TRUE(TextCodec::writeFile(datei, "Für Albers\n" + H3 + "\nBericht neu\n" + H1 + "\n").erledigt());
+    dialogs.log.clear();
+    dialogs.answer(datei);
+    w->OpenTXT1_Action();
+    EXPECT_EQ(felder(), (Abschnitte{QString(), QStringLiteral("Nur das zweite Feld"), QStringLiteral("Bericht neu")}));
+    ASSERT_EQ(dialogs.log.size(), 2) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log.last().text, "Übernommen: „" + H1 + "“, „" + H3 +
+                                           "“. Nicht in der Datei und daher unverändert: „" + H2 +
+                                           "“.\n\nDer Text über der ersten Überschrift gehört zu keinem Abschnitt "
+                                           "und wurde nicht übernommen: „Für Albers“");
+}
+
 // The text view takes the sections in any order and leaves out what stands
 // above the first heading, saying so; the text-block window's text goes to
 // the end of section 3 wherever that stands.
