@@ -8,6 +8,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/Einfuegen.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/Unlesbar.h"
@@ -733,6 +734,30 @@ TEST_F(FensterTest, AFieldWhoseHeadingTheFileLacksKeepsItsText)
                                            "“. Nicht in der Datei und daher unverändert: „" + H2 +
                                            "“.\n\nDer Text über der ersten Überschrift gehört zu keinem Abschnitt "
                                            "und wurde nicht übernommen: „Für Albers“");
+}
+
+// Text pasted or dropped into the remark fields and the text view is stored
+// as typing would have made it: Tab moves on there, so no tab character and
+// no other control character reaches the remarks.
+TEST_F(FensterTest, PastedAndDroppedTextIsStoredAsTyped)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kBecker); // empty sections
+    perTastenEinfuegen(w->outputfield(0), QStringLiteral("Anfang\tEnde"));
+    perTastenEinfuegen(w->outputfield(1), QStringLiteral("Anfang\tEnde\x01\r\nzweite Zeile"));
+    ASSERT_TRUE(fallenLassen(w->outputfield(2), QStringLiteral("Spalte 1\tSpalte 2\x0c")));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile,
+              (Abschnitte{QStringLiteral("Anfang Ende"), QStringLiteral("Anfang Ende\nzweite Zeile"),
+                          QStringLiteral("Spalte 1 Spalte 2")}));
+
+    w->TabPanel1()->setCurrentIndex(1);
+    QTextEdit* t = w->EditField1();
+    t->moveCursor(QTextCursor::End);
+    perTastenEinfuegen(t, QStringLiteral(" und\tmehr"));
+    ASSERT_TRUE(fallenLassen(t, QStringLiteral("\x1b\t!")));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, QStringLiteral("Spalte 1 Spalte 2 und mehr !"));
 }
 
 // The text view takes the sections in any order and leaves out what stands
