@@ -1,8 +1,8 @@
 // Remark texts from any bytes: decoding as detected and in each chosen 8-bit
 // encoding and splitting into sections must never fail or read out of range;
 // every section (but one under a heading standing twice), and what goes into
-// none, is a piece of the text, and the text view's split agrees with the rule
-// of every remark text.
+// none, is a piece of the text, a section without its heading is empty, and
+// the text view's split agrees with the rule of every remark text.
 #include "remarks/BemerkungenText.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
@@ -32,8 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pruefe(text.contains(z.davor) && text.contains(z.vermerke));
         const bool eine = z.gefunden[0] || z.gefunden[1] || z.gefunden[2];
         pruefe(eine || (z.abschnitt[0].isEmpty() && z.abschnitt[1].isEmpty() && z.abschnitt[2].isEmpty()));
+        // A section without its heading is empty: the single import keeps
+        // that field's text, and says so.
         for (int k = 0; k < 3; ++k)
-            pruefe(z.gefunden[k] == (z.zeile[k] >= 0) && (!z.gefunden[k] || z.ende[k] > z.zeile[k]));
+            pruefe(z.gefunden[k] == (z.zeile[k] >= 0) && (!z.gefunden[k] || z.ende[k] > z.zeile[k]) &&
+                   (z.gefunden[k] || z.abschnitt[k].isEmpty()));
+        const QString teilweise = BemText::teilweiseUebernommen({z.gefunden[0], z.gefunden[1], z.gefunden[2]});
+        pruefe(teilweise.isEmpty() == (z.gefunden[0] && z.gefunden[1] && z.gefunden[2]));
         QString s1, s2, s3;
         globalsModule::ZerlegeBem(text, s1, s2, s3);
         pruefe(s1 == z.abschnitt[0] && s2 == z.abschnitt[1] && s3 == z.abschnitt[2]);

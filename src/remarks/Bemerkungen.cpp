@@ -806,17 +806,23 @@ void Bemerkungen::OpenTXT1_Action()
     }
     BemText::Abschnitte a;
     QString weggelassen;
+    std::array<bool, 3> gefunden{};
     // The shown text is replaced only by a file that could be read and holds
-    // sections: one without headings would empty every field.
-    if (const Ergebnis r = globalsModule::BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, code, &weggelassen);
+    // sections: one without headings would empty every field. A field whose
+    // heading the file lacks keeps its text, since the file says nothing of it.
+    if (const Ergebnis r =
+            globalsModule::BemerkungsdateiWaehlen(datei, a.s1, a.s2, a.s3, code, &weggelassen, &gefunden);
         r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return;
     }
     for (int i = 0; i < 3; ++i)
-        m_outputfield[i]->setPlainText(a[i]);
-    if (!weggelassen.isEmpty())
-        Dialogs::message(weggelassen);
+        if (gefunden[i])
+            m_outputfield[i]->setPlainText(a[i]);
+    QStringList hinweise{BemText::teilweiseUebernommen(gefunden), weggelassen};
+    hinweise.removeAll(QString());
+    if (!hinweise.isEmpty())
+        Dialogs::message(hinweise.join(QStringLiteral("\n\n")));
 }
 
 void Bemerkungen::TextSpeichern_()

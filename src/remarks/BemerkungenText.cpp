@@ -41,6 +41,19 @@ Aufteilung zerlege(const QString& text, Abschnitte& a)
     return t;
 }
 
+QString teilweiseUebernommen(const std::array<bool, 3>& gefunden)
+{
+    const QStringList h = globalsModule::BemUeberschriften();
+    QStringList genommen, behalten;
+    for (int k = 0; k < 3; ++k)
+        (gefunden[k] ? genommen : behalten) << QStringLiteral("„") + h[k] + QStringLiteral("“");
+    if (behalten.isEmpty())
+        return {};
+    return QStringLiteral("Übernommen: ") + genommen.join(QStringLiteral(", ")) +
+           QStringLiteral(". Nicht in der Datei und daher unverändert: ") + behalten.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
+}
+
 QList<QPair<int, int>> ueberschriftStellen(const QString& text)
 {
     QList<QPair<int, int>> r;

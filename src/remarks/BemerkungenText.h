@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The texts of the remarks window: the one-text view and its split back into
 // three sections, and the composed texts of the previous half-year's view and
 // of the print.
@@ -36,6 +38,11 @@ struct Aufteilung {
 // split: a stays untouched. A text of nothing but blanks gives three empty
 // sections.
 Aufteilung zerlege(const QString& text, Abschnitte& a);
+
+// After a single file was read into the fields: which sections it gave and
+// which fields kept their text because the file lacks their heading; "" when
+// it held all three.
+QString teilweiseUebernommen(const std::array<bool, 3>& gefunden);
 
 // Start and length of each heading where it begins its line (the first time),
 // for colouring.

@@ -191,7 +191,7 @@ QString doppelteUeberschrift(const QString& path, const BemZerlegung& z)
 } // namespace
 
 Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code,
-                                QString* weggelassen)
+                                QString* weggelassen, std::array<bool, 3>* gefunden)
 {
     QString text;
     if (const Ergebnis r = bemerkungstext(path, code, text); !r.erledigt())
@@ -206,6 +206,8 @@ Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, Q
     s3 = z.abschnitt[2];
     if (weggelassen)
         *weggelassen = BemWeggelassen(z);
+    if (gefunden)
+        *gefunden = {z.gefunden[0], z.gefunden[1], z.gefunden[2]};
     return Ergebnis::Erledigt;
 }
 

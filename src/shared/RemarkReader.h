@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // Remark text files: one pupil's report remarks as three headed sections
 // ("...Neigungskurse:", "Bemerkungen zu den Noten:", "Bericht zur ...:").
 // Folders and files are absolute paths; "" stands for none.
@@ -61,9 +63,11 @@ bool ZerlegeBemerkung(const QString& path, QString& s1, QString& s2, QString& s3
 // as LeseBemerkungsdatei, and also Fehler (outputs untouched) when it holds
 // none of the three headings, since it would empty every section, or one of
 // them twice. weggelassen, where given: the message about text that went into
-// no section (BemWeggelassen), "" when all did.
+// no section (BemWeggelassen), "" when all did. gefunden, where given: which
+// headings the file holds; a section without its heading comes out "", and a
+// caller that shows it in place of a text may keep that text instead.
 Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, QString& s3, const QString& code,
-                                QString* weggelassen = nullptr);
+                                QString* weggelassen = nullptr, std::array<bool, 3>* gefunden = nullptr);
 
 // Finds the pupil's remark file in globalsModule::BemOrdner by the five name
 // rules (the first item by a name counts, whatever it is) and reads it; text

@@ -1,5 +1,7 @@
 #include "shared/Textwerkzeuge.h"
 
+#include "shared/TextCodec.h"
+
 namespace Textwerkzeuge {
 
 QString markenEin(const QString& text)
@@ -21,7 +23,14 @@ QString ersetzeAlle(const QString& text, const QString& such, const QString& ers
     if (such.isEmpty())
         return text;
     QString t = text;
-    t.replace(such, ersatz, Qt::CaseInsensitive);
+    t.replace(such, wieGetippt(ersatz), Qt::CaseInsensitive);
+    return t;
+}
+
+QString wieGetippt(const QString& text)
+{
+    QString t = TextCodec::normalizeLineEnds(TextCodec::ohneSteuerzeichen(text));
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return t;
 }
 

@@ -14,7 +14,14 @@ QString markenAus(const QString& text);
 
 // Every occurrence of such (letter case ignored, left to right, without
 // overlaps) replaced by ersatz as typed. An empty search text changes nothing.
+// ersatz comes from a one-line field that a paste fills with anything; it
+// goes in as typing would have made it (wieGetippt).
 QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz);
+
+// Text pasted or dropped into a report text, as typing would have made it:
+// Tab moves on there, so a tab becomes a blank; the other control characters
+// cannot be typed and are dropped. Line ends stay (CR LF and CR as LF).
+QString wieGetippt(const QString& text);
 
 // Encoding code of a "Codierung" popup row for the file readers: "Win" for
 // "WindowsLatin1", "mac" for "MacRoman", "" for the rest ("UTF-8", "ANSI").

@@ -5,6 +5,7 @@
 #include "controls/Tastknopf.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Rechtschreibpruefung.h"
+#include "shared/Textwerkzeuge.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -63,6 +65,27 @@ protected:
 
 private:
     std::function<bool()> m_handler;
+};
+
+// A report text takes from the clipboard or a drop what typing could have put
+// there (Textwerkzeuge::wieGetippt), as plain text: Qt would also take a tab,
+// a form feed or a NUL, and read a Markdown clipboard as formatting.
+class Berichtsfeld : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!source->hasText())
+            return;
+        const QString text = Textwerkzeuge::wieGetippt(source->text());
+        if (text.isEmpty())
+            return; // as a key that types nothing: a selection stays
+        QMimeData rein;
+        rein.setText(text);
+        QTextEdit::insertFromMimeData(&rein);
+    }
 };
 
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
@@ -133,7 +156,7 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels)
 
 QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung)
 {
-    auto* t = named(new QTextEdit(parent), name);
+    auto* t = named(new Berichtsfeld(parent), name);
     t->setAcceptRichText(false);
     t->setLineWrapMode(QTextEdit::WidgetWidth);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -55,7 +55,8 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels = 0);
 // (richtext::pruefeRechtschreibung).
 enum class Pruefung { Ohne, Rechtschreibung };
 // A plain-text area on white that wraps at its width, with a vertical scroll
-// bar; Tab moves the focus on instead of typing a tab character.
+// bar; Tab moves the focus on instead of typing a tab character, and text
+// pasted or dropped into it is taken as typed (Textwerkzeuge::wieGetippt).
 QTextEdit* textEdit(QWidget* parent, const QString& name, Pruefung pruefung = Pruefung::Ohne);
 // A check box.
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool checked = false);

@@ -8,6 +8,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/Einfuegen.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/Unlesbar.h"
@@ -694,6 +695,69 @@ TEST_F(FensterTest, EachSectionOfAnImportedFileLandsInItsOwnField)
     importiere(H1 + "\nEins\n" + H2 + "\nZwei\n" + H1 + "\nDrei", TextEncoding::Utf8, 0);
     EXPECT_TRUE(dialogs.asked(QStringLiteral("enthält die Überschrift „") + H1 + QStringLiteral("“ mehr als einmal")));
     EXPECT_EQ(felder().s1, QStringLiteral("Schach"));
+}
+
+// A field whose heading the imported file lacks keeps what it showed, the
+// message says which sections were taken, and a save stores the kept texts.
+TEST_F(FensterTest, AFieldWhoseHeadingTheFileLacksKeepsItsText)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    const auto gespeichert = BemDaten::lesen(kAlbers, "071").zeile;
+    ASSERT_TRUE(gespeichert);
+    ASSERT_FALSE(gespeichert->s1.isEmpty() || gespeichert->s2.isEmpty() || gespeichert->s3.isEmpty());
+    const QString datei = tempPath(QStringLiteral("nur.txt"));
+    const auto felder = [&] {
+        return Abschnitte{w->outputfield(0)->toPlainText(), w->outputfield(1)->toPlainText(),
+                          w->outputfield(2)->toPlainText()};
+    };
+
+    ASSERT_TRUE(TextCodec::writeFile(datei, H2 + "\nNur das zweite Feld\n").erledigt());
+    dialogs.log.clear();
+    dialogs.answer(datei);
+    w->OpenTXT1_Action();
+    EXPECT_EQ(felder(), (Abschnitte{gespeichert->s1, QStringLiteral("Nur das zweite Feld"), gespeichert->s3}));
+    EXPECT_EQ(dialogs.log.last().text,
+              "Übernommen: „" + H2 + "“. Nicht in der Datei und daher unverändert: „" + H1 + "“, „" + H3 + "“.");
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile,
+              (Abschnitte{gespeichert->s1, QStringLiteral("Nur das zweite Feld"), gespeichert->s3}));
+
+    // Two headings, one of them empty, and a line above them: one message for both.
+    ASSERT_TRUE(TextCodec::writeFile(datei, "Für Albers\n" + H3 + "\nBericht neu\n" + H1 + "\n").erledigt());
+    dialogs.log.clear();
+    dialogs.answer(datei);
+    w->OpenTXT1_Action();
+    EXPECT_EQ(felder(), (Abschnitte{QString(), QStringLiteral("Nur das zweite Feld"), QStringLiteral("Bericht neu")}));
+    ASSERT_EQ(dialogs.log.size(), 2) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log.last().text, "Übernommen: „" + H1 + "“, „" + H3 +
+                                           "“. Nicht in der Datei und daher unverändert: „" + H2 +
+                                           "“.\n\nDer Text über der ersten Überschrift gehört zu keinem Abschnitt "
+                                           "und wurde nicht übernommen: „Für Albers“");
+}
+
+// Text pasted or dropped into the remark fields and the text view is stored
+// as typing would have made it: Tab moves on there, so no tab character and
+// no other control character reaches the remarks.
+TEST_F(FensterTest, PastedAndDroppedTextIsStoredAsTyped)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kBecker); // empty sections
+    perTastenEinfuegen(w->outputfield(0), QStringLiteral("Anfang\tEnde"));
+    perTastenEinfuegen(w->outputfield(1), QStringLiteral("Anfang\tEnde\x01\r\nzweite Zeile"));
+    ASSERT_TRUE(fallenLassen(w->outputfield(2), QStringLiteral("Spalte 1\tSpalte 2\x0c")));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile,
+              (Abschnitte{QStringLiteral("Anfang Ende"), QStringLiteral("Anfang Ende\nzweite Zeile"),
+                          QStringLiteral("Spalte 1 Spalte 2")}));
+
+    w->TabPanel1()->setCurrentIndex(1);
+    QTextEdit* t = w->EditField1();
+    t->moveCursor(QTextCursor::End);
+    perTastenEinfuegen(t, QStringLiteral(" und\tmehr"));
+    ASSERT_TRUE(fallenLassen(t, QStringLiteral("\x1b\t!")));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, QStringLiteral("Spalte 1 Spalte 2 und mehr !"));
 }
 
 // The text view takes the sections in any order and leaves out what stands

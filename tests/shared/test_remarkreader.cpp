@@ -198,14 +198,17 @@ TEST_F(RemarkFiles, EarlierRuleWinsAndFileWithoutHeadingsIsNoRead)
     EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // A heading twice: which text is whose is not guessed.
-    write("D'AngeloAnnaLena.txt", "Bemerkungen zu den Noten:\nB\nbemerkungen zu den noten:\nC");
-    const Ergebnis doppelt = LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
-    EXPECT_TRUE(doppelt.grund().startsWith("Die Datei \"D'AngeloAnnaLena.txt\" enthält die Überschrift „Bemerkungen "
-                                           "zu den Noten:“ mehr als einmal."))
-        << doppelt.grund().toStdString();
-    EXPECT_FALSE(gefunden);
-    EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
+    // Any of the three headings twice: which text is whose is not guessed.
+    for (const QString& h : BemFesteUeberschriften()) {
+        SCOPED_TRACE(h.toStdString());
+        write("D'AngeloAnnaLena.txt", h + "\nA\n" + h.toLower() + "\nB");
+        const Ergebnis doppelt = LeseBemerkungen(1, got.s1, got.s2, got.s3, "", gefunden, datei, "071");
+        EXPECT_TRUE(doppelt.grund().startsWith("Die Datei \"D'AngeloAnnaLena.txt\" enthält die Überschrift „" + h +
+                                               "“ mehr als einmal."))
+            << doppelt.grund().toStdString();
+        EXPECT_FALSE(gefunden);
+        EXPECT_EQ(got, (Sections{"alt", "alt", "alt"}));
+    }
 
     // A blank file holds nothing a save could hide: read, three empty sections.
     write("D'AngeloAnnaLena.txt", " \n");
@@ -349,6 +352,8 @@ TEST_F(RemarkFiles, AChosenFileWithoutHeadingsOrWithOneTwiceIsRefused)
          "Die Datei \"gewaehlt.txt\" enthält die Überschrift „Bemerkungen zu den Noten:“ mehr als einmal. Es wurde "
          "nichts übernommen.",
          ""},
+        {"the first heading twice", "Bemerkungen (z.B. Neigungskurse):\nA\nBemerkungen (z.B. Neigungskurse):\nB",
+         "Die Datei \"gewaehlt.txt\" enthält die Überschrift „Bemerkungen (z.B. Neigungskurse):“ mehr als einmal.", ""},
         {"one heading", "Bemerkungen zu den Noten:\nB", "", ""},
         {"headings, nothing under them",
          "Bemerkungen (z.B. Neigungskurse):\nBericht zur individuellen Lernentwicklung:", "", ""},

@@ -24,11 +24,34 @@ TEST(Textwerkzeuge, ReplaceAllIgnoresCaseWithoutOverlapsOrRescans)
         {"Noten noten", "NOTEN", "", " "},
         {"aaaa", "aa", "b", "bb"},
         {"unverändert", "", "x", "unverändert"},
+        // The replacement field takes a paste whole; the text gets it as typed.
+        {"Anfang-Ende-", "-", "\t\x01", "Anfang Ende "},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(ersetzeAlle(QString::fromUtf8(f.text), QString::fromUtf8(f.such), QString::fromUtf8(f.ersatz)),
                   QString::fromUtf8(f.erwartet))
             << f.text;
+}
+
+// A paste into a report text gets what typing gets: Tab moves on there and
+// no other control character can be typed; line breaks and every printable
+// character stay.
+TEST(Textwerkzeuge, PastedTextAsTyped)
+{
+    const struct {
+        const char* was;
+        QString text, erwartet;
+    } faelle[] = {
+        {"tab", QStringLiteral("Anfang\tEnde\t\t"), QStringLiteral("Anfang Ende  ")},
+        {"line ends", QStringLiteral("a\r\nb\rc\nd\r\n\r\n"), QStringLiteral("a\nb\nc\nd\n\n")},
+        {"control characters", QStringLiteral("x") + QChar(0) + QStringLiteral("y\x07\x0b\x0cz\x1b[0m\x7f\u0085\x9f"),
+         QStringLiteral("xyz[0m")},
+        {"printable and format characters", QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028"),
+         QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028")},
+        {"empty", QString(), QString()},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(wieGetippt(f.text), f.erwartet) << f.was;
 }
 
 TEST(Textwerkzeuge, EncodingCodeOfThePopupRows)

@@ -1,6 +1,7 @@
 // Every text area that checks the spelling, window by window: it marks a
 // misspelt word, the path areas show no marks, and the marks never make a
 // window take its text for changed. The class's names count from the login on.
+// The report texts among them take pasted text as typed.
 #include "ShellFixture.h"
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen1.h"
@@ -17,6 +18,7 @@
 #include "shell/Startfenster.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
+#include "support/Einfuegen.h"
 #include "support/Fixtures.h"
 #include "texteditor/TestWindow.h"
 #include "ui/Preview1.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -139,6 +142,35 @@ TEST_F(RechtschreibFelder, EveryListedAreaMarksAndPathsStayClean)
         EXPECT_EQ(marken(f), QStringList({"Hausaufgabn"})) << f->objectName().toStdString();
     }
     EXPECT_TRUE(anm->zustand().change);
+}
+
+// Every text area whose text goes into a report or a stored report text takes
+// a paste or a drop as typing would have made it: no tab, no other control
+// character, the line breaks kept.
+TEST_F(RechtschreibFelder, EveryReportTextTakesPastedTextAsTyped)
+{
+    Bemerkungen* bem = Bemerkungen::get();
+    BemerkungBausteine* bau = BemerkungBausteine::get();
+    SchAnmerkungen* anm = SchAnmerkungen::get();
+    Startfenster::get()->BevelButton5->click();
+    Kompetenzen1* komp = Kompetenzen1::existing();
+    ASSERT_NE(komp, nullptr);
+    DateiverwaltungUa::textfenster1("Zusatztext: ", "", 400, 300, false);
+    QTreeWidget* l = anm->SchuelerList();
+    l->setCurrentItem(l->topLevelItem(0), 1, QItemSelectionModel::ClearAndSelect);
+    for (QWidget* w : {static_cast<QWidget*>(bem), static_cast<QWidget*>(bau), static_cast<QWidget*>(anm),
+                       static_cast<QWidget*>(komp), static_cast<QWidget*>(Preview1::get())})
+        w->show();
+    for (QTextEdit* f : {bem->outputfield(0), bem->outputfield(1), bem->outputfield(2), bem->EditField1(),
+                         bau->Gesamttext(), komp->TextArea1(), anm->EditField1(), Preview1::get()->TextArea1()}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        if (f == bem->EditField1())
+            bem->TabPanel1()->setCurrentIndex(1); // the text view
+        f->clear();
+        perTastenEinfuegen(f, QStringLiteral("Anfang\tEnde\x01\r\n"));
+        EXPECT_TRUE(fallenLassen(f, QStringLiteral("Zwei\tDrei") + QChar(0)));
+        EXPECT_EQ(f->toPlainText(), QStringLiteral("Anfang Ende\nZwei Drei"));
+    }
 }
 
 // The text window with what the program shows in it: its info texts and the
