@@ -1,6 +1,7 @@
 #include "absences/FehlzeitenListe.h"
 
 #include "controls/ListHover.h"
+#include "controls/Tastknopf.h"
 #include "ui/Factories.h"
 
 #include <QCoreApplication>
@@ -52,8 +53,9 @@ FehlzeitenTasten::Taste tasteVon(const QKeyEvent* k)
     case Qt::Key_Right:
         return Taste::Rechts;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: // Shift+Tab goes on like Tab
-        return Taste::Tab;
+        return k->modifiers() & Qt::ShiftModifier ? Taste::Zurueck : Taste::Tab;
+    case Qt::Key_Backtab:
+        return Taste::Zurueck;
     default:
         return Taste::Andere;
     }
@@ -204,12 +206,16 @@ bool FehlzeitenListe::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_editor.data() && e->type() == QEvent::KeyPress && m_offen.isValid()) {
         const auto* k = static_cast<QKeyEvent*>(e);
+        // Enter closes the editor; held down it would open and close it by turns.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->isAutoRepeat())
+            return true;
         const FehlzeitenTasten::Taste t = tasteVon(k);
-        // Ctrl+Tab, and Tab from the last value cell, leave the list as Tab
-        // does without an editor: the value is checked, the focus goes on.
-        if (t == FehlzeitenTasten::Taste::Tab &&
-            ((k->modifiers() & Qt::ControlModifier) ||
-             !FehlzeitenTasten::ziel(m_offen.row(), m_offen.column(), t, rowCount()))) {
+        const bool tab = t == FehlzeitenTasten::Taste::Tab || t == FehlzeitenTasten::Taste::Zurueck;
+        // Ctrl+Tab, and Tab from the last value cell (Shift+Tab from the
+        // first), leave the list as Tab does without an editor: the value is
+        // checked, the focus goes on.
+        if (tab && ((k->modifiers() & Qt::ControlModifier) ||
+                    !FehlzeitenTasten::ziel(m_offen.row(), m_offen.column(), t, rowCount()))) {
             QKeyEvent weiter(QEvent::KeyPress, k->key(), k->modifiers());
             schliesseEditor();
             setFocus(Qt::OtherFocusReason);
@@ -220,6 +226,35 @@ bool FehlzeitenListe::eventFilter(QObject* watched, QEvent* e)
             return true;
     }
     return QTableWidget::eventFilter(watched, e);
+}
+
+void FehlzeitenListe::keyPressEvent(QKeyEvent* e)
+{
+    const QModelIndex i = currentIndex();
+    const bool wert = !editorOffen() && i.isValid() && i.column() >= FehlzeitenTasten::kErsteSpalte &&
+                      i.column() <= FehlzeitenTasten::kLetzteSpalte;
+    if (!wert) {
+        QTableWidget::keyPressEvent(e);
+        return;
+    }
+    // F2, Enter or Space open the current value cell as a click does, its
+    // text selected so that typing replaces it; a typed character opens it
+    // and replaces the text at once.
+    const bool ohneStrg = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((e->key() == Qt::Key_F2 && ohneStrg) || Tastknopf::istDrucktaste(e)) {
+        oeffne(i.row(), i.column(), false);
+        return;
+    }
+    const QString text = e->text();
+    if (ohneStrg && !text.isEmpty() && text.at(0).isPrint()) {
+        oeffne(i.row(), i.column(), false);
+        if (QLineEdit* ed = editor()) {
+            QKeyEvent getippt(QEvent::KeyPress, e->key(), e->modifiers(), text, e->isAutoRepeat());
+            QCoreApplication::sendEvent(ed, &getippt);
+        }
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
 }
 
 void FehlzeitenListe::mousePressEvent(QMouseEvent* e)

@@ -9,9 +9,12 @@ class QLineEdit;
 
 // The absence list: number (hidden), name, a spacer and the four totals.
 // Only the value columns 3 to 6 get an editor, opened by a click (caret at
-// the end) or by the keys of FehlzeitenTasten (text selected); Tab from the
-// last value cell and Ctrl+Tab from any close it and leave the list. Every
-// close of an editor is reported by CellLostFocus after its text is in the cell.
+// the end), or with the text selected by the keys of FehlzeitenTasten, or on
+// the ringed current cell by F2, Enter, Space or a typed character (which
+// replaces the text). Enter closes it again; Tab from the last value cell,
+// Shift+Tab from the first and Ctrl+Tab from any close it and leave the list.
+// Every close of an editor is reported by CellLostFocus after its text is in
+// the cell.
 class FehlzeitenListe : public QTableWidget {
     Q_OBJECT
 public:
@@ -42,6 +45,7 @@ signals:
     void CellLostFocus(int row, int column);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -24,6 +24,12 @@ std::optional<Zelle> ziel(int zeile, int spalte, Taste taste, int zeilen)
         if (zeile < letzte)
             return Zelle{zeile + 1, kErsteSpalte};
         return std::nullopt;
+    case Taste::Zurueck:
+        if (spalte > kErsteSpalte)
+            return Zelle{zeile, spalte - 1};
+        if (zeile > 0)
+            return Zelle{zeile - 1, kLetzteSpalte};
+        return std::nullopt;
     case Taste::Andere:
         break;
     }

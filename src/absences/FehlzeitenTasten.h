@@ -2,11 +2,12 @@
 #include <optional>
 
 // Where a key moves the editor of the absence list. The editor stays among
-// the value columns 3 to 6: Down and Up wrap to the other end of the list,
-// Left and Right (and Tab, Shift+Tab alike) go on in the row above or below
-// and stop at the list's first and last value cell.
+// the value columns 3 to 6: Down and Up wrap to the other end of the list;
+// Right and Tab go on to the next row's first value cell, Shift+Tab back to
+// the row above's last one, Left to the row above's first one; all stop at
+// the list's first and last value cell.
 namespace FehlzeitenTasten {
-enum class Taste { Runter, Hoch, Links, Rechts, Tab, Andere };
+enum class Taste { Runter, Hoch, Links, Rechts, Tab, Zurueck, Andere };
 
 constexpr int kErsteSpalte = 3;
 constexpr int kLetzteSpalte = 6;

@@ -77,9 +77,27 @@ void Kompetenzen::opened()
     show();
     // The remembered pupil's additional text was shown while the grid was
     // still hidden: it comes in front again, as a click on "Anmerkungen" shows it.
+    m_zusatzNachVorn = zeigtEigenenZusatz() && m_textfenster->isVisible();
+    zusatzNachVorn();
+}
+
+void Kompetenzen::zusatzNachVorn()
+{
     if (zeigtEigenenZusatz() && m_textfenster->isVisible()) {
         m_textfenster->raise();
         m_textfenster->activateWindow();
+    }
+}
+
+void Kompetenzen::changeEvent(QEvent* e)
+{
+    SingleWindow::changeEvent(e);
+    // The opener shows, raises and activates the grid after it was built, and
+    // the window manager does so only once the grid is mapped: the text goes
+    // in front again when the grid has become the active window.
+    if (e->type() == QEvent::ActivationChange && m_zusatzNachVorn && isActiveWindow()) {
+        m_zusatzNachVorn = false;
+        zusatzNachVorn();
     }
 }
 

@@ -144,6 +144,7 @@ protected:
     // Closing closes the window's additional-text window too and ends its
     // use for the additional text.
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     Kompetenzen();
@@ -170,6 +171,8 @@ private:
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
     void zeigeZusatz(const QString& title, bool zeigen);
+    // Raises and activates this window's own text window when it is shown.
+    void zusatzNachVorn();
 
     KompetenzRaster m_raster;
     KompetenzStand m_stand;
@@ -188,6 +191,8 @@ private:
     bool m_lesefehler = false;
     QPointer<Preview1> m_textfenster;
     QString m_textfensterTitel;
+    // The text window shown at opening goes in front once the grid is active.
+    bool m_zusatzNachVorn = false;
     // What loading or saving left: the four strings of the screen and the
     // additional text as the text window showed it.
     std::optional<std::array<QString, 4>> m_gesichertKomp;

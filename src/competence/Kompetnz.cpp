@@ -4,6 +4,7 @@
 #include "controls/AutoButton.h"
 #include "controls/ListBoxHeader.h"
 #include "controls/ListHover.h"
+#include "controls/Tastknopf.h"
 #include "printing/RandFelder.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
@@ -135,6 +136,8 @@ void Kompetnz::CreateControls()
         [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
         m_Listb));
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
+    // Space or Enter on the ringed current cell rate as a click on it does.
+    Tastknopf::zellenTaster(m_Listb, [this](const QModelIndex& i) { Listb_CellClick(i.row(), i.column()); });
     QList<int> spacer;
     for (int i = 1; i < KompetnzDaten::kSpalten; ++i)
         if (KompetnzDaten::bereich(i) == 0)

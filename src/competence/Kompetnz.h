@@ -58,8 +58,8 @@ public:
     KompetnzDaten::Noten noten(int row) const { return m_noten.value(row); }
 
     // ---- Handlers
-    // A click on a cell: a rating cell moves its area's mark there; every
-    // click makes the grid unsaved.
+    // A click on a cell (or Space or Enter on the current one): a rating cell
+    // moves its area's mark there; every click makes the grid unsaved.
     void Listb_CellClick(int row, int column);
     void Speichern_Action();
     void Import_Action();

@@ -1,5 +1,7 @@
 #include "controls/ListHover.h"
 
+#include "controls/Tastknopf.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -38,8 +40,15 @@ void CellBackgroundDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
     m_painter(p, QRect(QPoint(0, 0), opt.rect.size()), index.row(), index.column(), selected);
     p->restore();
     opt.backgroundBrush = Qt::NoBrush;
+    const bool aktuell = opt.state & QStyle::State_HasFocus;
+    // The style's own focus frame is dotted or missing; the current cell
+    // gets the ring of the focused buttons instead.
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget* w = opt.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    if (aktuell) {
+        opt.state |= QStyle::State_HasFocus;
+        Tastknopf::zellenRing(*p, opt);
+    }
 }

@@ -22,7 +22,8 @@ public:
 };
 
 // Lets a list paint each cell's background itself; the item's text and the
-// base's selection are drawn by the style over it.
+// base's selection are drawn by the style over it, and the current cell of
+// a list that has the focus gets a ring.
 class CellBackgroundDelegate : public QStyledItemDelegate {
 public:
     using Painter = std::function<void(QPainter*, const QRect&, int row, int column, bool selected)>;

@@ -1,5 +1,6 @@
 #include "controls/SelectCellLB.h"
 
+#include "controls/Tastknopf.h"
 #include "controls/Zeilenhoehe.h"
 
 #include <QEvent>
@@ -16,6 +17,11 @@ SelectCellLB::SelectCellLB(QWidget* parent) : QTableWidget(parent)
         [this](QPainter* p, const QRect& r, int row, int col, bool sel) { paintBackground(p, r, row, col, sel); },
         this));
     zeilenNachSchrift(this);
+    // Space or Enter pick the current cell as a click in its middle does.
+    Tastknopf::zellenTaster(this, [this](const QModelIndex& i) {
+        const QRect r = visualRect(i);
+        pickCell(i.row(), i.column(), r.width() / 2, r.height() / 2);
+    });
 }
 
 void SelectCellLB::openList()

@@ -4,7 +4,8 @@
 #include <QTableWidget>
 
 // A list in which the user picks one cell: the picked cell shows the highlight
-// colour, the row under the pointer is yellow.
+// colour, the row under the pointer is yellow. The arrows move a ringed
+// current cell; Space or Enter pick it as a click does.
 class SelectCellLB : public QTableWidget {
     Q_OBJECT
 public:

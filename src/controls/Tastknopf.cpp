@@ -1,9 +1,11 @@
 #include "controls/Tastknopf.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 namespace Tastknopf {
@@ -19,18 +21,31 @@ void ring(QPainter& p, const QWidget* w)
     ring(p, w, w->rect());
 }
 
-void ring(QPainter& p, const QWidget* w, const QRect& teil)
+namespace {
+void ringIn(QPainter& p, const QPalette& palette, const QRect& teil)
 {
     // Two pixels wide in the highlight colour: it shows on the pale faces and
     // on the coloured pictures alike, and stays inside the control.
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(w->palette().color(QPalette::Active, QPalette::Highlight), 2);
+    QPen pen(palette.color(QPalette::Active, QPalette::Highlight), 2);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(teil).adjusted(1, 1, -1, -1));
     p.restore();
+}
+} // namespace
+
+void ring(QPainter& p, const QWidget* w, const QRect& teil)
+{
+    ringIn(p, w->palette(), teil);
+}
+
+void zellenRing(QPainter& p, const QStyleOptionViewItem& option)
+{
+    if (option.state & QStyle::State_HasFocus)
+        ringIn(p, option.widget ? option.widget->palette() : option.palette, option.rect);
 }
 
 void ringWennFokus(QWidget* w)
@@ -50,7 +65,8 @@ void nurTab(QWidget* w)
 
 class Taster : public QObject {
 public:
-    Taster(QWidget* w, std::function<bool()> druecken) : QObject(w), m_druecken(std::move(druecken))
+    Taster(QWidget* w, std::function<bool()> druecken, bool mitRing = true)
+        : QObject(w), m_druecken(std::move(druecken)), m_ring(mitRing)
     {
         w->installEventFilter(this);
     }
@@ -61,6 +77,8 @@ protected:
         auto* w = static_cast<QWidget*>(watched);
         switch (e->type()) {
         case QEvent::Paint:
+            if (!m_ring)
+                return false;
             // The control's own face first, then the ring over it.
             static_cast<QObject*>(w)->event(e);
             ringWennFokus(w);
@@ -71,7 +89,8 @@ protected:
             return drueck(w, static_cast<QKeyEvent*>(e));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            w->update();
+            if (m_ring)
+                w->update();
             return false;
         default:
             return false;
@@ -96,6 +115,33 @@ private:
     }
 
     std::function<bool()> m_druecken;
+    bool m_ring;
+};
+
+// Space, Enter or Return on a view's current cell.
+class ZellenTaster : public QObject {
+public:
+    ZellenTaster(QAbstractItemView* v, std::function<void(const QModelIndex&)> klick)
+        : QObject(v), m_view(v), m_klick(std::move(klick))
+    {
+        v->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_view || e->type() != QEvent::KeyPress || !istDrucktaste(static_cast<QKeyEvent*>(e)))
+            return false;
+        const QModelIndex i = m_view->currentIndex();
+        if (!i.isValid())
+            return false;
+        m_klick(i);
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+    std::function<void(const QModelIndex&)> m_klick;
 };
 } // namespace
 
@@ -109,5 +155,14 @@ void tastbar(QWidget* w, std::function<bool()> druecken)
 {
     nurTab(w);
     new Taster(w, std::move(druecken));
+}
+void enterKlickt(QAbstractButton* b)
+{
+    new Taster(b, {}, false);
+}
+
+void zellenTaster(QAbstractItemView* v, std::function<void(const QModelIndex&)> klick)
+{
+    new ZellenTaster(v, std::move(klick));
 }
 } // namespace Tastknopf

@@ -2,9 +2,12 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QKeyEvent;
+class QModelIndex;
 class QPainter;
 class QRect;
+class QStyleOptionViewItem;
 class QWidget;
 
 // Controls that act on a click are reached by the keyboard as well: Tab gives
@@ -25,4 +28,13 @@ void tastbar(QAbstractButton* b);
 // Any other control: focus by Tab only, the ring, and Space/Enter/Return call
 // `druecken` as a mouse press does; true from it ends the key there.
 void tastbar(QWidget* w, std::function<bool()> druecken);
+// A push button keeps its own focus and look; Enter/Return click it as Space
+// does, in any window (Qt's own Enter works only on a dialog's default button).
+void enterKlickt(QAbstractButton* b);
+// A table or list whose cells act on a click: Space, Enter or Return on the
+// current cell call `klick` with it, as a click on it does.
+void zellenTaster(QAbstractItemView* v, std::function<void(const QModelIndex&)> klick);
+// The ring of the current cell of a view that has the focus (an item
+// delegate paints it over the cell it drew; nothing for other cells).
+void zellenRing(QPainter& p, const QStyleOptionViewItem& option);
 } // namespace Tastknopf

@@ -2,6 +2,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
+#include "controls/Tastknopf.h"
 #include "remarks/BemEinfuegen.h"
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenText.h"
@@ -56,6 +57,7 @@ public:
         p->setPen(stift);
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         p->restore();
+        Tastknopf::zellenRing(*p, option);
     }
 };
 } // namespace
@@ -110,8 +112,10 @@ void BemerkungBausteine::CreateControls()
     m_KurseList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_KurseList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_KurseList->setItemDelegate(new ZeilenDelegate(m_KurseList));
-    // A click appends its block and selects nothing.
+    // A click appends its block and selects nothing; Space or Enter append
+    // the block the arrows reached.
     m_KurseList->viewport()->installEventFilter(this);
+    Tastknopf::zellenTaster(m_KurseList, [this](const QModelIndex& i) { KurseList_CellClick(i.row()); });
 
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         if (i == 24) {

@@ -143,6 +143,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
 {
     auto* b = named(new QPushButton(text, parent), name);
     setPixels(b, pixels, bold);
+    Tastknopf::enterKlickt(b);
     return b;
 }
 

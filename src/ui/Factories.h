@@ -47,7 +47,8 @@ AutoButton* iconButton(QWidget* parent, const QString& name, const QPixmap* pict
 // when the icon is missing. Tab reaches it, a click does not take the focus
 // (Tastknopf).
 QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon);
-// A push button with a caption.
+// A push button with a caption; Enter presses it as Space does once it has
+// the focus.
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int pixels = 0, bool bold = false);
 // A one-line text field.
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int pixels = 0);

@@ -8,6 +8,7 @@
 #include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
+#include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 
 #include "absences/Fehlzeite.h"
@@ -23,6 +24,7 @@
 #include "shell/Startfenster.h"
 #include "ui/Preview1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -277,7 +279,9 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     ASSERT_TRUE(l->editor());
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 4));
 
-    QTest::keyClick(l->editor(), Qt::Key_Backtab); // Shift+Tab moves on like Tab
+    QTest::keyClick(l->editor(), Qt::Key_Tab);
+    QTest::keyClick(l->editor(), Qt::Key_Tab);
+    QTest::keyClick(l->editor(), Qt::Key_Backtab, Qt::ShiftModifier); // Shift+Tab goes back
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 5));
     QTest::keyClick(l->editor(), Qt::Key_Up); // wraps to the last row
     EXPECT_EQ(l->currentIndex(), l->model()->index(letzte, 5));
@@ -305,6 +309,84 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     EXPECT_EQ(zelle(w, 0, 6), QStringLiteral("4"));
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 5));
     EXPECT_EQ(meldungen(), 2);
+}
+
+// The list by keys alone: Tab into it, the arrows move a ringed current
+// cell, typing or F2, Enter or Space open it (typing replaces its text),
+// Enter closes it again, Shift+Tab goes back and out of the list.
+TEST_F(FensterTest, TheListIsWorkedByKeysAlone)
+{
+    Fehlzeite* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    FehlzeitenListe* l = w->Listb();
+    ASSERT_TRUE(tabBis(QStringLiteral("KlassList")));
+    taste(Qt::Key_Space);
+    ASSERT_EQ(w->klass(), QStringLiteral("7a"));
+    const int r = zeileVon(w, kFischer);
+    ASSERT_GT(r, 0);
+    ASSERT_EQ(zelle(w, r, 3), QStringLiteral("3"));
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), l);
+    for (int i = 0; i < r; ++i)
+        taste(Qt::Key_Down);
+    taste(Qt::Key_Right);
+    const auto aktuell = [&] { return QPoint(l->currentColumn(), l->currentRow()); };
+    ASSERT_EQ(aktuell(), QPoint(3, r));
+    EXPECT_TRUE(zelleUmrandet(l, l->currentIndex()));
+
+    ::tippe(QStringLiteral("7")); // 7, not 37
+    ASSERT_TRUE(l->editorOffen());
+    EXPECT_EQ(l->editor()->text(), QStringLiteral("7"));
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_EQ(zelle(w, r, 3), QStringLiteral("7"));
+    EXPECT_EQ(w->focusWidget(), l);
+    EXPECT_TRUE(zelleUmrandet(l, l->currentIndex()));
+
+    const struct {
+        Qt::Key taste;
+        int spalte;
+        const char* vorher;
+    } oeffnen[] = {{Qt::Key_F2, 4, "1"}, {Qt::Key_Enter, 5, "12"}, {Qt::Key_Space, 6, ""}};
+    for (const auto& f : oeffnen) {
+        SCOPED_TRACE(f.spalte);
+        taste(Qt::Key_Right);
+        taste(f.taste);
+        ASSERT_TRUE(l->editorOffen());
+        EXPECT_EQ(l->editor()->selectedText(), QString::fromLatin1(f.vorher));
+        ::tippe(QStringLiteral("2"));
+        taste(Qt::Key_Return);
+        EXPECT_EQ(zelle(w, r, f.spalte), QStringLiteral("2"));
+    }
+    EXPECT_EQ(meldungen(), 0);
+
+    // Held down, Enter opens the cell once and does not close it again.
+    halte(Qt::Key_Return, 3);
+    ASSERT_TRUE(l->editorOffen());
+    EXPECT_EQ(l->currentIndex(), l->model()->index(r, 6));
+    // Shift+Tab goes back, also into the row above.
+    for (int i = 0; i < 4; ++i)
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(l->currentIndex(), l->model()->index(r - 1, 6));
+    EXPECT_TRUE(l->editorOffen());
+    // Escape closes the cell as it was; from the first value cell Shift+Tab
+    // leaves the list.
+    const QString oben = zelle(w, r - 1, 6);
+    ::tippe(QStringLiteral("9"));
+    taste(Qt::Key_Escape);
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_EQ(zelle(w, r - 1, 6), oben);
+    for (int i = 0; i < r - 1; ++i)
+        taste(Qt::Key_Up);
+    for (int i = 0; i < 3; ++i)
+        taste(Qt::Key_Left);
+    ASSERT_EQ(aktuell(), QPoint(3, 0));
+    taste(Qt::Key_F2);
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(l->editorOffen());
+    EXPECT_EQ(w->focusWidget(), w->KlassList());
+    EXPECT_TRUE(w->geaendert());
 }
 
 TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)

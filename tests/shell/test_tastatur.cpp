@@ -10,9 +10,12 @@
 
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
+#include "competence/KompetenzStand.h"
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
 #include "competence/Kompetnz.h"
+#include "competence/KompetnzDaten.h"
+#include "controls/AutoButton.h"
 #include "controls/Bildschirm.h"
 #include "controls/Calendar.h"
 #include "controls/SelectCellLB.h"
@@ -44,9 +47,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -471,5 +478,160 @@ TEST_F(TastaturTest, AClickLeavesTheFocusInTheText)
         ASSERT_TRUE(knopf);
         QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(w->focusWidget(), w->outputfield(0));
+    }
+}
+
+// The tables whose cells act on a click: Tab reaches them, the arrows move a
+// ringed current cell, and Space or Enter on it do what a click does.
+TEST_F(TastaturTest, SpaceAndEnterOnTheCurrentCellDoWhatAClickDoes)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        const char* tabelle;
+        QList<Qt::Key> weg;                  // from the cell Tab reaches to the one pressed
+        std::function<bool(QWidget*)> getan; // whether the click's action happened
+    };
+    const auto fett = [](QTreeWidget* schueler) {
+        for (int i = 0; i < schueler->topLevelItemCount(); ++i)
+            if (schueler->topLevelItem(i)->font(1).bold())
+                return true;
+        return false;
+    };
+    const QList<Fall> faelle = {
+        {"Kompetenzen (Zeugnis): the rating is set",
+         [] { return gezeigt(Kompetnz::get()); },
+         "Listb",
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
+         [](QWidget* w) {
+             auto* k = static_cast<Kompetnz*>(w);
+             return !k->sicher() && k->noten(1)[0] == KompetnzDaten::noteDerSpalte(3);
+         }},
+        {"Kompetenzen: the letter is picked",
+         [] { return gezeigt(Kompetenzen::get()); },
+         "Alpha",
+         {Qt::Key_Right},
+         [fett](QWidget* w) { return fett(static_cast<Kompetenzen*>(w)->SchuelerList()); }},
+        {"Kompetenzen in den Fächern: the letter is picked",
+         [] { return gezeigt(Kompetenzen1::get()); },
+         "Alpha",
+         {Qt::Key_Right},
+         [fett](QWidget* w) { return fett(static_cast<Kompetenzen1*>(w)->SchuelerList()); }},
+        {"Bericht zur Lernentwicklung: the block is appended",
+         [] {
+             QFile f(DateiverwaltungUa::OrdnBausteine + QStringLiteral("/Verhalten/Verhalten.txt"));
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("B1: Eins.\nB2: Zwei.\n") > 0);
+             f.close();
+             return gezeigt(BemerkungBausteine::get());
+         },
+         "KurseList",
+         {Qt::Key_Down},
+         [](QWidget* w) {
+             auto* b = static_cast<BemerkungBausteine*>(w);
+             return b->KurseList()->count() > 1 &&
+                    b->Gesamttext()->toPlainText() == QLatin1Char(' ') + b->KurseList()->item(1)->text();
+         }},
+    };
+    for (const Fall& f : faelle) {
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(f.name) + ", key " + QKeySequence(k).toString().toStdString());
+            QWidget* w = f.oeffnen();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(tabBis(QLatin1String(f.tabelle)));
+            auto* t = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+            ASSERT_TRUE(t);
+            for (const Qt::Key schritt : f.weg)
+                taste(schritt);
+            EXPECT_TRUE(zelleUmrandet(t, t->currentIndex()));
+            EXPECT_FALSE(f.getan(w));
+            taste(k);
+            EXPECT_TRUE(f.getan(w));
+            EXPECT_EQ(QApplication::focusWidget(), t);
+            schliesseAlleFenster();
+        }
+    }
+}
+
+// A push button that Tab reached: Enter presses it as Space does, in any window.
+TEST_F(TastaturTest, EnterPressesAFocusedPushButton)
+{
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        const char* knopf;
+        std::function<bool(QWidget*)> getan;
+    };
+    const QList<Fall> faelle = {
+        {"übernehmen: asks for a pupil", [] { return gezeigt(BemerkungBausteine::get()); }, "PushButton1",
+         [this](QWidget*) { return dialogs.asked(QStringLiteral("Es ist kein Schüler ausgewählt.")); }},
+        {"the message's OK closes it",
+         []() -> QWidget* {
+             globalsModule::ShowMessage(QStringLiteral("Eine Meldung."));
+             return ShowMSG::existing();
+         },
+         "PushClose", [](QWidget*) { return !ShowMSG::existing() || !ShowMSG::existing()->isVisible(); }},
+        {"the start window's path settings open", [] { return gezeigt(Startfenster::get()); }, "BerProgn11",
+         [](QWidget*) { return Pfaddaten::existing() && Pfaddaten::existing()->isVisible(); }},
+    };
+    for (const Fall& f : faelle) {
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(f.name) + ", key " + QKeySequence(k).toString().toStdString());
+            dialogs.log.clear();
+            QWidget* w = f.oeffnen();
+            ASSERT_TRUE(w);
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(tabBis(QLatin1String(f.knopf)));
+            EXPECT_FALSE(f.getan(w));
+            halte(k, 0);
+            EXPECT_TRUE(f.getan(w));
+            schliesseAlleFenster();
+        }
+    }
+}
+
+// A key held down presses once: neither the overall level ball nor a button
+// goes on pressing with the keyboard's repeats.
+TEST_F(TastaturTest, AHeldKeyPressesOnce)
+{
+    Kompetenzen* w = Kompetenzen::get();
+    w->show();
+    // A pupil without an additional text: no text window takes the focus.
+    QTreeWidget* schueler = w->SchuelerList();
+    schueler->setCurrentItem(schueler->topLevelItem(schueler->topLevelItemCount() - 1));
+    ASSERT_FALSE(Preview1::existing() && Preview1::existing()->isVisible());
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(tabBis(QStringLiteral("Gesmt2_4")));
+    // Each press switches the ball on or off.
+    int erwartet = w->stand().gesamt(2) == 4 ? 0 : 4;
+    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+        halte(k, 3);
+        EXPECT_EQ(w->stand().gesamt(2), erwartet);
+        erwartet = erwartet == 4 ? 0 : 4;
+    }
+
+    struct Knopf {
+        const char* name;
+        const char* signal;
+    };
+    const Knopf knoepfe[] = {
+        {"Mittelwert1", SIGNAL(clicked(bool))}, // a push button pressed like the icon buttons
+        {"Auswaehlen", SIGNAL(clicked(bool))},  // a plain push button
+        {"SchSpeichern", SIGNAL(Action())},     // an icon button
+    };
+    for (const Knopf& b : knoepfe) {
+        QWidget* knopf = w->findChild<QWidget*>(QLatin1String(b.name));
+        ASSERT_TRUE(knopf) << b.name;
+        QSignalSpy gedrueckt(knopf, b.signal);
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(b.name) + ", key " + QKeySequence(k).toString().toStdString());
+            ASSERT_TRUE(tabBis(QLatin1String(b.name)));
+            gedrueckt.clear();
+            halte(k, 3);
+            EXPECT_EQ(gedrueckt.count(), 1);
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -193,4 +194,66 @@ Tabgang tabgang(QWidget* fenster, const QStringList& zeichen)
     if (anfang)
         anfang->setFocus(Qt::OtherFocusReason);
     return g;
+}
+
+// What a key leaves for the event loop (an item view closes its editor on
+// Enter that way) is done before the next key, as between two keystrokes.
+void taste(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    if (QWidget* w = QApplication::focusWidget())
+        QTest::keyClick(w, k, mods);
+    QCoreApplication::processEvents();
+}
+
+void tippe(const QString& text)
+{
+    for (const QChar c : text) {
+        if (QWidget* w = QApplication::focusWidget())
+            QTest::keyClicks(w, QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+void halte(Qt::Key k, int wiederholt)
+{
+    const QString text = k == Qt::Key_Space                          ? QStringLiteral(" ")
+                         : k == Qt::Key_Return || k == Qt::Key_Enter ? QStringLiteral("\r")
+                                                                     : QString();
+    const auto senden = [&](QEvent::Type typ, bool wiederholung) {
+        QKeyEvent e(typ, k, Qt::NoModifier, text, wiederholung);
+        if (QWidget* w = QApplication::focusWidget())
+            QApplication::sendEvent(w, &e);
+    };
+    senden(QEvent::KeyPress, false);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < wiederholt; ++i) {
+        senden(QEvent::KeyRelease, true);
+        senden(QEvent::KeyPress, true);
+        QCoreApplication::processEvents();
+    }
+    senden(QEvent::KeyRelease, false);
+    QCoreApplication::processEvents();
+}
+
+bool tabBis(const QString& name)
+{
+    for (int i = 0; i < kHoechstens; ++i) {
+        if (bedienelement(QApplication::focusWidget()) == name)
+            return true;
+        druecke(true, false);
+    }
+    return false;
+}
+
+bool zelleUmrandet(QAbstractItemView* v, const QModelIndex& i)
+{
+    const QImage bild = v->viewport()->grab().toImage();
+    const QRect r = v->visualRect(i);
+    const QColor ring = v->palette().color(QPalette::Active, QPalette::Highlight);
+    // Each side of the cell, one pixel in.
+    for (const QPoint p : {QPoint(r.left() + 1, r.center().y()), QPoint(r.right() - 1, r.center().y()),
+                           QPoint(r.center().x(), r.top() + 1), QPoint(r.center().x(), r.bottom() - 1)})
+        if (!bild.rect().contains(p) || bild.pixelColor(p) != ring)
+            return false;
+    return true;
 }

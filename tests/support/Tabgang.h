@@ -1,6 +1,9 @@
 #pragma once
 #include <QStringList>
+#include <Qt>
 
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 // The keyboard's way through a window, with real key presses as a teacher
@@ -30,3 +33,15 @@ QStringList tabZiele(QWidget* fenster);
 // The window's visible, enabled controls that act on a click: buttons of any
 // kind, icon buttons, pictures that report a press, captions shown as links.
 QStringList klickZiele(QWidget* fenster);
+
+// Keys as the teacher types them, each to the widget that has the focus then.
+void taste(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void tippe(const QString& text);
+// A key held down: its press, `wiederholt` repeats as the keyboard sends them
+// (a release and a press, both marked as repeats) and its release.
+void halte(Qt::Key k, int wiederholt);
+// Tab until the control named has the focus; false when a round through the
+// window does not reach it.
+bool tabBis(const QString& name);
+// Whether the cell shows the ring of the current cell.
+bool zelleUmrandet(QAbstractItemView* v, const QModelIndex& i);

@@ -1,0 +1,137 @@
+// The order of the windows as the window manager keeps it, read from the
+// window manager itself. These tests need an X display with a window manager:
+// scripts/fenstermanager starts one (Xvfb and openbox) and runs them there
+// (the ctest "shell_fensterstapel_fenstermanager"); offscreen they are skipped.
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "competence/Kompetenzen.h"
+#include "shared/ProgramFolder.h"
+#include "shell/App.h"
+#include "shell/Arbeitsfenster.h"
+#include "shell/MenuBar1.h"
+#include "shell/Startfenster.h"
+#include "ui/Preview1.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+// The window ids a property of the root window holds, as xprop prints them:
+// "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400015, 0x400028".
+QList<quint64> wurzel(const char* eigenschaft)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QLatin1String(eigenschaft)});
+    if (!p.waitForFinished(5000))
+        return {};
+    const QString aus = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const qsizetype raute = aus.indexOf(QLatin1Char('#'));
+    QList<quint64> ids;
+    if (raute < 0)
+        return ids;
+    for (const QString& t : aus.mid(raute + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const quint64 id = t.trimmed().toULongLong(&ok, 0);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+bool mitFenstermanager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && !wurzel("_NET_SUPPORTING_WM_CHECK").isEmpty();
+}
+
+// The window manager's stacking, bottom to top, as window titles.
+QString stapel()
+{
+    QStringList titel;
+    for (const quint64 id : wurzel("_NET_CLIENT_LIST_STACKING")) {
+        QString t = QString::number(id, 16);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->testAttribute(Qt::WA_WState_Created) && w->internalWinId() == id)
+                t = w->windowTitle();
+        titel << t;
+    }
+    return titel.join(QStringLiteral(" < "));
+}
+
+// Whether the window manager stacks `oben` above `unten` and has it active.
+bool vorn(QWidget* oben, QWidget* unten)
+{
+    const QList<quint64> s = wurzel("_NET_CLIENT_LIST_STACKING");
+    const qsizetype o = s.indexOf(oben->winId());
+    const qsizetype u = s.indexOf(unten->winId());
+    return o >= 0 && u >= 0 && o > u && wurzel("_NET_ACTIVE_WINDOW").value(0) == oben->winId();
+}
+
+class FensterstapelTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        if (!mitFenstermanager()) {
+            // Started for these tests, a missing window manager is a failure.
+            if (qgetenv("KALV_FENSTERMANAGER") == "1")
+                FAIL() << "kein Fenstermanager auf " << qgetenv("DISPLAY").constData();
+            GTEST_SKIP() << "needs an X display with a window manager (scripts/fenstermanager)";
+        }
+        KalvTest::SetUp();
+        ASSERT_TRUE(demoRasterEinrichten());
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        ASSERT_TRUE(useClassDb(tmp.path()));
+        arbeitsordnerEinrichten(tmp.path());
+        app = std::make_unique<App>();
+        app->_ApplicationAddMenuHandlers();
+        bindeArbeitsfenster();
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        schliesseAlleFenster();
+        app.reset();
+        KalvTest::TearDown();
+    }
+    std::unique_ptr<App> app;
+};
+} // namespace
+
+// The grid opened again with the pupil it showed last: his additional text
+// opens in front of it and is the active window, as when he was chosen.
+TEST_F(FensterstapelTest, ZusatztextOpensInFrontOfTheReopenedGrid)
+{
+    Startfenster* start = Startfenster::get();
+    start->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(start));
+    const int mitText = KlassenDb::klassenSchueler().value(0); // a stored additional text
+    for (int mal = 0; mal < 3; ++mal) {
+        SCOPED_TRACE(mal == 0 ? "pupil chosen" : "grid reopened");
+        // As the start window's button and the menu open it.
+        MenuBar1::instance().run(QStringLiteral("DateienKompetenzen"));
+        const QPointer<Kompetenzen> raster = Kompetenzen::existing();
+        ASSERT_TRUE(raster);
+        if (mal == 0) {
+            // The teacher chooses him in the grid on screen.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(raster));
+            QTreeWidget* l = raster->SchuelerList();
+            for (int i = 0; i < l->topLevelItemCount(); ++i)
+                if (l->topLevelItem(i)->text(0).toInt() == mitText)
+                    l->setCurrentItem(l->topLevelItem(i));
+        }
+        const QPointer<Preview1> text = Preview1::existing();
+        ASSERT_TRUE(text && text->isVisible());
+        ASSERT_TRUE(text->windowTitle().startsWith(QStringLiteral("Zusatztext: ")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vorn(text, raster); }, 5000)) << stapel().toStdString();
+        // And it stays so once everything pending has come through.
+        QTest::qWait(500);
+        EXPECT_TRUE(vorn(text, raster)) << stapel().toStdString();
+        raster->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !raster && !text; }, 5000));
+    }
+}
