@@ -2,12 +2,12 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace RasterDatei {
 namespace {
@@ -15,10 +15,11 @@ QString imOrdner(const QString& ordner, const QString& name)
 {
     if (ordner.isEmpty())
         return {};
-    // Whatever stands there by the name is the grid file: one that cannot be
-    // read is named, not passed over for a folder the teacher is asked for.
+    // Whatever stands there by the name, or whatever the system cannot say
+    // anything about, is the grid file: one that cannot be read is named, not
+    // passed over for a folder the teacher is asked for.
     const QString pfad = QDir(ordner).absoluteFilePath(name);
-    return QFileInfo::exists(pfad) ? pfad : QString();
+    return DateiverwaltungUa::fehlt(pfad) ? QString() : pfad;
 }
 } // namespace
 

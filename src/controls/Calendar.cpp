@@ -4,6 +4,7 @@
 #include "controls/Tastknopf.h"
 
 #include "shared/Bilddatei.h"
+#include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
+
+#include <utility>
 
 namespace {
 QPointer<Calendar> s_instance;
@@ -233,7 +236,21 @@ void Calendar::Event_Open()
         PopupYear->addItem(QString::number(y));
     PopupYear->setCurrentIndex(-1);
     abbr = false;
-    Kalender::LeseFerien();
+    ferienLesen();
+}
+
+void Calendar::ferienLesen()
+{
+    // Read again at every month shown: a file that cannot be read is told
+    // once while the window is open, and again only when the reason changes.
+    const Ergebnis r = Kalender::LeseFerien();
+    if (!r.fehlgeschlagen()) {
+        m_ferienFehler.clear();
+        return;
+    }
+    if (r.grund() == std::exchange(m_ferienFehler, r.grund()))
+        return;
+    Dialogs::message(QStringLiteral("Die Ferientermine können nicht gelesen werden."), r.grund());
 }
 
 void Calendar::setNoDateCaption(const QString& caption)
@@ -326,7 +343,7 @@ void Calendar::setzeStopps()
 
 void Calendar::FTage(const QDate& d)
 {
-    Kalender::LeseFerien();
+    ferienLesen();
     QStringList captions;
     for (auto* b : BevelButton1)
         captions << (b->isVisibleTo(this) ? b->text() : QString());

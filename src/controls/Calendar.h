@@ -87,10 +87,12 @@ protected:
 private:
     explicit Calendar(QWidget* parent = nullptr);
     void Event_Open();
+    void ferienLesen();
     void clearWeekdayMarkers();
     void setzeStopps();
     void finish(int code);
 
     QDateTime m_start;
     bool m_closed = false;
+    QString m_ferienFehler; // why the holiday file could not be read, as last told
 };

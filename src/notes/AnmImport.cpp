@@ -226,6 +226,12 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         std::optional<QString> fachname; // asked once per course: a missing subject says so once
         // Listed once for all pupils: most have no file in a course folder.
         const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
+        // A folder that cannot be listed holds files nobody can tell: it is
+        // named as passed over, not taken for a course without notes.
+        if (inhalt.gelesen().fehlgeschlagen()) {
+            e.uebersprungen << ordner;
+            continue;
+        }
         for (int s = 0; s < schueler->size(); ++s) {
             QCoreApplication::processEvents();
             const auto r = schueler->row(s);
@@ -314,8 +320,8 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
             teile << e.fehler.grund() + QStringLiteral("\nDas Laden der Anmerkungen wurde dort beendet.");
         teile << ergebnisText(e);
         if (!e.uebersprungen.isEmpty())
-            teile << QStringLiteral("Diese Dateien konnten nicht gelesen oder entschlüsselt werden und wurden "
-                                    "übersprungen:\n") +
+            teile << QStringLiteral("Diese Dateien oder Ordner konnten nicht gelesen oder entschlüsselt werden und "
+                                    "wurden übersprungen:\n") +
                          e.uebersprungen.join(QLatin1Char('\n'));
         if (!e.abgelehnt.isEmpty())
             teile << globalsModule::DateinamenAbgelehnt(e.abgelehnt);

@@ -29,7 +29,7 @@ public:
         int eintraege = 0;         // entries appended
         int schueler = 0;          // pupils who got at least one entry
         int schonDa = 0;           // notes passed over: the pupil's file held them already
-        QStringList uebersprungen; // import files that could not be read or deciphered
+        QStringList uebersprungen; // import files that could not be read or deciphered, course folders not listed
         QStringList abgelehnt;     // pupils whose names make no file name: passed over
         // Fehler when a class notes file could not be read or written: the run
         // stopped there, the files rewritten before stay rewritten.

@@ -199,9 +199,12 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
         d.filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') + stufe),
         d.filePath(QStringLiteral("Anm ") + klasse + QLatin1Char('-') + stufe.right(1)),
     };
+    // Only a file the system says is missing sends the search on: one it
+    // cannot say anything about is the pupil's, so that its reader names it
+    // and no older file is shown (and saved over it) in its place.
     for (const QString& ort : orte) {
         const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
-        if (f.exists())
+        if (!f.vorhanden().nichtsGefunden())
             return f;
     }
     return {};

@@ -65,7 +65,8 @@ void ordnerSetzen(const QString& ordner);
 
 // The file in the folder itself, else in its sub-folder "Anm " + Jhrg + "-" +
 // stufe, else in "Anm " + klasse + "-" + the half-year digit of stufe; a null
-// find when none holds it.
+// find when none holds it. A place whose file the system cannot say anything
+// about holds it (its reader names why): only a missing file is none.
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
 // A file's bytes as the readers give them: each line behind a line end, so
 // the text starts with one and has none at its end. Any line end counts. In

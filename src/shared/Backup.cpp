@@ -44,13 +44,17 @@ QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, b
 
 QString freierName(const QString& ordner, const QString& name)
 {
+    // A name the system cannot look at may be an earlier copy: it is taken.
     const QDir dir(ordner);
-    if (!QFileInfo::exists(dir.filePath(name)))
+    if (DateiverwaltungUa::fehlt(dir.filePath(name)))
         return name;
     const QString stamm = name.endsWith(QLatin1String(".rbd")) ? name.chopped(4) : name;
+    // In a folder that cannot be searched no name is free: the last one
+    // tried is written, and its write names why it fails.
+    constexpr int kVersuche = 1000;
     for (int n = 2;; ++n) {
         const QString kandidat = stamm + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".rbd");
-        if (!QFileInfo::exists(dir.filePath(kandidat)))
+        if (n >= kVersuche || DateiverwaltungUa::fehlt(dir.filePath(kandidat)))
             return kandidat;
     }
 }

@@ -18,6 +18,7 @@ bool Sicherungskopie1();
 // copy of a damaged database ends in " beschädigt.rbd", so that it is never
 // taken for a good one. A base too long for a file name is cut at its end.
 QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, bool beschaedigt = false);
-// The name in folder, or with " 2", " 3", ... before ".rbd" when taken.
+// The name in folder, or with " 2", " 3", ... before ".rbd" when taken (or
+// when the system cannot say whether it is).
 QString freierName(const QString& ordner, const QString& name);
 } // namespace globalsModule

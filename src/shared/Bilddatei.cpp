@@ -316,8 +316,6 @@ Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes)
 {
     const QFileInfo info(pfad);
     const QString name = info.fileName();
-    if (!info.exists())
-        return unlesbar(name, QStringLiteral("die Datei fehlt"));
     const QString zuGrosseDatei = QStringLiteral("die Datei ist größer als %1 MB").arg(kBilddateiHoechstens >> 20);
     if (info.size() > kBilddateiHoechstens)
         return unlesbar(name, zuGrosseDatei);
@@ -335,7 +333,9 @@ Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes)
 Ergebnis leseBild(const QString& pfad, QImage& bild)
 {
     const QFileInfo info(pfad);
-    if (!info.exists() && !info.isSymLink())
+    // Only a picture the system says is missing is none; one it cannot look
+    // at is named by the read.
+    if (fehlt(pfad) && !info.isSymLink())
         return Ergebnis::NichtsGefunden;
     QByteArray bytes;
     if (const Ergebnis r = leseBilddatei(pfad, bytes); !r.erledigt())

@@ -194,49 +194,122 @@ int Database::busyTimeout()
     return g_busyTimeoutMs;
 }
 
-QString Database::fehlertext(int code, const QString& original)
+namespace {
+// The German reason for a result code of SQLite (an extended code where one
+// says more, else its primary code); nullptr for a code SQLite does not have.
+const char* grundVon(int code)
 {
-    const char* satz = nullptr;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        satz = "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt. Bitte das andere Programm "
-               "schließen und es noch einmal versuchen.";
-        break;
-    case SQLITE_NOTADB:
-        satz = "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen Schlüssel verschlüsselt.";
-        break;
-    case SQLITE_CORRUPT:
-        satz = "Die Klassen-Datenbank ist beschädigt.";
-        break;
-    case SQLITE_READONLY:
-        satz = "Die Klassen-Datenbank ist schreibgeschützt; es kann nichts gespeichert werden.";
-        break;
-    case SQLITE_FULL:
-        satz = "Auf dem Datenträger ist kein Platz mehr frei.";
-        break;
-    case SQLITE_IOERR:
-        satz = "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler).";
-        break;
-    case SQLITE_CANTOPEN:
-        satz = "Die Klassen-Datenbank kann nicht geöffnet werden.";
-        break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        satz = "Der Zugriff auf die Klassen-Datenbank ist nicht erlaubt.";
-        break;
-    case SQLITE_NOMEM:
-        satz = "Der Arbeitsspeicher reicht nicht aus.";
-        break;
-    case SQLITE_ERROR:
-        satz = "Die Klassen-Datenbank kann diesen Befehl nicht ausführen.";
-        break;
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Wert, der nur einmal vorkommen darf, käme "
+               "doppelt vor.";
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Feld, das nicht leer sein darf, bliebe leer.";
+    case SQLITE_CONSTRAINT_CHECK:
+        return "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Wert verletzt eine Regel ihrer Tabelle.";
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Eintrag verwiese auf einen, den es nicht "
+               "gibt.";
+    case SQLITE_READONLY_DBMOVED:
+        return "Die Klassen-Datenbank ist schreibgeschützt; es kann nichts gespeichert werden. Ihre Datei wurde "
+               "verschoben oder gelöscht, während sie geöffnet war.";
+    case SQLITE_BUSY_RECOVERY:
+        return "Die Klassen-Datenbank wird gerade von einem anderen Programm wiederhergestellt. Bitte einen Augenblick "
+               "warten und es noch einmal versuchen.";
     default:
         break;
     }
-    if (!satz)
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+        return "Die Klassen-Datenbank kann diesen Befehl nicht ausführen.";
+    case SQLITE_INTERNAL:
+        return "In der Datenbank-Bibliothek ist ein interner Fehler aufgetreten.";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "Der Zugriff auf die Klassen-Datenbank ist nicht erlaubt.";
+    case SQLITE_ABORT:
+        return "Der Vorgang in der Klassen-Datenbank wurde abgebrochen.";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt. Bitte das andere Programm "
+               "schließen und es noch einmal versuchen.";
+    case SQLITE_NOMEM:
+        return "Der Arbeitsspeicher reicht nicht aus.";
+    case SQLITE_READONLY:
+        return "Die Klassen-Datenbank ist schreibgeschützt; es kann nichts gespeichert werden.";
+    case SQLITE_INTERRUPT:
+        return "Der Vorgang in der Klassen-Datenbank wurde unterbrochen.";
+    case SQLITE_IOERR:
+        return "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden (Ein-/Ausgabefehler).";
+    case SQLITE_CORRUPT:
+        return "Die Klassen-Datenbank ist beschädigt.";
+    case SQLITE_NOTFOUND:
+        return "Die Datenbank-Bibliothek kennt einen Vorgang an der Datei nicht.";
+    case SQLITE_FULL:
+        return "Auf dem Datenträger ist kein Platz mehr frei.";
+    case SQLITE_CANTOPEN:
+        return "Die Klassen-Datenbank kann nicht geöffnet werden.";
+    case SQLITE_PROTOCOL:
+        return "Die Klassen-Datenbank konnte nicht gesperrt werden, weil ein anderes Programm gerade ihre Sperren "
+               "ändert. Bitte es noch einmal versuchen.";
+    case SQLITE_EMPTY:
+        return "Die Klassen-Datenbank ist leer.";
+    case SQLITE_SCHEMA:
+        return "Der Aufbau der Klassen-Datenbank wurde inzwischen von einem anderen Programm geändert.";
+    case SQLITE_TOOBIG:
+        return "Ein Text oder eine Zeile ist für die Klassen-Datenbank zu groß.";
+    case SQLITE_CONSTRAINT:
+        return "Die Klassen-Datenbank lässt diese Änderung nicht zu.";
+    case SQLITE_MISMATCH:
+        return "Ein Wert hat nicht die Art, die die Klassen-Datenbank an dieser Stelle verlangt.";
+    case SQLITE_MISUSE:
+        return "Die Klassen-Datenbank wurde falsch angesprochen (ein Fehler des Programms).";
+    case SQLITE_NOLFS:
+        return "Das System kann so große Dateien nicht verwalten.";
+    case SQLITE_FORMAT:
+        return "Die Datei hat ein unbekanntes Format.";
+    case SQLITE_RANGE:
+        return "Ein Befehl an die Klassen-Datenbank erhielt einen Wert zu viel (ein Fehler des Programms).";
+    case SQLITE_NOTADB:
+        return "Die Datei ist keine Klassen-Datenbank, oder sie ist mit einem anderen Schlüssel verschlüsselt.";
+    case SQLITE_NOTICE:
+    case SQLITE_WARNING:
+        return "Die Klassen-Datenbank meldet eine Warnung.";
+    default:
+        break;
+    }
+    return nullptr;
+}
+} // namespace
+
+QString Database::fehlertext(int code, const QString& original)
+{
+    // A trigger's message is the class database's own text, written by its
+    // maker, not SQLite's: it stays as it is.
+    if (code == SQLITE_CONSTRAINT_TRIGGER && !original.isEmpty())
         return original;
-    return QString::fromUtf8(satz) + QStringLiteral(" (") + original + QLatin1Char(')');
+    const char* satz = grundVon(code);
+    if (!satz)
+        return QStringLiteral("Die Klassen-Datenbank meldet einen unbekannten Fehler (Nummer %1).").arg(code);
+    QString text = QString::fromUtf8(satz);
+    // What is missing is named: a class database of another version may lack
+    // a table or a column the program reads. (Not shared between threads: the
+    // background check may come here too.)
+    if ((code & 0xff) == SQLITE_ERROR) {
+        const QRegularExpression tabelle(QStringLiteral("^no such table: (\\S+)$"));
+        const QRegularExpression spalte(QStringLiteral("^no such column: (\\S+)$"));
+        const QRegularExpression spalteIn(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+        if (const auto m = tabelle.match(original); m.hasMatch())
+            text += QStringLiteral(" Ihr fehlt die Tabelle \"") + m.captured(1) + QStringLiteral("\".");
+        else if (const auto m2 = spalte.match(original); m2.hasMatch())
+            text += QStringLiteral(" Ihr fehlt die Spalte \"") + m2.captured(1) + QStringLiteral("\".");
+        else if (const auto m3 = spalteIn.match(original); m3.hasMatch())
+            text += QStringLiteral(" Der Tabelle \"") + m3.captured(1) + QStringLiteral("\" fehlt die Spalte \"") +
+                    m3.captured(2) + QStringLiteral("\".");
+    }
+    return text;
 }
 
 bool Database::belegt() const
@@ -248,9 +321,11 @@ bool Database::belegt() const
 void Database::setSqliteError()
 {
     m_lastErrorCode = m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM;
-    const QString original = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    m_lastError = fehlertext(m_lastErrorCode, original);
-    schadenMerken(m_lastErrorCode, original);
+    // The extended code says more (which rule a change broke, a file moved away).
+    const int genau = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+    const QString original = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    m_lastError = fehlertext(genau, original);
+    schadenMerken(genau, original);
 }
 
 void Database::schadenMerken(int code, const QString& original)
@@ -264,7 +339,7 @@ void Database::schadenMerken(int code, const QString& original)
         // The error stays the caller's to read.
         const QString fehler = m_lastError;
         const int fehlercode = m_lastErrorCode;
-        m_beiSchaden(original);
+        m_beiSchaden(fehlertext(code, original));
         m_lastError = fehler;
         m_lastErrorCode = fehlercode;
     }
@@ -284,6 +359,28 @@ bool Database::isReadOnly() const
 {
     return m_db && (sqlite3_db_readonly(m_db, "main") == 1 || !m_schreibsperre.isEmpty());
 }
+
+namespace {
+// Where the check found a fault, in German from the line SQLite wrote (" (in
+// \"Schueler.Name\" fehlt ...)"); "" when the line names no place this
+// program can tell.
+QString aufbaufehler(const QString& zeile)
+{
+    const struct {
+        const char* muster;
+        const char* text;
+    } arten[] = {
+        {"^NULL value in (\\S+)$", " (in \"%1\" fehlt ein Wert, der nicht fehlen darf)"},
+        {"^CHECK constraint failed in (\\S+)$", " (eine Zeile in \"%1\" verletzt eine Regel ihrer Tabelle)"},
+        {"^\\w+ value in (\\S+)$", " (in \"%1\" steht ein Wert der falschen Art)"},
+        {"\\bpage (\\d+)", " (auf der Seite %1 der Datei)"},
+    };
+    for (const auto& a : arten)
+        if (const auto m = QRegularExpression(QString::fromUtf8(a.muster)).match(zeile); m.hasMatch())
+            return QString::fromUtf8(a.text).arg(m.captured(1));
+    return {};
+}
+} // namespace
 
 Ergebnis Database::quickCheck()
 {
@@ -323,7 +420,7 @@ Ergebnis Database::quickCheck()
             (seiten.size() > 8 ? QStringLiteral(" und weitere") : QString()) + QStringLiteral(" der Datei."));
     if (std::any_of(zeilen.cbegin(), zeilen.cend(), befund))
         zeilen.removeIf([&befund](const QString& z) { return !befund(z); });
-    return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau (") + zeilen.value(0) + QLatin1Char(')') +
+    return Ergebnis::fehler(QStringLiteral("Die Datei hat Fehler im Aufbau") + aufbaufehler(zeilen.value(0)) +
                             QLatin1Char('.'));
 }
 
@@ -507,9 +604,10 @@ bool Database::execScript(const QString& sql)
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         m_lastErrorCode = rc;
+        const int genau = sqlite3_extended_errcode(m_db);
         const QString original = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
-        m_lastError = fehlertext(rc, original);
+        m_lastError = fehlertext((genau & 0xff) == rc ? genau : rc, original);
         schadenMerken(rc, original);
         return false;
     }
@@ -604,7 +702,7 @@ Ergebnis Database::dateiinhalt(const Schreiber& schreiben)
     if (!gesperrt)
         e = Ergebnis::fehler(fehler);
     else if (wal && QFileInfo(pfad + QStringLiteral("-wal")).size() > 0)
-        e = Ergebnis::fehler(fehlertext(SQLITE_BUSY, QStringLiteral("write-ahead log not empty")));
+        e = Ergebnis::fehler(fehlertext(SQLITE_BUSY, {}));
     else
         e = kopiereDurch(datei, schreiben);
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);

@@ -92,9 +92,9 @@ public:
     Ergebnis quickCheck();
     // A statement on this connection found the file damaged since it was opened.
     bool schadenGesehen() const { return m_schaden; }
-    // Called once, when a statement first finds the file damaged, with
-    // SQLite's own text; until the connection is closed.
-    void setBeiSchaden(std::function<void(const QString& original)> f) { m_beiSchaden = std::move(f); }
+    // Called once, when a statement first finds the file damaged, with the
+    // reason (fehlertext); until the connection is closed.
+    void setBeiSchaden(std::function<void(const QString& grund)> f) { m_beiSchaden = std::move(f); }
     // From now on every write fails with this German reason as its error (the
     // connection stays open for reading); until the connection is closed.
     void schreibenSperren(const QString& grund);
@@ -143,14 +143,17 @@ public:
     bool execScript(const QString& sql);
     bool tableExists(const QString& table);
 
-    // The German sentence for the result code, then SQLite's own text in
-    // brackets; our own messages as they are.
+    // Why the last statement failed, in German (fehlertext); our own
+    // messages as they are.
     QString lastError() const { return m_lastError; }
     int lastErrorCode() const { return m_lastErrorCode; } // SQLite's primary result code; 0 = ours
     // The last statement (or opening) failed because another program holds the file.
     bool belegt() const;
-    // A German sentence for the common result codes before the original text:
-    // "Die Klassen-Datenbank ist beschädigt. (database disk image is malformed)".
+    // The one place where a result code of SQLite (primary or extended)
+    // becomes the reason a message gives: a German sentence for every code,
+    // never SQLite's English text ("Die Klassen-Datenbank ist beschädigt.").
+    // A missing table or column is named from original, SQLite's text; a
+    // trigger's message (the class database's own words) stays as it is.
     static QString fehlertext(int code, const QString& original);
     qint64 lastInsertRowId() const;
     sqlite3* handle() const { return m_db; }

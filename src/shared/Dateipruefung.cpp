@@ -100,9 +100,8 @@ void anmeldung(Anmeldung wie)
     // A save then says why it writes nothing.
     if (g_beschaedigt)
         db.schreibenSperren(NurLesen::schreibsperre(NurLesen::Grund::Beschaedigt));
-    db.setBeiSchaden([](const QString& original) {
-        beschaedigt(QStringLiteral("Beim Lesen oder Speichern meldete die Datenbank einen Schaden (") + original +
-                    QStringLiteral(")."));
+    db.setBeiSchaden([](const QString& grund) {
+        beschaedigt(QStringLiteral("Beim Lesen oder Speichern meldete die Datenbank einen Schaden: ") + grund);
     });
 }
 

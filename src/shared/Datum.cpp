@@ -1,11 +1,12 @@
 #include "shared/Datum.h"
 
+#include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace Datum {
@@ -74,13 +75,16 @@ QList<QDate> feiertage(int year)
 
 QString ferienDatei()
 {
+    // Whatever stands by the name is the holiday file, also what cannot be
+    // read or looked at: its reader names it. Only a missing one sends the
+    // search on.
     const QString first = ProgramFolder::child(QStringLiteral("Ferien.txt"));
-    if (QFileInfo(first).isFile())
+    if (!DateiverwaltungUa::fehlt(first))
         return first;
     QDir above(ProgramFolder::path());
     if (above.cdUp()) {
         const QString second = above.filePath(QStringLiteral("Termine/Ferien.txt"));
-        if (QFileInfo(second).isFile())
+        if (!DateiverwaltungUa::fehlt(second))
             return second;
     }
     return {};
@@ -111,14 +115,17 @@ QStringList ferienTage(const QStringList& lines)
     return days;
 }
 
-void LeseFerien()
+Ergebnis LeseFerien()
 {
     const QString path = ferienDatei();
     if (path.isEmpty())
-        return;
-    QString text;
-    if (TextCodec::readImport(path, text).erledigt())
-        globalsModule::feriendat = ferienTage(TextCodec::splitLines(text));
+        return Ergebnis::NichtsGefunden;
+    // Named by its whole path: there are two places it may lie in.
+    QByteArray bytes;
+    const Ergebnis r = DateiverwaltungUa::leseDatei(QFile::encodeName(path), QDir::toNativeSeparators(path), bytes);
+    if (r.erledigt())
+        globalsModule::feriendat = ferienTage(TextCodec::splitLines(TextCodec::decodeImport(bytes)));
+    return r;
 }
 
 } // namespace Datum

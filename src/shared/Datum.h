@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -26,7 +28,8 @@ QString Ostersonntag(int year);
 QList<QDate> feiertage(int year);
 
 // Holiday file: "Ferien.txt" in the program folder, else in "Termine" beside it;
-// "" when neither exists.
+// "" when the system says neither exists (whatever else stands there by the
+// name, or cannot be looked at, is the file).
 QString ferienDatei();
 // The holiday days of the file's lines: field 3 the first day, field 4 the last
 // (empty = one day). A line whose first or last day is no date, or whose last day
@@ -34,7 +37,8 @@ QString ferienDatei();
 // its first day.
 QStringList ferienTage(const QStringList& lines);
 // Reads the holiday file (UTF-8, Windows Latin 1 or MacRoman) into
-// globalsModule::feriendat; keeps the list when there is no file or it cannot
-// be read.
-void LeseFerien();
+// globalsModule::feriendat. Keeps the list when there is no file
+// (NichtsGefunden, which needs no word) or it cannot be read (Fehler naming
+// the file by its path and why: a pipe, a folder, a damaged disk ...).
+Ergebnis LeseFerien();
 } // namespace Datum

@@ -24,10 +24,11 @@
 
 // ---- DateiFund
 
-bool DateiFund::exists() const
+Ergebnis DateiFund::vorhanden() const
 {
-    struct stat st;
-    return !nativ.isEmpty() && ::stat(nativ.constData(), &st) == 0;
+    if (nativ.isEmpty())
+        return Ergebnis::NichtsGefunden;
+    return DateiverwaltungUa::vorhanden(nativ, pfad());
 }
 
 QString DateiFund::pfad() const
@@ -41,6 +42,45 @@ Ergebnis DateiFund::lesen(QByteArray& bytes, qint64 hoechstens) const
 }
 
 namespace DateiverwaltungUa {
+namespace {
+// Whether a failed look at a path says that nothing stands there: no such
+// name, a part of the path that is no folder, or a name the disk cannot hold
+// (which names no file either). Any other failure says nothing about the file.
+bool nichtsDa(int fehler)
+{
+    return fehler == ENOENT || fehler == ENOTDIR || fehler == ENAMETOOLONG;
+}
+} // namespace
+
+Ergebnis vorhanden(const QByteArray& nativ, const QString& anzeige, int* errNr)
+{
+    if (errNr)
+        *errNr = 0;
+    if (nativ.isEmpty())
+        return Ergebnis::NichtsGefunden;
+    struct stat st;
+    if (::stat(nativ.constData(), &st) == 0)
+        return Ergebnis::Erledigt;
+    const int fehler = errno;
+    if (errNr)
+        *errNr = fehler;
+    if (nichtsDa(fehler))
+        return Ergebnis::NichtsGefunden;
+    return Ergebnis::fehler(QStringLiteral("Ob \"") + anzeige +
+                            QStringLiteral("\" vorhanden ist, kann nicht festgestellt werden: ") +
+                            Systemgrund::text(fehler));
+}
+
+Ergebnis vorhanden(const QString& pfad)
+{
+    return vorhanden(QFile::encodeName(pfad), pfad);
+}
+
+bool fehlt(const QString& pfad)
+{
+    return vorhanden(pfad).nichtsGefunden();
+}
+
 namespace {
 // What stands in a file's place when it is none that can be read.
 QString keineDatei(const QString& anzeige, mode_t art)
@@ -85,8 +125,7 @@ Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd
     while (f < 0 && errno == EINTR);
     if (f < 0) {
         const int fehler = errno;
-        // A name the disk cannot hold names no file either.
-        if (fehler == ENOENT || fehler == ENOTDIR || fehler == ENAMETOOLONG)
+        if (nichtsDa(fehler))
             return Ergebnis::NichtsGefunden;
         struct stat st;
         if (::stat(nativ.constData(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -206,15 +245,28 @@ Verzeichnisleser g_leser = nullptr;
 using Eintraege = QList<QPair<QByteArray, unsigned char>>;
 
 // The entries of a folder with the type the folder gives, sorted by name so
-// that the search order is stable.
-Eintraege eintraege(const QByteArray& ordner)
+// that the search order is stable. fehler, when given, gets errno of a
+// listing that failed, whole or part way (0 otherwise).
+Eintraege eintraege(const QByteArray& ordner, int* fehler = nullptr)
 {
     Eintraege namen;
+    if (fehler)
+        *fehler = 0;
     DIR* d = ::opendir(ordner.constData());
-    if (!d)
+    if (!d) {
+        if (fehler)
+            *fehler = errno;
         return namen;
+    }
     const Verzeichnisleser lies = g_leser ? g_leser : ::readdir;
-    while (dirent* e = lies(d)) {
+    for (;;) {
+        errno = 0;
+        dirent* e = lies(d);
+        if (!e) {
+            if (fehler)
+                *fehler = errno;
+            break;
+        }
         const QByteArray n(e->d_name);
         if (n != "." && n != "..")
             namen.append({n, e->d_type});
@@ -330,10 +382,12 @@ DateiFund PruefeFileNativ(const QByteArray& folder, const QString& name)
         return {};
     const QByteArray ordner = folder.endsWith('/') ? folder : folder + '/';
     const Suchname gesucht(name);
-    // One look-up: a few stats are cheaper than listing the folder.
+    // One look-up: a few stats are cheaper than listing the folder. A
+    // spelling the system cannot say anything about is the file: its reader
+    // then names why it cannot be read, rather than take it for none.
     for (const QByteArray& s : gesucht.roh) {
         const DateiFund fund{ordner + s};
-        if (fund.exists())
+        if (!fund.vorhanden().nichtsGefunden())
             return fund;
     }
     if (DateiFund fund = Ordnerinhalt(ordner).finde(gesucht); !fund.isNull())
@@ -355,7 +409,11 @@ Ordnerinhalt::Ordnerinhalt(const QByteArray& folder)
     if (folder.isEmpty())
         return;
     m_ordner = folder.endsWith('/') ? folder : folder + '/';
-    m_eintraege = eintraege(m_ordner);
+    int fehler = 0;
+    m_eintraege = eintraege(m_ordner, &fehler);
+    if (fehler != 0 && !nichtsDa(fehler))
+        m_gelesen = Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QFile::decodeName(folder) +
+                                     QStringLiteral("\" kann nicht gelesen werden: ") + Systemgrund::text(fehler));
 }
 
 const QSet<QByteArray>& Ordnerinhalt::namenMenge() const
@@ -474,8 +532,9 @@ DateiFund Ordnerinhalt::nachLesart(const Suchname& name) const
     if (lesart != m_lesarten.cend())
         for (const QByteArray& eintrag : *lesart) {
             DateiFund treffer{m_ordner + eintrag};
+            // An entry whose status cannot be read is no missing file.
             struct stat st;
-            if (::stat(treffer.nativ.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            if (::stat(treffer.nativ.constData(), &st) == 0 ? !S_ISDIR(st.st_mode) : !nichtsDa(errno))
                 return treffer;
         }
     return {};

@@ -22,7 +22,10 @@ struct DateiFund {
     QByteArray nativ; // empty = none
 
     bool isNull() const { return nativ.isEmpty(); }
-    bool exists() const;
+    // Whether anything stands at the path, as DateiverwaltungUa::vorhanden
+    // tells it: NichtsGefunden only when the system says nothing does (also
+    // for a null find), Fehler naming the path when it cannot say.
+    Ergebnis vorhanden() const;
     // Display form of the path (bytes that are no UTF-8 cannot be shown exactly).
     QString pfad() const;
     // The file's bytes (at most hoechstens when it is not negative), read by
@@ -33,6 +36,21 @@ struct DateiFund {
 
 // Files, folders and pictures.
 namespace DateiverwaltungUa {
+// Whether anything stands at a path (links followed). Only the system's "no
+// such file", a part of the path that is no folder, or a name the disk cannot
+// hold tell that nothing does: NichtsGefunden. Erledigt when something stands
+// there, whatever it is. Fehler naming anzeige and why when the system cannot
+// say (a damaged disk, a folder on the way without rights, links in a loop
+// ...): such a file is no missing one, whatever it holds was never read, and
+// nothing may be written in its place. errNr, when given, gets errno of the
+// failed look (0 otherwise).
+Ergebnis vorhanden(const QByteArray& nativ, const QString& anzeige, int* errNr = nullptr);
+// The same for a path given as text, named as it stands.
+Ergebnis vorhanden(const QString& pfad);
+// Only what vorhanden finds missing: true when the system says nothing stands
+// at the path; false when something does or when it cannot say.
+bool fehlt(const QString& pfad);
+
 // The one way a file that may come from outside is opened for reading: every
 // reader of such a file (an import, a course teacher's file, a grid, a block
 // library, a picture, a file the teacher chooses) opens it here. It opens
@@ -90,6 +108,10 @@ public:
     Ordnerinhalt() = default;
     // Lists the folder given by the bytes of its path; nothing when it cannot be read.
     explicit Ordnerinhalt(const QByteArray& folder);
+    // Fehler naming the folder and why when it could not be listed whole
+    // (none missing counts as listed): then a name not found says nothing
+    // about the file, which may well be there.
+    const Ergebnis& gelesen() const { return m_gelesen; }
     // What PruefeFileNativ(folder, name) finds, from the listing; none when
     // there is no such file.
     DateiFund finde(const QString& name) const;
@@ -106,6 +128,7 @@ public:
 
 private:
     QByteArray m_ordner;
+    Ergebnis m_gelesen;
     QList<QPair<QByteArray, unsigned char>> m_eintraege; // sorted, with the entry type readdir gave
     // The names as a set, made at the first finde (a run over many folders
     // may keep one index of its own instead).

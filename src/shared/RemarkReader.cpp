@@ -1,6 +1,7 @@
 #include "shared/RemarkReader.h"
 
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/Lesefehler.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
@@ -240,7 +241,8 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
     };
     // Any item by the name is the pupil's file: one that cannot be read as a
     // file (a folder, a link to one that is gone or refuses reading) is no "no file".
-    const auto da = [](const QString& pfad) { return QFileInfo(pfad).exists() || QFileInfo(pfad).isSymLink(); };
+    // Nor is one whose status the system cannot read.
+    const auto da = [](const QString& pfad) { return !DateiverwaltungUa::fehlt(pfad) || QFileInfo(pfad).isSymLink(); };
     for (const QString& k : kandidaten) {
         datei = k;
         if (da(k))

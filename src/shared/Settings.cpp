@@ -2,6 +2,7 @@
 
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
+#include "shared/FileHelpers.h"
 #include "shared/MenuTexts.h"
 #include "shared/NurLesen.h"
 #include "shared/PageSetupText.h"
@@ -92,7 +93,8 @@ QString verschiebeVomAltenOrt()
 
     QByteArray altBytes;
     const bool altGelesen = leseBytes(alt, altBytes);
-    if (QFileInfo::exists(neu)) {
+    // A file there that the system cannot look at is no missing one: nothing is copied over it.
+    if (!fehlt(neu)) {
         // Every write goes to the settings folder, so its file is the current one.
         QByteArray neuBytes;
         if (altGelesen && leseBytes(neu, neuBytes) && neuBytes == altBytes) {
@@ -211,9 +213,9 @@ void klassennameZuLangMelden(const QString& klasse)
 
 bool istSchreibgeschuetzt(const QString& file)
 {
-    const QFileInfo fi(file);
-    if (!fi.exists())
+    if (fehlt(file))
         return false;
+    const QFileInfo fi(file);
     const auto schreibBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !fi.isFile() || !fi.isWritable() || !(fi.permissions() & schreibBits);
 }
@@ -452,8 +454,10 @@ void loadPrefs(NachDemLesen danach)
     Druck::FontSize = 10;
     Druck::FontName = QStringLiteral("Arial");
 
+    // Only a file the system says is missing is new: one it cannot look at is
+    // read, fails and is named, and nothing is written in its place.
     QString datei = verschiebeVomAltenOrt();
-    if (!QFileInfo::exists(datei)) {
+    if (fehlt(datei)) {
         Question frage;
         frage.message = QStringLiteral("Soll eine neue Datei mit den Klasseneinstellungen (") + prefDateiName() +
                         QStringLiteral(") eingerichtet werden?");
@@ -466,7 +470,7 @@ void loadPrefs(NachDemLesen danach)
                 datei = QFileInfo(gewaehlt).absoluteFilePath();
         }
     }
-    if (!QFileInfo::exists(datei))
+    if (fehlt(datei))
         return;
 
     const bool gelesen = extractDirectives(datei);

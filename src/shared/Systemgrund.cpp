@@ -12,6 +12,9 @@ QString text(int errNr)
     case EIO:
         return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler (er ist vielleicht beschädigt "
                               "oder nicht mehr verbunden).");
+    case EUCLEAN:
+        return QStringLiteral("Das Dateisystem des Datenträgers ist beschädigt; es muss geprüft und repariert "
+                              "werden.");
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");

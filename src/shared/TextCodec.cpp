@@ -282,7 +282,15 @@ Ergebnis writeBytes(const QString& path, const QByteArray& bytes)
 
 Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Ergebnis(const Schreiber&)>& fuellen)
 {
-    const bool hatteDatei = QFileInfo::exists(path);
+    // Where the system cannot say what stands at the path, whatever is there
+    // was never read: nothing is put in its place.
+    int unklar = 0;
+    const Ergebnis da = DateiverwaltungUa::vorhanden(QFile::encodeName(path), path, &unklar);
+    if (da.fehlgeschlagen())
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                QStringLiteral(" konnte nicht geschrieben werden: ") + Systemgrund::text(unklar) +
+                                QStringLiteral(" Was an ihrer Stelle steht, bleibt unverändert."));
+    const bool hatteDatei = da.erledigt();
     // No direct-write fallback: the old file is replaced only by a complete new one.
     QSaveFile f(path);
     errno = 0;

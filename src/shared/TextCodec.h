@@ -68,7 +68,8 @@ Ergebnis readBytes(const QString& path, QByteArray& bytes);
 // any failure (a full disk, no rights) the old file stays byte for byte and
 // grund() is the German message, e.g. 'Die Datei "Kalv7a.pref" konnte nicht
 // geschrieben werden: Auf dem Datenträger ist kein Platz mehr frei. ...'.
-// Every text file the program writes goes through here.
+// A path the system cannot say anything about (DateiverwaltungUa::vorhanden)
+// is not written at all. Every text file the program writes goes through here.
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
 // The same for bytes already encoded.
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes);

@@ -132,7 +132,7 @@ void App::nachAnmeldung()
     // name the class database holds.
     if (DateiverwaltungUa::zuletztGesichert())
         DateiverwaltungUa::loadPrefs();
-    else if (QFileInfo::exists(DateiverwaltungUa::prefDateiPfad()))
+    else if (!DateiverwaltungUa::fehlt(DateiverwaltungUa::prefDateiPfad()))
         DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
     _ApplicationAddMenuHandlers();
     bindeArbeitsfenster();

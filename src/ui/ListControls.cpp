@@ -4,6 +4,7 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/GridFiles.h"
 #include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
@@ -182,7 +183,14 @@ void Kompetenzraster(QComboBox* popup)
 {
     popup->clear();
     const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
-    if (ordner.isEmpty() || !QFileInfo::exists(ordner)) {
+    // A folder the system cannot look at is no missing one: the teacher is
+    // not sent to copy one over it.
+    const Ergebnis da = ordner.isEmpty() ? Ergebnis(Ergebnis::NichtsGefunden) : DateiverwaltungUa::vorhanden(ordner);
+    if (da.fehlgeschlagen()) {
+        Dialogs::message(QStringLiteral("Der Ordner 'Kompetenzraster' kann nicht gelesen werden."), da.grund());
+        return;
+    }
+    if (da.nichtsGefunden()) {
         Dialogs::message(
             QStringLiteral("Der Ordner 'Kompetenzraster' fehlt. Bitte diesen Ordner in den Programmordner kopieren."));
         return;

@@ -1,5 +1,7 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
+#include "support/Sonderdateien.h"
+#include "support/Unlesbar.h"
 
 #include "controls/Calendar.h"
 #include "controls/Kalender.h"
@@ -139,6 +141,40 @@ TEST_F(FerienDatei, FoundInProgramFolderElseTermineBeside)
     EXPECT_TRUE(globalsModule::feriendat.isEmpty());
 }
 
+// Anything but a missing file in the program folder's place is the holiday
+// file: a pipe, a folder or a name the system cannot look at is named by its
+// path and why, the days read before stay, and no other file is taken instead.
+TEST_F(FerienDatei, WhatCannotBeReadIsNamedAndKeepsTheDaysReadBefore)
+{
+    writeBytes(tempPath("Termine/Ferien.txt"), "Ostern;NI;20.03.2027\n");
+    const QString pfad = ProgramFolder::child("Ferien.txt");
+    const struct {
+        Unlesbar art;
+        const char* grund;
+    } faelle[] = {
+        {Unlesbar::Pipe, "ist keine Datei, die gelesen werden kann. An ihrer Stelle steht eine Pipe."},
+        {Unlesbar::Ordner, "ist keine Datei, die gelesen werden kann. An ihrer Stelle steht ein Ordner."},
+        {Unlesbar::Schleife, "über zu viele Verknüpfungen"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(name(f.art));
+        ASSERT_TRUE(unlesbarMachen(pfad, f.art));
+        globalsModule::feriendat = {"alt"};
+        Ergebnis r;
+        {
+            const PipenWaechter waechter(pfad);
+            r = Kalender::LeseFerien();
+            EXPECT_FALSE(waechter.losgelassen()) << "the read waited for a writer";
+        }
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().startsWith("Die Datei \"" + QDir::toNativeSeparators(pfad) + "\""))
+            << r.grund().toStdString();
+        EXPECT_TRUE(r.grund().contains(QString::fromUtf8(f.grund))) << r.grund().toStdString();
+        EXPECT_EQ(globalsModule::feriendat, QStringList{"alt"});
+        entfernen(pfad);
+    }
+}
+
 TEST_F(FerienDatei, OtherEncodings)
 {
     for (const Fassung& f : fassungen({"Brückentag Himmelfahrt;Niedersachsen;07.05.2027", kSatz + ";ß;08.05.2027"})) {
@@ -255,6 +291,25 @@ TEST_F(CalendarWindow, MarchTwentySixteenRendersHolidayColour)
     EXPECT_EQ(colourCount(10, pink), 0);
     EXPECT_EQ(colourCount(10, yellow), 0);
     EXPECT_GT(colourCount(27, pink), 50); // Sunday column carries the weekend mark
+    delete cal;
+}
+
+// The calendar reads the holiday file at every month shown: one that cannot
+// be read is told once while the window is open, not at every month.
+TEST_F(CalendarWindow, AnUnreadableHolidayFileIsToldOnce)
+{
+    const QString pfad = ProgramFolder::child("Ferien.txt");
+    ASSERT_TRUE(unlesbarMachen(pfad, Unlesbar::Ordner));
+    Calendar* cal = Calendar::get();
+    cal->begin(QDateTime(QDate(2016, 3, 10), QTime(9, 30)));
+    cal->Mon[3]->click();
+    cal->Mon[4]->click();
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, "Die Ferientermine können nicht gelesen werden.");
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("Ferien.txt\" ist keine Datei"))
+        << dialogs.log[0].explanation.toStdString();
+    // The public holidays are marked all the same (Ascension, 5 May 2016).
+    EXPECT_FALSE(cal->BevelButton1[dayButton(*cal, 5)]->marker().isNull());
     delete cal;
 }
 

@@ -286,7 +286,8 @@ TEST_F(AnmDruckTest, RefusedPupilsAreNamedOnceAtTheEndAndTheOthersShown)
 }
 
 // A pupil whose notes file cannot be read (a pipe in its place, which would
-// hold the run, or a link whose read fails) is no pupil without notes: he is
+// hold the run, a link whose read fails, or one the system cannot even look
+// at, as on a damaged disk) is no pupil without notes: he is
 // passed over and named with the reason in the one message at the end, not
 // while the pupils are collected; the others print.
 TEST_F(AnmDruckTest, PupilsWhoseNotesCannotBeReadAreNamedOnceAtTheEnd)
@@ -298,7 +299,7 @@ TEST_F(AnmDruckTest, PupilsWhoseNotesCannotBeReadAreNamedOnceAtTheEnd)
     notiz("BrandtTim.txt", "* Englisch (MAR) :\nC spricht.");
     const QString pdf = tempPath(QStringLiteral("anm.pdf"));
     dialogs.printOutputFile = pdf;
-    for (Unlesbar art : {Unlesbar::Pipe, Unlesbar::Verweis}) {
+    for (Unlesbar art : {Unlesbar::Pipe, Unlesbar::Verweis, Unlesbar::Schleife}) {
         SCOPED_TRACE(name(art));
         const QString datei = QDir(anm).filePath(QStringLiteral("LangeMia.txt"));
         ASSERT_TRUE(unlesbarMachen(datei, art));

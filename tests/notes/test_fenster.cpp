@@ -221,6 +221,33 @@ TEST_F(AnmFensterTest, AnUnreadableNoteIsNeitherShownNorOverwritten)
     EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nalt"));
 }
 
+// On a damaged disk the system cannot say what stands by a pupil's name (here:
+// a link to itself). That is no pupil without notes: the window names the
+// file, takes no input, and no older half-year's note is shown in its place,
+// where a save would put it over the file that was never read.
+TEST_F(AnmFensterTest, ANoteTheSystemCannotLookAtIsNamedAndNoOlderOneTakesItsPlace)
+{
+    schreib(QDir(anm).filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') + globalsModule::stufe +
+                               QStringLiteral("/AlbersJonas.txt")),
+            "alt");
+    const QString pfad = datei(QStringLiteral("AlbersJonas.txt"));
+    ASSERT_TRUE(unlesbarMachen(pfad, Unlesbar::Schleife));
+    SchAnmerkungen* w = fenster();
+    dialogs.log.clear();
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 1)); // Albers
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Die Anmerkung von Jonas Albers konnte nicht gelesen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(
+        QStringLiteral("AlbersJonas.txt\" konnte nicht geöffnet werden: Der Pfad führt über zu viele Verknüpfungen")))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(w->EditField1()->isReadOnly());
+    EXPECT_TRUE(w->EditField1()->toPlainText().isEmpty());
+
+    w->EditField1()->setPlainText(QStringLiteral("Neu"));
+    w->export_Action();
+    EXPECT_EQ(QFile::symLinkTarget(pfad), pfad);
+}
+
 // A pipe in a pupil's file's place would hold the window for ever, waiting
 // for a writer; a device reads as empty. Both are named as no file that can
 // be read, and the window takes no input for her.

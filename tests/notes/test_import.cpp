@@ -8,6 +8,7 @@
 #include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
 #include "support/Stoerungen.h"
+#include "support/Unlesbar.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
@@ -17,6 +18,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 QByteArray lies(const QString& pfad)
@@ -205,6 +210,53 @@ TEST_F(AnmImportTest, AFileThatCannotBeWrittenOrReadStopsTheRunWithOneMessage)
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("BrandtTim.txt")));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Das Laden der Anmerkungen wurde dort beendet.")));
     EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")));
+}
+
+// On a damaged disk the system cannot say what stands by a pupil's name (here:
+// a link to itself). His notes file is not taken for none: the run stops
+// there naming it, and nothing is written in its place.
+TEST_F(AnmImportTest, ANotesFileTheSystemCannotLookAtStopsTheRunAndStays)
+{
+    schreib(deu("AnmDeu BrandtTim.txt"), "neu");
+    const QString pfad = QDir(anm).filePath(QStringLiteral("BrandtTim.txt"));
+    ASSERT_TRUE(unlesbarMachen(pfad, Unlesbar::Schleife));
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    ASSERT_TRUE(e.fehler.fehlgeschlagen());
+    EXPECT_TRUE(e.fehler.grund().contains(QStringLiteral("BrandtTim.txt\" konnte nicht geöffnet werden: ")))
+        << e.fehler.grund().toStdString();
+    EXPECT_EQ(e.eintraege, 0);
+    EXPECT_EQ(QFile::symLinkTarget(pfad), pfad);
+}
+
+namespace {
+// The folder reading of a damaged disk: the listing of the German course's
+// folder fails part way with an I/O error, every other reads as it is.
+dirent* deutschUnlesbar(DIR* verzeichnis)
+{
+    char ziel[4096];
+    const QByteArray fd = "/proc/self/fd/" + QByteArray::number(::dirfd(verzeichnis));
+    const ssize_t n = ::readlink(fd.constData(), ziel, sizeof ziel);
+    if (n > 0 && QByteArray(ziel, n).endsWith("Anm-071 Deu (KES)")) {
+        errno = EIO;
+        return nullptr;
+    }
+    return ::readdir(verzeichnis);
+}
+} // namespace
+
+// A course folder that cannot be listed is no course without notes: it is
+// named as passed over, and the other courses are read.
+TEST_F(AnmImportTest, ACourseFolderThatCannotBeListedIsNamed)
+{
+    schreib(deu("AnmDeu AlbersJonas.txt"), "nicht zu lesen");
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "kommt an");
+    DateiverwaltungUa::setVerzeichnisleser(deutschUnlesbar);
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    DateiverwaltungUa::setVerzeichnisleser(nullptr);
+    EXPECT_EQ(e.uebersprungen, QStringList{QDir(wurzel).filePath("Anm-071 Deu (KES)")});
+    EXPECT_FALSE(e.fehler.fehlgeschlagen());
+    EXPECT_EQ(e.eintraege, 1);
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
 }
 
 // Pupils that cannot be read (a damaged page under their table) are no class

@@ -1,6 +1,7 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/FremdesProgramm.h"
+#include "support/Unlesbar.h"
 
 #include "shared/Backup.h"
 #include "shared/ClassDatabase.h"
@@ -136,6 +137,18 @@ TEST_F(BackupTest, CopiesNeverOverwriteEachOther)
     EXPECT_EQ(copy.query("SELECT * FROM Schueler")->size(), 2);
 }
 
+// A name the system cannot look at (a damaged entry; here a link to itself)
+// may be an earlier copy: the copy takes the next name and leaves it alone.
+TEST_F(BackupTest, ANameThatCannotBeLookedAtIsTaken)
+{
+    const QString alt = klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd";
+    ASSERT_TRUE(unlesbarMachen(alt, Unlesbar::Schleife));
+    ASSERT_TRUE(Sicherungskopie1());
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) 2.rbd"});
+    EXPECT_EQ(QFile::symLinkTarget(alt), alt);
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
 TEST_F(BackupTest, FailuresSayKopierfehler)
 {
     // The backup folder cannot be made: a file has its name.
@@ -192,6 +205,7 @@ TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
         << dialogs.log[1].explanation.toStdString();
     EXPECT_TRUE(dialogs.log[1].explanation.contains("keine Sicherungskopie"))
         << dialogs.log[1].explanation.toStdString();
+    EXPECT_FALSE(dialogs.log[1].explanation.contains("database is locked")) << "the reason is German";
     EXPECT_TRUE(QDir(ordner + "/Sicherungskopien").isEmpty());
 
     ASSERT_TRUE(andere.exec("ROLLBACK"));
@@ -330,6 +344,7 @@ TEST_F(BackupTest, WriteAheadLogIsInTheCopy)
         ASSERT_EQ(dialogs.log.size(), 1);
         EXPECT_TRUE(dialogs.log[0].explanation.contains("von einem anderen Programm benutzt"))
             << dialogs.log[0].explanation.toStdString();
+        EXPECT_FALSE(dialogs.log[0].explanation.contains("write-ahead log")) << "the reason is German";
         EXPECT_TRUE(QDir(klasse + "/Sicherungskopien").isEmpty());
         ASSERT_TRUE(leser.exec("COMMIT"));
     }
@@ -509,6 +524,8 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
     QCoreApplication::processEvents();
     ASSERT_EQ(beschaedigtGemeldet().size(), 1) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_TRUE(dialogs.log.last().explanation.contains("von jetzt an nur zum Lesen"));
+    EXPECT_FALSE(dialogs.log.last().text.contains("malformed") || dialogs.log.last().explanation.contains("malformed"))
+        << "the reason is German: " << qPrintable(dialogs.log.last().text);
 
     const QByteArray vorher = bytes(DateiverwaltungUa::DBPfad);
     dialogs.log.clear();

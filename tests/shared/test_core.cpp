@@ -291,6 +291,44 @@ TEST_F(DatabaseTest, QuickCheckNamesOnlyThePagesFoundDamaged)
     EXPECT_EQ(e.grund(), "Beschädigt ist die Seite " + QString::number(seite) + " der Datei.");
 }
 
+// What a statement breaks is told in German, by the rule it broke; a
+// trigger's message is the class database's own.
+TEST_F(DatabaseTest, AStatementsReasonNamesTheRuleInGerman)
+{
+    const QString path = tempPath("regeln.rbd");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    ASSERT_EQ(db.openWithKey(path, {}), Database::OpenResult::Ok);
+    ASSERT_TRUE(db.exec("CREATE TABLE Schueler(SchNummer Integer UNIQUE, Name VarChar NOT NULL)"));
+    ASSERT_TRUE(db.exec("CREATE TRIGGER bleibt BEFORE DELETE ON Schueler BEGIN "
+                        "SELECT RAISE(ABORT, 'Schüler werden nicht gelöscht.'); END"));
+    ASSERT_TRUE(db.exec("INSERT INTO Schueler VALUES (1, 'Albers')"));
+    const QString doppelt = "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Wert, der nur einmal vorkommen "
+                            "darf, käme doppelt vor.";
+    const struct {
+        const char* sql;
+        QString grund;
+    } faelle[] = {
+        {"INSERT INTO Schueler VALUES (1, 'Becker')", doppelt},
+        {"INSERT INTO Schueler VALUES (2, NULL)",
+         "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Feld, das nicht leer sein darf, bliebe leer."},
+        {"DELETE FROM Schueler", "Schüler werden nicht gelöscht."},
+        {"SELECT Tage FROM Fehlzeiten",
+         "Die Klassen-Datenbank kann diesen Befehl nicht ausführen. Ihr fehlt die Tabelle \"Fehlzeiten\"."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.sql);
+        EXPECT_FALSE(db.exec(fall.sql));
+        EXPECT_EQ(db.lastError(), fall.grund);
+        EXPECT_EQ(db.lastErrorCode(), fall.sql[0] == 'S' ? SQLITE_ERROR : SQLITE_CONSTRAINT);
+    }
+    // A script's statements likewise.
+    EXPECT_FALSE(db.execScript("INSERT INTO Schueler VALUES (1, 'Becker');"));
+    EXPECT_EQ(db.lastError(), doppelt);
+}
+
 // Damage a statement meets is told once; a connection whose writes are
 // locked refuses every later write with the reason given, and still reads.
 TEST_F(DatabaseTest, DamageIsToldOnceAndWritesCanBeLocked)
@@ -343,7 +381,9 @@ TEST_F(DatabaseTest, DamageIsToldOnceAndWritesCanBeLocked)
     EXPECT_FALSE(db.isReadOnly());
 }
 
-TEST(DatabaseErrors, GermanSentenceBeforeTheOriginal)
+// Every result code's reason is German: SQLite's English text ("database is
+// locked") never stands in a message.
+TEST(DatabaseErrors, EveryResultCodeHasAGermanReason)
 {
     struct Fall {
         int code;
@@ -358,14 +398,28 @@ TEST(DatabaseErrors, GermanSentenceBeforeTheOriginal)
         {SQLITE_FULL, "Auf dem Datenträger ist kein Platz mehr frei."},
         {SQLITE_IOERR_WRITE, "Die Datei der Klassen-Datenbank kann nicht gelesen oder geschrieben werden"},
         {SQLITE_CANTOPEN, "Die Klassen-Datenbank kann nicht geöffnet werden."},
+        {SQLITE_CONSTRAINT_UNIQUE, "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Wert, der nur einmal"},
+        {SQLITE_CONSTRAINT_NOTNULL, "Die Klassen-Datenbank lässt diese Änderung nicht zu: Ein Feld, das nicht leer"},
+        {SQLITE_MISMATCH, "Ein Wert hat nicht die Art"},
     };
     for (const Fall& f : faelle) {
         const QString t = Database::fehlertext(f.code, "original text");
         EXPECT_TRUE(t.startsWith(QString::fromUtf8(f.beginn))) << f.code << ": " << t.toStdString();
-        EXPECT_TRUE(t.endsWith(" (original text)")) << t.toStdString();
+        EXPECT_FALSE(t.contains("original")) << t.toStdString();
     }
-    // A trigger's own message stays as it is.
-    EXPECT_EQ(Database::fehlertext(SQLITE_CONSTRAINT, "gesperrt"), "gesperrt");
+    // Every primary code has a sentence of its own.
+    for (int code = SQLITE_ERROR; code <= SQLITE_WARNING; ++code) {
+        const QString t = Database::fehlertext(code, "original text");
+        EXPECT_FALSE(t.contains("original") || t.contains("unbekannten Fehler")) << code << ": " << t.toStdString();
+    }
+    // A table or column a class database of another version lacks is named.
+    EXPECT_EQ(Database::fehlertext(SQLITE_ERROR, "no such table: Schule"),
+              "Die Klassen-Datenbank kann diesen Befehl nicht ausführen. Ihr fehlt die Tabelle \"Schule\".");
+    EXPECT_EQ(Database::fehlertext(SQLITE_ERROR, "table Schueler has no column named Tage"),
+              "Die Klassen-Datenbank kann diesen Befehl nicht ausführen. Der Tabelle \"Schueler\" fehlt die Spalte "
+              "\"Tage\".");
+    // A trigger's own message, the class database's own words, stays as it is.
+    EXPECT_EQ(Database::fehlertext(SQLITE_CONSTRAINT_TRIGGER, "gesperrt"), "gesperrt");
 }
 
 // The stored digest is pinned: a digest of Latin-1 bytes would differ.

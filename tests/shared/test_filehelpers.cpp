@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Sonderdateien.h"
+#include "support/Unlesbar.h"
 
 #include "shared/Bilddatei.h"
 #include "shared/FileHelpers.h"
@@ -10,12 +11,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,7 +68,7 @@ TEST_F(FileHelpersTest, PruefeFileTriesThreeSpellings)
     for (const auto& c : cases) {
         const DateiFund f = PruefeFile(dir, c.name);
         EXPECT_EQ(f.nativ, base + c.nativ) << c.name.toStdString();
-        EXPECT_EQ(f.exists(), !c.content.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(f.vorhanden().erledigt(), !c.content.isEmpty()) << c.name.toStdString();
         QByteArray bytes;
         EXPECT_EQ(f.lesen(bytes).art(), c.content.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt);
         EXPECT_EQ(bytes, c.content);
@@ -197,6 +200,77 @@ TEST_F(FileHelpersTest, OnlyARegularFileIsReadAndNothingElseHoldsTheProgram)
     EXPECT_EQ(b, "eins");
 }
 
+// Only the system's "no such file" makes a path a missing one. A path it
+// cannot look at (links in a loop, a folder on the way without rights, a
+// damaged disk) is no missing file: finding and reading it name it, and
+// nothing is written in its place.
+TEST_F(FileHelpersTest, WhatCannotBeLookedAtIsNoMissingFile)
+{
+    const QString dir = tempPath("Stand");
+    ASSERT_TRUE(QDir().mkpath(dir + "/ordner"));
+    rawFile(dir, "datei.txt");
+    ASSERT_EQ(::symlink("weg.txt", QFile::encodeName(dir + "/leer.txt").constData()), 0);
+    ASSERT_TRUE(unlesbarMachen(dir + "/schleife.txt", Unlesbar::Schleife));
+    ASSERT_TRUE(unlesbarMachen(dir + "/kreis", Unlesbar::Schleife));
+    // The superuser searches any folder: there rights do not hide a file.
+    const bool rechteGelten = ::geteuid() != 0;
+    ASSERT_TRUE(QDir().mkpath(dir + "/zu"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "/zu").constData(), 0), 0);
+    const struct {
+        const char* pfad;
+        Ergebnis::Art art;
+    } faelle[] = {
+        {"weg.txt", Ergebnis::NichtsGefunden},
+        {"fehlt/weg.txt", Ergebnis::NichtsGefunden},     // a folder missing on the way
+        {"datei.txt/weg.txt", Ergebnis::NichtsGefunden}, // a file where a folder would be
+        {"leer.txt", Ergebnis::NichtsGefunden},          // a link to nothing
+        {"datei.txt", Ergebnis::Erledigt},
+        {"ordner", Ergebnis::Erledigt},
+        {"schleife.txt", Ergebnis::Fehler},
+        {"kreis/weg.txt", Ergebnis::Fehler},
+        {"zu/weg.txt", rechteGelten ? Ergebnis::Fehler : Ergebnis::NichtsGefunden},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad);
+        const QString pfad = dir + '/' + f.pfad;
+        const Ergebnis r = vorhanden(pfad);
+        EXPECT_EQ(r.art(), f.art) << r.grund().toStdString();
+        EXPECT_EQ(fehlt(pfad), f.art == Ergebnis::NichtsGefunden);
+        if (f.art == Ergebnis::Fehler) {
+            EXPECT_TRUE(r.grund().startsWith("Ob \"" + pfad + "\" vorhanden ist, kann nicht festgestellt werden: "))
+                << r.grund().toStdString();
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "/zu").constData(), 0755), 0);
+
+    // Found, and its read names it with the system's reason in German.
+    for (const auto& [ordner, name] : {std::pair{dir, "schleife.txt"}, std::pair{dir + "/kreis", "weg.txt"}}) {
+        SCOPED_TRACE(name);
+        const DateiFund fund = PruefeFile(ordner, QString::fromUtf8(name));
+        ASSERT_FALSE(fund.isNull());
+        QByteArray bytes;
+        const Ergebnis r = fund.lesen(bytes);
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_TRUE(r.grund().contains(QString::fromUtf8(name) + "\" konnte nicht geöffnet werden: Der Pfad führt über "
+                                                                 "zu viele Verknüpfungen"))
+            << r.grund().toStdString();
+    }
+
+    // Nothing is written in its place.
+    const QStringList vorher = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const char* name : {"schleife.txt", "kreis/weg.txt"}) {
+        SCOPED_TRACE(name);
+        const Ergebnis r = TextCodec::writeFile(dir + '/' + name, "neu");
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_EQ(r.grund(), QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: Der Pfad führt über zu "
+                                            "viele Verknüpfungen (vielleicht eine, die auf sich selbst zeigt). Was an "
+                                            "ihrer Stelle steht, bleibt unverändert.")
+                                 .arg(QFileInfo(name).fileName()));
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), vorher);
+    EXPECT_EQ(QFile::symLinkTarget(dir + "/schleife.txt"), dir + "/schleife.txt");
+}
+
 TEST_F(FileHelpersTest, LineOneInEveryEncodingAndPastTheReadLimit)
 {
     for (const Fassung& f : fassungen({kSatz + ";7a", "3;4"})) {
@@ -238,14 +312,14 @@ TEST_F(FileHelpersTest, PruefeFileFindsEveryNormalisationAndEncoding)
         rawFile(dir, e.entry, e.what);
         for (const QString& w : wanted) {
             const DateiFund f = PruefeFile(dir, w);
-            EXPECT_TRUE(f.exists()) << e.what << " / wanted " << w.toStdString();
+            EXPECT_TRUE(f.vorhanden().erledigt()) << e.what << " / wanted " << w.toStdString();
             EXPECT_EQ(f.nativ, QFile::encodeName(dir) + '/' + e.entry) << e.what;
             QByteArray bytes;
             ASSERT_TRUE(f.lesen(bytes).erledigt()) << e.what;
             EXPECT_EQ(bytes, QByteArray(e.what));
         }
         // Another pupil's name is still not found.
-        EXPECT_FALSE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).exists()) << e.what;
+        EXPECT_TRUE(PruefeFile(dir, QStringLiteral("Neig JörgMüllers.txt")).vorhanden().nichtsGefunden()) << e.what;
         // The folder listed once finds the same, and nothing for a name it lacks.
         const Ordnerinhalt inhalt(QFile::encodeName(dir));
         for (const QString& w : wanted)

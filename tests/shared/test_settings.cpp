@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 #include "support/Stoerungen.h"
+#include "support/Unlesbar.h"
 
 #include "shared/Dateiabdruck.h"
 #include "shared/DruckState.h"
@@ -562,12 +563,25 @@ TEST_F(SettingsTest, WriteProtectedSettingsFile)
     EXPECT_FALSE(istSchreibgeschuetzt(prefDateiPfad()));
 }
 
+// A folder in the file's place, or a name the system cannot look at (a
+// damaged disk; here a link to itself), is no missing settings file: it is
+// named, no new one is offered, and no save writes over it.
 TEST_F(SettingsTest, UnreadableSettingsFileIsNotOverwritten)
 {
-    QDir().mkpath(prefDateiPfad()); // a folder in the file's place
-    loadPrefs();
-    EXPECT_TRUE(dialogs.asked("kann nicht gelesen werden"));
-    EXPECT_FALSE(dialogs.asked("Soll eine neue Datei"));
-    EXPECT_TRUE(QFileInfo(prefDateiPfad()).isDir());
-    EXPECT_EQ(OrdnVorlagen, programm("Textvorlagen"));
+    for (const Unlesbar art : {Unlesbar::Ordner, Unlesbar::Schleife}) {
+        SCOPED_TRACE(name(art));
+        ASSERT_TRUE(unlesbarMachen(prefDateiPfad(), art));
+        dialogs.log.clear();
+        loadPrefs();
+        EXPECT_TRUE(dialogs.asked("kann nicht gelesen werden")) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_FALSE(dialogs.asked("Soll eine neue Datei"));
+        EXPECT_EQ(OrdnVorlagen, programm("Textvorlagen"));
+        prefspeichern();
+        if (art == Unlesbar::Ordner) {
+            EXPECT_TRUE(QFileInfo(prefDateiPfad()).isDir());
+        } else {
+            EXPECT_EQ(QFile::symLinkTarget(prefDateiPfad()), prefDateiPfad());
+        }
+        entfernen(prefDateiPfad());
+    }
 }

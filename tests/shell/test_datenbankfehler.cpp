@@ -260,6 +260,9 @@ TEST_P(DatenbankFehler, LoginAndStart)
     for (const QString& m : fall.meldungen) {
         EXPECT_TRUE(alles.contains(m)) << qPrintable(m) << "\n" << qPrintable(alles);
     }
+    // Every reason is German: none of SQLite's own texts.
+    for (const char* englisch : {"database", "malformed", "locked", "disk I/O", "unable to"})
+        EXPECT_FALSE(alles.contains(QLatin1String(englisch))) << englisch << "\n" << qPrintable(alles);
     if (fall.meldungen.isEmpty()) {
         EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join('\n'));
     }

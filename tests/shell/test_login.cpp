@@ -414,8 +414,8 @@ TEST_F(NeuesPasswort, FailedUpgradeRollsBackWholeAndTheLoginGoesOn)
     EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("KALVADM7a"), false), E::Angenommen);
     ASSERT_EQ(dialogs.texts().filter(QStringLiteral("Datenbankfehler")).size(), 1)
         << qPrintable(dialogs.texts().join('\n'));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Datenbankfehler: Die Klassen-Datenbank kann diesen Befehl nicht "
-                                             "ausführen. (virtual tables may not be altered)")));
+    EXPECT_TRUE(
+        dialogs.asked(QStringLiteral("Datenbankfehler: Die Klassen-Datenbank kann diesen Befehl nicht ausführen.")));
     EXPECT_FALSE(globalsModule::SekIDB.tableExists(QStringLiteral("ZBemerkung")));
     EXPECT_FALSE(globalsModule::SekIDB.query(QStringLiteral("SELECT Ident FROM Schule")).has_value());
     EXPECT_TRUE(globalsModule::ok1);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 const char* name(Unlesbar art)
 {
     switch (art) {
@@ -20,9 +22,11 @@ const char* name(Unlesbar art)
     case Unlesbar::Pipe:
         return "Pipe";
     case Unlesbar::Geraet:
+        return "Geraet";
+    case Unlesbar::Schleife:
         break;
     }
-    return "Geraet";
+    return "Schleife";
 }
 
 bool unlesbarMachen(const QString& path, Unlesbar art)
@@ -37,6 +41,8 @@ bool unlesbarMachen(const QString& path, Unlesbar art)
         return legeSonderdatei(path, Sonderart::Pipe);
     case Unlesbar::Geraet:
         return legeSonderdatei(path, Sonderart::Geraet);
+    case Unlesbar::Schleife:
+        return ::symlink(QFile::encodeName(path).constData(), QFile::encodeName(path).constData()) == 0;
     case Unlesbar::Verweis:
         break;
     }

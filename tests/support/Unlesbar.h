@@ -15,8 +15,12 @@ enum class Unlesbar {
     Verweis, // a link to a file whose read fails (the kernel's "/proc/self/mem")
     Pipe,    // a pipe by the file's name, without a writer (guard the read with a PipenWaechter)
     Geraet,  // a link to a device ("/dev/null", which reads as empty)
+    // A link to itself: the system cannot say what stands there (every look
+    // fails with "too many links"), as on a damaged disk.
+    Schleife,
 };
-inline constexpr Unlesbar kUnlesbarArten[] = {Unlesbar::Ordner, Unlesbar::Verweis, Unlesbar::Pipe, Unlesbar::Geraet};
+inline constexpr Unlesbar kUnlesbarArten[] = {Unlesbar::Ordner, Unlesbar::Verweis, Unlesbar::Pipe, Unlesbar::Geraet,
+                                              Unlesbar::Schleife};
 const char* name(Unlesbar art);
 // Puts the unreadable item at path (its folder made when missing); false when
 // that failed.
