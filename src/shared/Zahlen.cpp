@@ -21,3 +21,8 @@ qint64 fuehrendeZahl(QStringView text)
     }
     return negativ ? -n : n;
 }
+
+bool imBereich(double wert, double kleinste, double groesste)
+{
+    return wert >= kleinste && wert <= groesste;
+}

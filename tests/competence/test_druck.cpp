@@ -150,6 +150,21 @@ TEST_F(KompDruckTest, HeadLinesFitAtTheLargestSize)
     }
 }
 
+// A margin typed beyond any paper is kept to the largest page side, as one
+// from the settings file: the sheet goes to the printer (off the paper)
+// instead of the positions running past what they can count.
+TEST_F(KompDruckTest, MarginsBeyondAnyPaperAreKeptToIt)
+{
+    w->RaOben2()->setText("99999999999");
+    w->RaLinks2()->setText("-99999999999");
+    waehle({2});
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    EXPECT_EQ(Druck::RaOb, 20000);
+    EXPECT_EQ(Druck::RaLi, -20000);
+    EXPECT_EQ(druckDialoge(), 1);
+}
+
 // The start window chooses 7/2 while the window shows a pupil loaded for 7/1:
 // the sheets printed now are 7/1's, as on screen.
 TEST_F(KompDruckTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
