@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes as a class settings file through the reader and the
-// applying of its directives, then checks that what the writer makes of the
-// result reads back to the very same file.
+// applying of its directives, checks that every number taken from it is one
+// the printouts can use, then that what the writer makes of the result reads
+// back to the very same file.
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/MenuTexts.h"
+#include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +45,35 @@ QByteArray lies(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A size the menu offers, margins on the paper, and a page of finite sides
+// within the limits (A4 when the stored text is not one).
+void zahlenPruefen()
+{
+    if (std::find(Druck::kSchriftgroessen.begin(), Druck::kSchriftgroessen.end(), Druck::FontSize) ==
+        Druck::kSchriftgroessen.end()) {
+        fprintf(stderr, "Print size %d is not in the menu\n", Druck::FontSize);
+        abort();
+    }
+    for (const int rand : {Druck::RaOb, Druck::RaLi, Druck::RaOb2, Druck::RaLi2})
+        if (std::abs(rand) > PageSetupText::kGroessteSeite) {
+            fprintf(stderr, "Margin %d is off the paper\n", rand);
+            abort();
+        }
+    const QPageLayout seite = PageSetupText::fromText(Druck::gThePrintSettings);
+    const QSizeF s = seite.fullRectPoints().size();
+    const QMarginsF m = seite.margins(QPageLayout::Point);
+    for (const double v : {s.width(), s.height()})
+        if (!(v >= PageSetupText::kKleinsteSeite - 1 && v <= PageSetupText::kGroessteSeite + 1)) {
+            fprintf(stderr, "Page side %g\n", v);
+            abort();
+        }
+    for (const double v : {m.left(), m.top(), m.right(), m.bottom()})
+        if (!std::isfinite(v) || v < 0) {
+            fprintf(stderr, "Page margin %g\n", v);
+            abort();
+        }
 }
 
 // The writer rewrites only the first "MarginLeft=2500"/"MarginTop=2500", so a
@@ -77,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!extractDirectives(eingabe))
         abort();
     applyDirectives();
+    zahlenPruefen();
     (void)seitenformatText(Druck::gThePrintSettings);
 
     prefspeichern();

@@ -284,12 +284,34 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
 
     const int grenze = d.kurz ? 800 : 750;
     const int breite = 312 - L;
+    const bool weiblich = d.geschlecht.endsWith(QLatin1String("in"), Qt::CaseInsensitive);
     for (int k = 1; k <= 8; ++k) {
         const QString text = r.kompetenz.value(basis + k);
         if (text.trimmed().isEmpty())
             continue;
+        const QStringList z = zeilen(text);
+        const QString erste = z.value(0);
+        const int e = d.kurz ? 3 : 0;
+        // The line room the row leaves below it: one line after a text of one line.
+        const int nDanach = !d.kurz && z.size() == 1 ? 1 : 0;
+        // Where the rule under the row lies when its first line stands at y.
+        auto regel = [&](int y) {
+            gs->setBold(d.fett);
+            y = Druck::Wrapende(*gs, erste.mid(5).trimmed(), y, breite);
+            gs->setBold(false);
+            if (!d.kurz)
+                for (qsizetype i = 1; i < z.size(); ++i)
+                    if (!z.at(i).isEmpty())
+                        y = Druck::Wrapende(*gs, geschlechtsformen(z.at(i), weiblich), y + 3, breite);
+            return y + 6 + (nDanach - 1) * h + 2;
+        };
         groesse(*gs, Druck::FontSize);
-        if (s.y + s.n * h > grenze) {
+        // A row that would reach the page's foot goes to the next page, where
+        // it fits (at a large print size a row takes several lines).
+        const int unten = untereGrenze(ph);
+        const int obenAufNeuerSeite = Druck::RaOb + (d.datum.isEmpty() ? 73 : 83) + 3 * h + e;
+        const bool zuTief = regel(s.y + s.n * h + e) > unten && regel(obenAufNeuerSeite) <= unten;
+        if (s.y + s.n * h > grenze || zuTief) {
             // Continued on a new page under the header and the level heading.
             schliessen(*gs, sp, s.z, trennStart, s.y + (s.n - 1) * h + 2);
             neueSeiteMitKopf(gs, pw, ph, d, s);
@@ -307,32 +329,26 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
             trennStart = s.z + 22;
         }
         Druck::Graphics& g = *gs;
-        const QStringList z = zeilen(text);
-        const QString erste = z.value(0);
-        const int e = d.kurz ? 3 : 0;
         g.setBold(false);
+        // The number, and the "..." after it, printed smaller where a large
+        // print size would run them into what stands right of them.
         if (nummern)
-            Druck::drawstring1(g, erste.left(3), L + 33, s.y + s.n * h + e);
+            Druck::SpacePrinting1(g, L + 33, s.y + s.n * h + e, (mitAnrede ? 50 : 62) - 33 - 1, erste.left(3));
         g.setBold(d.fett);
         kreuz(g, sp, stufe(komp, k), s.y + s.n * h + 1 + e);
         s.y = s.y + s.n * h + e;
         if (mitAnrede)
-            Druck::drawstring1(g, QStringLiteral("..."), L + 50, s.y);
+            Druck::SpacePrinting1(g, L + 50, s.y, 62 - 50 - 1, QStringLiteral("..."));
         s.n = 0;
         Druck::Wraptext1(g, erste.mid(5).trimmed(), L + 62, s.y, breite);
         g.setBold(false);
         if (!d.kurz) {
-            if (z.size() == 1) {
-                s.n = 1;
-            } else {
-                for (int i = 1; i < z.size(); ++i) {
-                    if (z.at(i).isEmpty())
-                        continue;
-                    s.y += 3;
-                    Druck::Wraptext1(
-                        g, geschlechtsformen(z.at(i), d.geschlecht.endsWith(QLatin1String("in"), Qt::CaseInsensitive)),
-                        L + 62, s.y, breite);
-                }
+            s.n = nDanach;
+            for (qsizetype i = 1; i < z.size(); ++i) {
+                if (z.at(i).isEmpty())
+                    continue;
+                s.y += 3;
+                Druck::Wraptext1(g, geschlechtsformen(z.at(i), weiblich), L + 62, s.y, breite);
             }
         }
         s.y += 6;

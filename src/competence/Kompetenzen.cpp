@@ -736,7 +736,7 @@ void Kompetenzen::zeugnis1_Action()
 
 void Kompetenzen::RaLinks2_TextChange()
 {
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_raLinks2->text());
+    Druck::RaLi = DateiverwaltungUa::randAusWert(m_raLinks2->text());
 }
 
 bool Kompetenzen::eventFilter(QObject* watched, QEvent* e)
@@ -790,8 +790,8 @@ void Kompetenzen::Druck(bool vorschau)
         return;
     }
     m_kompetenzListe = m_popupMenu1->currentText();
-    Druck::RaOb = DateiverwaltungUa::zahlAusWert(m_raOben2->text());
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_raLinks2->text());
+    Druck::RaOb = DateiverwaltungUa::randAusWert(m_raOben2->text());
+    Druck::RaLi = DateiverwaltungUa::randAusWert(m_raLinks2->text());
     Druck::factor = vorschau ? 2 : 1;
     if (!Druck::printerOk())
         return;

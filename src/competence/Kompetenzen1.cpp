@@ -427,7 +427,7 @@ void Kompetenzen1::InfoKomp1_MouseDown()
 
 void Kompetenzen1::RaLinks2_TextChange()
 {
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_RaLinks2->text());
+    Druck::RaLi = DateiverwaltungUa::randAusWert(m_RaLinks2->text());
 }
 
 void Kompetenzen1::SchSpeichern_Action()
@@ -437,8 +437,8 @@ void Kompetenzen1::SchSpeichern_Action()
 
 void Kompetenzen1::Import1_Action()
 {
-    Druck::RaOb = DateiverwaltungUa::zahlAusWert(m_RaOben2->text());
-    Druck::RaLi = DateiverwaltungUa::zahlAusWert(m_RaLinks2->text());
+    Druck::RaOb = DateiverwaltungUa::randAusWert(m_RaOben2->text());
+    Druck::RaLi = DateiverwaltungUa::randAusWert(m_RaLinks2->text());
     globalsModule::faecherliste = m_TextArea1->toPlainText();
     globalsModule::ueberschrift = m_titel->text();
     DateiverwaltungUa::prefspeichern();
@@ -484,8 +484,8 @@ void Kompetenzen1::Druck(bool vorschau)
     a.titel = m_titel->text();
     a.anlage = m_fett1->isChecked();
     a.ausgabe = m_Ausgabe->text();
-    a.raOben = DateiverwaltungUa::zahlAusWert(m_RaOben2->text());
-    a.raLinks = DateiverwaltungUa::zahlAusWert(m_RaLinks2->text());
+    a.raOben = DateiverwaltungUa::randAusWert(m_RaOben2->text());
+    a.raLinks = DateiverwaltungUa::randAusWert(m_RaLinks2->text());
     a.faecher = m_faecher;
     a.stufe = m_z.halbjahr.stufe();
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)

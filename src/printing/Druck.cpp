@@ -285,7 +285,13 @@ void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width)
 {
     QString t = TextCodec::normalizeLineEnds(text.trimmed());
     drawstring2(g, t, x, y, width, false);
-    y = int(y + g.StringHeight(t, int(double(width) * factor)) / factor);
+    y = Wrapende(g, text, y, width);
+}
+
+int Wrapende(Graphics& g, const QString& text, int y, int width)
+{
+    const QString t = TextCodec::normalizeLineEnds(text.trimmed());
+    return int(y + g.StringHeight(t, int(double(width) * factor)) / factor);
 }
 
 void druckeZusatz(Graphics& g, const QString& text, int y, int width)

@@ -80,6 +80,9 @@ void SpacePrinting1(Graphics& g, int x, int y, int width, const QString& s);
 void CntrSpacePrinting1(Graphics& g, int left, int right, int y, const QString& s, int bodenPunkte = 5);
 // A wrapped block from (x, y); y is moved below it.
 void Wraptext1(Graphics& g, const QString& text, int x, int& y, int width);
+// Where Wraptext1 leaves y for that block, nothing drawn: a layout measures a
+// row before it decides on which page the row goes.
+int Wrapende(Graphics& g, const QString& text, int y, int width);
 void druckeZusatz(Graphics& g, const QString& text, int y, int width);
 void drawline1(Graphics& g, int x1, int y1, int x2, int y2);
 void drawpicture1(Graphics& g, const QImage& pic, double scale, int x, int y);

@@ -48,9 +48,9 @@ RandFelder::RandFelder(QWidget* parent, const QString& obenText, const QString& 
       m_linksText(beschriftung(parent, QStringLiteral("RandLinksText"), linksText, ausrichtung))
 {
     connect(m_oben, &QLineEdit::textChanged, this,
-            [](const QString& t) { Druck::RaOb = DateiverwaltungUa::zahlAusWert(t); });
+            [](const QString& t) { Druck::RaOb = DateiverwaltungUa::randAusWert(t); });
     connect(m_links, &QLineEdit::textChanged, this,
-            [](const QString& t) { Druck::RaLi = DateiverwaltungUa::zahlAusWert(t); });
+            [](const QString& t) { Druck::RaLi = DateiverwaltungUa::randAusWert(t); });
 }
 
 void RandFelder::zeigen()

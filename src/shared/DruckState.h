@@ -14,11 +14,14 @@ extern int RaOb2;
 extern int RaLi2;
 
 // The print font sizes the menu offers, in points. A size from the settings
-// file outside them is taken to the nearest end: headings and lines of the
-// printed sheets are spaced for these, and a smaller one cannot be read.
+// file is taken to the nearest of them: headings and lines of the printed
+// sheets are spaced for these, and a smaller one cannot be read.
 inline constexpr std::array<int, 7> kSchriftgroessen{7, 8, 9, 10, 11, 12, 14};
 inline constexpr int kKleinsteSchrift = kSchriftgroessen.front();
 inline constexpr int kGroessteSchrift = kSchriftgroessen.back();
+// The size every class starts with, and the one a settings value without a
+// number gives.
+inline constexpr int kStandardSchrift = 10;
 
 void resetSettings();
 } // namespace Druck

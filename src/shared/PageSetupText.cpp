@@ -1,5 +1,7 @@
 #include "shared/PageSetupText.h"
 
+#include "shared/Zahlen.h"
+
 #include <QHash>
 #include <QMarginsF>
 #include <QPageSize>
@@ -34,11 +36,12 @@ QPageLayout fromText(const QString& text, bool* ok)
     bool okW = false, okH = false;
     const double w = v.value(QStringLiteral("width")).toDouble(&okW);
     const double h = v.value(QStringLiteral("height")).toDouble(&okH);
-    if (!okW || !okH || w <= 0 || h <= 0 || w > 20000 || h > 20000)
+    if (!okW || !okH || !imBereich(w, kKleinsteSeite, kGroessteSeite) || !imBereich(h, kKleinsteSeite, kGroessteSeite))
         return fallback;
+    // A point of paper at least stays between opposite margins.
     auto margin = [&](const char* key) {
         const double m = v.value(QString::fromLatin1(key).toLower()).toDouble();
-        return m >= 0 && m < qMin(w, h) / 2 ? m : 0.0;
+        return imBereich(m, 0, (qMin(w, h) - 1) / 2) ? m : 0.0;
     };
     QPageSize size(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
     const auto orientation =

@@ -17,7 +17,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace DateiverwaltungUa {
@@ -220,14 +222,45 @@ bool istSchreibgeschuetzt(const QString& file)
     return !fi.isFile() || !fi.isWritable() || !(fi.permissions() & schreibBits);
 }
 
-int zahlAusWert(const QString& value)
+namespace {
+// The whole number a settings value begins with, after blanks and a sign:
+// digits up to the first other character, a fractional part cut off; none
+// when no digit follows.
+std::optional<qint64> wertZahl(const QString& value)
 {
     qsizetype i = 0;
     while (i < value.size() && (value[i] == QLatin1Char(' ') || value[i] == QLatin1Char('\t')))
         ++i;
-    // Digits up to the first other character; a fractional part is cut off.
-    const qint64 n = fuehrendeZahl(QStringView(value).mid(i));
+    const QStringView zahl = QStringView(value).mid(i);
+    const qsizetype ziffer = !zahl.isEmpty() && (zahl[0] == u'-' || zahl[0] == u'+') ? 1 : 0;
+    if (ziffer >= zahl.size() || zahl[ziffer] < u'0' || zahl[ziffer] > u'9')
+        return std::nullopt;
+    return fuehrendeZahl(zahl);
+}
+} // namespace
+
+int zahlAusWert(const QString& value)
+{
+    const qint64 n = wertZahl(value).value_or(0);
     return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int schriftgroesseAusWert(const QString& value)
+{
+    const std::optional<qint64> n = wertZahl(value);
+    if (!n)
+        return Druck::kStandardSchrift;
+    int beste = Druck::kSchriftgroessen.front();
+    for (const int g : Druck::kSchriftgroessen)
+        if (std::abs(g - *n) < std::abs(beste - *n)) // of two as near, the smaller stays
+            beste = g;
+    return beste;
+}
+
+int randAusWert(const QString& value)
+{
+    constexpr auto grenze = qint64(PageSetupText::kGroessteSeite);
+    return int(std::clamp<qint64>(wertZahl(value).value_or(0), -grenze, grenze));
 }
 
 QString seitenformatText(const QString& printSettings)
@@ -311,17 +344,17 @@ void applyDirectives()
         } else if (gleich(d.name, "ueberschrift")) {
             ueberschrift = v;
         } else if (gleich(d.name, "size")) {
-            Druck::FontSize = std::clamp(zahlAusWert(v), Druck::kKleinsteSchrift, Druck::kGroessteSchrift);
+            Druck::FontSize = schriftgroesseAusWert(v);
             MenuTexts::setText(QStringLiteral("Fontgroesse"),
                                QStringLiteral("Größe ") + QString::number(Druck::FontSize));
         } else if (gleich(d.name, "raoben2")) {
-            Druck::RaOb2 = zahlAusWert(v);
+            Druck::RaOb2 = randAusWert(v);
         } else if (gleich(d.name, "ralinks2")) {
-            Druck::RaLi2 = zahlAusWert(v);
+            Druck::RaLi2 = randAusWert(v);
         } else if (gleich(d.name, "randoben")) {
-            Druck::RaOb = zahlAusWert(v);
+            Druck::RaOb = randAusWert(v);
         } else if (gleich(d.name, "randlinks")) {
-            Druck::RaLi = zahlAusWert(v);
+            Druck::RaLi = randAusWert(v);
         } else if (gleich(d.name, "seitenformat")) {
             Druck::gThePrintSettings = v;
         }
@@ -451,7 +484,7 @@ void seitenformatFrageVergessen()
 void loadPrefs(NachDemLesen danach)
 {
     using namespace globalsModule;
-    Druck::FontSize = 10;
+    Druck::FontSize = Druck::kStandardSchrift;
     Druck::FontName = QStringLiteral("Arial");
 
     // Only a file the system says is missing is new: one it cannot look at is

@@ -70,6 +70,14 @@ bool datenbankWaehlbar(const QString& pfad);
 // Helpers shared with the page-setup command and the tests.
 // Leading decimal number of a settings value (0 when none), fraction truncated.
 int zahlAusWert(const QString& value);
+// The print size a "#Size" value gives: its number taken to the nearest size
+// the size menu offers (the smaller of two as near, as a fraction is dropped),
+// or the size a new class starts with when the value holds no number.
+int schriftgroesseAusWert(const QString& value);
+// A print margin from a settings value or a margin field: its number kept
+// within the largest page side, so that no printout draws off any paper or
+// past what its positions can count; 0 when the value holds no number.
+int randAusWert(const QString& value);
 // Text of the page-format menu item for a stored page format: "DIN A4" or
 // "DIN A3", ", quer" for landscape; "Seitenformat" when none is stored.
 QString seitenformatText(const QString& printSettings);

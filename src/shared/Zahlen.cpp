@@ -37,3 +37,8 @@ std::optional<int> anzahl(QStringView text, int hoechstens)
     }
     return int(n);
 }
+
+bool imBereich(double wert, double kleinste, double groesste)
+{
+    return wert >= kleinste && wert <= groesste;
+}

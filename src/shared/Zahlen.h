@@ -19,3 +19,9 @@ std::optional<int> anzahl(QStringView text, int hoechstens);
 // them is a misread, not a count.
 constexpr int kFehltageHoechstens = 184;
 constexpr int kFehlstundenHoechstens = kFehltageHoechstens * 24;
+
+// Whether a number read from a file or a setting lies within [kleinste,
+// groesste]. Every such number is checked here: the test is written as the one
+// that passes, so that NaN, which fails every comparison, never does, and no
+// infinity lies within finite limits.
+bool imBereich(double wert, double kleinste, double groesste);

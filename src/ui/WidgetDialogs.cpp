@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace Dialogs {
 namespace {
 QWidget* fragend()
@@ -90,43 +92,94 @@ protected:
 };
 } // namespace
 
+namespace {
+// A text of a message box and the scroll area that shows it whole: the size
+// the text needs (as the box laid it out, or as wide as its widest word where
+// that word has no place to break) and the view, no larger than hoechstens.
+struct Rolle {
+    QLabel* text;
+    QSize inhalt;
+    QSize sicht;
+};
+
+Rolle rolle(const QMessageBox& box, QLabel& text, const QSize& hoechstens)
+{
+    const QSize ort = text.size();
+    QSize inhalt = ort;
+    if (const int wort = text.minimumSizeHint().width(); wort > ort.width()) {
+        inhalt.setWidth(wort);
+        if (const int h = text.heightForWidth(wort); h > 0)
+            inhalt.setHeight(h);
+    }
+    const int balken = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    QSize sicht(ort.width(), inhalt.height());
+    if (inhalt.height() > hoechstens.height())
+        sicht.rwidth() += balken; // beside the text, not over it
+    if (inhalt.width() > std::min(sicht.width(), hoechstens.width()))
+        sicht.rheight() += balken;
+    return {&text, inhalt, sicht.boundedTo(hoechstens).expandedTo(QSize(balken * 3, balken * 3))};
+}
+
+// A text holding a word wider than its place (a long path with nowhere to
+// break), which the box would cut off.
+bool abgeschnitten(const QLabel& text)
+{
+    return text.minimumSizeHint().width() > text.width();
+}
+} // namespace
+
 void WidgetDialogs::insBild(QMessageBox& box)
 {
     const QRect bereich = Bildschirm::verfuegbar();
     const QMargins rahmen = Bildschirm::rahmen(&box);
     const QSize platz = bereich.size().shrunkBy(rahmen);
-    // The longer of the two texts (a list of many pupils or files) scrolls
-    // inside the box, laid out as the box laid it out.
     auto* raster = qobject_cast<QGridLayout*>(box.layout());
-    QLabel* lang = nullptr;
+    QList<QLabel*> texte;
     for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
         if (auto* l = box.findChild<QLabel*>(QLatin1String(name)); l && raster && raster->indexOf(l) >= 0)
-            if (!lang || l->height() > lang->height())
-                lang = l;
-    if (lang && (box.width() > platz.width() || box.height() > platz.height())) {
-        int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
-        raster->getItemPosition(raster->indexOf(lang), &zeile, &spalte, &zeilen, &spalten);
-        const QSize innen = lang->size();
-        const QSize hoechstens = platz - box.size() + innen;
-        const int balken = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
-        QSize sicht = innen;
-        if (innen.height() > hoechstens.height())
-            sicht.rwidth() += balken; // beside the text, not over it
-        if (sicht.width() > hoechstens.width())
-            sicht.rheight() += balken;
-        sicht = sicht.boundedTo(hoechstens).expandedTo(QSize(balken * 3, balken * 3));
-        raster->removeWidget(lang);
-        auto* rolle = new QScrollArea(&box);
-        rolle->setObjectName(QStringLiteral("Meldungsrolle"));
-        rolle->setFrameShape(QFrame::NoFrame);
-        rolle->setWidgetResizable(true);
-        lang->setMinimumSize(innen);
-        rolle->setWidget(lang);
-        rolle->setFixedSize(sicht);
-        raster->addWidget(rolle, zeile, spalte, zeilen, spalten);
-        box.setFixedSize(box.size() - innen + sicht);
-        rolle->show();
+            texte << l;
+    QLabel* lang = nullptr;
+    for (QLabel* l : texte)
+        if (!lang || l->height() > lang->height())
+            lang = l;
+    // A text cut off across scrolls across, as tall as its lines need. The
+    // longer of the two (a list of many pupils or files) scrolls, laid out as
+    // the box laid it out, where the box is too large for the area, and takes
+    // the room the other leaves.
+    QList<Rolle> rollen;
+    int hoeher = 0;
+    for (QLabel* l : texte) {
+        if (l != lang && abgeschnitten(*l)) {
+            rollen << rolle(box, *l, QSize(platz.width() - box.width() + l->width(), platz.height()));
+            hoeher += rollen.last().sicht.height() - l->height();
+        }
     }
+    if (lang && (abgeschnitten(*lang) || box.width() > platz.width() || box.height() + hoeher > platz.height()))
+        rollen << rolle(box, *lang, platz - box.size() - QSize(0, hoeher) + lang->size());
+    // The texts share the box's column: it is as much narrower as the views
+    // are, and as much taller as they are together.
+    QSize neu = box.size();
+    for (qsizetype i = 0; i < rollen.size(); ++i) {
+        const Rolle& r = rollen[i];
+        const QSize mehr = r.sicht - r.text->size();
+        neu.rheight() += mehr.height();
+        if (i == 0 || mehr.width() > neu.width() - box.width())
+            neu.setWidth(box.width() + mehr.width());
+        int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+        raster->getItemPosition(raster->indexOf(r.text), &zeile, &spalte, &zeilen, &spalten);
+        raster->removeWidget(r.text);
+        auto* flaeche = new QScrollArea(&box);
+        flaeche->setObjectName(QStringLiteral("Meldungsrolle"));
+        flaeche->setFrameShape(QFrame::NoFrame);
+        flaeche->setWidgetResizable(true);
+        r.text->setMinimumSize(r.inhalt);
+        flaeche->setWidget(r.text);
+        flaeche->setFixedSize(r.sicht);
+        raster->addWidget(flaeche, zeile, spalte, zeilen, spalten);
+        flaeche->show();
+    }
+    if (!rollen.isEmpty())
+        box.setFixedSize(neu);
     // Moved the least into the free area (its centre over the window that asks).
     box.move(Bildschirm::imBereich(QRect(box.pos(), box.size().grownBy(rahmen)), bereich));
 }

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTreeWidget>
 
@@ -148,6 +149,92 @@ TEST_F(KompDruckTest, HeadLinesFitAtTheLargestSize)
             EXPECT_FALSE(PdfLesen::ueberlappen(zeile)) << PdfLesen::zusammen(zeile).toStdString();
         }
     }
+}
+
+// At every print size of the menu, each competence's number stands clear of
+// the "..." right of it, and that clear of the text; and the page foot "Seite
+// n von m" stands below every rule of the tables, a long row going to the next
+// page rather than into the foot.
+TEST_F(KompDruckTest, NumbersAndPageFootKeepClearAtEverySize)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftotext or pdftoppm missing";
+    static const QRegularExpression nummer(QStringLiteral("^[1-4]\\.[1-8]$"));
+    struct Art {
+        bool kurz, fett, zeugnis;
+    };
+    for (const int groesse : Druck::kSchriftgroessen) {
+        for (const Art art : {Art{false, true, true}, Art{true, false, false}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "Größe " << groesse << (art.kurz ? ", kurz" : "") << (art.fett ? ", fett" : ""));
+            Druck::FontSize = groesse;
+            w->kurz()->setChecked(art.kurz);
+            w->fett()->setChecked(art.fett);
+            w->zeugnis1()->setChecked(art.zeugnis);
+            w->Ausgabe()->setText("11.12.2026");
+            waehle({2});
+            dialogs.printAnswers << true;
+            w->AutoButton2_Action();
+            const int n = PdfLesen::seiten(pdf());
+            ASSERT_GE(n, 1);
+            int nummern = 0;
+            for (int seite = 1; seite <= n; ++seite) {
+                SCOPED_TRACE(seite);
+                const QList<PdfLesen::Wort> woerter = PdfLesen::woerter(pdf(), seite);
+                for (const PdfLesen::Wort& nr : woerter) {
+                    if (!nummer.match(nr.text).hasMatch())
+                        continue;
+                    ++nummern;
+                    // The nearest word right of it on its line: the "...".
+                    const PdfLesen::Wort* rechts = nullptr;
+                    for (const PdfLesen::Wort& x : woerter)
+                        if (x.box.left() > nr.box.left() && x.box.center().y() > nr.box.top() &&
+                            x.box.center().y() < nr.box.bottom() && (!rechts || x.box.left() < rechts->box.left()))
+                            rechts = &x;
+                    ASSERT_TRUE(rechts) << nr.text.toStdString();
+                    EXPECT_EQ(rechts->text, "...") << nr.text.toStdString();
+                    EXPECT_LT(nr.box.right(), rechts->box.left()) << nr.text.toStdString();
+                }
+                // The "..." each end before their competence's text begins.
+                for (const PdfLesen::Wort& p : woerter) {
+                    if (p.text != QLatin1String("..."))
+                        continue;
+                    for (const PdfLesen::Wort& x : woerter) {
+                        if (&x != &p && x.box.left() >= p.box.left() && x.box.center().y() > p.box.top() &&
+                            x.box.center().y() < p.box.bottom()) {
+                            EXPECT_LT(p.box.right(), x.box.left()) << x.text.toStdString();
+                        }
+                    }
+                }
+                const QList<PdfLesen::Wort> fuss = PdfLesen::zeileMit(woerter, "Seite");
+                if (n == 1) {
+                    EXPECT_TRUE(fuss.isEmpty());
+                    continue;
+                }
+                ASSERT_EQ(PdfLesen::zusammen(fuss), QStringLiteral("Seite %1 von %2").arg(seite).arg(n));
+                const QList<double> linien = PdfLesen::waagerechteLinien(pdf(), seite, 300);
+                ASSERT_FALSE(linien.isEmpty());
+                for (const double y : linien)
+                    EXPECT_LT(y, fuss.first().box.top() - 1) << "a rule at " << y;
+            }
+            EXPECT_EQ(nummern, 22) << "each competence's number a word of its own";
+        }
+    }
+}
+
+// A margin typed beyond any paper is kept to the largest page side, as one
+// from the settings file: the sheet goes to the printer (off the paper)
+// instead of the positions running past what they can count.
+TEST_F(KompDruckTest, MarginsBeyondAnyPaperAreKeptToIt)
+{
+    w->RaOben2()->setText("99999999999");
+    w->RaLinks2()->setText("-99999999999");
+    waehle({2});
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    EXPECT_EQ(Druck::RaOb, 20000);
+    EXPECT_EQ(Druck::RaLi, -20000);
+    EXPECT_EQ(druckDialoge(), 1);
 }
 
 // The start window chooses 7/2 while the window shows a pupil loaded for 7/1:

@@ -448,6 +448,43 @@ TEST(PageSetupTextTest, RoundTripAndFallback)
     EXPECT_EQ(old.fullRectPoints().size(), QSize(595, 842));
 }
 
+// A stored page whose sides are no finite number of points on paper, as a
+// hand-edited settings file gives it, is no page format: A4, as for any text
+// that cannot be read. A margin that is none, or that meets the opposite one,
+// counts as 0.
+TEST(PageSetupTextTest, SidesAndMarginsThatAreNoPaper)
+{
+    struct Fall {
+        const char* text;
+        bool lesbar;
+        QSize seite;
+        double links;
+    } faelle[] = {
+        {"Width=nan;Height=842", false, {595, 842}, 0},
+        {"Width=595;Height=NaN", false, {595, 842}, 0},
+        {"Width=inf;Height=842", false, {595, 842}, 0},
+        {"Width=595;Height=-inf", false, {595, 842}, 0},
+        {"Width=1e400;Height=842", false, {595, 842}, 0},
+        {"Width=0;Height=842", false, {595, 842}, 0},
+        {"Width=71;Height=842", false, {595, 842}, 0},
+        {"Width=595;Height=20001", false, {595, 842}, 0},
+        {"Width=72;Height=20000", true, {72, 20000}, 0},
+        {"Width=595;Height=842;MarginLeft=nan", true, {595, 842}, 0},
+        {"Width=595;Height=842;MarginLeft=inf", true, {595, 842}, 0},
+        {"Width=595;Height=842;MarginLeft=-1", true, {595, 842}, 0},
+        {"Width=595;Height=842;MarginLeft=297", true, {595, 842}, 297},
+        {"Width=595;Height=842;MarginLeft=298", true, {595, 842}, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        bool ok = !f.lesbar;
+        const QPageLayout l = PageSetupText::fromText(QString::fromLatin1(f.text), &ok);
+        EXPECT_EQ(ok, f.lesbar);
+        EXPECT_EQ(l.fullRectPoints().size(), f.seite);
+        EXPECT_EQ(l.margins(QPageLayout::Point).left(), f.links);
+    }
+}
+
 #include "shared/Zahlen.h"
 
 TEST(Zahlen, LeadingNumber)

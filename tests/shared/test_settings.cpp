@@ -95,15 +95,22 @@ TEST_F(SettingsTest, DirectiveValues)
         {"#Update jaja\n", false, 0, "", ""},
         {"#Size 12\n", false, 12, "Größe 12", ""},
         {"#SIZE 12.9pt\n", false, 12, "Größe 12", ""},
-        // Outside the menu's sizes: the nearest end (smaller ones cannot be
-        // read, larger ones print headings over each other).
-        {"#Size x\n", false, 7, "Größe 7", ""},
+        // A size the menu does not offer: the nearest one it does (smaller
+        // ones cannot be read, larger ones print headings over each other);
+        // 13 lies as near to 12 as to 14 and, like a fraction, goes down.
         {"#Size  -3.7\n", false, 7, "Größe 7", ""},
         {"#Size 6\n", false, 7, "Größe 7", ""},
         {"#Size 7\n", false, 7, "Größe 7", ""},
+        {"#Size 13\n", false, 12, "Größe 12", ""},
         {"#Size 14\n", false, 14, "Größe 14", ""},
         {"#Size 20\n", false, 14, "Größe 14", ""},
         {"#Size 99999999999\n", false, 14, "Größe 14", ""},
+        // No number at all: the size a class starts with, not the smallest.
+        {"#Size x\n", false, 10, "Größe 10", ""},
+        {"#Size abc\n", false, 10, "Größe 10", ""},
+        {"#Size \n", false, 10, "Größe 10", ""},
+        {"#Size -\n", false, 10, "Größe 10", ""},
+        {"#Size 12\n#Size nan\n", false, 10, "Größe 10", ""},
         {"#Ueberschrift  Klasse  7b \n", false, 0, "", " Klasse  7b "},
         {"#Ueberschrift Teil eins\n und zwei\n\n", false, 0, "", "Teil eins und zwei"},
         {"Vorspann ohne Schlüssel\n#Ueberschrift A\n", false, 0, "", "A"},
@@ -138,6 +145,20 @@ TEST_F(SettingsTest, NumbersMarginsAndLaterFontWins)
     EXPECT_TRUE(geschrieben().contains("#RandLinks -5"));
     EXPECT_TRUE(geschrieben().contains("#Font Helvetica"));
     EXPECT_FALSE(geschrieben().contains("#Font Times"));
+}
+
+// A margin beyond any paper is kept to the largest page side (a printout
+// adds its positions to it), one without a number is 0; what is kept is
+// what the file gets back.
+TEST_F(SettingsTest, MarginsStayWithinThePaper)
+{
+    lade("#RandOben 99999999999\n#RandLinks -99999999999\n#RaOben2 20001\n#RaLinks2 nan\n");
+    EXPECT_EQ(Druck::RaOb, 20000);
+    EXPECT_EQ(Druck::RaLi, -20000);
+    EXPECT_EQ(Druck::RaOb2, 20000);
+    EXPECT_EQ(Druck::RaLi2, 0);
+    for (const char* z : {"#RandOben 20000", "#RandLinks -20000", "#RaOben2 20000", "#RaLinks2 0"})
+        EXPECT_TRUE(geschrieben().contains(z)) << z;
 }
 
 TEST_F(SettingsTest, DefaultsWithoutFontAndSize)

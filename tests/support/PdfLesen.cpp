@@ -1,5 +1,7 @@
 #include "support/PdfLesen.h"
 
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -85,6 +87,31 @@ bool ueberlappen(const QList<Wort>& woerter)
             if (woerter[i].box.intersects(woerter[j].box))
                 return true;
     return false;
+}
+
+QList<double> waagerechteLinien(const QString& pdf, int seite, double mindestens)
+{
+    constexpr int kDpi = 144; // two pixels to the point: the thinnest rule is a row of its own
+    const QString stamm = pdf + QStringLiteral("-linien%1").arg(seite);
+    ausgabe(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"), QString::number(seite),
+             QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, stamm});
+    const QImage bild = QImage(stamm + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    QFile::remove(stamm + QStringLiteral(".png"));
+    const double proPunkt = kDpi / 72.0;
+    QList<double> linien;
+    for (int y = 0; y < bild.height(); ++y) {
+        const uchar* zeile = bild.constScanLine(y);
+        int lauf = 0, laengster = 0;
+        for (int x = 0; x < bild.width(); ++x) {
+            lauf = zeile[x] < 192 ? lauf + 1 : 0;
+            laengster = std::max(laengster, lauf);
+        }
+        if (laengster >= mindestens * proPunkt)
+            linien << y / proPunkt;
+    }
+    return linien;
 }
 
 QString zusammen(const QList<Wort>& woerter)

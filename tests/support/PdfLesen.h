@@ -28,4 +28,9 @@ QList<Wort> zeileMit(const QList<Wort>& woerter, const QString& anker);
 bool ueberlappen(const QList<Wort>& woerter);
 // The words' texts joined by blanks.
 QString zusammen(const QList<Wort>& woerter);
+// The horizontal rules of page seite (from 1): the y, in points from the
+// page's top, of every row of the page's picture that is inked along at least
+// mindestens points without a gap (no line of text is); empty when the page
+// cannot be drawn.
+QList<double> waagerechteLinien(const QString& pdf, int seite, double mindestens);
 } // namespace PdfLesen

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -332,72 +333,107 @@ TEST_F(EingabefensterTest, AWindowBeingBuiltAsksInItsOwnName)
     EXPECT_EQ(dialogs.log.last().window, QStringLiteral("Wählen Sie"));
 }
 
-// A message or question that lists many pupils (or files) stays inside the
-// screen's free area with its buttons: the list scrolls inside the box, whole
-// to its last name. A short message shows as it always did.
-TEST_F(EingabefensterTest, ALongListScrollsInsideTheBoxOnTheScreen)
+// A message or question that lists many pupils (or files), or names a path
+// too long for a line with nowhere to break, stays inside the screen's free
+// area with its buttons, and every text of it can be read whole: the list
+// scrolls inside the box to its last name, the path across to its end, where
+// the box would cut them off. A short message shows as it always did. On a
+// laptop's 1366 x 768, and on a screen as narrow as the test's own (Qt makes a
+// box as wide as a screen of up to 1024 pixels, frame not counted).
+TEST_F(EingabefensterTest, ALongListOrPathScrollsInsideTheBoxOnTheScreen)
 {
-    const QRect bereich(0, 0, 1366, 728); // 1366 x 768 below a panel
-    Bildschirm::setVerfuegbar(bereich);
+    const QRect laptop(0, 0, 1366, 728); // 1366 x 768 below a panel
+    const QRect schmal = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<QRect> bereiche{laptop};
+    if (schmal.width() <= 1024)
+        bereiche << schmal;
     QStringList namen;
     for (int i = 1; i <= 349; ++i)
         namen << QStringLiteral("Mustermann-Lüdenscheid%1, Anna-Katharina").arg(i);
+    // A folder name without blank, hyphen or slash is one word, wider than the screen.
+    QString ordner;
+    for (int i = 1; i <= 8; ++i)
+        ordner += QStringLiteral("Schuljahr_2025_2026_Klassenordner_%1_").arg(i);
+    const QString pfad = QStringLiteral("/home/lehrerin/") + ordner + QStringLiteral("/Kalv7a.pref");
     struct Fall {
         const char* name;
         QString text;
         QString erklaerung;
         bool frage;
-        bool rollt;
+        int rollen; // texts that scroll
     };
     const Fall faelle[] = {
         {"one name a line", QStringLiteral("Für 0 von 349 ausgewählten Schülern wurden Kompetenzen gespeichert."),
          QStringLiteral("Für diese Schüler wurden keine Kompetenzdateien der Kurse gefunden:\n") +
              namen.join(QLatin1Char('\n')),
-         false, true},
+         false, 1},
         {"names in one paragraph", QStringLiteral("Der Import wurde abgebrochen."),
-         QStringLiteral("Ohne Daten blieben unverändert: ") + namen.join(QStringLiteral(", ")), false, true},
-        {"a question", namen.join(QLatin1Char('\n')), {}, true, true},
-        {"short", QStringLiteral("Fertig."), {}, false, false},
+         QStringLiteral("Ohne Daten blieben unverändert: ") + namen.join(QStringLiteral(", ")), false, 1},
+        {"a question", namen.join(QLatin1Char('\n')), {}, true, 1},
+        {"a path in the text", QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfad), {}, false, 1},
+        {"a path in the explanation", QStringLiteral("Die Klasseneinstellungen können nicht gelesen werden."),
+         QStringLiteral("Die Datei '%1' ist beschädigt.").arg(pfad), false, 1},
+        {"a path over a list", QStringLiteral("Im Ordner %1 fehlen diese Dateien:").arg(ordner),
+         namen.join(QLatin1Char('\n')), false, 2},
+        {"short", QStringLiteral("Fertig."), {}, false, 0},
     };
     WidgetDialogs echt;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        QRect rahmen, knopf;
-        bool rollt = false, ganz = false;
-        bool gedrueckt = false;
-        imKasten(
-            Qt::Key_Return,
-            [&](QMessageBox* box) {
-                rahmen = QRect(box->frameGeometry().topLeft(), box->size().grownBy(Bildschirm::rahmen(box)));
-                const QAbstractButton* ok = box->buttons().constFirst();
-                knopf = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-                auto* rolle = box->findChild<QScrollArea*>(QStringLiteral("Meldungsrolle"));
-                rollt = rolle;
-                if (!rolle)
-                    return;
-                // Scrolled to its end, the list shows its last name, not cut off.
-                auto* text = qobject_cast<QLabel*>(rolle->widget());
-                rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->maximum());
-                ganz = text && text->text().endsWith(namen.last()) &&
-                       text->height() >= text->heightForWidth(text->width()) &&
-                       text->mapTo(rolle->viewport(), QPoint(0, text->height())).y() <= rolle->viewport()->height();
-            },
-            gedrueckt);
-        if (f.frage) {
-            Question q;
-            q.message = f.text;
-            q.actionCaption = QStringLiteral("Ja");
-            q.cancelCaption = QStringLiteral("Nein");
-            echt.question(q);
-        } else {
-            echt.message(f.text, f.erklaerung);
+    for (const QRect& bereich : bereiche) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.name);
+            SCOPED_TRACE(bereich.width());
+            Bildschirm::setVerfuegbar(bereich);
+            QRect rahmen, knopf;
+            int rollen = 0;
+            QStringList abgeschnitten;
+            bool gedrueckt = false;
+            imKasten(
+                Qt::Key_Return,
+                [&](QMessageBox* box) {
+                    rahmen = QRect(box->frameGeometry().topLeft(), box->size().grownBy(Bildschirm::rahmen(box)));
+                    const QAbstractButton* ok = box->buttons().constFirst();
+                    knopf = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+                        auto* text = box->findChild<QLabel*>(QLatin1String(name));
+                        if (!text || text->text().isEmpty())
+                            continue;
+                        // No word wider than the text's place, and its place tall
+                        // enough for every line.
+                        bool ganz = text->width() >= text->minimumSizeHint().width() &&
+                                    text->height() >= text->heightForWidth(text->width());
+                        auto* rolle = qobject_cast<QScrollArea*>(text->parentWidget()->parentWidget());
+                        if (rolle && rolle->widget() == text) {
+                            ++rollen;
+                            // Scrolled to its end, the text shows its last line's end.
+                            rolle->horizontalScrollBar()->setValue(rolle->horizontalScrollBar()->maximum());
+                            rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->maximum());
+                            const QPoint ecke = text->mapTo(rolle->viewport(), QPoint(text->width(), text->height()));
+                            ganz = ganz && ecke.x() <= rolle->viewport()->width() &&
+                                   ecke.y() <= rolle->viewport()->height();
+                        }
+                        if (!ganz)
+                            abgeschnitten << text->text().left(40);
+                    }
+                },
+                gedrueckt);
+            if (f.frage) {
+                Question q;
+                q.message = f.text;
+                q.actionCaption = QStringLiteral("Ja");
+                q.cancelCaption = QStringLiteral("Nein");
+                echt.question(q);
+            } else {
+                echt.message(f.text, f.erklaerung);
+            }
+            ASSERT_TRUE(gedrueckt);
+            EXPECT_TRUE(bereich.contains(rahmen))
+                << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
+            EXPECT_TRUE(bereich.contains(knopf)) << knopf.x() << "," << knopf.y();
+            if (bereich == laptop) {
+                EXPECT_EQ(rollen, f.rollen);
+            }
+            EXPECT_TRUE(abgeschnitten.isEmpty()) << abgeschnitten.join(" | ").toStdString();
         }
-        ASSERT_TRUE(gedrueckt);
-        EXPECT_TRUE(bereich.contains(rahmen))
-            << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
-        EXPECT_TRUE(bereich.contains(knopf)) << knopf.y();
-        EXPECT_EQ(rollt, f.rollt);
-        EXPECT_EQ(ganz, f.rollt);
     }
     Bildschirm::setVerfuegbar({});
 }
