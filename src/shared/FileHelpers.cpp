@@ -41,13 +41,13 @@ Ergebnis DateiFund::lesen(QByteArray& bytes, qint64 hoechstens) const
 }
 
 namespace DateiverwaltungUa {
-namespace {
-// What stands in a file's place when it is none that can be read.
 QString keineDatei(const QString& anzeige, mode_t art)
 {
     QString was;
     if (S_ISDIR(art))
         was = QStringLiteral("ein Ordner");
+    else if (S_ISLNK(art))
+        was = QStringLiteral("eine Verknüpfung");
     else if (S_ISFIFO(art))
         was = QStringLiteral("eine Pipe");
     else if (S_ISSOCK(art))
@@ -61,6 +61,7 @@ QString keineDatei(const QString& anzeige, mode_t art)
     return text;
 }
 
+namespace {
 struct Schliessen {
     int fd;
     ~Schliessen()

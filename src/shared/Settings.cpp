@@ -132,8 +132,18 @@ QString verschiebeVomAltenOrt()
     return neu;
 }
 
-// The three default folders in the program folder; only "Textvorlagen" is made.
-void standardOrdner()
+// The file the login reads before anything may be written: the settings
+// folder's, else one still at its old place, where it stays until then.
+QString zuLesen()
+{
+    const QString neu = prefDateiPfad();
+    const QString alt = prefDateiPfadAlterOrt();
+    return !QFileInfo::exists(neu) && QFileInfo(alt).isFile() ? alt : neu;
+}
+
+// The three default folders in the program folder; only "Textvorlagen" is
+// made, and only when anlegen.
+void standardOrdner(bool anlegen)
 {
     struct Zeile {
         QString* pfad;
@@ -154,7 +164,7 @@ void standardOrdner()
         }
         *z.ordner = ProgramFolder::child(QString::fromLatin1(z.standard));
         *z.pfad = *z.ordner;
-        if (z.anlegen && !QFileInfo(*z.ordner).isDir())
+        if (anlegen && z.anlegen && !QFileInfo(*z.ordner).isDir())
             QDir().mkpath(*z.ordner);
     }
 }
@@ -441,6 +451,12 @@ bool zuletztGesichert()
     return gZuletztGesichert;
 }
 
+bool anmeldungSichern()
+{
+    verschiebeVomAltenOrt();
+    return prefspeichern();
+}
+
 void seitenformatFrageVergessen()
 {
     gSeitenformatGefragt = false;
@@ -452,7 +468,8 @@ void loadPrefs(NachDemLesen danach)
     Druck::FontSize = 10;
     Druck::FontName = QStringLiteral("Arial");
 
-    QString datei = verschiebeVomAltenOrt();
+    const bool anmeldung = danach == NachDemLesen::Anmeldung;
+    QString datei = anmeldung ? zuLesen() : verschiebeVomAltenOrt();
     if (!QFileInfo::exists(datei)) {
         Question frage;
         frage.message = QStringLiteral("Soll eine neue Datei mit den Klasseneinstellungen (") + prefDateiName() +
@@ -476,7 +493,8 @@ void loadPrefs(NachDemLesen danach)
             faecherliste = QStringLiteral("Deu, Eng, Mat");
         faecherL = faecherliste.split(QStringLiteral(", "));
         MenuTexts::setText(QStringLiteral("DruckPageSetup"), seitenformatText(Druck::gThePrintSettings));
-        if (Druck::gThePrintSettings.isEmpty() && !std::exchange(gSeitenformatGefragt, true))
+        // Asked once the class is open, not of whoever types a class name.
+        if (Druck::gThePrintSettings.isEmpty() && !anmeldung && !std::exchange(gSeitenformatGefragt, true))
             Dialogs::message(
                 QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern."));
     } else {
@@ -484,7 +502,7 @@ void loadPrefs(NachDemLesen danach)
         Dialogs::message(QStringLiteral("Die Datei '") + datei + QStringLiteral("' kann nicht gelesen werden."),
                          QStringLiteral("Die Klasseneinstellungen werden nicht neu geschrieben."));
     }
-    standardOrdner();
+    standardOrdner(!anmeldung);
     if (gelesen && danach == NachDemLesen::Schreiben)
         prefspeichern();
 }
