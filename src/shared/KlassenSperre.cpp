@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -128,28 +129,25 @@ Vorgefunden ansehen(const QByteArray& pfad)
         return v;
     }
     bytes.truncate(gelesen);
-    const QList<QByteArray> zeilen = bytes.split('\n');
-    auto zeile = [&zeilen](int i) { return i < zeilen.size() ? zeilen[i] : QByteArray(); };
-    bool zahl = false;
-    v.inhaber.prozess = zeile(0).toLongLong(&zahl);
-    if (!zahl || v.inhaber.prozess <= 0) {
-        v.inhaber.prozess = 0;
+    const Eintrag e = eintragAus(bytes);
+    if (e.prozess == 0)
         return v; // nobody can tell who made it: it stays
-    }
-    v.inhaber.programm = QString::fromUtf8(zeile(1));
-    v.inhaber.rechner = QString::fromUtf8(zeile(2));
-    const QByteArray maschine = zeile(3);
-    const QByteArray start = zeile(4);
+    v.inhaber.prozess = e.prozess;
+    v.inhaber.programm = e.programm;
+    v.inhaber.rechner = e.rechner;
+    // Lines either side does not know say nothing.
+    auto anders = [](const QByteArray& dort, const QByteArray& hier) {
+        return !dort.isEmpty() && !hier.isEmpty() && dort != hier;
+    };
     // A run of another computer is never taken for ended.
-    if ((!v.inhaber.rechner.isEmpty() && v.inhaber.rechner != QSysInfo::machineHostName()) ||
-        (!maschine.isEmpty() && maschine != QSysInfo::machineUniqueId()))
+    if (anders(e.rechner.toUtf8(), QSysInfo::machineHostName().toUtf8()) ||
+        anders(e.maschine, QSysInfo::machineUniqueId()))
         return v;
     // Made before the computer last started, by a process that is gone, or
     // whose number another program has now.
-    const QString laeuft = programmVon(v.inhaber.prozess);
-    if ((!start.isEmpty() && start != QSysInfo::bootUniqueId()) ||
-        (::kill(pid_t(v.inhaber.prozess), 0) != 0 && errno == ESRCH) ||
-        (!laeuft.isEmpty() && !v.inhaber.programm.isEmpty() && laeuft != QFileInfo(v.inhaber.programm).fileName()))
+    const QString laeuft = programmVon(e.prozess);
+    if (anders(e.start, QSysInfo::bootUniqueId()) || (::kill(pid_t(e.prozess), 0) != 0 && errno == ESRCH) ||
+        (!laeuft.isEmpty() && !e.programm.isEmpty() && laeuft != QFileInfo(e.programm).fileName()))
         v.was = Vorgefunden::Verwaist;
     return v;
 }
@@ -246,6 +244,23 @@ QString sperrdateiName(const QString& dbPfad)
                : QDir::toNativeSeparators(sperre.absoluteFilePath());
 }
 } // namespace
+
+Eintrag eintragAus(const QByteArray& bytes)
+{
+    const QList<QByteArray> zeilen = bytes.split('\n');
+    auto zeile = [&zeilen](int i) { return i < zeilen.size() ? zeilen[i] : QByteArray(); };
+    Eintrag e;
+    bool zahl = false;
+    e.prozess = zeile(0).toLongLong(&zahl);
+    // A number no process can have names none.
+    if (!zahl || e.prozess <= 0 || e.prozess > std::numeric_limits<pid_t>::max())
+        e.prozess = 0;
+    e.programm = QString::fromUtf8(zeile(1));
+    e.rechner = QString::fromUtf8(zeile(2));
+    e.maschine = zeile(3);
+    e.start = zeile(4);
+    return e;
+}
 
 QString dateiFuer(const QString& dbPfad)
 {

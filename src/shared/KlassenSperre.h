@@ -25,6 +25,18 @@ struct Inhaber {
     QDateTime seit; // the lock file's time
 };
 
+// A lock file's lines as they are written: process, program, computer, and
+// the marks of the computer and of its last start ("" where a line is missing).
+struct Eintrag {
+    qint64 prozess = 0; // 0: no process number that a process could have
+    QString programm;
+    QString rechner;
+    QByteArray maschine;
+    QByteArray start;
+};
+// The lines of a lock file's bytes (its first few KiB are read).
+Eintrag eintragAus(const QByteArray& bytes);
+
 enum class Art {
     Gesperrt,   // this run holds the lock now
     Belegt,     // another run holds it: see inhaber
