@@ -17,10 +17,9 @@
 
 namespace globalsModule {
 namespace {
-bool kopierfehler(const QString& grund)
+Ergebnis kopierfehler(const QString& grund)
 {
-    Dialogs::message(QStringLiteral("Kopierfehler"), grund);
-    return false;
+    return Ergebnis::fehler(grund);
 }
 } // namespace
 
@@ -59,7 +58,9 @@ QString freierName(const QString& ordner, const QString& name)
     }
 }
 
-bool Sicherungskopie1()
+namespace {
+// The copy; Fehler says why none was made (and none is left).
+Ergebnis kopieren()
 {
     // A copy of a file the whole-file check finds damaged is named so.
     Dateipruefung::abwarten();
@@ -115,7 +116,36 @@ bool Sicherungskopie1()
         QFile::remove(ungeprueft);
         return kopierfehler(QStringLiteral("Die Sicherungskopie kann nicht benannt werden: ") + ziel);
     }
-    return true;
+    return Ergebnis::Erledigt;
+}
+
+// The copy at quit: after a failure the teacher may try again (the other
+// program closed, room made on the disk) before the program ends.
+void kopierenBisZumEnde()
+{
+    for (;;) {
+        const Ergebnis r = kopieren();
+        if (!r.fehlgeschlagen())
+            return;
+        Question q;
+        q.message = QStringLiteral("Kopierfehler");
+        q.explanation = r.grund() + QStringLiteral("\n\nDie Sicherungskopie kann jetzt noch einmal versucht werden. "
+                                                   "\"Ende\" beendet das Programm ohne Sicherungskopie; die "
+                                                   "Klassen-Datenbank bleibt, wie sie ist.");
+        q.actionCaption = QStringLiteral("Noch einmal versuchen");
+        q.cancelCaption = QStringLiteral("Ende");
+        if (!Dialogs::ask(q))
+            return;
+    }
+}
+} // namespace
+
+bool Sicherungskopie1()
+{
+    const Ergebnis r = kopieren();
+    if (r.fehlgeschlagen())
+        Dialogs::message(QStringLiteral("Kopierfehler"), r.grund());
+    return !r.fehlgeschlagen();
 }
 
 void Sicherungskopie()
@@ -136,7 +166,7 @@ void Sicherungskopie()
         q.cancelCaption = QStringLiteral("Ende");
         // Copied through the open class database, which keeps other writers out meanwhile.
         if (Dialogs::ask(q))
-            Sicherungskopie1();
+            kopierenBisZumEnde();
     }
     const QString pfad = SekIDB.path();
     SekIDB.close();

@@ -4,8 +4,9 @@
 
 // Dated copies of the class database in "Sicherungskopien" beside it.
 namespace globalsModule {
-// Run at quit: closes the class database and, once per run, offers a copy;
-// then releases the class database's lock.
+// Run at quit: closes the class database and, once per run, offers a copy
+// (after a "Kopierfehler" again, until it is made or the teacher ends); then
+// releases the class database's lock.
 void Sicherungskopie();
 // Makes a copy without asking; the database stays open. The copy is of the
 // file the open class database has open, as of its last commit (another

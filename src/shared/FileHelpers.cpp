@@ -81,13 +81,13 @@ bool fehlt(const QString& pfad)
     return vorhanden(pfad).nichtsGefunden();
 }
 
-namespace {
-// What stands in a file's place when it is none that can be read.
 QString keineDatei(const QString& anzeige, mode_t art)
 {
     QString was;
     if (S_ISDIR(art))
         was = QStringLiteral("ein Ordner");
+    else if (S_ISLNK(art))
+        was = QStringLiteral("eine Verknüpfung");
     else if (S_ISFIFO(art))
         was = QStringLiteral("eine Pipe");
     else if (S_ISSOCK(art))
@@ -101,6 +101,7 @@ QString keineDatei(const QString& anzeige, mode_t art)
     return text;
 }
 
+namespace {
 struct Schliessen {
     int fd;
     ~Schliessen()

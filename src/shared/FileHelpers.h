@@ -14,6 +14,7 @@
 #include <array>
 
 #include <dirent.h>
+#include <sys/types.h>
 
 // A file on disk found by one of the spellings of its name. Names written by
 // other programs may be Windows Latin 1 or MacRoman bytes, which a QString path
@@ -62,6 +63,11 @@ bool fehlt(const QString& pfad);
 // the caller closes, and groesse, when given, the file's size; NichtsGefunden
 // when there is no such file; Fehler with the German message otherwise.
 Ergebnis oeffneZumLesen(const QByteArray& nativ, const QString& anzeige, int& fd, qint64* groesse = nullptr);
+// The message for what stands in a file's place when it is none that can be
+// read: "Die Datei "anzeige" ist keine Datei, die gelesen werden kann. An
+// ihrer Stelle steht eine Pipe." (a folder, a link, a pipe, a socket, a
+// device; art is the st_mode of stat or lstat).
+QString keineDatei(const QString& anzeige, mode_t art);
 // The whole file opened so (at most hoechstens bytes when that is not
 // negative); bytes stay as they were unless Erledigt.
 Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& bytes, qint64 hoechstens = -1);

@@ -5,17 +5,28 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
+#include <QSysInfo>
 
-#include <memory>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KlassenSperre {
 namespace {
 struct Gehalten {
     QString dbPfad;
-    std::unique_ptr<QLockFile> datei;
+    QByteArray sperre; // the lock file's path bytes
+    int fd = -1;       // open and held with flock while the lock is ours
 };
 
 Gehalten& gehalten()
@@ -24,14 +35,184 @@ Gehalten& gehalten()
     return g;
 }
 
-Inhaber inhaberVon(const QLockFile& sperre, const QString& datei)
+int oeffne(const QByteArray& pfad, int flags, mode_t rechte = 0)
 {
-    Inhaber i;
-    sperre.getLockInfo(&i.prozess, &i.rechner, &i.programm);
-    const QFileInfo fi(datei);
-    i.benutzer = fi.owner();
-    i.seit = fi.lastModified();
-    return i;
+    int fd;
+    do
+        fd = ::open(pfad.constData(), flags | O_CLOEXEC | O_NOCTTY, rechte);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool gleicheDatei(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name of a running process's program ("" when it cannot be told), as
+// the lock file's second line holds it.
+QString programmVon(qint64 prozess)
+{
+    char ziel[4096];
+    const QByteArray link = "/proc/" + QByteArray::number(prozess) + "/exe";
+    const ssize_t n = ::readlink(link.constData(), ziel, sizeof ziel - 1);
+    if (n <= 0)
+        return {};
+    QString pfad = QFile::decodeName(QByteArray(ziel, qsizetype(n)));
+    // A program replaced while it runs (an update) still runs.
+    if (pfad.endsWith(QLatin1String(" (deleted)")))
+        pfad.chop(10);
+    return QFileInfo(pfad).fileName();
+}
+
+QByteArray inhalt()
+{
+    const qint64 ich = ::getpid();
+    return QByteArray::number(ich) + '\n' + programmVon(ich).toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+           '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// What stands in the lock file's place.
+struct Vorgefunden {
+    enum { Weg, Fremd, Lebt, Verwaist } was = Weg;
+    Inhaber inhaber{};
+    QString grund{}; // Fremd: what stands there, named
+    struct stat st {};
+};
+
+// Reads the lock file in the place without waiting and without following a
+// link: anything but a regular file is named, never opened to be read, and
+// no more than a lock file's few lines are read.
+Vorgefunden ansehen(const QByteArray& pfad)
+{
+    Vorgefunden v;
+    const QString anzeige = QDir::toNativeSeparators(QFile::decodeName(pfad));
+    struct stat st;
+    if (::lstat(pfad.constData(), &st) != 0)
+        return v; // gone meanwhile
+    if (!S_ISREG(st.st_mode)) {
+        v.was = Vorgefunden::Fremd;
+        v.grund = DateiverwaltungUa::keineDatei(anzeige, st.st_mode);
+        return v;
+    }
+    const QFileInfo fi(QFile::decodeName(pfad));
+    v.inhaber.benutzer = fi.owner();
+    v.inhaber.seit = fi.lastModified();
+    v.was = Vorgefunden::Lebt;
+    // Swapped for something else since the look: the descriptor tells.
+    const int fd = oeffne(pfad, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            v.was = Vorgefunden::Weg;
+        else if (::lstat(pfad.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            v.was = Vorgefunden::Fremd;
+            v.grund = DateiverwaltungUa::keineDatei(anzeige, st.st_mode);
+        }
+        // A lock file that cannot be read keeps the class in use.
+        return v;
+    }
+    QByteArray bytes(4096, '\0');
+    qsizetype gelesen = 0;
+    const bool regulaer = ::fstat(fd, &v.st) == 0 && S_ISREG(v.st.st_mode);
+    while (regulaer && gelesen < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + gelesen, size_t(bytes.size() - gelesen));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        gelesen += qsizetype(n);
+    }
+    ::close(fd);
+    if (!regulaer) {
+        v.was = Vorgefunden::Fremd;
+        v.grund = DateiverwaltungUa::keineDatei(anzeige, v.st.st_mode);
+        return v;
+    }
+    bytes.truncate(gelesen);
+    const Eintrag e = eintragAus(bytes);
+    if (e.prozess == 0)
+        return v; // nobody can tell who made it: it stays
+    v.inhaber.prozess = e.prozess;
+    v.inhaber.programm = e.programm;
+    v.inhaber.rechner = e.rechner;
+    // Lines either side does not know say nothing.
+    auto anders = [](const QByteArray& dort, const QByteArray& hier) {
+        return !dort.isEmpty() && !hier.isEmpty() && dort != hier;
+    };
+    // A run of another computer is never taken for ended.
+    if (anders(e.rechner.toUtf8(), QSysInfo::machineHostName().toUtf8()) ||
+        anders(e.maschine, QSysInfo::machineUniqueId()))
+        return v;
+    // Made before the computer last started, by a process that is gone, or
+    // whose number another program has now.
+    const QString laeuft = programmVon(e.prozess);
+    if (anders(e.start, QSysInfo::bootUniqueId()) || (::kill(pid_t(e.prozess), 0) != 0 && errno == ESRCH) ||
+        (!laeuft.isEmpty() && !e.programm.isEmpty() && laeuft != QFileInfo(e.programm).fileName()))
+        v.was = Vorgefunden::Verwaist;
+    return v;
+}
+
+// Removes the lock file of an ended run, as earlier versions do: only while
+// nobody holds it with flock, and only the file that was read.
+void entfernen(const QByteArray& pfad, const struct stat& gelesen)
+{
+    const int fd = oeffne(pfad, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    struct stat st, jetzt;
+    if (::fstat(fd, &st) == 0 && gleicheDatei(st, gelesen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(pfad.constData(), &jetzt) == 0 && gleicheDatei(jetzt, gelesen))
+        ::unlink(pfad.constData());
+    ::close(fd);
+}
+
+// Writes this run into the new lock file and holds it.
+bool eintragen(int fd)
+{
+    // Earlier versions remove no lock file held so (a failure changes nothing
+    // here: the file's lines still say who holds it).
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const QByteArray text = inhalt();
+    qsizetype geschrieben = 0;
+    while (geschrieben < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + geschrieben, size_t(text.size() - geschrieben));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        geschrieben += qsizetype(n);
+    }
+    return true;
+}
+
+// The one name every run finds for a class database file, whichever name it
+// was given: links and ".." resolved; of hard links in the same folder the
+// first name in byte order (links in other folders cannot be found).
+QString einName(const QString& dbPfad)
+{
+    const QFileInfo fi(dbPfad);
+    const QString kanonisch = fi.canonicalFilePath();
+    if (kanonisch.isEmpty())
+        return fi.absoluteFilePath();
+    const QByteArray nativ = QFile::encodeName(kanonisch);
+    struct stat st;
+    if (::stat(nativ.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return kanonisch;
+    const qsizetype strich = nativ.lastIndexOf('/');
+    const QByteArray ordner = nativ.left(qMax<qsizetype>(strich, 1));
+    QByteArray erster = nativ.mid(strich + 1);
+    DIR* d = ::opendir(ordner.constData());
+    if (!d)
+        return kanonisch;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat eintrag;
+        if (std::strcmp(e->d_name, erster.constData()) < 0 &&
+            ::fstatat(::dirfd(d), e->d_name, &eintrag, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(eintrag.st_mode) &&
+            gleicheDatei(eintrag, st))
+            erster = e->d_name;
+    }
+    ::closedir(d);
+    return QFile::decodeName(ordner + '/' + erster);
 }
 
 // "in \"kalvestra\" von \"anna\" auf dem Computer \"pc-12\" seit 10.12.2024, 16:56 Uhr"
@@ -52,17 +233,45 @@ QString werWannWo(const Inhaber& i)
         return QStringLiteral("Wer sie geöffnet hat, steht nicht in der Sperrdatei.");
     return QStringLiteral("Geöffnet ") + teile.join(QLatin1Char(' ')) + QLatin1Char('.');
 }
+
+// The lock file as the messages name it: its name when it lies beside the
+// file the teacher chose, else its whole path.
+QString sperrdateiName(const QString& dbPfad)
+{
+    const QFileInfo sperre(dateiFuer(dbPfad));
+    return sperre.absolutePath() == QFileInfo(dbPfad).absolutePath()
+               ? sperre.fileName()
+               : QDir::toNativeSeparators(sperre.absoluteFilePath());
+}
 } // namespace
+
+Eintrag eintragAus(const QByteArray& bytes)
+{
+    const QList<QByteArray> zeilen = bytes.split('\n');
+    auto zeile = [&zeilen](int i) { return i < zeilen.size() ? zeilen[i] : QByteArray(); };
+    Eintrag e;
+    bool zahl = false;
+    e.prozess = zeile(0).toLongLong(&zahl);
+    // A number no process can have names none.
+    if (!zahl || e.prozess <= 0 || e.prozess > std::numeric_limits<pid_t>::max())
+        e.prozess = 0;
+    e.programm = QString::fromUtf8(zeile(1));
+    e.rechner = QString::fromUtf8(zeile(2));
+    e.maschine = zeile(3);
+    e.start = zeile(4);
+    return e;
+}
 
 QString dateiFuer(const QString& dbPfad)
 {
     const QString zusatz = QStringLiteral(" in Benutzung.lock");
-    const QFileInfo db(dbPfad);
-    // QLockFile takes over a crashed run's lock through a second file, its
-    // name with ".rmlock" behind: both must fit a file name.
+    const QString name = einName(dbPfad);
+    const QFileInfo db(name);
+    // Earlier versions take over a crashed run's lock through a second file,
+    // its name with ".rmlock" behind: both must fit a file name.
     constexpr int hoechstens = DateiverwaltungUa::kNameHoechstens - 7;
     if ((db.fileName() + zusatz).toUtf8().size() <= hoechstens)
-        return dbPfad + zusatz;
+        return name + zusatz;
     // Cut, with a mark of the whole name, so that two long names alike at
     // their start keep locks of their own, and every run finds the same one.
     const QString merkmal =
@@ -76,29 +285,59 @@ Versuch sperren(const QString& dbPfad)
 {
     Gehalten& g = gehalten();
     const QString pfad = QFileInfo(dbPfad).absoluteFilePath();
-    if (g.datei && g.dbPfad == pfad)
-        return {Art::Gesperrt, {}};
+    const QByteArray sperre = QFile::encodeName(dateiFuer(pfad));
+    if (g.fd >= 0 && g.sperre == sperre)
+        return {Art::Gesperrt};
     freigeben();
-    auto datei = std::make_unique<QLockFile>(dateiFuer(pfad));
-    // The lock lasts as long as the class is open, hours at a time: it is
-    // never taken for stale by its age, only when its run has ended on this
-    // computer.
-    datei->setStaleLockTime(0);
-    if (datei->tryLock(0)) {
-        g.dbPfad = pfad;
-        g.datei = std::move(datei);
-        return {Art::Gesperrt, {}};
+    Versuch belegt{Art::Belegt};
+    // A crashed run's lock is removed and made anew; the lock file of another
+    // run that ends meanwhile is read again (a few times at most).
+    for (int mal = 0; mal < 3; ++mal) {
+        // Made only where nothing stands: never follows a link, never opens
+        // what is there.
+        const int fd = oeffne(sperre, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            if (!eintragen(fd)) { // a full disk
+                ::unlink(sperre.constData());
+                ::close(fd);
+                return {Art::Unmoeglich};
+            }
+            g.dbPfad = pfad;
+            g.sperre = sperre;
+            g.fd = fd;
+            return {Art::Gesperrt};
+        }
+        if (errno != EEXIST)
+            return {Art::Unmoeglich};
+        const Vorgefunden v = ansehen(sperre);
+        switch (v.was) {
+        case Vorgefunden::Weg:
+            break;
+        case Vorgefunden::Fremd:
+            return {Art::KeineDatei, {}, v.grund};
+        case Vorgefunden::Lebt:
+            return {Art::Belegt, v.inhaber};
+        case Vorgefunden::Verwaist:
+            belegt.inhaber = v.inhaber;
+            entfernen(sperre, v.st);
+            break;
+        }
     }
-    // A folder in the lock file's place is no other run's lock: no lock can be made.
-    if (datei->error() == QLockFile::LockFailedError && !QFileInfo(dateiFuer(pfad)).isDir())
-        return {Art::Belegt, inhaberVon(*datei, dateiFuer(pfad))};
-    return {Art::Unmoeglich, {}};
+    return belegt;
 }
 
 void freigeben()
 {
     Gehalten& g = gehalten();
-    g.datei.reset(); // unlocks and removes the file
+    if (g.fd >= 0) {
+        // Only our own file: one somebody put in its place meanwhile stays.
+        struct stat unsere, jetzt;
+        if (::fstat(g.fd, &unsere) == 0 && ::lstat(g.sperre.constData(), &jetzt) == 0 && gleicheDatei(unsere, jetzt))
+            ::unlink(g.sperre.constData());
+        ::close(g.fd);
+    }
+    g.fd = -1;
+    g.sperre.clear();
     g.dbPfad.clear();
 }
 
@@ -118,9 +357,20 @@ bool nurLesenOeffnen(const QString& dbPfad, const Inhaber& inhaber)
                        "die Eingaben. Die Klasse kann hier nur zum Lesen geöffnet werden: Eingaben können dann nicht "
                        "gespeichert werden.\n\nLäuft dort kein Programm mehr (etwa nach einem Absturz auf einem "
                        "anderen Computer), kann die Datei \"") +
-        QFileInfo(dateiFuer(dbPfad)).fileName() + QStringLiteral("\" neben der Klassen-Datenbank gelöscht werden.");
+        sperrdateiName(dbPfad) + QStringLiteral("\" neben der Klassen-Datenbank gelöscht werden.");
     q.actionCaption = QStringLiteral("Nur zum Lesen öffnen");
     q.cancelCaption = QStringLiteral("Beenden");
     return Dialogs::ask(q);
+}
+
+void keineSperrdateiMelden(const QString& dbPfad, const Versuch& versuch)
+{
+    Dialogs::message(
+        QStringLiteral("Die Klassen-Datenbank \"") + QFileInfo(dbPfad).fileName() +
+            QStringLiteral("\" wird nicht geöffnet."),
+        versuch.grund + QStringLiteral("\n\nIn der Datei \"") + sperrdateiName(dbPfad) +
+            QStringLiteral("\" hält das Programm fest, wer die Klasse gerade geöffnet hat, damit nicht zwei "
+                           "Programme einander die Eingaben überschreiben. Bitte das, was an ihrer Stelle steht, "
+                           "entfernen oder umbenennen und dann noch einmal anmelden."));
 }
 } // namespace KlassenSperre

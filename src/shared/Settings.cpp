@@ -136,8 +136,18 @@ QString verschiebeVomAltenOrt()
     return neu;
 }
 
-// The three default folders in the program folder; only "Textvorlagen" is made.
-void standardOrdner()
+// The file the login reads before anything may be written: the settings
+// folder's, else one still at its old place, where it stays until then.
+QString zuLesen()
+{
+    const QString neu = prefDateiPfad();
+    const QString alt = prefDateiPfadAlterOrt();
+    return fehlt(neu) && QFileInfo(alt).isFile() ? alt : neu;
+}
+
+// The three default folders in the program folder; only "Textvorlagen" is
+// made, and only when anlegen.
+void standardOrdner(bool anlegen)
 {
     struct Zeile {
         QString* pfad;
@@ -158,7 +168,7 @@ void standardOrdner()
         }
         *z.ordner = ProgramFolder::child(QString::fromLatin1(z.standard));
         *z.pfad = *z.ordner;
-        if (z.anlegen && !QFileInfo(*z.ordner).isDir())
+        if (anlegen && z.anlegen && !QFileInfo(*z.ordner).isDir())
             QDir().mkpath(*z.ordner);
     }
 }
@@ -476,6 +486,12 @@ bool zuletztGesichert()
     return gZuletztGesichert;
 }
 
+bool anmeldungSichern()
+{
+    verschiebeVomAltenOrt();
+    return prefspeichern();
+}
+
 void seitenformatFrageVergessen()
 {
     gSeitenformatGefragt = false;
@@ -489,7 +505,8 @@ void loadPrefs(NachDemLesen danach)
 
     // Only a file the system says is missing is new: one it cannot look at is
     // read, fails and is named, and nothing is written in its place.
-    QString datei = verschiebeVomAltenOrt();
+    const bool anmeldung = danach == NachDemLesen::Anmeldung;
+    QString datei = anmeldung ? zuLesen() : verschiebeVomAltenOrt();
     if (fehlt(datei)) {
         Question frage;
         frage.message = QStringLiteral("Soll eine neue Datei mit den Klasseneinstellungen (") + prefDateiName() +
@@ -513,7 +530,8 @@ void loadPrefs(NachDemLesen danach)
             faecherliste = QStringLiteral("Deu, Eng, Mat");
         faecherL = faecherliste.split(QStringLiteral(", "));
         MenuTexts::setText(QStringLiteral("DruckPageSetup"), seitenformatText(Druck::gThePrintSettings));
-        if (Druck::gThePrintSettings.isEmpty() && !std::exchange(gSeitenformatGefragt, true))
+        // Asked once the class is open, not of whoever types a class name.
+        if (Druck::gThePrintSettings.isEmpty() && !anmeldung && !std::exchange(gSeitenformatGefragt, true))
             Dialogs::message(
                 QStringLiteral("Bitte Seitenformat und Zeichensatz wählen\nund die Einstellungen sichern."));
     } else {
@@ -521,7 +539,7 @@ void loadPrefs(NachDemLesen danach)
         Dialogs::message(QStringLiteral("Die Datei '") + datei + QStringLiteral("' kann nicht gelesen werden."),
                          QStringLiteral("Die Klasseneinstellungen werden nicht neu geschrieben."));
     }
-    standardOrdner();
+    standardOrdner(!anmeldung);
     if (gelesen && danach == NachDemLesen::Schreiben)
         prefspeichern();
 }

@@ -34,16 +34,26 @@ void appendDirectives(const QByteArray& bytes);
 // Sets the module globals from every directive of gDirectives, in order.
 void applyDirectives();
 
-// Whether a load that found the file writes it back at once. The login
-// writes the settings itself once the class database is open: one write, so
-// that a full disk is told once.
-enum class NachDemLesen { Schreiben, NichtSchreiben };
+// Whether a load that found the file writes it back at once.
+enum class NachDemLesen {
+    Schreiben,
+    NichtSchreiben,
+    // The login's load, before the password is accepted: it only reads (a
+    // file still at its old place is read there), makes no folder and shows
+    // no page-format prompt; the login writes with anmeldungSichern once the
+    // password is accepted, so that a wrong one leaves nothing behind.
+    Anmeldung,
+};
 // Loads the current class's settings (see Settings.cpp for the steps).
 void loadPrefs(NachDemLesen danach = NachDemLesen::Schreiben);
 // Writes the current class's settings file from the module globals; false
 // (after its message) when it could not be written. Not while the class is
 // open read-only because another run holds it (NurLesen): nothing to write then.
 bool prefspeichern();
+// Once the login's password is accepted: moves a settings file from its old
+// place and writes the settings the login read (one write, so that a full
+// disk is told once); false as prefspeichern.
+bool anmeldungSichern();
 // Whether the last write of the settings file succeeded (true before any).
 bool zuletztGesichert();
 // A new login: the prompt for page format and font may come again (it comes

@@ -100,11 +100,35 @@ void schreibschutzMelden(const QString& path)
                                     "arbeiten, den Schreibschutz aufheben und das Programm neu starten."));
 }
 
+Sicherungen sicherungen()
+{
+    Sicherungen s;
+    const QDir ordner(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien")));
+    s.ordner = QDir::toNativeSeparators(ordner.absolutePath());
+    s.da = ordner.exists();
+    // A copy of a damaged file is named so and replaces no good one.
+    const QStringList kopien = s.da ? ordner.entryList({QStringLiteral("*.rbd")}, QDir::Files) : QStringList();
+    for (const QString& k : kopien)
+        s.gute = s.gute || !k.endsWith(QStringLiteral(" beschädigt.rbd"));
+    return s;
+}
+
+QString keineGuteKopie(const Sicherungen& s)
+{
+    return s.da ? QStringLiteral("Im Ordner \"") + s.ordner + QStringLiteral("\" liegt keine gute Sicherungskopie.")
+                : QStringLiteral("Neben der Klassen-Datenbank gibt es keinen Ordner \"Sicherungskopien\" (dort legt "
+                                 "das Programm beim Beenden seine Sicherungskopien ab).");
+}
+
 QString sicherungskopieEinsetzen()
 {
-    return QStringLiteral("Bitte eine gute Sicherungskopie aus dem Ordner \"") +
-           QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
-           QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren und dann noch einmal anmelden.");
+    const Sicherungen s = sicherungen();
+    if (s.gute)
+        return QStringLiteral("Bitte eine gute Sicherungskopie aus dem Ordner \"") + s.ordner +
+               QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren und dann noch einmal anmelden.");
+    return keineGuteKopie(s) + QStringLiteral(" Bitte die Klassen-Datenbank neu dort holen, wo sie angelegt wurde, "
+                                              "oder eine Sicherungskopie von anderswo an ihre Stelle kopieren; dann "
+                                              "noch einmal anmelden.");
 }
 
 bool oeffne(const QString& path, bool nurLesen, QString* schaden)
@@ -197,13 +221,19 @@ bool upgradeNoetig()
 }
 } // namespace
 
-bool sperren(const QString& path, bool& nurLesen)
+Sperrung sperren(const QString& path, bool& nurLesen)
 {
     const KlassenSperre::Versuch v = KlassenSperre::sperren(path);
-    if (v.art != KlassenSperre::Art::Belegt)
-        return true;
-    nurLesen = KlassenSperre::nurLesenOeffnen(path, v.inhaber);
-    return nurLesen;
+    switch (v.art) {
+    case KlassenSperre::Art::Belegt:
+        nurLesen = KlassenSperre::nurLesenOeffnen(path, v.inhaber);
+        return nurLesen ? Sperrung::Weiter : Sperrung::Beenden;
+    case KlassenSperre::Art::KeineDatei:
+        KlassenSperre::keineSperrdateiMelden(path, v);
+        return Sperrung::Bleibt;
+    default:
+        return Sperrung::Weiter;
+    }
 }
 
 namespace {
@@ -319,13 +349,20 @@ void klasseSchliessen()
 QString keinPasswortSpeicherbar(bool schuleOhneZeile, const QString& schaden)
 {
     const QString datei = DateiverwaltungUa::DBPfad;
-    if (schuleOhneZeile)
-        return QStringLiteral("Die Tabelle \"Schule\" der Klassen-Datenbank enthält keine Zeile, in der es stehen "
-                              "könnte.\n\nBitte eine Klassen-Datenbank mit den Daten der Schule nehmen: eine gute "
-                              "Sicherungskopie aus dem Ordner \"") +
-               QDir::toNativeSeparators(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien"))) +
-               QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren, oder die Klassen-Datenbank neu dort "
-                              "holen, wo sie angelegt wurde; dann noch einmal anmelden.");
+    if (schuleOhneZeile) {
+        const QString zeile = QStringLiteral("Die Tabelle \"Schule\" der Klassen-Datenbank enthält keine Zeile, in "
+                                             "der es stehen könnte.\n\nBitte eine Klassen-Datenbank mit den Daten der "
+                                             "Schule nehmen: ");
+        const Anmeldung::Sicherungen s = Anmeldung::sicherungen();
+        if (s.gute)
+            return zeile + QStringLiteral("eine gute Sicherungskopie aus dem Ordner \"") + s.ordner +
+                   QStringLiteral("\" an die Stelle der Klassen-Datenbank kopieren, oder die Klassen-Datenbank neu "
+                                  "dort holen, wo sie angelegt wurde; dann noch einmal anmelden.");
+        return zeile +
+               QStringLiteral("die Klassen-Datenbank neu dort holen, wo sie angelegt wurde, und dann noch "
+                              "einmal anmelden. ") +
+               Anmeldung::keineGuteKopie(s);
+    }
     if (!globalsModule::SekIDB.isReadOnly())
         return {};
     if (globalsModule::DBbeschaedigt)
@@ -367,8 +404,9 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     globalsModule::Klasse = klass;
     DateiverwaltungUa::PrefKlasse = klass;
     m_schaden.clear();
-    // Written below, once the database is open.
-    DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::NichtSchreiben);
+    // Only read: written once the password is accepted, so that a wrong one
+    // (or a class name that is none) leaves no settings behind.
+    DateiverwaltungUa::loadPrefs(DateiverwaltungUa::NachDemLesen::Anmeldung);
     if (pfadneu)
         DateiverwaltungUa::DBPfad.clear();
 
@@ -389,9 +427,9 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     } else if (nurLesenFuer == datei) {
         nurLesen = true; // chosen at an earlier try in this window
         NurLesen::setzen(NurLesen::Grund::AndererLauf);
-    } else if (!Anmeldung::sperren(datei, nurLesen)) {
+    } else if (const Anmeldung::Sperrung s = Anmeldung::sperren(datei, nurLesen); s != Anmeldung::Sperrung::Weiter) {
         DateiverwaltungUa::DBPfad.clear();
-        return Ergebnis::Beenden;
+        return s == Anmeldung::Sperrung::Bleibt ? Ergebnis::Bleibt : Ergebnis::Beenden;
     } else if (nurLesen) {
         nurLesenFuer = datei;
         NurLesen::setzen(NurLesen::Grund::AndererLauf);
@@ -406,7 +444,6 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     // A damaged file was opened read-only after all: it keeps nobody out.
     if (globalsModule::SekIDB.isReadOnly())
         KlassenSperre::freigeben();
-    DateiverwaltungUa::prefspeichern();
     return pruefePasswort(passwort);
 }
 
@@ -447,17 +484,23 @@ PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
     if (richtig) {
         if (!globalsModule::SekIDB.isReadOnly())
             Anmeldung::upgrade();
+        DateiverwaltungUa::anmeldungSichern();
         globalsModule::ok1 = true;
         nurLesenMelden();
         return Ergebnis::Angenommen;
     }
     // While the window waits for another try, the class is not open here:
     // another run may open it meanwhile, and the next "Start" asks again.
+    // The file is named: a stored path to another class's file is seen.
+    const QString datei = QDir::toNativeSeparators(DateiverwaltungUa::DBPfad);
     klasseSchliessen();
     if (zaehler > 2)
         return Ergebnis::Beenden;
     ++zaehler;
-    Dialogs::message(QStringLiteral("Passwort nicht korrekt!"));
+    Dialogs::message(QStringLiteral("Passwort nicht korrekt!"),
+                     QStringLiteral("Geprüft wurde das Passwort der Klassen-Datenbank \"") + datei +
+                         QStringLiteral("\". Ist das nicht die Datei der Klasse, bitte \"neuer Pfad zur Datenbank\" "
+                                        "ankreuzen und die richtige wählen."));
     return Ergebnis::Falsch;
 }
 
@@ -502,6 +545,8 @@ PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const
         return Ergebnis::Bleibt;
     globalsModule::password = digest;
     if (!hattePasswort) {
+        // The login is accepted only now: its settings are written now.
+        DateiverwaltungUa::anmeldungSichern();
         globalsModule::ok1 = true;
         return Ergebnis::Schliessen;
     }

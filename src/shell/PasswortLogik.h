@@ -65,13 +65,29 @@ void schreibschutzMelden(const QString& path);
 // Damage its whole-file check finds is not told here: it goes to *schaden.
 // Writes nothing into the file.
 bool oeffne(const QString& path, bool nurLesen = false, QString* schaden = nullptr);
-// "Bitte eine gute Sicherungskopie aus dem Ordner ... kopieren und dann noch
-// einmal anmelden.", with the class folder's "Sicherungskopien".
+// The backup folder beside the class database (OrdnKlasse), whether it
+// exists, and whether it holds a copy not marked damaged.
+struct Sicherungen {
+    QString ordner;
+    bool da = false;
+    bool gute = false;
+};
+Sicherungen sicherungen();
+// That there is no good copy: the folder holds none, or there is no folder.
+QString keineGuteKopie(const Sicherungen& s);
+// What to do for a good class database: "Bitte eine gute Sicherungskopie aus
+// dem Ordner ... kopieren und dann noch einmal anmelden." when the folder
+// holds one; else that it holds none (or is missing) and where else to get one.
 QString sicherungskopieEinsetzen();
+// What the class lock lets the login do.
+enum class Sperrung {
+    Weiter,  // locked, or no lock can be made (which keeps nobody from working)
+    Beenden, // another run holds it and the teacher ends the login
+    Bleibt,  // something else stands in the lock file's place: said why; the window stays
+};
 // Takes the lock of the file before it is opened for writing. When another
-// run holds it, asks: "Nur zum Lesen öffnen" sets nurLesen, "Beenden" gives
-// false. A lock that cannot be made keeps nobody from working.
-bool sperren(const QString& path, bool& nurLesen);
+// run holds it, asks: "Nur zum Lesen öffnen" sets nurLesen and goes on.
+Sperrung sperren(const QString& path, bool& nurLesen);
 // Brings ZBemerkung and the Ident columns up to date in one transaction.
 bool upgrade();
 // The stored digest of the first Schule row: Erledigt with it ("" when the

@@ -22,6 +22,8 @@ void ScriptedDialogs::message(const QString& text, const QString& explanation)
                        Dialogs::titel({}, fenster), fenster, QStringLiteral("OK"), QStringLiteral("OK")};
     if (ereignisseImDialog)
         QCoreApplication::processEvents();
+    if (waehrenddessen)
+        waehrenddessen(AskedDialog(log.last())); // a copy: the call may ask more
 }
 
 QString ScriptedDialogs::question(const Question& q)
@@ -38,6 +40,8 @@ QString ScriptedDialogs::question(const Question& q)
                        Dialogs::titel(q.title, fenster), fenster,   enter,         esc};
     if (ereignisseImDialog)
         QCoreApplication::processEvents();
+    if (waehrenddessen)
+        waehrenddessen(AskedDialog(log.last())); // a copy: the call may ask more
     if (answers.isEmpty())
         return esc;
     const QString a = answers.takeFirst();

@@ -1,6 +1,8 @@
 #pragma once
 #include "shared/Dialogs.h"
 
+#include <functional>
+
 // Scripted answers for tests. Answers are taken in order by questions and
 // choosers; a question without a scripted answer takes its cancel button (or
 // its only button), a chooser without one is cancelled. Everything asked is
@@ -41,6 +43,9 @@ public:
     // real box's own event loop does: what a queued call shows then comes on
     // top of it (and is logged after it).
     bool ereignisseImDialog = false;
+    // Runs while a message or question is open (logged, not yet answered):
+    // what another program does meanwhile, or what it finds then.
+    std::function<void(const AskedDialog&)> waehrenddessen;
 
     QStringList answers;
     QList<std::optional<QPageLayout>> pageLayouts;

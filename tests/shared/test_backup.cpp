@@ -221,6 +221,67 @@ TEST_F(BackupTest, AnotherProgramsHalfWrittenPagesAreNeverCopied)
     Database::setBusyTimeout(3000);
 }
 
+// A "Kopierfehler" at quit (another program in the middle of a write) is
+// offered again: tried again while the other program still writes, it fails
+// again and is offered once more; once the other program has rolled back,
+// the copy is made and holds what was committed. "Ende" ends without one.
+TEST_F(BackupTest, AKopierfehlerAtQuitIsOfferedAgain)
+{
+    Database::setBusyTimeout(200);
+    const QString ordner = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = makeClassDb(ordner);
+    for (const bool nochmal : {true, false}) {
+        SCOPED_TRACE(nochmal ? "Noch einmal versuchen" : "Ende");
+        QDir(ordner + "/Sicherungskopien").removeRecursively();
+        ASSERT_TRUE(openClassDb(db));
+        DateiverwaltungUa::DBPfad = db;
+        OrdnKlasse = ordner;
+        ok_ende = false;
+        const int bemerkungen = SekIDB.query("SELECT * FROM ZBemerkung")->size();
+        Database andere;
+        ASSERT_EQ(andere.openWithKey(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(andere.exec("PRAGMA cache_size = 2"));
+        ASSERT_TRUE(andere.exec("BEGIN EXCLUSIVE"));
+        for (int i = 0; i < 54; ++i)
+            ASSERT_TRUE(andere.exec("INSERT INTO ZBemerkung(SchNummer, BemEntw) VALUES (?, ?)",
+                                    {500 + i, QString(900, QChar('u'))}));
+        int fehler = 0;
+        dialogs.waehrenddessen = [&](const AskedDialog& d) {
+            // The other program ends its write while the second one is shown.
+            if (d.text == "Kopierfehler" && ++fehler == 2) {
+                ASSERT_TRUE(andere.exec("ROLLBACK"));
+            }
+        };
+        dialogs.log.clear();
+        dialogs.answer("Speichern");
+        if (nochmal)
+            dialogs.answer("Noch einmal versuchen").answer("Noch einmal versuchen");
+        Sicherungskopie();
+        dialogs.waehrenddessen = nullptr;
+        EXPECT_FALSE(SekIDB.isOpen());
+        const QStringList kopien = QDir(ordner + "/Sicherungskopien").entryList(QDir::Files | QDir::Hidden);
+        if (!nochmal) {
+            EXPECT_EQ(fehler, 1);
+            EXPECT_TRUE(kopien.isEmpty()) << qPrintable(kopien.join('\n'));
+            andere.exec("ROLLBACK");
+            continue;
+        }
+        ASSERT_EQ(fehler, 2) << qPrintable(dialogs.texts().join('\n'));
+        const AskedDialog& frage = dialogs.log[1];
+        EXPECT_EQ(frage.kind, "question");
+        EXPECT_EQ(frage.buttons, (QStringList{"Noch einmal versuchen", "Ende"}));
+        EXPECT_TRUE(frage.explanation.contains("von einem anderen Programm benutzt")) << qPrintable(frage.explanation);
+        ASSERT_EQ(kopien, QStringList{"7a(10.12. 16.56).rbd"});
+        Database kopie;
+        ASSERT_EQ(kopie.openWithKey(ordner + "/Sicherungskopien/" + kopien[0], ClassDatabase::key()),
+                  Database::OpenResult::Ok);
+        EXPECT_TRUE(kopie.quickCheck().erledigt());
+        EXPECT_EQ(kopie.query("SELECT * FROM ZBemerkung")->size(), bemerkungen);
+    }
+    Database::setBusyTimeout(3000);
+}
+
 namespace {
 // 196 remark rows of 900 characters in one statement: far more than a cache
 // of two pages holds, so that their writer moves pages into the file before

@@ -97,7 +97,8 @@ const char* const kOrdnerSchreibschutz = "mit der Klassen-Datenbank ist schreibg
 const char* const kNurLesen = "Die Klasse wird nur zum Lesen geöffnet";
 const char* const kErsteSeite = "Ist es die Klassen-Datenbank der Klasse, so ist sie beschädigt: Ihre erste Seite "
                                 "kann nicht gelesen werden.";
-const char* const kSicherungskopien = "Bitte eine gute Sicherungskopie aus dem Ordner";
+// No backup folder beside the file: said so, and where else to get it.
+const char* const kSicherungskopien = "Neben der Klassen-Datenbank gibt es keinen Ordner \"Sicherungskopien\"";
 const char* const kBenutzt = "Datenbankfehler: Die Klassen-Datenbank wird gerade von einem anderen Programm benutzt.";
 
 QList<Fall> faelle()

@@ -1,6 +1,7 @@
 // The login check and the password setting over real class database files.
 #include "ShellFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/Sonderdateien.h"
 #include "support/Stoerungen.h"
 #include "support/VerwaisteSperre.h"
 #include "support/ZweiterLauf.h"
@@ -14,6 +15,7 @@
 #include "shell/PasswortLogik.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <algorithm>
@@ -520,8 +522,9 @@ TEST_P(PasswortUnlesbar, NoPasswordOpensTheClass)
         EXPECT_TRUE(warum.contains(QStringLiteral("noch einmal versuchen"))) << qPrintable(warum);
     } else {
         EXPECT_TRUE(warum.contains(QStringLiteral("beschädigt"))) << qPrintable(warum);
-        EXPECT_TRUE(warum.contains(QDir::toNativeSeparators(tempPath(QStringLiteral("Klasse 7a/Sicherungskopien")))))
-            << qPrintable(warum);
+        // No backup folder beside it: said so, and where else to get the file.
+        EXPECT_TRUE(warum.contains(QStringLiteral("keinen Ordner \"Sicherungskopien\""))) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QStringLiteral("neu dort holen, wo sie angelegt wurde"))) << qPrintable(warum);
     }
     // A new password typed now is neither stored nor a way in.
     EXPECT_EQ(logik.neuesPasswort(QStringLiteral("7a"), {}, QStringLiteral("neu1"), QStringLiteral("neu1"), false),
@@ -782,6 +785,175 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("Bitte die Klasse dort schließen und dann noch einmal anmelden.")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the login tells to do for a good class database fits what lies
+// beside it: the backup folder is named only when it holds a good copy;
+// otherwise the teacher learns that it holds none, or that there is none,
+// and where else to get the class database. So for a Schule table without a
+// row and for a file whose first page cannot be read.
+TEST_F(NeuesPasswort, TheBackupFolderIsNamedOnlyWhenItHoldsAGoodCopy)
+{
+    const QString ordner = tempPath(QStringLiteral("Klasse 7a/Sicherungskopien"));
+    const QString genannt = QStringLiteral("Sicherungskopie aus dem Ordner \"") + QDir::toNativeSeparators(ordner);
+    struct Fall {
+        const char* name;
+        QString kopie; // in the backup folder ("" = no folder)
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"kein_ordner", {}, QStringLiteral("gibt es keinen Ordner \"Sicherungskopien\"")},
+        {"nur_beschaedigte_kopie", QStringLiteral("7a(10.12. 16.56) beschädigt.rbd"),
+         QStringLiteral("Im Ordner \"") + QDir::toNativeSeparators(ordner) +
+             QStringLiteral("\" liegt keine gute Sicherungskopie.")},
+        {"gute_kopie", QStringLiteral("7a(10.12. 16.56).rbd"), genannt},
+    };
+    struct Schaden {
+        const char* name;
+        std::function<void(const QString&)> machen;
+        E ergebnis;
+        QString passwort;
+    };
+    const Schaden schaeden[] = {
+        {"schule_ohne_zeile",
+         [](const QString& d) {
+             Database db;
+             ASSERT_EQ(db.open(d, ClassDatabase::key()), Database::OpenResult::Ok);
+             ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Schule")));
+         },
+         E::Bleibt, QStringLiteral("kalvestra")},
+        {"erste_seite_unlesbar",
+         [](const QString& d) {
+             QFile f(d);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(200));
+             f.write(QByteArray(600, 'x'));
+         },
+         E::Beenden, QStringLiteral("Geheim1")},
+    };
+    for (const Schaden& schaden : schaeden) {
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(schaden.name) + " " + fall.name);
+            QDir(ordner).removeRecursively();
+            KlassenDbOptions o;
+            o.passwort = schaden.ergebnis == E::Bleibt ? QString() : QStringLiteral("Geheim1");
+            db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+            ASSERT_FALSE(db.isEmpty());
+            schaden.machen(db);
+            schreibePref(QStringLiteral("7a"), db);
+            if (!fall.kopie.isEmpty()) {
+                ASSERT_TRUE(QDir().mkpath(ordner));
+                ASSERT_TRUE(QFile::copy(db, QDir(ordner).filePath(fall.kopie)));
+            }
+            globalsModule::reset();
+            dialogs.log.clear();
+            logik.eventOpen();
+            EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), schaden.passwort, false), schaden.ergebnis);
+            ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+            const QString gesagt = dialogs.log.first().text + '\n' + dialogs.log.first().explanation;
+            EXPECT_TRUE(gesagt.contains(fall.erwartet)) << qPrintable(gesagt);
+            EXPECT_EQ(gesagt.contains(genannt), !fall.kopie.isEmpty() && fall.erwartet == genannt)
+                << qPrintable(gesagt);
+            EXPECT_TRUE(gesagt.contains(QStringLiteral("dann noch einmal anmelden"))) << qPrintable(gesagt);
+        }
+    }
+}
+
+// ---- Nothing is written before the password is accepted
+
+namespace {
+enum class Einstellungen { PrefOrdner, AlterOrt, Keine };
+
+struct OhneSchreibenFall {
+    const char* name;
+    QString klasse;
+    Einstellungen einstellungen;
+    bool andereDatei; // "neuer Pfad zur Datenbank" and 7b's file chosen
+};
+
+void PrintTo(const OhneSchreibenFall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+// Every file and folder below dir with its bytes: what a try wrote shows.
+QMap<QString, QByteArray> alles(const QString& dir)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        m.insert(p, QFileInfo(p).isDir() || !f.open(QIODevice::ReadOnly) ? QByteArray("<>") : f.readAll());
+    }
+    return m;
+}
+} // namespace
+
+class OhneSchreiben : public KalvTest, public ::testing::WithParamInterface<OhneSchreibenFall> {};
+
+// A wrong password leaves every file as it was: no settings file for a class
+// name that has none, none moved from the program folder, the stored path
+// kept when another class's file was chosen, no folder made, and no prompt
+// for the page format. The message names the file whose password was
+// checked. The right password then logs in and writes the settings.
+TEST_P(OhneSchreiben, AWrongPasswordLeavesEverythingAsItWas)
+{
+    const OhneSchreibenFall& fall = GetParam();
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("Geheim1");
+    const QString db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    o.klasse = QStringLiteral("7b");
+    o.passwort = QStringLiteral("Anders1");
+    const QString db7b = klassenDb(tempPath(QStringLiteral("Klasse 7b")), o);
+    ASSERT_FALSE(db.isEmpty());
+    ASSERT_FALSE(db7b.isEmpty());
+    const QString altOrt = ProgramFolder::child(QStringLiteral("Kalv") + fall.klasse + QStringLiteral(".pref"));
+    const QString prefOrdner = ProgramFolder::child(QStringLiteral("Pref-Ordner"));
+    if (fall.einstellungen != Einstellungen::Keine)
+        schreibePref(fall.klasse, db);
+    if (fall.einstellungen == Einstellungen::AlterOrt) {
+        ASSERT_TRUE(QFile::rename(QDir(prefOrdner).filePath(QStringLiteral("Kalv7a.pref")), altOrt));
+        ASSERT_TRUE(QDir().rmdir(prefOrdner));
+    }
+    auto antworten = [&](const QString& datei) {
+        if (fall.einstellungen == Einstellungen::Keine)
+            dialogs.answer(QStringLiteral("Neue Datei")).answer(datei);
+        else if (fall.andereDatei)
+            dialogs.answer(datei);
+    };
+    const auto vorher = alles(tmp.path());
+
+    PasswortLogik logik;
+    logik.eventOpen();
+    antworten(fall.andereDatei ? db7b : db);
+    EXPECT_EQ(logik.Pruefe(fall.klasse, fall.andereDatei ? QStringLiteral("Geheim1") : QStringLiteral("falsch"),
+                           fall.andereDatei),
+              E::Falsch);
+    EXPECT_EQ(alles(tmp.path()), vorher);
+    const QStringList falsch = dialogs.texts().filter(QStringLiteral("Passwort nicht korrekt!"));
+    ASSERT_EQ(falsch.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    const QString geprueft = dialogs.log[dialogs.texts().indexOf(falsch.first())].explanation;
+    EXPECT_TRUE(geprueft.contains(QDir::toNativeSeparators(fall.andereDatei ? db7b : db))) << qPrintable(geprueft);
+    EXPECT_TRUE(geprueft.contains(QStringLiteral("neuer Pfad zur Datenbank"))) << qPrintable(geprueft);
+
+    // Her right password, the stored path as it was.
+    antworten(db);
+    EXPECT_EQ(logik.Pruefe(fall.klasse, QStringLiteral("Geheim1"), false), E::Angenommen)
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(lesePref(fall.klasse).contains(QStringLiteral("#DB ") + db)) << qPrintable(lesePref(fall.klasse));
+    EXPECT_FALSE(QFileInfo::exists(altOrt));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Bitte Seitenformat"))) << qPrintable(dialogs.texts().join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, OhneSchreiben,
+                         ::testing::Values(OhneSchreibenFall{"andere_klassendatei_gewaehlt", QStringLiteral("7a"),
+                                                             Einstellungen::PrefOrdner, true},
+                                           OhneSchreibenFall{"klasse_ohne_einstellungen", QStringLiteral("7x"),
+                                                             Einstellungen::Keine, false},
+                                           OhneSchreibenFall{"einstellungen_am_alten_ort", QStringLiteral("7a"),
+                                                             Einstellungen::AlterOrt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The lock beside the class database
 
 class Sperre : public KalvTest {
@@ -874,16 +1046,79 @@ TEST_F(Sperre, StaleLockIsTakenOverAndReleasedAtTheEnd)
     EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
 }
 
-// A folder where the lock file belongs is no other run: the login goes on
-// without a lock, as wherever no lock file can be made.
-TEST_F(Sperre, FolderInTheLockPlaceIsNoOtherRun)
+// Anything but a lock file in the lock file's place (a pipe, which would
+// hold the login in open() for ever, a folder, a socket, a link to a device
+// or to a file) is refused at "Start", named as every reader names it: the
+// class does not open, nothing of it stays open, what stands there stays,
+// and the window waits for another try, which works once it is gone. (A
+// link to an endless device is met by a second process below, so that a
+// login that reads it for ever fails there instead of holding this test.)
+TEST_F(Sperre, SomethingElseInTheLockPlaceIsRefusedAtStart)
 {
-    ASSERT_TRUE(QDir().mkpath(KlassenSperre::dateiFuer(db)));
-    EXPECT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Unmoeglich);
-    EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("anderen Programm"))) << qPrintable(dialogs.texts().join('\n'));
-    EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
-    EXPECT_TRUE(QFileInfo(KlassenSperre::dateiFuer(db)).isDir());
+    const QString sperre = KlassenSperre::dateiFuer(db);
+    struct Fall {
+        const char* name;
+        std::function<bool()> legen;
+        QString steht;
+    };
+    const Fall faelle[] = {
+        {"Pipe", [&] { return legeSonderdatei(sperre, Sonderart::Pipe); }, QStringLiteral("eine Pipe")},
+        {"Ordner", [&] { return legeSonderdatei(sperre, Sonderart::Ordner); }, QStringLiteral("ein Ordner")},
+        {"Socket", [&] { return legeSonderdatei(sperre, Sonderart::Socket); }, QStringLiteral("ein Socket")},
+        {"Verknuepfung auf ein Geraet", [&] { return legeSonderdatei(sperre, Sonderart::Geraet); },
+         QStringLiteral("eine Verknüpfung")},
+        {"Verknuepfung auf eine Datei", [&] { return QFile::link(db, sperre); }, QStringLiteral("eine Verknüpfung")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(fall.legen());
+        const QFileInfo vorher(sperre);
+        {
+            // A login that waits in the pipe is let go, so that it fails here.
+            const PipenWaechter waechter(sperre);
+            dialogs.log.clear();
+            EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Bleibt);
+            EXPECT_FALSE(waechter.losgelassen()) << "the login waited in the pipe";
+        }
+        ASSERT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" wird nicht geöffnet.")});
+        const QString warum = dialogs.log.first().explanation;
+        EXPECT_TRUE(warum.contains(QStringLiteral("An ihrer Stelle steht ") + fall.steht + '.')) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QDir::toNativeSeparators(sperre))) << qPrintable(warum);
+        EXPECT_TRUE(warum.contains(QStringLiteral("noch einmal anmelden"))) << qPrintable(warum);
+        EXPECT_FALSE(globalsModule::ok1);
+        EXPECT_FALSE(globalsModule::ok_ende);
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        EXPECT_TRUE(DateiverwaltungUa::DBPfad.isEmpty());
+        EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+        const QFileInfo nachher(sperre);
+        EXPECT_EQ(nachher.isSymLink(), vorher.isSymLink());
+        EXPECT_EQ(nachher.isDir(), vorher.isDir());
+        EXPECT_TRUE(nachher.exists() || nachher.isSymLink());
+
+        ASSERT_TRUE(QDir().rmdir(sperre) || QFile::remove(sperre));
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+        EXPECT_EQ(inhaber(), QCoreApplication::applicationPid());
+        globalsModule::reset();
+        logik.eventOpen();
+    }
+}
+
+// Another run meets a pipe or a link to an endless device in the lock
+// file's place at its login: it answers at once, told what stands there, in
+// place of waiting in open() or reading for ever.
+TEST_F(Sperre, AnotherRunIsNotHeldByWhatStandsInTheLockPlace)
+{
+    const QString sperre = KlassenSperre::dateiFuer(db);
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "Pipe" : "/dev/zero");
+        ASSERT_TRUE(pipe ? legeSonderdatei(sperre, Sonderart::Pipe) : QFile::link(QStringLiteral("/dev/zero"), sperre));
+        {
+            const ZweiterLauf zweiter(db);
+            EXPECT_EQ(zweiter.art(), KlassenSperre::Art::KeineDatei);
+        }
+        ASSERT_TRUE(QFile::remove(sperre));
+    }
 }
 
 // Another program holds the file locked while the login opens it: the login
@@ -911,7 +1146,18 @@ TEST_F(Sperre, DatabaseLockedAtOpeningKeepsTheLoginWindow)
 // again, or is told that the other run has the class now.
 TEST_F(Sperre, WaitingAfterAWrongPasswordHoldsNoLock)
 {
+    // Already while "Passwort nicht korrekt!" is on screen.
+    std::optional<KlassenSperre::Art> waehrendDerMeldung;
+    dialogs.waehrenddessen = [&](const AskedDialog& d) {
+        if (d.text != QLatin1String("Passwort nicht korrekt!") || waehrendDerMeldung)
+            return;
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        const ZweiterLauf zweiter(db);
+        waehrendDerMeldung = zweiter.art();
+    };
     EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("falsch"), false), E::Falsch);
+    EXPECT_EQ(waehrendDerMeldung, KlassenSperre::Art::Gesperrt);
+    dialogs.waehrenddessen = nullptr;
     {
         const ZweiterLauf zweiter(db);
         EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
@@ -936,6 +1182,71 @@ TEST_F(Sperre, WaitingAfterAWrongPasswordHoldsNoLock)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("ist schon in einem anderen Programm geöffnet")))
         << qPrintable(dialogs.texts().join('\n'));
     EXPECT_TRUE(globalsModule::SekIDB.isReadOnly());
+}
+
+// Every name of the class database file has its one lock: another run (a
+// process of its own) that has the class open by one name keeps a login by
+// another name out, and the other way round. The usual file keeps the lock
+// file's name of earlier versions, so that their runs are seen as before.
+TEST_F(Sperre, EveryNameOfTheFileHasTheOneLock)
+{
+    const QString ordner = QFileInfo(db).absolutePath();
+    EXPECT_EQ(KlassenSperre::dateiFuer(db), db + QStringLiteral(" in Benutzung.lock"));
+    {
+        QLockFile aelterer(db + QStringLiteral(" in Benutzung.lock"));
+        ASSERT_TRUE(aelterer.tryLock(0));
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Beenden);
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("ist schon in einem anderen Programm geöffnet")));
+    }
+
+    auto nativ = [](const QString& p) { return QFile::encodeName(p); };
+    const QString zweite = ordner + QStringLiteral("/zweite.rbd");
+    const QString ordnerLink = tempPath(QStringLiteral("Klasse 7a verknüpft"));
+    struct Fall {
+        const char* name;
+        std::function<bool()> legen;
+        QString anderer; // the other name
+    };
+    const Fall faelle[] = {
+        {"Verknuepfung", [&] { return QFile::link(QStringLiteral("7a.rbd"), zweite); }, zweite},
+        {"verknuepfter Ordner", [&] { return QFile::link(ordner, ordnerLink); },
+         ordnerLink + QStringLiteral("/7a.rbd")},
+        {"Punkte im Pfad", [] { return true; }, ordner + QStringLiteral("/../Klasse 7a/./7a.rbd")},
+        {"harte Verknuepfung", [&] { return ::link(nativ(db).constData(), nativ(zweite).constData()) == 0; }, zweite},
+        {"harte Verknuepfung mit kleinerem Namen",
+         [&] { return ::link(nativ(db).constData(), nativ(ordner + QStringLiteral("/0.rbd")).constData()) == 0; },
+         ordner + QStringLiteral("/0.rbd")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(fall.legen());
+        EXPECT_EQ(KlassenSperre::dateiFuer(fall.anderer), KlassenSperre::dateiFuer(db));
+        schreibePref(QStringLiteral("7a"), fall.anderer);
+        {
+            const ZweiterLauf zweiter(db);
+            ASSERT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+            dialogs.log.clear();
+            globalsModule::reset();
+            logik.eventOpen();
+            EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Beenden);
+            EXPECT_TRUE(dialogs.asked(QStringLiteral("ist schon in einem anderen Programm geöffnet")))
+                << qPrintable(dialogs.texts().join('\n'));
+        }
+        globalsModule::reset();
+        logik.eventOpen();
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+        EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
+        for (const QString& name : {db, fall.anderer}) {
+            const ZweiterLauf zweiter(name);
+            EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Belegt) << qPrintable(name);
+        }
+        globalsModule::reset();
+        if (QFileInfo(fall.anderer).fileName() != QStringLiteral("7a.rbd")) {
+            ASSERT_TRUE(QFile::remove(fall.anderer));
+        }
+        QFile::remove(ordnerLink);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files), QStringList{QStringLiteral("7a.rbd")});
+    }
 }
 
 TEST_F(Sperre, FailedLoginReleasesTheLock)
