@@ -241,13 +241,17 @@ void SchAnmerkungen::SchuelerList_Open()
     // An empty list would look like a class without pupils.
     if (const Ergebnis r = Anmerkungen::schuelerListe(zeilen); r.fehlgeschlagen())
         Lesefehler::melden(QStringLiteral("Die Schülerliste"), r);
+    // The rows come in at once: the list lays itself out and is measured once.
+    QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < zeilen.size(); ++i) {
         auto* it =
-            new QTreeWidgetItem(m_SchuelerList, {QString::number(zeilen[i].nummer), zeilen[i].name, zeilen[i].vorname});
+            new QTreeWidgetItem(QStringList{QString::number(zeilen[i].nummer), zeilen[i].name, zeilen[i].vorname});
         if (i % 2 == 0)
             for (int col = 0; col < 3; ++col)
                 it->setBackground(col, kZeileGerade);
+        rows << it;
     }
+    m_SchuelerList->addTopLevelItems(rows);
 }
 
 void SchAnmerkungen::Event_Open()

@@ -17,22 +17,26 @@ struct Suchindex {
     const char* name;
     const char* tableInfo;
     const char* anlegen;
+    bool mitStufe; // on (SchNummer, Stufe); else on SchNummer alone
 };
 const Suchindex kSuchindizes[] = {
     {"kalvestra_ZBemerkung_SchNummer_Stufe", "PRAGMA table_info(ZBemerkung)",
-     "CREATE INDEX IF NOT EXISTS kalvestra_ZBemerkung_SchNummer_Stufe ON ZBemerkung(SchNummer, Stufe)"},
+     "CREATE INDEX IF NOT EXISTS kalvestra_ZBemerkung_SchNummer_Stufe ON ZBemerkung(SchNummer, Stufe)", true},
     {"kalvestra_Kompetenzen_SchNummer_Stufe", "PRAGMA table_info(Kompetenzen)",
-     "CREATE INDEX IF NOT EXISTS kalvestra_Kompetenzen_SchNummer_Stufe ON Kompetenzen(SchNummer, Stufe)"},
+     "CREATE INDEX IF NOT EXISTS kalvestra_Kompetenzen_SchNummer_Stufe ON Kompetenzen(SchNummer, Stufe)", true},
     {"kalvestra_KompetenzenFach_SchNummer_Stufe", "PRAGMA table_info(KompetenzenFach)",
-     "CREATE INDEX IF NOT EXISTS kalvestra_KompetenzenFach_SchNummer_Stufe ON KompetenzenFach(SchNummer, Stufe)"},
+     "CREATE INDEX IF NOT EXISTS kalvestra_KompetenzenFach_SchNummer_Stufe ON KompetenzenFach(SchNummer, Stufe)", true},
     {"kalvestra_FehlzSch_SchNummer_Stufe", "PRAGMA table_info(FehlzSch)",
-     "CREATE INDEX IF NOT EXISTS kalvestra_FehlzSch_SchNummer_Stufe ON FehlzSch(SchNummer, Stufe)"},
+     "CREATE INDEX IF NOT EXISTS kalvestra_FehlzSch_SchNummer_Stufe ON FehlzSch(SchNummer, Stufe)", true},
+    // Every list, printout and insertion looks each pupil's name up by number.
+    {"kalvestra_Schueler_SchNummer", "PRAGMA table_info(Schueler)",
+     "CREATE INDEX IF NOT EXISTS kalvestra_Schueler_SchNummer ON Schueler(SchNummer)", false},
 };
 
 // rs: the result of the table's "PRAGMA table_info(...)"; a missing table has no column.
-bool hatSpalten(const ResultSet& rs)
+bool hatSpalten(const ResultSet& rs, bool mitStufe)
 {
-    bool nummer = false, stufe = false;
+    bool nummer = false, stufe = !mitStufe;
     for (int i = 0; i < rs.size(); ++i) {
         const QString name = rs.row(i).text(QStringLiteral("name"));
         nummer = nummer || name.compare(QLatin1String("SchNummer"), Qt::CaseInsensitive) == 0;
@@ -53,7 +57,7 @@ Ergebnis indizesAnlegen(Database& db)
         const auto spalten = da && da->isEmpty() ? db.query(QLatin1String(s.tableInfo)) : std::nullopt;
         if (!da || (da->isEmpty() && !spalten))
             return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
-        if (spalten && hatSpalten(*spalten))
+        if (spalten && hatSpalten(*spalten, s.mitStufe))
             fehlend << &s;
     }
     if (fehlend.isEmpty())

@@ -23,10 +23,10 @@ inline QString initialPasswordDigest()
 QString passwordDigest(const QString& password);
 
 // The indexes this program adds to a class database open for writing, so that
-// a pupil's rows of a half-year are found without reading the whole table,
-// however many half-years it holds: on (SchNummer, Stufe) of ZBemerkung,
-// Kompetenzen, KompetenzenFach and FehlzSch, each where the table has both
-// columns. Other programs reading or writing the file go on as before.
+// a pupil's rows of a half-year, and his name, are found without reading the
+// whole table, however many half-years and pupils it holds: on (SchNummer,
+// Stufe) of ZBemerkung, Kompetenzen, KompetenzenFach and FehlzSch, each where
+// the table has both columns, and on SchNummer of Schueler. Other programs reading or writing the file go on as before.
 // Erledigt when they are there (made now or before); Fehler with
 // "Datenbankfehler: ..." when they could not be made (none is then made).
 Ergebnis indizesAnlegen(Database& db);

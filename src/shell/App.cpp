@@ -314,6 +314,7 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
     // The C library keeps the point as decimal sign whatever the environment.
     std::setlocale(LC_NUMERIC, "C");
     deutschEinrichten(*this, m_qtKatalog);
+    setStyle(ui::stilMitSpaeterUeberlaufpfeil());
 }
 
 void Anwendung::deutscheUmgebung()

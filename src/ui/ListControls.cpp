@@ -86,6 +86,101 @@ void fuelleAlphabet(QTableWidget* strip)
         }
 }
 
+namespace {
+// What the surname and first-name columns of a pupil list need.
+struct Breiten {
+    int name = 0;
+    int vorname = 0;
+};
+
+int textRand(const QTreeWidget* list)
+{
+    return 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+}
+
+QFont fett(const QTreeWidget* list)
+{
+    QFont f = list->font();
+    f.setBold(true);
+    return f;
+}
+
+// The headers' needs.
+Breiten kopfBreiten(const QTreeWidget* list)
+{
+    const QFontMetrics fm(fett(list));
+    const int rand = textRand(list);
+    return {fm.horizontalAdvance(list->headerItem()->text(1)) + rand,
+            fm.horizontalAdvance(list->headerItem()->text(2)) + rand};
+}
+
+// b widened to what the top-level rows von..bis need.
+void zeilenMessen(const QTreeWidget* list, int von, int bis, Breiten& b)
+{
+    // A found surname is drawn bold (LocateSchueler): it is measured so.
+    const QFontMetrics fm(fett(list));
+    const int rand = textRand(list);
+    for (int i = std::max(0, von); i <= bis && i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = list->topLevelItem(i);
+        b.name = std::max(b.name, fm.horizontalAdvance(it->text(1)) + rand);
+        b.vorname = std::max(b.vorname, QFontMetrics(it->font(2)).horizontalAdvance(it->text(2)) + rand);
+    }
+}
+
+void spalteSetzen(QTreeWidget* list, const Breiten& b)
+{
+    constexpr int kMindestens = 90;
+    // The scroll bar counts as shown: a class fills more rows than the list has.
+    const int platz =
+        list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    // The surname takes what it needs while the first names keep theirs; when
+    // both cannot, the surname still gets three fifths of the list.
+    list->setColumnWidth(1, std::max(kMindestens, std::min(b.name, std::max(platz - b.vorname, platz * 3 / 5))));
+}
+
+// Keeps the surname column fitted while rows come in or change: only those
+// rows are measured, so that a year group of thousands is filled in time
+// growing with its size. Rows coming into an empty list (a refill) start the
+// measure afresh.
+class NamensBreite : public QObject {
+public:
+    explicit NamensBreite(QTreeWidget* list) : QObject(list), m_list(list)
+    {
+        QAbstractItemModel* m = list->model();
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& eltern, int von, int bis) {
+            if (eltern.isValid())
+                return;
+            if (bis - von + 1 == m_list->topLevelItemCount())
+                m_breiten = kopfBreiten(m_list);
+            messen(von, bis);
+        });
+        connect(m, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& von, const QModelIndex& bis, const QList<int>& rollen) {
+                    // A colour or a check mark changes no width.
+                    if (!von.parent().isValid() &&
+                        (rollen.isEmpty() || rollen.contains(Qt::DisplayRole) || rollen.contains(Qt::FontRole)))
+                        messen(von.row(), bis.row());
+                });
+    }
+
+    void alleMessen()
+    {
+        m_breiten = kopfBreiten(m_list);
+        messen(0, m_list->topLevelItemCount() - 1);
+    }
+
+private:
+    void messen(int von, int bis)
+    {
+        zeilenMessen(m_list, von, bis, m_breiten);
+        spalteSetzen(m_list, m_breiten);
+    }
+
+    QTreeWidget* m_list;
+    Breiten m_breiten;
+};
+} // namespace
+
 QTreeWidget* schuelerListe(QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);
@@ -103,31 +198,20 @@ QTreeWidget* schuelerListe(QWidget* parent)
     list->setSortingEnabled(false);
     list->setTextElideMode(Qt::ElideRight);
     zeilenNachSchrift(list);
-    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] { namensSpalteEinpassen(list); });
+    new NamensBreite(list);
     return list;
 }
 
 void namensSpalteEinpassen(QTreeWidget* list)
 {
-    constexpr int kMindestens = 90;
-    // A found surname is drawn bold (LocateSchueler): it is measured so.
-    QFont fett = list->font();
-    fett.setBold(true);
-    const QFontMetrics fm(fett);
-    const int rand = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
-    int name = fm.horizontalAdvance(list->headerItem()->text(1)) + rand;
-    int vorname = fm.horizontalAdvance(list->headerItem()->text(2)) + rand;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
-        name = std::max(name, fm.horizontalAdvance(it->text(1)) + rand);
-        vorname = std::max(vorname, QFontMetrics(it->font(2)).horizontalAdvance(it->text(2)) + rand);
-    }
-    // The scroll bar counts as shown: a class fills more rows than the list has.
-    const int platz =
-        list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    // The surname takes what it needs while the first names keep theirs; when
-    // both cannot, the surname still gets three fifths of the list.
-    list->setColumnWidth(1, std::max(kMindestens, std::min(name, std::max(platz - vorname, platz * 3 / 5))));
+    for (QObject* o : list->children())
+        if (auto* b = dynamic_cast<NamensBreite*>(o)) {
+            b->alleMessen();
+            return;
+        }
+    Breiten b = kopfBreiten(list);
+    zeilenMessen(list, 0, list->topLevelItemCount() - 1, b);
+    spalteSetzen(list, b);
 }
 
 void ListFuellSch(QTreeWidget* list, int& count)
@@ -149,13 +233,12 @@ void ListFuellSch(QTreeWidget* list, int& count)
     SortiereSchueler1(*rs, keys, numbers);
     if (list->columnCount() < 3)
         list->setColumnCount(3);
-    for (const SchuelerZeile& z : schuelerZeilen(numbers)) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(z.nummer));
-        item->setText(1, z.name);
-        item->setText(2, z.vorname);
-        ++count;
-    }
+    // The rows come in at once: the list lays itself out and is measured once.
+    QList<QTreeWidgetItem*> zeilen;
+    for (const SchuelerZeile& z : schuelerZeilen(numbers))
+        zeilen << new QTreeWidgetItem(QStringList{QString::number(z.nummer), z.name, z.vorname});
+    list->addTopLevelItems(zeilen);
+    count = int(zeilen.size());
 }
 
 void LocateSchueler(QTreeWidget* list, const QString& zeichen)

@@ -18,7 +18,7 @@ QTreeWidget* schuelerListe(QWidget* parent);
 // Widens the surname column of a pupil list (90 at least) so that every
 // surname in it shows whole, as long as the first names keep their room; what
 // still does not fit is shortened at its end. The list of schuelerListe does
-// this by itself whenever rows come in.
+// this by itself whenever rows come in or change, measuring only those rows.
 void namensSpalteEinpassen(QTreeWidget* list);
 // Calls nochmal with the row when the teacher clicks the one selected row of
 // the list again (left button, no modifier key). The selection does not change

@@ -1,12 +1,16 @@
 #include "ui/MenuLeiste.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QIconEngine>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -82,5 +86,57 @@ void widenForMenuBar(QWidget* window, QMenuBar* bar)
     auto* room = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addItem(room);
     new MenuBarRoom(bar, layout, room);
+}
+
+namespace {
+// An icon made by its function when it is first measured or drawn.
+class SpaetesSymbol : public QIconEngine {
+public:
+    explicit SpaetesSymbol(std::function<QIcon()> machen) : m_machen(std::move(machen)) {}
+
+    void paint(QPainter* p, const QRect& r, QIcon::Mode m, QIcon::State s) override
+    {
+        symbol().paint(p, r, Qt::AlignCenter, m, s);
+    }
+    QSize actualSize(const QSize& g, QIcon::Mode m, QIcon::State s) override { return symbol().actualSize(g, m, s); }
+    QPixmap pixmap(const QSize& g, QIcon::Mode m, QIcon::State s) override { return symbol().pixmap(g, m, s); }
+    QPixmap scaledPixmap(const QSize& g, QIcon::Mode m, QIcon::State s, qreal faktor) override
+    {
+        return symbol().pixmap(g, faktor, m, s);
+    }
+    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override { return symbol().availableSizes(m, s); }
+    bool isNull() override { return symbol().isNull(); }
+    QString key() const override { return QStringLiteral("SpaetesSymbol"); }
+    QIconEngine* clone() const override { return new SpaetesSymbol(*this); }
+
+private:
+    const QIcon& symbol()
+    {
+        if (!m_symbol)
+            m_symbol = m_machen();
+        return *m_symbol;
+    }
+
+    std::function<QIcon()> m_machen;
+    std::optional<QIcon> m_symbol;
+};
+
+class SpaeterUeberlaufpfeil : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap art, const QStyleOption* o, const QWidget* w) const override
+    {
+        if (art != SP_ToolBarHorizontalExtensionButton || o)
+            return QProxyStyle::standardIcon(art, o, w);
+        // The arrow's direction is the application's, as for a call without option.
+        return QIcon(new SpaetesSymbol([stil = QPointer<const SpaeterUeberlaufpfeil>(this), art] {
+            return stil ? stil->QProxyStyle::standardIcon(art, nullptr, nullptr) : QIcon();
+        }));
+    }
+};
+} // namespace
+
+QStyle* stilMitSpaeterUeberlaufpfeil()
+{
+    return new SpaeterUeberlaufpfeil;
 }
 } // namespace ui

@@ -2,6 +2,7 @@
 #include <functional>
 
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 namespace ui {
@@ -20,4 +21,12 @@ int menuBarWidth(QMenuBar* bar);
 // at the top of the screen, not inside the window). A fixed content area
 // stays its size, centred in the wider window. The installer calls it.
 void widenForMenuBar(QWidget* window, QMenuBar* bar);
+
+// The default style, for the program to set on its application: it draws
+// everything alike, but the icon of a menu bar's overflow arrow is read only
+// when the arrow is first shown. A new menu bar asks for that icon at once,
+// and Qt's reading of it loads every picture format's plugin and libraries,
+// which delayed the login window; the arrow shows only in a window too narrow
+// for its titles.
+QStyle* stilMitSpaeterUeberlaufpfeil();
 } // namespace ui

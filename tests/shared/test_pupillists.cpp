@@ -1,3 +1,4 @@
+#include "support/Beschriftung.h"
 #include "support/Fixtures.h"
 
 #include "shared/PupilLists.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace MenueListboxPopup;
 
@@ -72,6 +75,28 @@ TEST_F(PupilListTest, FillsYearGroupInGermanOrder)
     EXPECT_EQ(rows(list), expected);
     EXPECT_EQ(count, 9);
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// The surname column of a pupil list fits every surname of a fill, the last
+// row's too, and narrows again when a refill holds only shorter ones.
+TEST_F(PupilListTest, SurnameColumnFitsEveryFill)
+{
+    auto& db = globalsModule::SekIDB;
+    ASSERT_TRUE(db.exec("INSERT INTO Schueler(SchNummer, Name, Vorname, Jahrgang, Klasse) "
+                        "VALUES (12, 'Zimmermann-Schwarzenberg', 'Ute', '2019', '7b')"));
+    const std::unique_ptr<QTreeWidget> list(schuelerListe(nullptr));
+    list->resize(400, 300);
+    int count = 0;
+    ListFuellSch(list.get(), count);
+    ASSERT_EQ(list->topLevelItem(count - 1)->text(1), "Zimmermann-Schwarzenberg");
+    EXPECT_TRUE(spaltenGanz(list.get(), {1}));
+    const int breit = list->columnWidth(1);
+
+    ASSERT_TRUE(db.exec("DELETE FROM Schueler WHERE SchNummer = 12"));
+    ListFuellSch(list.get(), count);
+    EXPECT_EQ(count, 9);
+    EXPECT_TRUE(spaltenGanz(list.get(), {1}));
+    EXPECT_LT(list->columnWidth(1), breit);
 }
 
 TEST_F(PupilListTest, EmptyYearGroupEmptiesTheListAndAReadErrorIsTold)

@@ -324,7 +324,7 @@ TEST_F(Einrichten, IndexesOnceOnAFileOpenForWriting)
     oeffne(fx);
     ASSERT_TRUE(Einrichtung::klasseEinrichten(QDate(2026, 10, 5)));
     EXPECT_EQ(indizes(), (QStringList{QStringLiteral("FehlzSch"), QStringLiteral("Kompetenzen"),
-                                      QStringLiteral("KompetenzenFach")}));
+                                      QStringLiteral("KompetenzenFach"), QStringLiteral("Schueler")}));
     EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
 
     const auto pfad = std::filesystem::path(QFile::encodeName(db).toStdString());

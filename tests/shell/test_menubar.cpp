@@ -12,10 +12,16 @@
 #include "ui/MenuLeiste.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSize>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 
 class MenuBarTest : public KalvTest {
@@ -128,6 +134,39 @@ TEST_F(MenuBarTest, WindowsAreAsWideAsTheirBar)
     QCoreApplication::processEvents();
     EXPECT_GE(w.width(), ui::menuBarWidth(leiste));
     EXPECT_TRUE(menueTitelSichtbar(&w));
+}
+
+// The program's style draws as the default one: a window with the bar alike,
+// and the overflow arrow of a bar too narrow for its titles, whose icon it
+// reads only when the arrow shows.
+TEST_F(MenuBarTest, ProgramStyleDrawsAsTheDefaultStyle)
+{
+    const auto zeichnen = [] {
+        QWidget w;
+        QWidget* c = ui::content(&w, QSize(300, 120), true);
+        MenuBar1::instance().installIn(&w);
+        (new QLineEdit(QStringLiteral("7a"), c))->move(10, 10);
+        (new QPushButton(QStringLiteral("Start"), c))->move(10, 40);
+        (new QCheckBox(QStringLiteral("neuer Pfad zur Datenbank"), c))->move(10, 80);
+        QMenuBar schmal;
+        for (const char* titel : {"Dateien", "Arbeitsfelder", "Datenimport", "Hilfe"})
+            schmal.addMenu(QLatin1String(titel));
+        schmal.resize(90, schmal.sizeHint().height());
+        w.show();
+        schmal.show();
+        QCoreApplication::processEvents();
+        const auto* pfeil = schmal.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_TRUE(pfeil && pfeil->isVisible() && !pfeil->icon().isNull());
+        return QList<QImage>{w.grab().toImage(), schmal.grab().toImage()};
+    };
+    const QString standardStil = QApplication::style()->name();
+    const QList<QImage> standard = zeichnen();
+    QApplication::setStyle(ui::stilMitSpaeterUeberlaufpfeil());
+    const QList<QImage> unser = zeichnen();
+    QApplication::setStyle(standardStil);
+    ASSERT_EQ(unser.size(), 2);
+    EXPECT_TRUE(unser[0] == standard[0]) << "the window";
+    EXPECT_TRUE(unser[1] == standard[1]) << "the narrow bar with its arrow";
 }
 
 TEST(FileTypesTest, FiltersOfferTheirEndings)

@@ -1,6 +1,6 @@
 // The program's indexes of a class database: every query for a pupil's rows
-// of a half-year finds them by index, however many half-years are stored,
-// instead of reading the whole table.
+// of a half-year, and for his name, finds them by index, however many
+// half-years and pupils are stored, instead of reading the whole table.
 #include "support/Abfragen.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
@@ -11,13 +11,16 @@
 #include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
 #include "competence/KompetnzDaten.h"
+#include "remarks/BemEinfuegen.h"
 #include "remarks/BemerkungenDaten.h"
 #include "shared/ClassDatabase.h"
 #include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
+#include "ui/ListControls.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 
 class Suchindizes : public KalvTest {};
 
@@ -64,8 +67,17 @@ TEST_F(Suchindizes, EveryQueryForAPupilsRowsFindsThemByIndex)
     }
     QList<std::optional<KompetnzDaten::Noten>> noten;
     EXPECT_TRUE(KompetnzDaten::noten(db, nummern, stufe, noten).erledigt());
+    // The pupil lists, the absence list and the insertion into the remarks:
+    // each pupil's name by his number.
+    QTreeWidget liste;
+    int gelistet = 0;
+    MenueListboxPopup::ListFuellSch(&liste, gelistet);
+    EXPECT_GT(gelistet, 0);
+    QList<Fehlzeiten::Zeile> fehlzeiten;
+    EXPECT_TRUE(Fehlzeiten::lade(globalsModule::Jhrg, globalsModule::Klasse, stufe, fehlzeiten).erledigt());
+    EXPECT_EQ(BemEinfuegen::textDatei(QStringLiteral("XYZ war dabei."), 2, nummern, stufe).geschrieben, 2);
 
-    for (const char* tabelle : {"KompetenzenFach", "Kompetenzen", "ZBemerkung", "FehlzSch"}) {
+    for (const char* tabelle : {"KompetenzenFach", "Kompetenzen", "ZBemerkung", "FehlzSch", "Schueler"}) {
         SCOPED_TRACE(tabelle);
         const Abfragen::Befund b = abfragen.jeSchueler(QLatin1String(tabelle));
         EXPECT_FALSE(b.alle.isEmpty());
