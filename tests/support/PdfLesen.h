@@ -28,4 +28,13 @@ QList<Wort> zeileMit(const QList<Wort>& woerter, const QString& anker);
 bool ueberlappen(const QList<Wort>& woerter);
 // The words' texts joined by blanks.
 QString zusammen(const QList<Wort>& woerter);
+
+// A picture placed on a page: its pixels and the resolution it is printed at.
+struct Bild {
+    int seite = 0;
+    int breite = 0, hoehe = 0;
+    int ppiX = 0, ppiY = 0;
+};
+// The pictures of the PDF as pdfimages -list gives them (masks left out).
+QList<Bild> bilder(const QString& pdf);
 } // namespace PdfLesen
