@@ -7,11 +7,12 @@
 // run by run, and each line is judged by the median of the per-run ratios.
 // Run by hand: bench_editor [runs] (7 by default). Targets: loading at most
 // 1.25x, a keystroke at most 1.6x.
-// Then pictures: an 8000 × 8000 PNG of some 30 KB dropped into an empty
+// Then pictures: an 8000 × 8000 PNG of some 200 KB dropped into an empty
 // document until it is painted, against reading the file with QImageReader
-// alone (at most 1.5x); three wheel notches with their repaints over seven
-// such pictures, and the memory the seven take, each against seven pictures
-// that have the pixels their place on the page needs (at most 1.25x).
+// alone (at most 1x: the picture is scaled down while it is read); three
+// wheel notches with their repaints over seven such pictures, and the memory
+// the seven take, each against seven pictures that have the pixels their
+// place on the page needs (at most 1.25x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextObjects.h"
@@ -269,7 +270,7 @@ int main(int argc, char** argv)
             return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
         });
     Messwerte::zeile(QStringLiteral("8000x8000 picture dropped to paint"), fallen.unsere,
-                     QStringLiteral("QImageReader reading the file"), fallen.anker, 1.5);
+                     QStringLiteral("QImageReader reading the file"), fallen.anker, 1.0);
 
     richtext::PagedTextView mitKleinen;
     mitKleinen.resize(620, 567);

@@ -394,8 +394,12 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
                                                 : QStringLiteral("Das Bild „") + name + QStringLiteral("“ ")) +
                                 QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
                                                "JPEG-Bilder eingefügt werden."));
+    // Read no larger than a copy for the page's room needs, whatever its
+    // proportions and resolution.
+    const QSizeF room = pictureRoom(doc, cursor.selectionStart());
+    const int longest = int(std::ceil(std::max(room.width(), room.height()) * kPicturePrintDpi / 72));
     QImage image;
-    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image); r.fehlgeschlagen())
+    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image, longest); r.fehlgeschlagen())
         return r;
     const bool ownSize = !(size.width() > 0) || !(size.height() > 0);
     if (ownSize) {
@@ -405,9 +409,9 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
         size = QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
     }
     size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
-    // Its place on the page; a new picture takes it as its size. What the
-    // decoder gave is let go here: a picture keeps what its place needs.
-    const QSizeF place = fitInto(size, pictureRoom(doc, cursor.selectionStart()));
+    // Its place on the page; a new picture takes it as its size, and keeps
+    // what its place needs.
+    const QSizeF place = fitInto(size, room);
     if (ownSize)
         size = place;
     image = keptCopy(std::move(image), place);

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTextBlock>
@@ -107,7 +108,7 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     ASSERT_FALSE(f.name().isEmpty());
     const QRectF text = view.pagedDocument().textRect();
     EXPECT_NEAR(f.width(), text.width(), 0.01) << "as wide as the text, no wider";
-    EXPECT_NEAR(f.height(), f.width() * 0.75, 0.01) << "in its proportions";
+    EXPECT_NEAR(f.height(), f.width() * 0.75, f.width() / 1000) << "in its proportions";
     EXPECT_EQ(pictureBytes(doc, f), bytes) << "saved as it came";
 
     const QImage kept = behalten(doc, f);
@@ -133,6 +134,30 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     }
     EXPECT_GT(innen, 0);
     EXPECT_EQ(imRand, 0);
+}
+
+// Picture data another program drops in: PNG or JPEG data are kept as they
+// came, the picture for its place as a file's is.
+TEST_F(GrosseBilder, DroppedPictureDataAreKeptAsTheyCame)
+{
+    // Written otherwise than this program would write it.
+    QImage bild(3000, 2000, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    schreiber.setQuality(0);
+    ASSERT_TRUE(schreiber.write(bild));
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), bytes);
+    QDropEvent drop(view.pageRect(0).center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    view.dropEvent(&drop);
+    ASSERT_TRUE(drop.isAccepted());
+    const QTextImageFormat f = erstesBild(view.document());
+    EXPECT_EQ(pictureBytes(view.document(), f), bytes);
+    EXPECT_NEAR(f.width(), view.pagedDocument().textRect().width(), 0.01);
+    EXPECT_EQ(behalten(view.document(), f).width(), int(std::ceil(f.width() * 300 / 72)));
 }
 
 // Printed, the picture keeps its 300 dpi.

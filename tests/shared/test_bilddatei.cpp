@@ -136,6 +136,35 @@ TEST(Bilddatei, PicturesAtEachLimitAreTaken)
     EXPECT_EQ(gelesen.size(), QSize(7, 5));
 }
 
+// A picture read for a smaller place is scaled down while it is read; its
+// size on paper stays the file's, whatever resolution the file states.
+TEST(Bilddatei, AScaledReadKeepsTheSizeOnPaper)
+{
+    for (const char* format : {"PNG", "JPEG"}) {
+        for (const int dpi : {72, 300}) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(dpi));
+            QImage b(400, 200, QImage::Format_RGB32);
+            b.fill(Qt::red);
+            b.setDotsPerMeterX(qRound(dpi / 0.0254));
+            b.setDotsPerMeterY(qRound(dpi / 0.0254));
+            QByteArray bytes;
+            QBuffer puffer(&bytes);
+            puffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(b.save(&puffer, format));
+            QImage ganz, klein, gross;
+            ASSERT_TRUE(leseBild(bytes, "bild", ganz).erledigt());
+            ASSERT_TRUE(leseBild(bytes, "bild", klein, 100).erledigt());
+            ASSERT_TRUE(leseBild(bytes, "bild", gross, 1000).erledigt());
+            EXPECT_EQ(klein.size(), QSize(100, 50));
+            EXPECT_EQ(gross.size(), QSize(400, 200)) << "never enlarged";
+            const double breite = ganz.width() / double(ganz.dotsPerMeterX());
+            EXPECT_NEAR(breite, 400 / (dpi / 0.0254), 1e-3 * breite);
+            EXPECT_NEAR(klein.width() / double(klein.dotsPerMeterX()), breite, 1e-2 * breite);
+            EXPECT_NEAR(klein.height() / double(klein.dotsPerMeterY()), breite / 2, 1e-2 * breite);
+        }
+    }
+}
+
 class BildDateien : public KalvTest {};
 
 TEST_F(BildDateien, EachKindIsReadAndAFileThatIsNoneIsSaidSo)
