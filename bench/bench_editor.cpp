@@ -7,21 +7,37 @@
 // run by run, and each line is judged by the median of the per-run ratios.
 // Run by hand: bench_editor [runs] (7 by default). Targets: loading at most
 // 1.25x, a keystroke at most 1.6x.
+// Then pictures: an 8000 × 8000 PNG of some 200 KB dropped into an empty
+// document until it is painted, against reading the file with QImageReader
+// alone (at most 1x: the picture is scaled down while it is read); three
+// wheel notches with their repaints over seven such pictures, and the memory
+// the seven take, each against seven pictures that have the pixels their
+// place on the page needs (at most 1.25x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
+#include "richtext/TextObjects.h"
 #include "texteditor/TextDateien.h"
 
 #include "Messwerte.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +62,76 @@ QByteArray generate(int paragraphs)
             rtf += "\\page\n";
     }
     return rtf + "}";
+}
+
+// A picture file of one colour, a few dozen KB however many points it has.
+QString bildDatei(const QTemporaryDir& dir, int w, int h)
+{
+    QImage bild(w, h, QImage::Format_RGB32);
+    bild.fill(QColor(200, 40, 40));
+    const QString pfad = dir.filePath(QStringLiteral("bild%1x%2.png").arg(w).arg(h));
+    bild.save(pfad, "PNG");
+    return pfad;
+}
+
+// The file dropped onto the first page, as a file manager drops it.
+void fallenLassen(richtext::PagedTextView& view, const QString& pfad)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pfad)});
+    const QPoint at(view.pageRect(0).center().x(), view.pageRect(0).top() + 60);
+    // Qt hands the drop to the widget that took the drag's entering.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+}
+
+// An empty document in the view, then the picture dropped seven times, a
+// paragraph of text before each.
+void siebenBilder(richtext::PagedTextView& view, const QString& pfad)
+{
+    view.takeDocument(view.newDocument(), view.defaultPageLayout());
+    for (int i = 0; i < 7; ++i) {
+        QTextCursor c(view.document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("Absatz %1 vor dem Bild.\n").arg(i + 1));
+        view.setTextCursor(c);
+        fallenLassen(view, pfad);
+        QTextCursor ende(view.document());
+        ende.movePosition(QTextCursor::End);
+        view.setTextCursor(ende);
+    }
+    view.viewport()->grab();
+}
+
+// The process's resident memory in MB (0 where /proc does not tell).
+double residentMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmRSS:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Three notches of the wheel down from the top, each painted.
+double dreiKerben(richtext::PagedTextView& view)
+{
+    view.verticalScrollBar()->setValue(0);
+    view.viewport()->grab();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at(view.viewport()->width() / 2.0, view.viewport()->height() / 2.0);
+        QWheelEvent rad(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &rad);
+        view.viewport()->grab();
+    }
+    return t.nsecsElapsed() / 1e6;
 }
 
 void typeAtEnd(QWidget* target)
@@ -153,5 +239,64 @@ int main(int argc, char** argv)
     Messwerte::zeile(QStringLiteral("keystroke at the end to repaint"), taste.unsere,
                      QStringLiteral("QTextEdit, same document"), taste.anker, 1.6, {QStringLiteral("ms"), 2});
     ankerAnsicht.setDocument(&leer);
+
+    // Pictures. The anchor's picture has the pixels that the large one keeps
+    // for its place: as wide as the text at 300 dpi.
+    QTemporaryDir dir;
+    const QString gross = bildDatei(dir, 8000, 8000);
+    const double textBreite = unsereAnsicht.pagedDocument().textRect().width();
+    const int passend = int(std::ceil(textBreite * richtext::kPicturePrintDpi / 72));
+    const QString klein = bildDatei(dir, passend, passend);
+    std::printf("pictures: %lld bytes for 8000 x 8000, %lld bytes for %d x %d\n", qint64(QFileInfo(gross).size()),
+                qint64(QFileInfo(klein).size()), passend, passend);
+    Messwerte::Paar fallen;
+    Messwerte::imWechsel(
+        laeufe, fallen,
+        [&] {
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            unsereAnsicht.viewport()->grab();
+            QElapsedTimer t;
+            t.start();
+            fallenLassen(unsereAnsicht, gross);
+            unsereAnsicht.viewport()->grab();
+            const double ms = t.nsecsElapsed() / 1e6;
+            return unsereAnsicht.document()->isEmpty() ? -1.0 : ms;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            QImageReader r(gross);
+            const QImage bild = r.read();
+            return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
+        });
+    Messwerte::zeile(QStringLiteral("8000x8000 picture dropped to paint"), fallen.unsere,
+                     QStringLiteral("QImageReader reading the file"), fallen.anker, 1.0);
+
+    richtext::PagedTextView mitKleinen;
+    mitKleinen.resize(620, 567);
+    mitKleinen.show();
+    siebenBilder(mitKleinen, klein);
+    unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+    const double ohneBilder = residentMB();
+    siebenBilder(unsereAnsicht, gross);
+    Messwerte::Paar rollen;
+    Messwerte::imWechsel(
+        laeufe, rollen, [&] { return dreiKerben(unsereAnsicht); }, [&] { return dreiKerben(mitKleinen); });
+    Messwerte::zeile(QStringLiteral("three wheel notches over seven 8000x8000 pictures"), rollen.unsere,
+                     QStringLiteral("the same over seven pictures of the pixels kept"), rollen.anker, 1.25);
+    const double mb = 1024.0 * 1024.0;
+    Messwerte::zeile(QStringLiteral("memory of seven 8000x8000 pictures"),
+                     {richtext::pictureMemory(unsereAnsicht.document()) / mb},
+                     QStringLiteral("seven pictures of the pixels kept"),
+                     {richtext::pictureMemory(mitKleinen.document()) / mb}, 1.25, {QStringLiteral("MB"), 1});
+    // Deleted as "Text löschen" does: the whole text, then the history.
+    const double mitBildern = residentMB();
+    unsereAnsicht.selectAll();
+    unsereAnsicht.deleteSelection();
+    unsereAnsicht.clearHistory();
+    unsereAnsicht.viewport()->grab();
+    std::printf("after deleting the seven: pictures %.1f MB; process resident %.0f MB before them, %.0f MB with "
+                "them, %.0f MB after\n",
+                richtext::pictureMemory(unsereAnsicht.document()) / mb, ohneBilder, mitBildern, residentMB());
     return 0;
 }

@@ -1,8 +1,9 @@
 // Pictures from any bytes, through the one picture rule around Qt's image
 // formats: a picture is handed to a decoder only when every size its bytes
 // state is within the program's limit and what bytes of that number can hold,
-// a refusal always says why, the picture data of a drop are checked as a
-// file's, and the pupil's thumbnail is at most 96 points on its longer side.
+// a refusal always says why, a picture read for a small place is no larger,
+// the picture data of a drop are checked as a file's, and the pupil's
+// thumbnail is at most 96 points on its longer side.
 #include "masterdata/SchuelerBild.h"
 #include "shared/Bilddatei.h"
 
@@ -40,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pruefe(r.erledigt() != bild.isNull());
     pruefe(r.erledigt() || r.grund().startsWith(QStringLiteral("Das Bild „foto.png“ ")));
     pruefe(!bildZuGross(bild.size()));
+
+    // Read for a small place: scaled down while read, never larger.
+    QImage klein;
+    const Ergebnis k = leseBild(bytes, QStringLiteral("foto.png"), klein, 64);
+    pruefe(k.erledigt() != klein.isNull());
+    pruefe(!k.erledigt() || klein.size() == bild.size() ||
+           (qMax(klein.width(), klein.height()) <= 64 && klein.dotsPerMeterX() > 0 && klein.dotsPerMeterY() > 0));
 
     QImage daumen;
     const Ergebnis d = SchuelerBild::ausBytes(bytes, QStringLiteral("foto.png"), daumen);

@@ -126,6 +126,7 @@ std::unique_ptr<QTextDocument> PagedTextView::newDocument() const
     doc->setUndoRedoEnabled(true);
     // Set before the text goes in, the layout options cost nothing.
     prepareUnlaidDocument(doc.get(), std::max<qreal>(m_pages.textRect().width(), 1));
+    setPageTextHeight(doc.get(), m_pages.textRect().height());
     return doc;
 }
 
@@ -414,6 +415,8 @@ void PagedTextView::clearHistory()
 {
     document()->clearUndoRedoStacks();
     m_undoFloor.reset();
+    // No undo can bring a deleted picture back now.
+    releaseUnusedPictures(document());
 }
 
 void PagedTextView::undo()

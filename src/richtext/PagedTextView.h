@@ -111,7 +111,7 @@ public:
     static constexpr int kUndoLimit = 128;
     bool canUndo() const;
     bool canRedo() const;
-    // Nothing left to undo or redo.
+    // Nothing left to undo or redo; what was kept of deleted pictures is freed.
     void clearHistory();
     // Whether the blinking caret is in its visible phase.
     bool caretShown() const { return m_caretOn; }

@@ -324,8 +324,10 @@ void PagedDocument::ensurePrepared()
     if (m_valid)
         return;
     const QRectF text = textRect();
-    if (m_doc)
+    if (m_doc) {
         preparePagedLayout(m_doc, std::max<qreal>(text.width(), 1));
+        setPageTextHeight(m_doc, text.height());
+    }
     m_paginator.reset(m_doc, text.height());
     m_valid = true;
 }

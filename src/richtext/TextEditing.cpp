@@ -282,9 +282,15 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
             return any;
         }
         if (DateiverwaltungUa::hatBild(data) && !data->hasHtml()) {
+            // PNG and JPEG data go in as they came; other kinds as PNG.
+            QByteArray bytes;
+            for (const QString& typ : data->formats())
+                if (typ.startsWith(QLatin1String("image/")) && !(bytes = data->data(typ)).isEmpty())
+                    break;
             QImage image;
-            Ergebnis r = DateiverwaltungUa::leseBild(data, QString(), image);
-            if (r.erledigt()) {
+            Ergebnis r = pictureKind(bytes).isEmpty() ? DateiverwaltungUa::leseBild(data, QString(), image)
+                                                      : insertPicture(cursor, bytes);
+            if (r.erledigt() && !image.isNull()) {
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);

@@ -1,15 +1,19 @@
 #include "richtext/TextObjects.h"
 
+#include "richtext/Pagination.h"
 #include "shared/Bilddatei.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCache>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextObjectInterface>
 #include <QUrl>
 
@@ -135,14 +139,43 @@ public:
         painter->restore();
     }
 };
+
+// Lays pictures out within the room the page has for them and draws them
+// from the copy the document keeps, on screen from a copy of the size shown
+// (by picture name and pixel size; beyond a bound the least recently drawn
+// are dropped).
+class PictureHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    // qt: the layout's own handler, for pictures that have no image to draw.
+    PictureHandler(QObject* parent, QTextObjectInterface* qt) : QObject(parent), m_qt(qt) {}
+
+    QSizeF intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
+                    const QTextFormat& format) override;
+
+    // Drops the screen copies of all pictures but these.
+    void keepOnly(const QSet<QString>& names);
+    qint64 memory() const;
+
+private:
+    static constexpr int kCacheKiB = 96 * 1024;
+    QTextObjectInterface* m_qt;
+    QCache<QString, QPixmap> m_shown{kCacheKiB};
+};
 } // namespace
 
 void installObjectHandler(QTextDocument* doc)
 {
     QAbstractTextDocumentLayout* layout = doc ? doc->documentLayout() : nullptr;
-    if (!layout || layout->handlerForObject(kTextObjectType))
+    if (!layout)
         return;
-    layout->registerHandler(kTextObjectType, new ObjectHandler(layout));
+    if (!layout->handlerForObject(kTextObjectType))
+        layout->registerHandler(kTextObjectType, new ObjectHandler(layout));
+    QTextObjectInterface* images = layout->handlerForObject(QTextFormat::ImageObject);
+    if (!dynamic_cast<PictureHandler*>(images))
+        layout->registerHandler(QTextFormat::ImageObject, new PictureHandler(layout, images));
 }
 
 ObjectPaintScope::ObjectPaintScope(const ObjectPaint& paint) : m_previous(currentPaint())
@@ -165,7 +198,140 @@ void setObjectUnderPointer(const TextObject* object)
 namespace {
 const QString kPictureScheme = QStringLiteral("kalvbild");
 const QString kBytesScheme = QStringLiteral("kalvbilddaten");
+// The names of the pictures whose copies the document holds among its
+// resources, and the page's text height.
+const char* const kPictureNames = "kalvBilder";
+const char* const kPageTextHeight = "kalvTexthoehe";
+
+bool isOwnPicture(const QString& name)
+{
+    return name.startsWith(kPictureScheme + QLatin1Char(':'));
+}
+
+QUrl bytesUrl(const QString& pictureName)
+{
+    return QUrl(kBytesScheme + QLatin1Char(':') + pictureName.mid(kPictureScheme.size() + 1));
+}
+
+void notePicture(QTextDocument* doc, const QString& name)
+{
+    QStringList names = doc->property(kPictureNames).toStringList();
+    if (names.contains(name))
+        return;
+    names << name;
+    doc->setProperty(kPictureNames, names);
+}
+
+// The copy of a picture the document holds; null when it holds none.
+QImage keptImage(const QTextDocument* doc, const QString& name)
+{
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.typeId() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    return {};
+}
+
+// The size scaled down, in its proportions, to fit the room.
+QSizeF fitInto(QSizeF size, QSizeF room)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return size;
+    return size * std::min({1.0, room.width() / size.width(), room.height() / size.height()});
+}
+
+// The picture at the print resolution of its place, never enlarged.
+QImage keptCopy(QImage image, QSizeF place)
+{
+    const QSize keep(std::min(image.width(), int(std::ceil(place.width() * kPicturePrintDpi / 72))),
+                     std::min(image.height(), int(std::ceil(place.height() * kPicturePrintDpi / 72))));
+    if (keep == image.size() || keep.isEmpty())
+        return image;
+    return image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool isScreen(const QPaintDevice* device)
+{
+    const int type = device ? device->devType() : QInternal::UnknownDevice;
+    return type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image;
+}
 } // namespace
+
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format)
+{
+    const QTextImageFormat f = format.toImageFormat();
+    QSizeF size(f.hasProperty(QTextFormat::ImageWidth) ? f.width() : 0,
+                f.hasProperty(QTextFormat::ImageHeight) ? f.height() : 0);
+    // Our pictures state points; those of HTML, pixels of 96 dpi.
+    if (!isOwnPicture(f.name()))
+        size *= 72.0 / 96;
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        const QImage image = keptImage(doc, f.name());
+        if (image.isNull())
+            return m_qt ? m_qt->intrinsicSize(doc, position, format) : QSizeF();
+        // Without its size: its own pixels, a side given keeps the proportions.
+        const QSizeF own = QSizeF(image.size()) * (72.0 / 96);
+        if (size.width() > 0)
+            size.setHeight(size.width() * own.height() / own.width());
+        else if (size.height() > 0)
+            size.setWidth(size.height() * own.width() / own.height());
+        else
+            size = own;
+    }
+    return fitInto(size, pictureRoom(doc, position));
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
+                                const QTextFormat& format)
+{
+    const QString name = format.toImageFormat().name();
+    const QImage kept = keptImage(doc, name);
+    if (kept.isNull()) {
+        if (m_qt)
+            m_qt->drawObject(painter, rect, doc, position, format);
+        return;
+    }
+    const QTransform t = painter->combinedTransform();
+    const QSize pixels(int(std::ceil(rect.width() * std::hypot(t.m11(), t.m12()) - 1e-6)),
+                       int(std::ceil(rect.height() * std::hypot(t.m21(), t.m22()) - 1e-6)));
+    const qint64 kib = qint64(pixels.width()) * pixels.height() * 4 / 1024 + 1;
+    // Printing takes the copy kept for it; so does a screen that shows the
+    // picture at least as large.
+    if (currentPaint().printing || !isScreen(painter->device()) || pixels.isEmpty() || pixels.width() >= kept.width() ||
+        pixels.height() >= kept.height() || kib > kCacheKiB) {
+        painter->drawImage(rect, kept);
+        return;
+    }
+    const QString key =
+        name + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height());
+    QPixmap shown;
+    if (const QPixmap* made = m_shown.object(key)) {
+        shown = *made;
+    } else {
+        shown = QPixmap::fromImage(kept.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_shown.insert(key, new QPixmap(shown), kib);
+    }
+    painter->drawPixmap(rect, shown, QRectF(shown.rect()));
+}
+
+void PictureHandler::keepOnly(const QSet<QString>& names)
+{
+    const QList<QString> keys = m_shown.keys();
+    for (const QString& key : keys)
+        if (!names.contains(key.section(QLatin1Char('|'), 0, 0)))
+            m_shown.remove(key);
+}
+
+qint64 PictureHandler::memory() const
+{
+    qint64 sum = 0;
+    const QList<QString> keys = m_shown.keys();
+    for (const QString& key : keys)
+        if (const QPixmap* p = m_shown.object(key))
+            sum += qint64(p->width()) * p->height() * p->depth() / 8;
+    return sum;
+}
 
 QByteArray pictureKind(const QByteArray& bytes)
 {
@@ -174,6 +340,45 @@ QByteArray pictureKind(const QByteArray& bytes)
     if (bytes.startsWith("\xFF\xD8\xFF"))
         return "jpeg";
     return {};
+}
+
+QSizeF pictureRoom(const QTextDocument* doc, int position)
+{
+    const QPageLayout page = defaultPageLayout();
+    const QSizeF paper = paperPoints(page);
+    const QMarginsF m = marginPoints(page);
+    QSizeF room(paper.width() - m.left() - m.right(), paper.height() - m.top() - m.bottom());
+    if (!doc)
+        return room;
+    if (doc->textWidth() > 0)
+        room.setWidth(doc->textWidth());
+    if (const QVariant height = doc->property(kPageTextHeight); height.isValid())
+        room.setHeight(height.toReal());
+    const QTextBlock block = doc->findBlock(std::max(0, position));
+    if (block.isValid()) {
+        const QTextBlockFormat f = block.blockFormat();
+        qreal indent =
+            f.leftMargin() + f.rightMargin() + std::max<qreal>(f.textIndent(), 0) + f.indent() * doc->indentWidth();
+        if (const QTextList* list = block.textList())
+            indent += list->format().indent() * doc->indentWidth();
+        room.rwidth() -= indent;
+        // The picture's line holds the paragraph's text too, and its spacing.
+        const qreal line = QFontMetricsF(block.charFormat().font().resolve(doc->defaultFont())).height();
+        room.setHeight((room.height() - line - f.topMargin() - f.bottomMargin()) / std::max(1.0, lineSpacing(f)));
+    }
+    return QSizeF(std::max<qreal>(room.width(), 1), std::max<qreal>(room.height(), 1));
+}
+
+void setPageTextHeight(QTextDocument* doc, qreal height)
+{
+    if (!doc)
+        return;
+    if (const QVariant old = doc->property(kPageTextHeight); old.isValid() && old.toReal() == height)
+        return;
+    doc->setProperty(kPageTextHeight, height);
+    // The pictures are fitted to it.
+    if (!doc->property(kPictureNames).toStringList().isEmpty())
+        doc->markContentsDirty(0, doc->characterCount());
 }
 
 Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size, const QString& name)
@@ -189,22 +394,34 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
                                                 : QStringLiteral("Das Bild „") + name + QStringLiteral("“ ")) +
                                 QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
                                                "JPEG-Bilder eingefügt werden."));
+    // Read no larger than a copy for the page's room needs, whatever its
+    // proportions and resolution.
+    const QSizeF room = pictureRoom(doc, cursor.selectionStart());
+    const int longest = int(std::ceil(std::max(room.width(), room.height()) * kPicturePrintDpi / 72));
     QImage image;
-    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image); r.fehlgeschlagen())
+    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image, longest); r.fehlgeschlagen())
         return r;
-    if (!(size.width() > 0) || !(size.height() > 0)) {
+    const bool ownSize = !(size.width() > 0) || !(size.height() > 0);
+    if (ownSize) {
         // The picture's own resolution; 96 dpi when it states none.
         const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
         const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
         size = QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
     }
     size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
+    // Its place on the page; a new picture takes it as its size, and keeps
+    // what its place needs.
+    const QSizeF place = fitInto(size, room);
+    if (ownSize)
+        size = place;
+    image = keptCopy(std::move(image), place);
 
     static std::atomic<int> counter{0};
     const QString id = QString::number(++counter);
     const QUrl pictureUrl(kPictureScheme + QLatin1Char(':') + id);
     doc->addResource(QTextDocument::ImageResource, pictureUrl, image);
     doc->addResource(QTextDocument::UserResource, QUrl(kBytesScheme + QLatin1Char(':') + id), bytes);
+    notePicture(doc, pictureUrl.toString());
 
     QTextImageFormat f;
     f.setName(pictureUrl.toString());
@@ -219,9 +436,8 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
     if (!doc)
         return {};
     const QString name = f.name();
-    if (name.startsWith(kPictureScheme + QLatin1Char(':'))) {
-        const QString id = name.mid(kPictureScheme.size() + 1);
-        const QVariant v = doc->resource(QTextDocument::UserResource, QUrl(kBytesScheme + QLatin1Char(':') + id));
+    if (isOwnPicture(name)) {
+        const QVariant v = doc->resource(QTextDocument::UserResource, bytesUrl(name));
         if (v.typeId() == QMetaType::QByteArray)
             return v.toByteArray();
     }
@@ -256,7 +472,12 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
         m_refused.insert(name);
         return {};
     }
+    // Its place is not known yet: kept for a whole page at most.
+    const QSizeF room = pictureRoom(this, 0) * (kPicturePrintDpi / 72);
+    if (image.width() > room.width() || image.height() > room.height())
+        image = image.scaled(room.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     addResource(type, name, image);
+    notePicture(this, name.toString());
     return image;
 }
 
@@ -272,12 +493,63 @@ void copyPictureResources(const QTextDocument* from, QTextDocument* to)
             const QString name = f.toImageFormat().name();
             const QUrl url(name);
             to->addResource(QTextDocument::ImageResource, url, from->resource(QTextDocument::ImageResource, url));
-            if (name.startsWith(kPictureScheme + QLatin1Char(':'))) {
-                const QUrl bytes(kBytesScheme + QLatin1Char(':') + name.mid(kPictureScheme.size() + 1));
-                to->addResource(QTextDocument::UserResource, bytes, from->resource(QTextDocument::UserResource, bytes));
-            }
+            if (isOwnPicture(name))
+                to->addResource(QTextDocument::UserResource, bytesUrl(name),
+                                from->resource(QTextDocument::UserResource, bytesUrl(name)));
+            notePicture(to, name);
         }
     }
+}
+
+namespace {
+// The names of the pictures in the text.
+QSet<QString> picturesInText(const QTextDocument* doc)
+{
+    QSet<QString> names;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                names.insert(f.toImageFormat().name());
+    return names;
+}
+} // namespace
+
+qint64 pictureMemory(const QTextDocument* doc)
+{
+    if (!doc)
+        return 0;
+    qint64 sum = 0;
+    const QStringList names = doc->property(kPictureNames).toStringList();
+    for (const QString& name : names) {
+        sum += keptImage(doc, name).sizeInBytes();
+        if (isOwnPicture(name))
+            sum += doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray().size();
+    }
+    for (const PictureHandler* h : doc->findChildren<PictureHandler*>())
+        sum += h->memory();
+    return sum;
+}
+
+void releaseUnusedPictures(QTextDocument* doc)
+{
+    if (!doc)
+        return;
+    const QSet<QString> used = picturesInText(doc);
+    QStringList kept;
+    const QStringList names = doc->property(kPictureNames).toStringList();
+    for (const QString& name : names) {
+        if (used.contains(name)) {
+            kept << name;
+            continue;
+        }
+        // A resource cannot be taken out of a document, only emptied.
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+        if (isOwnPicture(name))
+            doc->addResource(QTextDocument::UserResource, bytesUrl(name), QVariant());
+    }
+    doc->setProperty(kPictureNames, kept);
+    for (PictureHandler* h : doc->findChildren<PictureHandler*>())
+        h->keepOnly(used);
 }
 
 } // namespace richtext

@@ -106,15 +106,36 @@ void setObjectUnderPointer(const TextObject* object);
 
 // ---- Pictures
 
+// A picture is shown within the room it has on the page, scaled down to it
+// when it states a larger size, and drawn from copies sized to its place: one
+// kept at this resolution (dots per inch) for printing, made when it comes
+// into the text, and one for the screen at the pixels it is shown with, made
+// when it is first drawn so. A page-wide picture costs some megabytes,
+// whatever size its file states.
+constexpr double kPicturePrintDpi = 300;
+
 // "png" or "jpeg" for bytes of those kinds, else empty.
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
-// picture's own resolution). The bytes are kept as they are, so saving writes
-// them unchanged. The picture passes the program's picture rule first
-// (DateiverwaltungUa::pruefeBild): Fehler with the message, nothing inserted,
-// for a picture that rule refuses, one that cannot be read, or any other kind
-// of picture; name is the picture's name in it.
+// picture's own resolution, made to fit the room at the cursor). The bytes
+// are kept as they are, so saving writes them unchanged. The picture passes
+// the program's picture rule first (DateiverwaltungUa::pruefeBild): Fehler
+// with the message, nothing inserted, for a picture that rule refuses, one
+// that cannot be read, or any other kind of picture; name is the picture's
+// name in it.
 Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {});
+// The room of a picture at a document position, in points: the text width
+// less the paragraph's indents, and the page's text height less a line of
+// the paragraph. A document not laid out on a page counts on the default page.
+QSizeF pictureRoom(const QTextDocument* doc, int position);
+// The page's text height the room is taken from (the paged layout sets it).
+void setPageTextHeight(QTextDocument* doc, qreal height);
+// The memory the document's pictures take: the copies kept, their file bytes
+// and the copies made for the screen.
+qint64 pictureMemory(const QTextDocument* doc);
+// Frees what is kept of the pictures no longer in the text: for when nothing
+// that could bring them back is left to undo.
+void releaseUnusedPictures(QTextDocument* doc);
 // The bytes of a picture character's resource (empty when none).
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
 // Makes the pictures of one document drawable in another (text moved over).

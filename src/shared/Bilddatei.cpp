@@ -9,8 +9,10 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace DateiverwaltungUa {
@@ -41,6 +43,7 @@ public:
         const void* ff = std::memchr(m_p + i, 0xFF, size_t(m_n - i));
         return ff ? static_cast<const uchar*>(ff) - m_p : -1;
     }
+    const uchar* zeiger(qint64 i) const { return m_p + i; }
     bool beginntMit(const char* kennung, qint64 len) const
     {
         return hat(0, len) && std::memcmp(m_p, kennung, size_t(len)) == 0;
@@ -56,11 +59,24 @@ QSize seiten(quint64 w, quint64 h)
     return QSize(int(qMin<quint64>(w, INT_MAX)), int(qMin<quint64>(h, INT_MAX)));
 }
 
-// The header chunk, which must come first.
+// The header chunk, which must come first; the resolution from the chunks
+// before the picture data.
 void png(const Bytes& b, Bildkopf& k)
 {
-    if (b.hat(8, 16) && b.be(12, 4) == 0x49484452u) // "IHDR"
-        k.groessen << seiten(b.be(16, 4), b.be(20, 4));
+    if (!b.hat(8, 16) || b.be(12, 4) != 0x49484452u) // "IHDR"
+        return;
+    k.groessen << seiten(b.be(16, 4), b.be(20, 4));
+    for (qint64 i = 8; b.hat(i, 12);) {
+        const qint64 len = qint64(b.be(i, 4));
+        const quint32 art = quint32(b.be(i + 4, 4));
+        if (art == 0x49444154u || !b.hat(i + 8, len)) // "IDAT"
+            return;
+        // "pHYs": dots per unit across and down, unit 1 the metre.
+        if (art == 0x70485973u && len == 9 && b.at(i + 16) == 1 && b.be(i + 8, 4) > 0 && b.be(i + 12, 4) > 0)
+            k.punkteJeMeter =
+                QSize(int(qMin<quint64>(b.be(i + 8, 4), INT_MAX)), int(qMin<quint64>(b.be(i + 12, 4), INT_MAX)));
+        i += 12 + len;
+    }
 }
 
 bool istSof(uchar m)
@@ -91,6 +107,14 @@ void jpeg(const Bytes& b, Bildkopf& k)
             return;
         if (istSof(m) && len >= 7)
             k.groessen << seiten(b.be(i + 5, 2), b.be(i + 3, 2));
+        // The JFIF header: its density in dots per inch (1) or centimetre (2).
+        if (m == 0xE0 && len >= 14 && std::memcmp(b.zeiger(i + 2), "JFIF\0", 5) == 0 && k.punkteJeMeter.isEmpty()) {
+            const int einheit = b.at(i + 9);
+            const quint64 x = b.be(i + 10, 2), y = b.be(i + 12, 2);
+            if (x > 0 && y > 0 && (einheit == 1 || einheit == 2))
+                k.punkteJeMeter = einheit == 1 ? QSize(int(100.0 * x / 2.54), int(100.0 * y / 2.54))
+                                               : QSize(int(100 * x), int(100 * y));
+        }
         i += len;
         if (m == 0xDA) {
             ++k.teile;
@@ -228,7 +252,9 @@ QString grenze()
     return QStringLiteral("Es können Bilder bis zu %1 × %1 Bildpunkten gelesen werden.").arg(kBildseiteHoechstens);
 }
 
-Ergebnis dekodiere(const QByteArray& bytes, const QByteArray& format, const QString& name, QImage& bild)
+// laengsteSeite > 0: scaled down while read to that longer side at most.
+Ergebnis dekodiere(const QByteArray& bytes, const Bildkopf& kopf, const QString& name, QImage& bild,
+                   int laengsteSeite = 0)
 {
     // Qt's own limit for what the check cannot see: four bytes a point, in
     // whole megabytes rounded up.
@@ -243,15 +269,40 @@ Ergebnis dekodiere(const QByteArray& bytes, const QByteArray& format, const QStr
     puffer.setData(bytes);
     puffer.open(QIODevice::ReadOnly);
     // The decoder of the format checked, whatever another plug-in would claim.
-    QImageReader r(&puffer, format);
+    QImageReader r(&puffer, kopf.format);
     r.setAutoDetectImageFormat(false);
     r.setAutoTransform(true);
+    // The size before turning, as the reader scales it.
+    const QSize gespeichert = laengsteSeite > 0 ? r.size() : QSize();
+    const double faktor =
+        gespeichert.isEmpty()
+            ? 1.0
+            : std::min(1.0, double(laengsteSeite) / std::max(gespeichert.width(), gespeichert.height()));
+    const QSize skaliert(std::max(1, int(std::lround(gespeichert.width() * faktor))),
+                         std::max(1, int(std::lround(gespeichert.height() * faktor))));
+    if (faktor < 1.0)
+        r.setScaledSize(skaliert);
     ++g_dekodiert;
     QImage gelesen = r.read();
     if (gelesen.isNull())
         return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     if (bildZuGross(gelesen.size()))
         return zuGross(name, gelesen.size(), grenze());
+    if (faktor < 1.0) {
+        // The decoders differ in what they make of the resolution when they
+        // scale; the file's, scaled alike, keeps the size on paper.
+        const QImage ohneAngabe(1, 1, QImage::Format_RGB32);
+        QSize proMeter = kopf.punkteJeMeter.isEmpty() ? QSize(ohneAngabe.dotsPerMeterX(), ohneAngabe.dotsPerMeterY())
+                                                      : kopf.punkteJeMeter;
+        double fx = double(skaliert.width()) / gespeichert.width(),
+               fy = double(skaliert.height()) / gespeichert.height();
+        if (gelesen.size() != skaliert && gelesen.size() == skaliert.transposed()) { // turned a quarter
+            proMeter.transpose();
+            std::swap(fx, fy);
+        }
+        gelesen.setDotsPerMeterX(std::max(1, int(std::lround(proMeter.width() * fx))));
+        gelesen.setDotsPerMeterY(std::max(1, int(std::lround(proMeter.height() * fy))));
+    }
     bild = std::move(gelesen);
     return Ergebnis::Erledigt;
 }
@@ -345,9 +396,14 @@ Ergebnis leseBild(const QString& pfad, QImage& bild)
 
 Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
 {
+    return leseBild(bytes, name, bild, 0);
+}
+
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild, int laengsteSeite)
+{
     if (const Ergebnis r = pruefeBild(bytes, name); r.fehlgeschlagen())
         return r;
-    return dekodiere(bytes, leseBildkopf(bytes).format, name, bild);
+    return dekodiere(bytes, leseBildkopf(bytes), name, bild, laengsteSeite);
 }
 
 Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild)

@@ -47,6 +47,9 @@ struct Bildkopf {
     // before the first. Sides above INT_MAX count as INT_MAX.
     QList<QSize> groessen;
     int teile = 0; // JPEG scans, GIF images, TIFF pages
+    // The resolution a PNG (its pHYs chunk) or a JPEG (its JFIF header)
+    // states, in dots per metre; empty when it states none.
+    QSize punkteJeMeter;
 };
 Bildkopf leseBildkopf(const QByteArray& bytes);
 
@@ -64,6 +67,11 @@ Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes);
 Ergebnis leseBild(const QString& pfad, QImage& bild);
 // The same for a picture's bytes; name is the picture's name in the message.
 Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild);
+// The same, the picture scaled down while it is read so that its longer side
+// is at most laengsteSeite (a large PNG or JPEG never takes the memory of its
+// full size). Its resolution is scaled alike: its size on paper stays the
+// file's.
+Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild, int laengsteSeite);
 // A picture dropped or pasted: the bytes of a picture type the data hold
 // (another program's picture), checked as a file's; else the picture this
 // program put in, checked by its size. NichtsGefunden when the data hold no

@@ -39,6 +39,10 @@ TEST(Bilddatei, EverySizeAFileStatesIsFoundWithoutDecoding)
          gifNurKopf(303, 511, {{0, 0, 303, 511}, {65000, 2, 535, 9}}),
          "gif",
          {{303, 511}, {303, 511}, {65535, 11}}},
+        {"GIF: images after ones with colour tables of their own",
+         gifNurKopf(30, 20, {{0, 0, 30, 20, 2}, {0, 0, 31, 21, 256}, {1, 1, 40, 9}}),
+         "gif",
+         {{30, 20}, {30, 20}, {31, 21}, {41, 10}}},
         {"JPEG frame", jpegNurKopf(9000, 10), "jpeg", {{9000, 10}}},
         {"BMP stored top down", bmpNurKopf(12, -9000), "bmp", {{12, 9000}}},
         {"TIFF, each page", tiffNurKopf({{10, 10}, {9000, 10}}), "tiff", {{10, 10}, {9000, 10}}},
@@ -77,6 +81,8 @@ TEST(Bilddatei, RefusedWithTheMessageBeforeAnythingIsDecoded)
          "Das Bild „schirm.gif“ ist mit 65535 × 511 Bildpunkten zu groß. " + grenze},
         {"zweites.gif", gifNurKopf(303, 511, {{0, 0, 303, 511}, {0, 0, 65535, 511}}),
          "Das Bild „zweites.gif“ ist mit 65535 × 511 Bildpunkten zu groß."},
+        {"farben.gif", gifNurKopf(303, 511, {{0, 0, 303, 511, 256}, {0, 0, 65535, 511}}),
+         "Das Bild „farben.gif“ ist mit 65535 × 511 Bildpunkten zu groß."},
         {"leer.gif", gifNurKopf(8000, 8000, {{0, 0, 1, 1}}),
          "Das Bild „leer.gif“ ist mit 8000 × 8000 Bildpunkten zu groß. Eine Datei von 32 Bytes kann nicht so viele "
          "Bildpunkte enthalten"},
@@ -105,6 +111,58 @@ TEST(Bilddatei, RefusedWithTheMessageBeforeAnythingIsDecoded)
     // can hold: the empty picture data is what fails here.
     EXPECT_FALSE(leseBild(pngNurKopf(8000, 1), "lang.png", gelesen).grund().contains("zu groß"));
     EXPECT_FALSE(leseBild(gifNurKopf(1000, 1000), "klein.gif", gelesen).grund().contains("zu groß"));
+}
+
+// What is just within each limit passes the rule.
+TEST(Bilddatei, PicturesAtEachLimitAreTaken)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"seite.png", pngNurKopf(8000, 1)},
+        {"scans.jpg", jpegNurKopf(100, 100, 100)},
+        {"bilder.gif", gifNurKopf(2, 2, QList<GifBildteil>(1000, {0, 0, 2, 2}))},
+        {"farben.gif", gifNurKopf(2, 2, QList<GifBildteil>(1000, {0, 0, 2, 2, 4}))},
+        {"seiten.tif", tiffNurKopf(QList<QSize>(1000, {2, 2}))},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(pruefeBild(f.bytes, f.name).grund(), QString());
+    }
+    // A GIF whose images bring their own colours is decoded as any other.
+    QImage gelesen;
+    ASSERT_TRUE(leseBild(gifNurKopf(7, 5, {{0, 0, 7, 5, 16}}), "farben.gif", gelesen).erledigt());
+    EXPECT_EQ(gelesen.size(), QSize(7, 5));
+}
+
+// A picture read for a smaller place is scaled down while it is read; its
+// size on paper stays the file's, whatever resolution the file states.
+TEST(Bilddatei, AScaledReadKeepsTheSizeOnPaper)
+{
+    for (const char* format : {"PNG", "JPEG"}) {
+        for (const int dpi : {72, 300}) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(dpi));
+            QImage b(400, 200, QImage::Format_RGB32);
+            b.fill(Qt::red);
+            b.setDotsPerMeterX(qRound(dpi / 0.0254));
+            b.setDotsPerMeterY(qRound(dpi / 0.0254));
+            QByteArray bytes;
+            QBuffer puffer(&bytes);
+            puffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(b.save(&puffer, format));
+            QImage ganz, klein, gross;
+            ASSERT_TRUE(leseBild(bytes, "bild", ganz).erledigt());
+            ASSERT_TRUE(leseBild(bytes, "bild", klein, 100).erledigt());
+            ASSERT_TRUE(leseBild(bytes, "bild", gross, 1000).erledigt());
+            EXPECT_EQ(klein.size(), QSize(100, 50));
+            EXPECT_EQ(gross.size(), QSize(400, 200)) << "never enlarged";
+            const double breite = ganz.width() / double(ganz.dotsPerMeterX());
+            EXPECT_NEAR(breite, 400 / (dpi / 0.0254), 1e-3 * breite);
+            EXPECT_NEAR(klein.width() / double(klein.dotsPerMeterX()), breite, 1e-2 * breite);
+            EXPECT_NEAR(klein.height() / double(klein.dotsPerMeterY()), breite / 2, 1e-2 * breite);
+        }
+    }
 }
 
 class BildDateien : public KalvTest {};

@@ -121,4 +121,18 @@ QString zusammen(const QList<Wort>& woerter)
         t << w.text;
     return t.join(QLatin1Char(' '));
 }
+
+QList<Bild> bilder(const QString& pdf)
+{
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    QList<Bild> r;
+    const QStringList zeilen = ausgabe(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n');
+    for (const QString& z : zeilen.mid(2)) {
+        const QStringList f = z.simplified().split(QLatin1Char(' '));
+        if (f.size() < 14 || f[2] != QLatin1String("image"))
+            continue;
+        r << Bild{f[0].toInt(), f[3].toInt(), f[4].toInt(), f[12].toInt(), f[13].toInt()};
+    }
+    return r;
+}
 } // namespace PdfLesen

@@ -33,4 +33,13 @@ QString zusammen(const QList<Wort>& woerter);
 // mindestens points without a gap (no line of text is); empty when the page
 // cannot be drawn.
 QList<double> waagerechteLinien(const QString& pdf, int seite, double mindestens);
+
+// A picture placed on a page: its pixels and the resolution it is printed at.
+struct Bild {
+    int seite = 0;
+    int breite = 0, hoehe = 0;
+    int ppiX = 0, ppiY = 0;
+};
+// The pictures of the PDF as pdfimages -list gives them (masks left out).
+QList<Bild> bilder(const QString& pdf);
 } // namespace PdfLesen

@@ -58,13 +58,21 @@ QByteArray gifNurKopf(quint16 w, quint16 h)
 
 QByteArray gifNurKopf(quint16 w, quint16 h, const QList<GifBildteil>& bilder)
 {
-    // Screen with a global table of two colours; each image with LZW code
-    // size 2 and no data blocks; the end.
+    // Screen with a global table of two colours; each image (with its own
+    // table when asked) with LZW code size 2 and no data blocks; the end.
     QByteArray gif = QByteArray("GIF89a") + klein16(w) + klein16(h) + QByteArray("\x80\x00\x00", 3) +
                      QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
-    for (const GifBildteil& b : bilder)
-        gif += QByteArray("\x2C", 1) + klein16(b.links) + klein16(b.oben) + klein16(b.w) + klein16(b.h) +
-               QByteArray("\x00\x02\x00", 3);
+    for (const GifBildteil& b : bilder) {
+        gif += QByteArray("\x2C", 1) + klein16(b.links) + klein16(b.oben) + klein16(b.w) + klein16(b.h);
+        int bits = 0;
+        while ((2 << bits) < b.eigeneFarben)
+            ++bits;
+        if (b.eigeneFarben > 0)
+            gif += QByteArray(1, char(0x80 | bits)) + QByteArray(3 * (2 << bits), '\0');
+        else
+            gif += QByteArray(1, '\0');
+        gif += QByteArray("\x02\x00", 2);
+    }
     return gif + QByteArray("\x3B", 1);
 }
 

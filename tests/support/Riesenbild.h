@@ -13,6 +13,7 @@ QByteArray gifNurKopf(quint16 w, quint16 h);
 // The same with a screen of its own and images placed at left, top.
 struct GifBildteil {
     quint16 links, oben, w, h;
+    int eigeneFarben = 0; // a colour table of its own with this many entries (2 to 256, a power of two), black
 };
 QByteArray gifNurKopf(quint16 w, quint16 h, const QList<GifBildteil>& bilder);
 // A JPEG of its markers alone: a frame header stating w × h, then that many

@@ -12,10 +12,12 @@
 #include "texteditor/TestWindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -316,10 +318,24 @@ TEST_F(WerkzeugeTest, DeletingTheTextLeavesNothingToUndo)
     EXPECT_EQ(dialogs.log.last().buttons, QStringList({"Löschen", "Abbruch"}));
     EXPECT_EQ(doc()->toPlainText(), "Erster Satz.");
 
+    // A large picture in the text: what is kept of it goes with the text.
+    QImage bild(3000, 2000, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bild.save(&puffer, "PNG"));
+    QTextCursor c(doc());
+    c.movePosition(QTextCursor::End);
+    ASSERT_TRUE(richtext::insertPicture(c, png).erledigt());
+    w->TestDisplay()->viewport()->grab();
+    ASSERT_GT(richtext::pictureMemory(doc()), 0);
+
     dialogs.answer(QStringLiteral("Löschen"));
     w->TextLoesch_Action();
     EXPECT_TRUE(doc()->isEmpty());
     EXPECT_FALSE(w->TestDisplay()->canUndo());
+    EXPECT_EQ(richtext::pictureMemory(doc()), 0);
     w->Undo1_Action();
     EXPECT_TRUE(doc()->isEmpty());
     EXPECT_TRUE(w->isDirty());
