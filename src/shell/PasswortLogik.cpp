@@ -56,8 +56,13 @@ QString findeDatenbank(bool pfadneu)
         if (QFileInfo(pfad).isFile() && DateiverwaltungUa::datenbanknameOk(pfad))
             return QFileInfo(pfad).absoluteFilePath();
         // A stored path whose file is gone: say so, then let the teacher choose.
+        // One that cannot be looked at (a damaged disk, links in a loop) is
+        // named as such, not reported missing.
+        const Ergebnis da = DateiverwaltungUa::vorhanden(pfad);
         if (QFileInfo(pfad).isFile())
             DateiverwaltungUa::datenbankWaehlbar(pfad);
+        else if (da.fehlgeschlagen())
+            Dialogs::message(da.grund());
         else
             Dialogs::message(QStringLiteral("Datenbank nicht vorhanden."));
     }

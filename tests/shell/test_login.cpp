@@ -29,7 +29,7 @@ using E = PasswortLogik::Ergebnis;
 
 namespace {
 enum class Datei { Verschluesselt, Klar, Alt, Schreibgeschuetzt, FalscherSchluessel };
-enum class Pfad { Gespeichert, Fehlt, Keiner };
+enum class Pfad { Gespeichert, Fehlt, Schleife, Keiner };
 
 struct Versuch {
     QString passwort;
@@ -117,6 +117,15 @@ QList<Fall> faelle()
               .gefragt = {QStringLiteral("Datenbank nicht vorhanden."),
                           QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd")},
               .ok1 = true};
+    // A stored path that cannot be looked at is named so, not "nicht vorhanden".
+    f << Fall{.name = "gespeicherte_datei_unpruefbar",
+              .pfad = Pfad::Schleife,
+              .waehleDatei = true,
+              .versuche = {{QStringLiteral("Geheim1"), E::Angenommen}},
+              .gefragt = {QStringLiteral("vorhanden ist, kann nicht festgestellt werden"),
+                          QStringLiteral("Wählen Sie die Klassendatenbank - Endung: .rbd")},
+              .nichtGefragt = {QStringLiteral("Datenbank nicht vorhanden.")},
+              .ok1 = true};
     f << Fall{.name = "neuer_pfad_angekreuzt",
               .pfadneu = true,
               .waehleDatei = true,
@@ -171,6 +180,12 @@ TEST_P(LoginTable, Scenario)
         schreibePref(QStringLiteral("7a"), db);
     else if (fall.pfad == Pfad::Fehlt)
         schreibePref(QStringLiteral("7a"), tempPath(QStringLiteral("weg/7a.rbd")));
+    else if (fall.pfad == Pfad::Schleife) {
+        const QString schleife = tempPath(QStringLiteral("Klasse 7a/kreis.rbd"));
+        // A link to itself: every look at it fails, as on a damaged disk.
+        ASSERT_EQ(::symlink("kreis.rbd", QFile::encodeName(schleife).constData()), 0);
+        schreibePref(QStringLiteral("7a"), schleife);
+    }
     if (fall.pfad == Pfad::Keiner) // the class's first run: no settings file yet
         dialogs.answer(QStringLiteral("Neue Datei"));
     if (fall.waehleDatei)
