@@ -66,6 +66,8 @@ void png(const Bytes& b, Bildkopf& k)
     if (!b.hat(8, 16) || b.be(12, 4) != 0x49484452u) // "IHDR"
         return;
     k.groessen << seiten(b.be(16, 4), b.be(20, 4));
+    if (b.hat(24, 1))
+        k.bitsJeWert = b.at(24);
     for (qint64 i = 8; b.hat(i, 12);) {
         const qint64 len = qint64(b.be(i, 4));
         const quint32 art = quint32(b.be(i + 4, 4));
@@ -347,6 +349,14 @@ Ergebnis pruefeBild(const QByteArray& bytes, const QString& name)
     for (const QSize& s : k.groessen)
         if (bildZuGross(s))
             return zuGross(name, s, grenze());
+    for (const QSize& s : k.groessen)
+        if (k.format == "png" && k.bitsJeWert > 8 &&
+            (s.width() > kBildseite16BitHoechstens || s.height() > kBildseite16BitHoechstens))
+            return zuGross(name, s,
+                           QStringLiteral("Bilder mit 16 Bit je Farbwert können bis zu %1 × %1 Bildpunkten gelesen "
+                                          "werden, mit 8 Bit je Farbwert (so gespeichert) bis zu %2 × %2.")
+                               .arg(kBildseite16BitHoechstens)
+                               .arg(kBildseiteHoechstens));
     const qint64 erlaubt = kBildpunkteOhneWeiteres + kBildpunkteJeByte * bytes.size();
     for (const QSize& s : k.groessen)
         if (qint64(s.width()) * s.height() > erlaubt)

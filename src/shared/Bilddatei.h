@@ -19,6 +19,9 @@ namespace DateiverwaltungUa {
 
 // The longest side of a picture the program decodes, in picture points.
 constexpr int kBildseiteHoechstens = 8000;
+// A PNG of 16 bits a value is decoded whole at eight bytes a point, not
+// scaled while read: its sides are held to half as much.
+constexpr int kBildseite16BitHoechstens = 4000;
 // A file may state this many points whatever its size, and kBildpunkteJeByte
 // more for each of its bytes: no picture format packs more into a byte than
 // that (a plain GIF of one colour about 1400), and the decoders take their
@@ -50,6 +53,7 @@ struct Bildkopf {
     // The resolution a PNG (its pHYs chunk) or a JPEG (its JFIF header)
     // states, in dots per metre; empty when it states none.
     QSize punkteJeMeter;
+    int bitsJeWert = 8; // a PNG's bit depth
 };
 Bildkopf leseBildkopf(const QByteArray& bytes);
 

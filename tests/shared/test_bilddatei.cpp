@@ -91,6 +91,12 @@ TEST(Bilddatei, RefusedWithTheMessageBeforeAnythingIsDecoded)
         {"breit.jpg", jpegNurKopf(9000, 10), "Das Bild „breit.jpg“ ist mit 9000 × 10 Bildpunkten zu groß. " + grenze},
         {"scans.jpg", jpegNurKopf(100, 100, 101),
          "Das Bild „scans.jpg“ kann nicht gelesen werden (es ist in 101 Durchgängen gespeichert"},
+        // Decoded whole at eight bytes a point: Qt's limit would refuse it as "damaged".
+        {"tief.png", pngNurKopf(8000, 8000, 16),
+         "Das Bild „tief.png“ ist mit 8000 × 8000 Bildpunkten zu groß. Bilder mit 16 Bit je Farbwert können bis zu "
+         "4000 × 4000 Bildpunkten gelesen werden, mit 8 Bit je Farbwert (so gespeichert) bis zu 8000 × 8000."},
+        {"tief2.png", pngNurKopf(4001, 1, 16),
+         "Das Bild „tief2.png“ ist mit 4001 × 1 Bildpunkten zu groß. Bilder mit 16"},
         {"kopf.bmp", bmpNurKopf(9000, -10), "Das Bild „kopf.bmp“ ist mit 9000 × 10 Bildpunkten zu groß."},
         {"seiten.tif", tiffNurKopf({{10, 10}, {10, 9000}}), "Das Bild „seiten.tif“ ist mit 10 × 9000 Bildpunkten"},
         {"viele.gif", gifNurKopf(2, 2, QList<GifBildteil>(1001, {0, 0, 2, 2})),
@@ -121,6 +127,7 @@ TEST(Bilddatei, PicturesAtEachLimitAreTaken)
         QByteArray bytes;
     } faelle[] = {
         {"seite.png", pngNurKopf(8000, 1)},
+        {"tief.png", pngNurKopf(4000, 1, 16)},
         {"scans.jpg", jpegNurKopf(100, 100, 100)},
         {"bilder.gif", gifNurKopf(2, 2, QList<GifBildteil>(1000, {0, 0, 2, 2}))},
         {"farben.gif", gifNurKopf(2, 2, QList<GifBildteil>(1000, {0, 0, 2, 2, 4}))},

@@ -42,10 +42,10 @@ QByteArray chunk(const char* art, const QByteArray& daten)
 }
 } // namespace
 
-QByteArray pngNurKopf(quint32 w, quint32 h)
+QByteArray pngNurKopf(quint32 w, quint32 h, quint8 bits)
 {
-    // 8 bits, RGB, deflate, no filter method, no interlace.
-    const QByteArray ihdr = gross(w) + gross(h) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    // RGB of bits a value, deflate, no filter method, no interlace.
+    const QByteArray ihdr = gross(w) + gross(h) + QByteArray(1, char(bits)) + QByteArray("\x02\x00\x00\x00", 4);
     // An empty data chunk: readers look for one before they tell the size.
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) +
            chunk("IEND", QByteArray());
