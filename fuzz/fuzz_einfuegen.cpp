@@ -2,6 +2,7 @@
 // remarks, from any bytes: a course text is never blank; a text file is read
 // in each popup encoding (only "UTF-8" may refuse, and says why); no text
 // holds a NUL or a CR, and every "XYZ" (then "XXX") becomes the first name.
+#include "Pruefe.h"
 #include "remarks/BemEinfuegen.h"
 #include "shared/Textwerkzeuge.h"
 
@@ -10,12 +11,6 @@
 #include <cstdlib>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 void pruefeText(const QString& text)
 {
     pruefe(!text.contains(QChar(0)) && !text.contains(QLatin1Char('\r')));

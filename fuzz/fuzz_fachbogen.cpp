@@ -3,6 +3,7 @@
 // whatever they hold (many levels, long or empty texts, odd margins, many
 // subjects), the layout must end, never split a competence's level rows over
 // a page and keep every line above the page's foot.
+#include "Pruefe.h"
 #include "competence/FachBogen.h"
 #include "competence/FachZeilen.h"
 #include "competence/KompetenzBogen.h"
@@ -14,14 +15,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

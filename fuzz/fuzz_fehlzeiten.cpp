@@ -4,6 +4,7 @@
 // fields, huge numbers, odd encodings), nothing may index out of range, the
 // file must read as its bytes do, and a field is taken only when it is a
 // count a half-year can hold, as the digits say.
+#include "Pruefe.h"
 #include "absences/FehlzeitenDaten.h"
 #include "absences/FehlzeitenDruck.h"
 #include "absences/FehlzeitenImport.h"
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 // One folder per run, removed at exit.
 const std::string& ordner()
 {

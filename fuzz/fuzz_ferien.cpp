@@ -3,20 +3,13 @@
 // encoding, the fields or the dates, the text holds no NUL, every day found is
 // a date in the short form, no period yields more than 61 days, and a month
 // always has its 37 marks.
+#include "Pruefe.h"
 #include "controls/Kalender.h"
 #include "shared/Datum.h"
 #include "shared/TextCodec.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

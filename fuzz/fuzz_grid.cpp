@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a competence grid file through the grid reader:
 // whatever the markers, their order or the encoding, reading must not crash,
 // must keep the arrays' sizes and must give a sane number of levels.
+#include "Pruefe.h"
 #include "competence/KompetenzRaster.h"
 #include "shared/TextCodec.h"
 
@@ -8,12 +9,6 @@
 #include <cstdlib>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 void lies(const QString& name, const QString& text, KompetenzRaster& r)
 {
     KompetenzRasterLeser::lese(name, text, r);

@@ -2,6 +2,7 @@
 // parser and both means: whatever line 1 holds (short lines, many fields,
 // digits out of range, odd encodings), nothing may index out of range and
 // every area string must be nine digits 0 to 5.
+#include "Pruefe.h"
 #include "competence/KompetenzImport.h"
 #include "shared/FileHelpers.h"
 
@@ -9,12 +10,6 @@
 #include <cstdlib>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 void pruefeString(const QString& s)
 {
     pruefe(s.size() == 9);

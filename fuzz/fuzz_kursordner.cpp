@@ -3,6 +3,7 @@
 // spellings, any contents) and walks it as the import and the folder search do:
 // nothing may crash, every course found is one of the folders, and the counts
 // stay within what was laid out.
+#include "Pruefe.h"
 #include "competence/KompetenzImport.h"
 #include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 // One folder per run, removed at exit (kept alive until then on purpose).
 const std::string& wurzel()
 {

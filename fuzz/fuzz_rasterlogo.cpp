@@ -2,6 +2,7 @@
 // of the assessment sheet), with any bytes in that file: the sheet draws it at
 // most once per call, at the column's width (to the point), and never decodes
 // a picture larger than the program's limit.
+#include "Pruefe.h"
 #include "competence/KompetenzBogen.h"
 #include "competence/RasterDatei.h"
 #include "printing/RecordingGraphics.h"
@@ -15,14 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

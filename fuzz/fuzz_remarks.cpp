@@ -3,6 +3,7 @@
 // every section (but one under a heading standing twice), and what goes into
 // none, is a piece of the text, a section without its heading is empty, and
 // the text view's split agrees with the rule of every remark text.
+#include "Pruefe.h"
 #include "remarks/BemerkungenText.h"
 #include "shared/RemarkReader.h"
 #include "shared/TextCodec.h"
@@ -10,14 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

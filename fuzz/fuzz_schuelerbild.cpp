@@ -4,6 +4,7 @@
 // a refusal always says why, a picture read for a small place is no larger,
 // the picture data of a drop are checked as a file's, and the pupil's
 // thumbnail is at most 96 points on its longer side.
+#include "Pruefe.h"
 #include "masterdata/SchuelerBild.h"
 #include "shared/Bilddatei.h"
 
@@ -12,14 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // another run, on this computer or another, or by anything else): its lines
 // are read without a crash, a process number is one a process can have or
 // none, and no line runs into the next.
+#include "Pruefe.h"
 #include "shared/KlassenSperre.h"
 
 #include <cstdint>
@@ -9,14 +10,6 @@
 #include <limits>
 
 #include <sys/types.h>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

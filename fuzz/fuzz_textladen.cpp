@@ -2,6 +2,7 @@
 // the encoding popup and as a file of another extension: the load never fails
 // and leaves no NUL, and what the editor saves as text loads back as the same
 // paragraphs (a line break inside a paragraph is saved as a line end).
+#include "Pruefe.h"
 #include "richtext/Pagination.h"
 #include "texteditor/TextDateien.h"
 
@@ -13,12 +14,6 @@
 #include <cstdlib>
 
 namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 // The paragraphs, a line break inside one (saved as a line end) as a paragraph of its own.
 QString absaetze(const QTextDocument& doc)
 {

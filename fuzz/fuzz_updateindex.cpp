@@ -1,19 +1,12 @@
 // Feeds arbitrary bytes as the update index fetched from the server through
 // the tag reader and the version check: a value is always a piece of the text
 // between its tags, and only a readable date in <version41> counts as news.
+#include "Pruefe.h"
 #include "shared/Datum.h"
 #include "shell/UpdateCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-void pruefe(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // window manager itself. These tests need an X display with a window manager:
 // scripts/fenstermanager starts one (Xvfb and openbox) and runs them there
 // (the ctest "shell_fensterstapel_fenstermanager"); offscreen they are skipped.
+#include "ProgrammFixture.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -71,7 +72,7 @@ bool vorn(QWidget* oben, QWidget* unten)
     return o >= 0 && u >= 0 && o > u && wurzel("_NET_ACTIVE_WINDOW").value(0) == oben->winId();
 }
 
-class FensterstapelTest : public KalvTest {
+class FensterstapelTest : public ProgrammTest {
 protected:
     void SetUp() override
     {
@@ -81,24 +82,13 @@ protected:
                 FAIL() << "kein Fenstermanager auf " << qgetenv("DISPLAY").constData();
             GTEST_SKIP() << "needs an X display with a window manager (scripts/fenstermanager)";
         }
-        KalvTest::SetUp();
-        ASSERT_TRUE(demoRasterEinrichten());
-        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
-        ASSERT_TRUE(useClassDb(tmp.path()));
-        arbeitsordnerEinrichten(tmp.path());
-        app = std::make_unique<App>();
-        app->_ApplicationAddMenuHandlers();
-        bindeArbeitsfenster();
+        ProgrammTest::SetUp();
     }
     void TearDown() override
     {
-        if (!app)
-            return;
-        schliesseAlleFenster();
-        app.reset();
-        KalvTest::TearDown();
+        if (app) // skipped without a window manager: nothing was set up
+            ProgrammTest::TearDown();
     }
-    std::unique_ptr<App> app;
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 // way round; no table or report text keeps Tab. Each control that acts on a
 // click (icon buttons, bevel buttons, info pictures) is a stop, and Space or
 // Enter press it.
+#include "ProgrammFixture.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -90,28 +91,7 @@ QStringList rueckwaerts(const QStringList& reihe)
     return r;
 }
 
-class TastaturTest : public KalvTest {
-protected:
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        ASSERT_TRUE(demoRasterEinrichten());
-        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
-        ASSERT_TRUE(useClassDb(tmp.path()));
-        arbeitsordnerEinrichten(tmp.path());
-        app = std::make_unique<App>();
-        app->_ApplicationAddMenuHandlers();
-        bindeArbeitsfenster();
-    }
-    void TearDown() override
-    {
-        schliesseAlleFenster();
-        Druck::p.clear();
-        app.reset();
-        KalvTest::TearDown();
-    }
-    std::unique_ptr<App> app;
-};
+class TastaturTest : public ProgrammTest {};
 } // namespace
 
 TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
