@@ -1,4 +1,5 @@
 // libFuzzer target: any bytes into the RTF reader must neither crash nor hang.
+#include "Anwendung.h"
 #include "richtext/RtfReader.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 // libFuzzer target: what the RTF reader makes of any bytes, our writer writes
 // so that the reader reads the same text back.
+#include "Anwendung.h"
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"

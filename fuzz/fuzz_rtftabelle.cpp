@@ -1,24 +1,15 @@
 // libFuzzer target: any bytes inside a table cell of an RTF document (row and
 // cell words, borders, merges, rows of any width) must neither crash nor hang,
 // and the tables built must lay out.
+#include "Anwendung.h"
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
-
-// Laying text out needs fonts, which need the application object.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: its font caches stay reachable, not leaks.
-    new QGuiApplication(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // clipboard data, must neither crash nor hang; what it reads is written again
 // and read back alike. The editor's own objects are made from their elements,
 // so the graph's stored values are decoded and drawn too.
+#include "Anwendung.h"
 #include "richtext/Pagination.h"
 #include "richtext/TextXml.h"
 #include "texteditor/FTGraph.h"
