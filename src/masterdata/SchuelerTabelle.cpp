@@ -6,6 +6,7 @@
 #include "shared/globalsModule.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace SchuelerTabelle {
 namespace {
@@ -75,13 +76,17 @@ int naechsteNummer(Transaction& t)
                 return 0;
             continue;
         }
-        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + name);
+        // Whole numbers only: SQLite sorts a text such as '12abc' above every
+        // number, and its leading digits would give a number already in use.
+        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + name +
+                          QStringLiteral(" WHERE typeof(SchNummer) = 'integer'"));
         if (!rs)
             return 0;
         if (!rs->isEmpty())
             hoechste = std::max(hoechste, rs->first().integer(QStringLiteral("m")));
     }
-    return int(hoechste + 1);
+    // No number is left after the largest a pupil number can be.
+    return hoechste < INT_MAX ? int(hoechste + 1) : 0;
 }
 
 bool loesche(Transaction& t, int nummer)
@@ -109,6 +114,13 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
     if (s.nummer == 0) {
         Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
         const int neu = naechsteNummer(t);
+        if (neu <= 0 && t.ok()) {
+            t.rollback();
+            return {Ergebnis::fehler(QStringLiteral("Für einen neuen Schüler ist keine Schülernummer mehr frei: Die "
+                                                    "höchste mögliche Nummer (%1) ist schon vergeben.")
+                                         .arg(INT_MAX)),
+                    0, true};
+        }
         const QVariant status = s.inklusion ? QVariant(QStringLiteral("I")) : QVariant();
         if (neu > 0)
             t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, "

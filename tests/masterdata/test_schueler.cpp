@@ -90,6 +90,29 @@ TEST_F(SchuelerTest, NewNumbersFollowTheLargestNumberInUse)
     // After 41 comes 42, whatever gaps lie below.
     ASSERT_TRUE(sql(QStringLiteral("UPDATE Schueler SET SchNummer = 41 WHERE SchNummer = 2")));
     EXPECT_EQ(neueNummer(), 42);
+
+    // A number that is no whole number (written by another program) is
+    // passed over: its leading digits would give 13 again.
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO Schueler (SchNummer, Name) VALUES ('12abc', 'X'), (3.5, 'Y');")));
+    EXPECT_EQ(neueNummer(), 43);
+}
+
+TEST_F(SchuelerTest, NoNumberBeyondTheLargestAPupilCanHave)
+{
+    const auto anzahl = [] {
+        auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT COUNT(*) AS n FROM Schueler"));
+        return rs ? rs->first().integer(QStringLiteral("n")) : -1;
+    };
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO FehlzSch (SchNummer) VALUES (2147483647);")));
+    const qint64 vorher = anzahl();
+    Schueler s;
+    s.name = QStringLiteral("Nowak");
+    std::optional<Schueler> geladen;
+    const Gespeichert e = speichere(s, globalsModule::Jhrg, geladen);
+    EXPECT_EQ(e.ergebnis.grund(), QStringLiteral("Für einen neuen Schüler ist keine Schülernummer mehr frei: Die "
+                                                 "höchste mögliche Nummer (2147483647) ist schon vergeben."));
+    EXPECT_FALSE(geladen.has_value());
+    EXPECT_EQ(anzahl(), vorher);
 }
 
 TEST_F(SchuelerTest, ADeletedPupilsNumberIsNotGivenAgain)
