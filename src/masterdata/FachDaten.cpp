@@ -13,6 +13,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace FachDaten {
@@ -34,10 +35,11 @@ int zeichenzahl(const QString& s)
     return n;
 }
 
-// The largest subject number; nullopt when the query failed.
+// The largest subject number; nullopt when the query failed. Whole numbers
+// only: SQLite sorts a text such as '12abc' above every number.
 std::optional<qint64> hoechsteNummer(Transaction& t)
 {
-    auto rs = t.query(QStringLiteral("SELECT MAX(FachNummer) AS m FROM Faecher"));
+    auto rs = t.query(QStringLiteral("SELECT MAX(FachNummer) AS m FROM Faecher WHERE typeof(FachNummer) = 'integer'"));
     if (!rs)
         return std::nullopt;
     return rs->isEmpty() ? 0 : rs->first().integer(QStringLiteral("m"));
@@ -100,6 +102,12 @@ Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fa
     Fach f{rowid, 0, kuerzel, name};
     if (rowid == 0) {
         if (const auto hoechste = hoechsteNummer(t)) {
+            if (*hoechste >= INT_MAX) {
+                t.rollback();
+                return Ergebnis::fehler(QStringLiteral("Für ein neues Fach ist keine Fachnummer mehr frei: Die "
+                                                       "höchste mögliche Nummer (%1) ist schon vergeben.")
+                                            .arg(INT_MAX));
+            }
             f.nummer = int(*hoechste + 1);
             if (t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
                        {f.nummer, kuerzel, name}))

@@ -104,6 +104,18 @@ TEST_F(FaecherTest, NewSubjectsAreNumberedFromTheLargestNumber)
     const Ergebnis r = FachDaten::speichere(0, QStringLiteral("Ma"), QStringLiteral("Mathematik"), f);
     EXPECT_EQ(r.grund(), QStringLiteral("Das Fachkürzel Ma ist ungültig; es muss 3-stellig sein."));
     EXPECT_EQ(faecher().size(), 2);
+
+    // A number that is no whole number is passed over; none beyond the largest.
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES ('12abc', 'Xyz', 'X')")));
+    ASSERT_TRUE(FachDaten::speichere(0, QStringLiteral("Mat"), QStringLiteral("Mathematik"), f).erledigt());
+    EXPECT_EQ(f.nummer, 3);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE Faecher SET FachNummer = 2147483647 WHERE "
+                                                          "FachNummer = 3")));
+    EXPECT_EQ(FachDaten::speichere(0, QStringLiteral("Bio"), QStringLiteral("Biologie"), f).grund(),
+              QStringLiteral("Für ein neues Fach ist keine Fachnummer mehr frei: Die höchste mögliche Nummer "
+                             "(2147483647) ist schon vergeben."));
+    EXPECT_EQ(faecher().size(), 4);
 }
 
 TEST_F(FaecherTest, ARenamedSubjectKeepsItsRowAndNumber)
