@@ -12,6 +12,19 @@ namespace Fehlzeiten {
 namespace {
 const char* const kSpalten[4] = {"Tage", "TageU", "Stunden", "StundenU"};
 
+// A stored row's cells as the window shows them: a count as its number (0 as
+// empty), anything else as it stands.
+Summen zeilenZellen(const ResultSet::Row& r)
+{
+    Summen s;
+    for (int k = 0; k < 4; ++k) {
+        const QString spalte = QLatin1String(kSpalten[k]);
+        const auto n = r.ganzzahl(spalte);
+        s[k] = n ? zelle(*n) : r.text(spalte);
+    }
+    return s;
+}
+
 Werte zeilenWerte(const ResultSet::Row& r)
 {
     Werte w;
@@ -109,11 +122,7 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
         if (!rs->isEmpty()) {
             const auto r = rs->first();
             z.werte = zeilenWerte(r);
-            for (int k = 0; k < 4; ++k) {
-                const QString spalte = QLatin1String(kSpalten[k]);
-                const auto n = r.ganzzahl(spalte);
-                z.summen[k] = n ? zelle(*n) : r.text(spalte);
-            }
+            z.summen = zeilenZellen(r);
         }
         zeilen << z;
     }
@@ -186,7 +195,16 @@ Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& w
         return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
     if (rs->isEmpty())
         return Ergebnis::NichtsGefunden;
-    w = zeilenWerte(rs->first());
+    // What another program stored as no count is named, never printed as the
+    // digits it begins with.
+    const Summen s = zeilenZellen(rs->first());
+    const auto gelesen = werte(s);
+    if (!gelesen)
+        return Ergebnis::fehler(QStringLiteral("Die gespeicherten Fehlzeiten von ") +
+                                globalsModule::SchuelerName3(schNummer) +
+                                QStringLiteral(" können keine Anzahl sein: ") + keineAnzahlen(s) +
+                                QStringLiteral(". Bitte in der Liste berichtigen und sichern."));
+    w = *gelesen;
     return Ergebnis::Erledigt;
 }
 } // namespace Fehlzeiten

@@ -249,6 +249,24 @@ TEST_F(UebersichtTest, PrintedToPdf)
     EXPECT_TRUE(t.contains(QRegularExpression("D'Angelo, Marco\\s+3\\s+1\\s+12\\n"))) << t.toStdString();
 }
 
+// Totals another program stored as no count are named, not printed as the
+// digits they begin with.
+TEST_F(UebersichtTest, StoredTotalsThatAreNoCountsAreNamedNotPrinted)
+{
+    ASSERT_TRUE(useClassDb(tmp.path()));
+    for (const char* wert : {"'12abc'", "3.5", "-5", "185"}) {
+        SCOPED_TRACE(wert);
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("UPDATE FehlzSch SET Tage = %1, Tageu = 1 WHERE "
+                                                              "SchNummer = 4 AND Stufe = '071'")
+                                                   .arg(QLatin1String(wert))));
+        const Ergebnis e = lade(globalsModule::SekIDB, {1, 4}, "071", u.zeilen);
+        const QString gezeigt = QString::fromLatin1(wert).remove('\'');
+        EXPECT_EQ(e.grund(), "Die gespeicherten Fehlzeiten von D'Angelo, Marco können keine Anzahl sein: Tage „" +
+                                 gezeigt + "“ (möglich: 0 bis 184). Bitte in der Liste berichtigen und sichern.");
+        EXPECT_TRUE(u.zeilen.isEmpty());
+    }
+}
+
 // At the menu's largest print size the title keeps to its side of its line:
 // it does not run into the half-year and school year beside it.
 TEST_F(UebersichtTest, TitleFitsBesideTheSchoolYearAtTheLargestSize)
