@@ -110,6 +110,9 @@ Sicherungen sicherungen()
     Sicherungen s;
     const QDir ordner(QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Sicherungskopien")));
     s.ordner = QDir::toNativeSeparators(ordner.absolutePath());
+    // A folder that cannot be looked at is named so, not said to be missing.
+    const Ergebnis da = DateiverwaltungUa::vorhanden(ordner.absolutePath());
+    s.unpruefbar = da.fehlgeschlagen() ? da.grund() : QString();
     s.da = ordner.exists();
     // A copy of a damaged file is named so and replaces no good one.
     const QStringList kopien = s.da ? ordner.entryList({QStringLiteral("*.rbd")}, QDir::Files) : QStringList();
@@ -120,6 +123,8 @@ Sicherungen sicherungen()
 
 QString keineGuteKopie(const Sicherungen& s)
 {
+    if (!s.unpruefbar.isEmpty())
+        return s.unpruefbar;
     return s.da ? QStringLiteral("Im Ordner \"") + s.ordner + QStringLiteral("\" liegt keine gute Sicherungskopie.")
                 : QStringLiteral("Neben der Klassen-Datenbank gibt es keinen Ordner \"Sicherungskopien\" (dort legt "
                                  "das Programm beim Beenden seine Sicherungskopien ab).");

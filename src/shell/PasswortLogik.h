@@ -71,6 +71,7 @@ struct Sicherungen {
     QString ordner;
     bool da = false;
     bool gute = false;
+    QString unpruefbar; // why the folder cannot be looked at ("" when it can)
 };
 Sicherungen sicherungen();
 // That there is no good copy: the folder holds none, or there is no folder.

@@ -813,6 +813,7 @@ TEST_F(NeuesPasswort, TheBackupFolderIsNamedOnlyWhenItHoldsAGoodCopy)
         const char* name;
         QString kopie; // in the backup folder ("" = no folder)
         QString erwartet;
+        bool schleife = false; // a link to itself in the folder's place: it cannot be looked at
     };
     const Fall faelle[] = {
         {"kein_ordner", {}, QStringLiteral("gibt es keinen Ordner \"Sicherungskopien\"")},
@@ -820,6 +821,10 @@ TEST_F(NeuesPasswort, TheBackupFolderIsNamedOnlyWhenItHoldsAGoodCopy)
          QStringLiteral("Im Ordner \"") + QDir::toNativeSeparators(ordner) +
              QStringLiteral("\" liegt keine gute Sicherungskopie.")},
         {"gute_kopie", QStringLiteral("7a(10.12. 16.56).rbd"), genannt},
+        {"ordner_unpruefbar",
+         {},
+         QStringLiteral("Ob \"") + ordner + QStringLiteral("\" vorhanden ist, kann nicht festgestellt werden: "),
+         true},
     };
     struct Schaden {
         const char* name;
@@ -848,6 +853,7 @@ TEST_F(NeuesPasswort, TheBackupFolderIsNamedOnlyWhenItHoldsAGoodCopy)
         for (const Fall& fall : faelle) {
             SCOPED_TRACE(std::string(schaden.name) + " " + fall.name);
             QDir(ordner).removeRecursively();
+            QFile::remove(ordner);
             KlassenDbOptions o;
             o.passwort = schaden.ergebnis == E::Bleibt ? QString() : QStringLiteral("Geheim1");
             db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
@@ -857,6 +863,9 @@ TEST_F(NeuesPasswort, TheBackupFolderIsNamedOnlyWhenItHoldsAGoodCopy)
             if (!fall.kopie.isEmpty()) {
                 ASSERT_TRUE(QDir().mkpath(ordner));
                 ASSERT_TRUE(QFile::copy(db, QDir(ordner).filePath(fall.kopie)));
+            }
+            if (fall.schleife) {
+                ASSERT_EQ(::symlink("Sicherungskopien", QFile::encodeName(ordner).constData()), 0);
             }
             globalsModule::reset();
             dialogs.log.clear();
