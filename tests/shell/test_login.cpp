@@ -1,6 +1,7 @@
 // The login check and the password setting over real class database files.
 #include "ShellFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/FremdesProgramm.h"
 #include "support/Sonderdateien.h"
 #include "support/Stoerungen.h"
 #include "support/VerwaisteSperre.h"
@@ -1387,6 +1388,26 @@ TEST_F(Sperre, ARefusalAtOpeningHoldsNoLockWhileItShows)
         anderes.reset();
     }
     Database::setBusyTimeout(3000);
+}
+
+// The lock released while the class stays open read-only (damage found in
+// the session) keeps the class file's descriptor open: closing it would drop
+// the locks SQLite holds on the file, and another program (a process of its
+// own) could write into the middle of this run's transaction.
+TEST_F(Sperre, ReleasedWhileOpenKeepsSQLitesLocks)
+{
+    ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    KlassenSperre::loslassen();
+    {
+        const ZweiterLauf zweiter(db);
+        EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+    }
+    FremdesProgramm anderes;
+    ASSERT_TRUE(anderes.starten(db, ClassDatabase::key()));
+    ASSERT_EQ(anderes.sql(QStringLiteral("PRAGMA busy_timeout = 0")), QStringLiteral("ok"));
+    EXPECT_EQ(anderes.sql(QStringLiteral("UPDATE Schueler SET Name = Name")), QStringLiteral("belegt"));
+    EXPECT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("ROLLBACK")));
 }
 
 TEST_F(Sperre, FailedLoginReleasesTheLock)
