@@ -338,7 +338,7 @@ Versuch sperren(const QString& dbPfad)
     // SQLite holds on the file.
     struct stat st;
     const bool dieselbe = g.klasse >= 0 && ::stat(nativ.constData(), &st) == 0 && gleicheDatei(st, g.st);
-    if (dieselbe && g.haelt)
+    if (dieselbe && !g.dbPfad.isEmpty())
         return {Art::Gesperrt};
     if (!dieselbe) {
         freigeben();
@@ -352,11 +352,14 @@ Versuch sperren(const QString& dbPfad)
         }
     }
     // Held by a live run, here or (on a shared folder) on another computer.
-    if (::flock(g.klasse, LOCK_EX | LOCK_NB) != 0)
-        return {errno == EWOULDBLOCK ? Art::Belegt : Art::Unmoeglich,
-                errno == EWOULDBLOCK ? inhaberSuchen(pfad) : Inhaber{}};
-    g.haelt = true;
-    g.dbPfad = pfad;
+    // A file system that locks no file (flock fails otherwise) leaves the
+    // lock file alone to keep others out, as it did before.
+    const bool haelt = ::flock(g.klasse, LOCK_EX | LOCK_NB) == 0;
+    if (!haelt && errno == EWOULDBLOCK)
+        return {Art::Belegt, inhaberSuchen(pfad)};
+    g.haelt = haelt;
+    g.dbPfad = haelt ? pfad : QString();
+    const Versuch ohneSperrdatei{haelt ? Art::Gesperrt : Art::Unmoeglich};
     // The lock file names who holds the class. Whatever one is left there,
     // nobody holds the file: it is an ended run's (a crash, a power cut
     // while it was written, a process number used again), unless a run of
@@ -367,28 +370,29 @@ Versuch sperren(const QString& dbPfad)
         // what is there.
         const int fd = oeffne(sperre, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd >= 0) {
-            if (eintragen(fd)) {
-                g.sperre = sperre;
-                g.fd = fd;
-            } else { // a full disk: the class file's lock holds all the same
+            if (!eintragen(fd)) { // a full disk: the class file's lock holds all the same
                 ::unlink(sperre.constData());
                 ::close(fd);
+                return ohneSperrdatei;
             }
+            g.sperre = sperre;
+            g.fd = fd;
+            g.dbPfad = pfad;
             return {Art::Gesperrt};
         }
         if (errno != EEXIST)
-            return {Art::Gesperrt}; // no lock file can be made here
+            return ohneSperrdatei; // no lock file can be made here
         const Vorgefunden v = ansehen(sperre);
         if (v.was == Vorgefunden::Fremd) {
             sperreLoesen(g);
             return {Art::KeineDatei, {}, v.grund};
         }
-        if (v.was == Vorgefunden::Datei && !entfernen(sperre, v.st)) {
+        if (v.was == Vorgefunden::Datei && (!haelt || !entfernen(sperre, v.st))) {
             sperreLoesen(g);
             return {Art::Belegt, v.inhaber};
         }
     }
-    return {Art::Gesperrt};
+    return ohneSperrdatei;
 }
 
 void loslassen()

@@ -48,7 +48,8 @@ Eintrag eintragAus(const QByteArray& bytes);
 enum class Art {
     Gesperrt,   // this run holds the lock now
     Belegt,     // another run holds it: see inhaber
-    Unmoeglich, // no lock can be made (the file cannot be opened, its file system locks nothing): the login goes on
+    Unmoeglich, // no lock can be made (the file cannot be opened; where its file system locks nothing,
+                // no lock file either): the login goes on without
     KeineDatei, // something else than a lock file stands in its place: see grund
 };
 
