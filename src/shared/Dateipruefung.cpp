@@ -202,8 +202,8 @@ void beschaedigt(const QString& grund)
         Dateiabdruck::vergessen(SekIDB.path());
     }
     // As after a login that found the damage: nobody is kept out of a file
-    // this run no longer writes.
-    KlassenSperre::freigeben();
+    // this run no longer writes (the file stays open: its descriptor too).
+    KlassenSperre::loslassen();
     g_meldung = erklaerung(grund, warSchreibend);
     // Not in the middle of the read or write that met the damage.
     if (QCoreApplication::instance())

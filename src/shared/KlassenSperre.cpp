@@ -10,8 +10,8 @@
 #include <QLocale>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <limits>
 
@@ -23,10 +23,16 @@
 
 namespace KlassenSperre {
 namespace {
+// A lock file holds a few short lines: no more is ever read of one.
+constexpr qsizetype kLesenHoechstens = 4096;
+
 struct Gehalten {
-    QString dbPfad;
-    QByteArray sperre; // the lock file's path bytes
-    int fd = -1;       // open and held with flock while the lock is ours
+    QString dbPfad;     // set while this run holds the lock
+    QByteArray sperre;  // the lock file's path bytes ("" when none could be made)
+    int fd = -1;        // the lock file, held with flock
+    int klasse = -1;    // the class database file; held with flock while the lock is ours
+    struct stat st {};  // what klasse is
+    bool haelt = false; // the flock on klasse is ours
 };
 
 Gehalten& gehalten()
@@ -42,6 +48,13 @@ int oeffne(const QByteArray& pfad, int flags, mode_t rechte = 0)
         fd = ::open(pfad.constData(), flags | O_CLOEXEC | O_NOCTTY, rechte);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+void schliessen(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 bool gleicheDatei(const struct stat& a, const struct stat& b)
@@ -74,7 +87,7 @@ QByteArray inhalt()
 
 // What stands in the lock file's place.
 struct Vorgefunden {
-    enum { Weg, Fremd, Lebt, Verwaist } was = Weg;
+    enum { Weg, Fremd, Datei } was = Weg;
     Inhaber inhaber{};
     QString grund{}; // Fremd: what stands there, named
     struct stat st {};
@@ -82,7 +95,7 @@ struct Vorgefunden {
 
 // Reads the lock file in the place without waiting and without following a
 // link: anything but a regular file is named, never opened to be read, and
-// no more than a lock file's few lines are read.
+// no more than a lock file's few lines are read (whatever size it states).
 Vorgefunden ansehen(const QByteArray& pfad)
 {
     Vorgefunden v;
@@ -98,7 +111,8 @@ Vorgefunden ansehen(const QByteArray& pfad)
     const QFileInfo fi(QFile::decodeName(pfad));
     v.inhaber.benutzer = fi.owner();
     v.inhaber.seit = fi.lastModified();
-    v.was = Vorgefunden::Lebt;
+    v.was = Vorgefunden::Datei;
+    v.st = st;
     // Swapped for something else since the look: the descriptor tells.
     const int fd = oeffne(pfad, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
@@ -108,10 +122,9 @@ Vorgefunden ansehen(const QByteArray& pfad)
             v.was = Vorgefunden::Fremd;
             v.grund = DateiverwaltungUa::keineDatei(anzeige, st.st_mode);
         }
-        // A lock file that cannot be read keeps the class in use.
-        return v;
+        return v; // one that cannot be read tells nobody
     }
-    QByteArray bytes(4096, '\0');
+    QByteArray bytes(kLesenHoechstens, '\0');
     qsizetype gelesen = 0;
     const bool regulaer = ::fstat(fd, &v.st) == 0 && S_ISREG(v.st.st_mode);
     while (regulaer && gelesen < bytes.size()) {
@@ -130,47 +143,37 @@ Vorgefunden ansehen(const QByteArray& pfad)
     }
     bytes.truncate(gelesen);
     const Eintrag e = eintragAus(bytes);
-    if (e.prozess == 0)
-        return v; // nobody can tell who made it: it stays
     v.inhaber.prozess = e.prozess;
     v.inhaber.programm = e.programm;
     v.inhaber.rechner = e.rechner;
-    // Lines either side does not know say nothing.
-    auto anders = [](const QByteArray& dort, const QByteArray& hier) {
-        return !dort.isEmpty() && !hier.isEmpty() && dort != hier;
-    };
-    // A run of another computer is never taken for ended.
-    if (anders(e.rechner.toUtf8(), QSysInfo::machineHostName().toUtf8()) ||
-        anders(e.maschine, QSysInfo::machineUniqueId()))
-        return v;
-    // Made before the computer last started, by a process that is gone, or
-    // whose number another program has now.
-    const QString laeuft = programmVon(e.prozess);
-    if (anders(e.start, QSysInfo::bootUniqueId()) || (::kill(pid_t(e.prozess), 0) != 0 && errno == ESRCH) ||
-        (!laeuft.isEmpty() && !e.programm.isEmpty() && laeuft != QFileInfo(e.programm).fileName()))
-        v.was = Vorgefunden::Verwaist;
     return v;
 }
 
-// Removes the lock file of an ended run, as earlier versions do: only while
-// nobody holds it with flock, and only the file that was read.
-void entfernen(const QByteArray& pfad, const struct stat& gelesen)
+// Removes a lock file nobody holds any more, whatever it says: only while
+// no run holds it with flock (as earlier versions and other programs hold
+// theirs), and only the file that was read. False when a live run holds it.
+bool entfernen(const QByteArray& pfad, const struct stat& gelesen)
 {
-    const int fd = oeffne(pfad, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+    const int fd = oeffne(pfad, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
-        return;
+        return true; // gone, or swapped: looked at again
+    bool gehaltenVonAnderen = false;
     struct stat st, jetzt;
-    if (::fstat(fd, &st) == 0 && gleicheDatei(st, gelesen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(pfad.constData(), &jetzt) == 0 && gleicheDatei(jetzt, gelesen))
-        ::unlink(pfad.constData());
+    if (::fstat(fd, &st) == 0 && gleicheDatei(st, gelesen)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            gehaltenVonAnderen = errno == EWOULDBLOCK;
+        else if (::lstat(pfad.constData(), &jetzt) == 0 && gleicheDatei(jetzt, gelesen))
+            ::unlink(pfad.constData());
+    }
     ::close(fd);
+    return !gehaltenVonAnderen;
 }
 
 // Writes this run into the new lock file and holds it.
 bool eintragen(int fd)
 {
     // Earlier versions remove no lock file held so (a failure changes nothing
-    // here: the file's lines still say who holds it).
+    // here: the class file's lock is what counts).
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArray text = inhalt();
     qsizetype geschrieben = 0;
@@ -185,34 +188,92 @@ bool eintragen(int fd)
     return true;
 }
 
-// The one name every run finds for a class database file, whichever name it
-// was given: links and ".." resolved; of hard links in the same folder the
-// first name in byte order (links in other folders cannot be found).
-QString einName(const QString& dbPfad)
+// Every name of a class database file in the folder its links and ".."
+// resolve to, in byte order: the file's canonical path, and its hard links
+// there (links in other folders cannot be found).
+QStringList namenImOrdner(const QString& dbPfad)
 {
     const QFileInfo fi(dbPfad);
     const QString kanonisch = fi.canonicalFilePath();
     if (kanonisch.isEmpty())
-        return fi.absoluteFilePath();
+        return {fi.absoluteFilePath()};
     const QByteArray nativ = QFile::encodeName(kanonisch);
     struct stat st;
     if (::stat(nativ.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
-        return kanonisch;
+        return {kanonisch};
     const qsizetype strich = nativ.lastIndexOf('/');
     const QByteArray ordner = nativ.left(qMax<qsizetype>(strich, 1));
-    QByteArray erster = nativ.mid(strich + 1);
+    QList<QByteArray> namen{nativ.mid(strich + 1)};
     DIR* d = ::opendir(ordner.constData());
     if (!d)
-        return kanonisch;
+        return {kanonisch};
     while (const dirent* e = ::readdir(d)) {
         struct stat eintrag;
-        if (std::strcmp(e->d_name, erster.constData()) < 0 &&
-            ::fstatat(::dirfd(d), e->d_name, &eintrag, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(eintrag.st_mode) &&
-            gleicheDatei(eintrag, st))
-            erster = e->d_name;
+        if (namen.first() != e->d_name && ::fstatat(::dirfd(d), e->d_name, &eintrag, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(eintrag.st_mode) && gleicheDatei(eintrag, st))
+            namen << QByteArray(e->d_name);
     }
     ::closedir(d);
-    return QFile::decodeName(ordner + '/' + erster);
+    std::sort(namen.begin(), namen.end(),
+              [](const QByteArray& a, const QByteArray& b) { return std::strcmp(a.constData(), b.constData()) < 0; });
+    QStringList pfade;
+    for (const QByteArray& n : namen)
+        pfade << QFile::decodeName(ordner + '/' + n);
+    return pfade;
+}
+
+// The lock file of one name of a class database file.
+QString sperrdateiVon(const QString& name)
+{
+    const QString zusatz = QStringLiteral(" in Benutzung.lock");
+    const QFileInfo db(name);
+    // Earlier versions take over a crashed run's lock through a second file,
+    // its name with ".rmlock" behind: both must fit a file name.
+    constexpr int hoechstens = DateiverwaltungUa::kNameHoechstens - 7;
+    if ((db.fileName() + zusatz).toUtf8().size() <= hoechstens)
+        return name + zusatz;
+    // Cut, with a mark of the whole name, so that two long names alike at
+    // their start keep locks of their own, and every run finds the same one.
+    const QString merkmal =
+        QLatin1Char('~') +
+        QString::fromLatin1(QCryptographicHash::hash(db.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const int rest = hoechstens - int((merkmal + zusatz).toUtf8().size());
+    return QDir(db.path()).filePath(DateiverwaltungUa::gekuerzt(db.fileName(), rest) + merkmal + zusatz);
+}
+
+// Who holds the class file another run has locked, as far as a lock file
+// tells: the one of its name, else the one of another name of the file in
+// its folder (the run may have come by that name).
+Inhaber inhaberSuchen(const QString& dbPfad)
+{
+    QStringList sperren{dateiFuer(dbPfad)};
+    for (const QString& name : namenImOrdner(dbPfad))
+        if (!sperren.contains(sperrdateiVon(name)))
+            sperren << sperrdateiVon(name);
+    for (const QString& s : std::as_const(sperren)) {
+        const Vorgefunden v = ansehen(QFile::encodeName(s));
+        if (v.was == Vorgefunden::Datei)
+            return v.inhaber;
+    }
+    return {};
+}
+
+// This run no longer keeps anybody out of the class file; the file's
+// descriptor stays open.
+void sperreLoesen(Gehalten& g)
+{
+    if (g.fd >= 0) {
+        // Only our own file: one somebody put in its place meanwhile stays.
+        struct stat unsere, jetzt;
+        if (::fstat(g.fd, &unsere) == 0 && ::lstat(g.sperre.constData(), &jetzt) == 0 && gleicheDatei(unsere, jetzt))
+            ::unlink(g.sperre.constData());
+        schliessen(g.fd);
+    }
+    if (g.klasse >= 0 && g.haelt)
+        ::flock(g.klasse, LOCK_UN);
+    g.haelt = false;
+    g.sperre.clear();
+    g.dbPfad.clear();
 }
 
 // "in \"kalvestra\" von \"anna\" auf dem Computer \"pc-12\" seit 10.12.2024, 16:56 Uhr"
@@ -264,81 +325,86 @@ Eintrag eintragAus(const QByteArray& bytes)
 
 QString dateiFuer(const QString& dbPfad)
 {
-    const QString zusatz = QStringLiteral(" in Benutzung.lock");
-    const QString name = einName(dbPfad);
-    const QFileInfo db(name);
-    // Earlier versions take over a crashed run's lock through a second file,
-    // its name with ".rmlock" behind: both must fit a file name.
-    constexpr int hoechstens = DateiverwaltungUa::kNameHoechstens - 7;
-    if ((db.fileName() + zusatz).toUtf8().size() <= hoechstens)
-        return name + zusatz;
-    // Cut, with a mark of the whole name, so that two long names alike at
-    // their start keep locks of their own, and every run finds the same one.
-    const QString merkmal =
-        QLatin1Char('~') +
-        QString::fromLatin1(QCryptographicHash::hash(db.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    const int rest = hoechstens - int((merkmal + zusatz).toUtf8().size());
-    return QDir(db.path()).filePath(DateiverwaltungUa::gekuerzt(db.fileName(), rest) + merkmal + zusatz);
+    return sperrdateiVon(namenImOrdner(dbPfad).first());
 }
 
 Versuch sperren(const QString& dbPfad)
 {
     Gehalten& g = gehalten();
     const QString pfad = QFileInfo(dbPfad).absoluteFilePath();
-    const QByteArray sperre = QFile::encodeName(dateiFuer(pfad));
-    if (g.fd >= 0 && g.sperre == sperre)
+    const QByteArray nativ = QFile::encodeName(pfad);
+    // The file itself, whatever name it was given: a descriptor of it this
+    // run has open already is used again, since closing one drops the locks
+    // SQLite holds on the file.
+    struct stat st;
+    const bool dieselbe = g.klasse >= 0 && ::stat(nativ.constData(), &st) == 0 && gleicheDatei(st, g.st);
+    if (dieselbe && !g.dbPfad.isEmpty())
         return {Art::Gesperrt};
-    freigeben();
-    Versuch belegt{Art::Belegt};
-    // A crashed run's lock is removed and made anew; the lock file of another
-    // run that ends meanwhile is read again (a few times at most).
+    if (!dieselbe) {
+        freigeben();
+        // Never waits: a pipe in the file's place is none.
+        g.klasse = oeffne(nativ, O_RDONLY | O_NONBLOCK);
+        if (g.klasse < 0)
+            return {Art::Unmoeglich}; // opening it tells why
+        if (::fstat(g.klasse, &g.st) != 0 || !S_ISREG(g.st.st_mode)) {
+            schliessen(g.klasse);
+            return {Art::Unmoeglich};
+        }
+    }
+    // Held by a live run, here or (on a shared folder) on another computer.
+    // A file system that locks no file (flock fails otherwise) leaves the
+    // lock file alone to keep others out, as it did before.
+    const bool haelt = ::flock(g.klasse, LOCK_EX | LOCK_NB) == 0;
+    if (!haelt && errno == EWOULDBLOCK)
+        return {Art::Belegt, inhaberSuchen(pfad)};
+    g.haelt = haelt;
+    g.dbPfad = haelt ? pfad : QString();
+    const Versuch ohneSperrdatei{haelt ? Art::Gesperrt : Art::Unmoeglich};
+    // The lock file names who holds the class. Whatever one is left there,
+    // nobody holds the file: it is an ended run's (a crash, a power cut
+    // while it was written, a process number used again), unless a run of
+    // an earlier version holds the lock file itself.
+    const QByteArray sperre = QFile::encodeName(dateiFuer(pfad));
     for (int mal = 0; mal < 3; ++mal) {
         // Made only where nothing stands: never follows a link, never opens
         // what is there.
         const int fd = oeffne(sperre, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd >= 0) {
-            if (!eintragen(fd)) { // a full disk
+            if (!eintragen(fd)) { // a full disk: the class file's lock holds all the same
                 ::unlink(sperre.constData());
                 ::close(fd);
-                return {Art::Unmoeglich};
+                return ohneSperrdatei;
             }
-            g.dbPfad = pfad;
             g.sperre = sperre;
             g.fd = fd;
+            g.dbPfad = pfad;
             return {Art::Gesperrt};
         }
         if (errno != EEXIST)
-            return {Art::Unmoeglich};
+            return ohneSperrdatei; // no lock file can be made here
         const Vorgefunden v = ansehen(sperre);
-        switch (v.was) {
-        case Vorgefunden::Weg:
-            break;
-        case Vorgefunden::Fremd:
+        if (v.was == Vorgefunden::Fremd) {
+            sperreLoesen(g);
             return {Art::KeineDatei, {}, v.grund};
-        case Vorgefunden::Lebt:
+        }
+        if (v.was == Vorgefunden::Datei && (!haelt || !entfernen(sperre, v.st))) {
+            sperreLoesen(g);
             return {Art::Belegt, v.inhaber};
-        case Vorgefunden::Verwaist:
-            belegt.inhaber = v.inhaber;
-            entfernen(sperre, v.st);
-            break;
         }
     }
-    return belegt;
+    return ohneSperrdatei;
+}
+
+void loslassen()
+{
+    sperreLoesen(gehalten());
 }
 
 void freigeben()
 {
     Gehalten& g = gehalten();
-    if (g.fd >= 0) {
-        // Only our own file: one somebody put in its place meanwhile stays.
-        struct stat unsere, jetzt;
-        if (::fstat(g.fd, &unsere) == 0 && ::lstat(g.sperre.constData(), &jetzt) == 0 && gleicheDatei(unsere, jetzt))
-            ::unlink(g.sperre.constData());
-        ::close(g.fd);
-    }
-    g.fd = -1;
-    g.sperre.clear();
-    g.dbPfad.clear();
+    sperreLoesen(g);
+    schliessen(g.klasse);
 }
 
 QString gesperrt()
@@ -355,9 +421,8 @@ bool nurLesenOeffnen(const QString& dbPfad, const Inhaber& inhaber)
         werWannWo(inhaber) +
         QStringLiteral("\n\nWenn zwei Programme in dieselbe Klassen-Datenbank speichern, überschreiben sie einander "
                        "die Eingaben. Die Klasse kann hier nur zum Lesen geöffnet werden: Eingaben können dann nicht "
-                       "gespeichert werden.\n\nLäuft dort kein Programm mehr (etwa nach einem Absturz auf einem "
-                       "anderen Computer), kann die Datei \"") +
-        sperrdateiName(dbPfad) + QStringLiteral("\" neben der Klassen-Datenbank gelöscht werden.");
+                       "gespeichert werden.\n\nSobald das andere Programm die Klasse schließt oder nicht mehr läuft "
+                       "(auch nach einem Absturz), öffnet die nächste Anmeldung sie hier zum Schreiben.");
     q.actionCaption = QStringLiteral("Nur zum Lesen öffnen");
     q.cancelCaption = QStringLiteral("Beenden");
     return Dialogs::ask(q);

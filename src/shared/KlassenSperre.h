@@ -2,19 +2,26 @@
 #include <QDateTime>
 #include <QString>
 
-// The lock file beside the class database while a run has it open for
-// writing ("7a.rbd in Benutzung.lock" beside "7a.rbd"): a second run, here or
-// on another computer, learns who works in the class before both overwrite
-// each other's input. A lock left by a crashed run on this computer is taken
-// over; one of another computer stays until it is deleted, since nobody can
-// tell from here whether that run still works.
+// The lock of a class database file while a run has it open for writing: a
+// second run, here or on another computer, learns who works in the class
+// before both overwrite each other's input.
 //
-// The file is written and read as earlier versions of the program write and
-// read it (their runs may still be working): its first lines name the
-// process, the program and the computer, and a live run holds it with flock.
-// It is read without waiting and without following a link, so that whatever
-// else stands in its place (a pipe, a device, a link to one) can neither hold
-// the login nor feed it for ever.
+// The lock is held on the file itself, with flock on a descriptor of it kept
+// open for the whole session, so that every name of the file (links, hard
+// links in any folder, names made or removed meanwhile) meets the one lock,
+// and it ends with the process that holds it: a lock nobody holds is no lock,
+// whatever is left beside the file. The descriptor is closed only after
+// SQLite has closed the file, since closing any descriptor of a file drops
+// the locks SQLite holds on it.
+//
+// The lock file beside it ("7a.rbd in Benutzung.lock" beside "7a.rbd") tells
+// who holds the lock. It is written and read as earlier versions of the
+// program write and read it (their runs may still be working): its first
+// lines name the process, the program and the computer, and a live run holds
+// it with flock. It is read without waiting, without following a link and no
+// more than its first few KiB, so that whatever else stands in its place (a
+// pipe, a device, a link to one, a huge file) can neither hold the login nor
+// feed it for ever.
 namespace KlassenSperre {
 // Who holds a lock, as far as the lock file tells.
 struct Inhaber {
@@ -34,13 +41,15 @@ struct Eintrag {
     QByteArray maschine;
     QByteArray start;
 };
-// The lines of a lock file's bytes (its first few KiB are read).
+// The lines of a lock file's bytes (its first few KiB are read). A process
+// number no process can have (beyond pid_t, not a whole number) is none.
 Eintrag eintragAus(const QByteArray& bytes);
 
 enum class Art {
     Gesperrt,   // this run holds the lock now
     Belegt,     // another run holds it: see inhaber
-    Unmoeglich, // no lock can be made (a write-protected folder): the login goes on without
+    Unmoeglich, // no lock can be made (the file cannot be opened; where its file system locks nothing,
+                // no lock file either): the login goes on without
     KeineDatei, // something else than a lock file stands in its place: see grund
 };
 
@@ -50,17 +59,22 @@ struct Versuch {
     QString grund{}; // KeineDatei: what stands in the lock file's place, named
 };
 
-// The lock file of a class database file. Every name of one file gives the
-// same lock file: it is named after the file's canonical path (links and ".."
-// resolved), and of several hard links in one folder after the first name.
-// The usual file keeps the name earlier versions gave its lock. The name of a
-// long database file is cut (with a mark of its whole name), so that the lock
-// can always be made.
+// The lock file of a class database file. The name is made from the file's
+// canonical path (links and ".." resolved), and of several hard links in one
+// folder from the first name, so that the usual file keeps the name earlier
+// versions gave its lock. The name of a long database file is cut (with a
+// mark of its whole name), so that the lock file can always be made.
 QString dateiFuer(const QString& dbPfad);
-// Takes the lock of the class database file; a lock this run holds on another
-// file is released first, one on the same file is kept.
+// Takes the lock of the class database file (call it before SQLite opens the
+// file); a lock this run holds on another file is released first, one on the
+// same file is kept. Belegt when a live run holds the file, with what its
+// lock file says; a lock file left by an ended run is taken over.
 Versuch sperren(const QString& dbPfad);
-// Releases the lock this run holds (nothing when none).
+// Releases the lock while the class database stays open (read-only): the
+// file's descriptor stays open until freigeben().
+void loslassen();
+// Releases the lock and closes the file's descriptor; only after the class
+// database was closed (nothing when no lock is held).
 void freigeben();
 // The class database file whose lock this run holds; "" when none.
 QString gesperrt();

@@ -147,6 +147,14 @@ bool oeffne(const QString& path, bool nurLesen, QString* schaden)
     using Z = Database::Zugriff;
     Database& db = globalsModule::SekIDB;
     globalsModule::DBbeschaedigt = false;
+    // The attempt ends with the message: the file is closed and its lock
+    // released first, so that another run is not told the class is open
+    // while the message shows.
+    auto aufgeben = [&db](int code, const QString& text) {
+        db.close();
+        KlassenSperre::freigeben();
+        showDatabaseError(code, text);
+    };
     const R r = db.open(path, ClassDatabase::key(), nurLesen ? Z::NurLesen : Z::Schreiben);
     if (r != R::Ok) {
         const int code = r == R::NotADatabase ? 26 : r == R::Missing ? 14 : db.lastErrorCode();
@@ -160,7 +168,7 @@ bool oeffne(const QString& path, bool nurLesen, QString* schaden)
                     sicherungskopieEinsetzen();
         else if ((code & 0xff) == 11) // SQLITE_CORRUPT
             text += QStringLiteral("\n\n") + sicherungskopieEinsetzen();
-        showDatabaseError(code, text);
+        aufgeben(code, text);
         return false;
     }
     // A class database is made by another program and always holds Schueler
@@ -186,8 +194,7 @@ bool oeffne(const QString& path, bool nurLesen, QString* schaden)
                                                             "Tabellen ")) +
                       fehlend.join(QStringLiteral(" und ")) + QStringLiteral(").")
                 : db.lastError();
-        db.close();
-        showDatabaseError(code, text);
+        aufgeben(code, text);
         return false;
     }
     // A file as this program closed it last is not read whole here: its
@@ -200,7 +207,7 @@ bool oeffne(const QString& path, bool nurLesen, QString* schaden)
         if (schaden)
             *schaden = pruefung.grund();
         if (!db.isReadOnly() && db.open(path, ClassDatabase::key(), Z::NurLesen) != R::Ok) {
-            showDatabaseError(db.lastErrorCode(), db.lastError());
+            aufgeben(db.lastErrorCode(), db.lastError());
             return false;
         }
         Dateipruefung::anmeldung(A::Beschaedigt);
@@ -453,7 +460,7 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
     }
     // A damaged file was opened read-only after all: it keeps nobody out.
     if (globalsModule::SekIDB.isReadOnly())
-        KlassenSperre::freigeben();
+        KlassenSperre::loslassen();
     return pruefePasswort(passwort);
 }
 

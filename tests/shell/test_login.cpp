@@ -1,6 +1,7 @@
 // The login check and the password setting over real class database files.
 #include "ShellFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/FremdesProgramm.h"
 #include "support/Sonderdateien.h"
 #include "support/Stoerungen.h"
 #include "support/VerwaisteSperre.h"
@@ -1041,10 +1042,10 @@ TEST_F(Sperre, SecondLoginAsksWhoHoldsItAndOpensReadOnlyOrStops)
         EXPECT_EQ(frage.buttons, (QStringList{QStringLiteral("Nur zum Lesen öffnen"), QStringLiteral("Beenden")}));
         // Who, where and since when.
         const QString seit = QFileInfo(KlassenSperre::dateiFuer(db)).lastModified().toString("dd.MM.yyyy, HH:mm");
-        for (const QString& teil :
-             {QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"',
-              QStringLiteral("von \"") + QFileInfo(KlassenSperre::dateiFuer(db)).owner() + '"',
-              QStringLiteral("seit ") + seit + QStringLiteral(" Uhr"), QStringLiteral("\"7a.rbd in Benutzung.lock\"")})
+        for (const QString& teil : {QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"',
+                                    QStringLiteral("von \"") + QFileInfo(KlassenSperre::dateiFuer(db)).owner() + '"',
+                                    QStringLiteral("seit ") + seit + QStringLiteral(" Uhr"),
+                                    QStringLiteral("öffnet die nächste Anmeldung sie hier zum Schreiben")})
             EXPECT_TRUE(frage.explanation.contains(teil)) << qPrintable(teil) << "\n" << qPrintable(frage.explanation);
         // The other run's lock stays as it was.
         EXPECT_EQ(inhaber(), QCoreApplication::applicationPid());
@@ -1271,6 +1272,142 @@ TEST_F(Sperre, EveryNameOfTheFileHasTheOneLock)
         QFile::remove(ordnerLink);
         EXPECT_EQ(QDir(ordner).entryList(QDir::Files), QStringList{QStringLiteral("7a.rbd")});
     }
+}
+
+// Names made or removed while another run (a process of its own) holds the
+// class still meet its lock: a hard link made beside the file or in another
+// folder, a link, and the name that run came by removed. The question names
+// who holds it where a lock file of a name of the file in its folder tells.
+TEST_F(Sperre, NamesMadeOrRemovedWhileAnotherRunHoldsTheClassMeetItsLock)
+{
+    const QString ordner = QFileInfo(db).absolutePath();
+    const QString anderswo = tempPath(QStringLiteral("anderer Ordner"));
+    ASSERT_TRUE(QDir().mkpath(anderswo));
+    auto hart = [](const QString& von, const QString& nach) {
+        return ::link(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+    };
+    const QString null = ordner + QStringLiteral("/0.rbd");
+    struct Fall {
+        const char* name;
+        QString erster;               // the name the other run comes by
+        std::function<bool()> vorher; // before it comes
+        std::function<bool()> danach; // while it holds the class
+        QString zweiter;              // the name of this login
+        bool wer;                     // the question names who holds it
+    };
+    const Fall faelle[] = {
+        {"harte Verknuepfung danach", db, [] { return true; }, [&] { return hart(db, null); }, null, true},
+        {"harte Verknuepfung anderswo danach", db, [] { return true; },
+         [&] { return hart(db, anderswo + QStringLiteral("/7b.rbd")); }, anderswo + QStringLiteral("/7b.rbd"), false},
+        {"Verknuepfung danach", db, [] { return true; },
+         [&] { return QFile::link(db, anderswo + QStringLiteral("/7a.rbd")); }, anderswo + QStringLiteral("/7a.rbd"),
+         true},
+        {"Name des anderen entfernt", null, [&] { return hart(db, null); }, [&] { return QFile::remove(null); }, db,
+         false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(fall.vorher());
+        {
+            const ZweiterLauf zweiter(fall.erster);
+            ASSERT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+            ASSERT_TRUE(fall.danach());
+            schreibePref(QStringLiteral("7a"), fall.zweiter);
+            dialogs.log.clear();
+            globalsModule::reset();
+            logik.eventOpen();
+            EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Beenden);
+            const QStringList gefragt = dialogs.texts().filter(QStringLiteral("schon in einem anderen Programm"));
+            ASSERT_EQ(gefragt.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+            const QString wer = dialogs.log[dialogs.texts().indexOf(gefragt.first())].explanation;
+            EXPECT_EQ(wer.contains(QStringLiteral("auf dem Computer \"") + QSysInfo::machineHostName() + '"'), fall.wer)
+                << qPrintable(wer);
+            EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        }
+        // Once that run has ended, the class opens for writing by this name.
+        globalsModule::reset();
+        logik.eventOpen();
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+        EXPECT_FALSE(globalsModule::SekIDB.isReadOnly());
+        globalsModule::reset();
+        for (const QString& weg : {null, anderswo + QStringLiteral("/7b.rbd"), anderswo + QStringLiteral("/7a.rbd")})
+            QFile::remove(weg);
+        for (const QString& d : QDir(ordner).entryList({QStringLiteral("*.lock")}, QDir::Files))
+            QFile::remove(ordner + '/' + d);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files), QStringList{QStringLiteral("7a.rbd")});
+    }
+}
+
+// A refusal from opening the file ends the login attempt: while its message
+// shows, the lock is released already and another run (a process of its
+// own) takes the class, as while "Passwort nicht korrekt!" shows.
+TEST_F(Sperre, ARefusalAtOpeningHoldsNoLockWhileItShows)
+{
+    struct Fall {
+        const char* name;
+        std::function<bool()> vorbereiten;
+        QString meldung; // a part of the message's text
+    };
+    std::optional<SperrendesProgramm> anderes;
+    const Fall faelle[] = {
+        {"gesperrt",
+         [&] {
+             anderes.emplace(db);
+             return anderes->gesperrt();
+         },
+         QStringLiteral("Datenbankfehler: 5")},
+        {"erste Seite beschaedigt",
+         [&] {
+             QFile f(db);
+             return f.open(QIODevice::ReadWrite) && f.seek(200) && f.write(QByteArray(300, 'x')) == 300;
+         },
+         QStringLiteral("Datenbankfehler")},
+    };
+    Database::setBusyTimeout(200);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(fall.vorbereiten());
+        std::optional<KlassenSperre::Art> waehrendDerMeldung;
+        QString gezeigt;
+        dialogs.log.clear();
+        dialogs.waehrenddessen = [&](const AskedDialog& d) {
+            if (waehrendDerMeldung)
+                return;
+            gezeigt = d.text + '\n' + d.explanation;
+            const ZweiterLauf zweiter(db);
+            waehrendDerMeldung = zweiter.art();
+        };
+        globalsModule::reset();
+        logik.eventOpen();
+        EXPECT_NE(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+        dialogs.waehrenddessen = nullptr;
+        EXPECT_TRUE(gezeigt.contains(fall.meldung)) << qPrintable(gezeigt);
+        EXPECT_EQ(waehrendDerMeldung, KlassenSperre::Art::Gesperrt);
+        EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(KlassenSperre::dateiFuer(db)));
+        anderes.reset();
+    }
+    Database::setBusyTimeout(3000);
+}
+
+// The lock released while the class stays open read-only (damage found in
+// the session) keeps the class file's descriptor open: closing it would drop
+// the locks SQLite holds on the file, and another program (a process of its
+// own) could write into the middle of this run's transaction.
+TEST_F(Sperre, ReleasedWhileOpenKeepsSQLitesLocks)
+{
+    ASSERT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    KlassenSperre::loslassen();
+    {
+        const ZweiterLauf zweiter(db);
+        EXPECT_EQ(zweiter.art(), KlassenSperre::Art::Gesperrt);
+    }
+    FremdesProgramm anderes;
+    ASSERT_TRUE(anderes.starten(db, ClassDatabase::key()));
+    ASSERT_EQ(anderes.sql(QStringLiteral("PRAGMA busy_timeout = 0")), QStringLiteral("ok"));
+    EXPECT_EQ(anderes.sql(QStringLiteral("UPDATE Schueler SET Name = Name")), QStringLiteral("belegt"));
+    EXPECT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("ROLLBACK")));
 }
 
 TEST_F(Sperre, FailedLoginReleasesTheLock)
