@@ -456,15 +456,18 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
          "Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
          "übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
          "Es wurde nichts übernommen. Nicht lesbar, daher unverändert: Zeugnisbemerkungen."},
-        // The pupil list is read by the remarks as well.
+        // Every group keys by the pupils of the source: without them nobody
+        // can tell whose rows they are.
         {"Schueler",
          kAlles,
-         {false, false, true, true},
+         {false, false, false, false},
          "Die Schülerdaten konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die "
          "Datei \"7a.rbd\" ist beschädigt.\n\nDie Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht "
-         "gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
-         "Übernommen: Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher "
-         "unverändert: Schülerdaten, Zeugnisbemerkungen."},
+         "gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\nDie Versäumnisse "
+         "konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" "
+         "ist beschädigt.\n\nDie fachübergr. Kompetenzen konnten aus der gewählten Datenbank nicht gelesen werden und "
+         "wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\nEs wurde nichts übernommen. Nicht lesbar, "
+         "daher unverändert: Schülerdaten, Zeugnisbemerkungen, Versäumnisse, fachübergr. Kompetenzen."},
         {"FehlzSch",
          Auswahl{false, false, true, true},
          {false, false, false, true},
@@ -591,7 +594,8 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         {"Fehltage -5",
          QStringLiteral("UPDATE FehlzSch SET Tage = -5 WHERE rowid = ") + ersteFehlzeit,
          {true, true, false, true},
-         "steht in der Spalte \"Tage\" „-5“, keine Anzahl von Tagen eines Halbjahres (0 bis 184).",
+         "In der Tabelle \"FehlzSch\" (Albers, Jonas) steht in der Spalte \"Tage\" „-5“, keine Anzahl von Tagen "
+         "eines Halbjahres (0 bis 184).",
          "Versäumnisse"},
         {"Fehlstunden 2147483647",
          QStringLiteral("UPDATE FehlzSch SET Stunden = 2147483647 WHERE rowid = ") + ersteFehlzeit,
@@ -611,7 +615,7 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         {"Kompetenzen 1e300",
          QStringLiteral("UPDATE Kompetenzen SET SchNummer = 1e300 WHERE rowid = ") + ersteKompetenz,
          {true, true, true, false},
-         "In der Tabelle \"Kompetenzen\" (Zeile ",
+         "In der Tabelle \"Kompetenzen\" (ohne gültige Schülernummer) steht in der Spalte \"SchNummer\" „1e+300“",
          "fachübergr. Kompetenzen"},
     };
     for (const auto& f : faelle) {
