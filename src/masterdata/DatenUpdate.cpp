@@ -5,6 +5,7 @@
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/PupilLists.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -105,12 +107,54 @@ Bereich bereich(const QString& spalte)
     return {std::numeric_limits<int>::min(), kGroesste, QString()};
 }
 
+// A pupil's surname and first name as stored.
+struct Name {
+    QString name, vorname;
+    QString text() const { return name + QStringLiteral(", ") + vorname; }
+};
+// The pupils of a database by their number (whole numbers from 1 only).
+using Namen = QHash<int, QList<Name>>;
+
+Namen namenNachNummer(const ResultSet& schueler)
+{
+    Namen namen;
+    for (int i = 0; i < schueler.size(); ++i) {
+        const auto r = schueler.row(i);
+        if (const auto n = r.ganzzahl32(kNr); n && *n >= 1)
+            namen[*n] << Name{r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
+    }
+    return namen;
+}
+
+QString namensliste(const QList<Name>& namen, const QString& und)
+{
+    QStringList t;
+    for (const Name& n : namen)
+        t << n.text();
+    return t.join(und);
+}
+
+// Whom a row of the source is about: a pupil row names itself, another row
+// the pupil of its number in the source's pupil list.
+QString zeilenname(const ResultSet::Row& r, const Namen& namen)
+{
+    if (r.has(QStringLiteral("Name")) && r.has(QStringLiteral("Vorname")))
+        return r.text(QStringLiteral("Name")) + QStringLiteral(", ") + r.text(QStringLiteral("Vorname"));
+    const auto n = r.ganzzahl32(kNr);
+    if (!n || *n < 1)
+        return QStringLiteral("ohne gültige Schülernummer");
+    const auto wer = namen.constFind(*n);
+    if (wer == namen.cend())
+        return QStringLiteral("Schülernummer %1, in der gewählten Datenbank ohne Schüler").arg(*n);
+    return namensliste(*wer, QStringLiteral(" oder "));
+}
+
 // Whether the row's value in the column is a number the update can take
 // over: a whole number within the column's range (an unset count stays
-// unset); else the reason, naming table, row and value. A number that is
+// unset); else the reason, naming table, pupil and value. A number that is
 // none (1e300, "12abc", 3.5), or a pupil number below 1, would give a pupil
 // another number, or none, and leave his rows under the old one.
-Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QString& spalte)
+Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QString& spalte, const Namen& namen)
 {
     if (spalte != kNr && r.isNull(spalte))
         return Ergebnis::Erledigt;
@@ -118,10 +162,7 @@ Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QStr
     const auto n = r.ganzzahl32(spalte);
     if (n && *n >= b.von && *n <= b.bis)
         return Ergebnis::Erledigt;
-    const QString zeile =
-        r.has(QStringLiteral("Name")) && r.has(QStringLiteral("Vorname"))
-            ? r.text(QStringLiteral("Name")) + QStringLiteral(", ") + r.text(QStringLiteral("Vorname"))
-            : QStringLiteral("Zeile %1").arg(r.rowid());
+    const QString zeile = zeilenname(r, namen);
     const QString wo = QStringLiteral("In der Tabelle \"") + tabelle + QStringLiteral("\" (") + zeile +
                        QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ");
     if (r.isNull(spalte))
@@ -134,13 +175,34 @@ Ergebnis zahlPruefen(const ResultSet::Row& r, const QString& tabelle, const QStr
 }
 
 // zahlPruefen for every row and column: the first failure fails the group.
-Ergebnis zahlenPruefen(const ResultSet& rs, const QString& tabelle, const QStringList& spalten)
+Ergebnis zahlenPruefen(const ResultSet& rs, const QString& tabelle, const QStringList& spalten, const Namen& namen)
 {
     for (int i = 0; i < rs.size(); ++i)
         for (const QString& s : spalten)
-            if (const Ergebnis r = zahlPruefen(rs.row(i), tabelle, s); r.fehlgeschlagen())
+            if (const Ergebnis r = zahlPruefen(rs.row(i), tabelle, s, namen); r.fehlgeschlagen())
                 return r;
     return Ergebnis::Erledigt;
+}
+
+// The source's pupil list, whose numbers every group keys by: a number
+// there that is none, or that two pupils share, fails a group that reads it
+// (which of the two would a row of that number be about?).
+Ergebnis schuelerlistePruefen(const ResultSet& schueler, const Namen& namen)
+{
+    if (const Ergebnis r = zahlenPruefen(schueler, QStringLiteral("Schueler"), {kNr}, namen); r.fehlgeschlagen())
+        return r;
+    QList<int> nummern = namen.keys();
+    std::sort(nummern.begin(), nummern.end());
+    QStringList doppelt;
+    for (int n : nummern)
+        if (namen.value(n).size() > 1)
+            doppelt << QStringLiteral("Nr. %1 (").arg(n) + namensliste(namen.value(n), QStringLiteral(" und ")) +
+                           QLatin1Char(')');
+    if (doppelt.isEmpty())
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(QStringLiteral("In der Tabelle \"Schueler\" der gewählten Datenbank haben mehrere Schüler "
+                                           "dieselbe Nummer: ") +
+                            doppelt.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }
 
 // A birthday as a date ("yyyy-MM-dd"); text that reads as no date is kept as
@@ -198,12 +260,18 @@ Ergebnis quellePruefen(Database& quelle, const Auswahl& a, QString (&unlesbar)[k
     const QString nr = QStringLiteral("SchNummer");
     const QString stufe = QStringLiteral("Stufe");
     QList<Bedarf> bedarf;
+    // Whose rows the remark, absence and competence rows are is read from
+    // the source's pupil list.
+    for (const auto& [an, gruppe] : {std::pair{a.bemerkungen, GBemerkungen}, std::pair{a.versaeumnisse, GVersaeumnisse},
+                                     std::pair{a.kompetenzen, GKompetenzen}})
+        if (an)
+            bedarf << Bedarf{
+                gruppe, QStringLiteral("Schueler"), schueler, {nr, QStringLiteral("Name"), QStringLiteral("Vorname")}};
     if (a.schuelerdaten)
         bedarf << Bedarf{GSchueler, QStringLiteral("Schueler"), schueler,
                          QStringList{nr} + kSchuelerText + QStringList{QStringLiteral("Gebtag")}};
     if (a.bemerkungen)
-        bedarf << Bedarf{GBemerkungen, QStringLiteral("Schueler"), schueler, {nr}}
-               << Bedarf{GBemerkungen,
+        bedarf << Bedarf{GBemerkungen,
                          QStringLiteral("ZBemerkung"),
                          QStringLiteral("SELECT * FROM ZBemerkung LIMIT 0"),
                          {nr, stufe, QStringLiteral("BemNeig"), QStringLiteral("BemNoten"), QStringLiteral("BemEntw")}};
@@ -245,6 +313,11 @@ struct Bemerkung {
 
 // What the ticked groups read from the source before anything is written.
 struct Gelesen {
+    // The source's pupil list, read once for every group; liste nullopt
+    // (listeGrund set) when the read failed.
+    std::optional<ResultSet> liste;
+    QString listeGrund;
+    Namen namen;
     ResultSet schueler, fehlzeiten, kompetenzen;
     QList<Bemerkung> bemerkungen;
 };
@@ -273,7 +346,7 @@ Ergebnis liesTabelle(Database& quelle, const QString& tabelle, const QString& sq
     return ergebnisAus(rs, grund);
 }
 
-Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung>& ziel)
+Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, const Gelesen& g, QList<Bemerkung>& ziel)
 {
     QString grund;
     const auto da = tabelleDa(quelle, QStringLiteral("ZBemerkung"), grund);
@@ -281,9 +354,11 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
         return Ergebnis::fehler(grund);
     if (!*da)
         return Ergebnis::NichtsGefunden;
-    const auto schueler = lies(quelle, QStringLiteral("SELECT rowid, SchNummer FROM Schueler"), {}, grund);
-    if (!schueler)
-        return Ergebnis::fehler(grund);
+    if (!g.liste)
+        return Ergebnis::fehler(g.listeGrund);
+    const ResultSet& schueler = *g.liste;
+    if (const Ergebnis r = schuelerlistePruefen(schueler, g.namen); r.fehlgeschlagen())
+        return r;
     // The stage's remarks read once: the source has no index of ours, and a
     // look-up per pupil would read every half-year of the table each time.
     // A pupil's first row in rowid order counts, matched as "SchNummer = n".
@@ -295,16 +370,14 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
     for (int i = 0; i < zeilen->size(); ++i)
         if (const auto nr = zeilen->row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
             erste.insert(*nr, i);
-    for (int i = 0; i < schueler->size(); ++i) {
-        if (const Ergebnis r = zahlPruefen(schueler->row(i), QStringLiteral("Schueler"), kNr); r.fehlgeschlagen())
-            return r;
-        const QVariant n = nummer(schueler->row(i));
+    for (int i = 0; i < schueler.size(); ++i) {
+        const QVariant n = nummer(schueler.row(i));
         // No remark row in the source: the pupil's row here stays as it is.
         const auto wo = erste.constFind(n.toLongLong());
         if (wo == erste.cend())
             continue;
         const auto b = zeilen->row(*wo);
-        if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr); r.fehlgeschlagen())
+        if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr, g.namen); r.fehlgeschlagen())
             return r;
         ziel << Bemerkung{n, nummer(b), b.text(QStringLiteral("BemNeig")), b.text(QStringLiteral("BemNoten")),
                           b.text(QStringLiteral("BemEntw"))};
@@ -314,17 +387,22 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, QList<Bemerkung
 
 Ergebnis lese(int gruppe, Database& quelle, const QString& stufe, Gelesen& g)
 {
+    // Every group keys by the pupils' numbers: without the source's pupil
+    // list nobody can tell whose rows they are.
+    if (!g.liste)
+        return Ergebnis::fehler(g.listeGrund);
     // A group's numbers are checked with its read: one that is none fails the group.
-    const auto geprueft = [](Ergebnis r, const ResultSet& rs, const QString& tabelle, const QStringList& spalten) {
-        return r.erledigt() ? zahlenPruefen(rs, tabelle, spalten) : r;
+    const auto geprueft = [&g](Ergebnis r, const ResultSet& rs, const QString& tabelle, const QStringList& spalten) {
+        return r.erledigt() ? zahlenPruefen(rs, tabelle, spalten, g.namen) : r;
     };
     switch (gruppe) {
     case GSchueler:
-        return geprueft(liesTabelle(quelle, QStringLiteral("Schueler"), QStringLiteral("SELECT rowid, * FROM Schueler"),
-                                    {}, g.schueler),
-                        g.schueler, QStringLiteral("Schueler"), {kNr});
+        g.schueler = *g.liste;
+        if (g.schueler.isEmpty())
+            return Ergebnis::NichtsGefunden;
+        return schuelerlistePruefen(g.schueler, g.namen);
     case GBemerkungen:
-        return liesBemerkungen(quelle, stufe, g.bemerkungen);
+        return liesBemerkungen(quelle, stufe, g, g.bemerkungen);
     case GVersaeumnisse:
         return geprueft(liesTabelle(quelle, QStringLiteral("FehlzSch"),
                                     QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe},
@@ -429,6 +507,219 @@ void kompetenzen(const ResultSet& rs, Transaction& t, const QString& stufe)
     }
 }
 
+// "A", "A und B", "A, B und C".
+QString aufzaehlung(const QStringList& teile)
+{
+    if (teile.size() < 2)
+        return teile.value(0);
+    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + teile.last();
+}
+
+QString inAnfuehrung(const QString& text)
+{
+    return QStringLiteral("„") + text + QStringLiteral("“");
+}
+
+// The kinds of rows kept by pupil number, in the order a question names them.
+const std::pair<const char*, const char*> kArten[] = {
+    {"ZBemerkung", "Zeugnisbemerkungen"},
+    {"Kompetenzen", "Kompetenzbewertungen"},
+    {"KompetenzenFach", "Fachkompetenzen"},
+    {"FehlzSch", "Fehlzeiten"},
+    {"KurseSch", "Kurse"},
+    {"NiveauSch", "Niveaus"},
+    {"Fremdsprachen", "Fremdsprachen"},
+};
+constexpr int kArtenZahl = int(std::size(kArten));
+
+int artRang(const QString& tabelle)
+{
+    for (int i = 0; i < kArtenZahl; ++i)
+        if (tabelle.compare(QLatin1String(kArten[i].first), Qt::CaseInsensitive) == 0)
+            return i;
+    return kArtenZahl;
+}
+
+QString artName(const QString& tabelle)
+{
+    const int i = artRang(tabelle);
+    return i < kArtenZahl ? QString::fromUtf8(kArten[i].second)
+                          : QStringLiteral("Einträge der Tabelle ") + inAnfuehrung(tabelle);
+}
+
+// What the open database holds of its pupils: their names by number, and
+// for each number the kinds of rows other tables keep under it that the run
+// does not replace anyway (the chosen half-year's rows of a group taken).
+struct Zielstand {
+    Namen namen;
+    QHash<int, QStringList> daten;
+};
+
+bool ersetzt(const QString& tabelle, const ResultSet::Row& r, int n, const bool (&genommen)[kGruppen],
+             const QSet<int>& bemerkt, const QString& stufe)
+{
+    const auto ist = [&tabelle](const char* t) { return tabelle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
+    const bool imHalbjahr = r.has(QStringLiteral("Stufe")) && r.text(QStringLiteral("Stufe")) == stufe;
+    if (ist("FehlzSch"))
+        return genommen[GVersaeumnisse] && imHalbjahr;
+    if (ist("Kompetenzen"))
+        return genommen[GKompetenzen] && imHalbjahr && r.text(QStringLiteral("KompArt")) == kFueb;
+    if (ist("ZBemerkung"))
+        return genommen[GBemerkungen] && imHalbjahr && bemerkt.contains(n);
+    return false;
+}
+
+Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<int>& bemerkt, const QString& stufe,
+                   Zielstand& z)
+{
+    const auto fehler = [&ziel] { return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + ziel.lastError()); };
+    const auto schueler = ziel.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    if (!schueler)
+        return fehler();
+    z.namen = namenNachNummer(*schueler);
+    const auto tabellen = ziel.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    if (!tabellen)
+        return fehler();
+    QStringList namen;
+    for (int i = 0; i < tabellen->size(); ++i)
+        namen << tabellen->row(i).text(QStringLiteral("name"));
+    std::stable_sort(namen.begin(), namen.end(), [](const QString& x, const QString& y) {
+        return std::pair(artRang(x), x.toLower()) < std::pair(artRang(y), y.toLower());
+    });
+    for (const QString& t : namen) {
+        if (t.compare(QLatin1String("Schueler"), Qt::CaseInsensitive) == 0 ||
+            t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        // A table name cannot be bound: it is quoted as an identifier.
+        const QString bezeichner =
+            QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        const auto zeilen = ziel.query(QStringLiteral("SELECT * FROM ") + bezeichner);
+        if (!zeilen)
+            return fehler();
+        if (zeilen->columnIndex(kNr) < 0)
+            continue;
+        const QString art = artName(t);
+        for (int i = 0; i < zeilen->size(); ++i) {
+            const auto r = zeilen->row(i);
+            const auto n = r.ganzzahl32(kNr);
+            if (!n || !z.namen.contains(*n) || ersetzt(t, r, *n, genommen, bemerkt, stufe))
+                continue;
+            QStringList& arten = z.daten[*n];
+            if (!arten.contains(art))
+                arten << art;
+        }
+    }
+    return Ergebnis::Erledigt;
+}
+
+QString nameListe(const QList<Name>& namen, const QString& und)
+{
+    QStringList t;
+    for (const Name& n : namen)
+        t << inAnfuehrung(n.text());
+    return t.join(und);
+}
+
+bool gleich(const Name& a, const Name& b)
+{
+    return MenueListboxPopup::gleicherName(a.name, a.vorname, b.name, b.vorname);
+}
+
+// The numbers under which the source has the child, or none.
+QList<int> nummernIn(const Namen& namen, const Name& kind)
+{
+    QList<int> n;
+    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+        for (const Name& m : it.value())
+            if (gleich(m, kind))
+                n << it.key();
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// The children whose rows the run would give to another child or leave
+// without one, one line each in the order of their numbers here. With the
+// pupils taken, a number that names another child in the source hands that
+// child everything kept here under it, and a pupil here whom the source does
+// not list under his number leaves his rows without a pupil. Without them,
+// a remark, absence or competence row of the source lands on the child that
+// has its number here.
+QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen])
+{
+    QHash<int, QStringList> gruppen; // without the pupils: the data groups' rows by number
+    if (!genommen[GSchueler]) {
+        const auto merke = [&gruppen](int n, int gruppe) {
+            if (!gruppen[n].contains(kGruppenname[gruppe]))
+                gruppen[n] << kGruppenname[gruppe];
+        };
+        if (genommen[GBemerkungen])
+            for (const Bemerkung& b : g.bemerkungen)
+                merke(b.schueler.toInt(), GBemerkungen);
+        const std::pair<const ResultSet*, int> zeilen[] = {{&g.fehlzeiten, GVersaeumnisse},
+                                                           {&g.kompetenzen, GKompetenzen}};
+        for (const auto& [rs, gruppe] : zeilen)
+            if (genommen[gruppe])
+                for (int i = 0; i < rs->size(); ++i)
+                    if (const auto n = rs->row(i).ganzzahl32(kNr))
+                        merke(*n, gruppe);
+    }
+    QList<int> nummern = z.namen.keys();
+    std::sort(nummern.begin(), nummern.end());
+    QStringList liste;
+    for (int n : nummern) {
+        const Name kind = z.namen.value(n).first();
+        const QString hier = inAnfuehrung(kind.text());
+        const QList<Name> dort = g.namen.value(n);
+        const bool anderes =
+            std::any_of(dort.cbegin(), dort.cend(), [&kind](const Name& m) { return !gleich(m, kind); });
+        // Where the source has this child under another number.
+        QString anderswo;
+        if (anderes || dort.isEmpty()) {
+            QStringList nr;
+            for (int m : nummernIn(g.namen, kind))
+                nr << QString::number(m);
+            if (!nr.isEmpty())
+                anderswo = QStringLiteral(" (") + hier + QStringLiteral(" hat dort Nr. ") +
+                           nr.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        const QString kopf = QStringLiteral("Nr. %1 ist hier ").arg(n) + hier +
+                             QStringLiteral(", in der gewählten Datenbank ") +
+                             (dort.isEmpty() ? QStringLiteral("niemand") : nameListe(dort, QStringLiteral(" und "))) +
+                             anderswo + QStringLiteral(": ");
+        const QStringList daten = z.daten.value(n);
+        if (genommen[GSchueler]) {
+            if (anderes)
+                liste << kopf + (daten.isEmpty() ? hier + QStringLiteral(" würde durch ") + nameListe(dort, {}) +
+                                                       QStringLiteral(" ersetzt.")
+                                                 : QStringLiteral("die ") + aufzaehlung(daten) +
+                                                       QStringLiteral(" von ") + hier + QStringLiteral(" gingen an ") +
+                                                       nameListe(dort, {}) + QStringLiteral(" über."));
+            else if (dort.isEmpty() && !daten.isEmpty())
+                liste << kopf + QStringLiteral("die ") + aufzaehlung(daten) + QStringLiteral(" von ") + hier +
+                             QStringLiteral(" blieben ohne Schüler.");
+        } else if (anderes && gruppen.contains(n)) {
+            liste << kopf + QStringLiteral("die ") + aufzaehlung(gruppen.value(n)) + QStringLiteral(" von ") +
+                         nameListe(dort, QStringLiteral(" oder ")) + QStringLiteral(" würden bei ") + hier +
+                         QStringLiteral(" eingetragen.");
+        }
+    }
+    return liste;
+}
+
+// The teacher decides; the safe answer, and Enter, take nothing.
+bool trotzdemUebernehmen(const QStringList& verwechselt)
+{
+    Question q;
+    q.message = QStringLiteral("Beim Übernehmen würden Daten eines Kindes einem anderen gegeben oder blieben ohne "
+                               "Schüler:\n\n") +
+                verwechselt.join(QLatin1Char('\n')) + QStringLiteral("\n\nSoll trotzdem übernommen werden?");
+    q.explanation = QStringLiteral("Mit „Nichts übernehmen“ bleibt die Klassen-Datenbank, wie sie ist.");
+    q.actionCaption = QStringLiteral("Trotzdem übernehmen");
+    q.cancelCaption = QStringLiteral("Nichts übernehmen");
+    q.defaultCaption = q.cancelCaption;
+    return Dialogs::ask(q);
+}
+
 bool gleicheDatei(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -468,20 +759,44 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
         return bericht;
     // Everything is read first: a group whose source fails half way writes nothing.
     Gelesen g;
+    g.liste = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"), {}, g.listeGrund);
+    if (g.liste)
+        g.namen = namenNachNummer(*g.liste);
     Ergebnis stand[kGruppen];
+    bool genommen[kGruppen] = {};
     for (int i = 0; i < kGruppen; ++i)
-        if (gewaehlt(a, i))
+        if (gewaehlt(a, i)) {
             stand[i] = unlesbar[i].isEmpty() ? lese(i, quelle, stufe, g) : Ergebnis::fehler(unlesbar[i]);
+            genommen[i] = stand[i].erledigt();
+        }
+
+    // Before anything is taken: no child's rows go to another child, or are
+    // left without one, unless the teacher says so.
+    if (std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen)) {
+        QSet<int> bemerkt;
+        for (const Bemerkung& b : g.bemerkungen)
+            bemerkt.insert(b.schueler.toInt());
+        Zielstand z;
+        if (const Ergebnis r = zielLesen(ziel, genommen, bemerkt, stufe, z); r.fehlgeschlagen()) {
+            bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
+            return bericht;
+        }
+        const QStringList verwechselt = verwechslungen(g, z, genommen);
+        if (!verwechselt.isEmpty() && !trotzdemUebernehmen(verwechselt)) {
+            bericht.ergebnis = Ergebnis::NichtsGefunden;
+            return bericht;
+        }
+    }
 
     // The first failing statement rolls the run back; the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
-    if (t.ok() && gewaehlt(a, GSchueler) && stand[GSchueler].erledigt())
+    if (t.ok() && genommen[GSchueler])
         schuelerdaten(g.schueler, t);
-    if (t.ok() && gewaehlt(a, GBemerkungen) && stand[GBemerkungen].erledigt())
+    if (t.ok() && genommen[GBemerkungen])
         bemerkungen(g.bemerkungen, t, stufe);
-    if (t.ok() && gewaehlt(a, GVersaeumnisse) && stand[GVersaeumnisse].erledigt())
+    if (t.ok() && genommen[GVersaeumnisse])
         versaeumnisse(g.fehlzeiten, t, stufe);
-    if (t.ok() && gewaehlt(a, GKompetenzen) && stand[GKompetenzen].erledigt())
+    if (t.ok() && genommen[GKompetenzen])
         kompetenzen(g.kompetenzen, t, stufe);
     bericht.ergebnis = t.abschliessen();
     if (bericht.ergebnis.fehlgeschlagen()) {

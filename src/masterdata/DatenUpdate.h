@@ -29,7 +29,8 @@ QString stufeAusZeile(const QString& zeile);
 // What an update run did.
 struct Bericht {
     // Fehler: the run was refused or the open database failed it (nothing of
-    // it remains); NichtsGefunden: the chooser was cancelled.
+    // it remains); NichtsGefunden: the chooser was cancelled, or the teacher
+    // chose to take nothing (nothing written).
     Ergebnis ergebnis;
     struct Unlesbar {
         QString gruppe, grund;
@@ -50,7 +51,14 @@ struct Bericht {
 // in the source keeps his. A database error of the target fails the whole
 // run: nothing of it remains. A source without Schueler, or whose table of a
 // ticked group lacks a column the group reads, is refused (Fehler naming it)
-// before anything is written.
+// before anything is written. Every group keys by the pupils' numbers, read
+// from the source's pupil list: a number there that two pupils share fails
+// the pupil and remark groups (named). Before anything is taken, a number
+// that names another child in the source than here, and (with the pupils
+// taken) a pupil here whom the source does not list under his number but
+// whose rows other tables keep, are named in one question (Dialogs) saying
+// what would pass to whom or be left without a pupil; its safe answer, the
+// default, takes nothing (NichtsGefunden).
 Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
 
 // The message when no group is ticked.

@@ -27,6 +27,10 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern);
 // where given, is false: no "no such pupil").
 std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* gelesen = nullptr);
 
+// Whether two stored names (surname, first name) are one pupil's as the
+// lists tell pupils apart: their sort keys are equal in German order.
+bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
+
 // Empties both arrays, fills them from the rows' SchNummer and sorts them.
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);
 // Runs the query (rows with SchNummer) and appends its pupils to the arrays,

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <array>
 #include <cmath>
@@ -456,15 +457,18 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
          "Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
          "übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
          "Es wurde nichts übernommen. Nicht lesbar, daher unverändert: Zeugnisbemerkungen."},
-        // The pupil list is read by the remarks as well.
+        // Every group keys by the pupils of the source: without them nobody
+        // can tell whose rows they are.
         {"Schueler",
          kAlles,
-         {false, false, true, true},
+         {false, false, false, false},
          "Die Schülerdaten konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die "
          "Datei \"7a.rbd\" ist beschädigt.\n\nDie Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht "
-         "gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
-         "Übernommen: Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher "
-         "unverändert: Schülerdaten, Zeugnisbemerkungen."},
+         "gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\nDie Versäumnisse "
+         "konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die Datei \"7a.rbd\" "
+         "ist beschädigt.\n\nDie fachübergr. Kompetenzen konnten aus der gewählten Datenbank nicht gelesen werden und "
+         "wurden nicht übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\nEs wurde nichts übernommen. Nicht lesbar, "
+         "daher unverändert: Schülerdaten, Zeugnisbemerkungen, Versäumnisse, fachübergr. Kompetenzen."},
         {"FehlzSch",
          Auswahl{false, false, true, true},
          {false, false, false, true},
@@ -591,7 +595,8 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         {"Fehltage -5",
          QStringLiteral("UPDATE FehlzSch SET Tage = -5 WHERE rowid = ") + ersteFehlzeit,
          {true, true, false, true},
-         "steht in der Spalte \"Tage\" „-5“, keine Anzahl von Tagen eines Halbjahres (0 bis 184).",
+         "In der Tabelle \"FehlzSch\" (Albers, Jonas) steht in der Spalte \"Tage\" „-5“, keine Anzahl von Tagen "
+         "eines Halbjahres (0 bis 184).",
          "Versäumnisse"},
         {"Fehlstunden 2147483647",
          QStringLiteral("UPDATE FehlzSch SET Stunden = 2147483647 WHERE rowid = ") + ersteFehlzeit,
@@ -611,7 +616,7 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         {"Kompetenzen 1e300",
          QStringLiteral("UPDATE Kompetenzen SET SchNummer = 1e300 WHERE rowid = ") + ersteKompetenz,
          {true, true, true, false},
-         "In der Tabelle \"Kompetenzen\" (Zeile ",
+         "In der Tabelle \"Kompetenzen\" (ohne gültige Schülernummer) steht in der Spalte \"SchNummer\" „1e+300“",
          "fachübergr. Kompetenzen"},
     };
     for (const auto& f : faelle) {
@@ -696,4 +701,199 @@ TEST(UpdateRegeln, StoredNumbersAreReadWithoutUndefinedBehaviour)
         EXPECT_EQ(rs.first().integer(QStringLiteral("SchNummer")), f.integer) << f.name;
         EXPECT_EQ(rs.first().ganzzahl(QStringLiteral("SchNummer")), f.ganzzahl) << f.name;
     }
+}
+
+// A pupil's rows stay with that pupil. Every table keys by the pupil's
+// number: before anything is taken, a number that names another child in the
+// source, and a pupil here whose rows would be left without one, are named
+// in one question; its safe answer (Enter, Esc) takes nothing.
+namespace {
+// Every row of every table here, to see that nothing changed.
+QMap<QString, QList<QList<QVariant>>> allesHier()
+{
+    QMap<QString, QList<QList<QVariant>>> alles;
+    auto tabellen = globalsModule::SekIDB.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    EXPECT_TRUE(tabellen);
+    for (int i = 0; tabellen && i < tabellen->size(); ++i) {
+        const QString t = tabellen->row(i).text(QStringLiteral("name"));
+        alles[t] = lies(globalsModule::SekIDB, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").toUtf8().constData());
+    }
+    return alles;
+}
+
+const QString kFrage = QStringLiteral("Beim Übernehmen würden Daten eines Kindes einem anderen gegeben oder blieben "
+                                      "ohne Schüler:\n\n");
+const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
+const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
+const QString kNichts2 = QStringLiteral("Nichts übernehmen");
+} // namespace
+
+class UpdateVerwechslung : public UpdateTest {
+protected:
+    // The question the last run asked, or "" when it asked none.
+    QString frage() const
+    {
+        for (const AskedDialog& d : dialogs.log)
+            if (d.kind == QLatin1String("question") && d.buttons.contains(kTrotzdem)) {
+                EXPECT_EQ(d.buttons, (QStringList{kTrotzdem, kNichts2}));
+                EXPECT_EQ(d.defaultButton, kNichts2);
+                EXPECT_EQ(d.escButton, kNichts2);
+                return d.text;
+            }
+        return {};
+    }
+    // The chooser, "Ende" at the backup question, then the answer given.
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    {
+        dialogs.log.clear();
+        dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
+        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+    }
+};
+
+// Sören was added here as number 31 with remarks, ratings and last
+// half-year's absences; the source has Emilia as 31.
+TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTakesNothing)
+{
+    const QString q = quelle();
+    const QString soeren =
+        QStringLiteral("Nr. 31 ist hier „Jäger, Sören“, in der gewählten Datenbank „Nowak, Emilia“: ");
+    const char* const bemerkung31 = "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'";
+    const char* const name31 = "SELECT Vorname FROM Schueler WHERE SchNummer = 31";
+    const struct {
+        const char* name;
+        Auswahl auswahl;
+        QString frage;
+        // After "Trotzdem übernehmen": who is 31, and whose remark 31 holds
+        // (nullptr: Emilia's from the source).
+        const char* vorname;
+        const char* bemerkung;
+    } faelle[] = {
+        // His absences of this half-year are replaced; last half-year's pass.
+        {"Schülerdaten und Versäumnisse",
+         {true, false, true, false},
+         soeren + "die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten von „Jäger, Sören“ gingen an „Nowak, "
+                  "Emilia“ über.",
+         "Emilia",
+         "Sören verhält sich im Unterricht ruhig."},
+        {"nur die Bemerkungen",
+         {false, true, false, false},
+         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen.",
+         "Sören",
+         nullptr},
+        // Emilia has no absences or competences of 7/1 in the source.
+        {"Bemerkungen, Versäumnisse, Kompetenzen",
+         {false, true, true, true},
+         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen.",
+         "Sören",
+         nullptr},
+    };
+    QList<QList<QVariant>> emiliasBemerkung;
+    {
+        Database src;
+        oeffne(src, q);
+        emiliasBemerkung = lies(src, bemerkung31);
+    }
+    ASSERT_FALSE(emiliasBemerkung.isEmpty());
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(QStringLiteral(
+            "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Jäger', 'Sören', '7a', "
+            "'7'); INSERT INTO ZBemerkung VALUES (31, '071', 'Sören verhält sich im Unterricht ruhig.', '', ''); "
+            "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) "
+            "VALUES (31, '071', 'Fueb', '111100000', '', '', '', 'Sören arbeitet genau.'); "
+            "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (31, '062', 4, 0, 2, "
+            "0);")));
+        const auto vorher = allesHier();
+        const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts2}) {
+            const DatenUpdate::Bericht b = lauf(f.auswahl, q, sicher);
+            EXPECT_EQ(frage(), kFrage + f.frage + kSoll);
+            EXPECT_TRUE(b.ergebnis.nichtsGefunden()) << b.ergebnis.grund().toStdString();
+            EXPECT_EQ(b.meldung(), QString());
+            EXPECT_EQ(allesHier(), vorher);
+            EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+        }
+        // The other answer does what the question said.
+        EXPECT_TRUE(lauf(f.auswahl, q, kTrotzdem).ergebnis.erledigt());
+        EXPECT_EQ(hier(name31), (QList<QList<QVariant>>{{QString::fromUtf8(f.vorname)}}));
+        if (f.bemerkung)
+            EXPECT_EQ(hier(bemerkung31), (QList<QList<QVariant>>{{QString::fromUtf8(f.bemerkung)}}));
+        else
+            EXPECT_EQ(hier(bemerkung31), emiliasBemerkung);
+    }
+}
+
+// The source renumbers: Albers 1 -> 40, Becker 2 -> 1, with their rows.
+TEST_F(UpdateVerwechslung, ARenumberingSourceIsAskedAndTheSafeAnswerTakesNothing)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        for (const char* t : {"Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen", "KompetenzenFach"})
+            ASSERT_TRUE(src.execScript(QStringLiteral("UPDATE %1 SET SchNummer = 40 WHERE SchNummer = 1; "
+                                                      "UPDATE %1 SET SchNummer = 1 WHERE SchNummer = 2;")
+                                           .arg(QLatin1String(t))))
+                << src.lastError().toStdString();
+    }
+    const char* const albersVorher = "SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe <> '071'";
+    const char* const beckerVorher = "SELECT * FROM FehlzSch WHERE SchNummer = 2 AND Stufe <> '071' ORDER BY rowid";
+    const auto albers = hier(albersVorher);
+    const auto becker = hier(beckerVorher);
+    ASSERT_FALSE(albers.isEmpty());
+    ASSERT_FALSE(becker.isEmpty());
+    const auto vorher = allesHier();
+    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+
+    const DatenUpdate::Bericht b = lauf(kAlles, q, ScriptedDialogs::kEnter);
+    EXPECT_EQ(
+        frage(),
+        kFrage +
+            "Nr. 1 ist hier „Albers, Jonas“, in der gewählten Datenbank „Becker, Lea“ („Albers, Jonas“ hat dort "
+            "Nr. 40): die Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, Kurse und "
+            "Niveaus von „Albers, Jonas“ gingen an „Becker, Lea“ über.\n"
+            "Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank niemand („Becker, Lea“ hat dort Nr. 1): die "
+            "Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, Kurse und Fremdsprachen von "
+            "„Becker, Lea“ blieben ohne Schüler." +
+            kSoll);
+    EXPECT_TRUE(b.ergebnis.nichtsGefunden());
+    EXPECT_EQ(allesHier(), vorher);
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    // "Trotzdem übernehmen": Becker is 1 and has what Albers kept under 1;
+    // what Becker kept under 2 has no pupil.
+    EXPECT_TRUE(lauf(kAlles, q, kTrotzdem).ergebnis.erledigt());
+    EXPECT_EQ(hier("SELECT Name FROM Schueler WHERE SchNummer IN (1, 2, 40) ORDER BY SchNummer"),
+              (QList<QList<QVariant>>{{"Becker"}, {"Albers"}}));
+    EXPECT_EQ(hier(albersVorher), albers);
+    EXPECT_EQ(hier(beckerVorher), becker);
+}
+
+// A source in which two pupils share a number cannot say whose rows are
+// under it: its pupil list is not read, named, and nothing of it comes.
+TEST_F(UpdateTest, ASourcePupilNumberTwiceFailsThePupilsNamed)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.exec(QStringLiteral("UPDATE Schueler SET SchNummer = 1 WHERE SchNummer = 2")));
+    }
+    const auto schueler = hier(kSchueler);
+    const auto bemerkungen = hier(kAlleBemerkungen);
+    const QString doppelt = QStringLiteral("In der Tabelle \"Schueler\" der gewählten Datenbank haben mehrere Schüler "
+                                           "dieselbe Nummer: Nr. 1 (Albers, Jonas und Becker, Lea).");
+    EXPECT_EQ(
+        bericht({true, true, false, false}, q).meldung(),
+        "Die Schülerdaten konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. " +
+            doppelt +
+            "\n\nDie Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden "
+            "nicht übernommen. " +
+            doppelt +
+            "\n\nEs wurde nichts übernommen. Nicht lesbar, daher unverändert: Schülerdaten, "
+            "Zeugnisbemerkungen.");
+    EXPECT_EQ(hier(kSchueler), schueler);
+    EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
 }
