@@ -548,9 +548,11 @@ bool Kompetenzen::zeigtEigenenZusatz() const
 
 void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
 {
-    Preview1* p = zeigen ? Preview1::instance() : Preview1::existing();
+    // In front of the grid whatever the window manager does with the grid.
+    Preview1* p = zeigen ? Preview1::instanceFuer(this) : Preview1::existing();
     if (!p)
         return;
+    p->gehoertZu(this);
     p->TextArea1()->setPlainText(m_zusatztext);
     p->setWindowTitle(title);
     m_textfenster = p;

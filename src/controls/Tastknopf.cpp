@@ -2,16 +2,87 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 
 namespace Tastknopf {
+namespace {
+bool ohneStrgAltMeta(const QKeyEvent* e)
+{
+    return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Where a Space, Return or Enter acts as a click in Qt's own handling: a
+// button, a list or table, and for Return and Enter a single-line text field
+// (its returnPressed) and a dialog (its default button).
+bool drueckt(const QObject* o, int taste)
+{
+    if (qobject_cast<const QAbstractButton*>(o) || qobject_cast<const QAbstractItemView*>(o))
+        return true;
+    return taste != Qt::Key_Space && (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QDialog*>(o));
+}
+
+class GehalteneTaste : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            m_losgelassen = !k->isAutoRepeat() && k->timestamp() != 0;
+            m_taste = k->key();
+            m_zeit = k->timestamp();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        // The press reaches every widget up to the window: the pair is
+        // looked at once, where the press comes in.
+        const bool paar = m_losgelassen && !k->isAutoRepeat() && k->key() == m_taste && k->timestamp() == m_zeit;
+        m_losgelassen = false;
+        if (paar) {
+            QKeyEvent wiederholt(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                                 k->nativeModifiers(), k->text(), true, k->count(), k->device());
+            wiederholt.setTimestamp(k->timestamp());
+            QCoreApplication::sendEvent(o, &wiederholt);
+            k->accept();
+            return true;
+        }
+        const int t = k->key();
+        return k->isAutoRepeat() && (t == Qt::Key_Space || t == Qt::Key_Return || t == Qt::Key_Enter) &&
+               ohneStrgAltMeta(k) && drueckt(o, t);
+    }
+
+private:
+    bool m_losgelassen = false; // the last key event was a release
+    int m_taste = 0;
+    quint64 m_zeit = 0;
+};
+} // namespace
+
+void gehalteneTasteDrueckenEinmal()
+{
+    static QPointer<GehalteneTaste> filter;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (filter || !app)
+        return;
+    filter = new GehalteneTaste(app);
+    app->installEventFilter(filter);
+}
+
 bool istDrucktaste(const QKeyEvent* e)
 {
-    if (e->isAutoRepeat() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (e->isAutoRepeat() || !ohneStrgAltMeta(e))
         return false;
     return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
@@ -147,22 +218,26 @@ private:
 
 void tastbar(QAbstractButton* b)
 {
+    gehalteneTasteDrueckenEinmal();
     nurTab(b);
     new Taster(b, {});
 }
 
 void tastbar(QWidget* w, std::function<bool()> druecken)
 {
+    gehalteneTasteDrueckenEinmal();
     nurTab(w);
     new Taster(w, std::move(druecken));
 }
 void enterKlickt(QAbstractButton* b)
 {
+    gehalteneTasteDrueckenEinmal();
     new Taster(b, {}, false);
 }
 
 void zellenTaster(QAbstractItemView* v, std::function<void(const QModelIndex&)> klick)
 {
+    gehalteneTasteDrueckenEinmal();
     new ZellenTaster(v, std::move(klick));
 }
 } // namespace Tastknopf

@@ -459,7 +459,8 @@ void Bemerkungen::SchuelerList_Change()
 
 bool Bemerkungen::SchuelerList_KeyDown(const QString& key)
 {
-    if (key.isEmpty() || !key.at(0).isPrint())
+    // Space, as Enter, picks the row with the focus ring.
+    if (key.isEmpty() || !key.at(0).isPrint() || key.at(0).isSpace())
         return false;
     MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
     return true;

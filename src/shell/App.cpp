@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "controls/Kalender.h"
+#include "controls/Tastknopf.h"
 #include "richtext/Rechtschreibung.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
@@ -315,6 +316,8 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
     std::setlocale(LC_NUMERIC, "C");
     deutschEinrichten(*this, m_qtKatalog);
     setStyle(ui::stilMitSpaeterUeberlaufpfeil());
+    // Enter held on "übernehmen" adds its block once, not once per repeat.
+    Tastknopf::gehalteneTasteDrueckenEinmal();
 }
 
 void Anwendung::deutscheUmgebung()

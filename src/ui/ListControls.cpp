@@ -1,5 +1,6 @@
 #include "ui/ListControls.h"
 
+#include "controls/Tastknopf.h"
 #include "controls/Zeilenhoehe.h"
 
 #include "shared/DateiverwaltungUa.h"
@@ -24,6 +25,7 @@
 namespace {
 // Remembers at the press whether the row under the mouse is the list's only
 // selected one; the click on it (at the release) is then a choice again.
+// Space and Enter pick the row with the focus ring as a click does.
 class ErneuteWahl : public QObject {
 public:
     ErneuteWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal)
@@ -36,6 +38,7 @@ public:
             if (nochmal)
                 m_nochmal(it);
         });
+        Tastknopf::zellenTaster(list, [this](const QModelIndex&) { perTaste(); });
     }
 
 protected:
@@ -51,6 +54,19 @@ protected:
     }
 
 private:
+    // The row alone selected, as a click without Ctrl or Shift leaves it; on
+    // the one selected row a choice again.
+    void perTaste()
+    {
+        QTreeWidgetItem* it = m_list->currentItem();
+        if (!it)
+            return;
+        if (alleinGewaehlt(it))
+            m_nochmal(it);
+        else
+            m_list->setCurrentItem(it, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     bool alleinGewaehlt(QTreeWidgetItem* it) const
     {
         const auto gewaehlt = m_list->selectedItems();

@@ -23,7 +23,8 @@ void namensSpalteEinpassen(QTreeWidget* list);
 // Calls nochmal with the row when the teacher clicks the one selected row of
 // the list again (left button, no modifier key). The selection does not change
 // then, so no itemSelectionChanged comes; a window whose read of that row
-// failed reads it again here.
+// failed reads it again here. Space and Enter pick the row with the focus
+// ring as a click on it does (and call nochmal on the one selected row).
 void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
@@ -21,6 +22,23 @@ Preview1::CompetenceTop& competenceTop()
 {
     static Preview1::CompetenceTop f = nullptr;
     return f;
+}
+
+// The window a text window built now belongs to.
+QPointer<QWidget>& besitzerBeimBau()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// Its owner's native window is there before the text window's: X names it
+// as the owner when the text window is shown.
+Qt::WindowFlags alsFensterVon(QWidget* besitzer)
+{
+    if (!besitzer)
+        return Qt::Window;
+    besitzer->winId();
+    return Qt::Dialog;
 }
 
 constexpr QSize kLayout(748, 546);
@@ -72,8 +90,20 @@ void Preview1::setCompetenceTop(CompetenceTop f)
     competenceTop() = f;
 }
 
+Preview1* Preview1::instanceFuer(QWidget* besitzer)
+{
+    besitzerBeimBau() = besitzer;
+    Preview1* p = get();
+    besitzerBeimBau() = nullptr;
+    p->gehoertZu(besitzer);
+    return p;
+}
+
 Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("Textfeld"), Qt::Window)
 {
+    // Not yet shown: no native window to change.
+    if (QWidget* b = besitzerBeimBau())
+        setParent(b, alsFensterVon(b));
     setMaximumSize(32000, 32000);
     resize(kLayout);
     m_plan = new ui::Placement(this, kLayout);
@@ -162,6 +192,19 @@ QEvent::Type Preview1::ersetzenEvent()
     return typ;
 }
 
+void Preview1::gehoertZu(QWidget* fenster)
+{
+    if (parentWidget() == fenster)
+        return;
+    const bool gezeigt = isVisible();
+    const QRect ort = geometry();
+    // A dialog window of its owner: X names the owner's window for it.
+    setParent(fenster, alsFensterVon(fenster));
+    setGeometry(ort);
+    if (gezeigt)
+        show();
+}
+
 int Preview1::textSize() const
 {
     return m_textArea1->font().pointSize();
@@ -197,6 +240,8 @@ void textfenster1(const QString& title, const QString& text, int width, int heig
             return;
     }
     Preview1* w = Preview1::instance();
+    // Another window's text: no longer in front of the competence window only.
+    w->gehoertZu(nullptr);
     w->TextArea1()->setPlainText(text);
     w->setWindowTitle(title);
     w->Label2()->setVisible(showHint);

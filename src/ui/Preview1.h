@@ -39,6 +39,8 @@ class Preview1 : public ui::SingleWindow<Preview1> {
 
 public:
     static Preview1* instance() { return get(); }
+    // The open one, or a new one built as a window of `besitzer` (gehoertZu).
+    static Preview1* instanceFuer(QWidget* besitzer);
 
     // The competence window registers a function that returns its top edge
     // (opening it when needed); the text window places itself above it while
@@ -61,6 +63,12 @@ public:
 
     int textSize() const;
     void setTextSize(int points);
+
+    // Belongs to `fenster`: the window manager keeps it in front of that
+    // window whatever happens (a click into it, minimising and restoring it)
+    // and minimises it along. nullptr: a window of its own again. Stays shown
+    // where it was.
+    void gehoertZu(QWidget* fenster);
 
     void AutoButton1_Action();
     void AutoButton2_Action();

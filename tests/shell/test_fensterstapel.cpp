@@ -72,6 +72,15 @@ bool vorn(QWidget* oben, QWidget* unten)
     return o >= 0 && u >= 0 && o > u && wurzel("_NET_ACTIVE_WINDOW").value(0) == oben->winId();
 }
 
+// Whether the window manager stacks `oben` above `unten`, whichever is active.
+bool darueber(QWidget* oben, QWidget* unten)
+{
+    const QList<quint64> s = wurzel("_NET_CLIENT_LIST_STACKING");
+    const qsizetype o = s.indexOf(oben->winId());
+    const qsizetype u = s.indexOf(unten->winId());
+    return o >= 0 && u >= 0 && o > u;
+}
+
 class FensterstapelTest : public ProgrammTest {
 protected:
     void SetUp() override
@@ -124,4 +133,43 @@ TEST_F(FensterstapelTest, ZusatztextOpensInFrontOfTheReopenedGrid)
         raster->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !raster && !text; }, 5000));
     }
+}
+
+// The grid minimised and restored: the additional text is in front of it
+// again, also once the grid is the active window.
+TEST_F(FensterstapelTest, ZusatztextStaysInFrontWhenTheGridIsMinimisedAndRestored)
+{
+    Startfenster* start = Startfenster::get();
+    start->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(start));
+    MenuBar1::instance().run(QStringLiteral("DateienKompetenzen"));
+    const QPointer<Kompetenzen> raster = Kompetenzen::existing();
+    ASSERT_TRUE(raster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(raster));
+    QTreeWidget* l = raster->SchuelerList();
+    const int mitText = KlassenDb::klassenSchueler().value(0); // a stored additional text
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(0).toInt() == mitText)
+            l->setCurrentItem(l->topLevelItem(i));
+    const QPointer<Preview1> text = Preview1::existing();
+    ASSERT_TRUE(text && text->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vorn(text, raster); }, 5000)) << stapel().toStdString();
+
+    raster->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raster->isMinimized(); }, 5000));
+    QTest::qWait(500);
+    raster->showNormal();
+    raster->raise();
+    raster->activateWindow();
+    // Back on screen: the grid (or its text) is the active window again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const quint64 aktiv = wurzel("_NET_ACTIVE_WINDOW").value(0);
+            return aktiv == raster->winId() || aktiv == text->winId();
+        },
+        5000));
+    // And it stays so once everything pending has come through.
+    QTest::qWait(2000);
+    EXPECT_TRUE(text && text->isVisible());
+    EXPECT_TRUE(darueber(text, raster)) << stapel().toStdString();
 }

@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -91,7 +92,10 @@ QStringList rueckwaerts(const QStringList& reihe)
     return r;
 }
 
-class TastaturTest : public ProgrammTest {};
+class TastaturTest : public ProgrammTest {
+protected:
+    void gehaltenInKompetenzen(Wiederholung art);
+};
 } // namespace
 
 TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
@@ -533,6 +537,75 @@ TEST_F(TastaturTest, SpaceAndEnterOnTheCurrentCellDoWhatAClickDoes)
     }
 }
 
+// Space and Enter on the row with the focus ring of a window's list pick it
+// as a click does: the window shows that pupil, class or subject.
+TEST_F(TastaturTest, SpaceAndEnterPickTheFocusedRowOfEveryList)
+{
+    using Gewaehlt = std::function<bool(QWidget*, const QTreeWidgetItem*)>;
+    struct Fall {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        const char* liste;
+        Gewaehlt gewaehlt;
+    };
+    const auto nummer = [](const QTreeWidgetItem* it) { return it->text(0).toInt(); };
+    const QList<Fall> faelle = {
+        {"Zeugnisbemerkungen", [] { return gezeigt(Bemerkungen::get()); }, "SchuelerList",
+         [nummer](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<Bemerkungen*>(w)->SchNumber() == nummer(it);
+         }},
+        {"Schülerdaten", [] { return gezeigt(Schuelerdaten::get()); }, "SchuelerList",
+         [](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<Schuelerdaten*>(w)->SchNummer()->text() == it->text(0);
+         }},
+        {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, "SchuelerList",
+         [nummer](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<Kompetenzen*>(w)->schNummer() == nummer(it);
+         }},
+        {"Kompetenzen in den Fächern", [] { return gezeigt(Kompetenzen1::get()); }, "SchuelerList",
+         [nummer](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<Kompetenzen1*>(w)->zustand().SchNumber == nummer(it);
+         }},
+        {"Anmerkungen", [] { return gezeigt(SchAnmerkungen::get()); }, "SchuelerList",
+         [nummer](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<SchAnmerkungen*>(w)->zustand().SchNumber == nummer(it);
+         }},
+        {"Fehlzeiten", [] { return gezeigt(Fehlzeite::get()); }, "KlassList",
+         [](QWidget* w, const QTreeWidgetItem*) { return static_cast<Fehlzeite*>(w)->Listb()->rowCount() > 0; }},
+        {"Fächer",
+         [] {
+             LeFaKlaKu* l = LeFaKlaKu::get();
+             l->TabPanel1()->setCurrentIndex(1);
+             return gezeigt(l);
+         },
+         "FaecherList",
+         [](QWidget* w, const QTreeWidgetItem* it) {
+             return static_cast<LeFaKlaKu*>(w)->FachName()->text() == it->text(1);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(f.name) + ", key " + QKeySequence(k).toString().toStdString());
+            QWidget* w = f.oeffnen();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(tabBis(QLatin1String(f.liste)));
+            auto* liste = qobject_cast<QTreeWidget*>(QApplication::focusWidget());
+            ASSERT_TRUE(liste);
+            // The ring on a row not chosen yet (Ctrl and an arrow move it alone).
+            while (liste->currentItem() && (liste->currentItem()->isSelected() || f.gewaehlt(w, liste->currentItem())))
+                taste(Qt::Key_Down, Qt::ControlModifier);
+            const QTreeWidgetItem* zeile = liste->currentItem();
+            ASSERT_TRUE(zeile);
+            EXPECT_FALSE(f.gewaehlt(w, zeile));
+            taste(k);
+            EXPECT_TRUE(f.gewaehlt(w, zeile));
+            EXPECT_EQ(liste->selectedItems(), QList<QTreeWidgetItem*>{const_cast<QTreeWidgetItem*>(zeile)});
+            schliesseAlleFenster();
+        }
+    }
+}
+
 // A push button that Tab reached: Enter presses it as Space does, in any window.
 TEST_F(TastaturTest, EnterPressesAFocusedPushButton)
 {
@@ -572,8 +645,17 @@ TEST_F(TastaturTest, EnterPressesAFocusedPushButton)
 }
 
 // A key held down presses once: neither the overall level ball nor a button
-// goes on pressing with the keyboard's repeats.
+// goes on pressing with the keyboard's repeats, marked as repeats or not.
 TEST_F(TastaturTest, AHeldKeyPressesOnce)
+{
+    for (const Wiederholung art : {Wiederholung::Markiert, Wiederholung::GleicheZeit}) {
+        SCOPED_TRACE(art == Wiederholung::Markiert ? "marked repeats" : "unmarked pairs");
+        gehaltenInKompetenzen(art);
+        schliesseAlleFenster();
+    }
+}
+
+void TastaturTest::gehaltenInKompetenzen(Wiederholung art)
 {
     Kompetenzen* w = Kompetenzen::get();
     w->show();
@@ -588,7 +670,7 @@ TEST_F(TastaturTest, AHeldKeyPressesOnce)
     int erwartet = w->stand().gesamt(2) == 4 ? 0 : 4;
     for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(QKeySequence(k).toString().toStdString());
-        halte(k, 3);
+        halte(k, 3, art);
         EXPECT_EQ(w->stand().gesamt(2), erwartet);
         erwartet = erwartet == 4 ? 0 : 4;
     }
@@ -610,7 +692,7 @@ TEST_F(TastaturTest, AHeldKeyPressesOnce)
             SCOPED_TRACE(std::string(b.name) + ", key " + QKeySequence(k).toString().toStdString());
             ASSERT_TRUE(tabBis(QLatin1String(b.name)));
             gedrueckt.clear();
-            halte(k, 3);
+            halte(k, 3, art);
             EXPECT_EQ(gedrueckt.count(), 1);
         }
     }

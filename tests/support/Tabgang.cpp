@@ -214,23 +214,29 @@ void tippe(const QString& text)
     }
 }
 
-void halte(Qt::Key k, int wiederholt)
+void halte(Qt::Key k, int wiederholt, Wiederholung art)
 {
     const QString text = k == Qt::Key_Space                          ? QStringLiteral(" ")
                          : k == Qt::Key_Return || k == Qt::Key_Enter ? QStringLiteral("\r")
                                                                      : QString();
+    const bool markiert = art == Wiederholung::Markiert;
+    quint64 zeit = 1000;
     const auto senden = [&](QEvent::Type typ, bool wiederholung) {
         QKeyEvent e(typ, k, Qt::NoModifier, text, wiederholung);
+        if (!markiert)
+            e.setTimestamp(zeit);
         if (QWidget* w = QApplication::focusWidget())
             QApplication::sendEvent(w, &e);
     };
     senden(QEvent::KeyPress, false);
     QCoreApplication::processEvents();
     for (int i = 0; i < wiederholt; ++i) {
-        senden(QEvent::KeyRelease, true);
-        senden(QEvent::KeyPress, true);
+        zeit += 33;
+        senden(QEvent::KeyRelease, markiert);
+        senden(QEvent::KeyPress, markiert);
         QCoreApplication::processEvents();
     }
+    zeit += 33;
     senden(QEvent::KeyRelease, false);
     QCoreApplication::processEvents();
 }

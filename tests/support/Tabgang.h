@@ -38,8 +38,10 @@ QStringList klickZiele(QWidget* fenster);
 void taste(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void tippe(const QString& text);
 // A key held down: its press, `wiederholt` repeats as the keyboard sends them
-// (a release and a press, both marked as repeats) and its release.
-void halte(Qt::Key k, int wiederholt);
+// (a release and a press, both marked as repeats, or as X often sends them:
+// unmarked, the release and the press with one time stamp) and its release.
+enum class Wiederholung { Markiert, GleicheZeit };
+void halte(Qt::Key k, int wiederholt, Wiederholung art = Wiederholung::Markiert);
 // Tab until the control named has the focus; false when a round through the
 // window does not reach it.
 bool tabBis(const QString& name);

@@ -344,7 +344,9 @@ TEST_F(EingabefensterTest, ALongListOrPathScrollsInsideTheBoxOnTheScreen)
 {
     const QRect laptop(0, 0, 1366, 728); // 1366 x 768 below a panel
     const QRect schmal = QGuiApplication::primaryScreen()->availableGeometry();
-    QList<QRect> bereiche{laptop};
+    // Narrower than the box Qt makes for a path it shows whole on one line.
+    const QRect handbreit(0, 0, 560, 728);
+    QList<QRect> bereiche{laptop, handbreit};
     if (schmal.width() <= 1024)
         bereiche << schmal;
     QStringList namen;
@@ -355,6 +357,12 @@ TEST_F(EingabefensterTest, ALongListOrPathScrollsInsideTheBoxOnTheScreen)
     for (int i = 1; i <= 8; ++i)
         ordner += QStringLiteral("Schuljahr_2025_2026_Klassenordner_%1_").arg(i);
     const QString pfad = QStringLiteral("/home/lehrerin/") + ordner + QStringLiteral("/Kalv7a.pref");
+    // A word just wider than the narrow area: the box Qt makes shows it whole
+    // on one line, and the box is too wide for that area.
+    QString wort = QStringLiteral("Zeugnisse");
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(wort) <= handbreit.width())
+        wort += QStringLiteral("_Klasse7a");
+    const QString kurzerPfad = QStringLiteral("/home/lehrerin/") + wort + QStringLiteral("/Kalv7a.pref");
     struct Fall {
         const char* name;
         QString text;
@@ -373,6 +381,11 @@ TEST_F(EingabefensterTest, ALongListOrPathScrollsInsideTheBoxOnTheScreen)
         {"a path in the text", QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(pfad), {}, false, 1},
         {"a path in the explanation", QStringLiteral("Die Klasseneinstellungen können nicht gelesen werden."),
          QStringLiteral("Die Datei '%1' ist beschädigt.").arg(pfad), false, 1},
+        {"a path as wide as a box",
+         QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(kurzerPfad),
+         {},
+         false,
+         0},
         {"a path over a list", QStringLiteral("Im Ordner %1 fehlen diese Dateien:").arg(ordner),
          namen.join(QLatin1Char('\n')), false, 2},
         {"short", QStringLiteral("Fertig."), {}, false, 0},
