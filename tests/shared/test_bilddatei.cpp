@@ -124,7 +124,8 @@ TEST(Bilddatei, AFileStatingMoreBytesThanItHoldsIsRefusedUndecoded)
     };
     for (const auto& f : heil) {
         SCOPED_TRACE(f.name);
-        ASSERT_TRUE(leseBild(f.bytes, f.name, gelesen).erledigt()) << leseBild(f.bytes, f.name, gelesen).grund().toStdString();
+        const Ergebnis r = leseBild(f.bytes, f.name, gelesen);
+        ASSERT_TRUE(r.erledigt()) << r.grund().toStdString();
         EXPECT_EQ(gelesen.size(), f.groesse);
     }
 }
