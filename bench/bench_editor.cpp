@@ -9,7 +9,8 @@
 // 1.25x, a keystroke at most 1.6x.
 // Then pictures: an 8000 × 8000 PNG of some 200 KB dropped into an empty
 // document until it is painted, against reading the file with QImageReader
-// alone, scaled while read to the size ours is read at (at most 1x); three
+// alone, scaled while read to the size ours is read at (at most 1.25x: ours
+// does that read and then scales the kept copy and paints); three
 // wheel notches with their repaints over seven such pictures, and the memory
 // the seven take, each against seven pictures that have the pixels their
 // place on the page needs (at most 1.25x).
@@ -277,7 +278,7 @@ int main(int argc, char** argv)
             return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
         });
     Messwerte::zeile(QStringLiteral("8000x8000 picture dropped to paint"), fallen.unsere,
-                     QStringLiteral("QImageReader reading the file scaled alike"), fallen.anker, 1.0);
+                     QStringLiteral("QImageReader reading the file scaled alike"), fallen.anker, 1.25);
 
     richtext::PagedTextView mitKleinen;
     mitKleinen.resize(620, 567);
