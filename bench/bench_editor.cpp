@@ -9,13 +9,15 @@
 // 1.25x, a keystroke at most 1.6x.
 // Then pictures: an 8000 × 8000 PNG of some 200 KB dropped into an empty
 // document until it is painted, against reading the file with QImageReader
-// alone (at most 1x: the picture is scaled down while it is read); three
+// alone, scaled while read to the size ours is read at (at most 1.25x: ours
+// does that read and then scales the kept copy and paints); three
 // wheel notches with their repaints over seven such pictures, and the memory
 // the seven take, each against seven pictures that have the pixels their
 // place on the page needs (at most 1.25x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextObjects.h"
+#include "shared/Bilddatei.h"
 #include "texteditor/TextDateien.h"
 
 #include "Messwerte.h"
@@ -249,6 +251,11 @@ int main(int argc, char** argv)
     const QString klein = bildDatei(dir, passend, passend);
     std::printf("pictures: %lld bytes for 8000 x 8000, %lld bytes for %d x %d\n", qint64(QFileInfo(gross).size()),
                 qint64(QFileInfo(klein).size()), passend, passend);
+    // The anchor reads the file scaled while read to the size ours is read at.
+    unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+    fallenLassen(unsereAnsicht, gross);
+    const QSize skaliert = DateiverwaltungUa::zuletztDekodiert();
+    std::printf("the 8000 x 8000 picture is read at %d x %d\n", skaliert.width(), skaliert.height());
     Messwerte::Paar fallen;
     Messwerte::imWechsel(
         laeufe, fallen,
@@ -266,11 +273,12 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             QImageReader r(gross);
+            r.setScaledSize(skaliert);
             const QImage bild = r.read();
             return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
         });
     Messwerte::zeile(QStringLiteral("8000x8000 picture dropped to paint"), fallen.unsere,
-                     QStringLiteral("QImageReader reading the file"), fallen.anker, 1.0);
+                     QStringLiteral("QImageReader reading the file scaled alike"), fallen.anker, 1.25);
 
     richtext::PagedTextView mitKleinen;
     mitKleinen.resize(620, 567);

@@ -18,6 +18,8 @@
 namespace DateiverwaltungUa {
 namespace {
 std::atomic<quint64> g_dekodiert{0};
+// Width and height of the last picture decoded, in the upper and lower half.
+std::atomic<quint64> g_zuletzt{0};
 
 // Bounds-checked reads from a picture's bytes.
 class Bytes {
@@ -59,8 +61,8 @@ QSize seiten(quint64 w, quint64 h)
     return QSize(int(qMin<quint64>(w, INT_MAX)), int(qMin<quint64>(h, INT_MAX)));
 }
 
-// The header chunk, which must come first; the resolution from the chunks
-// before the picture data.
+// The header chunk, which must come first; every chunk up to the end chunk,
+// the resolution from those before the picture data.
 void png(const Bytes& b, Bildkopf& k)
 {
     if (!b.hat(8, 16) || b.be(12, 4) != 0x49484452u) // "IHDR"
@@ -68,13 +70,22 @@ void png(const Bytes& b, Bildkopf& k)
     k.groessen << seiten(b.be(16, 4), b.be(20, 4));
     if (b.hat(24, 1))
         k.bitsJeWert = b.at(24);
-    for (qint64 i = 8; b.hat(i, 12);) {
+    bool daten = false;
+    for (qint64 i = 8; i < b.size();) {
+        // Length, type, data, checksum. The decoder takes a chunk's buffer
+        // as large as its length states, up to 2 GB.
+        if (!b.hat(i, 12) || !b.hat(i, 12 + qint64(b.be(i, 4)))) {
+            k.beschaedigt = true;
+            return;
+        }
         const qint64 len = qint64(b.be(i, 4));
         const quint32 art = quint32(b.be(i + 4, 4));
-        if (art == 0x49444154u || !b.hat(i + 8, len)) // "IDAT"
+        if (art == 0x49454E44u) // "IEND"
             return;
+        if (art == 0x49444154u) // "IDAT"
+            daten = true;
         // "pHYs": dots per unit across and down, unit 1 the metre.
-        if (art == 0x70485973u && len == 9 && b.at(i + 16) == 1 && b.be(i + 8, 4) > 0 && b.be(i + 12, 4) > 0)
+        if (!daten && art == 0x70485973u && len == 9 && b.at(i + 16) == 1 && b.be(i + 8, 4) > 0 && b.be(i + 12, 4) > 0)
             k.punkteJeMeter =
                 QSize(int(qMin<quint64>(b.be(i + 8, 4), INT_MAX)), int(qMin<quint64>(b.be(i + 12, 4), INT_MAX)));
         i += 12 + len;
@@ -102,11 +113,12 @@ void jpeg(const Bytes& b, Bildkopf& k)
             return;
         if (m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7))
             continue; // markers without a segment
-        if (!b.hat(i, 2))
+        // A segment's length counts its own two bytes.
+        const qint64 len = b.hat(i, 2) ? qint64(b.be(i, 2)) : 0;
+        if (len < 2 || !b.hat(i, len)) {
+            k.beschaedigt = true;
             return;
-        const qint64 len = qint64(b.be(i, 2));
-        if (len < 2 || !b.hat(i, len))
-            return;
+        }
         if (istSof(m) && len >= 7)
             k.groessen << seiten(b.be(i + 5, 2), b.be(i + 3, 2));
         // The JFIF header: its density in dots per inch (1) or centimetre (2).
@@ -137,15 +149,27 @@ void gif(const Bytes& b, Bildkopf& k)
         return;
     k.groessen << seiten(b.le(6, 2), b.le(8, 2));
     qint64 i = 13;
-    if (b.at(10) & 0x80)
-        i += 3 * (qint64(2) << (b.at(10) & 7));
+    // Passes over len bytes: a colour table, a descriptor or a sub-block the
+    // file does not hold whole is damage.
+    const auto ueber = [&](qint64 len) {
+        if (!b.hat(i, len)) {
+            k.beschaedigt = true;
+            return false;
+        }
+        i += len;
+        return true;
+    };
+    const auto farbtabelle = [](uchar flags) { return flags & 0x80 ? 3 * (qint64(2) << (flags & 7)) : 0; };
+    if (!ueber(farbtabelle(b.at(10))))
+        return;
     // Data sub-blocks up to the empty one.
     const auto bloecke = [&] {
         while (b.hat(i, 1)) {
             const int len = b.at(i++);
             if (len == 0)
                 return true;
-            i += len;
+            if (!ueber(len))
+                return false;
         }
         return false;
     };
@@ -156,14 +180,13 @@ void gif(const Bytes& b, Bildkopf& k)
             if (!bloecke())
                 return;
         } else if (art == 0x2C) { // image: placed at left, top
-            if (!b.hat(i, 9))
+            const qint64 d = i;
+            if (!ueber(9))
                 return;
             ++k.teile;
-            k.groessen << seiten(b.le(i, 2) + b.le(i + 4, 2), b.le(i + 2, 2) + b.le(i + 6, 2));
-            const uchar f = b.at(i + 8);
-            i += 9;
-            if (f & 0x80)
-                i += 3 * (qint64(2) << (f & 7));
+            k.groessen << seiten(b.le(d, 2) + b.le(d + 4, 2), b.le(d + 2, 2) + b.le(d + 6, 2));
+            if (!ueber(farbtabelle(b.at(d + 8))))
+                return;
             ++i; // the LZW code size
             if (!bloecke())
                 return;
@@ -182,16 +205,26 @@ void tiff(const Bytes& b, Bildkopf& k)
         return;
     const bool gross = zahl(2, 2) == 43; // BigTIFF
     const int zaehler = gross ? 8 : 2, eintrag = gross ? 20 : 12, versatz = gross ? 8 : 4;
-    quint64 ifd = gross ? (b.hat(8, 8) ? zahl(8, 8) : 0) : zahl(4, 4);
+    if (gross && !b.hat(8, 8)) {
+        k.beschaedigt = true;
+        return;
+    }
+    quint64 ifd = gross ? zahl(8, 8) : zahl(4, 4);
     QSet<quint64> gesehen;
     while (ifd != 0 && !gesehen.contains(ifd) && k.teile <= kTeileHoechstens) {
         gesehen.insert(ifd);
-        if (ifd > quint64(b.size()) || !b.hat(qint64(ifd), zaehler))
+        // A directory, its count of entries and the entries, where the file
+        // has none of them.
+        if (ifd > quint64(b.size()) || !b.hat(qint64(ifd), zaehler)) {
+            k.beschaedigt = true;
             return;
+        }
         const quint64 n = zahl(qint64(ifd), zaehler);
         const qint64 start = qint64(ifd) + zaehler;
-        if (n > quint64(b.size() / eintrag) || !b.hat(start, qint64(n) * eintrag + versatz))
+        if (n > quint64(b.size() / eintrag) || !b.hat(start, qint64(n) * eintrag + versatz)) {
+            k.beschaedigt = true;
             return;
+        }
         ++k.teile;
         qint64 w = -1, h = -1;
         for (qint64 e = 0; e < qint64(n); ++e) {
@@ -214,10 +247,14 @@ void tiff(const Bytes& b, Bildkopf& k)
     }
 }
 
+// The sides from the information header; that header and the start of the
+// picture data (at offset 10) within the file.
 void bmp(const Bytes& b, Bildkopf& k)
 {
     if (!b.hat(14, 4))
         return;
+    if (!b.hat(14, qint64(b.le(14, 4))) || b.le(10, 4) > quint64(b.size()))
+        k.beschaedigt = true;
     if (b.le(14, 4) == 12) { // OS/2: 16-bit sides
         if (b.hat(18, 4))
             k.groessen << seiten(b.le(18, 2), b.le(20, 2));
@@ -286,6 +323,7 @@ Ergebnis dekodiere(const QByteArray& bytes, const Bildkopf& kopf, const QString&
         r.setScaledSize(skaliert);
     ++g_dekodiert;
     QImage gelesen = r.read();
+    g_zuletzt = quint64(quint32(gelesen.width())) << 32 | quint32(gelesen.height());
     if (gelesen.isNull())
         return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     if (bildZuGross(gelesen.size()))
@@ -344,7 +382,9 @@ Ergebnis pruefeBild(const QByteArray& bytes, const QString& name)
     const Bildkopf k = leseBildkopf(bytes);
     if (k.format.isEmpty())
         return unlesbar(name, QStringLiteral("es ist kein PNG-, JPEG-, GIF-, BMP- oder TIFF-Bild"));
-    if (k.groessen.isEmpty())
+    // Also a file in which a chunk, segment, block or offset states more bytes
+    // than it holds: the decoders take buffers as large as stated.
+    if (k.groessen.isEmpty() || k.beschaedigt)
         return unlesbar(name, QStringLiteral("die Datei ist unvollständig oder beschädigt"));
     for (const QSize& s : k.groessen)
         if (bildZuGross(s))
@@ -450,6 +490,12 @@ bool hatBild(const QMimeData* daten)
 quint64 dekodierteBilder()
 {
     return g_dekodiert.load();
+}
+
+QSize zuletztDekodiert()
+{
+    const quint64 z = g_zuletzt.load();
+    return QSize(int(z >> 32), int(z & 0xFFFFFFFFu));
 }
 
 } // namespace DateiverwaltungUa

@@ -54,6 +54,11 @@ struct Bildkopf {
     // states, in dots per metre; empty when it states none.
     QSize punkteJeMeter;
     int bitsJeWert = 8; // a PNG's bit depth
+    // A PNG chunk, JPEG segment, GIF colour table, descriptor or sub-block,
+    // BMP header or TIFF directory (or an offset to one) that states more
+    // bytes than the file holds: a decoder would take a buffer of what is
+    // stated (a PNG of 295 bytes, 2 GB).
+    bool beschaedigt = false;
 };
 Bildkopf leseBildkopf(const QByteArray& bytes);
 
@@ -86,5 +91,8 @@ bool hatBild(const QMimeData* daten);
 
 // How many pictures were handed to a decoder in this run: a refused one never is.
 quint64 dekodierteBilder();
+// The size the decoder gave the last picture it read in this run (scaled
+// while read, before any other scaling); empty before the first.
+QSize zuletztDekodiert();
 
 } // namespace DateiverwaltungUa

@@ -437,6 +437,8 @@ TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
     fremd.setData(QStringLiteral("image/gif"), gifNurKopf(8000, 8000, {{0, 0, 1, 1}}));
     QMimeData fehlt;
     fehlt.setUrls({QUrl::fromLocalFile(tempPath(QStringLiteral("fehlt.png")))});
+    QMimeData ueberlang;
+    ueberlang.setData(QStringLiteral("image/png"), pngUeberlangerTextblock());
     const struct {
         const QMimeData* daten;
         QString meldung;
@@ -444,6 +446,7 @@ TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
         {&daten, "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß."},
         {&fremd, "Das Bild ist mit 8000 × 8000 Bildpunkten zu groß."},
         {&fehlt, "Das Bild „fehlt.png“ kann nicht gelesen werden (die Datei fehlt)."},
+        {&ueberlang, "Das Bild kann nicht gelesen werden (die Datei ist unvollständig oder beschädigt)."},
     };
     for (const auto& f : abgelehnt) {
         SCOPED_TRACE(f.meldung.toStdString());

@@ -3,6 +3,7 @@
 // print, and freed once nothing can bring them back.
 #include "richtext/PagedTextView.h"
 #include "richtext/TextObjects.h"
+#include "shared/Bilddatei.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
@@ -104,6 +105,12 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     const QByteArray bytes = png(4000, 3000);
     lasseFallen(QStringLiteral("gross.png"), bytes);
     const QTextDocument* doc = view.document();
+    // Scaled down while read, to what the page's room needs at 300 dpi: the
+    // whole picture would take 48 MB for a moment.
+    const QSizeF raum = pictureRoom(doc, 0);
+    const int laengste = int(std::ceil(std::max(raum.width(), raum.height()) * 300 / 72));
+    EXPECT_EQ(DateiverwaltungUa::zuletztDekodiert(), QSize(laengste, int(std::lround(laengste * 0.75))))
+        << "decoded whole";
     const QTextImageFormat f = erstesBild(doc);
     ASSERT_FALSE(f.name().isEmpty());
     const QRectF text = view.pagedDocument().textRect();

@@ -414,6 +414,8 @@ TEST_F(PagedEditTest, DroppedPicturesTheRuleRefusesChangeNothing)
          "Das Bild „breit9000x10.png“ ist mit 9000 × 10 Bildpunkten zu groß."},
         {"duenn.png", png(1, 8001), true, "Das Bild „duenn.png“ ist mit 1 × 8001 Bildpunkten zu groß."},
         {"gif.png", gifNurKopf(4, 3), true, "Das Bild „gif.png“ kann nicht in den Text übernommen werden"},
+        {"text.png", pngUeberlangerTextblock(), true,
+         "Das Bild „text.png“ kann nicht gelesen werden (die Datei ist unvollständig oder beschädigt)."},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name.toStdString());

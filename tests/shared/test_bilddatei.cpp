@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QMimeData>
+#include <QtEndian>
 
 using namespace DateiverwaltungUa;
 
@@ -22,6 +23,16 @@ QByteArray bild(int w, int h, const char* format)
     QBuffer puffer(&bytes);
     puffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(b.save(&puffer, format)) << format;
+    return bytes;
+}
+
+// The bytes with four of them at pos replaced by v (big-endian or little-endian).
+QByteArray mitZahl(QByteArray bytes, qsizetype pos, quint32 v, bool gross)
+{
+    if (gross)
+        qToBigEndian(v, bytes.data() + pos);
+    else
+        qToLittleEndian(v, bytes.data() + pos);
     return bytes;
 }
 } // namespace
@@ -58,6 +69,64 @@ TEST(Bilddatei, EverySizeAFileStatesIsFoundWithoutDecoding)
         const Bildkopf k = leseBildkopf(f.bytes);
         EXPECT_EQ(k.format, f.format);
         EXPECT_EQ(k.groessen, f.groessen);
+        EXPECT_FALSE(k.beschaedigt);
+    }
+}
+
+// A chunk, segment, block or offset stating more bytes than the file holds is
+// damage, refused before a decoder sees it: the decoders take buffers as
+// large as stated (the PNG of 295 bytes took 2 GB).
+TEST(Bilddatei, AFileStatingMoreBytesThanItHoldsIsRefusedUndecoded)
+{
+    const QByteArray png = bild(30, 20, "PNG"), jpeg = bild(30, 20, "JPEG");
+    const QByteArray gif = gifNurKopf(7, 5), bmp = bmpNurKopf(5, 4), tiff = tiffNurKopf({{5, 4}, {5, 4}});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"text.png", pngUeberlangerTextblock()},
+        {"daten.png", mitZahl(png, png.indexOf("IDAT") - 4, 0xFFFFFFFFu, true)},
+        {"ende.png", png.left(png.size() - 6)},
+        {"kommentar.jpg", QByteArray("\xFF\xD8\xFF\xFE\x10\x00", 6) + jpegNurKopf(5, 4).mid(2)},
+        {"tabelle.jpg", jpeg.left(40)},
+        {"null.jpg", QByteArray("\xFF\xD8\xFF\xFE\x00\x01", 6) + jpegNurKopf(5, 4).mid(2)},
+        {"unterblock.gif", gif.left(gif.size() - 2) + QByteArray("\xFF\x01\x02", 3)},
+        {"farben.gif", gif.left(10) + QByteArray("\x87", 1) + gif.mid(11)},
+        {"bildkopf.gif", gif.left(13 + 6 + 5)},
+        {"daten.bmp", mitZahl(bmp, 10, 1000, false)},
+        {"kopf.bmp", mitZahl(bmp, 14, 124, false)},
+        {"verzeichnis.tif", mitZahl(tiff, 4, 1000, false)},
+        {"eintraege.tif", mitZahl(tiff, 8, 1000, false)},
+        {"zweite.tif", mitZahl(tiff, 8 + 2 + 2 * 12, 5000, false)},
+    };
+    QImage gelesen(3, 2, QImage::Format_RGB32);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const quint64 vorher = dekodierteBilder();
+        EXPECT_EQ(leseBild(f.bytes, f.name, gelesen).grund(),
+                  QStringLiteral("Das Bild „%1“ kann nicht gelesen werden (die Datei ist unvollständig oder "
+                                 "beschädigt).")
+                      .arg(QString::fromLatin1(f.name)));
+        EXPECT_EQ(dekodierteBilder(), vorher) << "decoded";
+        EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
+    }
+
+    // The same with what is stated there: read. Chunks after the picture
+    // data are walked too, bytes after the end are no damage.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize groesse;
+    } heil[] = {
+        {"text.png", mitZahl(pngUeberlangerTextblock(), 234, 0x25, true), {300, 200}},
+        {"danach.png", png + "nach dem Ende", {30, 20}},
+        {"danach.jpg", jpeg + "nach dem Ende", {30, 20}},
+    };
+    for (const auto& f : heil) {
+        SCOPED_TRACE(f.name);
+        const Ergebnis r = leseBild(f.bytes, f.name, gelesen);
+        ASSERT_TRUE(r.erledigt()) << r.grund().toStdString();
+        EXPECT_EQ(gelesen.size(), f.groesse);
     }
 }
 

@@ -119,3 +119,14 @@ QByteArray tiffNurKopf(const QList<QSize>& seiten)
     }
     return tiff;
 }
+
+QByteArray pngUeberlangerTextblock()
+{
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAASwAAADIAQMAAABoEU4WAAAABGdBTUEAALGPC/"
+                                  "xhBQAAACBjSFJNAAB6JgAAgIQAAPoAAACA6AAAdTAAAOpgAAA6"
+                                  "mAAAF3CculE8AAAABlBMVEX/AAD///9BHTQRAAAAAWJLR0QB/"
+                                  "wIt3gAAAAd0SU1FB+oMDgE1KiZsaSEAAAAeSURBVFjD7cExAQAAAMKg9U9tB2+g"
+                                  "AAAAAAAAAOA3HngAARco3ZkAAAAldEVYdGRhdGU6Y3JlYXRlADIwMjYtMTItMTRUMDE6NTM6NDIrMDA6MDBo"
+                                  "ClcWegAAJXRFWHRkYXRlOm1vZGlm"
+                                  "eQAyMDI2LTEyLTE0VDAxOjUzOjQyKzAwOjAwGVfvqgAAAABJRU5ErkJggg==");
+}

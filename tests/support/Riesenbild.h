@@ -23,3 +23,6 @@ QByteArray jpegNurKopf(quint16 w, quint16 h, int scans = 1);
 QByteArray bmpNurKopf(qint32 w, qint32 h);
 // A TIFF (little-endian) of one directory per page, each stating its size.
 QByteArray tiffNurKopf(const QList<QSize>& seiten);
+// A 300 × 200 palette PNG of 295 bytes whose last text chunk states a length
+// of 0x7A000025 bytes: a decoder would take a 2 GB buffer for it.
+QByteArray pngUeberlangerTextblock();
