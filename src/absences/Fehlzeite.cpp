@@ -296,7 +296,7 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
     QString text = it->text();
     // Absence is counted in whole days and hours: "3.5" or "1,5" is no count
     // whose digits could stand for it. The cell keeps what it held.
-    static const QRegularExpression bruch(QStringLiteral("^\\s*\\d*[.,]\\d+\\s*$"));
+    static const QRegularExpression bruch(QStringLiteral("^\\s*[-+]?\\d*[.,]\\d+\\s*$"));
     if (bruch.match(text).hasMatch()) {
         Dialogs::message(
             QStringLiteral("Ungültige Eingabe"),

@@ -214,6 +214,7 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         {"007", "007", false},
         {"12", "12", false},
         {"3.5", "12", true},
+        {"-2,5", "12", true},
         // More days than a half-year holds: refused, the cell keeps what it held.
         {"185", "12", true},
         {"99999999999", "12", true},
