@@ -3,7 +3,8 @@
 // totals and their values. Whatever line 1 holds (no line, thousands of
 // fields, huge numbers, odd encodings), nothing may index out of range, the
 // file must read as its bytes do, and a field is taken only when it is a
-// count a half-year can hold, as the digits say.
+// count a half-year can hold, as the digits say; the imports' reader takes a
+// line only with a ";" and no more unexcused than absent, and names the rest.
 #include "Pruefe.h"
 #include "absences/FehlzeitenDaten.h"
 #include "absences/FehlzeitenDruck.h"
@@ -50,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto fund = DateiverwaltungUa::leseErsteZeile(
         DateiverwaltungUa::PruefeFile(QString::fromStdString(ordner()), name), ausDatei);
     pruefe(fund.art() == (hatZeile ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden) || size > 64 * 1024);
+    // The one reader of both imports, on the folder's listing.
+    Fehlzeiten::Summen gelesen;
+    const Ergebnis imp = FehlzeitenImport::lies(DateiverwaltungUa::Ordnerinhalt(QByteArray::fromStdString(ordner())),
+                                                name, QStringLiteral("Müller, Anna Lena"), gelesen);
     if (!hatZeile) {
         pruefe(bytes.isEmpty());
+        pruefe(imp.nichtsGefunden());
         return 0;
     }
     if (size <= 64 * 1024)
@@ -90,6 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto zeilenwerte = Fehlzeiten::werte(s);
     pruefe(zeilenwerte.has_value() == alleZahlen);
     pruefe(Fehlzeiten::keineAnzahlen(s).isEmpty() == alleZahlen);
+    // Taken exactly when line 1 has a ";", its totals are counts and no more
+    // is unexcused than absent; anything else is named, never passed over.
+    const bool genommen = zeile.contains(QLatin1Char(';')) && zeilenwerte && (*zeilenwerte)[1] <= (*zeilenwerte)[0] &&
+                          (*zeilenwerte)[3] <= (*zeilenwerte)[2];
+    if (size <= 64 * 1024) {
+        pruefe(imp.erledigt() == genommen);
+        pruefe(imp.erledigt() || (imp.fehlgeschlagen() && imp.grund().contains(QStringLiteral("Müller, Anna Lena"))));
+        if (genommen)
+            pruefe(gelesen == s);
+    }
+    if (zeilenwerte)
+        pruefe(Fehlzeiten::mehrUnentschuldigt(*zeilenwerte).isEmpty() ==
+               ((*zeilenwerte)[1] <= (*zeilenwerte)[0] && (*zeilenwerte)[3] <= (*zeilenwerte)[2]));
     if (!zeilenwerte)
         return 0;
     pruefe(*zeilenwerte == werte);

@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -293,6 +294,17 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
     if (!it || it->text().isEmpty() || it->text() == m_Listb->textVorDerEingabe())
         return;
     QString text = it->text();
+    // Absence is counted in whole days and hours: "3.5" or "1,5" is no count
+    // whose digits could stand for it. The cell keeps what it held.
+    static const QRegularExpression bruch(QStringLiteral("^\\s*[-+]?\\d*[.,]\\d+\\s*$"));
+    if (bruch.match(text).hasMatch()) {
+        Dialogs::message(
+            QStringLiteral("Ungültige Eingabe"),
+            QStringLiteral("„%1“ ist keine ganze Zahl. Fehlzeiten werden in ganzen %2 gezählt.")
+                .arg(text.trimmed(), column - 3 < 2 ? QStringLiteral("Tagen") : QStringLiteral("Stunden")));
+        it->setText(m_Listb->textVorDerEingabe());
+        return;
+    }
     const bool nurZiffern = globalsModule::korrekteZahlBoolean(text);
     const int k = column - 3;
     if (!Fehlzeiten::wert(text, k)) {

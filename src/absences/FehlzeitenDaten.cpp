@@ -75,6 +75,16 @@ QString keineAnzahlen(const Summen& s)
     return falsch.join(QStringLiteral(", "));
 }
 
+QString mehrUnentschuldigt(const Werte& w)
+{
+    QStringList zuviel;
+    for (int k : {0, 2})
+        if (w[k + 1] > w[k])
+            zuviel << spaltenname(k) + QLatin1Char(' ') + QString::number(w[k]) +
+                          QStringLiteral(", davon unentschuldigt ") + QString::number(w[k + 1]);
+    return zuviel.join(QStringLiteral(", "));
+}
+
 QString zelle(qint64 wert)
 {
     return wert == 0 ? QString() : QString::number(wert);
@@ -147,18 +157,28 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
                                   const QList<Summen>& zellen, QList<Werte>& geladen)
 {
     // A cell that holds no count is never stored as some other number.
+    // Nor are more unexcused days or hours than days or hours.
     QList<Werte> neu;
-    QStringList falsch;
+    QStringList falsch, zuviel;
     for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
-        if (const auto w = werte(zellen[i]))
-            neu << *w;
-        else
+        const auto w = werte(zellen[i]);
+        if (!w)
             falsch << globalsModule::SchuelerName3(schnu[i]) + QStringLiteral(": ") + keineAnzahlen(zellen[i]);
+        else if (const QString z = mehrUnentschuldigt(*w); !z.isEmpty())
+            zuviel << globalsModule::SchuelerName3(schnu[i]) + QStringLiteral(": ") + z;
+        else
+            neu << *w;
     }
-    if (!falsch.isEmpty())
-        return {Ergebnis::fehler(QStringLiteral("Die Fehlzeiten wurden nicht gespeichert. Diese Einträge können keine "
-                                                "Anzahl sein:\n\n") +
-                                 falsch.join(QLatin1Char('\n')))};
+    if (!falsch.isEmpty() || !zuviel.isEmpty()) {
+        QStringList absaetze;
+        if (!falsch.isEmpty())
+            absaetze << QStringLiteral("Diese Einträge können keine Anzahl sein:\n\n") + falsch.join(QLatin1Char('\n'));
+        if (!zuviel.isEmpty())
+            absaetze << QStringLiteral("Unentschuldigt kann nicht mehr sein als insgesamt versäumt:\n\n") +
+                            zuviel.join(QLatin1Char('\n'));
+        return {Ergebnis::fehler(QStringLiteral("Die Fehlzeiten wurden nicht gespeichert. ") +
+                                 absaetze.join(QStringLiteral("\n\n")))};
+    }
     // Moves on with each "Überschreiben"; geladen only with a save.
     QList<Werte> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {

@@ -40,6 +40,9 @@ std::optional<Werte> werte(const Summen& s);
 // The totals of s that are no count, each with what it could be:
 // "Tage „-5“ (möglich: 0 bis 184)"; "" when all are counts.
 QString keineAnzahlen(const Summen& s);
+// Where unexcused absence is more than all absence: "Tage 2, davon
+// unentschuldigt 5" (hours alike, both joined by ", "); "" when neither is.
+QString mehrUnentschuldigt(const Werte& w);
 // A stored total as a cell shows it: "" for 0 (and for no value).
 QString zelle(qint64 wert);
 
@@ -58,8 +61,9 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
 // Writes the four totals of every listed pupil under stufe in one
 // transaction: the pupil's first row is edited, or a row is inserted (Versp
 // left unset). Cells are written as they stand, an empty one as 0; when a
-// cell holds no count (wert), nothing is written and Fehler names each such
-// cell. The first failing statement rolls everything back: Fehler
+// cell holds no count (wert), or a pupil's unexcused days or hours are more
+// than the days or hours (mehrUnentschuldigt), nothing is written and
+// Fehler names each such pupil. The first failing statement rolls everything back: Fehler
 // ("Datenbankfehler: ...").
 // geladen holds each listed pupil's totals as loaded or last saved (no row:
 // zeros): when stored totals differ from them and from the new ones, the

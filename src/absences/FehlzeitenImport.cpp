@@ -26,21 +26,45 @@ QString anzeige(const QString& name, const QString& vorname)
 {
     return globalsModule::namensFormen(name, vorname, {}).voll;
 }
-
-// Why a file whose fields are not all counts is not taken.
-QString keineAnzahl(const DateiFund& fund, const Fehlzeiten::Summen& s)
-{
-    return QStringLiteral("Die Datei \"") + fund.pfad() +
-           QStringLiteral("\" nennt Fehlzeiten, die keine Anzahl sein können: ") + Fehlzeiten::keineAnzahlen(s) +
-           QLatin1Char('.');
-}
 } // namespace
+
+Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const QString& schueler,
+              Fehlzeiten::Summen& s)
+{
+    const DateiFund fund = inhalt.finde(datei);
+    QString zeile1;
+    if (const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1); !gelesen.erledigt())
+        return gelesen;
+    const QString datei1 =
+        QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" (") + schueler + QStringLiteral(") ");
+    // Fields are split at ";": a line without one holds no totals, whatever it looks like.
+    if (!zeile1.contains(QLatin1Char(';')))
+        return Ergebnis::fehler(datei1 + (zeile1.trimmed().isEmpty()
+                                              ? QStringLiteral("nennt keine Fehlzeiten: Ihre erste Zeile ist leer.")
+                                              : QStringLiteral("nennt keine Fehlzeiten: In ihrer ersten Zeile steht "
+                                                               "kein „;“ zwischen den Feldern.")));
+    s = felder(zeile1);
+    const auto w = Fehlzeiten::werte(s);
+    if (!w)
+        return Ergebnis::fehler(datei1 + QStringLiteral("nennt Fehlzeiten, die keine Anzahl sein können: ") +
+                                Fehlzeiten::keineAnzahlen(s) + QLatin1Char('.'));
+    if (const QString z = Fehlzeiten::mehrUnentschuldigt(*w); !z.isEmpty())
+        return Ergebnis::fehler(datei1 + QStringLiteral("nennt mehr unentschuldigte Fehlzeiten als Fehlzeiten: ") + z +
+                                QLatin1Char('.'));
+    return Ergebnis::Erledigt;
+}
 
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
 {
     EinKlasse e;
     // Listed once for the class: a pupil without a file costs no listing of its own.
     const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
+    // A folder that could not be listed is no folder without files.
+    if (inhalt.gelesen().fehlgeschlagen()) {
+        e.ergebnis =
+            Ergebnis::fehler(inhalt.gelesen().grund() + QStringLiteral("\n\nEs wurden keine Fehlzeiten geladen."));
+        return e;
+    }
     for (int n : schnu) {
         std::optional<Fehlzeiten::Summen> zeile;
         const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
@@ -57,16 +81,11 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
                 e.zeilen << zeile;
                 continue;
             }
-            const DateiFund fund = inhalt.finde(datei);
-            QString zeile1;
-            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
-            if (gelesen.erledigt()) {
-                const Fehlzeiten::Summen s = felder(zeile1);
-                if (Fehlzeiten::werte(s))
-                    zeile = s;
-                else
-                    e.unlesbar << keineAnzahl(fund, s);
-            } else if (gelesen.fehlgeschlagen())
+            Fehlzeiten::Summen s;
+            const Ergebnis gelesen = lies(inhalt, datei, anzeige(name, vorname), s);
+            if (gelesen.erledigt())
+                zeile = s;
+            else if (gelesen.fehlgeschlagen())
                 e.unlesbar << gelesen.grund();
         }
         e.zeilen << zeile;
@@ -91,15 +110,41 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
     for (int k = 0; k < klassen->size(); ++k)
         ordner << QStringLiteral("Vers ") + klassen->row(k).text(QStringLiteral("Klassekurz")) + QLatin1Char('-') +
                       QString::number(hj);
-    const QList<QByteArray> funde = DateiverwaltungUa::RecurseFolders(wurzel, ordner);
+    const DateiverwaltungUa::Ordnerfunde funde = DateiverwaltungUa::RecurseFolders(wurzel, ordner);
+    // A folder not looked through may hold a class's folder, or a second one
+    // of its name: nothing is taken from a walk that did not see everything.
+    if (!funde.unlesbar.isEmpty()) {
+        a.ergebnis = Ergebnis::fehler(
+            QStringLiteral("Nicht alle Ordner im gewählten Verzeichnis konnten durchsucht werden; in ihnen kann "
+                           "ein Ordner einer Klasse liegen:\n") +
+            funde.unlesbar.join(QLatin1Char('\n')));
+        return a;
+    }
+    if (funde.abgebrochen) {
+        a.ergebnis = Ergebnis::fehler(QStringLiteral("Die Suche nach den Ordnern der Klassen wurde abgebrochen."));
+        return a;
+    }
     Transaction t(db, Transaction::Meldung::Still);
     for (int k = 0; k < klassen->size(); ++k) {
         const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
-        const QByteArray& nativ = funde[k];
-        if (nativ.isEmpty())
+        const QList<QByteArray>& gefunden = funde.funde[k];
+        if (gefunden.isEmpty())
             continue;
+        // Two folders of one name (last year's beside this year's): which one
+        // holds the totals wanted, only the teacher knows.
+        if (gefunden.size() > 1) {
+            QStringList pfade;
+            for (const QByteArray& p : gefunden)
+                pfade << QLatin1Char('"') + QFile::decodeName(p) + QLatin1Char('"');
+            a.mehrdeutig << klasse + QStringLiteral(": ") + pfade.join(QStringLiteral(", "));
+            continue;
+        }
         ++a.klassen;
-        const DateiverwaltungUa::Ordnerinhalt inhalt(nativ);
+        const DateiverwaltungUa::Ordnerinhalt inhalt(gefunden.first());
+        if (inhalt.gelesen().fehlgeschlagen()) {
+            a.unlesbar << inhalt.gelesen().grund();
+            continue;
+        }
         const auto schueler =
             t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
         if (!schueler) {
@@ -115,22 +160,19 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                 a.abgelehnt << anzeige(name, vorname) + QStringLiteral(" (") + klasse + QLatin1Char(')');
                 continue;
             }
-            const DateiFund fund = inhalt.finde(datei);
-            QString zeile1;
-            const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1);
+            // A file refused leaves the stored totals as they are.
+            Fehlzeiten::Summen s;
+            const Ergebnis gelesen =
+                lies(inhalt, datei, anzeige(name, vorname) + QStringLiteral(", Klasse ") + klasse, s);
             if (gelesen.fehlgeschlagen())
                 a.unlesbar << gelesen.grund();
-            if (!gelesen.erledigt() || zeile1.trimmed().isEmpty())
+            if (!gelesen.erledigt())
                 continue;
-            const Fehlzeiten::Summen s = felder(zeile1);
             if (s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty())
                 continue;
-            // A field that is no count leaves the stored totals as they are.
             const auto w = Fehlzeiten::werte(s);
-            if (!w) {
-                a.unlesbar << keineAnzahl(fund, s);
-                continue;
-            }
+            if (!w)
+                continue; // refused by lies already
             // Written under a number that is none, the totals would belong to nobody.
             const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
             if (!nummer) {
@@ -162,13 +204,17 @@ QString abschluss(const AlleKlassen& a)
                     .arg(a.schueler)
                     .arg(a.klassenMitSchuelern)
                     .arg(a.klassenMitSchuelern == 1 ? QStringLiteral("Klasse") : QStringLiteral("Klassen"));
-    else if (a.klassen == 0 && !a.ordner.isEmpty())
+    else if (a.klassen == 0 && a.mehrdeutig.isEmpty() && !a.ordner.isEmpty())
         zeile = QStringLiteral("Es wurden keine Fehlzeiten übernommen: Im gewählten Verzeichnis fand sich ") +
                 (a.ordner.size() == 1 ? QStringLiteral("kein Ordner „") : QStringLiteral("keiner der Ordner „")) +
                 a.ordner.join(QStringLiteral("“, „")) + QStringLiteral("“.");
     else
         zeile = QStringLiteral("Es wurden keine Fehlzeiten übernommen.");
     QStringList absaetze{zeile};
+    if (!a.mehrdeutig.isEmpty())
+        absaetze << QStringLiteral("Den Ordner dieser Klassen gibt es im gewählten Verzeichnis mehrmals; welcher "
+                                   "gilt, ist nicht zu erkennen, daher wurden sie übergangen:\n") +
+                        a.mehrdeutig.join(QLatin1Char('\n'));
     if (!a.unlesbar.isEmpty())
         absaetze << QStringLiteral("Übergangen wurden:\n") + a.unlesbar.join(QLatin1Char('\n'));
     if (!a.abgelehnt.isEmpty())

@@ -2,6 +2,7 @@
 #include "absences/FehlzeitenDaten.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/FileHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,15 @@ namespace FehlzeitenImport {
 // Fields 3 to 6 of line 1, trimmed; a field the line lacks is "". Any number
 // of fields is fine.
 Fehlzeiten::Summen felder(const QString& zeile1);
+// The one reader of a pupil's file for both imports: the file datei in the
+// listed folder. Erledigt with fields 3 to 6 of line 1; NichtsGefunden when
+// there is no such file or it holds no line at all; Fehler naming the file
+// (and schueler, the pupil as a message names him) and why it is not taken:
+// it cannot be read, its line 1 has no ";" and so is no absence line (an
+// empty line, commas or tabs between the fields), a field is no count
+// (Fehlzeiten::wert), or more days or hours are unexcused than absent.
+Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const QString& schueler,
+              Fehlzeiten::Summen& s);
 // The file name of a pupil: "Vers " + surname and first name without blanks
 // and full stops + ".txt"; "" when the stored names would leave the folder.
 QString dateiname(const QString& name, const QString& vorname);
@@ -23,30 +33,38 @@ QString dateiname(const QString& name, const QString& vorname);
 // One class from one folder into the list.
 struct EinKlasse {
     // Per listed pupil, in list order: the four fields of the pupil's file, or
-    // nothing (no file, an empty file, an unreadable one, one whose fields
-    // are not all counts).
+    // nothing (no file, an empty file, one that lies refuses).
     QList<std::optional<Fehlzeiten::Summen>> zeilen;
     QStringList unlesbar;  // why each file that could not be read or used was skipped
     QStringList abgelehnt; // pupils whose names make no file name (their row stays empty)
-    Ergebnis ergebnis;     // Fehler when a pupil's select failed
+    // Fehler when a pupil's select failed, or naming the folder and why when
+    // it could not be listed (then no row is taken).
+    Ergebnis ergebnis;
 };
 EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu);
 
 // Every class of the year group from its folder "Vers " + class + "-" + hj at
 // any depth below wurzel (all found in one walk of the tree), straight into
 // FehlzSch under stufe, in one transaction. Pupils are those whose Klasse is the class, whatever their year
-// group; a file whose line 1 is empty or whose fields 3 to 6 are all empty is
-// skipped, otherwise all four totals are written (empty = 0). A file with a
-// field that is no count (Fehlzeiten::wert) is named and skipped: the pupil's
-// stored totals stay. Missing folders and files are skipped silently.
+// group; a file whose fields 3 to 6 are all empty is skipped, otherwise all
+// four totals are written (empty = 0). A file lies refuses is named and
+// skipped: the pupil's stored totals stay. A class with more than one folder
+// of its name below wurzel is passed over, each folder named; a class folder
+// that cannot be listed is named and passed over. A folder on the way that
+// cannot be listed (a class folder may lie in it) or a walk stopped by
+// Escape ends the run before anything is written. Missing folders and files
+// are skipped silently.
 struct AlleKlassen {
-    Ergebnis ergebnis;           // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled back
+    // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled
+    // back, or the folders that could not be looked through
+    Ergebnis ergebnis;
     QStringList ordner;          // the class folders looked for
-    int klassen = 0;             // class folders found
+    int klassen = 0;             // class folders found (one per class at most)
     int klassenMitSchuelern = 0; // classes of which a pupil's totals were written
     int schueler = 0;            // pupils written
-    QStringList unlesbar;        // why each file that could not be read or used was skipped
+    QStringList unlesbar;        // why each file or class folder that could not be read or used was skipped
     QStringList abgelehnt;       // pupils whose names make no file name, with their class
+    QStringList mehrdeutig;      // per class with several folders: the class and each folder
 };
 AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe);
 // The one message that ends the run: how many pupils of how many classes got

@@ -67,8 +67,14 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         // Only the course folders count here; a file in the common folder
         // itself is no course's.
         // The folders are listed once for the whole run.
-        if (!kursordner)
+        if (!kursordner) {
             kursordner.emplace(ordner);
+            // A folder not listed holds files nobody can tell: nothing is taken.
+            if (kursordner->gelesen().fehlgeschlagen()) {
+                Dialogs::message(kursordner->gelesen().grund());
+                return zeilen;
+            }
+        }
         const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
         unlesbar << f.unlesbar;
         if (!f.kurse.isEmpty()) {

@@ -135,12 +135,20 @@ Kursordner::Kursordner(const QString& ordner) : m_pfad(ordner)
     while (wurzel.size() > 1 && wurzel.endsWith('/'))
         wurzel.chop(1);
     m_wurzel = DateiverwaltungUa::Ordnerinhalt(wurzel);
+    QStringList unlesbar;
+    if (m_wurzel.gelesen().fehlgeschlagen())
+        unlesbar << m_wurzel.gelesen().grund();
     for (const QByteArray& n : m_wurzel.unterordner()) {
         const QString name = TextCodec::decodeImport(n);
         m_kurse.append({name, fachKuerzel(name), DateiverwaltungUa::Ordnerinhalt(m_wurzel.ordner() + n)});
+        if (m_kurse.last().inhalt.gelesen().fehlgeschlagen())
+            unlesbar << m_kurse.last().inhalt.gelesen().grund();
         for (const QByteArray& datei : m_kurse.last().inhalt.namen())
             m_wo[datei].append(m_kurse.size() - 1);
     }
+    if (!unlesbar.isEmpty())
+        m_gelesen = Ergebnis::fehler(unlesbar.join(QLatin1Char('\n')) +
+                                     QStringLiteral("\n\nEs wurden keine Kompetenzen übernommen."));
 }
 
 Funde lies(const Kursordner& ordner, const QString& dateiname)

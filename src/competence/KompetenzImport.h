@@ -57,6 +57,10 @@ class Kursordner {
 public:
     explicit Kursordner(const QString& ordner);
     const QString& pfad() const { return m_pfad; }
+    // Fehler naming each folder (the common one or a course's) that could not
+    // be listed, and why: files in it are not seen, so no mean or course row
+    // may be taken from the others.
+    const Ergebnis& gelesen() const { return m_gelesen; }
 
 private:
     friend Funde lies(const Kursordner& ordner, const QString& dateiname);
@@ -66,6 +70,7 @@ private:
         DateiverwaltungUa::Ordnerinhalt inhalt;
     };
     QString m_pfad;
+    Ergebnis m_gelesen;
     DateiverwaltungUa::Ordnerinhalt m_wurzel;
     QList<Kurs> m_kurse; // in name order
     // Every name in the course folders -> the folders (indices into m_kurse)

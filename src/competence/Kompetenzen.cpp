@@ -906,8 +906,14 @@ void Kompetenzen::Import_Action()
             continue;
         }
         // The folders are listed once for the whole run.
-        if (!kursordner)
+        if (!kursordner) {
             kursordner.emplace(ordner);
+            // A folder not listed holds files nobody can tell: nothing is taken.
+            if (kursordner->gelesen().fehlgeschlagen()) {
+                Dialogs::message(kursordner->gelesen().grund());
+                return;
+            }
+        }
         const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
         // A file that could not be read counts for nothing and is named at the end.
         if (f.gemeinsamUnlesbar)

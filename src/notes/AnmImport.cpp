@@ -211,8 +211,15 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         const QString fach = kurs.text(QStringLiteral("FachKuerzel"));
         QString ordner = ordnerName(globalsModule::stufe, fach, lehrer);
         bool gefunden = false;
-        DateiverwaltungUa::RecurseFolder(wurzel, ordner, gefunden);
+        QStringList nichtDurchsucht;
+        DateiverwaltungUa::RecurseFolder(wurzel, ordner, gefunden, nullptr, &nichtDurchsucht);
         QCoreApplication::processEvents();
+        // The course's folder may lie in a folder that could not be listed:
+        // that one is named as passed over, not taken for no course folder.
+        if (!gefunden)
+            for (const QString& o : nichtDurchsucht)
+                if (!e.uebersprungen.contains(o))
+                    e.uebersprungen << o;
         if (!gefunden || !QFileInfo(ordner).isDir())
             continue;
         auto schueler = t.query(QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler"));
@@ -229,7 +236,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         // A folder that cannot be listed holds files nobody can tell: it is
         // named as passed over, not taken for a course without notes.
         if (inhalt.gelesen().fehlgeschlagen()) {
-            e.uebersprungen << ordner;
+            if (!e.uebersprungen.contains(ordner)) // a walk for another course may have named it
+                e.uebersprungen << ordner;
             continue;
         }
         for (int s = 0; s < schueler->size(); ++s) {

@@ -219,10 +219,15 @@ QString Lauf::meldung() const
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
-    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
-    int geschrieben = 0;
     // Listed once for all pupils: most have no file in a course folder.
     const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
+    // A folder that cannot be listed is no folder without files.
+    if (inhalt.gelesen().fehlgeschlagen()) {
+        lauf.ergebnis = inhalt.gelesen();
+        return lauf;
+    }
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    int geschrieben = 0;
     for (int n : schueler) {
         const auto nm = namen(t, n);
         if (!t.ok())

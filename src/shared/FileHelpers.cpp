@@ -280,11 +280,11 @@ Eintraege eintraege(const QByteArray& ordner, int* fehler = nullptr)
 // The sub-folders of a folder (not links to folders) as raw bytes, sorted as
 // eintraege sorts. The entry's type from the folder itself spares a stat per
 // file; where the file system does not give it, lstat decides.
-QList<QByteArray> unterordner(const QByteArray& ordner)
+QList<QByteArray> unterordner(const QByteArray& ordner, int* fehler = nullptr)
 {
     QList<QByteArray> namen;
     const QByteArray basis = ordner.endsWith('/') ? ordner : ordner + '/';
-    for (const auto& [n, typ] : eintraege(ordner)) {
+    for (const auto& [n, typ] : eintraege(ordner, fehler)) {
         bool ordnerEintrag = typ == DT_DIR;
         if (typ == DT_UNKNOWN) {
             struct stat st;
@@ -296,30 +296,48 @@ QList<QByteArray> unterordner(const QByteArray& ordner)
     return namen;
 }
 
+// Why a folder could not be listed, as every listing names it.
+QString ordnerUnlesbar(const QByteArray& ordner, int fehler)
+{
+    QByteArray anzeige = ordner;
+    while (anzeige.size() > 1 && anzeige.endsWith('/'))
+        anzeige.chop(1);
+    return QStringLiteral("Der Ordner \"") + QFile::decodeName(anzeige) +
+           QStringLiteral("\" kann nicht gelesen werden: ") + Systemgrund::text(fehler);
+}
+
 // Depth-first through every folder below ordner in sorted order; treffer gets
 // each folder's name and path and ends the walk by returning true. The event
 // loop gets its turn now and then, so that the cancel keys reach the guard.
+// unlesbar, when given, gets each folder on the way that could not be listed
+// (whole or part way) with errno: what lies in it was not looked at.
+using Unlesbare = QList<QPair<QByteArray, int>>;
 bool durchlaufe(const QByteArray& ordner, const std::function<bool(const QByteArray&, const QByteArray&)>& treffer,
-                AbbruchWaechter& waechter)
+                AbbruchWaechter& waechter, Unlesbare* unlesbar = nullptr)
 {
-    for (const QByteArray& eintrag : unterordner(ordner)) {
+    int fehler = 0;
+    const QList<QByteArray> eintraege = unterordner(ordner, &fehler);
+    if (fehler != 0 && !nichtsDa(fehler) && unlesbar)
+        unlesbar->append({ordner, fehler});
+    for (const QByteArray& eintrag : eintraege) {
         waechter.nachsehen();
         if (waechter.abgebrochen)
             return true;
         const QByteArray pfad = ordner.endsWith('/') ? ordner + eintrag : ordner + '/' + eintrag;
-        if (treffer(eintrag, pfad) || durchlaufe(pfad, treffer, waechter))
+        if (treffer(eintrag, pfad) || durchlaufe(pfad, treffer, waechter, unlesbar))
             return true;
     }
     return false;
 }
 } // namespace
 
-void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ)
+void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ, QStringList* unlesbar)
 {
     if (folder.isEmpty())
         return;
     AbbruchWaechter waechter;
     const QString gesucht = nfc(name);
+    Unlesbare nichtGelistet;
     durchlaufe(
         QFile::encodeName(folder),
         [&](const QByteArray& eintrag, const QByteArray& pfad) {
@@ -331,43 +349,46 @@ void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray
             found = true;
             return true;
         },
-        waechter);
+        waechter, unlesbar ? &nichtGelistet : nullptr);
+    if (unlesbar)
+        for (const auto& [pfad, fehler] : nichtGelistet)
+            *unlesbar << QFile::decodeName(pfad);
 }
 
-QList<QByteArray> RecurseFolders(const QString& folder, const QStringList& names)
+Ordnerfunde RecurseFolders(const QString& folder, const QStringList& names)
 {
-    QList<QByteArray> funde(names.size());
+    Ordnerfunde o;
+    o.funde.resize(names.size());
     if (folder.isEmpty() || names.isEmpty())
-        return funde;
+        return o;
     AbbruchWaechter waechter;
     QStringList gesucht;
     for (const QString& n : names)
         gesucht << nfc(n);
-    qsizetype offen = names.size();
+    Unlesbare nichtGelistet;
     durchlaufe(
         QFile::encodeName(folder),
         [&](const QByteArray& eintrag, const QByteArray& pfad) {
-            // The folder's name read once in each encoding, then compared with every name still sought.
+            // The folder's name read once in each encoding, then compared with every name.
             QStringList lesarten;
             for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::MacRoman, TextEncoding::WindowsLatin1}) {
                 const QString l = nfc(TextCodec::decode(eintrag, enc));
                 if (!lesarten.contains(l))
                     lesarten << l;
             }
-            for (qsizetype i = 0; i < gesucht.size(); ++i) {
-                if (!funde[i].isEmpty())
-                    continue;
+            for (qsizetype i = 0; i < gesucht.size(); ++i)
                 for (const QString& l : lesarten)
                     if (l.compare(gesucht[i], Qt::CaseInsensitive) == 0) {
-                        funde[i] = pfad;
-                        --offen;
+                        o.funde[i] << pfad;
                         break;
                     }
-            }
-            return offen == 0;
+            return false;
         },
-        waechter);
-    return funde;
+        waechter, &nichtGelistet);
+    for (const auto& [pfad, fehler] : nichtGelistet)
+        o.unlesbar << ordnerUnlesbar(pfad, fehler);
+    o.abgebrochen = waechter.abgebrochen;
+    return o;
 }
 
 DateiFund PruefeFile(const QString& folder, const QString& name)
@@ -413,8 +434,7 @@ Ordnerinhalt::Ordnerinhalt(const QByteArray& folder)
     int fehler = 0;
     m_eintraege = eintraege(m_ordner, &fehler);
     if (fehler != 0 && !nichtsDa(fehler))
-        m_gelesen = Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QFile::decodeName(folder) +
-                                     QStringLiteral("\" kann nicht gelesen werden: ") + Systemgrund::text(fehler));
+        m_gelesen = Ergebnis::fehler(ordnerUnlesbar(folder, fehler));
 }
 
 const QSet<QByteArray>& Ordnerinhalt::namenMenge() const

@@ -76,12 +76,23 @@ Ergebnis leseDatei(const QByteArray& nativ, const QString& anzeige, QByteArray& 
 // the folder's name read as UTF-8, MacRoman or Windows Latin 1 and compared in
 // NFC, so a name a Mac wrote decomposed is found). On a match
 // name becomes its absolute path (nativ, when given, its bytes) and found true;
-// otherwise both stay. Escape stops the search.
-void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr);
-// One walk for several names: per name the bytes of the path RecurseFolder
-// would find for it (the same order and comparison), empty where there is
-// none. The walk ends once every name is found; Escape stops it.
-QList<QByteArray> RecurseFolders(const QString& folder, const QStringList& names);
+// otherwise both stay. Escape stops the search. unlesbar, when given, gets
+// the path of each folder on the way that could not be listed: not found
+// then says nothing about the folder sought.
+void RecurseFolder(const QString& folder, QString& name, bool& found, QByteArray* nativ = nullptr,
+                   QStringList* unlesbar = nullptr);
+// One walk through every folder below folder for several names, compared as
+// RecurseFolder compares them.
+struct Ordnerfunde {
+    // Per name the bytes of the path of every folder so named, in the walk's
+    // order (the first is what RecurseFolder finds); empty where there is none.
+    QList<QList<QByteArray>> funde;
+    // "Der Ordner "…" kann nicht gelesen werden: …" for each folder on the
+    // way that could not be listed: what lies in it was not looked at.
+    QStringList unlesbar;
+    bool abgebrochen = false; // Escape stopped the walk: funde need not be all there are
+};
+Ordnerfunde RecurseFolders(const QString& folder, const QStringList& names);
 // The file name in folder spelled in UTF-8 (composed, then decomposed as a Mac
 // writes it), else Windows Latin 1, else MacRoman, else any entry whose name
 // reads as name in NFC; the MacRoman spelling (whether it exists or not) when

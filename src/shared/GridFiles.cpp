@@ -1,10 +1,11 @@
 #include "shared/GridFiles.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/FileHelpers.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,18 +34,27 @@ QStringList waehleRaster(const QStringList& namen, int klStufe)
     return gewaehlt;
 }
 
-void HoleFiles()
+Ergebnis HoleFiles()
 {
     const QString& ordner = DateiverwaltungUa::OrdnKompetenzen;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
-        return;
-    QStringList namen = QDir(ordner).entryList(QDir::Files, QDir::NoSort);
+        return Ergebnis::NichtsGefunden;
+    // A folder that cannot be listed is no folder without grids.
+    const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
+    if (inhalt.gelesen().fehlgeschlagen())
+        return inhalt.gelesen();
+    const QList<QByteArray> unterordner = inhalt.unterordner();
+    QStringList namen;
+    for (const QByteArray& n : inhalt.namen())
+        if (!n.startsWith('.') && !unterordner.contains(n))
+            namen << QFile::decodeName(n);
     // The platform lists in no fixed order; sorted names give the same popup every time.
     std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     DateiverwaltungUa::KompFiles = waehleRaster(namen, globalsModule::KlStufe);
+    return Ergebnis::Erledigt;
 }
 
 } // namespace MenueListboxPopup

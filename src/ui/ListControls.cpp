@@ -294,7 +294,10 @@ void Kompetenzraster(QComboBox* popup)
             QStringLiteral("Der Ordner 'Kompetenzraster' fehlt. Bitte diesen Ordner in den Programmordner kopieren."));
         return;
     }
-    HoleFiles();
+    if (const Ergebnis gelistet = HoleFiles(); gelistet.fehlgeschlagen()) {
+        Dialogs::message(QStringLiteral("Der Ordner 'Kompetenzraster' kann nicht gelesen werden."), gelistet.grund());
+        return;
+    }
     popup->addItems(DateiverwaltungUa::KompFiles);
     if (popup->count() > 0)
         popup->setCurrentIndex(0);

@@ -166,22 +166,22 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
         schnu << r.schNummer;
         zellen << r.summen;
     }
-    // Days and hours emptied: the zeros are written, the typed "007" as 7.
-    zellen[zeileVon(z, kFischer)] = {"", "007", "", "2"};
+    // Days emptied: the zeros are written, the typed "007" as 7.
+    zellen[zeileVon(z, kFischer)] = {"", "", "007", "2"};
     zellen[zeileVon(z, kBecker)] = {"4", "", "", ""};
     // The list's last row is saved as well.
     const int letzter = schnu.last();
     ASSERT_TRUE(letzter != kFischer && letzter != kBecker && letzter != kPeters);
-    zellen.last() = {"1", "2", "3", "4"};
+    zellen.last() = {"2", "1", "4", "3"};
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
     QList<Werte> basis = stand(z);
     ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
-    EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/7/0/2/-"});
+    EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/0/7/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
     EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
-    EXPECT_EQ(zeilen(letzter, "071").value(0).section('/', 0, 3), QStringLiteral("1/2/3/4"));
+    EXPECT_EQ(zeilen(letzter, "071").value(0).section('/', 0, 3), QStringLiteral("2/1/4/3"));
     ASSERT_EQ(zeilen(kBecker, "071").size(), 2);
     EXPECT_EQ(zeilen(kBecker, "071")[0], QStringLiteral("4/0/0/0/") + beckerVorher[0].section('/', 4));
     EXPECT_EQ(zeilen(kBecker, "071")[1], beckerVorher[1]) << "the second row is left alone";
@@ -191,7 +191,7 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
     QList<Zeile> neu;
     ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), neu).erledigt());
     const QList<Zeile>& wieder = neu;
-    EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "7", "", "2"}));
+    EXPECT_EQ(wieder.at(zeileVon(wieder, kFischer)).summen, (Summen{"", "", "7", "2"}));
     EXPECT_EQ(wieder.at(zeileVon(wieder, kPeters)).summen, Summen{});
 }
 

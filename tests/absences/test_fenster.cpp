@@ -209,10 +209,12 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         {"abc", "", true},
         {" ", "", true},
         {"-3", "3", true},
-        {"1,5", "15", true},
+        {"1,5", "3", true}, // no whole number: the cell keeps what it held
         {"0", "", false},
         {"007", "007", false},
         {"12", "12", false},
+        {"3.5", "12", true},
+        {"-2,5", "12", true},
         // More days than a half-year holds: refused, the cell keeps what it held.
         {"185", "12", true},
         {"99999999999", "12", true},
@@ -227,6 +229,8 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         EXPECT_EQ(meldungen() - vorher, f.meldung ? 1 : 0) << f.getippt;
     }
     EXPECT_TRUE(dialogs.asked("Ein Halbjahr hat höchstens 184 Tage."));
+    EXPECT_TRUE(dialogs.asked("„3.5“ ist keine ganze Zahl. Fehlzeiten werden in ganzen Tagen gezählt."));
+    EXPECT_TRUE(dialogs.asked("„1,5“ ist keine ganze Zahl."));
     // Hours likewise, up to the hours of its days.
     tippe(w, 2, 6, "4416");
     EXPECT_EQ(zelle(w, 2, 6), QStringLiteral("4416"));
@@ -412,6 +416,30 @@ TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)
     EXPECT_FALSE(l->editorOffen());
 }
 
+// More unexcused than absent, days or hours, is refused at "sichern" with the
+// pupil named, as a count beyond a half-year is; as many is saved.
+TEST_F(FensterTest, MoreUnexcusedThanAbsentIsNotSaved)
+{
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int r = zeileVon(w, kFischer);
+    tippe(w, r, 3, "2");
+    tippe(w, r, 4, "5");
+    tippe(w, r, 6, "13");
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.asked("Die Fehlzeiten wurden nicht gespeichert. Unentschuldigt kann nicht mehr sein als "
+                              "insgesamt versäumt:\n\nFischer, Anna Lena: Tage 2, davon unentschuldigt 5, Stunden 12, "
+                              "davon unentschuldigt 13"))
+        << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
+    EXPECT_TRUE(w->geaendert());
+    tippe(w, r, 4, "2");
+    tippe(w, r, 6, "12");
+    w->Speichern_Action();
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("2/2/12/12"));
+    EXPECT_FALSE(w->geaendert());
+}
+
 TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
 {
     Fehlzeite* w = fenster();
@@ -419,7 +447,8 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     const int r = zeileVon(w, kFischer);
     const QString vorher072 = gespeichert(kFischer, "072");
     tippe(w, r, 3, "");
-    tippe(w, r, 5, "");
+    tippe(w, r, 4, "");
+    tippe(w, r, 5, "7");
     const int letzte = w->Listb()->rowCount() - 1;
     ASSERT_NE(letzte, r);
     tippe(w, letzte, 3, "9");
@@ -435,7 +464,7 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
     dialogs.answer("In 7/1 sichern");
     w->Speichern_Action();
-    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/1/0/5"));
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/0/7/5"));
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
     EXPECT_EQ(gespeichert(w->schnu().at(letzte), "071").section('/', 0, 0), QStringLiteral("9"));
     EXPECT_FALSE(w->geaendert());
@@ -549,7 +578,8 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     w->Import_Action();
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
     EXPECT_TRUE(dialogs.asked("Vers AlbersJonas.txt"));
-    EXPECT_TRUE(dialogs.asked("/Vers BeckerLea.txt\" nennt Fehlzeiten, die keine Anzahl sein können: Tage „1e300“"));
+    EXPECT_TRUE(dialogs.asked("/Vers BeckerLea.txt\" (Becker, Lea) nennt Fehlzeiten, die keine Anzahl sein können: "
+                              "Tage „1e300“"));
     EXPECT_EQ((QStringList{zelle(w, b, 3), zelle(w, b, 4), zelle(w, b, 5), zelle(w, b, 6)}), beckerVorher);
     EXPECT_TRUE(w->geaendert());
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
@@ -578,8 +608,8 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     EXPECT_TRUE(schluss.startsWith("Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\nÜbergangen wurden:\n"))
         << schluss.toStdString();
     EXPECT_TRUE(schluss.contains("/Vers AlbersJonas.txt\" ist keine Datei, die gelesen werden kann."));
-    EXPECT_TRUE(schluss.contains("/Vers BeckerLea.txt\" nennt Fehlzeiten, die keine Anzahl sein können: Tage „1e300“ "
-                                 "(möglich: 0 bis 184)."));
+    EXPECT_TRUE(schluss.contains("/Vers BeckerLea.txt\" (Becker, Lea, Klasse 7a) nennt Fehlzeiten, die keine Anzahl "
+                                 "sein können: Tage „1e300“ (möglich: 0 bis 184)."));
     EXPECT_EQ(zellen(), (QStringList{"2", "", "6", ""})) << "reloaded from the table";
     EXPECT_FALSE(w->geaendert());
 }

@@ -3,8 +3,10 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
+#include "support/Unlesbar.h"
 
 #include "absences/FehlzeitenImport.h"
+#include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -83,9 +85,9 @@ TEST(FehlzeitenDatei, FieldsThreeToSixOfLineOne)
 TEST_F(ImportTest, OneClassIntoTheList)
 {
     const QString o = tempPath("Fehlzeiten 7a");
-    datei(o, "Vers AlbersJonas.txt", "1;2;3;4;5;6;7;8;9;10;11;12;13\n");
+    datei(o, "Vers AlbersJonas.txt", "1;2;5;4;7;6;7;8;9;10;11;12;13\n");
     datei(o, "Vers D'AngeloMarco.txt", "a;b;5\r\n1;2;3;4;5;6"); // short line after a long one
-    datei(o, "Vers BeckerLea.txt", "\n1;2;3;4;5;6");            // line 1 empty
+    datei(o, "Vers BeckerLea.txt", "\n1;2;3;4;5;6");            // line 1 empty: named, row unchanged
     datei(o, "Vers BrandtTim.txt", "");                         // no line: row unchanged
     datei(o, "Vers FischerAnnaLena.txt", "x;y;2;1;10;0\nweiter");
     datei(o, "Vers MüllerLena.txt", "x;y;1;0;4;1", TextEncoding::WindowsLatin1);
@@ -96,16 +98,19 @@ TEST_F(ImportTest, OneClassIntoTheList)
     const EinKlasse e = einKlasse(db(), o, schnu);
     ASSERT_TRUE(e.ergebnis.erledigt());
     ASSERT_EQ(e.zeilen.size(), schnu.size());
-    EXPECT_EQ(e.zeilen[0], (Summen{"3", "4", "5", "6"}));
-    EXPECT_EQ(e.zeilen[1], Summen{});
+    EXPECT_EQ(e.zeilen[0], (Summen{"5", "4", "7", "6"}));
+    EXPECT_FALSE(e.zeilen[1]);
     EXPECT_FALSE(e.zeilen[2]);
     EXPECT_EQ(e.zeilen[3], (Summen{"5", "", "", ""})) << "nothing left over from the line before";
     EXPECT_EQ(e.zeilen[4], (Summen{"2", "1", "10", "0"}));
     EXPECT_FALSE(e.zeilen[5]);
     EXPECT_EQ(e.zeilen[6], (Summen{"1", "0", "4", "1"}));
     EXPECT_FALSE(e.zeilen[7]) << "no file";
-    ASSERT_EQ(e.unlesbar.size(), 1);
-    EXPECT_TRUE(e.unlesbar[0].contains("/Vers GroßPaul.txt\" ")) << e.unlesbar[0].toStdString();
+    ASSERT_EQ(e.unlesbar.size(), 2);
+    EXPECT_TRUE(e.unlesbar[0].endsWith("/Vers BeckerLea.txt\" (Becker, Lea) nennt keine Fehlzeiten: Ihre erste "
+                                       "Zeile ist leer."))
+        << e.unlesbar[0].toStdString();
+    EXPECT_TRUE(e.unlesbar[1].contains("/Vers GroßPaul.txt\" ")) << e.unlesbar[1].toStdString();
     EXPECT_TRUE(unlesbarMeldung(e.unlesbar).contains("Vers GroßPaul.txt"));
     EXPECT_EQ(unlesbarMeldung({}), QString());
     EXPECT_EQ(summen(kFischer), fischer) << "nothing is written";
@@ -129,8 +134,8 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     const QString k = w + "/a/b/vers 7A-1"; // two levels down, other letter case
     datei(k, "Vers FischerAnnaLena.txt", "x;y;2;1;10;4\n9;9;9;9;9;9");
     datei(k, "Vers D'AngeloMarco.txt", "x;y;2");
-    datei(k, "Vers AlbersJonas.txt", "1;2;3;4;5;6;7;8;9;10;11;12");
-    datei(k, "Vers BeckerLea.txt", "\nx;y;1;1;1;1"); // line 1 empty: skipped
+    datei(k, "Vers AlbersJonas.txt", "1;2;5;4;7;6;7;8;9;10;11;12");
+    datei(k, "Vers BeckerLea.txt", "\nx;y;1;1;1;1"); // line 1 empty: named
     datei(k, "Vers BrandtTim.txt", "x;y;;;;");       // no totals: skipped
     datei(k, "Vers PetersBen.txt", "x;y;1;0;2;0");   // no row yet
     ASSERT_TRUE(QDir().mkpath(k + "/Vers GroßPaul.txt"));
@@ -146,20 +151,25 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     EXPECT_EQ(a.schueler, 4);
     EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
     EXPECT_EQ(summen(kDAngelo).left(7), QStringLiteral("2/0/0/0"));
-    EXPECT_EQ(summen(kAlbers).left(7), QStringLiteral("3/4/5/6"));
+    EXPECT_EQ(summen(kAlbers).left(7), QStringLiteral("5/4/7/6"));
     EXPECT_EQ(summen(kPeters), QStringLiteral("1/0/2/0/-"));
     EXPECT_EQ(summen(kBecker), becker);
     EXPECT_EQ(summen(kBrandt), brandt);
     EXPECT_EQ(summen(kGross), gross);
-    ASSERT_EQ(a.unlesbar.size(), 1);
-    EXPECT_TRUE(a.unlesbar[0].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[0].toStdString();
+    ASSERT_EQ(a.unlesbar.size(), 2);
+    EXPECT_TRUE(a.unlesbar[0].endsWith("vers 7A-1/Vers BeckerLea.txt\" (Becker, Lea, Klasse 7a) nennt keine "
+                                       "Fehlzeiten: Ihre erste Zeile ist leer."))
+        << a.unlesbar[0].toStdString();
+    EXPECT_TRUE(a.unlesbar[1].contains("vers 7A-1/Vers GroßPaul.txt")) << a.unlesbar[1].toStdString();
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
-// A field that is neither empty nor a count a half-year can hold (184 days,
-// 4416 hours) fails its file's row: named, and the pupil keeps the totals
-// stored (all classes) or shown (one class). A file at the bounds is taken.
-TEST_F(ImportTest, AFieldThatIsNoCountFailsItsRowAndIsNamed)
+// A file that gives no totals fails its row in both imports alike: a field
+// that is neither empty nor a count a half-year can hold (184 days, 4416
+// hours), a line 1 without ";" (commas, tabs, empty), more unexcused than
+// absent. It is named with its pupil, who keeps the totals stored (all
+// classes) or shown (one class). A file at the bounds is taken.
+TEST_F(ImportTest, AFileThatGivesNoTotalsFailsItsRowAndIsNamed)
 {
     const QString k = tempPath("Zeugnisse") + "/Vers 7a-1";
     const struct {
@@ -177,6 +187,14 @@ TEST_F(ImportTest, AFieldThatIsNoCountFailsItsRowAndIsNamed)
          "Tage „inf“ (möglich: 0 bis 184), unentschuldigte Tage „nan“ (möglich: 0 bis 184), Stunden „x“ (möglich: "
          "0 bis 4416)."},
         {kPeters, "Vers PetersBen.txt", "x;y;185;0;4417;0", "Tage „185“ (möglich: 0 bis 184), Stunden „4417“"},
+        {5, "Vers DemirElif.txt", "Demir, Elif,7a,4,1,1,0",
+         "nennt keine Fehlzeiten: In ihrer ersten Zeile steht kein „;“ zwischen den Feldern."},
+        {9, "Vers HoffmannLuca.txt", "x\t7a\t4\t1\t1\t0", "steht kein „;“"},
+        {10, "Vers KayaEmre.txt", "\r\nx;y;4;1;1;0", "nennt keine Fehlzeiten: Ihre erste Zeile ist leer."},
+        {12, "Vers LangeMia.txt", "x;y;2;5;1;0",
+         "nennt mehr unentschuldigte Fehlzeiten als Fehlzeiten: Tage 2, davon unentschuldigt 5."},
+        {16, "Vers NeumannFinn.txt", "x;y;2;1;3;7", ": Stunden 3, davon unentschuldigt 7."},
+        {19, "Vers RichterClara.txt", "x;y;;1", ": Tage 0, davon unentschuldigt 1."},
     };
     QList<int> nummern{kFischer};
     datei(k, "Vers FischerAnnaLena.txt", "x;y;184;184;4416;4416");
@@ -192,8 +210,8 @@ TEST_F(ImportTest, AFieldThatIsNoCountFailsItsRowAndIsNamed)
     const auto genannt = [&](const QStringList& unlesbar) {
         EXPECT_EQ(unlesbar.size(), std::size(faelle));
         for (const auto& f : faelle) {
-            const QString anfang = "Die Datei \"" + k + "/" + QString::fromUtf8(f.datei) +
-                                   "\" nennt Fehlzeiten, die keine Anzahl sein können: ";
+            const QString anfang =
+                "Die Datei \"" + k + "/" + QString::fromUtf8(f.datei) + "\" (" + globalsModule::SchuelerName3(f.nr);
             const bool da = std::any_of(unlesbar.begin(), unlesbar.end(), [&](const QString& u) {
                 return u.startsWith(anfang) && u.contains(QString::fromUtf8(f.grund));
             });
@@ -268,23 +286,85 @@ TEST(FehlzeitenAbschluss, SaysHowManyPupilsOfHowManyClassesAndWhatWasPassedOver)
               "Es wurden keine Fehlzeiten übernommen: Im gewählten Verzeichnis fand sich kein Ordner „Vers 7a-1“.");
 }
 
-TEST_F(ImportTest, AllClassesFromOneWalkThroughNestedFolders)
+// One walk finds 7b's folder inside this year's 7a folder. 7a's folder is
+// there twice (last year's beside this year's; a link is not walked): which
+// holds the totals only the teacher knows, so 7a is passed over and both
+// folders are named.
+TEST_F(ImportTest, AClassWhoseFolderIsThereTwiceIsPassedOverAndBothNamed)
 {
-    // 7b's folder lies inside 7a's; a second 7a folder and a link met later are not used.
     const QString w = tempPath("Zeugnisse");
-    datei(w + "/A/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;2;1;10;4");
-    datei(w + "/A/Vers 7a-1/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
-    datei(w + "/B/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;9;9;9;9");
-    datei(w + "/B/Vers 7b-1", "Vers BeckerLea.txt", "x;y;8;8;8;8");
-    ASSERT_TRUE(QFile::link(w + "/B", w + "/A/0 Verweis"));
+    datei(w + "/2025-26 alt/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;1;1;1;1");
+    datei(w + "/2026-27/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;9;0;9;0");
+    datei(w + "/2026-27/Vers 7a-1/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    ASSERT_TRUE(QFile::link(w + "/2026-27", w + "/0 Verweis"));
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
+    const QString fischer = summen(kFischer);
 
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
-    EXPECT_EQ(a.klassen, 2);
-    EXPECT_EQ(a.schueler, 2);
-    EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
+    EXPECT_EQ(summen(kFischer), fischer);
     EXPECT_EQ(summen(kBecker).left(7), QStringLiteral("5/0/6/0"));
+    EXPECT_EQ(abschluss(a), "Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
+                            "Den Ordner dieser Klassen gibt es im gewählten Verzeichnis mehrmals; welcher gilt, ist "
+                            "nicht zu erkennen, daher wurden sie übergangen:\n7a: \"" +
+                                w + "/2025-26 alt/Vers 7a-1\", \"" + w + "/2026-27/Vers 7a-1\"");
+
+    // With no other class taken, the summary does not say no folder was found.
+    ASSERT_TRUE(QDir(w + "/2026-27/Vers 7a-1/Vers 7b-1").removeRecursively());
+    EXPECT_TRUE(abschluss(alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071")))
+                    .startsWith("Es wurden keine Fehlzeiten übernommen.\n\nDen Ordner dieser Klassen gibt es"));
+}
+
+// The summary counts the classes that gave totals, not the folders found.
+TEST_F(ImportTest, TheSummaryCountsOnlyClassesThatGaveTotals)
+{
+    const QString w = tempPath("Zeugnisse");
+    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;;;;"); // nothing to take
+    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
+    const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(abschluss(a), "Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.");
+}
+
+// A folder that cannot be listed is no folder without files: the class's
+// folder in the one-class import, any folder the walk of "alle Klassen" meets
+// (a class's folder may lie in it). Named with why; nothing is taken.
+TEST_F(ImportTest, AFolderThatCannotBeListedIsNamedAndNothingTaken)
+{
+    const QString w = tempPath("Zeugnisse");
+    const QString k = w + "/2026-27/Vers 7a-1";
+    datei(k, "Vers FischerAnnaLena.txt", "x;y;9;0;9;0");
+    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
+    const QString fischer = summen(kFischer), becker = summen(kBecker);
+    for (int fehler : kListenfehler) {
+        SCOPED_TRACE(fehler);
+        const QString grund = Systemgrund::text(fehler);
+        {
+            const UnlesbarerOrdner g("Vers 7a-1", fehler);
+            const EinKlasse e = einKlasse(db(), k, {kFischer});
+            EXPECT_EQ(e.ergebnis.grund(), "Der Ordner \"" + k + "\" kann nicht gelesen werden: " + grund +
+                                              "\n\nEs wurden keine Fehlzeiten geladen.");
+            EXPECT_TRUE(e.zeilen.isEmpty());
+        }
+        // The class's folder, a folder above it, the chosen one itself.
+        const struct {
+            const char* gestoert;
+            QString pfad;
+        } wege[] = {{"Vers 7a-1", k}, {"2026-27", w + "/2026-27"}, {"Zeugnisse", w}};
+        for (const auto& [ordner, pfad] : wege) {
+            const UnlesbarerOrdner g(ordner, fehler);
+            const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+            EXPECT_TRUE(a.ergebnis.fehlgeschlagen());
+            EXPECT_EQ(abschluss(a), "Nicht alle Ordner im gewählten Verzeichnis konnten durchsucht werden; in ihnen "
+                                    "kann ein Ordner einer Klasse liegen:\nDer Ordner \"" +
+                                        pfad + "\" kann nicht gelesen werden: " + grund +
+                                        "\n\nEs wurden keine Fehlzeiten übernommen.");
+            EXPECT_EQ(summen(kFischer), fischer);
+            EXPECT_EQ(summen(kBecker), becker);
+        }
+    }
 }
 
 TEST_F(ImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamed)

@@ -3,10 +3,12 @@
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
+#include "support/Unlesbar.h"
 
 #include "competence/FachImport.h"
 #include "competence/KompetenzImport.h"
 #include "shared/PupilLists.h"
+#include "shared/Systemgrund.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -107,6 +109,28 @@ TEST_F(FachImportTest, OneRowPerCourseFolderDirectlyBelow)
     EXPECT_EQ(importiere("zIVK", {muster}), 3);
     EXPECT_EQ(zeilen(2), erwartet);
     EXPECT_FALSE(dialogs.asked("nicht gelesen"));
+}
+
+// A course folder, or the common folder, that cannot be listed is no folder
+// without files: named with why, and no pupil's rows are taken from the
+// other folders.
+TEST_F(FachImportTest, AFolderThatCannotBeListedIsNamedAndNothingTaken)
+{
+    datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "111111110\n");
+    datei("Kurs Mat/KompzIVK MusterEvaMaria.txt", "222222220\n");
+    for (int fehler : kListenfehler)
+        for (const char* ordner : {"Kurs Mat", "Kurse"}) {
+            SCOPED_TRACE(ordner);
+            const UnlesbarerOrdner u(ordner, fehler);
+            dialogs.log.clear();
+            EXPECT_EQ(importiere("zIVK", {muster}), 0);
+            EXPECT_TRUE(zeilen(2).isEmpty());
+            const QString pfad = QString::fromUtf8(ordner) == "Kurse" ? wurzel : wurzel + "/Kurs Mat";
+            EXPECT_EQ(meldung("kann nicht gelesen werden").text,
+                      "Der Ordner \"" + pfad + "\" kann nicht gelesen werden: " + Systemgrund::text(fehler) +
+                          "\n\nEs wurden keine Kompetenzen übernommen.")
+                << dialogs.texts().join('\n').toStdString();
+        }
 }
 
 TEST_F(FachImportTest, EachFileIsSplitAfreshAndAllPupilsComeFromOneFolder)

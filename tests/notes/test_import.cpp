@@ -259,6 +259,23 @@ TEST_F(AnmImportTest, ACourseFolderThatCannotBeListedIsNamed)
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
 }
 
+// A folder on the way that cannot be listed may hold a course's folder: it is
+// named as passed over, and the courses found elsewhere are read.
+TEST_F(AnmImportTest, AFolderOnTheWayThatCannotBeListedIsNamed)
+{
+    schreib(QDir(wurzel).filePath("Deutsch/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt"), "nicht zu sehen");
+    schreib(QDir(wurzel).filePath("Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "kommt an");
+    for (int fehler : kListenfehler) {
+        SCOPED_TRACE(fehler);
+        QFile::remove(QDir(anm).filePath("AlbersJonas.txt")); // each run starts without the notes
+        const UnlesbarerOrdner u("Deutsch", fehler);
+        const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+        EXPECT_EQ(e.uebersprungen, QStringList{QDir(wurzel).filePath("Deutsch")});
+        EXPECT_EQ(e.eintraege, 1);
+        EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
+    }
+}
+
 // Pupils that cannot be read (a damaged page under their table) are no class
 // without pupils: the run ends with the reason and writes nothing.
 TEST_F(AnmImportTest, PupilsThatCannotBeReadEndTheRunWithTheReason)

@@ -6,7 +6,9 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Namensfaelle.h"
+#include "support/Unlesbar.h"
 
+#include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -142,6 +144,24 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
     lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Foerder, {kAlbers, kLange}, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 1);
     EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\n\nfalsche Art")));
+}
+
+// A course folder that cannot be listed is no folder without files: named
+// with why, nothing is inserted.
+TEST_F(EinfuegenTest, ACourseFolderThatCannotBeListedIsNamed)
+{
+    const QString ordner = tempPath(QStringLiteral("Neigungskurse"));
+    QDir().mkpath(ordner);
+    schreibeRoh(ordner, "Neig LangeMia.txt", "Chor");
+    const Abschnitte lange = zeile(kLange);
+    for (int fehler : kListenfehler) {
+        const UnlesbarerOrdner u("Neigungskurse", fehler);
+        const auto lauf =
+            BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, {kLange}, QStringLiteral("071"));
+        EXPECT_EQ(lauf.meldung(), "Der Ordner \"" + ordner + "\" kann nicht gelesen werden: " +
+                                      Systemgrund::text(fehler) + "\n\nEs wurde bei keinem Schüler etwas eingefügt.");
+        EXPECT_EQ(zeile(kLange), lange);
+    }
 }
 
 TEST_F(EinfuegenTest, CourseFilesByTheStoredNameAndAPathIsSkippedAndNamed)

@@ -398,28 +398,34 @@ TEST_F(FileHelpersTest, RecurseFoldersFindsInOneWalkWhatEachSearchFinds)
     QFile(root + "/B/Vers 7d-1").open(QIODevice::WriteOnly);      // a file is never a match
 
     const QStringList names{"vers 7B-1", "Vers 7a-1", "Vers 7c-1", "Vers 7ä-1", "Vers 7d-1", "Ziel", "VERS 7A-1"};
-    const QList<QByteArray> funde = RecurseFolders(root, names);
-    ASSERT_EQ(funde.size(), names.size());
+    const Ordnerfunde o = RecurseFolders(root, names);
+    ASSERT_EQ(o.funde.size(), names.size());
+    EXPECT_TRUE(o.unlesbar.isEmpty());
+    EXPECT_FALSE(o.abgebrochen);
+    // The first of each name is what the search for it alone finds.
     for (qsizetype i = 0; i < names.size(); ++i) {
         QString name = names[i];
         bool found = false;
         QByteArray nativ;
         RecurseFolder(root, name, found, &nativ);
-        EXPECT_EQ(funde[i], nativ) << names[i].toStdString();
+        EXPECT_EQ(o.funde[i].value(0), nativ) << names[i].toStdString();
     }
     const QByteArray r = QFile::encodeName(root);
-    EXPECT_EQ(funde, (QList<QByteArray>{r + "/A/Vers 7a-1/Vers 7b-1",
-                                        r + "/A/Vers 7a-1",
-                                        r + "/Vers 7c-1",
-                                        r + "/B/Vers 7\xE4-1",
-                                        {},
-                                        r + "/C/Ziel",
-                                        r + "/A/Vers 7a-1"}));
+    const QList<QByteArray> beide7a{r + "/A/Vers 7a-1", r + "/B/Vers 7a-1"};
+    EXPECT_EQ(o.funde, (QList<QList<QByteArray>>{{r + "/A/Vers 7a-1/Vers 7b-1"},
+                                                 beide7a,
+                                                 {r + "/Vers 7c-1"},
+                                                 {r + "/B/Vers 7\xE4-1"},
+                                                 {},
+                                                 {r + "/C/Ziel"},
+                                                 beide7a}));
 
-    // Escape stops the walk: nothing more is found.
+    // Escape stops the walk: nothing more is found, and the walk says so.
     QWidget target;
     QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_EQ(RecurseFolders(root, QStringList{"Ziel"}), QList<QByteArray>{QByteArray()});
+    const Ordnerfunde abgebrochen = RecurseFolders(root, QStringList{"Ziel"});
+    EXPECT_EQ(abgebrochen.funde, QList<QList<QByteArray>>{{}});
+    EXPECT_TRUE(abgebrochen.abgebrochen);
 }
 
 namespace {
@@ -446,16 +452,16 @@ TEST_F(FileHelpersTest, WalksFindFoldersWhereTheFileSystemGivesNoEntryType)
     QFile(root + "/A/Vers 7d-1").open(QIODevice::WriteOnly);      // a file is never a class folder
     const QStringList names{"vers 7B-1", "Vers 7a-1", "Vers 7c-1", "Vers 7d-1", "Ziel"};
     const QByteArray r = QFile::encodeName(root);
-    const QList<QByteArray> erwartet{
-        r + "/A/Vers 7a-1/Vers 7b-1", r + "/A/Vers 7a-1", r + "/Vers 7c-1", {}, r + "/C/Ziel"};
-    ASSERT_EQ(RecurseFolders(root, names), erwartet);
+    const QList<QList<QByteArray>> erwartet{
+        {r + "/A/Vers 7a-1/Vers 7b-1"}, {r + "/A/Vers 7a-1"}, {r + "/Vers 7c-1"}, {}, {r + "/C/Ziel"}};
+    ASSERT_EQ(RecurseFolders(root, names).funde, erwartet);
 
     setVerzeichnisleser(ohneEintragsart);
     struct Zurueck {
         ~Zurueck() { setVerzeichnisleser(nullptr); }
     } zurueck;
     g_gelesen = 0;
-    EXPECT_EQ(RecurseFolders(root, names), erwartet);
+    EXPECT_EQ(RecurseFolders(root, names).funde, erwartet);
     EXPECT_GT(g_gelesen, 0); // the walk read through the seam
     QString name = "vers 7B-1";
     bool found = false;

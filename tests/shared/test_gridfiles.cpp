@@ -1,7 +1,9 @@
 #include "support/Fixtures.h"
+#include "support/Unlesbar.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/GridFiles.h"
+#include "shared/Systemgrund.h"
 #include "shared/globalsModule.h"
 #include "ui/ListControls.h"
 
@@ -92,4 +94,23 @@ TEST_F(GridFilesTest, MissingFolderOrFileInItsPlace)
     EXPECT_EQ(popup.count(), 1);
     EXPECT_EQ(popup.itemText(0), "Kompetenzen7.txt");
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A grid folder that cannot be listed is no folder without grids: named with
+// why, and no grid is offered.
+TEST_F(GridFilesTest, AFolderThatCannotBeListedIsNamed)
+{
+    globalsModule::KlStufe = 7;
+    DateiverwaltungUa::OrdnKompetenzen = folderWith("Kompetenzraster", {"Kompetenzen7.txt"});
+    for (int fehler : kListenfehler) {
+        dialogs.log.clear();
+        const UnlesbarerOrdner u("Kompetenzraster", fehler);
+        QComboBox popup;
+        Kompetenzraster(&popup);
+        EXPECT_EQ(popup.count(), 0);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, "Der Ordner 'Kompetenzraster' kann nicht gelesen werden.");
+        EXPECT_EQ(dialogs.log[0].explanation, "Der Ordner \"" + DateiverwaltungUa::OrdnKompetenzen +
+                                                  "\" kann nicht gelesen werden: " + Systemgrund::text(fehler));
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "support/Sonderdateien.h"
 
+#include "shared/FileHelpers.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cerrno>
+
+#include <dirent.h>
 #include <unistd.h>
 
 const char* name(Unlesbar art)
@@ -91,4 +96,32 @@ int zeileMitNummer(QTreeWidget* list, int nummer)
         if (list->topLevelItem(i)->text(0).toInt() == nummer)
             return i;
     return -1;
+}
+
+namespace {
+QByteArray g_ende;
+int g_fehler = 0;
+dirent* gestoerterLeser(DIR* verzeichnis)
+{
+    char ziel[4096];
+    const QByteArray fd = "/proc/self/fd/" + QByteArray::number(::dirfd(verzeichnis));
+    const ssize_t n = ::readlink(fd.constData(), ziel, sizeof ziel);
+    if (n > 0 && QByteArray(ziel, n).endsWith(g_ende)) {
+        errno = g_fehler;
+        return nullptr;
+    }
+    return ::readdir(verzeichnis);
+}
+} // namespace
+
+UnlesbarerOrdner::UnlesbarerOrdner(const QByteArray& ende, int fehler)
+{
+    g_ende = ende;
+    g_fehler = fehler;
+    DateiverwaltungUa::setVerzeichnisleser(gestoerterLeser);
+}
+
+UnlesbarerOrdner::~UnlesbarerOrdner()
+{
+    DateiverwaltungUa::setVerzeichnisleser(nullptr);
 }

@@ -5,7 +5,10 @@
 //   ASSERT_TRUE(unlesbarMachen(pfad, Unlesbar::Verweis));
 //   ... the reader finds the file and fails to read it ...
 //   klickeZeile(w->SchuelerList(), zeileVon(w, nummer));   // chosen again
+#include <QByteArray>
 #include <QString>
+
+#include <cerrno>
 
 class QTreeWidget;
 
@@ -34,3 +37,19 @@ void klickeZeile(QTreeWidget* list, int zeile);
 void doppelklickeZeile(QTreeWidget* list, int zeile);
 // The row whose first column holds the number; -1 when none.
 int zeileMitNummer(QTreeWidget* list, int nummer);
+
+// While it lives, the listing of each folder whose path ends in ende fails
+// with fehler (through the folder-reading seam of DateiverwaltungUa), as on a
+// damaged disk (EUCLEAN, EIO) or for a folder without rights (EACCES), also
+// when the tests run as root. Other folders list as they are.
+//
+//   const UnlesbarerOrdner u("Vers 7a-1", EUCLEAN);
+class UnlesbarerOrdner {
+public:
+    UnlesbarerOrdner(const QByteArray& ende, int fehler);
+    ~UnlesbarerOrdner();
+    UnlesbarerOrdner(const UnlesbarerOrdner&) = delete;
+    UnlesbarerOrdner& operator=(const UnlesbarerOrdner&) = delete;
+};
+// The errors a listing meets that say nothing about what the folder holds.
+inline constexpr int kListenfehler[] = {EUCLEAN, EIO, EACCES};
