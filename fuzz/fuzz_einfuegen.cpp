@@ -1,7 +1,8 @@
 // Course remark files and text files for the insertion into many pupils'
 // remarks, from any bytes: a course text is never blank; a text file is read
 // in each popup encoding (only "UTF-8" may refuse, and says why); no text
-// holds a NUL or a CR, and every "XYZ" (then "XXX") becomes the first name.
+// holds what a paste would not (a NUL, a CR, a tab, a direction mark), and
+// every "XYZ" (then "XXX") becomes the first name.
 #include "Pruefe.h"
 #include "remarks/BemEinfuegen.h"
 #include "shared/Textwerkzeuge.h"
@@ -13,7 +14,7 @@
 namespace {
 void pruefeText(const QString& text)
 {
-    pruefe(!text.contains(QChar(0)) && !text.contains(QLatin1Char('\r')));
+    pruefe(wieGetippt(text));
     // A first name without x, y or z cannot make a new placeholder.
     const QString vorname = QStringLiteral("Lea");
     const QString fuer = Textwerkzeuge::ersetzeAlle(text, QStringLiteral("XYZ"), vorname);

@@ -13,14 +13,25 @@
 
 namespace Ausdrucke {
 
+namespace {
+// The next "*" at or after von that begins a line; -1 when there is none.
+qsizetype sternAmZeilenanfang(const QString& text, qsizetype von)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('*'), von); i >= 0; i = text.indexOf(QLatin1Char('*'), i + 1))
+        if (i == 0 || text[i - 1] == QLatin1Char('\n') || text[i - 1] == QLatin1Char('\r'))
+            return i;
+    return -1;
+}
+} // namespace
+
 QStringList AnmZerlege(const QString& text)
 {
     QStringList eintraege;
-    qsizetype stern = text.indexOf(QLatin1Char('*'));
+    qsizetype stern = sternAmZeilenanfang(text, 0);
     if (stern < 0)
         return {text};
     while (stern >= 0) {
-        const qsizetype naechster = text.indexOf(QLatin1Char('*'), stern + 1);
+        const qsizetype naechster = sternAmZeilenanfang(text, stern + 1);
         if (naechster < 0) {
             eintraege << text.mid(stern);
             break;

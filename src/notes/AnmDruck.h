@@ -6,16 +6,18 @@
 #include <QStringList>
 
 // The printed notes report "Bericht zu den Fächern": per pupil a heading with
-// the date and the name, then the notes cut into entries at every "*" (one
-// per course teacher's contribution), each followed by a rule.
+// the date and the name, then the notes cut into entries at every "*" that
+// begins a line (one per course teacher's contribution, as the notes import
+// writes its heading lines), each followed by a rule.
 namespace Ausdrucke {
 constexpr int kMaxEintraege = 20;
 constexpr int kUmbruchY = 760; // an entry starting below this goes to a new page
 constexpr int kUnten = 40;     // a line's base line stays this far above the page's lower edge
 
-// The entries of a notes text: each from its "*" up to the next "*"; text in
-// front of the first "*" is left out; a text without "*" is one entry. With
-// more than 20 entries the 20th is "usw.".
+// The entries of a notes text: each from a "*" that begins a line up to the
+// next such "*"; a "*" inside a line ("Mitschüler*innen") is text. Text in
+// front of the first entry is left out; a text without such a "*" is one
+// entry. With more than 20 entries the 20th is "usw.".
 QStringList AnmZerlege(const QString& text);
 
 // One pupil's report from the top of a fresh page (SeiteEinrichten). A pupil

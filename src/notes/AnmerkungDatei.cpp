@@ -132,7 +132,7 @@ bool ordnerDa()
 
 namespace {
 // The standard folder, created after asking when it is missing; "" when declined
-// or when it could not be created.
+// or when it could not be created (said, with the reason).
 QString standardordnerAnlegen()
 {
     const QString pfad = standardordner();
@@ -149,9 +149,11 @@ QString standardordnerAnlegen()
         q.cancelCaption = QStringLiteral("Abbruch");
         if (!Dialogs::ask(q))
             return {};
-        QDir().mkpath(pfad);
-        if (!QFileInfo(pfad).isDir())
+        // A file of the folder's name, missing rights, a full disk: said, not passed over.
+        if (const Ergebnis r = TextCodec::ordnerAnlegen(pfad); !r.erledigt()) {
+            Dialogs::message(r.grund());
             return {};
+        }
     }
     return pfad;
 }
@@ -306,16 +308,26 @@ bool anhangLesen(const QString& pfad, const QString& popupText, QString& text)
     if (!TextCodec::readBytes(pfad, bytes).erledigt())
         return false;
     if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
-        text = TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(Textwerkzeuge::codeAusPopup(popupText)));
+        text = Textwerkzeuge::wieGetippt(
+            TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(Textwerkzeuge::codeAusPopup(popupText))));
         return true;
     }
     QTextDocument doc;
     richtext::RtfReader reader;
     if (reader.read(bytes, &doc))
-        text = doc.toPlainText();
+        text = Textwerkzeuge::wieGetippt(doc.toPlainText());
     else
-        text = TextCodec::decodeImport(bytes); // no RTF: taken as text
+        text = Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes)); // no RTF: taken as text
     return true;
+}
+
+QString angehaengt(const QString& bisher, const QString& anhang, bool marken)
+{
+    const QString neu = marken ? Textwerkzeuge::markenEin(anhang) : anhang;
+    if (bisher.isEmpty() || bisher.endsWith(QLatin1Char('\n')))
+        return bisher + neu;
+    const QString zeilenende = marken ? QString(Textwerkzeuge::kMarke) + QLatin1Char('\n') : QStringLiteral("\n");
+    return bisher + zeilenende + neu;
 }
 
 } // namespace Anmerkungen

@@ -102,8 +102,13 @@ int loesche(const QList<int>& nummern);
 
 // Text to append from a chosen file: ".txt" (any case) read in the popup's
 // encoding as plain text; any other file through the RTF reader (plain text
-// in the encoding its bytes show when it holds no RTF). False when the file cannot be read.
+// in the encoding its bytes show when it holds no RTF). Taken as a paste
+// would be (Textwerkzeuge::wieGetippt). False when the file cannot be read.
 bool anhangLesen(const QString& pfad, const QString& popupText, QString& text);
+// The shown notes with the appended text on a line of its own: a line end
+// between them unless the notes are empty or end with one. marken: the
+// window shows line-end marks, the appended lines get them too.
+QString angehaengt(const QString& bisher, const QString& anhang, bool marken);
 
 } // namespace Anmerkungen
 

@@ -508,7 +508,7 @@ void SchAnmerkungen::StyledTextLaden_Action()
         Dialogs::message(QStringLiteral("Die Datei konnte nicht gelesen werden."), pfad);
         return;
     }
-    m_EditField1->setPlainText(m_EditField1->toPlainText() + text);
+    m_EditField1->setPlainText(Anmerkungen::angehaengt(m_EditField1->toPlainText(), text, m_steuerz->isChecked()));
     if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
         m_EditField1->moveCursor(QTextCursor::Start);
     else

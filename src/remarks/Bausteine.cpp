@@ -2,6 +2,7 @@
 
 #include "shared/GermanSort.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,8 @@ QStringList bloecke(const QString& rohtext)
 
 QStringList bloecke(const QByteArray& bytes, const QString& code)
 {
-    return bloecke(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(code)));
+    // Into a report text as a paste would go.
+    return bloecke(Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(code))));
 }
 
 bool istKategorie(const QString& name)
@@ -117,6 +119,27 @@ Ergebnis lesen(const QString& ordner, const QString& name, const QString& code, 
     if (r.erledigt())
         bloecke = Bausteine::bloecke(bytes, code);
     return r;
+}
+
+QString angefuegt(const QString& text, const QString& block)
+{
+    qsizetype von = 0;
+    while (von < block.size() && block.at(von).isSpace())
+        ++von;
+    const QString rest = block.mid(von);
+    if (rest.isEmpty())
+        return text;
+    if (text.isEmpty() || text.back().isSpace())
+        return text + rest;
+    return text + QLatin1Char(' ') + rest;
+}
+
+QString beschriftung(const QString& kategorie)
+{
+    const QLatin1String endung(".txt");
+    if (kategorie.size() > endung.size() && kategorie.endsWith(endung, Qt::CaseInsensitive))
+        return kategorie.chopped(endung.size());
+    return kategorie;
 }
 
 QRect knopfPlatz(int i)

@@ -20,7 +20,7 @@ namespace Bausteine {
 QStringList bloecke(const QString& text);
 // The blocks of a file's bytes in the encoding of the code ("Win..." =
 // Windows Latin 1, "Mac..." = MacRoman), else in the one the bytes show
-// (TextCodec::decodeImport).
+// (TextCodec::decodeImport), taken as a paste would be (Textwerkzeuge::wieGetippt).
 QStringList bloecke(const QByteArray& bytes, const QString& code);
 
 // Whether a folder item is a category: its name holds none of "Store",
@@ -37,6 +37,13 @@ QStringList kategorienIn(const QString& ordner);
 Ergebnis lesen(const QString& ordner, const QString& name, const QString& code, QStringList& bloecke);
 
 // ---- The text-block window
+
+// The composed text with a block appended: the block without the blanks and
+// line ends in front of it, after one blank (none at the start of the text or
+// after a blank or line end that ends it); a block of blanks adds nothing.
+QString angefuegt(const QString& text, const QString& block);
+// The caption of a category button: the item's name without ".txt" (any case).
+QString beschriftung(const QString& kategorie);
 
 // The window holds thirty category buttons.
 constexpr int kKnoepfe = 30;

@@ -4,6 +4,7 @@
 #include "shared/Dialogs.h"
 #include "shared/NurLesen.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +135,8 @@ bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste)
     if (!gelesen.erledigt())
         return false;
     // The library is UTF-8; a file saved by hand elsewhere keeps its umlauts.
-    liste.uebernehme(BibliothekFormat::lies(TextCodec::decodeImport(bytes)));
+    // Its blocks go into report texts: taken as a paste would be.
+    liste.uebernehme(BibliothekFormat::lies(Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes))));
     return true;
 }
 

@@ -52,7 +52,8 @@ private:
 
 namespace BemBibliothek {
 // Reads the library file into the list; a missing file (or no folder) leaves
-// the list as it is and returns false. An unreadable file is reported.
+// the list as it is and returns false. An unreadable file is reported. The
+// blocks are taken as a paste would be (Textwerkzeuge::wieGetippt).
 bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste);
 // Writes rows 0..anzahl; false without a folder, in a class open read-only
 // (said, NurLesen) or when the file cannot be written (reported).

@@ -260,7 +260,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
 
 std::optional<QString> kursText(const QByteArray& bytes)
 {
-    QString text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes));
+    QString text = Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes));
     if (text.trimmed().isEmpty())
         return std::nullopt;
     return text;
@@ -287,7 +287,7 @@ Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const Q
                                 QStringLiteral(" ist nicht in UTF-8 gespeichert. Es wurde nichts eingefügt.\n\n"
                                                "Bitte wählen Sie unter „Codierung“ die Codierung der Datei, z.B. "
                                                "WindowsLatin1, und fügen Sie den Text noch einmal ein."));
-    text = TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, enc));
+    text = Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes, enc));
     return Ergebnis::Erledigt;
 }
 

@@ -47,12 +47,14 @@ QString ordnerTitel(Kurs k);
 // passed over and named in the run's message, and so is a pupil whose name
 // makes no file name (globalsModule::DateinameImOrdner).
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
-// A course remark file's text, line ends "\n"; nullopt when it is blank.
+// A course remark file's text as a paste would give it
+// (Textwerkzeuge::wieGetippt); nullopt when it is blank.
 std::optional<QString> kursText(const QByteArray& bytes);
 
 // A text file for insertion, in the encoding of the "Codierung" popup text
-// (a UTF-8 byte-order mark says UTF-8). "UTF-8" insists on valid UTF-8. Line
-// ends become "\n", NUL bytes are dropped. Fehler, naming the
+// (a UTF-8 byte-order mark says UTF-8). "UTF-8" insists on valid UTF-8. The
+// text is taken as a paste would be (Textwerkzeuge::wieGetippt: line ends
+// "\n", tabs as blanks, no control or direction characters). Fehler, naming the
 // file, when it is missing, cannot be read or is not valid UTF-8.
 Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& text);
 // The same for the file's bytes; dateiname names it in the message.

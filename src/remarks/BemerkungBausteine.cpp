@@ -215,9 +215,10 @@ void BemerkungBausteine::Bevel_Action(int index)
     b->setProperty(kMarkiert, true);
 }
 
-// The captions are the categories' file names, all in one size: the largest
-// at which each of them shows whole. A name too long even at the smallest size
-// does not hold the others back; it is shortened in the middle.
+// The captions are the categories' names without ".txt", all in one size: the
+// largest at which each of them shows whole. A name too long even at the
+// smallest size does not hold the others back; it is shortened in the middle.
+// The button keeps the whole file name for reading.
 void BemerkungBausteine::beschrifte(const QStringList& kategorien)
 {
     const int platz = Bausteine::knopfPlatz(0).width() - 8;
@@ -225,15 +226,17 @@ void BemerkungBausteine::beschrifte(const QStringList& kategorien)
         return QFontMetrics(ui::pixelFont(pixel)).horizontalAdvance(name) <= platz;
     };
     int pixel = kMaxKnopfSchrift;
-    for (const QString& name : kategorien)
+    for (const QString& kategorie : kategorien) {
+        const QString name = Bausteine::beschriftung(kategorie);
         while (pixel > kMinKnopfSchrift && passt(kMinKnopfSchrift, name) && !passt(pixel, name))
             --pixel;
+    }
     const QFont f = ui::pixelFont(pixel);
     for (int i = 0; i < Bausteine::kKnoepfe; ++i) {
         const QString name = kategorien.value(i);
         m_Bevel[i]->setProperty(kKategorie, name);
         m_Bevel[i]->setFont(f);
-        m_Bevel[i]->setText(QFontMetrics(f).elidedText(name, Qt::ElideMiddle, platz));
+        m_Bevel[i]->setText(QFontMetrics(f).elidedText(Bausteine::beschriftung(name), Qt::ElideMiddle, platz));
     }
 }
 
@@ -269,9 +272,11 @@ void BemerkungBausteine::KurseList_CellClick(int zeile)
     const QListWidgetItem* it = m_KurseList->item(zeile);
     if (!it)
         return;
+    const QString bisher = m_Gesamttext->toPlainText();
     QTextCursor c(m_Gesamttext->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(QLatin1Char(' ') + it->text());
+    // Only the new part is inserted: what stands (and its undo steps) stays.
+    c.insertText(Bausteine::angefuegt(bisher, it->text()).mid(bisher.size()));
 }
 
 // ---- Composed text

@@ -4,6 +4,7 @@
 #include "shared/FileHelpers.h"
 #include "shared/Lesefehler.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -36,8 +37,8 @@ std::optional<Schueler> schuelerZeile(int schNummer, bool* gelesen = nullptr)
                     r.text(QStringLiteral("Vorname"))};
 }
 
-// The file's text with LF line ends, without the line end after the last
-// line; Fehler naming the file when it cannot be read.
+// The file's text as a paste would give it (Textwerkzeuge::wieGetippt), without
+// the line end after the last line; Fehler naming the file when it cannot be read.
 Ergebnis bemerkungstext(const QString& path, const QString& code, QString& text)
 {
     QString raw;
@@ -48,7 +49,8 @@ Ergebnis bemerkungstext(const QString& path, const QString& code, QString& text)
     if (!r.erledigt())
         return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(path).fileName() +
                                 QStringLiteral("\" konnte nicht gelesen werden."));
-    text = TextCodec::normalizeLineEnds(raw);
+    // Into a report text as a paste would go: tabs as blanks, no control or direction characters.
+    text = Textwerkzeuge::wieGetippt(raw);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return Ergebnis::Erledigt;

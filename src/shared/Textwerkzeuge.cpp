@@ -27,9 +27,18 @@ QString ersetzeAlle(const QString& text, const QString& such, const QString& ers
     return t;
 }
 
+namespace {
+bool istRichtungszeichen(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+} // namespace
+
 QString wieGetippt(const QString& text)
 {
     QString t = TextCodec::normalizeLineEnds(TextCodec::ohneSteuerzeichen(text));
+    t.removeIf(istRichtungszeichen);
     t.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return t;
 }

@@ -18,9 +18,12 @@ QString markenAus(const QString& text);
 // goes in as typing would have made it (wieGetippt).
 QString ersetzeAlle(const QString& text, const QString& such, const QString& ersatz);
 
-// Text pasted or dropped into a report text, as typing would have made it:
-// Tab moves on there, so a tab becomes a blank; the other control characters
-// cannot be typed and are dropped. Line ends stay (CR LF and CR as LF).
+// Text pasted or dropped into a report text, or read from a file into one,
+// as typing would have made it: Tab moves on there, so a tab becomes a blank;
+// the other control characters cannot be typed and are dropped, and so are
+// the bidirectional embedding, override and isolate marks (U+202A to U+202E,
+// U+2066 to U+2069), which would turn a printed line round. Line ends stay
+// (CR LF and CR as LF).
 QString wieGetippt(const QString& text);
 
 // Encoding code of a "Codierung" popup row for the file readers: "Win" for

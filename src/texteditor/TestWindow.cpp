@@ -507,17 +507,40 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
     return r.erledigt();
 }
 
+QString TestWindow::speicherZiel(const QString& title, const QString& types, const QString& vorschlag,
+                                 const QStringList& endungen)
+{
+    const QString gewaehlt =
+        Dialogs::service().saveFile(title, fileTypeFilter(types), startOrdner(m_currentFolderItem), vorschlag);
+    const QString pfad = TextDateien::mitEndung(gewaehlt, endungen);
+    if (pfad == gewaehlt || !QFileInfo(pfad).exists())
+        return pfad;
+    Question q;
+    q.message = QStringLiteral("Die Datei \"") + dateiname(pfad) + QStringLiteral("\" gibt es schon.");
+    q.explanation = QStringLiteral("Soll sie ersetzt werden?");
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Abbruch");
+    // Enter keeps the file that is there.
+    q.defaultCaption = q.cancelCaption;
+    return Dialogs::ask(q) ? pfad : QString();
+}
+
+void TestWindow::gesichert(const QString& pfad)
+{
+    m_currentFolderItem = pfad;
+    m_dirty = false;
+    setWindowTitle(dateiname(pfad));
+}
+
 bool TestWindow::export_Action()
 {
-    const QString vorschlag = getName() + QStringLiteral(".rtf");
-    const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als RTF-Text speichern:"),
-                                                     fileTypeFilter(QStringLiteral("FTC RTF")),
-                                                     startOrdner(m_currentFolderItem), vorschlag);
+    const QString pfad = speicherZiel(QStringLiteral("Als RTF-Text speichern:"), QStringLiteral("FTC RTF"),
+                                      getName() + QStringLiteral(".rtf"), {QStringLiteral("rtf")});
     if (pfad.isEmpty())
         return false;
     if (!schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
         return false;
-    m_currentFolderItem = pfad;
+    gesichert(pfad);
     return true;
 }
 
@@ -541,25 +564,22 @@ void TestWindow::Speichern(const QString& kind)
     }
     if (kind.compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
         return;
-    const QString vorschlag = getName() + QStringLiteral(".txt");
-    const QString pfad = Dialogs::service().saveFile(QStringLiteral("Als reinen Text sichern:"),
-                                                     fileTypeFilter(QStringLiteral("FTC TEXT")),
-                                                     startOrdner(m_currentFolderItem), vorschlag);
+    const QString pfad = speicherZiel(QStringLiteral("Als reinen Text sichern:"), QStringLiteral("FTC TEXT"),
+                                      getName() + QStringLiteral(".txt"), {QStringLiteral("txt")});
     if (pfad.isEmpty())
         return;
     // Paragraphs separated by CR, objects give nothing, no byte-order mark.
     if (!schreibe(pfad, TextDateien::alsText(m_TestDisplay->document(), TextDateien::codierungVon(zeile))))
         return;
-    m_currentFolderItem = pfad;
-    setWindowTitle(dateiname(pfad));
+    gesichert(pfad);
 }
 
 void TestWindow::FindButton1111_Action()
 {
-    const QString vorschlag = getName() + QStringLiteral(".html");
+    // An export: the document keeps its file, title and changed flag.
     const QString pfad =
-        Dialogs::service().saveFile(QStringLiteral("HTML-Export"), fileTypeFilter(QStringLiteral("HTML")),
-                                    startOrdner(m_currentFolderItem), vorschlag);
+        speicherZiel(QStringLiteral("HTML-Export"), QStringLiteral("HTML"), getName() + QStringLiteral(".html"),
+                     {QStringLiteral("html"), QStringLiteral("htm")});
     if (pfad.isEmpty())
         return;
     schreibe(pfad, TextDateien::alsHtml(m_TestDisplay->document()));

@@ -31,7 +31,9 @@ struct PageInfo;
 // the right and the file, print and exit buttons at the bottom. It loads text
 // (in the chosen encoding), RTF and our XML files, saves RTF, plain text and
 // HTML, and prints with page numbers. The document's file and its changed
-// flag name the window: " " at first, then the file's name or "Untitled".
+// flag name the window: " " at first, then the file's name or "Untitled";
+// saving as RTF or plain text makes the saved file the document's, names it
+// in the title and clears the changed flag.
 class TestWindow : public ui::SingleWindow<TestWindow>, public ui::Eingabefenster {
     Q_OBJECT
     friend SingleWindow;
@@ -196,6 +198,15 @@ private:
     bool darfVerwerfen(const QString& explanation, const QString& verb);
     // Writes a file; a failure is told with its reason.
     bool schreibe(const QString& path, const QByteArray& bytes);
+    // The file a save goes to: chosen in the save dialog, with the kind's
+    // ending added when the typed name lacks it (TextDateien::mitEndung); a
+    // file of that completed name, which the dialog did not ask about, is
+    // replaced only after the question. "" when cancelled.
+    QString speicherZiel(const QString& title, const QString& types, const QString& vorschlag,
+                         const QStringList& endungen);
+    // After a successful save of the document: it is the window's file, the
+    // title names it, and the document counts as unchanged.
+    void gesichert(const QString& pfad);
 
     QMenuBar* m_leiste = nullptr; // the shared menu bar, when there is one
     QString m_currentFolderItem;

@@ -82,6 +82,17 @@ QByteArray alsHtml(const QTextDocument* doc)
     return htmlExport(doc).toUtf8();
 }
 
+QString mitEndung(const QString& pfad, const QStringList& endungen)
+{
+    if (pfad.isEmpty() || endungen.isEmpty())
+        return pfad;
+    const QString name = QFileInfo(pfad).fileName();
+    for (const QString& e : endungen)
+        if (name.size() > e.size() + 1 && name.endsWith(QLatin1Char('.') + e, Qt::CaseInsensitive))
+            return pfad;
+    return pfad + QLatin1Char('.') + endungen.first();
+}
+
 QString getName(const QString& dateipfad)
 {
     if (dateipfad.isEmpty())

@@ -9,6 +9,7 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
@@ -240,6 +241,9 @@ TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
         {"d.rtf", "{\\rtf1\\ansi Fett {\\b gedruckt}\\par}", "UTF-8", "Fett gedruckt"},
         {"e.text", "{\\rtf1\\ansi RTF hinter .text\\par}", "UTF-8", "RTF hinter .text"},
         {"f.rtf", "kein RTF", "UTF-8", "kein RTF"},
+        // Taken as a paste would be: a tab a blank, no control or direction characters.
+        {"g.txt", "a\tb\x0c\x0b c\x1b d\xe2\x80\xae e\xe2\x81\xa9", "UTF-8", "a b c d e"},
+        {"h.rtf", "{\\rtf1\\ansi a\\tab b\\u8238? c\\par}", "UTF-8", "a b c"},
     };
     for (const auto& f : faelle) {
         const QString pfad = tempPath(QString::fromUtf8(f.name));
@@ -250,6 +254,51 @@ TEST_F(AnmDateiTest, AppendedFilesByTheirSuffix)
     }
     QString text;
     EXPECT_FALSE(Anmerkungen::anhangLesen(tempPath(QStringLiteral("fehlt.txt")), QString(), text));
+}
+
+// A file appended to the notes begins on a line of its own.
+TEST(AnmAnhang, BeginsOnALineOfItsOwn)
+{
+    const QString m = QString(Textwerkzeuge::kMarke);
+    const struct {
+        QString bisher, anhang;
+        bool marken;
+        QString erwartet;
+    } faelle[] = {
+        {"Notiz eins", "Zweite Notiz aus Datei", false, "Notiz eins\nZweite Notiz aus Datei"},
+        {"Notiz eins\n", "Zweite", false, "Notiz eins\nZweite"},
+        {"", "Zweite\nDritte", false, "Zweite\nDritte"},
+        {"Notiz eins", "\nZweite", false, "Notiz eins\n\nZweite"},
+        {"Notiz eins", "Zweite\nDritte", true, "Notiz eins" + m + "\nZweite" + m + "\nDritte"},
+        {"Notiz eins" + m + "\n", "Zweite", true, "Notiz eins" + m + "\nZweite"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Anmerkungen::angehaengt(f.bisher, f.anhang, f.marken), f.erwartet) << f.bisher.toStdString();
+}
+
+// "Anlegen" where something else of the folder's name stands says why nothing was made.
+TEST_F(AnmDateiTest, FolderThatCannotBeCreatedIsNamedWithTheReason)
+{
+    globalsModule::Klasse = QStringLiteral("8a");
+    DateiverwaltungUa::PrefKlasse = QStringLiteral("8a");
+    globalsModule::Hj = 2;
+    DateiverwaltungUa::AnmOrdner.clear();
+    const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
+    schreib(neu, "eine Datei");
+
+    for (auto* versuch :
+         {&Anmerkungen::standardordnerSetzen, +[] { return !Anmerkungen::ordnerBeimOeffnen().isEmpty(); }}) {
+        dialogs.log.clear();
+        dialogs.answer(QStringLiteral("Anlegen"));
+        EXPECT_FALSE(versuch());
+        ASSERT_EQ(dialogs.log.size(), 2);
+        EXPECT_EQ(dialogs.log[1].kind, QStringLiteral("message"));
+        EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(neu) +
+                                           QStringLiteral("\" kann nicht angelegt werden: An dieser Stelle steht "
+                                                          "schon eine Datei."));
+        EXPECT_TRUE(DateiverwaltungUa::AnmOrdner.isEmpty());
+        EXPECT_EQ(lies(neu), QByteArray("eine Datei"));
+    }
 }
 
 TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)

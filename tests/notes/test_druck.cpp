@@ -41,11 +41,28 @@ QString vorschauText(const QString& pdf)
 }
 } // namespace
 
-TEST(AnmZerlege, EntriesBeginAtEveryStar)
+// An entry begins at a "*" that begins a line, as the import writes each
+// contribution's heading; a gender star inside a line is text.
+TEST(AnmZerlege, EntriesBeginAtAStarThatBeginsALine)
 {
-    EXPECT_EQ(Ausdrucke::AnmZerlege("ohne Stern"), QStringList{"ohne Stern"});
-    EXPECT_EQ(Ausdrucke::AnmZerlege("frei\n* A (x) :\neins\n* B (y) :\nzwei*drei"),
-              QStringList({"* A (x) :\neins\n", "* B (y) :\nzwei", "*drei"}));
+    const struct {
+        const char* was;
+        QString text;
+        QStringList eintraege;
+    } faelle[] = {
+        {"no star", "ohne Stern", {"ohne Stern"}},
+        {"stars inside lines only",
+         "Lea hilft den Mitschüler*innen gern.\nLehrer*innen loben sie.",
+         {"Lea hilft den Mitschüler*innen gern.\nLehrer*innen loben sie."}},
+        {"headings, text in front left out",
+         "frei\n* A (x) :\neins\n* B (y) :\nzwei*drei",
+         {"* A (x) :\neins\n", "* B (y) :\nzwei*drei"}},
+        {"star at the very start, CR and CR LF line ends",
+         "* A (x) :\rden Mitschüler*innen\r* B (y) :\r\n*C*\r\n* C (z) :",
+         {"* A (x) :\rden Mitschüler*innen\r", "* B (y) :\r\n", "*C*\r\n", "* C (z) :"}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Ausdrucke::AnmZerlege(f.text), f.eintraege) << f.was;
     const auto eintraege = [](int n) {
         QString t;
         for (int i = 1; i <= n; ++i)

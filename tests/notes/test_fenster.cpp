@@ -135,6 +135,19 @@ TEST_F(AnmFensterTest, AFolderWithALineBreakIsRefused)
     EXPECT_FALSE(lies(DateiverwaltungUa::prefDateiPfad()).contains(tempPath(QStringLiteral("Anm 7a\n")).toUtf8()));
 }
 
+// A file appended to the shown notes begins on a line of its own, cleaned as a paste.
+TEST_F(AnmFensterTest, AppendedFileBeginsOnALineOfItsOwn)
+{
+    schreib(datei("BeckerLea.txt"), "Notiz eins");
+    schreib(tempPath("Anhang.txt"), "Zweite Notiz\taus Datei\x0c\xe2\x80\xae");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Becker"));
+    dialogs.answer(tempPath("Anhang.txt"));
+    w->StyledTextLaden_Action();
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nNotiz eins\nZweite Notiz aus Datei"));
+    EXPECT_TRUE(w->zustand().change);
+}
+
 TEST_F(AnmFensterTest, EditSwitchAndSichernWritesTheFirstPupilsFile)
 {
     schreib(datei("BeckerLea.txt"), "Lea vorher");

@@ -77,6 +77,51 @@ TEST(BausteineLesen, EncodingFollowsTheCodeElseTheBytes)
     }
 }
 
+// A category file's text goes into a report text as a paste would.
+TEST(BausteineLesen, ControlCharactersAsPasted)
+{
+    const QByteArray bytes("B1: a\tb\x0c\x0b c\x1b d \xe2\x80\xae"
+                           "e\xe2\x81\xa6"
+                           "f\r\nB2: g");
+    EXPECT_EQ(Bausteine::bloecke(bytes, QString()), L({" a b c d ef", " g"}));
+}
+
+// Composing: one blank between blocks, none in front of the first.
+TEST(BausteineZusammensetzen, OneBlankBetweenBlocks)
+{
+    const struct {
+        const char *text, *block, *erwartet;
+    } faelle[] = {
+        {"", " Eins.", "Eins."},
+        {"Eins.", " Zwei.", "Eins. Zwei."},
+        {"Eins.", "Zwei.", "Eins. Zwei."},
+        {"Eins. ", " Zwei.", "Eins. Zwei."},
+        {"Eins.\n", " Zwei.", "Eins.\nZwei."},
+        {"Eins.", " \n Zwei.\nDrei.", "Eins. Zwei.\nDrei."},
+        {"Eins.", "  ", "Eins."},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Bausteine::angefuegt(QString::fromUtf8(f.text), QString::fromUtf8(f.block)),
+                  QString::fromUtf8(f.erwartet))
+            << f.text << "|" << f.block;
+}
+
+TEST(BausteineKategorien, CaptionsWithoutTheEnding)
+{
+    const struct {
+        const char *name, *beschriftung;
+    } faelle[] = {
+        {"Arbeitsverhalten.txt", "Arbeitsverhalten"},
+        {"Lob.TXT", "Lob"},
+        {"Projekte", "Projekte"},
+        {"Noten 5.1", "Noten 5.1"},
+        {"Alt.txt.bak", "Alt.txt.bak"},
+        {".txt", ".txt"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Bausteine::beschriftung(QString::fromUtf8(f.name)), QString::fromUtf8(f.beschriftung)) << f.name;
+}
+
 TEST(BausteineKategorien, NameRuleAndOrder)
 {
     const QStringList namen =

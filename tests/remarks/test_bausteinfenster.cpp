@@ -123,21 +123,24 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
         QToolButton* b = w->Bevel(i);
         EXPECT_EQ(b->isVisible(), i < 6);
         EXPECT_EQ(w->kategorie(i), i < 6 ? namen[i] : QString());
-        // Captions fit their button; only a very long name is shortened.
+        // Captions fit their button, without ".txt"; only a very long name is shortened.
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
-        if (i != 3) {
-            EXPECT_EQ(b->text(), w->kategorie(i));
+        if (i != 3 && i < 6) {
+            EXPECT_EQ(b->text(), QString(namen[i]).remove(QStringLiteral(".txt")));
         }
     }
-    EXPECT_NE(w->Bevel(3)->text(), namen[3]);
+    EXPECT_EQ(w->Bevel(1)->text(), QStringLiteral("Arbeitsverhalten"));
+    EXPECT_FALSE(w->Bevel(3)->text().contains(QStringLiteral(".txt")));
+    EXPECT_NE(w->Bevel(3)->text(), QStringLiteral("Sozialverhalten in der Klassengemeinschaft"));
     // One size for every caption, the largest at which each name that can be
-    // shown whole is: "Arbeitsverhalten.txt" decides, the overlong name not.
+    // shown whole is: "Arbeitsverhalten" decides, the overlong name not.
     const int pixel = w->Bevel(0)->font().pixelSize();
     for (int i = 1; i < Bausteine::kKnoepfe; ++i)
         EXPECT_EQ(w->Bevel(i)->font().pixelSize(), pixel) << i;
     QFont groesser = w->Bevel(1)->font();
     groesser.setPixelSize(pixel + 1);
-    EXPECT_TRUE(pixel == 11 || QFontMetrics(groesser).horizontalAdvance(namen[1]) > w->Bevel(1)->width() - 8);
+    EXPECT_TRUE(pixel == 11 || QFontMetrics(groesser).horizontalAdvance(QStringLiteral("Arbeitsverhalten")) >
+                                   w->Bevel(1)->width() - 8);
     EXPECT_TRUE(beschriftungenGanz(w));
     w->Bevel_Action(3);
     EXPECT_EQ(zeilen(w), QStringList{QStringLiteral(" Hilfsbereit.")});
@@ -160,11 +163,11 @@ TEST_F(BausteinFensterTest, FiveCategoriesMarksAndComposing)
     EXPECT_TRUE(w->markiert(3));
     EXPECT_FALSE(w->markiert(1));
 
-    // Clicks append a blank and the block; they select nothing.
+    // Clicks append the block, one blank between blocks; they select nothing.
     QListWidget* l = w->KurseList();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
-    EXPECT_EQ(w->Gesamttext()->toPlainText(), QStringLiteral("  XYZ arbeitet.  Im Fach YYY gut."));
+    EXPECT_EQ(w->Gesamttext()->toPlainText(), QStringLiteral("XYZ arbeitet. Im Fach YYY gut."));
     EXPECT_TRUE(l->selectedItems().isEmpty());
 
     // The placeholder in any case; nothing chosen replaces nothing.

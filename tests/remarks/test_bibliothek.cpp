@@ -210,6 +210,20 @@ TEST_F(BibliothekDatei, HandSavedFilesKeepTheirUmlauts)
     }
 }
 
+// Library blocks go into report texts: read as a paste would be.
+TEST_F(BibliothekDatei, ControlCharactersGoAsInAPaste)
+{
+    ASSERT_TRUE(TextCodec::writeBytes(pfad(), "(1:Sport)\xe2\x80\xae"
+                                              "XYZ\tspielt\x0c Fu\xc3\x9f"
+                                              "ball\x1b\n"
+                                              "(2:Musik)M\x0b\n")
+                    .erledigt());
+    Bausteinliste l;
+    ASSERT_TRUE(BemBibliothek::lesen(ordner, QStringLiteral("Neigung.txt"), l));
+    EXPECT_EQ(l.zeilen[0].text, QStringLiteral("XYZ spielt Fußball"));
+    EXPECT_EQ(l.zeilen[1].text, QStringLiteral("M"));
+}
+
 TEST(Bausteinliste, HelpTextsNameTheirFile)
 {
     const QString h1 = BemBibliothek::hilfetext(true);

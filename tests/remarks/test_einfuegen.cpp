@@ -276,6 +276,13 @@ TEST_F(EinfuegenTest, TextFileEncodings)
                     "e"),
          "Grüße"},
         {"UTF-8", QByteArray("a\0b", 3), "ab"},
+        // Taken as a paste would be: a tab a blank, no control or direction characters.
+        {"UTF-8",
+         QByteArray("a\tb\x0c\x0b c\x1b[1m d \xe2\x80\xae"
+                    "e\xe2\x81\xa7"
+                    "f\r\n"),
+         "a b c[1m d ef\n"},
+        {"WindowsLatin1", QByteArray("\x7fX\tY"), "X Y"},
     };
     const QString pfad = tempPath(QStringLiteral("text.txt"));
     for (const auto& f : faelle) {
@@ -296,6 +303,13 @@ TEST_F(EinfuegenTest, TextFileEncodings)
     QString text;
     EXPECT_EQ(BemEinfuegen::leseTextDatei(tempPath(QStringLiteral("fehlt.txt")), QStringLiteral("UTF-8"), text).grund(),
               QStringLiteral("Die Datei \"fehlt.txt\" wurde nicht gefunden."));
+}
+
+TEST(EinfuegenKursText, ControlCharactersAsPasted)
+{
+    EXPECT_EQ(BemEinfuegen::kursText(QByteArray("Schach\t-AG\x0c\xe2\x80\xae\r\nTurnier\x1b")),
+              QStringLiteral("Schach -AG\nTurnier"));
+    EXPECT_EQ(BemEinfuegen::kursText(QByteArray("\x0c\x0b\xe2\x80\xae")), std::nullopt);
 }
 
 TEST_F(EinfuegenTest, LibraryBlockOncePerPupil)

@@ -79,11 +79,6 @@ TEST(BemText, EachSectionUnderItsOwnHeadingLineInAnyOrder)
          false,
          {},
          "Die Überschrift „Bericht zur individuellen Lernentwicklung:“ fehlt."},
-        {"Ueberschrift doppelt",
-         H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC\n" + H2 + "\nD",
-         false,
-         {},
-         "Die Überschrift „Bemerkungen zu den Noten:“ steht mehr als einmal im Text."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -96,6 +91,21 @@ TEST(BemText, EachSectionUnderItsOwnHeadingLineInAnyOrder)
             EXPECT_TRUE(meldung.isEmpty()) << meldung.toStdString();
         else
             EXPECT_TRUE(meldung.startsWith(QString::fromUtf8(f.meldung))) << meldung.toStdString();
+    }
+}
+
+// Any heading written a second time, the first as well as the last: its text
+// would join the text under the first one, so the split is refused.
+TEST(BemText, EachHeadingWrittenTwiceRefusesTheSplit)
+{
+    const QString h[3] = {H1, H2, H3};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(h[k].toStdString());
+        Abschnitte a{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+        const BemText::Aufteilung t = BemText::zerlege(H1 + "\nA\n" + H2 + "\nB\n" + H3 + "\nC\n" + h[k] + "\nD", a);
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(a, (Abschnitte{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+        EXPECT_EQ(t.grund, "Die Überschrift „" + h[k] + "“ steht mehr als einmal im Text.");
     }
 }
 

@@ -294,6 +294,25 @@ TEST_F(RemarkFiles, ReadsEachEncodingWithAnyLineEnd)
         }
 }
 
+// A remark file's text enters the sections as a paste would: a tab a blank,
+// no control characters, no direction marks that turn a printed line round.
+TEST_F(RemarkFiles, ControlCharactersGoAsInAPaste)
+{
+    const QString path = tempPath("bem.txt");
+    ASSERT_TRUE(TextCodec::writeBytes(path, "Bemerkungen (z.B. Neigungskurse):\n\tSchach\x0c-AG\x0b\x1b\r\n"
+                                            "Bemerkungen zu den Noten:\n\xe2\x80\xae"
+                                            "gut\xe2\x81\xa6 in Mathe\xe2\x80\xac\n"
+                                            "\tBericht zur individuellen Lernentwicklung:\nA\tB\x07\n")
+                    .erledigt());
+    const Sections erwartet{"Schach-AG", "gut in Mathe", "A B"};
+    Sections got;
+    EXPECT_TRUE(ZerlegeBemerkung(path, got.s1, got.s2, got.s3, ""));
+    EXPECT_EQ(got, erwartet);
+    Sections gewaehlt;
+    EXPECT_TRUE(BemerkungsdateiWaehlen(path, gewaehlt.s1, gewaehlt.s2, gewaehlt.s3, "").erledigt());
+    EXPECT_EQ(gewaehlt, erwartet);
+}
+
 TEST_F(RemarkFiles, UnreadableFileIsReportedAndChangesNothing)
 {
     Sections got{"a", "b", "c"};

@@ -46,8 +46,11 @@ TEST(Textwerkzeuge, PastedTextAsTyped)
         {"line ends", QStringLiteral("a\r\nb\rc\nd\r\n\r\n"), QStringLiteral("a\nb\nc\nd\n\n")},
         {"control characters", QStringLiteral("x") + QChar(0) + QStringLiteral("y\x07\x0b\x0cz\x1b[0m\x7f\u0085\x9f"),
          QStringLiteral("xyz[0m")},
-        {"printable and format characters", QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028"),
-         QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028")},
+        {"printable and format characters", QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028\u200E\u2065"),
+         QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028\u200E\u2065")},
+        {"bidirectional embeddings, overrides and isolates",
+         QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee\u2066f\u2067g\u2068h\u2069i"),
+         QStringLiteral("abcdefghi")},
         {"empty", QString(), QString()},
     };
     for (const auto& f : faelle)

@@ -512,8 +512,7 @@ TEST_F(TastaturTest, SpaceAndEnterOnTheCurrentCellDoWhatAClickDoes)
          {Qt::Key_Down},
          [](QWidget* w) {
              auto* b = static_cast<BemerkungBausteine*>(w);
-             return b->KurseList()->count() > 1 &&
-                    b->Gesamttext()->toPlainText() == QLatin1Char(' ') + b->KurseList()->item(1)->text();
+             return b->KurseList()->count() > 1 && b->Gesamttext()->toPlainText() == QStringLiteral("Zwei.");
          }},
     };
     for (const Fall& f : faelle) {

@@ -145,17 +145,34 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_TRUE(w->isDirty());
     EXPECT_EQ(w->windowTitle(), "Untitled");
 
-    // RTF save: the file becomes the window's, title and flag stay.
+    // RTF save of a name typed without ending: ".rtf" is added, the file
+    // becomes the window's and names it, the document counts as saved.
     const QString rtf = tempPath("Brief.rtf");
-    dialogs.answer(rtf);
-    w->export_Action();
+    dialogs.answer(tempPath("Brief"));
+    EXPECT_TRUE(w->export_Action());
     EXPECT_EQ(dialogs.log.last().kind, "saveFile");
     EXPECT_EQ(dialogs.log.last().explanation, "Untitled.rtf") << "the proposed name";
-    EXPECT_TRUE(QFile::exists(rtf));
+    EXPECT_FALSE(QFile::exists(tempPath("Brief")));
     EXPECT_TRUE(lies(rtf).startsWith("{\\rtf1"));
-    EXPECT_EQ(w->windowTitle(), "Untitled");
-    EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "Brief.rtf");
+    EXPECT_FALSE(w->isDirty());
     EXPECT_EQ(w->getName(), "Brief");
+    EXPECT_TRUE(w->eingabenAbschliessen(false)) << "a saved document closes unasked";
+    EXPECT_EQ(fragen(QStringLiteral("Das Dokument wurde verändert.")), 0);
+
+    // The completed name is a file the dialog did not ask about: asked here;
+    // "Abbruch" (also Enter's answer) keeps it.
+    tippe(QStringLiteral("!"));
+    const QString frueher = pruefsumme(rtf);
+    dialogs.answer(tempPath("Brief")).answer(QStringLiteral("Abbruch"));
+    EXPECT_FALSE(w->export_Action());
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Brief.rtf\" gibt es schon.")));
+    EXPECT_EQ(pruefsumme(rtf), frueher);
+    EXPECT_TRUE(w->isDirty());
+    dialogs.answer(tempPath("Brief")).answer(QStringLiteral("Ersetzen"));
+    EXPECT_TRUE(w->export_Action());
+    EXPECT_NE(pruefsumme(rtf), frueher);
+    EXPECT_FALSE(w->isDirty());
 
     // Text save in MacRoman: asked first; "Abbruch" ends before the chooser.
     w->PopCode()->setCurrentText(QStringLiteral("MacRoman"));
@@ -164,13 +181,17 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     w->export1_Action();
     EXPECT_EQ(dialogs.log.size(), vorher + 1);
     EXPECT_EQ(dialogs.log.last().text, "Soll in der Codierung MacRoman gespeichert werden?");
+    // Saved as plain text alike: ".txt" added, named, saved.
     const QString txt = tempPath("x.txt");
-    dialogs.answer(QStringLiteral("Speichern")).answer(txt);
+    dialogs.answer(QStringLiteral("Speichern")).answer(tempPath("x"));
     w->export1_Action();
     EXPECT_EQ(dialogs.log.last().explanation, "Brief.txt");
-    EXPECT_EQ(lies(txt), TextCodec::encode(QStringLiteral("Größe"), TextEncoding::MacRoman));
+    EXPECT_EQ(lies(txt), TextCodec::encode(QStringLiteral("Größe!"), TextEncoding::MacRoman));
     EXPECT_EQ(w->windowTitle(), "x.txt");
+    EXPECT_FALSE(w->isDirty());
+    tippe(QStringLiteral("?"));
     EXPECT_TRUE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "x.txt");
 
     // Closing a changed document asks once; "Abbruch" keeps it.
     EXPECT_FALSE(w->eingabenAbschliessen(false));
@@ -182,7 +203,7 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     w->StyledTextLaden_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll trotzdem ein anderes Dokument geladen werden?")));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"kaputt.rtf\".")));
-    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe");
+    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe!?");
     EXPECT_EQ(w->currentFolderItem(), txt);
     EXPECT_TRUE(w->isDirty());
     EXPECT_EQ(w->windowTitle(), "x.txt");
@@ -220,6 +241,8 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     dialogs.answer(QStringLiteral("Speichern")).answer(gerettet);
     EXPECT_TRUE(w->eingabenAbschliessen(true));
     EXPECT_TRUE(QFile::exists(gerettet));
+    EXPECT_EQ(w->windowTitle(), "gerettet.rtf");
+    tippe(QStringLiteral("!"));
     dialogs.answer(QStringLiteral("Verwerfen"));
     EXPECT_TRUE(w->eingabenAbschliessen(true));
 }

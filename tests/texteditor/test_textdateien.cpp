@@ -68,6 +68,29 @@ TEST(TextDateien, KindAndProposedNameFollowTheLastExtension)
     EXPECT_EQ(getName(QString()), "Untitled");
 }
 
+// A save names its file so that "Text laden" lists it and reads it as its kind.
+TEST(TextDateien, ASavedNameGetsTheEndingOfItsKind)
+{
+    const QStringList rtf{QStringLiteral("rtf")}, html{QStringLiteral("html"), QStringLiteral("htm")};
+    const struct {
+        const char* pfad;
+        QStringList endungen;
+        const char* erwartet;
+    } faelle[] = {
+        {"/tmp/Brief", rtf, "/tmp/Brief.rtf"},
+        {"/tmp/Brief.rtf", rtf, "/tmp/Brief.rtf"},
+        {"/tmp/Brief.RTF", rtf, "/tmp/Brief.RTF"},
+        {"/tmp/Brief.txt", rtf, "/tmp/Brief.txt.rtf"},
+        {"/tmp/Zeugnis 7a.2026", rtf, "/tmp/Zeugnis 7a.2026.rtf"},
+        {"/tmp/.rtf", rtf, "/tmp/.rtf.rtf"},
+        {"/tmp/Seite.htm", html, "/tmp/Seite.htm"},
+        {"/tmp/Seite", html, "/tmp/Seite.html"},
+        {"", rtf, ""},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(mitEndung(QString::fromUtf8(f.pfad), f.endungen), QString::fromUtf8(f.erwartet)) << f.pfad;
+}
+
 TEST(TextDateien, TextFilesAreDecodedByTheChosenRowAndSplitAtEveryLineEnd)
 {
     const QString text = QStringLiteral("Jürgen ärgert Öko-Süß 5 €");
