@@ -3,9 +3,9 @@
 #include "richtext/RtfReader.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
-#include "shared/GermanSort.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
+#include "shared/PupilLists.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -14,11 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <optional>
 
 namespace Anmerkungen {
@@ -49,39 +49,27 @@ Ergebnis schueler(int schNummer, SchuelerDaten& s)
 } // namespace intern
 using namespace intern;
 
-QString sortierSchluessel(const QString& name, const QString& vorname)
-{
-    QString n = GermanSort::foldAll(name);
-    n.remove(QStringLiteral("von "), Qt::CaseInsensitive);
-    return n + vorname.left(2);
-}
-
 Ergebnis schuelerListe(QList<Zeile>& sortiert)
 {
     sortiert.clear();
-    QList<Zeile> zeilen;
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE  Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});
     if (!rs)
         return Lesefehler::ausDatenbank(globalsModule::SekIDB);
-    QStringList schluessel;
+    QHash<int, QList<Zeile>> zeilen;
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
-        // As the shared pupil lists: no number, no row.
-        const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
-        if (!nummer)
-            continue;
-        zeilen << Zeile{*nummer, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
-        schluessel << sortierSchluessel(zeilen.last().name, zeilen.last().vorname);
+        if (const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer")))
+            zeilen[*nummer] << Zeile{*nummer, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
     }
-    QList<int> ordnung(zeilen.size());
-    std::iota(ordnung.begin(), ordnung.end(), 0);
-    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
-        return QString::compare(schluessel[a], schluessel[b], Qt::CaseInsensitive) < 0;
-    });
-    for (int i : ordnung)
-        sortiert << zeilen[i];
+    // The order of every pupil list, which also names a row without a number.
+    QStringList schluessel;
+    QList<int> nummern;
+    MenueListboxPopup::SortiereSchueler1(*rs, schluessel, nummern);
+    for (int n : nummern)
+        if (!zeilen.value(n).isEmpty())
+            sortiert << zeilen[n].takeFirst();
     return Ergebnis::Erledigt;
 }
 
