@@ -6,6 +6,7 @@
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/PupilLists.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -180,17 +181,10 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
 {
     if (ordner.isEmpty() || !globalsModule::DateinameImOrdner(dateiname))
         return {};
-    const QDir d(ordner);
-    const QString stufe = globalsModule::stufe;
-    const QString orte[] = {
-        ordner,
-        d.filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') + stufe),
-        d.filePath(QStringLiteral("Anm ") + klasse + QLatin1Char('-') + stufe.right(1)),
-    };
     // Only a file the system says is missing sends the search on: one it
     // cannot say anything about is the pupil's, so that its reader names it
     // and no older file is shown (and saved over it) in its place.
-    for (const QString& ort : orte) {
+    for (const QString& ort : SchuelerDateien::anmerkungsOrte(ordner, klasse)) {
         const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
         if (!f.vorhanden().nichtsGefunden())
             return f;
