@@ -107,11 +107,7 @@ Ergebnis lade(int schNummer, const QString& code, QString& text)
 
 QString standardordner()
 {
-    if (globalsModule::OrdnKlasse.isEmpty())
-        return {};
-    return QDir(globalsModule::OrdnKlasse)
-        .filePath(QStringLiteral("Anm ") + globalsModule::Klasse + QLatin1Char('-') +
-                  QString::number(globalsModule::Hj));
+    return SchuelerDateien::anmerkungsStandardordner();
 }
 
 bool ordnerDa()

@@ -26,6 +26,15 @@ QStringList anmerkungsOrte(const QString& ordner, const QString& klasse)
             d.filePath(QStringLiteral("Anm ") + klasse + QLatin1Char('-') + stufe.right(1))};
 }
 
+QString anmerkungsStandardordner()
+{
+    if (globalsModule::OrdnKlasse.isEmpty())
+        return {};
+    return QDir(globalsModule::OrdnKlasse)
+        .filePath(QStringLiteral("Anm ") + globalsModule::Klasse + QLatin1Char('-') +
+                  QString::number(globalsModule::Hj));
+}
+
 namespace {
 enum class Ausgang { Umbenannt, Fehlt, Belegt, Fehler };
 
@@ -85,7 +94,9 @@ QList<Paar> paare(const Namen& alt, const Namen& neu, const QString& klasse)
     };
     const QString vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
     const QString nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
-    for (const QString& ort : anmerkungsOrte(DateiverwaltungUa::AnmOrdner, klasse))
+    // Before the notes window first opened there is no notes folder yet: its files lie in the standard one.
+    const QString& anm = DateiverwaltungUa::AnmOrdner;
+    for (const QString& ort : anmerkungsOrte(anm.isEmpty() ? anmerkungsStandardordner() : anm, klasse))
         dazu(QDir(ort).filePath(vorher), QDir(ort).filePath(nachher));
     const QString bem = globalsModule::BemOrdnerDerKlasse();
     if (!bem.isEmpty()) {

@@ -12,12 +12,17 @@ namespace SchuelerDateien {
 // a notes folder.
 QStringList anmerkungsOrte(const QString& ordner, const QString& klasse);
 
+// The class's standard notes folder: "Anm " + Klasse + "-" + Hj in the class
+// folder OrdnKlasse (whether it exists or not); "" without a class folder.
+QString anmerkungsStandardordner();
+
 struct Namen {
     QString name, vorname;
 };
 
 // After a pupil of class klasse was renamed from alt to neu: every one of his
-// class notes files (DateiverwaltungUa::AnmOrdner, anmerkungsOrte) and remark
+// class notes files (DateiverwaltungUa::AnmOrdner, the standard folder while
+// none is set; anmerkungsOrte) and remark
 // files (globalsModule::BemOrdnerDerKlasse, bemDateiorte) that the old name
 // names is renamed to the new name in its folder. A file of the new name
 // already there is never written over: both stay and the report names them;

@@ -316,13 +316,20 @@ TEST_F(SchuelerTest, ARenameTakesThePupilsFilesAlongAndWritesOverNone)
     EXPECT_EQ(speichere(s, globalsModule::Jhrg, geladen).dateien, QString());
     EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Notiz");
 
+    // Before the notes window set a notes folder, the standard one is it.
+    DateiverwaltungUa::AnmOrdner.clear();
+    s.vorname = QStringLiteral("Emma");
+    EXPECT_TRUE(speichere(s, globalsModule::Jhrg, geladen)
+                    .dateien.contains(QStringLiteral("Anm 7a-1/SchulzEmma-Sophie.txt → SchulzEmma.txt")));
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Notiz");
+
     // A rename the system refuses keeps the file and names it with the reason.
     s.vorname = QString(300, QLatin1Char('e'));
     const QString bericht = speichere(s, globalsModule::Jhrg, geladen).dateien;
-    EXPECT_TRUE(bericht.contains(QStringLiteral("Nicht umbenannt werden konnten:\nAnm 7a-1/SchulzEmma-Sophie.txt: "
+    EXPECT_TRUE(bericht.contains(QStringLiteral("Nicht umbenannt werden konnten:\nAnm 7a-1/SchulzEmma.txt: "
                                                 "Der Dateiname ist zu lang.")))
         << bericht.toStdString();
-    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Notiz");
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Notiz");
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
