@@ -93,6 +93,26 @@ QString kuerzelFehler(const QString& kuerzel)
     return {};
 }
 
+namespace {
+// The rule for new subject numbers: from 1 + the largest on, none beyond the
+// largest number a subject can have. Fehler when fewer than anzahl are left.
+Ergebnis nummernFrei(qint64 hoechste, qsizetype anzahl)
+{
+    if (hoechste + anzahl <= INT_MAX)
+        return Ergebnis::Erledigt;
+    if (hoechste >= INT_MAX || anzahl == 1)
+        return Ergebnis::fehler(QStringLiteral("Für ein neues Fach ist keine Fachnummer mehr frei: Die höchste "
+                                               "mögliche Nummer (%1) ist schon vergeben.")
+                                    .arg(INT_MAX));
+    return Ergebnis::fehler(QStringLiteral("Für %1 neue Fächer sind nicht genug Fachnummern frei: Nach der höchsten "
+                                           "vergebenen Nummer (%2) bleiben nur %3 bis zur höchsten möglichen (%4).")
+                                .arg(anzahl)
+                                .arg(hoechste)
+                                .arg(INT_MAX - hoechste)
+                                .arg(INT_MAX));
+}
+} // namespace
+
 Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fach& gespeichert)
 {
     const QString fehler = kuerzelFehler(kuerzel);
@@ -102,11 +122,9 @@ Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fa
     Fach f{rowid, 0, kuerzel, name};
     if (rowid == 0) {
         if (const auto hoechste = hoechsteNummer(t)) {
-            if (*hoechste >= INT_MAX) {
+            if (const Ergebnis frei = nummernFrei(*hoechste, 1); frei.fehlgeschlagen()) {
                 t.rollback();
-                return Ergebnis::fehler(QStringLiteral("Für ein neues Fach ist keine Fachnummer mehr frei: Die "
-                                                       "höchste mögliche Nummer (%1) ist schon vergeben.")
-                                            .arg(INT_MAX));
+                return frei;
             }
             f.nummer = int(*hoechste + 1);
             if (t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, ?, ?)"),
@@ -135,19 +153,42 @@ Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fa
 QList<ImportFach> importZeilen(const QString& text)
 {
     QList<ImportFach> out;
-    for (const QString& zeile : TextCodec::splitLines(text)) {
-        const QStringList f = globalsModule::zerlege(zeile, QStringLiteral(";"));
+    const QStringList zeilen = TextCodec::splitLines(text);
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QStringList f = globalsModule::zerlege(zeilen[i], QStringLiteral(";"));
         if (f.isEmpty())
             continue;
-        out << ImportFach{f.value(0), f.value(1), f.value(2)};
+        out << ImportFach{f.value(0), f.value(1), f.value(2), i + 1};
     }
     return out;
+}
+
+QString importFehler(const ImportFach& f)
+{
+    QString grund;
+    if (f.name.isEmpty() && f.kuerzel.isEmpty())
+        grund = QStringLiteral("Fachname und Fachkürzel fehlen.");
+    else if (f.name.isEmpty())
+        grund = QStringLiteral("Der Fachname fehlt.");
+    else if (f.kuerzel.isEmpty())
+        grund = QStringLiteral("Das Fachkürzel fehlt.");
+    else
+        grund = kuerzelFehler(f.kuerzel);
+    if (grund.isEmpty())
+        return {};
+    return QStringLiteral("Zeile %1").arg(f.zeile) +
+           (f.name.isEmpty() ? QString() : QStringLiteral(" (") + f.name + QLatin1Char(')')) + QStringLiteral(": ") +
+           grund;
 }
 
 Ergebnis importiere(const QList<ImportFach>& faecher)
 {
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     if (const auto hoechste = hoechsteNummer(t)) {
+        if (const Ergebnis frei = nummernFrei(*hoechste, faecher.size()); frei.fehlgeschlagen()) {
+            t.rollback();
+            return Ergebnis::fehler(frei.grund() + QStringLiteral(" Es wurde kein Fach importiert."));
+        }
         qint64 nummer = *hoechste;
         for (const ImportFach& f : faecher)
             if (!t.exec(QStringLiteral("INSERT INTO Faecher (FachNummer, FachName, FachKuerzel, FachZusatz) "
@@ -156,6 +197,17 @@ Ergebnis importiere(const QList<ImportFach>& faecher)
                 break;
     }
     return t.abschliessen();
+}
+
+QString importBericht(int uebernommen, const QStringList& abgelehnt)
+{
+    const QString zahl = uebernommen == 0   ? QStringLiteral("Es wurde kein Fach übernommen.")
+                         : uebernommen == 1 ? QStringLiteral("Ein Fach wurde übernommen.")
+                                            : QStringLiteral("%1 Fächer wurden übernommen.").arg(uebernommen);
+    if (abgelehnt.isEmpty())
+        return zahl;
+    return zahl + QStringLiteral(" Diese Zeilen wurden nicht übernommen (ein Fachkürzel hat 3 Zeichen ohne „/“):\n\n") +
+           abgelehnt.join(QLatin1Char('\n'));
 }
 
 Ergebnis Fachimport()
@@ -173,6 +225,21 @@ Ergebnis Fachimport()
             QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));
     if (gelesen.fehlgeschlagen())
         return gelesen;
-    return importiere(importZeilen(text));
+    // A line the form would refuse is no subject: it is named, the others are taken.
+    QList<ImportFach> gueltig;
+    QStringList abgelehnt;
+    for (const ImportFach& f : importZeilen(text)) {
+        const QString fehler = importFehler(f);
+        if (fehler.isEmpty())
+            gueltig << f;
+        else
+            abgelehnt << fehler;
+    }
+    if (!gueltig.isEmpty())
+        if (const Ergebnis r = importiere(gueltig); r.fehlgeschlagen())
+            return r;
+    if (!abgelehnt.isEmpty())
+        Dialogs::message(importBericht(int(gueltig.size()), abgelehnt));
+    return Ergebnis::Erledigt;
 }
 } // namespace FachDaten

@@ -40,16 +40,29 @@ Ergebnis speichere(qint64 rowid, const QString& kuerzel, const QString& name, Fa
 // One subject of an import file.
 struct ImportFach {
     QString name, kuerzel, zusatz;
+    int zeile = 0; // the line of the file, from 1
     bool operator==(const ImportFach&) const = default;
 };
 // The subjects of an import file's text: a line split at ";" into trimmed
 // fields (name, code, addition; fields after the third ignored); an empty last
 // field is not counted; a line without any field is skipped.
 QList<ImportFach> importZeilen(const QString& text);
-// Inserts the subjects in one transaction, numbered from 1 + the largest number.
+// Why a line is no subject, naming its line and name ("Zeile 3
+// (Gesellschaftslehre): Das Fachkürzel GL ist ungültig; es muss 3-stellig
+// sein."): an empty name or code, or a code the form refuses (kuerzelFehler);
+// "" for a line that is imported.
+QString importFehler(const ImportFach& f);
+// Inserts the subjects in one transaction, numbered from 1 + the largest
+// number. Fehler and nothing written when they do not all fit below the
+// largest number a subject can have (the rule of a single new subject).
 Ergebnis importiere(const QList<ImportFach>& faecher);
+// What the import tells when it refused lines: how many subjects it took and
+// the lines it refused (importFehler).
+QString importBericht(int uebernommen, const QStringList& abgelehnt);
 // The import with its question and file chooser; the file is read in the
 // encoding its bytes show (Windows Latin 1 as a rule, also UTF-8 with or
-// without byte-order mark, or MacRoman). NichtsGefunden when the question or the chooser was cancelled.
+// without byte-order mark, or MacRoman). Lines importFehler refuses are not
+// taken and are named in one message (importBericht); the others are. NichtsGefunden
+// when the question or the chooser was cancelled.
 Ergebnis Fachimport();
 } // namespace FachDaten

@@ -3,6 +3,7 @@
 #include "shared/Database.h"
 #include "shared/Fremdaenderung.h"
 #include "shared/Lesefehler.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -138,6 +139,7 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
     // only with a save.
     std::optional<Schueler> basis = geladen && geladen->nummer == s.nummer ? geladen : std::nullopt;
     bool fehlt = false;
+    std::optional<Schueler> ersetzt; // the stored row the save replaces
     const auto versuch = [&](Transaction& t) -> QList<int> {
         auto rs = t.query(kZeile, {s.nummer});
         if (!rs)
@@ -151,6 +153,7 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
             basis = jetzt;
             return {s.nummer};
         }
+        ersetzt = jetzt;
         t.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ?, Geschl = ?, Klasse = ?, Status = ? "
                               "WHERE rowid = ?"),
                {s.name, s.vorname, s.geschl, s.klasse, s.inklusion ? QStringLiteral("I") : QString(QLatin1String("")),
@@ -163,8 +166,13 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
         return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
                                                 "nichts gespeichert.")),
                 s.nummer};
-    if (e.gespeichert())
-        geladen = s;
-    return {e.ergebnis, s.nummer, false, e.abgebrochen};
+    if (!e.gespeichert())
+        return {e.ergebnis, s.nummer, false, e.abgebrochen};
+    geladen = s;
+    // The files named after the pupil follow the saved name.
+    const QString dateien =
+        ersetzt ? SchuelerDateien::umbenennen({ersetzt->name, ersetzt->vorname}, {s.name, s.vorname}, ersetzt->klasse)
+                : QString();
+    return {e.ergebnis, s.nummer, false, e.abgebrochen, dateien};
 }
 } // namespace SchuelerTabelle

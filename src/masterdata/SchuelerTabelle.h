@@ -53,12 +53,17 @@ struct Gespeichert {
     int nummer = 0;           // the saved pupil's number
     bool neu = false;         // a pupil was inserted
     bool abgebrochen = false; // the teacher kept the other program's version: nothing written
+    // What became of the pupil's files when the saved name changed his file
+    // name (SchuelerDateien::umbenennen); "" otherwise.
+    QString dateien{};
 };
 // Saves in one transaction: nummer 0 inserts a pupil of the year group (Status
 // "I" only when ticked), otherwise edits that pupil's row (Status "I" or "").
 // A pupil whose row has gone meanwhile fails and nothing is written. geladen
 // is the pupil's row as the window loaded or last saved it: when the stored
 // row differs from it and from s, the teacher is asked before it is
-// overwritten. After a save geladen holds s (with its new number).
+// overwritten. After a save geladen holds s (with its new number). When the
+// saved name changes the pupil's file name, his notes and remark files are
+// renamed along (dateien tells the teacher what became of them).
 Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen);
 } // namespace SchuelerTabelle

@@ -370,6 +370,8 @@ void Schuelerdaten::SchSpeichere()
             m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
             m_SchuelerList->scrollToItem(m_SchuelerList->topLevelItem(i));
         }
+    if (!e.dateien.isEmpty())
+        Dialogs::message(e.dateien);
 }
 
 void Schuelerdaten::SchLoesch_Action()

@@ -3,9 +3,10 @@
 #include "richtext/RtfReader.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
-#include "shared/GermanSort.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
+#include "shared/PupilLists.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -14,11 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <optional>
 
 namespace Anmerkungen {
@@ -49,39 +50,27 @@ Ergebnis schueler(int schNummer, SchuelerDaten& s)
 } // namespace intern
 using namespace intern;
 
-QString sortierSchluessel(const QString& name, const QString& vorname)
-{
-    QString n = GermanSort::foldAll(name);
-    n.remove(QStringLiteral("von "), Qt::CaseInsensitive);
-    return n + vorname.left(2);
-}
-
 Ergebnis schuelerListe(QList<Zeile>& sortiert)
 {
     sortiert.clear();
-    QList<Zeile> zeilen;
     auto rs = globalsModule::SekIDB.query(
         QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE  Jahrgang = ? ORDER BY Name"),
         {globalsModule::Jhrg});
     if (!rs)
         return Lesefehler::ausDatenbank(globalsModule::SekIDB);
-    QStringList schluessel;
+    QHash<int, QList<Zeile>> zeilen;
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
-        // As the shared pupil lists: no number, no row.
-        const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer"));
-        if (!nummer)
-            continue;
-        zeilen << Zeile{*nummer, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
-        schluessel << sortierSchluessel(zeilen.last().name, zeilen.last().vorname);
+        if (const auto nummer = r.ganzzahl32(QStringLiteral("SchNummer")))
+            zeilen[*nummer] << Zeile{*nummer, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
     }
-    QList<int> ordnung(zeilen.size());
-    std::iota(ordnung.begin(), ordnung.end(), 0);
-    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
-        return QString::compare(schluessel[a], schluessel[b], Qt::CaseInsensitive) < 0;
-    });
-    for (int i : ordnung)
-        sortiert << zeilen[i];
+    // The order of every pupil list, which also names a row without a number.
+    QStringList schluessel;
+    QList<int> nummern;
+    MenueListboxPopup::SortiereSchueler1(*rs, schluessel, nummern);
+    for (int n : nummern)
+        if (!zeilen.value(n).isEmpty())
+            sortiert << zeilen[n].takeFirst();
     return Ergebnis::Erledigt;
 }
 
@@ -118,11 +107,7 @@ Ergebnis lade(int schNummer, const QString& code, QString& text)
 
 QString standardordner()
 {
-    if (globalsModule::OrdnKlasse.isEmpty())
-        return {};
-    return QDir(globalsModule::OrdnKlasse)
-        .filePath(QStringLiteral("Anm ") + globalsModule::Klasse + QLatin1Char('-') +
-                  QString::number(globalsModule::Hj));
+    return SchuelerDateien::anmerkungsStandardordner();
 }
 
 bool ordnerDa()
@@ -194,17 +179,10 @@ DateiFund finde(const QString& ordner, const QString& dateiname, const QString& 
 {
     if (ordner.isEmpty() || !globalsModule::DateinameImOrdner(dateiname))
         return {};
-    const QDir d(ordner);
-    const QString stufe = globalsModule::stufe;
-    const QString orte[] = {
-        ordner,
-        d.filePath(QStringLiteral("Anm ") + globalsModule::Jhrg + QLatin1Char('-') + stufe),
-        d.filePath(QStringLiteral("Anm ") + klasse + QLatin1Char('-') + stufe.right(1)),
-    };
     // Only a file the system says is missing sends the search on: one it
     // cannot say anything about is the pupil's, so that its reader names it
     // and no older file is shown (and saved over it) in its place.
-    for (const QString& ort : orte) {
+    for (const QString& ort : SchuelerDateien::anmerkungsOrte(ordner, klasse)) {
         const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
         if (!f.vorhanden().nichtsGefunden())
             return f;

@@ -21,13 +21,11 @@ struct Zeile {
     bool operator==(const Zeile&) const = default;
 };
 
-// The list's sort key: the surname with every umlaut and ß spelled out and
-// every "von " removed (any letter case), then the first two characters of the
-// first name as they stand.
-QString sortierSchluessel(const QString& name, const QString& vorname);
-// Pupils of the year group globalsModule::Jhrg in the list's order (keys
-// compared ignoring case; equal keys keep the query's order by surname).
-// Fehler ("Datenbankfehler: ...", zeilen empty) when they cannot be read.
+// Pupils of the year group globalsModule::Jhrg in the order of every pupil
+// list (MenueListboxPopup::SortiereSchueler1: "von der Heide" under H), each
+// with the name as stored; a pupil whose number is no whole number is named,
+// not listed. Fehler ("Datenbankfehler: ...", zeilen empty) when they cannot
+// be read.
 Ergebnis schuelerListe(QList<Zeile>& zeilen);
 
 // The pupil's notes file name, from the stored row (never from a list's

@@ -372,11 +372,7 @@ void Bemerkungen::Event_Open()
 
 void Bemerkungen::bemOrdnerSetzen()
 {
-    using namespace globalsModule;
-    BemOrdner =
-        OrdnKlasse.isEmpty()
-            ? QString()
-            : QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
+    globalsModule::BemOrdner = globalsModule::BemOrdnerDerKlasse();
 }
 
 bool Bemerkungen::eingabenAbschliessen(bool)

@@ -58,6 +58,12 @@ bool less(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
+bool beginntMit(const QString& key, const QString& zeichen)
+{
+    const QString z = vergleichsform(zeichen.left(1));
+    return !z.isEmpty() && QString::compare(key.left(1), z.left(1), Qt::CaseInsensitive) == 0;
+}
+
 void sortiere(QStringList& keys, QList<int>& numbers)
 {
     for (QString& k : keys)

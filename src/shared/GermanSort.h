@@ -13,6 +13,11 @@ QString vergleichsform(const QString& key);
 QString foldAll(const QString& key);
 // Case-insensitive order of comparison forms; a strict weak ordering.
 bool less(const QString& a, const QString& b);
+// Whether a key in comparison form is listed under the letter of zeichen (its
+// first character, in comparison form, without regard to case): "Özdemir"
+// ("Oezdemir") under "O" and also under "Ö", "v. Bülow" (sorted as "Buelow,
+// v.") under "B". False for an empty zeichen.
+bool beginntMit(const QString& key, const QString& zeichen);
 // Sorts keys (turned into their comparison form in place), moving the numbers
 // along. Equal keys keep their order.
 void sortiere(QStringList& keys, QList<int>& numbers);

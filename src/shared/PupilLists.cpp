@@ -1,5 +1,6 @@
 #include "shared/PupilLists.h"
 
+#include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
 #include "shared/globalsModule.h"
 
@@ -16,22 +17,57 @@ void yieldOnce()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The pupil of a row whose number cannot be read, as a list names him:
+// "Keller, Tom: „12abc“". The name comes from the row, else from its rowid.
+QString unlesbareZeile(const ResultSet::Row& r)
+{
+    QString name, vorname;
+    if (r.has(QStringLiteral("Name"))) {
+        name = r.text(QStringLiteral("Name"));
+        vorname = r.text(QStringLiteral("Vorname"));
+    } else if (const auto rs = globalsModule::SekIDB.query(
+                   QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE rowid = ?"), {r.rowid()});
+               rs && !rs->isEmpty()) {
+        name = rs->first().text(QStringLiteral("Name"));
+        vorname = rs->first().text(QStringLiteral("Vorname"));
+    }
+    const QString wer = name.isEmpty() && vorname.isEmpty() ? QStringLiteral("Ein Schüler ohne Namen")
+                                                            : globalsModule::namensFormen(name, vorname, {}).voll;
+    return wer + QStringLiteral(": Schülernummer „") + r.text(QStringLiteral("SchNummer")) + QStringLiteral("“");
+}
+
 void anhaengen(const ResultSet& rows, QStringList& keys, QList<int>& numbers)
 {
+    QStringList unlesbar;
     for (int i = 0; i < rows.size(); ++i) {
         // A row whose number is none (1e300, "12abc") cannot be read or
         // written by its number: listed under another, it would take the
-        // rows of a pupil that does not exist.
+        // rows of a pupil that does not exist. It is named, not dropped.
         const auto nummer = rows.row(i).ganzzahl32(QStringLiteral("SchNummer"));
-        if (!nummer)
+        if (!nummer) {
+            unlesbar << unlesbareZeile(rows.row(i));
             continue;
+        }
         const int n = *nummer;
         numbers << n;
         keys << globalsModule::SchuelerName4(n);
         yieldOnce();
     }
+    meldeUnlesbare(unlesbar);
 }
 } // namespace
+
+void meldeUnlesbare(const QStringList& zeilen)
+{
+    if (zeilen.isEmpty())
+        return;
+    Dialogs::message(QStringLiteral("Diese Schüler fehlen in der Liste: Ihre gespeicherte Schülernummer ist keine "
+                                    "ganze Zahl, die gelesen werden kann.\n\n") +
+                         zeilen.join(QLatin1Char('\n')),
+                     QStringLiteral("Ihre Zeugnisbemerkungen, Fehlzeiten, Bewertungen und Anmerkungen können erst "
+                                    "bearbeitet werden, wenn die Schülernummer in der Klassendatenbank berichtigt "
+                                    "ist."));
+}
 
 SchuelerZeile zerlegeVollform(int nummer, const QString& vollform)
 {

@@ -31,9 +31,17 @@ std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* g
 // lists tell pupils apart: their sort keys are equal in German order.
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
 
-// Empties both arrays, fills them from the rows' SchNummer and sorts them.
+// Names the pupils whose stored number is no whole number (one line each,
+// "Keller, Tom: Schülernummer „12abc“"): every list leaves them out, so the
+// list that is filled says so. Nothing for no line.
+void meldeUnlesbare(const QStringList& zeilen);
+
+// Empties both arrays, fills them from the rows' SchNummer and sorts them. A
+// row whose SchNummer is no whole number is left out and named
+// (meldeUnlesbare, its name from the row or by its rowid).
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers);
-// Runs the query (rows with SchNummer) and appends its pupils to the arrays,
+// Runs the query (rows with SchNummer) and appends its pupils to the arrays
+// (a row without a whole number named as above),
 // then sorts them; leaves the arrays alone when the query gives no row. False
 // (the arrays untouched) when the query failed: no "no pupils".
 bool SortiereSchueler(const QString& sql, const SqlParams& params, QStringList& keys, QList<int>& numbers);

@@ -228,19 +228,13 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
         Dialogs::message(QStringLiteral("Bemerkungsordner existiert nicht"));
         return Ergebnis::NichtsGefunden;
     }
-    const QDir b(BemOrdner);
-    const QDir sub(b.filePath(QStringLiteral("Bem ") + sch->klasse + QLatin1Char('-') + stufe.right(1)));
-    const QString lang = NameFuerSchDat(sch->name, sch->vorname);
-    const QString kurz = NameFuerSchDat(sch->name, sch->vorname.left(3));
-    const QString mitStufe = sch->name + sch->vorname.left(3) + stufe + QStringLiteral(".txt");
-    for (const QString& name : {lang, kurz, mitStufe})
+    const BemDateinamen namen = bemDateinamen(sch->name, sch->vorname, stufe);
+    for (const QString& name : {namen.lang, namen.kurz, namen.mitStufe})
         if (!DateinameImOrdner(name)) {
             Dialogs::message(DateinameAbgelehnt(sch->name, sch->vorname));
             return Ergebnis::NichtsGefunden;
         }
-    const QString kandidaten[] = {
-        b.filePath(lang), sub.filePath(lang), sub.filePath(mitStufe), b.filePath(kurz), sub.filePath(kurz),
-    };
+    const QStringList kandidaten = bemDateiorte(BemOrdner, sch->klasse, namen, stufe);
     // Any item by the name is the pupil's file: one that cannot be read as a
     // file (a folder, a link to one that is gone or refuses reading) is no "no file".
     // Nor is one whose status the system cannot read.
@@ -271,6 +265,27 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
     s3 = z.abschnitt[2];
     gefunden = true;
     return Ergebnis::Erledigt;
+}
+
+QString BemOrdnerDerKlasse()
+{
+    if (OrdnKlasse.isEmpty())
+        return {};
+    return QDir(OrdnKlasse).filePath(QStringLiteral("Bem ") + Klasse + QLatin1Char('-') + QString::number(Hj));
+}
+
+BemDateinamen bemDateinamen(const QString& name, const QString& vorname, const QString& stufe)
+{
+    return {NameFuerSchDat(name, vorname), NameFuerSchDat(name, vorname.left(3)),
+            name + vorname.left(3) + stufe + QStringLiteral(".txt")};
+}
+
+QStringList bemDateiorte(const QString& ordner, const QString& klasse, const BemDateinamen& namen, const QString& stufe)
+{
+    const QDir b(ordner);
+    const QDir sub(b.filePath(QStringLiteral("Bem ") + klasse + QLatin1Char('-') + stufe.right(1)));
+    return {b.filePath(namen.lang), sub.filePath(namen.lang), sub.filePath(namen.mitStufe), b.filePath(namen.kurz),
+            sub.filePath(namen.kurz)};
 }
 
 QString SucheBemOrdnerSch(int schNummer, const QString& folder)

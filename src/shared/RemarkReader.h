@@ -80,6 +80,23 @@ Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, Q
 Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
                          QString& datei, const QString& stufe);
 
+// The class remark folder: "Bem " + Klasse + "-" + Hj in the class folder
+// OrdnKlasse (whether it exists or not); "" without a class folder.
+QString BemOrdnerDerKlasse();
+// The names a pupil's remark file may have: the file name (NameFuerSchDat),
+// the same with three letters of the first name, and surname + those three
+// letters + stage code + ".txt".
+struct BemDateinamen {
+    QString lang, kurz, mitStufe;
+};
+BemDateinamen bemDateinamen(const QString& name, const QString& vorname, const QString& stufe);
+// The five places of the pupil's remark file in the remark folder ordner, in
+// the order LeseBemerkungen looks: ordner/lang, sub/lang, sub/mitStufe,
+// ordner/kurz, sub/kurz, where sub is ordner's child "Bem " + klasse + "-" +
+// the last character of stufe.
+QStringList bemDateiorte(const QString& ordner, const QString& klasse, const BemDateinamen& namen,
+                         const QString& stufe);
+
 // The pupil's file name inside a folder (the file need not exist); the folder
 // itself when it is "" or missing; "" when the pupil has no row or a name
 // that would leave the folder.

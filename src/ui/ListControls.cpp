@@ -6,6 +6,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
+#include "shared/GermanSort.h"
 #include "shared/GridFiles.h"
 #include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
@@ -23,6 +24,9 @@
 #include <algorithm>
 
 namespace {
+// Where a pupil list's row keeps the key it is sorted by (surname column).
+constexpr int kSortierSchluessel = Qt::UserRole + 1;
+
 // Remembers at the press whether the row under the mouse is the list's only
 // selected one; the click on it (at the release) is then a choice again.
 // Space and Enter pick the row with the focus ring as a click does.
@@ -251,8 +255,12 @@ void ListFuellSch(QTreeWidget* list, int& count)
         list->setColumnCount(3);
     // The rows come in at once: the list lays itself out and is measured once.
     QList<QTreeWidgetItem*> zeilen;
-    for (const SchuelerZeile& z : schuelerZeilen(numbers))
-        zeilen << new QTreeWidgetItem(QStringList{QString::number(z.nummer), z.name, z.vorname});
+    for (const SchuelerZeile& z : schuelerZeilen(numbers)) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(z.nummer), z.name, z.vorname});
+        // The letter search finds a row by the key it is sorted by.
+        item->setData(1, kSortierSchluessel, keys.value(zeilen.size()));
+        zeilen << item;
+    }
     list->addTopLevelItems(zeilen);
     count = int(zeilen.size());
 }
@@ -263,7 +271,9 @@ void LocateSchueler(QTreeWidget* list, const QString& zeichen)
     int ersterIndex = -1;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
-        const bool treffer = !zeichen.isEmpty() && item->text(1).startsWith(zeichen.left(1), Qt::CaseInsensitive);
+        const QVariant schluessel = item->data(1, kSortierSchluessel);
+        const bool treffer = GermanSort::beginntMit(
+            schluessel.isValid() ? schluessel.toString() : GermanSort::vergleichsform(item->text(1)), zeichen);
         QFont f = item->font(1);
         f.setBold(treffer);
         item->setFont(1, f);

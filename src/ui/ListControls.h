@@ -28,14 +28,17 @@ void namensSpalteEinpassen(QTreeWidget* list);
 void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error
-// is told, not shown as an empty list.
+// is told, not shown as an empty list; so is a pupil whose number is no whole
+// number (MenueListboxPopup::SortiereSchueler1).
 void ListFuellSch(QTreeWidget* list, int& count);
 // The letter strip beside a pupil list: "A" to "M" in row 0, "N" to "Z" in
 // row 1, centred; buchstabe gives the letter of a cell.
 void fuelleAlphabet(QTableWidget* strip);
 QString buchstabe(int zeile, int spalte);
-// Sets the surname cell bold in the rows whose surname begins with the
-// character and scrolls the first of them to the third visible row.
+// Sets the surname cell bold in the rows listed under the character's letter
+// by the German sort rule (the key ListFuellSch sorted the row by:
+// "Özdemir" under "O", "v.Bülow" under "B"; a row without one by its surname
+// cell) and scrolls the first of them to the third visible row.
 void LocateSchueler(QTreeWidget* list, const QString& zeichen);
 // Refills the popup from DateiverwaltungUa::KompFiles (rebuilt by HoleFiles)
 // and selects the first row; says so when the grid folder is missing.

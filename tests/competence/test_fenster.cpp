@@ -706,7 +706,9 @@ TEST_F(KompetenzenFensterTest, LettersHelpDateAndMargins)
     QTest::mouseClick(alpha->viewport(), Qt::LeftButton, {}, alpha->visualRect(alpha->model()->index(0, 1)).center());
     for (int i = 0; i < l->topLevelItemCount(); ++i) {
         const bool b = l->topLevelItem(i)->font(1).bold();
-        EXPECT_EQ(b, l->topLevelItem(i)->text(1).startsWith("B", Qt::CaseInsensitive)) << i;
+        // "v.Bülow" is listed under B, as the list sorts her.
+        const QString name = l->topLevelItem(i)->text(1);
+        EXPECT_EQ(b, name.startsWith("B", Qt::CaseInsensitive) || name == QStringLiteral("v.Bülow")) << i;
     }
     EXPECT_EQ(l->selectedItems(), vorher);
     EXPECT_EQ(w->schNummer(), pupils[2]);

@@ -151,13 +151,35 @@ TEST(FachImport, LinesAndFields)
                                         "Kunst;Ku/nst; Zusatz ; vier; fünf\n"
                                         "Ethik; Eth; ");
     const QList<FachDaten::ImportFach> erwartet = {
-        {QStringLiteral("Deutsch"), QStringLiteral("Deu"), QString()},
-        {QString(), QString(), QString()},
-        {QStringLiteral("Nur ein Name"), QString(), QString()},
-        {QStringLiteral("Kunst"), QStringLiteral("Ku/nst"), QStringLiteral("Zusatz")},
-        {QStringLiteral("Ethik"), QStringLiteral("Eth"), QString()},
+        {QStringLiteral("Deutsch"), QStringLiteral("Deu"), QString(), 1},
+        {QString(), QString(), QString(), 4},
+        {QStringLiteral("Nur ein Name"), QString(), QString(), 5},
+        {QStringLiteral("Kunst"), QStringLiteral("Ku/nst"), QStringLiteral("Zusatz"), 6},
+        {QStringLiteral("Ethik"), QStringLiteral("Eth"), QString(), 7},
     };
     EXPECT_EQ(FachDaten::importZeilen(text), erwartet);
+}
+
+// A line the subject form would refuse is no subject: named by its line.
+TEST(FachImport, LinesTheFormWouldRefuseAreNamed)
+{
+    const struct {
+        FachDaten::ImportFach fach;
+        const char* fehler; // "" = taken
+    } faelle[] = {
+        {{"Deutsch", "Deu", "", 1}, ""},
+        {{"Türkisch", "Tür", "Herkunftssprache", 2}, ""},
+        {{"", "", "", 8}, "Zeile 8: Fachname und Fachkürzel fehlen."},
+        {{"", "Deu", "", 3}, "Zeile 3: Der Fachname fehlt."},
+        {{"Nur ein Name", "", "", 4}, "Zeile 4 (Nur ein Name): Das Fachkürzel fehlt."},
+        {{"Gesellschaftslehre", "GL", "", 3},
+         "Zeile 3 (Gesellschaftslehre): Das Fachkürzel GL ist ungültig; es muss 3-stellig sein."},
+        {{"Mathematik", "Math", "", 5},
+         "Zeile 5 (Mathematik): Das Fachkürzel Math ist ungültig; es muss 3-stellig sein."},
+        {{"Kunst", "K/u", "", 6}, "Zeile 6 (Kunst): Das Zeichen '/' darf nicht im Kürzel benutzt werden."},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(FachDaten::importFehler(f.fach), QString::fromUtf8(f.fehler)) << f.fach.zeile;
 }
 
 TEST_F(FaecherTest, ImportReadsWindowsLatin1AndNumbersFromTheLargest)
@@ -165,7 +187,8 @@ TEST_F(FaecherTest, ImportReadsWindowsLatin1AndNumbersFromTheLargest)
     const QString datei = tempPath(QStringLiteral("Fächer.txt"));
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(TextCodec::encode(QStringLiteral("Französisch; Frz; 2. Fremdsprache\r\n\r\n;\r\nTürkisch;Tür\r\n"),
+    f.write(TextCodec::encode(QStringLiteral("Französisch; Frz; 2. Fremdsprache\r\n\r\n;\r\nTürkisch;Tür\r\n"
+                                             "Gesellschaftslehre; GL ;\r\n"),
                               TextEncoding::WindowsLatin1));
     f.close();
 
@@ -179,21 +202,60 @@ TEST_F(FaecherTest, ImportReadsWindowsLatin1AndNumbersFromTheLargest)
     ASSERT_TRUE(FachDaten::Fachimport().erledigt());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Sollen Fächerdaten wirklich importiert werden?")));
     const ResultSet rs = faecher();
-    ASSERT_EQ(rs.size(), 16);
+    ASSERT_EQ(rs.size(), 15);
     const auto zeile = [&](int i) {
         const auto r = rs.row(i);
         return QStringList{r.text(QStringLiteral("FachNummer")), r.text(QStringLiteral("FachName")),
                            r.text(QStringLiteral("FachKuerzel")), r.text(QStringLiteral("FachZusatz"))};
     };
     EXPECT_EQ(zeile(13), (QStringList{"14", QStringLiteral("Französisch"), "Frz", "2. Fremdsprache"}));
-    EXPECT_EQ(zeile(14), (QStringList{"15", "", "", ""}));
-    EXPECT_EQ(zeile(15), (QStringList{"16", QStringLiteral("Türkisch"), QStringLiteral("Tür"), ""}));
+    EXPECT_EQ(zeile(14), (QStringList{"15", QStringLiteral("Türkisch"), QStringLiteral("Tür"), ""}));
+    // The line ";" and the two-letter code are named, not stored.
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("2 Fächer wurden übernommen. Diese Zeilen wurden nicht übernommen (ein Fachkürzel hat 3 "
+                             "Zeichen ohne „/“):\n\nZeile 3: Fachname und Fachkürzel fehlen.\nZeile 5 "
+                             "(Gesellschaftslehre): Das Fachkürzel GL ist ungültig; es muss 3-stellig sein."));
+}
+
+// The import stops at the largest subject number as a single new subject
+// does: nothing is written when not every subject of the file fits.
+TEST_F(FaecherTest, ImportStopsAtTheLargestNumber)
+{
+    const QList<FachDaten::ImportFach> drei = {
+        {QStringLiteral("Kunst"), QStringLiteral("Kun"), QString(), 1},
+        {QStringLiteral("Musik"), QStringLiteral("Mus"), QString(), 2},
+        {QStringLiteral("Sport"), QStringLiteral("Spo"), QString(), 3},
+    };
+    const struct {
+        qint64 hoechste;
+        const char* fehler; // "" = taken
+    } faelle[] = {
+        {2147483644, ""},
+        {2147483645,
+         "Für 3 neue Fächer sind nicht genug Fachnummern frei: Nach der höchsten vergebenen Nummer (2147483645) "
+         "bleiben nur 2 bis zur höchsten möglichen (2147483647). Es wurde kein Fach importiert."},
+        {2147483647,
+         "Für ein neues Fach ist keine Fachnummer mehr frei: Die höchste mögliche Nummer (2147483647) ist schon "
+         "vergeben. Es wurde kein Fach importiert."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.hoechste);
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(QStringLiteral("DELETE FROM Faecher;")));
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            QStringLiteral("INSERT INTO Faecher (FachNummer, FachKuerzel, FachName) VALUES (?, 'Deu', 'Deutsch')"),
+            {f.hoechste}));
+        const Ergebnis r = FachDaten::importiere(drei);
+        EXPECT_EQ(r.grund(), QString::fromUtf8(f.fehler));
+        const ResultSet rs = faecher();
+        ASSERT_EQ(rs.size(), r.erledigt() ? 4 : 1);
+        EXPECT_EQ(rs.row(rs.size() - 1).integer(QStringLiteral("FachNummer")), r.erledigt() ? 2147483647 : f.hoechste);
+    }
 }
 
 TEST_F(FaecherTest, ImportTakesFilesFromNotepadAndMac)
 {
     const QString datei = tempPath(QStringLiteral("Fächer.txt"));
-    for (const Fassung& f : fassungen({"Ökologie; Ök; " + kSatz, QStringLiteral("Türkisch;Tür")})) {
+    for (const Fassung& f : fassungen({"Ökologie; Öko; " + kSatz, QStringLiteral("Türkisch;Tür")})) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(TextCodec::writeBytes(datei, f.bytes).erledigt());
         dialogs.answer(QStringLiteral("Import")).answer(datei);
@@ -201,7 +263,7 @@ TEST_F(FaecherTest, ImportTakesFilesFromNotepadAndMac)
         const ResultSet rs = faecher();
         const auto a = rs.row(rs.size() - 2), b = rs.row(rs.size() - 1);
         EXPECT_EQ(a.text(QStringLiteral("FachName")), QStringLiteral("Ökologie"));
-        EXPECT_EQ(a.text(QStringLiteral("FachKuerzel")), QStringLiteral("Ök"));
+        EXPECT_EQ(a.text(QStringLiteral("FachKuerzel")), QStringLiteral("Öko"));
         EXPECT_EQ(a.text(QStringLiteral("FachZusatz")), kSatz);
         EXPECT_EQ(b.text(QStringLiteral("FachName")), QStringLiteral("Türkisch"));
     }

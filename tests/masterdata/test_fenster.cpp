@@ -240,7 +240,8 @@ TEST_F(FensterTest, AnOverLongNameIsNeverCut)
     // A hundred characters are a name.
     w->SchName()->setText(QString(100, QLatin1Char('x')));
     w->SchSpeichern_Action();
-    EXPECT_EQ(dialogs.log.size(), 1);
+    ASSERT_EQ(dialogs.log.size(), 2); // and that the files are looked for under the new name
+    EXPECT_TRUE(dialogs.log.last().text.startsWith(QStringLiteral("Mit dem neuen Namen heißen die Dateien")));
     EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), QString(100, QLatin1Char('x')));
 }
 
@@ -296,7 +297,12 @@ TEST_F(FensterTest, TheListShowsASavedSurnameAtOnce)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         EXPECT_EQ(list->topLevelItem(i)->text(0), frisch->topLevelItem(i)->text(0)) << i;
     EXPECT_GT(r, 0);
-    EXPECT_TRUE(dialogs.log.isEmpty());
+    // The pupil's file name changed with the name: the teacher is told.
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Mit dem neuen Namen heißen die Dateien von Zander, Tim jetzt „ZanderTim.txt“ "
+                                         "statt „BrandtTim.txt“.\n\nDateien, die andere Programme schreiben "
+                                         "(Fehlzeiten wie „Vers ZanderTim.txt“, die Dateien der Kurslehrer), werden "
+                                         "jetzt unter dem neuen Namen gesucht.")});
 }
 
 // Typed input that was not saved is asked about before another pupil, a new

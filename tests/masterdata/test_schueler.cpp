@@ -9,6 +9,7 @@
 
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
+#include "shared/DateiverwaltungUa.h"
 #include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
@@ -35,6 +36,20 @@ std::optional<Schueler> geladenerSchueler(int nummer)
     const Ergebnis r = lade(nummer, s);
     EXPECT_FALSE(r.fehlgeschlagen()) << r.grund().toStdString();
     return r.erledigt() ? std::optional(s) : std::nullopt;
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
 }
 
 bool sql(const QString& s)
@@ -247,6 +262,75 @@ TEST_F(SchuelerTest, AVanishedPupilIsReportedAndNothingChanges)
               QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde nichts gespeichert."));
     auto nachher = globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler ORDER BY rowid"));
     EXPECT_EQ(vorher->m_rows, nachher->m_rows);
+}
+
+// A saved name that changes the pupil's file name takes her notes and remark
+// files along; a file of the new name already there is never written over.
+TEST_F(SchuelerTest, ARenameTakesThePupilsFilesAlongAndWritesOverNone)
+{
+    globalsModule::OrdnKlasse = tmp.path();
+    const QString anm = tempPath(QStringLiteral("Anm 7a-1")), bem = tempPath(QStringLiteral("Bem 7a-1"));
+    DateiverwaltungUa::AnmOrdner = anm;
+    const struct {
+        QString pfad;
+        QByteArray inhalt;
+        QString danach; // where the text is after the rename
+    } dateien[] = {
+        {anm + "/SchulzEmma.txt", "Notiz", anm + "/SchulzEmma-Sophie.txt"},
+        {anm + "/Anm 7a-1/SchulzEmma.txt", "ältere Notiz", anm + "/Anm 7a-1/SchulzEmma-Sophie.txt"},
+        {bem + "/SchulzEmma.txt", "Bemerkung", bem + "/SchulzEmma-Sophie.txt"},
+        // Three letters of the first name: the same name after the rename.
+        {bem + "/SchulzEmm.txt", "kurz", bem + "/SchulzEmm.txt"},
+        // The new name is taken: both stay.
+        {bem + "/Bem 7a-1/SchulzEmma.txt", "alt", bem + "/Bem 7a-1/SchulzEmma.txt"},
+        {bem + "/Bem 7a-1/SchulzEmma-Sophie.txt", "schon da", bem + "/Bem 7a-1/SchulzEmma-Sophie.txt"},
+        {anm + "/BeckerLea.txt", "Lea", anm + "/BeckerLea.txt"},
+    };
+    for (const auto& d : dateien)
+        schreib(d.pfad, d.inhalt);
+
+    std::optional<Schueler> geladen = geladenerSchueler(21);
+    ASSERT_TRUE(geladen && geladen->name == "Schulz");
+    Schueler s = *geladen;
+    s.vorname = QStringLiteral("Emma-Sophie");
+    const Gespeichert e = speichere(s, globalsModule::Jhrg, geladen);
+    ASSERT_TRUE(e.ergebnis.erledigt());
+    EXPECT_EQ(e.dateien,
+              QStringLiteral("Mit dem neuen Namen heißen die Dateien von Schulz, Emma-Sophie jetzt "
+                             "„SchulzEmma-Sophie.txt“ statt „SchulzEmma.txt“.\n\n"
+                             "Umbenannt wurden:\n"
+                             "Anm 7a-1/SchulzEmma.txt → SchulzEmma-Sophie.txt\n"
+                             "Anm 7a-1/Anm 7a-1/SchulzEmma.txt → SchulzEmma-Sophie.txt\n"
+                             "Bem 7a-1/SchulzEmma.txt → SchulzEmma-Sophie.txt\n\n"
+                             "Nicht umbenannt, weil es eine Datei des neuen Namens schon gibt (beide Dateien bleiben, "
+                             "wie sie sind; bitte prüfen Sie, welche gilt):\n"
+                             "Bem 7a-1/Bem 7a-1/SchulzEmma.txt neben SchulzEmma-Sophie.txt\n\n"
+                             "Dateien, die andere Programme schreiben (Fehlzeiten wie „Vers SchulzEmma-Sophie.txt“, "
+                             "die Dateien der Kurslehrer), werden jetzt unter dem neuen Namen gesucht."));
+    for (const auto& d : dateien)
+        EXPECT_EQ(lies(d.danach), d.inhalt) << d.danach.toStdString();
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "<fehlt>");
+
+    // A save that keeps the file name renames nothing and tells nothing.
+    s.geschl = QStringLiteral("W");
+    EXPECT_EQ(speichere(s, globalsModule::Jhrg, geladen).dateien, QString());
+    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Notiz");
+
+    // Before the notes window set a notes folder, the standard one is it.
+    DateiverwaltungUa::AnmOrdner.clear();
+    s.vorname = QStringLiteral("Emma");
+    EXPECT_TRUE(speichere(s, globalsModule::Jhrg, geladen)
+                    .dateien.contains(QStringLiteral("Anm 7a-1/SchulzEmma-Sophie.txt → SchulzEmma.txt")));
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Notiz");
+
+    // A rename the system refuses keeps the file and names it with the reason.
+    s.vorname = QString(300, QLatin1Char('e'));
+    const QString bericht = speichere(s, globalsModule::Jhrg, geladen).dateien;
+    EXPECT_TRUE(bericht.contains(QStringLiteral("Nicht umbenannt werden konnten:\nAnm 7a-1/SchulzEmma.txt: "
+                                                "Der Dateiname ist zu lang.")))
+        << bericht.toStdString();
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Notiz");
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 // ---- Picture

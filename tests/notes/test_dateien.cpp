@@ -31,32 +31,6 @@ void schreib(const QString& pfad, const QByteArray& bytes)
 }
 } // namespace
 
-TEST(AnmSortierung, KeyFoldsEveryUmlautAndDropsVon)
-{
-    using Anmerkungen::sortierSchluessel;
-    const auto gleich = [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-    };
-    EXPECT_TRUE(gleich(sortierSchluessel("Müller", "Lena"), sortierSchluessel("Mueller", "Lena")));
-    EXPECT_TRUE(gleich(sortierSchluessel("müller", "Lena"), sortierSchluessel("MÜLLER", "Lena")));
-    const struct {
-        const char *name, *vorname, *schluessel;
-    } faelle[] = {
-        {"von Bergen", "Tom", "BergenTo"},
-        {"Von Bergen", "Tom", "BergenTo"},
-        {"Schulz von Hagen", "Ida", "Schulz HagenId"},
-        {"Vonderau", "Max", "VonderauMa"},
-        {"Größe-Über", "Ömer", "Groesse-UeberÖm"}, // the first name stays as it is
-        {"Kaya", "E", "KayaE"},
-    };
-    for (const auto& f : faelle)
-        EXPECT_EQ(sortierSchluessel(QString::fromUtf8(f.name), QString::fromUtf8(f.vorname)),
-                  QString::fromUtf8(f.schluessel))
-            << f.name;
-    // Anna and Annika give equal keys.
-    EXPECT_EQ(sortierSchluessel("Kurz", "Anna"), sortierSchluessel("Kurz", "Annika"));
-}
-
 class AnmDateiTest : public KalvTest {
 protected:
     void SetUp() override
@@ -77,8 +51,13 @@ protected:
     QString ordner;
 };
 
-TEST_F(AnmDateiTest, PupilListSortsOnTheFoldedKeyAndKeepsEqualKeysStable)
+// The notes window lists its pupils in the order of every pupil list and
+// names one whose number cannot be read, as they do.
+TEST_F(AnmDateiTest, PupilListSortsLikeEveryPupilList)
 {
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Jahrgang, "
+                                                          "Klasse) VALUES ('12abc', 'Keller', 'Tom', ?, '7a')"),
+                                           {globalsModule::Jhrg}));
     QList<Anmerkungen::Zeile> liste;
     ASSERT_TRUE(Anmerkungen::schuelerListe(liste).erledigt());
     QStringList namen;
@@ -91,12 +70,16 @@ TEST_F(AnmDateiTest, PupilListSortsOnTheFoldedKeyAndKeepsEqualKeysStable)
     };
     EXPECT_TRUE(vor("Brandt Tim", "von Bülow Charlotte")); // Buelow
     EXPECT_TRUE(vor("von Bülow Charlotte", "D'Angelo Marco"));
-    EXPECT_TRUE(vor("Demir Elif", "von der Heide Anna-Lena")); // "der Heide"
+    EXPECT_TRUE(vor("Fischer Anna Lena", "von der Heide Anna-Lena")); // Heide, v.d.
+    EXPECT_TRUE(vor("Groß Paul", "von der Heide Anna-Lena"));
+    EXPECT_TRUE(vor("von der Heide Anna-Lena", "Hoffmann Luca"));
     EXPECT_TRUE(vor("Müller Felix", "Müller Lena"));
     EXPECT_TRUE(vor("Neumann Finn", "Özdemir Zeynep")); // Oezdemir
     EXPECT_TRUE(vor("Özdemir Zeynep", "Peters Ben"));
     EXPECT_TRUE(vor("Schulz Emma", "Ückert Ole")); // Ueckert
     EXPECT_TRUE(vor("Vogel Leon", "Vonderau Max"));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.first().text.endsWith(QStringLiteral("\n\nKeller, Tom: Schülernummer „12abc“")));
 }
 
 TEST_F(AnmDateiTest, ReadsTheFirstOfThreePlacesLineByLine)

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace MenueListboxPopup;
@@ -215,6 +216,8 @@ TEST_F(PupilListTest, SortingKeepsNumbersWithKeys)
 
 TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
 {
+    ASSERT_TRUE(globalsModule::SekIDB.exec("INSERT INTO Schueler(SchNummer, Name, Vorname, Jahrgang, Klasse) "
+                                           "VALUES (12, 'Özdemir', 'Ali', '2019', '7b')"));
     QTreeWidget list;
     list.setColumnCount(3);
     list.setUniformRowHeights(true);
@@ -233,14 +236,17 @@ TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
                 n << list.topLevelItem(i)->text(0).toInt();
         return n;
     };
-    // Rows: Bauer, Bauerfeind, v.Bülow, D'Angelo, Hahn, v.d.Heide, Meier, Mueller, Müller.
+    // Rows: Bauer, Bauerfeind, v.Bülow, D'Angelo, Hahn, v.d.Heide, Meier,
+    // Mueller, Müller, Özdemir. A letter finds the rows the list sorts under
+    // it: "v.Bülow" under B, "v.d.Heide" under H, "Özdemir" under O.
     const struct {
         QString zeichen;
         QList<int> bold;
         int top; // -1: unchanged
     } cases[] = {
-        {"m", {9, 2, 1}, 4}, {"x", {}, -1},    {"M", {9, 2, 1}, 4}, {"v", {8, 3}, 0},
-        {"d", {7}, 1},       {"b", {6, 5}, 0}, {"", {}, -1},
+        {"m", {9, 2, 1}, 4}, {"x", {}, -1},       {"M", {9, 2, 1}, 4}, {"v", {}, -1},
+        {"d", {7}, 1},       {"b", {6, 5, 8}, 0}, {"h", {4, 3}, 2},    {"o", {12}, 7},
+        {"", {}, -1},        {"b", {6, 5, 8}, 0}, {"Ö", {12}, 7},
     };
     for (const auto& c : cases) {
         const int before = topRow();
@@ -248,5 +254,46 @@ TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
         EXPECT_EQ(boldNumbers(), c.bold) << c.zeichen.toStdString();
         EXPECT_EQ(topRow(), c.top < 0 ? before : c.top) << c.zeichen.toStdString();
         EXPECT_EQ(list.indexOfTopLevelItem(list.currentItem()), 1); // selection untouched
+    }
+}
+
+// A pupil whose stored number is no whole number cannot be listed: every
+// filler names him, with his name from the row or, where the query has none,
+// by his rowid.
+TEST_F(PupilListTest, APupilWhoseNumberCannotBeReadIsNamed)
+{
+    auto& db = globalsModule::SekIDB;
+    ASSERT_TRUE(db.exec("INSERT INTO Schueler(SchNummer, Name, Vorname, Jahrgang, Klasse) VALUES "
+                        "('12abc', 'Keller', 'Tom', '2019', '7b'), (1e300, 'von Stein', 'Ida', '2019', '7b')"));
+    const QString erwartet = QStringLiteral("Diese Schüler fehlen in der Liste: Ihre gespeicherte Schülernummer ist "
+                                            "keine ganze Zahl, die gelesen werden kann.\n\n"
+                                            "Keller, Tom: Schülernummer „12abc“\nv.Stein, Ida: Schülernummer „1e+300“");
+    const struct {
+        const char* fueller;
+        std::function<int()> fuellen; // the number of pupils listed
+    } faelle[] = {
+        {"ListFuellSch",
+         [] {
+             QTreeWidget list;
+             int count = 0;
+             ListFuellSch(&list, count);
+             return count;
+         }},
+        {"SortiereSchueler1 without names",
+         [] {
+             auto rs = globalsModule::SekIDB.query(
+                 "SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ? ORDER BY rowid", {"2019"});
+             QStringList keys;
+             QList<int> nums;
+             SortiereSchueler1(*rs, keys, nums);
+             return int(nums.size());
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fueller);
+        dialogs.log.clear();
+        EXPECT_EQ(f.fuellen(), 9);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log.first().text, erwartet);
     }
 }
