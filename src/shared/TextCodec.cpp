@@ -420,7 +420,7 @@ Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Er
     QByteArray temp;
     errno = 0;
     Deskriptor neu{neueDatei(QFile::encodeName(QFileInfo(path).absolutePath()), QByteArrayLiteral(".kalv-"),
-                             QByteArrayLiteral(".tmp"), hatteDatei ? 0600 : 0666, temp)};
+                             QByteArrayLiteral(".tmp"), hatteDatei && S_ISREG(alt.st_mode) ? 0600 : 0666, temp)};
     if (neu.fd < 0)
         return schreibFehler(path, groesse, errno, hatteDatei);
     int errNr = 0;
