@@ -14,6 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace globalsModule {
 namespace {
@@ -24,11 +32,65 @@ Ergebnis kopierfehler(const QString& grund)
 } // namespace
 
 namespace {
-// The copy is written as "<name>.tmp" (itself first under a temporary name
-// seven bytes longer, and read with "-wal" and "-shm" files behind it) and
-// counted " 2", " 3", ... when the minute's name is taken: what is left of a
-// file name's bytes for the dated name.
-constexpr int kNamensbytes = DateiverwaltungUa::kNameHoechstens - 7 - 4 - 6;
+// The copy is written under a temporary name of its own (kVorne, random
+// digits, ".tmp"), so that name limits nothing. It is counted " 2", " 3", ...
+// up to " 1000" when the minute's name is taken, and opened where it lies it
+// gets a "-wal" beside it: what is left of a file name's bytes for the dated
+// name.
+constexpr int kNamensbytes = DateiverwaltungUa::kNameHoechstens - 5 - 4;
+const QByteArray kVorne = QByteArrayLiteral("unfertig-");
+
+// Whether a name in the backup folder is one of a copy this program began
+// and never finished: its temporary name (and the files SQLite puts beside
+// it while the copy is checked), or the temporary names earlier versions
+// wrote a copy under ("<copy>.rbd.tmp", and that one's own "<...>.XXXXXX").
+bool halbeKopie(const QString& name, bool* beiwerk)
+{
+    static const QRegularExpression muster(
+        QStringLiteral("^(?:unfertig-[0-9a-f]{16}\\.tmp|.+\\.rbd\\.tmp(?:\\.[A-Za-z0-9]{6})?)(-wal|-shm|-journal)?$"));
+    const QRegularExpressionMatch m = muster.match(name);
+    *beiwerk = m.hasMatch() && !m.captured(1).isEmpty();
+    return m.hasMatch();
+}
+
+// Removes what an earlier run left half made in the backup folder (a run
+// killed during its copy): only regular files of such a name (a link is
+// never followed, nor removed), and only one no other run holds (a copy
+// being written is held by its flock). The files beside such a copy go
+// only once the copy itself is gone.
+void halbeKopienEntfernen(const QString& ordner)
+{
+    const QDir dir(ordner);
+    const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList beiwerk;
+    for (const QString& name : namen) {
+        bool nebenbei = false;
+        if (!halbeKopie(name, &nebenbei))
+            continue;
+        if (nebenbei) {
+            beiwerk << name;
+            continue;
+        }
+        const QByteArray pfad = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat offen;
+        struct stat jetzt;
+        if (::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(pfad.constData(), &jetzt) == 0 && jetzt.st_dev == offen.st_dev && jetzt.st_ino == offen.st_ino)
+            ::unlink(pfad.constData());
+        ::close(fd);
+    }
+    for (const QString& name : beiwerk) {
+        const qsizetype strich = name.lastIndexOf(QLatin1Char('-'));
+        struct stat st;
+        const QByteArray pfad = QFile::encodeName(dir.filePath(name));
+        if (!QFileInfo::exists(dir.filePath(name.left(strich))) && ::lstat(pfad.constData(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            ::unlink(pfad.constData());
+    }
+}
 } // namespace
 
 QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, bool beschaedigt)
@@ -43,9 +105,16 @@ QString sicherungsName(const QString& dbDateiname, const QDateTime& zeitpunkt, b
 
 QString freierName(const QString& ordner, const QString& name)
 {
-    // A name the system cannot look at may be an earlier copy: it is taken.
+    // A name where anything stands is taken, a link too (one to nothing
+    // included: the copy is never written through it). A name the system
+    // cannot look at may be an earlier copy: it is taken too.
     const QDir dir(ordner);
-    if (DateiverwaltungUa::fehlt(dir.filePath(name)))
+    const auto frei = [&dir](const QString& kandidat) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(dir.filePath(kandidat)).constData(), &st) != 0 &&
+               (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG);
+    };
+    if (frei(name))
         return name;
     const QString stamm = name.endsWith(QLatin1String(".rbd")) ? name.chopped(4) : name;
     // In a folder that cannot be searched no name is free: the last one
@@ -53,7 +122,7 @@ QString freierName(const QString& ordner, const QString& name)
     constexpr int kVersuche = 1000;
     for (int n = 2;; ++n) {
         const QString kandidat = stamm + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".rbd");
-        if (n >= kVersuche || DateiverwaltungUa::fehlt(dir.filePath(kandidat)))
+        if (n >= kVersuche || frei(kandidat))
             return kandidat;
     }
 }
@@ -79,43 +148,43 @@ Ergebnis kopieren()
     // Never overwrite an earlier copy. A copy is checked before it gets its
     // name, so that a ".rbd" in the folder is always one that opens (a copy
     // of a damaged file is named so).
+    halbeKopienEntfernen(ordner);
     const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, beschaedigt)));
-    const QString ungeprueft = ziel + QStringLiteral(".tmp");
-    // Written as it is read, never held whole. A full disk or a folder
-    // without rights gets its German reason, and no half copy is left behind.
+    // Written as it is read, never held whole, into a file made new under a
+    // name nobody can guess; it gets its name only once checked, and nothing
+    // that stands at that name (a link planted there) is written through or
+    // replaced. A full disk or a folder without rights gets its German
+    // reason, and no half copy is left behind.
     bool lesefehler = false;
-    const Ergebnis r =
-        TextCodec::writeStream(ungeprueft, db.size(), [&lesefehler](const TextCodec::Schreiber& schreibe) {
-            bool geschrieben = true;
-            const Ergebnis e = SekIDB.dateiinhalt([&](const char* daten, qint64 laenge) {
-                geschrieben = schreibe(daten, laenge);
-                return geschrieben;
-            });
-            lesefehler = geschrieben && e.fehlgeschlagen();
-            return e;
+    const auto fuellen = [&lesefehler](const TextCodec::Schreiber& schreibe) {
+        bool geschrieben = true;
+        const Ergebnis e = SekIDB.dateiinhalt([&](const char* daten, qint64 laenge) {
+            geschrieben = schreibe(daten, laenge);
+            return geschrieben;
         });
-    if (lesefehler)
-        return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
-    if (r.fehlgeschlagen())
-        return kopierfehler(r.grund());
-    if (!beschaedigt) {
+        lesefehler = geschrieben && e.fehlgeschlagen();
+        return e;
+    };
+    const auto pruefen = [beschaedigt](const QString& ungeprueft) {
+        if (beschaedigt)
+            return Ergebnis(Ergebnis::Erledigt);
         const Ergebnis geprueft =
             Dateipruefung::pruefe(ungeprueft, SekIDB.isEncrypted() ? ClassDatabase::key() : QByteArray());
         // Reading a copy kept with a write-ahead log leaves an empty log and its index beside it.
         QFile::remove(ungeprueft + QStringLiteral("-wal"));
         QFile::remove(ungeprueft + QStringLiteral("-shm"));
-        if (!geprueft.erledigt()) {
-            QFile::remove(ungeprueft);
-            return kopierfehler(
-                QStringLiteral("Die Kopie der Klassen-Datenbank ist nicht in Ordnung; es wurde keine Sicherungskopie "
-                               "gespeichert.") +
-                (geprueft.fehlgeschlagen() ? QStringLiteral(" (") + geprueft.grund() + QLatin1Char(')') : QString()));
-        }
-    }
-    if (!QFile::rename(ungeprueft, ziel)) {
-        QFile::remove(ungeprueft);
-        return kopierfehler(QStringLiteral("Die Sicherungskopie kann nicht benannt werden: ") + ziel);
-    }
+        if (geprueft.erledigt())
+            return geprueft;
+        return kopierfehler(
+            QStringLiteral("Die Kopie der Klassen-Datenbank ist nicht in Ordnung; es wurde keine Sicherungskopie "
+                           "gespeichert.") +
+            (geprueft.fehlgeschlagen() ? QStringLiteral(" (") + geprueft.grund() + QLatin1Char(')') : QString()));
+    };
+    const Ergebnis r = TextCodec::writeNew(ziel, kVorne, db.size(), fuellen, pruefen);
+    if (lesefehler)
+        return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
+    if (r.fehlgeschlagen())
+        return kopierfehler(r.grund());
     return Ergebnis::Erledigt;
 }
 

@@ -50,7 +50,14 @@ bool nichtsDa(int fehler)
 {
     return fehler == ENOENT || fehler == ENOTDIR || fehler == ENAMETOOLONG;
 }
+
+int (*g_stat)(const char*, struct stat*) = nullptr;
 } // namespace
+
+void setStat(int (*look)(const char* pfad, struct stat* st))
+{
+    g_stat = look;
+}
 
 Ergebnis vorhanden(const QByteArray& nativ, const QString& anzeige, int* errNr)
 {
@@ -59,7 +66,7 @@ Ergebnis vorhanden(const QByteArray& nativ, const QString& anzeige, int* errNr)
     if (nativ.isEmpty())
         return Ergebnis::NichtsGefunden;
     struct stat st;
-    if (::stat(nativ.constData(), &st) == 0)
+    if ((g_stat ? g_stat : ::stat)(nativ.constData(), &st) == 0)
         return Ergebnis::Erledigt;
     const int fehler = errno;
     if (errNr)

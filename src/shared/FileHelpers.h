@@ -14,6 +14,7 @@
 #include <array>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // A file on disk found by one of the spellings of its name. Names written by
@@ -51,6 +52,10 @@ Ergebnis vorhanden(const QString& pfad);
 // Only what vorhanden finds missing: true when the system says nothing stands
 // at the path; false when something does or when it cannot say.
 bool fehlt(const QString& pfad);
+// The stat vorhanden looks with; tests put in one that fails with the errno
+// a damaged disk or missing rights give (which the superuser never meets).
+// nullptr puts stat back.
+void setStat(int (*look)(const char* pfad, struct stat* st));
 
 // The one way a file that may come from outside is opened for reading: every
 // reader of such a file (an import, a course teacher's file, a grid, a block

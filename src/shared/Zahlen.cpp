@@ -10,16 +10,18 @@ qint64 fuehrendeZahl(QStringView text)
         negativ = text[i] == u'-';
         ++i;
     }
-    constexpr qint64 grenze = std::numeric_limits<qint64>::max() / 10 - 9;
-    qint64 n = 0;
+    // The largest value, and for a minus sign the smallest, which lies one further.
+    const quint64 grenze = quint64(std::numeric_limits<qint64>::max()) + (negativ ? 1 : 0);
+    quint64 n = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
             break;
-        if (n < grenze)
-            n = n * 10 + (c - u'0');
+        const quint64 ziffer = c - u'0';
+        n = n > (grenze - ziffer) / 10 ? grenze : n * 10 + ziffer;
     }
-    return negativ ? -n : n;
+    // Two's complement: the negated bound is the smallest value, not an overflow.
+    return negativ ? qint64(0 - n) : qint64(n);
 }
 
 std::optional<int> anzahl(QStringView text, int hoechstens)

@@ -5,7 +5,8 @@
 
 // The whole number formed by the digits at the start of a text, a sign allowed
 // before them; 0 when the text begins with none. Stored texts, settings values
-// and class names are read this way; very long numbers stop at the largest value.
+// and class names are read this way; very long numbers stop at the largest value
+// (with a minus sign at the smallest).
 // A number from outside that decides what is stored is read with anzahl instead.
 qint64 fuehrendeZahl(QStringView text);
 

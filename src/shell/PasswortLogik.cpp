@@ -491,9 +491,10 @@ PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
                              warum);
             return Ergebnis::Bleibt;
         }
-        Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen und mit diesem neuen Passwort das "
-                                        "Programm starten.\nDann die Datenbank der Klasse auswählen, (Endung: "
-                                        "'.rbd')."));
+        Dialogs::message(QStringLiteral("Bitte ein neues Passwort festlegen: es unter \"neues Passwort:\" und "
+                                        "darunter noch einmal eingeben und \"neues Passwort speichern\" drücken.\n"
+                                        "Dann öffnet sich die Klasse; bei jeder weiteren Anmeldung gilt das neue "
+                                        "Passwort."));
         return Ergebnis::NeuesPasswort;
     }
     const bool richtig =
@@ -505,6 +506,14 @@ PasswortLogik::Ergebnis PasswortLogik::pruefePasswort(const QString& passwort)
         globalsModule::ok1 = true;
         nurLesenMelden();
         return Ergebnis::Angenommen;
+    }
+    // Without a Schule row no password can be checked: the class's own
+    // password would be refused as a wrong one until the program ends.
+    if (gelesen.nichtsGefunden()) {
+        const QString warum = keinPasswortSpeicherbar(true, m_schaden);
+        klasseSchliessen();
+        Dialogs::message(QStringLiteral("Das Passwort der Klasse kann nicht geprüft werden."), warum);
+        return Ergebnis::Bleibt;
     }
     // While the window waits for another try, the class is not open here:
     // another run may open it meanwhile, and the next "Start" asks again.
@@ -540,6 +549,16 @@ PasswortLogik::Ergebnis PasswortLogik::neuesPasswort(const QString& klass, const
     const QString klasse = aenderung ? globalsModule::Klasse : klass;
     if (gleich(neu, klass) || gleich(neu, klasse)) {
         Dialogs::message(QStringLiteral("Das Passwort darf nicht der Klassenname sein."));
+        return Ergebnis::Bleibt;
+    }
+    // An empty password would open the class to anyone, the initial one to
+    // anyone who knows the program.
+    if (neu.isEmpty()) {
+        Dialogs::message(QStringLiteral("Das neue Passwort darf nicht leer sein."));
+        return Ergebnis::Bleibt;
+    }
+    if (gleich(ClassDatabase::passwordDigest(neu), ClassDatabase::initialPasswordDigest())) {
+        Dialogs::message(QStringLiteral("Das neue Passwort darf nicht das Anfangspasswort sein."));
         return Ergebnis::Bleibt;
     }
     const bool hattePasswort = !globalsModule::password.isEmpty();

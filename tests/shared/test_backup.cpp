@@ -16,6 +16,9 @@
 #include <QFile>
 #include <filesystem>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace globalsModule;
 
 TEST(BackupName, DateTimeAndBase)
@@ -43,7 +46,7 @@ TEST(BackupName, DateTimeAndBase)
         const QString name = sicherungsName(lang, dez, true);
         EXPECT_TRUE(name.endsWith("(10.12. 16.56) beschädigt.rbd")) << name.toStdString();
         EXPECT_TRUE(lang.startsWith(name.left(name.indexOf('('))));
-        EXPECT_LE(name.toUtf8().size() + QByteArray(" 99.tmp.XXXXXX").size(), 255);
+        EXPECT_LE(name.toUtf8().size() + QByteArray(" 1000-wal").size(), 255);
         EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
     }
 }
@@ -147,6 +150,100 @@ TEST_F(BackupTest, ANameThatCannotBeLookedAtIsTaken)
     EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) 2.rbd"});
     EXPECT_EQ(QFile::symLinkTarget(alt), alt);
     EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// A link planted in the backup folder at a name the copy could take (the
+// names are predictable to the minute): at the temporary name earlier
+// versions wrote under, or at the copy's own name, to a file of the
+// teacher's or to nothing yet. The copy is never written through it: the
+// link and its target stay as they were, and the copy is a file of its own.
+TEST_F(BackupTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough)
+{
+    const QString ordner = klasse + "/Sicherungskopien";
+    const QString brief = tempPath("Home/brief.txt");
+    const QString nochNichts = tempPath("Home/neu.txt");
+    const struct {
+        const char* name;
+        QString link;
+        QString ziel;
+        QString kopie;
+    } faelle[] = {
+        {"temporary name to a file", "7b(10.12. 16.56).rbd.tmp", brief, "7b(10.12. 16.56).rbd"},
+        {"temporary name to nothing", "7b(10.12. 16.56).rbd.tmp", nochNichts, "7b(10.12. 16.56).rbd"},
+        {"copy's name to a file", "7b(10.12. 16.56).rbd", brief, "7b(10.12. 16.56) 2.rbd"},
+        {"copy's name to nothing", "7b(10.12. 16.56).rbd", nochNichts, "7b(10.12. 16.56) 2.rbd"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(ordner).removeRecursively();
+        QDir(tempPath("Home")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_TRUE(QDir().mkpath(tempPath("Home")));
+        {
+            QFile b(brief);
+            ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+            b.write("Liebe Eltern, ...\n");
+        }
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(f.ziel).constData(), QFile::encodeName(ordner + '/' + f.link).constData()), 0);
+        ASSERT_TRUE(Sicherungskopie1()) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(bytes(brief), "Liebe Eltern, ...\n");
+        EXPECT_FALSE(QFileInfo::exists(nochNichts));
+        EXPECT_EQ(QFileInfo(ordner + '/' + f.link).symLinkTarget(), f.ziel);
+        const QFileInfo kopie(ordner + '/' + f.kopie);
+        EXPECT_TRUE(kopie.isFile() && !kopie.isSymLink());
+        EXPECT_EQ(bytes(kopie.filePath()), bytes(DateiverwaltungUa::DBPfad));
+        EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  2);
+    }
+}
+
+// What a run killed during its copy left half made is removed by the next
+// copy: only regular files of the names this program writes a copy under
+// (and the check's files beside them), never a link or its target, never a
+// copy another run is writing now (it holds its file), and nothing else.
+TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
+{
+    const QString ordner = klasse + "/Sicherungskopien";
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const auto lege = [&](const QString& name) {
+        QFile f(ordner + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    };
+    const QStringList halbe = {"unfertig-0123456789abcdef.tmp", "unfertig-0123456789abcdef.tmp-wal",
+                               "unfertig-0123456789abcdef.tmp-shm", "7b(09.12. 11.20).rbd.tmp",
+                               "7b(09.12. 11.20) 2.rbd.tmp.aB3xYz"};
+    const QStringList bleiben = {"7b(09.12. 11.19).rbd", "notiz.tmp", "unfertig-ffffffffffffffff.tmp",
+                                 "unfertig-eeeeeeeeeeeeeeee.tmp-wal", "unfertig-eeeeeeeeeeeeeeee.tmp"};
+    for (const QString& n : halbe + bleiben)
+        lege(n);
+    // Another run's copy in the making: it holds its file.
+    QFile gehalten(ordner + "/unfertig-eeeeeeeeeeeeeeee.tmp");
+    ASSERT_TRUE(gehalten.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(gehalten.handle(), LOCK_EX | LOCK_NB), 0);
+    // A link by such a name, to a file of the teacher's.
+    const QString brief = tempPath("brief.txt");
+    {
+        QFile b(brief);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("Liebe Eltern, ...\n");
+    }
+    QFile::remove(ordner + "/unfertig-ffffffffffffffff.tmp");
+    ASSERT_EQ(::symlink(QFile::encodeName(brief).constData(),
+                        QFile::encodeName(ordner + "/unfertig-ffffffffffffffff.tmp").constData()),
+              0);
+    const QByteArray briefVorher = bytes(brief);
+
+    ASSERT_TRUE(Sicherungskopie1()) << qPrintable(dialogs.texts().join('\n'));
+    QStringList erwartet = bleiben;
+    erwartet << "7b(10.12. 16.56).rbd";
+    erwartet.sort();
+    QStringList da = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    da.sort();
+    EXPECT_EQ(da, erwartet);
+    EXPECT_TRUE(QFileInfo(ordner + "/unfertig-ffffffffffffffff.tmp").isSymLink());
+    EXPECT_EQ(bytes(brief), briefVorher);
 }
 
 TEST_F(BackupTest, FailuresSayKopierfehler)

@@ -495,7 +495,26 @@ TEST(Zahlen, LeadingNumber)
     EXPECT_EQ(fuehrendeZahl(u"a1"), 0);
     EXPECT_EQ(fuehrendeZahl(u" 5"), 0); // callers trim where blanks may stand
     EXPECT_EQ(fuehrendeZahl(u""), 0);
-    EXPECT_GT(fuehrendeZahl(u"99999999999999999999999999"), 0); // stops, never wraps
+}
+
+// Very long numbers stop at the largest value, never a digit before it, and never wrap.
+TEST(Zahlen, LeadingNumberStopsAtTheLargestValue)
+{
+    constexpr qint64 groesste = std::numeric_limits<qint64>::max();
+    constexpr qint64 kleinste = std::numeric_limits<qint64>::min();
+    const struct {
+        const char16_t* text;
+        qint64 wert;
+    } faelle[] = {
+        {u"922337203685477580", groesste / 10},     {u"9223372036854775806", groesste - 1},
+        {u"9223372036854775807", groesste},         {u"9223372036854775808", groesste},
+        {u"9223372036854775810", groesste},         {u"92233720368547758070", groesste},
+        {u"99999999999999999999999999x", groesste}, {u"+9223372036854775807", groesste},
+        {u"-9223372036854775807", -groesste},       {u"-9223372036854775808", kleinste},
+        {u"-9223372036854775809", kleinste},        {u"-99999999999999999999999999", kleinste},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(fuehrendeZahl(f.text), f.wert) << QString::fromUtf16(f.text).toStdString();
 }
 
 // Pupil and subject numbers and counts are read within int: a value beyond

@@ -5,6 +5,7 @@
 
 #include "shared/Bilddatei.h"
 #include "shared/FileHelpers.h"
+#include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 #include "ui/WindowHelpers.h"
 
@@ -15,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -269,6 +272,58 @@ TEST_F(FileHelpersTest, WhatCannotBeLookedAtIsNoMissingFile)
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), vorher);
     EXPECT_EQ(QFile::symLinkTarget(dir + "/schleife.txt"), dir + "/schleife.txt");
+}
+
+// Each errno a look at a path can give, as the system gives it (the
+// superuser, who runs the tests, never meets missing rights, nor the tests a
+// damaged disk): only "no such name", a part of the path that is no folder
+// and a name too long say that nothing stands there. Any other failure is
+// named as a path that cannot be examined, and nothing is written there.
+namespace {
+int g_statFehler = 0;
+int statMitFehler(const char*, struct stat*)
+{
+    errno = g_statFehler;
+    return -1;
+}
+} // namespace
+
+TEST_F(FileHelpersTest, OnlyTheSystemsNoSuchFileIsAMissingOne)
+{
+    const struct {
+        int fehler;
+        bool fehltWirklich;
+    } faelle[] = {
+        {ENOENT, true}, {ENOTDIR, true},  {ENAMETOOLONG, true}, {EACCES, false},
+        {EIO, false},   {EUCLEAN, false}, {ELOOP, false},
+    };
+    const QString dir = tempPath("Gesehen");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString pfad = dir + "/Vers AlbersJonas.txt";
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::strerror(f.fehler));
+        g_statFehler = f.fehler;
+        setStat(statMitFehler);
+        const Ergebnis r = vorhanden(pfad);
+        const Ergebnis gefunden = DateiFund{QFile::encodeName(pfad)}.vorhanden();
+        const bool fehltDa = fehlt(pfad);
+        const Ergebnis geschrieben = TextCodec::writeFile(pfad, "neu");
+        setStat(nullptr);
+        EXPECT_EQ(fehltDa, f.fehltWirklich);
+        if (f.fehltWirklich) {
+            EXPECT_TRUE(r.nichtsGefunden()) << r.grund().toStdString();
+            EXPECT_TRUE(gefunden.nichtsGefunden()) << gefunden.grund().toStdString();
+            EXPECT_TRUE(geschrieben.erledigt()) << geschrieben.grund().toStdString();
+        } else {
+            const QString grund =
+                "Ob \"" + pfad + "\" vorhanden ist, kann nicht festgestellt werden: " + Systemgrund::text(f.fehler);
+            EXPECT_EQ(r.grund(), grund);
+            EXPECT_EQ(gefunden.grund(), grund);
+            EXPECT_TRUE(geschrieben.fehlgeschlagen());
+            EXPECT_FALSE(QFileInfo::exists(pfad)) << "nothing is written where the system cannot look";
+        }
+        QFile::remove(pfad);
+    }
 }
 
 TEST_F(FileHelpersTest, LineOneInEveryEncodingAndPastTheReadLimit)

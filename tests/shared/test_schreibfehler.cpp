@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 enum class Stoerung { VollerDatentraeger, Schreibgrenze, SyncFehler };
 
@@ -214,6 +216,80 @@ TEST_F(TextDatei, WriteReplacesWholeOrNamesTheMissingFolder)
     EXPECT_TRUE(r.grund().startsWith("Die Datei \"b.txt\" konnte nicht geschrieben werden: Der Ordner"))
         << r.grund().toStdString();
     EXPECT_FALSE(r.grund().contains("bisherige")) << "there was no file before";
+}
+
+// A link at the name a file is written under (planted in a folder the
+// teacher shares, where the names are known) is never written through: its
+// target, a file or none yet, stays as it was. Found before the write, the
+// write is refused and names it; planted while the file is written, the
+// finished file replaces the link itself, and a new file that may replace
+// nothing is refused. No temporary file is left.
+TEST_F(TextDatei, ALinkAtTheNameIsNeverWrittenThrough)
+{
+    const QString ordner = tempPath("Geteilt");
+    const QString brief = tempPath("Home/brief.txt");
+    const QString nochNichts = tempPath("Home/neu.txt");
+    const QString pfad = ordner + "/Kalv7a.pref";
+    const auto pflanze = [&](const QString& ziel) {
+        QFile::remove(pfad);
+        return ::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(pfad).constData()) == 0;
+    };
+    const QString verknuepfung = QStringLiteral("Die Datei \"Kalv7a.pref\" konnte nicht geschrieben werden: An ihrer "
+                                                "Stelle steht eine Verknüpfung.");
+    enum Wann { Vorher, Waehrenddessen };
+    const struct {
+        const char* name;
+        Wann wann;
+        bool neu; // writeNew: nothing is replaced
+        QString ziel;
+        bool geschrieben;
+    } faelle[] = {
+        {"before, to a file", Vorher, false, brief, false},
+        {"before, to nothing", Vorher, false, nochNichts, false},
+        {"meanwhile, to a file", Waehrenddessen, false, brief, true},
+        {"meanwhile, to nothing", Waehrenddessen, false, nochNichts, true},
+        {"meanwhile, new file, to a file", Waehrenddessen, true, brief, false},
+        {"meanwhile, new file, to nothing", Waehrenddessen, true, nochNichts, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(ordner).removeRecursively();
+        QDir(tempPath("Home")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        lege(brief, "Liebe Eltern, ...\n");
+        if (f.wann == Vorher) {
+            ASSERT_TRUE(pflanze(f.ziel));
+        }
+        const auto fuellen = [&](const TextCodec::Schreiber& schreibe) {
+            schreibe("#Font Arial\n", 12);
+            if (f.wann == Waehrenddessen) {
+                EXPECT_TRUE(pflanze(f.ziel));
+            }
+            return Ergebnis(Ergebnis::Erledigt);
+        };
+        const Ergebnis r =
+            f.neu ? TextCodec::writeNew(pfad, "unfertig-", 12, fuellen, [](const QString&) { return Ergebnis(); })
+                  : TextCodec::writeStream(pfad, 12, fuellen);
+        EXPECT_EQ(r.erledigt(), f.geschrieben) << r.grund().toStdString();
+        if (!f.geschrieben) {
+            EXPECT_TRUE(r.grund().startsWith(verknuepfung)) << r.grund().toStdString();
+        }
+        QFile b(brief);
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(b.readAll(), "Liebe Eltern, ...\n");
+        EXPECT_FALSE(QFileInfo::exists(nochNichts));
+        const QFileInfo fi(pfad);
+        if (f.geschrieben) {
+            EXPECT_FALSE(fi.isSymLink());
+            QFile g(pfad);
+            ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+            EXPECT_EQ(g.readAll(), "#Font Arial\n");
+        } else {
+            EXPECT_EQ(fi.symLinkTarget(), f.ziel);
+        }
+        EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Kalv7a.pref"});
+    }
 }
 
 // The system's reason stands in German in the message wherever the cause is

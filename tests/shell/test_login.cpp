@@ -74,7 +74,10 @@ QList<Fall> faelle()
     f << Fall{.name = "anfangspasswort_ohne_gespeichertes",
               .gespeichert = QString(),
               .versuche = {{QStringLiteral("kalvestra"), E::NeuesPasswort}},
-              .gefragt = {QStringLiteral("Bitte ein neues Passwort festlegen")}};
+              .gefragt = {QStringLiteral("Bitte ein neues Passwort festlegen: es unter \"neues Passwort:\" und "
+                                         "darunter noch einmal eingeben und \"neues Passwort speichern\" drücken.\n"
+                                         "Dann öffnet sich die Klasse; bei jeder weiteren Anmeldung gilt das neue "
+                                         "Passwort.")}};
     f << Fall{.name = "anfangspasswort_bei_gespeichertem",
               .versuche = {{QStringLiteral("kalvestra"), E::Falsch}},
               .nichtKorrekt = 1};
@@ -335,6 +338,70 @@ TEST_F(NeuesPasswort, ChangeModeNeedsCurrentPasswordAndKeepsClass)
               E::Schliessen);
     EXPECT_EQ(ident(), ClassDatabase::passwordDigest(QStringLiteral("n1")));
     EXPECT_EQ(globalsModule::Klasse, QStringLiteral("7a"));
+}
+
+// An empty new password would open the class with an empty field, the
+// initial one would ask anyone for a new password: both are refused, at the
+// first login and at a change, and the stored password stays.
+TEST_F(NeuesPasswort, EmptyAndInitialPasswordAreRefused)
+{
+    const struct {
+        const char* neu;
+        const char* meldung;
+    } faelle[] = {
+        {"", "Das neue Passwort darf nicht leer sein."},
+        {"kalvestra", "Das neue Passwort darf nicht das Anfangspasswort sein."},
+    };
+    for (const bool aenderung : {false, true}) {
+        SCOPED_TRACE(aenderung ? "change" : "first login");
+        const QString alt = aenderung ? QStringLiteral("alt1") : QString();
+        anmelden(alt, aenderung ? alt : QStringLiteral("kalvestra"), aenderung ? E::Angenommen : E::NeuesPasswort);
+        PasswortLogik fenster;
+        fenster.eventOpen();
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.neu);
+            dialogs.log.clear();
+            const QString neu = QString::fromUtf8(f.neu);
+            EXPECT_EQ(fenster.neuesPasswort(QStringLiteral("7a"), alt, neu, neu, aenderung), E::Bleibt);
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(f.meldung)});
+            EXPECT_EQ(ident(), aenderung ? ClassDatabase::passwordDigest(alt) : QString());
+            EXPECT_EQ(globalsModule::ok1, aenderung);
+        }
+        globalsModule::SekIDB.close();
+        KlassenSperre::freigeben();
+        globalsModule::ok1 = false;
+        QFile::remove(db);
+    }
+}
+
+// Without a Schule row no password can be checked: the class's own password
+// is not answered as a wrong one (four times, then the end without a word);
+// the missing row is named, as for the initial password, every time.
+TEST_F(NeuesPasswort, ASchuleTableWithoutARowIsNamedNotAWrongPassword)
+{
+    KlassenDbOptions o;
+    o.passwort = QStringLiteral("Geheim1");
+    db = klassenDb(tempPath(QStringLiteral("Klasse 7a")), o);
+    ASSERT_FALSE(db.isEmpty());
+    {
+        Database d;
+        ASSERT_EQ(d.open(db, ClassDatabase::key()), Database::OpenResult::Ok);
+        ASSERT_TRUE(d.exec(QStringLiteral("DELETE FROM Schule")));
+    }
+    schreibePref(QStringLiteral("7a"), db);
+    const QString vorher = pruefsumme(db);
+    logik.eventOpen();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Bleibt) << i;
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("Das Passwort der Klasse kann nicht geprüft werden.")), 5)
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Passwort nicht korrekt!")));
+    EXPECT_TRUE(dialogs.log.last().explanation.startsWith(
+        QStringLiteral("Die Tabelle \"Schule\" der Klassen-Datenbank enthält keine Zeile")))
+        << qPrintable(dialogs.log.last().explanation);
+    EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+    EXPECT_FALSE(globalsModule::ok1);
+    EXPECT_EQ(pruefsumme(db), vorher);
 }
 
 TEST_F(NeuesPasswort, FailedWriteKeepsTheStoredDigest)
