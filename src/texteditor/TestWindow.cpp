@@ -7,6 +7,7 @@
 #include "richtext/Pagination.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
 #include "shared/Programmtexte.h"
 #include "shared/TextCodec.h"
@@ -513,7 +514,7 @@ QString TestWindow::speicherZiel(const QString& title, const QString& types, con
     const QString gewaehlt =
         Dialogs::service().saveFile(title, fileTypeFilter(types), startOrdner(m_currentFolderItem), vorschlag);
     const QString pfad = TextDateien::mitEndung(gewaehlt, endungen);
-    if (pfad == gewaehlt || !QFileInfo(pfad).exists())
+    if (pfad == gewaehlt || DateiverwaltungUa::fehlt(pfad))
         return pfad;
     Question q;
     q.message = QStringLiteral("Die Datei \"") + dateiname(pfad) + QStringLiteral("\" gibt es schon.");
