@@ -6,6 +6,7 @@
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/PupilLists.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
@@ -622,7 +623,7 @@ QString nameListe(const QList<Name>& namen, const QString& und)
 
 bool gleich(const Name& a, const Name& b)
 {
-    return MenueListboxPopup::gleicherName(a.name, a.vorname, b.name, b.vorname);
+    return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
 }
 
 // The numbers under which the source has the child, or none.

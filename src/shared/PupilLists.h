@@ -27,10 +27,6 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern);
 // where given, is false: no "no such pupil").
 std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* gelesen = nullptr);
 
-// Whether two stored names (surname, first name) are one pupil's as the
-// lists tell pupils apart: their sort keys are equal in German order.
-bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
-
 // Names the pupils whose stored number is no whole number (one line each,
 // "Keller, Tom: Schülernummer „12abc“"): every list leaves them out, so the
 // list that is filled says so. Nothing for no line.
