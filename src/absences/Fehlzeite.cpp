@@ -316,8 +316,13 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
         it->setText(m_Listb->textVorDerEingabe());
         return;
     }
+    // Other characters than digits are dropped; the message says which
+    // text was typed and what the cell keeps of it.
     if (!nurZiffern)
-        Dialogs::message(QStringLiteral("Ungültige Eingabe"));
+        Dialogs::message(QStringLiteral("Ungültige Eingabe"),
+                         QStringLiteral("„%1“ ist keine Anzahl: Fehlzeiten werden nur mit Ziffern geschrieben. %2")
+                             .arg(it->text(), text.isEmpty() ? QStringLiteral("Die Zelle ist nun leer.")
+                                                             : QStringLiteral("Übrig bleibt „%1“.").arg(text)));
     it->setText(text);
 }
 

@@ -147,7 +147,7 @@ QLineEdit* FehlzeitenListe::editor() const
     return qobject_cast<QLineEdit*>(m_editor.data());
 }
 
-void FehlzeitenListe::oeffne(int row, int column, bool perKlick)
+void FehlzeitenListe::oeffne(int row, int column)
 {
     if (row < 0 || row >= rowCount() || column < FehlzeitenTasten::kErsteSpalte ||
         column > FehlzeitenTasten::kLetzteSpalte)
@@ -161,10 +161,9 @@ void FehlzeitenListe::oeffne(int row, int column, bool perKlick)
         // After the delegate's filter, so that the moves come before its own
         // handling of Tab.
         e->installEventFilter(this);
-        if (perKlick)
-            e->setCursorPosition(int(e->text().size()));
-        else
-            e->selectAll();
+        // Typing replaces what the cell held, after a click as after a key:
+        // "8" clicked and "2" typed is 2, not 82.
+        e->selectAll();
     }
 }
 
@@ -197,7 +196,7 @@ bool FehlzeitenListe::taste(int row, int column, FehlzeitenTasten::Taste t)
     const auto z = FehlzeitenTasten::ziel(row, column, t, rowCount());
     if (z) {
         schliesseEditor();
-        oeffne(z->zeile, z->spalte, false);
+        oeffne(z->zeile, z->spalte);
     }
     return true;
 }
@@ -242,12 +241,12 @@ void FehlzeitenListe::keyPressEvent(QKeyEvent* e)
     // and replaces the text at once.
     const bool ohneStrg = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if ((e->key() == Qt::Key_F2 && ohneStrg) || Tastknopf::istDrucktaste(e)) {
-        oeffne(i.row(), i.column(), false);
+        oeffne(i.row(), i.column());
         return;
     }
     const QString text = e->text();
     if (ohneStrg && !text.isEmpty() && text.at(0).isPrint()) {
-        oeffne(i.row(), i.column(), false);
+        oeffne(i.row(), i.column());
         if (QLineEdit* ed = editor()) {
             QKeyEvent getippt(QEvent::KeyPress, e->key(), e->modifiers(), text, e->isAutoRepeat());
             QCoreApplication::sendEvent(ed, &getippt);
@@ -264,5 +263,5 @@ void FehlzeitenListe::mousePressEvent(QMouseEvent* e)
     if (!i.isValid())
         return;
     emit CellClick(i.row(), i.column());
-    oeffne(i.row(), i.column(), true);
+    oeffne(i.row(), i.column());
 }

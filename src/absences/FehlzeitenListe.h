@@ -8,13 +8,13 @@
 class QLineEdit;
 
 // The absence list: number (hidden), name, a spacer and the four totals.
-// Only the value columns 3 to 6 get an editor, opened by a click (caret at
-// the end), or with the text selected by the keys of FehlzeitenTasten, or on
-// the ringed current cell by F2, Enter, Space or a typed character (which
-// replaces the text). Enter closes it again; Tab from the last value cell,
-// Shift+Tab from the first and Ctrl+Tab from any close it and leave the list.
-// Every close of an editor is reported by CellLostFocus after its text is in
-// the cell.
+// Only the value columns 3 to 6 get an editor, opened by a click, by the keys
+// of FehlzeitenTasten, or on the ringed current cell by F2, Enter, Space or a
+// typed character; it opens with the cell's text selected, so that what is
+// typed replaces it (a click into the open editor places the caret). Enter
+// closes it again; Tab from the last value cell, Shift+Tab from the first and
+// Ctrl+Tab from any close it and leave the list. Every close of an editor is
+// reported by CellLostFocus after its text is in the cell.
 class FehlzeitenListe : public QTableWidget {
     Q_OBJECT
 public:
@@ -25,9 +25,8 @@ public:
     static QColor zeilenFarbe(int row);
     static QColor spaltenFarbe(int column); // invalid for columns 0 and 1
 
-    // Opens the editor on a value cell; perKlick puts the caret at the end,
-    // else the text is selected.
-    void oeffne(int row, int column, bool perKlick);
+    // Opens the editor on a value cell, its text selected.
+    void oeffne(int row, int column);
     // The open editor's text into its cell, then closed (CellLostFocus
     // follows); nothing without an editor.
     void schliesseEditor();

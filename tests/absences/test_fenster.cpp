@@ -97,7 +97,7 @@ protected:
     // Types into the cell's editor and leaves it.
     void tippe(Fehlzeite* w, int row, int column, const QString& text)
     {
-        w->Listb()->oeffne(row, column, false);
+        w->Listb()->oeffne(row, column);
         QLineEdit* e = w->Listb()->editor();
         ASSERT_NE(e, nullptr);
         e->setText(text);
@@ -228,6 +228,17 @@ TEST_F(FensterTest, LeavingACellCleansIt)
         EXPECT_EQ(zelle(w, 2, 4), QString::fromUtf8(f.bleibt)) << f.getippt;
         EXPECT_EQ(meldungen() - vorher, f.meldung ? 1 : 0) << f.getippt;
     }
+    // Each refusal says why.
+    EXPECT_TRUE(dialogs.asked("„1a2“ ist keine Anzahl: Fehlzeiten werden nur mit Ziffern geschrieben. Übrig bleibt "
+                              "„12“."));
+    EXPECT_TRUE(dialogs.asked("„abc“ ist keine Anzahl: Fehlzeiten werden nur mit Ziffern geschrieben. Die Zelle ist "
+                              "nun leer."));
+    EXPECT_TRUE(dialogs.asked("„-3“ ist keine Anzahl"));
+    for (const auto& m : dialogs.log) {
+        if (m.text == kUngueltig) {
+            EXPECT_FALSE(m.explanation.isEmpty()) << "no reason given";
+        }
+    }
     EXPECT_TRUE(dialogs.asked("Ein Halbjahr hat höchstens 184 Tage."));
     EXPECT_TRUE(dialogs.asked("„3.5“ ist keine ganze Zahl. Fehlzeiten werden in ganzen Tagen gezählt."));
     EXPECT_TRUE(dialogs.asked("„1,5“ ist keine ganze Zahl."));
@@ -253,7 +264,7 @@ TEST_F(FensterTest, AStoredTotalThatIsNoCountIsNamedNotSaved)
     waehle(w, "7a");
     const int r = zeileVon(w, kFischer);
     EXPECT_EQ(zelle(w, r, 3), QStringLiteral("-5"));
-    w->Listb()->oeffne(r, 3, false);
+    w->Listb()->oeffne(r, 3);
     QTest::keyClick(w->Listb()->editor(), Qt::Key_Right);
     EXPECT_EQ(zelle(w, r, 3), QStringLiteral("-5"));
     EXPECT_EQ(meldungen(), 0);
@@ -274,7 +285,7 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     waehle(w, "7a");
     FehlzeitenListe* l = w->Listb();
     const int letzte = l->rowCount() - 1;
-    l->oeffne(0, 3, true);
+    l->oeffne(0, 3);
     ASSERT_TRUE(l->editor());
     l->editor()->setText("1a2");
     QTest::keyClick(l->editor(), Qt::Key_Tab);
@@ -301,11 +312,11 @@ TEST_F(FensterTest, KeysMoveTheEditorAndCheckTheCellTheyLeave)
     EXPECT_EQ(meldungen(), 2);
     EXPECT_EQ(w->focusWidget(), w->RandOben2());
     // Ctrl+Tab leaves from any cell, backwards with Shift.
-    l->oeffne(letzte, 4, false);
+    l->oeffne(letzte, 4);
     QTest::keyClick(l->editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(l->editorOffen());
     EXPECT_EQ(w->focusWidget(), w->KlassList());
-    l->oeffne(letzte, 6, false);
+    l->oeffne(letzte, 6);
     QTest::keyClick(l->editor(), Qt::Key_Down); // wraps to the top
     EXPECT_EQ(l->currentIndex(), l->model()->index(0, 6));
     QTest::keyClicks(l->editor(), "4");
@@ -393,7 +404,10 @@ TEST_F(FensterTest, TheListIsWorkedByKeysAlone)
     EXPECT_TRUE(w->geaendert());
 }
 
-TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)
+// A click opens a value cell as the keys do: what is typed then replaces
+// the cell's text ("12" clicked and "3" typed is 3, not 123), in every
+// value column, also where the click lands beside the text.
+TEST_F(FensterTest, AClickOpensValueCellsOnlyAndTypingReplacesTheirText)
 {
     Fehlzeite* w = fenster();
     waehle(w, "7a");
@@ -404,8 +418,19 @@ TEST_F(FensterTest, AClickOpensValueCellsOnlyWithTheCaretAtTheEnd)
     ASSERT_TRUE(l->editor());
     QTest::keyClicks(l->editor(), "3");
     l->schliesseEditor();
-    EXPECT_EQ(zelle(w, r, 5), QStringLiteral("123"));
+    EXPECT_EQ(zelle(w, r, 5), QStringLiteral("3"));
     EXPECT_TRUE(l->selectionModel()->isRowSelected(r, {}));
+    // "8" typed into an empty cell, then clicked again and "2" typed: 2.
+    for (int spalte = 3; spalte <= 6; ++spalte) {
+        const QRect zelleRechteck = l->visualRect(l->model()->index(r + 1, spalte));
+        for (const char* ziffer : {"8", "2"}) {
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, zelleRechteck.topLeft() + QPoint(2, 2));
+            ASSERT_TRUE(l->editor());
+            QTest::keyClicks(l->editor(), ziffer);
+            l->schliesseEditor();
+            EXPECT_EQ(zelle(w, r + 1, spalte), QString::fromUtf8(ziffer)) << spalte;
+        }
+    }
 
     const QRect name = l->visualRect(l->model()->index(r + 1, 1));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, name.center());
@@ -454,7 +479,7 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     tippe(w, letzte, 3, "9");
     // The half-year is switched in the start window, the editor still open.
     globalsModule::stufe = QStringLiteral("072");
-    w->Listb()->oeffne(r, 6, false);
+    w->Listb()->oeffne(r, 6);
     w->Listb()->editor()->setText("5");
     // Saved only after the question that names both half-years.
     w->Speichern_Action();
@@ -505,7 +530,7 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     // A value still in the editor counts as input.
     w->Speichern_Action();
     ASSERT_FALSE(w->geaendert());
-    w->Listb()->oeffne(1, 3, false);
+    w->Listb()->oeffne(1, 3);
     w->Listb()->editor()->setText("8");
     dialogs.answer("Ja, weiter");
     waehle(w, "7b");
@@ -557,7 +582,7 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     ASSERT_TRUE(QDir().mkpath(ordner));
     QFile f(ordner + "/Vers FischerAnnaLena.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Fischer;7a;2;0;6;0\n");
+    f.write("Fischer, Anna Lena;7a;2;0;6;0\n");
     f.close();
     auto zellen = [&] { return QStringList{zelle(w, r, 3), zelle(w, r, 4), zelle(w, r, 5), zelle(w, r, 6)}; };
     auto kopien = [&] { return QDir(tmp.path() + "/Sicherungskopien").entryList(QDir::Files).size(); };

@@ -124,7 +124,7 @@ TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
          [] {
              auto* w = zeige<Fehlzeite>();
              waehleZeile(w->KlassList(), 0, QStringLiteral("7a"));
-             w->Listb()->oeffne(0, 3, false);
+             w->Listb()->oeffne(0, 3);
              w->Listb()->editor()->setText(QStringLiteral("9"));
              w->Listb()->schliesseEditor();
              return Eingabe{w, [w] { return w->Listb()->item(0, 3)->text(); }};

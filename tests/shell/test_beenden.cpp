@@ -148,7 +148,7 @@ QList<Fenster> fenster(const QString& db)
                      const auto klasse = w->KlassList()->findItems(QStringLiteral("7a"), Qt::MatchExactly);
                      if (!klasse.isEmpty())
                          w->KlassList()->setCurrentItem(klasse.first());
-                     w->Listb()->oeffne(0, 3, false);
+                     w->Listb()->oeffne(0, 3);
                      if (QLineEdit* e = w->Listb()->editor())
                          e->setText(QStringLiteral("17"));
                      w->Listb()->schliesseEditor();
