@@ -63,6 +63,9 @@ bool datei(const QString& pfad, const QByteArray& inhalt)
 struct Schueler {
     int nr;
     QString name, vorname;
+    // Totals a half-year can hold, none more unexcused than absent, never
+    // all four empty: every file is taken.
+    std::array<int, 4> summen() const { return {nr % 7 + 1, nr % 2, nr % 13 + 3, nr % 3}; }
 };
 } // namespace
 
@@ -141,12 +144,13 @@ int main(int argc, char** argv)
         QDir().mkpath(o);
         ++ordner;
         for (const Schueler& s : schueler[klassen[k]]) {
+            const auto w = s.summen();
             const QByteArray zeile = QStringLiteral("%1, %2;%3;%4;%5;%6;%7\r\n")
                                          .arg(s.name, s.vorname, klassen[k])
-                                         .arg(s.nr % 7)
-                                         .arg(s.nr % 2)
-                                         .arg(s.nr % 13)
-                                         .arg(s.nr % 3)
+                                         .arg(w[0])
+                                         .arg(w[1])
+                                         .arg(w[2])
+                                         .arg(w[3])
                                          .toUtf8();
             if (!datei(o + "/" + FehlzeitenImport::dateiname(s.name, s.vorname), zeile))
                 return 1;
@@ -174,10 +178,11 @@ int main(int argc, char** argv)
             katzenfutter << o + "/" + FehlzeitenImport::dateiname(s.name, s.vorname);
             const QByteArray wo =
                 "WHERE SchNummer = " + QByteArray::number(s.nr) + " AND Stufe = '" + stufe.toUtf8() + "'";
+            const auto w = s.summen();
             skript += "SELECT rowid, * FROM FehlzSch " + wo +
-                      ";\nUPDATE FehlzSch SET Tage = " + QByteArray::number(s.nr % 7) +
-                      ", Tageu = " + QByteArray::number(s.nr % 2) + ", Stunden = " + QByteArray::number(s.nr % 13) +
-                      ", StundenU = " + QByteArray::number(s.nr % 3) + " " + wo + ";\n";
+                      ";\nUPDATE FehlzSch SET Tage = " + QByteArray::number(w[0]) +
+                      ", Tageu = " + QByteArray::number(w[1]) + ", Stunden = " + QByteArray::number(w[2]) +
+                      ", StundenU = " + QByteArray::number(w[3]) + " " + wo + ";\n";
         }
     }
     findArgs << ")";
@@ -190,8 +195,11 @@ int main(int argc, char** argv)
         return 1;
 
     // The rows exist from here on: every timed run of either side updates them.
-    if (!FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe).ergebnis.erledigt())
+    if (const auto a = FehlzeitenImport::alleKlassen(sek, wurzel, jhrg, 1, stufe);
+        !a.ergebnis.erledigt() || a.schueler != 180) {
+        out << FehlzeitenImport::abschluss(a) << Qt::endl;
         return 1;
+    }
 
     QList<double> suche, lesen, schreiben, ganz, anker, pipeline, starts, ankerFind, ankerCat, ankerSql;
     const QStringList namen = [&] {
@@ -203,26 +211,32 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
-        const QList<QByteArray> gefunden = DateiverwaltungUa::RecurseFolders(wurzel, namen);
+        const DateiverwaltungUa::Ordnerfunde funde = DateiverwaltungUa::RecurseFolders(wurzel, namen);
         suche << t.nsecsElapsed() / 1e6;
-        if (gefunden.contains(QByteArray()))
-            return 1;
+        for (int k = 0; k < klassen.size(); ++k)
+            if (funde.einziger(k).isEmpty()) {
+                out << "Ordner nicht gefunden: " << namen[k] << Qt::endl;
+                return 1;
+            }
 
+        // Each class folder listed once, each pupil's file read as the import reads it.
         t.restart();
         QList<std::pair<int, std::array<int, 4>>> werte;
-        for (int k = 0; k < klassen.size(); ++k)
+        for (int k = 0; k < klassen.size(); ++k) {
+            const DateiverwaltungUa::Ordnerinhalt inhalt(funde.einziger(k));
             for (const Schueler& s : schueler[klassen[k]]) {
-                QString zeile;
-                const auto f = DateiverwaltungUa::leseErsteZeile(
-                    DateiverwaltungUa::PruefeFileNativ(gefunden[k], FehlzeitenImport::dateiname(s.name, s.vorname)),
-                    zeile);
-                if (!f.erledigt())
+                Fehlzeiten::Summen felder;
+                const QString anzeige = s.name + ", " + s.vorname;
+                const Ergebnis f = FehlzeitenImport::lies(inhalt, FehlzeitenImport::dateiname(s.name, s.vorname),
+                                                          {s.name, s.vorname, klassen[k], anzeige}, felder);
+                const auto w = Fehlzeiten::werte(felder);
+                if (!f.erledigt() || !w) {
+                    out << "Datei nicht gelesen: " << (f.fehlgeschlagen() ? f.grund() : anzeige) << Qt::endl;
                     return 1;
-                const auto w = Fehlzeiten::werte(FehlzeitenImport::felder(zeile));
-                if (!w)
-                    return 1;
+                }
                 werte.push_back({s.nr, *w});
             }
+        }
         lesen << t.nsecsElapsed() / 1e6;
 
         t.restart();

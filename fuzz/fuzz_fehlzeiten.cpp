@@ -4,7 +4,10 @@
 // fields, huge numbers, odd encodings), nothing may index out of range, the
 // file must read as its bytes do, and a field is taken only when it is a
 // count a half-year can hold, as the digits say; the imports' reader takes a
-// line only with a ";" and no more unexcused than absent, and names the rest.
+// line only with a ";", the pupil's name and class in fields 1 and 2, a count
+// at all and no more unexcused than absent, and names the rest. Half of the
+// inputs (first byte odd) get the pupil's own name and class put before
+// them, so that the counts behind are reached as often as a stranger's line.
 #include "Pruefe.h"
 #include "absences/FehlzeitenDaten.h"
 #include "absences/FehlzeitenDruck.h"
@@ -38,7 +41,10 @@ const std::string& ordner()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (size > 0 && (data[0] & 1))
+        bytes = QByteArrayLiteral("M\xC3\xBCller, Anna Lena;7a;") + bytes.mid(1);
+    size = size_t(bytes.size());
     const QString name = FehlzeitenImport::dateiname(QStringLiteral("Müller"), QStringLiteral("Anna Lena"));
     const DateiFund ziel = DateiverwaltungUa::PruefeFileNativ(QByteArray::fromStdString(ordner()), name);
     std::FILE* f = std::fopen(ziel.nativ.constData(), "wb");
@@ -53,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pruefe(fund.art() == (hatZeile ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden) || size > 64 * 1024);
     // The one reader of both imports, on the folder's listing.
     Fehlzeiten::Summen gelesen;
+    const FehlzeitenImport::Fuer fuer{QStringLiteral("Müller"), QStringLiteral("Anna Lena"), QStringLiteral("7a"),
+                                      QStringLiteral("Müller, Anna Lena")};
     const Ergebnis imp = FehlzeitenImport::lies(DateiverwaltungUa::Ordnerinhalt(QByteArray::fromStdString(ordner())),
-                                                name, QStringLiteral("Müller, Anna Lena"), gelesen);
+                                                name, fuer, gelesen);
     if (!hatZeile) {
         pruefe(bytes.isEmpty());
         pruefe(imp.nichtsGefunden());
@@ -96,10 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto zeilenwerte = Fehlzeiten::werte(s);
     pruefe(zeilenwerte.has_value() == alleZahlen);
     pruefe(Fehlzeiten::keineAnzahlen(s).isEmpty() == alleZahlen);
-    // Taken exactly when line 1 has a ";", its totals are counts and no more
-    // is unexcused than absent; anything else is named, never passed over.
-    const bool genommen = zeile.contains(QLatin1Char(';')) && zeilenwerte && (*zeilenwerte)[1] <= (*zeilenwerte)[0] &&
-                          (*zeilenwerte)[3] <= (*zeilenwerte)[2];
+    // The line names him when it begins with his name and class as the
+    // absence program writes them (any further field aside).
+    const QString fremd = FehlzeitenImport::fremd(zeile, fuer);
+    if (zeile.startsWith(QStringLiteral("Müller, Anna Lena;7a;")) || zeile == QStringLiteral("Müller, Anna Lena;7a"))
+        pruefe(fremd.isEmpty());
+    // Taken exactly when line 1 has a ";", names him, holds a count at all,
+    // its totals are counts and no more is unexcused than absent; anything
+    // else is named, never passed over.
+    const bool leer = s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty();
+    const bool genommen = zeile.contains(QLatin1Char(';')) && fremd.isEmpty() && !leer && zeilenwerte &&
+                          (*zeilenwerte)[1] <= (*zeilenwerte)[0] && (*zeilenwerte)[3] <= (*zeilenwerte)[2];
     if (size <= 64 * 1024) {
         pruefe(imp.erledigt() == genommen);
         pruefe(imp.erledigt() || (imp.fehlgeschlagen() && imp.grund().contains(QStringLiteral("Müller, Anna Lena"))));

@@ -377,7 +377,7 @@ void Fehlzeite::Import_Action()
         QStringLiteral("Ordner mit den Fehlzeiten der Klasse wählen"), globalsModule::OrdnKlasse);
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return;
-    const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(globalsModule::SekIDB, ordner, m_schnu);
+    const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(globalsModule::SekIDB, ordner, m_klass, m_schnu);
     for (int i = 0; i < e.zeilen.size() && i < m_Listb->rowCount(); ++i) {
         if (!e.zeilen[i])
             continue;

@@ -1,9 +1,12 @@
 #include "absences/FehlzeitenImport.h"
 
 #include "shared/FileHelpers.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace FehlzeitenImport {
 Fehlzeiten::Summen felder(const QString& zeile1)
@@ -26,9 +29,44 @@ QString anzeige(const QString& name, const QString& vorname)
 {
     return globalsModule::namensFormen(name, vorname, {}).voll;
 }
+
+QString nfc(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_C);
+}
+
+// Whether "Surname, First name" names the pupil: as he is stored, or with the
+// particle as the lists show it ("v.d.Heide").
+bool nenntSchueler(const QString& feld, const QString& name, const QString& vorname)
+{
+    const qsizetype komma = feld.indexOf(QLatin1Char(','));
+    const QString n = nfc(feld.left(komma).trimmed()), v = komma < 0 ? QString() : nfc(feld.mid(komma + 1).trimmed());
+    const QString voll = anzeige(name, vorname);
+    const QString gezeigt = voll.left(voll.size() - vorname.size() - 2);
+    return SchuelerIdentitaet::gleicherName(n, v, nfc(name), nfc(vorname)) ||
+           SchuelerIdentitaet::gleicherName(n, v, nfc(gezeigt), nfc(vorname));
+}
 } // namespace
 
-Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const QString& schueler,
+QString fremd(const QString& zeile1, const Fuer& fuer)
+{
+    const QStringList f = globalsModule::zerlege(zeile1, QStringLiteral(";"));
+    const QString wer = f.value(0), klasse = f.value(1);
+    if (wer.isEmpty())
+        return QStringLiteral("nennt keinen Schüler: Das erste Feld ihrer ersten Zeile ist leer.");
+    if (!nenntSchueler(wer, fuer.name, fuer.vorname))
+        return QStringLiteral("nennt einen anderen Schüler: „") + wer + QStringLiteral("“") +
+               (klasse.isEmpty() ? QString() : QStringLiteral(", Klasse „") + klasse + QStringLiteral("“")) +
+               QLatin1Char('.');
+    if (klasse.isEmpty())
+        return QStringLiteral("nennt keine Klasse: Das zweite Feld ihrer ersten Zeile ist leer.");
+    if (nfc(klasse).compare(nfc(fuer.klasse.trimmed()), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("nennt eine andere Klasse: „") + klasse + QStringLiteral("“ statt „") + fuer.klasse +
+               QStringLiteral("“.");
+    return {};
+}
+
+Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const Fuer& fuer,
               Fehlzeiten::Summen& s)
 {
     const DateiFund fund = inhalt.finde(datei);
@@ -36,14 +74,21 @@ Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& date
     if (const Ergebnis gelesen = DateiverwaltungUa::leseErsteZeile(fund, zeile1); !gelesen.erledigt())
         return gelesen;
     const QString datei1 =
-        QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" (") + schueler + QStringLiteral(") ");
+        QStringLiteral("Die Datei \"") + fund.pfad() + QStringLiteral("\" (") + fuer.anzeige + QStringLiteral(") ");
     // Fields are split at ";": a line without one holds no totals, whatever it looks like.
     if (!zeile1.contains(QLatin1Char(';')))
         return Ergebnis::fehler(datei1 + (zeile1.trimmed().isEmpty()
                                               ? QStringLiteral("nennt keine Fehlzeiten: Ihre erste Zeile ist leer.")
                                               : QStringLiteral("nennt keine Fehlzeiten: In ihrer ersten Zeile steht "
                                                                "kein „;“ zwischen den Feldern.")));
+    // A file under his name that speaks of another child is not his.
+    if (const QString warum = fremd(zeile1, fuer); !warum.isEmpty())
+        return Ergebnis::fehler(datei1 + warum);
     s = felder(zeile1);
+    // Without a single count the line says nothing, not "no absences".
+    if (std::all_of(s.begin(), s.end(), [](const QString& f) { return f.isEmpty(); }))
+        return Ergebnis::fehler(
+            datei1 + QStringLiteral("nennt keine Fehlzeiten: Die Felder 3 bis 6 ihrer ersten Zeile sind leer."));
     const auto w = Fehlzeiten::werte(s);
     if (!w)
         return Ergebnis::fehler(datei1 + QStringLiteral("nennt Fehlzeiten, die keine Anzahl sein können: ") +
@@ -54,7 +99,7 @@ Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& date
     return Ergebnis::Erledigt;
 }
 
-EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu)
+EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, const QList<int>& schnu)
 {
     EinKlasse e;
     // Listed once for the class: a pupil without a file costs no listing of its own.
@@ -82,7 +127,7 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu
                 continue;
             }
             Fehlzeiten::Summen s;
-            const Ergebnis gelesen = lies(inhalt, datei, anzeige(name, vorname), s);
+            const Ergebnis gelesen = lies(inhalt, datei, {name, vorname, klasse, anzeige(name, vorname)}, s);
             if (gelesen.erledigt())
                 zeile = s;
             else if (gelesen.fehlgeschlagen())
@@ -127,20 +172,15 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
     Transaction t(db, Transaction::Meldung::Still);
     for (int k = 0; k < klassen->size(); ++k) {
         const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
-        const QList<QByteArray>& gefunden = funde.funde[k];
-        if (gefunden.isEmpty())
-            continue;
-        // Two folders of one name (last year's beside this year's): which one
-        // holds the totals wanted, only the teacher knows.
-        if (gefunden.size() > 1) {
-            QStringList pfade;
-            for (const QByteArray& p : gefunden)
-                pfade << QLatin1Char('"') + QFile::decodeName(p) + QLatin1Char('"');
-            a.mehrdeutig << klasse + QStringLiteral(": ") + pfade.join(QStringLiteral(", "));
+        if (const QString mehrfach = funde.mehrfach(k); !mehrfach.isEmpty()) {
+            a.mehrdeutig << klasse + QStringLiteral(": ") + mehrfach;
             continue;
         }
+        const QByteArray gefunden = funde.einziger(k);
+        if (gefunden.isEmpty())
+            continue;
         ++a.klassen;
-        const DateiverwaltungUa::Ordnerinhalt inhalt(gefunden.first());
+        const DateiverwaltungUa::Ordnerinhalt inhalt(gefunden);
         if (inhalt.gelesen().fehlgeschlagen()) {
             a.unlesbar << inhalt.gelesen().grund();
             continue;
@@ -163,12 +203,11 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             // A file refused leaves the stored totals as they are.
             Fehlzeiten::Summen s;
             const Ergebnis gelesen =
-                lies(inhalt, datei, anzeige(name, vorname) + QStringLiteral(", Klasse ") + klasse, s);
+                lies(inhalt, datei,
+                     {name, vorname, klasse, anzeige(name, vorname) + QStringLiteral(", Klasse ") + klasse}, s);
             if (gelesen.fehlgeschlagen())
                 a.unlesbar << gelesen.grund();
             if (!gelesen.erledigt())
-                continue;
-            if (s[0].isEmpty() && s[1].isEmpty() && s[2].isEmpty() && s[3].isEmpty())
                 continue;
             const auto w = Fehlzeiten::werte(s);
             if (!w)
@@ -212,9 +251,7 @@ QString abschluss(const AlleKlassen& a)
         zeile = QStringLiteral("Es wurden keine Fehlzeiten übernommen.");
     QStringList absaetze{zeile};
     if (!a.mehrdeutig.isEmpty())
-        absaetze << QStringLiteral("Den Ordner dieser Klassen gibt es im gewählten Verzeichnis mehrmals; welcher "
-                                   "gilt, ist nicht zu erkennen, daher wurden sie übergangen:\n") +
-                        a.mehrdeutig.join(QLatin1Char('\n'));
+        absaetze << DateiverwaltungUa::mehrfachGefunden(QStringLiteral("Klassen"), a.mehrdeutig);
     if (!a.unlesbar.isEmpty())
         absaetze << QStringLiteral("Übergangen wurden:\n") + a.unlesbar.join(QLatin1Char('\n'));
     if (!a.abgelehnt.isEmpty())
@@ -226,7 +263,7 @@ QString unlesbarMeldung(const QStringList& gruende)
 {
     if (gruende.isEmpty())
         return {};
-    return QStringLiteral("Nicht alle Dateien konnten gelesen werden; diese wurden übergangen:\n\n") +
+    return QStringLiteral("Nicht jede Datei konnte übernommen werden; diese wurden übergangen:\n\n") +
            gruende.join(QLatin1Char('\n'));
 }
 } // namespace FehlzeitenImport

@@ -17,14 +17,28 @@ namespace FehlzeitenImport {
 // Fields 3 to 6 of line 1, trimmed; a field the line lacks is "". Any number
 // of fields is fine.
 Fehlzeiten::Summen felder(const QString& zeile1);
+// The pupil and the class a file is read for.
+struct Fuer {
+    QString name, vorname; // the pupil's names as stored
+    QString klasse;        // the class whose pupil he is taken for
+    QString anzeige;       // how a message names him
+};
+// Whether line 1 is the pupil's: field 1 names him ("Surname, First name",
+// compared as the lists compare pupils, the particle also as the lists show
+// it: "v.d.Heide, Anna-Lena") and field 2 his class (letter case aside).
+// "" when it is; else why not, as it ends a sentence begun with "The file
+// ... ": "nennt einen anderen Schüler: „Becker, Lea“, Klasse „7b“.".
+QString fremd(const QString& zeile1, const Fuer& fuer);
 // The one reader of a pupil's file for both imports: the file datei in the
 // listed folder. Erledigt with fields 3 to 6 of line 1; NichtsGefunden when
 // there is no such file or it holds no line at all; Fehler naming the file
-// (and schueler, the pupil as a message names him) and why it is not taken:
-// it cannot be read, its line 1 has no ";" and so is no absence line (an
-// empty line, commas or tabs between the fields), a field is no count
-// (Fehlzeiten::wert), or more days or hours are unexcused than absent.
-Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const QString& schueler,
+// and the pupil (fuer.anzeige) and why it is not taken: it cannot be read,
+// its line 1 has no ";" and so is no absence line (an empty line, commas or
+// tabs between the fields), it names another pupil or class (fremd), its
+// fields 3 to 6 are all empty (a line without counts is none), a field is
+// no count (Fehlzeiten::wert), or more days or hours are unexcused than
+// absent.
+Ergebnis lies(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const Fuer& fuer,
               Fehlzeiten::Summen& s);
 // The file name of a pupil: "Vers " + surname and first name without blanks
 // and full stops + ".txt"; "" when the stored names would leave the folder.
@@ -41,19 +55,20 @@ struct EinKlasse {
     // it could not be listed (then no row is taken).
     Ergebnis ergebnis;
 };
-EinKlasse einKlasse(Database& db, const QString& ordner, const QList<int>& schnu);
+// The files are the pupils' of klasse, the class the list shows.
+EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, const QList<int>& schnu);
 
 // Every class of the year group from its folder "Vers " + class + "-" + hj at
 // any depth below wurzel (all found in one walk of the tree), straight into
-// FehlzSch under stufe, in one transaction. Pupils are those whose Klasse is the class, whatever their year
-// group; a file whose fields 3 to 6 are all empty is skipped, otherwise all
-// four totals are written (empty = 0). A file lies refuses is named and
-// skipped: the pupil's stored totals stay. A class with more than one folder
-// of its name below wurzel is passed over, each folder named; a class folder
-// that cannot be listed is named and passed over. A folder on the way that
-// cannot be listed (a class folder may lie in it) or a walk stopped by
-// Escape ends the run before anything is written. Missing folders and files
-// are skipped silently.
+// FehlzSch under stufe, in one transaction. Pupils are those whose Klasse is
+// the class, whatever their year group; all four totals of a file are written
+// (empty = 0). A file lies refuses is named and skipped: the pupil's stored
+// totals stay. A class with more than one folder of its name below wurzel is
+// passed over, each folder named (Ordnerfunde::einziger); a class folder that
+// cannot be listed is named and passed over. A folder on the way that cannot
+// be listed (a class folder may lie in it) or a walk stopped by Escape ends
+// the run before anything is written. Missing folders and files are skipped
+// silently.
 struct AlleKlassen {
     // NichtsGefunden: no class; Fehler: "Datenbankfehler: ...", all rolled
     // back, or the folders that could not be looked through
@@ -71,6 +86,6 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
 // totals, then each file or pupil passed over and why.
 QString abschluss(const AlleKlassen& a);
 
-// The one message about the files that could not be read; "" when there are none.
+// The one message about the files that could not be read or used; "" when there are none.
 QString unlesbarMeldung(const QStringList& gruende);
 } // namespace FehlzeitenImport

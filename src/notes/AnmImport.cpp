@@ -201,6 +201,20 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
     if (kurse->isEmpty())
         return e;
 
+    // Every course's folder from one walk through the tree.
+    QStringList ordnerNamen;
+    for (int k = 0; k < kurse->size(); ++k)
+        ordnerNamen << ordnerName(globalsModule::stufe, kurse->row(k).text(QStringLiteral("FachKuerzel")),
+                                  kurse->row(k).text(QStringLiteral("LehrerKuerzel")));
+    const DateiverwaltungUa::Ordnerfunde funde = DateiverwaltungUa::RecurseFolders(wurzel, ordnerNamen);
+    if (funde.abgebrochen) {
+        e.fehler = Ergebnis::fehler(QStringLiteral("Die Suche nach den Ordnern der Kurse wurde abgebrochen."));
+        return e;
+    }
+    // A folder that could not be listed may hold a course's folder, or a
+    // second one of its name: it is named as passed over.
+    e.uebersprungen << funde.unlesbar;
+
     // The import only reads the database; the transaction keeps the reads of
     // one run consistent and ends (rolled back) also when the run is left early.
     Transaction t(db, Transaction::Meldung::Still);
@@ -209,18 +223,16 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         const auto kurs = kurse->row(k);
         const QString lehrer = kurs.text(QStringLiteral("LehrerKuerzel"));
         const QString fach = kurs.text(QStringLiteral("FachKuerzel"));
-        QString ordner = ordnerName(globalsModule::stufe, fach, lehrer);
-        bool gefunden = false;
-        QStringList nichtDurchsucht;
-        DateiverwaltungUa::RecurseFolder(wurzel, ordner, gefunden, nullptr, &nichtDurchsucht);
-        QCoreApplication::processEvents();
-        // The course's folder may lie in a folder that could not be listed:
-        // that one is named as passed over, not taken for no course folder.
-        if (!gefunden)
-            for (const QString& o : nichtDurchsucht)
-                if (!e.uebersprungen.contains(o))
-                    e.uebersprungen << o;
-        if (!gefunden || !QFileInfo(ordner).isDir())
+        // Two folders of the course's name (last year's beside this year's):
+        // which one holds the notes wanted, only the teacher knows.
+        if (const QString mehrfach = funde.mehrfach(k); !mehrfach.isEmpty()) {
+            const QString zeile = ordnerNamen[k] + QStringLiteral(": ") + mehrfach;
+            if (!e.mehrdeutig.contains(zeile)) // a course listed twice is named once
+                e.mehrdeutig << zeile;
+            continue;
+        }
+        const QByteArray ordner = funde.einziger(k);
+        if (ordner.isEmpty())
             continue;
         auto schueler = t.query(QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler"));
         if (!schueler) {
@@ -232,12 +244,12 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
             continue;
         std::optional<QString> fachname; // asked once per course: a missing subject says so once
         // Listed once for all pupils: most have no file in a course folder.
-        const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
+        const DateiverwaltungUa::Ordnerinhalt inhalt(ordner);
         // A folder that cannot be listed holds files nobody can tell: it is
         // named as passed over, not taken for a course without notes.
         if (inhalt.gelesen().fehlgeschlagen()) {
-            if (!e.uebersprungen.contains(ordner)) // a walk for another course may have named it
-                e.uebersprungen << ordner;
+            if (!e.uebersprungen.contains(inhalt.gelesen().grund())) // the walk may have named it
+                e.uebersprungen << inhalt.gelesen().grund();
             continue;
         }
         for (int s = 0; s < schueler->size(); ++s) {
@@ -331,6 +343,8 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
             teile << QStringLiteral("Diese Dateien oder Ordner konnten nicht gelesen oder entschlüsselt werden und "
                                     "wurden übersprungen:\n") +
                          e.uebersprungen.join(QLatin1Char('\n'));
+        if (!e.mehrdeutig.isEmpty())
+            teile << DateiverwaltungUa::mehrfachGefunden(QStringLiteral("Kurse"), e.mehrdeutig);
         if (!e.abgelehnt.isEmpty())
             teile << globalsModule::DateinamenAbgelehnt(e.abgelehnt);
         Dialogs::message(teile.join(QStringLiteral("\n\n")));

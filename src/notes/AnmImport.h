@@ -26,11 +26,16 @@ inline const QByteArray kAnmerkungsSchluessel = QByteArrayLiteral("Kv4n");
 class AnmImport {
 public:
     struct Bilanz {
-        int eintraege = 0;         // entries appended
-        int schueler = 0;          // pupils who got at least one entry
-        int schonDa = 0;           // notes passed over: the pupil's file held them already
-        QStringList uebersprungen; // import files that could not be read or deciphered, course folders not listed
-        QStringList abgelehnt;     // pupils whose names make no file name: passed over
+        int eintraege = 0; // entries appended
+        int schueler = 0;  // pupils who got at least one entry
+        int schonDa = 0;   // notes passed over: the pupil's file held them already
+        // import files that could not be read or deciphered (their paths), and
+        // why each folder that could not be listed was not looked through
+        QStringList uebersprungen;
+        QStringList abgelehnt; // pupils whose names make no file name: passed over
+        // Per course whose folder stands more than once below the chosen
+        // folder: the folder name and each such folder; the course is passed over.
+        QStringList mehrdeutig;
         // Fehler when a class notes file could not be read or written: the run
         // stopped there, the files rewritten before stay rewritten.
         Ergebnis fehler;
@@ -48,7 +53,11 @@ public:
     bool ausfuehren(Bilanz* bilanz = nullptr);
 
     // The import below the folder wurzel (the folder itself never counts as
-    // a course notes folder). Database reads run in one transaction.
+    // a course notes folder), every course's folder found in one walk. A
+    // course whose folder stands there more than once is passed over, each
+    // folder named; a folder on the way that cannot be listed is named. A
+    // walk stopped by Escape takes nothing. Database reads run in one
+    // transaction.
     Bilanz importiere(const QString& wurzel);
 
     // "Anm-071 M (Ab)".

@@ -398,6 +398,33 @@ Ordnerfunde RecurseFolders(const QString& folder, const QStringList& names)
     return o;
 }
 
+QByteArray Ordnerfunde::einziger(qsizetype i) const
+{
+    const QList<QByteArray> f = funde.value(i);
+    return f.size() == 1 ? f.first() : QByteArray();
+}
+
+QString Ordnerfunde::mehrfach(qsizetype i) const
+{
+    const QList<QByteArray> f = funde.value(i);
+    if (f.size() < 2)
+        return {};
+    QStringList pfade;
+    for (const QByteArray& p : f)
+        pfade << QLatin1Char('"') + QFile::decodeName(p) + QLatin1Char('"');
+    return pfade.join(QStringLiteral(", "));
+}
+
+QString mehrfachGefunden(const QString& wessen, const QStringList& zeilen)
+{
+    if (zeilen.isEmpty())
+        return {};
+    return QStringLiteral("Den Ordner dieser ") + wessen +
+           QStringLiteral(" gibt es im gewählten Verzeichnis mehrmals; welcher gilt, ist nicht zu erkennen, daher "
+                          "wurden sie übergangen:\n") +
+           zeilen.join(QLatin1Char('\n'));
+}
+
 DateiFund PruefeFile(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())

@@ -96,8 +96,23 @@ struct Ordnerfunde {
     // way that could not be listed: what lies in it was not looked at.
     QStringList unlesbar;
     bool abgebrochen = false; // Escape stopped the walk: funde need not be all there are
+
+    // The one rule of every search that decides what is imported: the folder
+    // taken for names[i] is the only one of that name. Of two or more (last
+    // year's folder beside this year's) only the teacher knows which holds
+    // what is wanted, so none is taken and mehrfach names them. Empty when
+    // there is no such folder or more than one.
+    QByteArray einziger(qsizetype i) const;
+    // Every folder found for names[i] as "\"path\"", joined by ", ", when
+    // there is more than one; "" otherwise.
+    QString mehrfach(qsizetype i) const;
 };
 Ordnerfunde RecurseFolders(const QString& folder, const QStringList& names);
+// The paragraph of a closing message that names what was passed over for
+// folders found more than once: wessen says whose folders they are
+// ("Klassen", "Kurse"), each line of zeilen names one ("7a: \"…\", \"…\"").
+// "" without lines.
+QString mehrfachGefunden(const QString& wessen, const QStringList& zeilen);
 // The file name in folder spelled in UTF-8 (composed, then decomposed as a Mac
 // writes it), else Windows Latin 1, else MacRoman, else any entry whose name
 // reads as name in NFC; the MacRoman spelling (whether it exists or not) when

@@ -39,6 +39,14 @@ void datei(const QString& ordner, const QString& name, const QByteArray& inhalt,
     std::fclose(f);
 }
 
+// Line 1 as the absence program writes it: the pupil's name and class, then
+// the fields from 3 on.
+QByteArray zeile(int nr, const char* ab3, const char* klasse = "7a")
+{
+    return (globalsModule::SchuelerName3(nr) + QLatin1Char(';') + QLatin1String(klasse) + QLatin1Char(';')).toUtf8() +
+           ab3;
+}
+
 QString summen(int nr, const QString& stufe = QStringLiteral("071"))
 {
     const auto rs = db().query(
@@ -85,17 +93,18 @@ TEST(FehlzeitenDatei, FieldsThreeToSixOfLineOne)
 TEST_F(ImportTest, OneClassIntoTheList)
 {
     const QString o = tempPath("Fehlzeiten 7a");
-    datei(o, "Vers AlbersJonas.txt", "1;2;5;4;7;6;7;8;9;10;11;12;13\n");
-    datei(o, "Vers D'AngeloMarco.txt", "a;b;5\r\n1;2;3;4;5;6"); // short line after a long one
-    datei(o, "Vers BeckerLea.txt", "\n1;2;3;4;5;6");            // line 1 empty: named, row unchanged
-    datei(o, "Vers BrandtTim.txt", "");                         // no line: row unchanged
-    datei(o, "Vers FischerAnnaLena.txt", "x;y;2;1;10;0\nweiter");
-    datei(o, "Vers MüllerLena.txt", "x;y;1;0;4;1", TextEncoding::WindowsLatin1);
+    datei(o, "Vers AlbersJonas.txt", zeile(kAlbers, "5;4;7;6;7;8;9;10;11;12;13\n"));
+    datei(o, "Vers D'AngeloMarco.txt", zeile(kDAngelo, "5\r\n1;2;3;4;5;6")); // short line after a long one
+    datei(o, "Vers BeckerLea.txt", "\n" + zeile(kBecker, "3;4;5;6"));        // line 1 empty: named, row unchanged
+    datei(o, "Vers BrandtTim.txt", "");                                      // no line: row unchanged
+    datei(o, "Vers FischerAnnaLena.txt", zeile(kFischer, "2;1;10;0\nweiter"));
+    datei(o, "Vers MüllerLena.txt", TextCodec::encode("Müller, Lena;7a;1;0;4;1", TextEncoding::WindowsLatin1),
+          TextEncoding::WindowsLatin1);
     ASSERT_TRUE(QDir().mkpath(o + "/Vers GroßPaul.txt")); // a folder in the file's place
 
     const QList<int> schnu{kAlbers, kBecker, kBrandt, kDAngelo, kFischer, kGross, kMuellerLena, kPeters};
     const QString fischer = summen(kFischer);
-    const EinKlasse e = einKlasse(db(), o, schnu);
+    const EinKlasse e = einKlasse(db(), o, "7a", schnu);
     ASSERT_TRUE(e.ergebnis.erledigt());
     ASSERT_EQ(e.zeilen.size(), schnu.size());
     EXPECT_EQ(e.zeilen[0], (Summen{"5", "4", "7", "6"}));
@@ -116,34 +125,42 @@ TEST_F(ImportTest, OneClassIntoTheList)
     EXPECT_EQ(summen(kFischer), fischer) << "nothing is written";
 }
 
+// The name field in every spelling other programs save it in.
 TEST_F(ImportTest, FilesFromWindowsAndMac)
 {
     const QString o = tempPath("Fehlzeiten 7a");
-    for (const Fassung& f : fassungen({kSatz + ";7a;2;1;10;0", "weiter"})) {
-        SCOPED_TRACE(f.name);
-        datei(o, "Vers AlbersJonas.txt", f.bytes);
-        const EinKlasse e = einKlasse(db(), o, {kAlbers});
-        ASSERT_EQ(e.zeilen.size(), 1);
-        EXPECT_EQ(e.zeilen[0], (Summen{"2", "1", "10", "0"}));
-    }
+    const struct {
+        int nr;
+        const char* datei;
+        const char* zeile;
+    } faelle[] = {{kGross, "Vers GroßPaul.txt", "Groß, Paul;7a;2;1;10;0"},
+                  {17, "Vers ÖzdemirZeynep.txt", "Özdemir, Zeynep;7a;2;1;10;0"}};
+    for (const auto& p : faelle)
+        for (const Fassung& f : fassungen({QString::fromUtf8(p.zeile), "weiter"})) {
+            SCOPED_TRACE(f.name + " " + p.datei);
+            datei(o, QString::fromUtf8(p.datei), f.bytes);
+            const EinKlasse e = einKlasse(db(), o, "7a", {p.nr});
+            ASSERT_EQ(e.zeilen.size(), 1);
+            EXPECT_EQ(e.zeilen[0], (Summen{"2", "1", "10", "0"}));
+            EXPECT_TRUE(e.unlesbar.isEmpty()) << e.unlesbar.join('\n').toStdString();
+        }
 }
 
 TEST_F(ImportTest, AllClassesIntoTheTable)
 {
     const QString w = tempPath("Zeugnisse");
     const QString k = w + "/a/b/vers 7A-1"; // two levels down, other letter case
-    datei(k, "Vers FischerAnnaLena.txt", "x;y;2;1;10;4\n9;9;9;9;9;9");
-    datei(k, "Vers D'AngeloMarco.txt", "x;y;2");
-    datei(k, "Vers AlbersJonas.txt", "1;2;5;4;7;6;7;8;9;10;11;12");
-    datei(k, "Vers BeckerLea.txt", "\nx;y;1;1;1;1"); // line 1 empty: named
-    datei(k, "Vers BrandtTim.txt", "x;y;;;;");       // no totals: skipped
-    datei(k, "Vers PetersBen.txt", "x;y;1;0;2;0");   // no row yet
+    datei(k, "Vers FischerAnnaLena.txt", zeile(kFischer, "2;1;10;4\n9;9;9;9;9;9"));
+    datei(k, "Vers D'AngeloMarco.txt", zeile(kDAngelo, "2"));
+    datei(k, "Vers AlbersJonas.txt", zeile(kAlbers, "5;4;7;6;7;8;9;10;11;12"));
+    datei(k, "Vers BeckerLea.txt", "\n" + zeile(kBecker, "1;1;1;1")); // line 1 empty: named
+    datei(k, "Vers PetersBen.txt", zeile(kPeters, "1;0;2;0"));        // no row yet
     ASSERT_TRUE(QDir().mkpath(k + "/Vers GroßPaul.txt"));
-    datei(w + "/Vers 7a-2", "Vers FischerAnnaLena.txt", "x;y;7;7;7;7"); // the other half-year
+    datei(w + "/Vers 7a-2", "Vers FischerAnnaLena.txt", zeile(kFischer, "7;7;7;7")); // the other half-year
     ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
     // A pupil of the class in another year group is imported too.
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Jahrgang = '1999' WHERE SchNummer = ?", {kAlbers}));
-    const QString becker = summen(kBecker), brandt = summen(kBrandt), gross = summen(kGross);
+    const QString becker = summen(kBecker), gross = summen(kGross);
 
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
@@ -154,7 +171,6 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     EXPECT_EQ(summen(kAlbers).left(7), QStringLiteral("5/4/7/6"));
     EXPECT_EQ(summen(kPeters), QStringLiteral("1/0/2/0/-"));
     EXPECT_EQ(summen(kBecker), becker);
-    EXPECT_EQ(summen(kBrandt), brandt);
     EXPECT_EQ(summen(kGross), gross);
     ASSERT_EQ(a.unlesbar.size(), 2);
     EXPECT_TRUE(a.unlesbar[0].endsWith("vers 7A-1/Vers BeckerLea.txt\" (Becker, Lea, Klasse 7a) nennt keine "
@@ -164,79 +180,117 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
-// A file that gives no totals fails its row in both imports alike: a field
-// that is neither empty nor a count a half-year can hold (184 days, 4416
-// hours), a line 1 without ";" (commas, tabs, empty), more unexcused than
-// absent. It is named with its pupil, who keeps the totals stored (all
-// classes) or shown (one class). A file at the bounds is taken.
-TEST_F(ImportTest, AFileThatGivesNoTotalsFailsItsRowAndIsNamed)
+// One table of lines through both imports, which answer each alike. A file
+// that gives no totals fails its row: a line 1 without ";" (commas, tabs,
+// empty), one that names another pupil or class (a file under his name
+// holding another child's line), one without a single count, a field that
+// is neither empty nor a count a half-year can hold (184 days, 4416 hours),
+// more unexcused than absent. It is named with its pupil, who keeps the
+// totals stored (all classes) or shown (one class). A line that names the
+// pupil as the lists compare names (letter case, blanks, a decomposed
+// umlaut, the particle as the lists show it) is his, and a line at the
+// bounds is taken.
+TEST_F(ImportTest, OneTableOfLinesAnsweredAlikeByBothImports)
 {
     const QString k = tempPath("Zeugnisse") + "/Vers 7a-1";
     const struct {
         int nr;
         const char* datei;
         const char* zeile;
-        const char* grund;
+        const char* grund; // nullptr: taken
     } faelle[] = {
+        {kFischer, "Vers FischerAnnaLena.txt", "Fischer, Anna Lena;7a;184;184;4416;4416", nullptr},
+        {8, "Vers vonderHeideAnna-Lena.txt", "von der Heide, Anna-Lena;7a;1;0;2;0", nullptr},
+        {24, "Vers vonBülowCharlotte.txt", "v.Bülow, Charlotte;7A;3;0;2;0", nullptr},
+        {27, "Vers WeißJan.txt", " WEISS ,  jan ;7a;4;0;2;0", nullptr},
+        {kMuellerLena, "Vers MüllerLena.txt", "Mu\xCC\x88ller, Lena;7a;5;0;2;0", nullptr},
         {kAlbers, "Vers AlbersJonas.txt", "Albers, Jonas;7a;1e300;0;1;0", "Tage „1e300“ (möglich: 0 bis 184)."},
-        {kBecker, "Vers BeckerLea.txt", "x;y;12abc;0;1;0", "Tage „12abc“"},
-        {kBrandt, "Vers BrandtTim.txt", "x;y;2;3.5;1;0", "unentschuldigte Tage „3.5“"},
-        {kDAngelo, "Vers D'AngeloMarco.txt", "x;y;-5;0;1;0", "Tage „-5“"},
-        {kGross, "Vers GroßPaul.txt", "x;y;2;0;99999999999;0", "Stunden „99999999999“ (möglich: 0 bis 4416)."},
-        {kMuellerLena, "Vers MüllerLena.txt", "x;y;inf;nan;x",
+        {kBecker, "Vers BeckerLea.txt", "Becker, Lea;7a;12abc;0;1;0", "Tage „12abc“"},
+        {kBrandt, "Vers BrandtTim.txt", "Brandt, Tim;7a;2;3.5;1;0", "unentschuldigte Tage „3.5“"},
+        {kDAngelo, "Vers D'AngeloMarco.txt", "D'Angelo, Marco;7a;-5;0;1;0", "Tage „-5“"},
+        {kGross, "Vers GroßPaul.txt", "Groß, Paul;7a;2;0;99999999999;0",
+         "Stunden „99999999999“ (möglich: 0 bis 4416)."},
+        {11, "Vers KrämerJörg.txt", "Krämer, Jörg;7a;inf;nan;x",
          "Tage „inf“ (möglich: 0 bis 184), unentschuldigte Tage „nan“ (möglich: 0 bis 184), Stunden „x“ (möglich: "
          "0 bis 4416)."},
-        {kPeters, "Vers PetersBen.txt", "x;y;185;0;4417;0", "Tage „185“ (möglich: 0 bis 184), Stunden „4417“"},
+        {kPeters, "Vers PetersBen.txt", "Peters, Ben;7a;185;0;4417;0",
+         "Tage „185“ (möglich: 0 bis 184), Stunden „4417“"},
         {5, "Vers DemirElif.txt", "Demir, Elif,7a,4,1,1,0",
          "nennt keine Fehlzeiten: In ihrer ersten Zeile steht kein „;“ zwischen den Feldern."},
-        {9, "Vers HoffmannLuca.txt", "x\t7a\t4\t1\t1\t0", "steht kein „;“"},
-        {10, "Vers KayaEmre.txt", "\r\nx;y;4;1;1;0", "nennt keine Fehlzeiten: Ihre erste Zeile ist leer."},
-        {12, "Vers LangeMia.txt", "x;y;2;5;1;0",
+        {9, "Vers HoffmannLuca.txt", "Hoffmann, Luca\t7a\t4\t1\t1\t0", "steht kein „;“"},
+        {10, "Vers KayaEmre.txt", "\r\nKaya, Emre;7a;4;1;1;0", "nennt keine Fehlzeiten: Ihre erste Zeile ist leer."},
+        {12, "Vers LangeMia.txt", "Lange, Mia;7a;2;5;1;0",
          "nennt mehr unentschuldigte Fehlzeiten als Fehlzeiten: Tage 2, davon unentschuldigt 5."},
-        {16, "Vers NeumannFinn.txt", "x;y;2;1;3;7", ": Stunden 3, davon unentschuldigt 7."},
-        {19, "Vers RichterClara.txt", "x;y;;1", ": Tage 0, davon unentschuldigt 1."},
+        {16, "Vers NeumannFinn.txt", "Neumann, Finn;7a;2;1;3;7", ": Stunden 3, davon unentschuldigt 7."},
+        {19, "Vers RichterClara.txt", "Richter, Clara;7a;;1", ": Tage 0, davon unentschuldigt 1."},
+        // Another child's line under the pupil's name.
+        {20, "Vers SchäferNoah.txt", "Becker, Lea;7b;9;0;9;0",
+         "nennt einen anderen Schüler: „Becker, Lea“, Klasse „7b“."},
+        {15, "Vers MüllerFelix.txt", "Müller, Lena;7a;9;0;9;0",
+         "nennt einen anderen Schüler: „Müller, Lena“, Klasse „7a“."},
+        {23, "Vers VogelLeon.txt", "Vogel Leon;7a;9;0;9;0", "nennt einen anderen Schüler: „Vogel Leon“"},
+        {21, "Vers SchulzEmma.txt", "Schulz, Emma;7b;9;0;9;0", "nennt eine andere Klasse: „7b“ statt „7a“."},
+        {22, "Vers ÜckertOle.txt", ";;9;0;9;0", "nennt keinen Schüler: Das erste Feld ihrer ersten Zeile ist leer."},
+        {25, "Vers VonderauMax.txt", "Vonderau, Max;;9;0;9;0",
+         "nennt keine Klasse: Das zweite Feld ihrer ersten Zeile ist leer."},
+        // No count at all: no absence line.
+        {26, "Vers WagnerHannah.txt", "Wagner, Hannah;7a;;;;",
+         "nennt keine Fehlzeiten: Die Felder 3 bis 6 ihrer ersten Zeile sind leer."},
+        {28, "Vers ZimmermannMarie.txt", "Zimmermann, Marie;7a",
+         "nennt keine Fehlzeiten: Die Felder 3 bis 6 ihrer ersten Zeile sind leer."},
     };
-    QList<int> nummern{kFischer};
-    datei(k, "Vers FischerAnnaLena.txt", "x;y;184;184;4416;4416");
+    QList<int> nummern;
     const QString gespeichert = QStringLiteral("5/1/7/2/-");
+    qsizetype abgelehnt = 0;
     for (const auto& f : faelle) {
         datei(k, QString::fromUtf8(f.datei), f.zeile);
         nummern << f.nr;
+        abgelehnt += f.grund ? 1 : 0;
         ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {f.nr}));
         ASSERT_TRUE(db().exec("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, Tageu, Stunden, StundenU) "
                               "VALUES (?, '071', 5, 1, 7, 2)",
                               {f.nr}));
     }
     const auto genannt = [&](const QStringList& unlesbar) {
-        EXPECT_EQ(unlesbar.size(), std::size(faelle));
+        EXPECT_EQ(unlesbar.size(), abgelehnt);
         for (const auto& f : faelle) {
             const QString anfang =
                 "Die Datei \"" + k + "/" + QString::fromUtf8(f.datei) + "\" (" + globalsModule::SchuelerName3(f.nr);
-            const bool da = std::any_of(unlesbar.begin(), unlesbar.end(), [&](const QString& u) {
-                return u.startsWith(anfang) && u.contains(QString::fromUtf8(f.grund));
-            });
-            EXPECT_TRUE(da) << f.datei << "\n" << unlesbar.join('\n').toStdString();
+            const bool da =
+                std::any_of(unlesbar.begin(), unlesbar.end(), [&](const QString& u) { return u.startsWith(anfang); });
+            EXPECT_EQ(da, f.grund != nullptr) << f.datei << "\n" << unlesbar.join('\n').toStdString();
+            if (f.grund) {
+                EXPECT_TRUE(std::any_of(unlesbar.begin(), unlesbar.end(), [&](const QString& u) {
+                    return u.startsWith(anfang) && u.contains(QString::fromUtf8(f.grund));
+                })) << f.datei;
+            }
         }
     };
 
     // One class: the refused rows stay as the list showed them.
-    const EinKlasse e = einKlasse(db(), k, nummern);
+    const EinKlasse e = einKlasse(db(), k, "7a", nummern);
     ASSERT_TRUE(e.ergebnis.erledigt());
     ASSERT_EQ(e.zeilen.size(), nummern.size());
-    EXPECT_EQ(e.zeilen[0], (Summen{"184", "184", "4416", "4416"}));
-    for (int i = 1; i < nummern.size(); ++i)
-        EXPECT_FALSE(e.zeilen[i]) << faelle[i - 1].zeile;
+    for (int i = 0; i < nummern.size(); ++i) {
+        const auto& f = faelle[i];
+        if (f.grund) {
+            EXPECT_FALSE(e.zeilen[i]) << f.zeile;
+        } else {
+            EXPECT_EQ(e.zeilen[i], felder(QString::fromUtf8(f.zeile))) << f.zeile;
+        }
+    }
     genannt(e.unlesbar);
 
     // All classes: the stored totals stay.
     const AlleKlassen a = alleKlassen(db(), tempPath("Zeugnisse"), globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
-    EXPECT_EQ(a.schueler, 1);
-    EXPECT_EQ(summen(kFischer).left(16), QStringLiteral("184/184/4416/441"));
-    for (const auto& f : faelle)
-        EXPECT_EQ(summen(f.nr), gespeichert) << f.zeile;
+    EXPECT_EQ(a.schueler, std::size(faelle) - abgelehnt);
+    for (const auto& f : faelle) {
+        const Summen s = felder(QString::fromUtf8(f.zeile));
+        EXPECT_EQ(summen(f.nr), f.grund ? gespeichert : QStringList(s.begin(), s.end()).join('/') + "/-") << f.zeile;
+    }
     genannt(a.unlesbar);
-    EXPECT_TRUE(abschluss(a).startsWith("Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
+    EXPECT_TRUE(abschluss(a).startsWith("Für 5 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
                                         "Übergangen wurden:\nDie Datei \""))
         << abschluss(a).toStdString();
 }
@@ -293,9 +347,9 @@ TEST(FehlzeitenAbschluss, SaysHowManyPupilsOfHowManyClassesAndWhatWasPassedOver)
 TEST_F(ImportTest, AClassWhoseFolderIsThereTwiceIsPassedOverAndBothNamed)
 {
     const QString w = tempPath("Zeugnisse");
-    datei(w + "/2025-26 alt/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;1;1;1;1");
-    datei(w + "/2026-27/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;9;0;9;0");
-    datei(w + "/2026-27/Vers 7a-1/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    datei(w + "/2025-26 alt/Vers 7a-1", "Vers FischerAnnaLena.txt", zeile(kFischer, "1;1;1;1"));
+    datei(w + "/2026-27/Vers 7a-1", "Vers FischerAnnaLena.txt", zeile(kFischer, "9;0;9;0"));
+    datei(w + "/2026-27/Vers 7a-1/Vers 7b-1", "Vers BeckerLea.txt", zeile(kBecker, "5;0;6;0", "7b"));
     ASSERT_TRUE(QFile::link(w + "/2026-27", w + "/0 Verweis"));
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
     const QString fischer = summen(kFischer);
@@ -319,12 +373,12 @@ TEST_F(ImportTest, AClassWhoseFolderIsThereTwiceIsPassedOverAndBothNamed)
 TEST_F(ImportTest, TheSummaryCountsOnlyClassesThatGaveTotals)
 {
     const QString w = tempPath("Zeugnisse");
-    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;;;;"); // nothing to take
-    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", zeile(kFischer, "9;0;9;0", "7b")); // not 7a's
+    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", zeile(kBecker, "5;0;6;0", "7b"));
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
-    EXPECT_EQ(abschluss(a), "Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.");
+    EXPECT_EQ(abschluss(a).section("\n\n", 0, 0), "Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.");
 }
 
 // A folder that cannot be listed is no folder without files: the class's
@@ -334,8 +388,8 @@ TEST_F(ImportTest, AFolderThatCannotBeListedIsNamedAndNothingTaken)
 {
     const QString w = tempPath("Zeugnisse");
     const QString k = w + "/2026-27/Vers 7a-1";
-    datei(k, "Vers FischerAnnaLena.txt", "x;y;9;0;9;0");
-    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", "x;y;5;0;6;0");
+    datei(k, "Vers FischerAnnaLena.txt", zeile(kFischer, "9;0;9;0"));
+    datei(w + "/Vers 7b-1", "Vers BeckerLea.txt", zeile(kBecker, "5;0;6;0", "7b"));
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Klasse = '7b' WHERE SchNummer = ?", {kBecker}));
     const QString fischer = summen(kFischer), becker = summen(kBecker);
     for (int fehler : kListenfehler) {
@@ -343,7 +397,7 @@ TEST_F(ImportTest, AFolderThatCannotBeListedIsNamedAndNothingTaken)
         const QString grund = Systemgrund::text(fehler);
         {
             const UnlesbarerOrdner g("Vers 7a-1", fehler);
-            const EinKlasse e = einKlasse(db(), k, {kFischer});
+            const EinKlasse e = einKlasse(db(), k, "7a", {kFischer});
             EXPECT_EQ(e.ergebnis.grund(), "Der Ordner \"" + k + "\" kann nicht gelesen werden: " + grund +
                                               "\n\nEs wurden keine Fehlzeiten geladen.");
             EXPECT_TRUE(e.zeilen.isEmpty());
@@ -378,9 +432,10 @@ TEST_F(ImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamed)
         if (f.abgelehnt())
             koeder(k + "/Vers " + globalsModule::NameFuerSchDat(f.name, f.vorname)); // "Vers /geheim/xEva.txt"
         else
-            datei(k, "Vers " + f.datei, "x;y;" + QByteArray::number(f.nummer) + ";0;1;0");
+            datei(k, "Vers " + f.datei,
+                  (f.name + ", " + f.vorname + ";7a;").toUtf8() + QByteArray::number(f.nummer) + ";0;1;0");
     }
-    const EinKlasse e = einKlasse(db(), k, nummern);
+    const EinKlasse e = einKlasse(db(), k, "7a", nummern);
     ASSERT_EQ(e.zeilen.size(), nummern.size());
     for (int i = 0; i < nummern.size(); ++i) {
         if (namensFaelle()[i].abgelehnt())
@@ -403,8 +458,8 @@ TEST_F(ImportTest, EachPupilByTheStoredNameAndAPathIsSkippedAndNamed)
 TEST_F(ImportTest, AllClassesRollBackAtTheFirstFailure)
 {
     const QString w = tempPath("Zeugnisse");
-    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", "x;y;2;1;10;4");
-    datei(w + "/Vers 7a-1", "Vers PetersBen.txt", "x;y;1;0;2;0");
+    datei(w + "/Vers 7a-1", "Vers FischerAnnaLena.txt", zeile(kFischer, "2;1;10;4"));
+    datei(w + "/Vers 7a-1", "Vers PetersBen.txt", zeile(kPeters, "1;0;2;0"));
     ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
     ASSERT_TRUE(db().exec("CREATE TRIGGER kaputt BEFORE INSERT ON FehlzSch BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
     const QString fischer = summen(kFischer);
@@ -427,7 +482,7 @@ TEST_F(ImportTest, TheDemoClassFilesFitTheDemoClass)
         EXPECT_TRUE(a.unlesbar.isEmpty());
     }
     EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("3/1/12/0"));
-    const EinKlasse e = einKlasse(db(), demo + "/Vers 7a-1", {kDAngelo, kGross, kMuellerLena});
+    const EinKlasse e = einKlasse(db(), demo + "/Vers 7a-1", "7a", {kDAngelo, kGross, kMuellerLena});
     EXPECT_EQ(e.zeilen, (QList<std::optional<Summen>>{Summen{"1", "0", "4", "0"}, Summen{"4", "1", "7", "0"},
                                                       Summen{"5", "0", "9", "1"}}));
 }

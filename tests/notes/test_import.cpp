@@ -11,6 +11,7 @@
 #include "support/Unlesbar.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -136,9 +137,6 @@ TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
 TEST_F(AnmImportTest, FindsCourseFoldersDeepAndInAnyCaseButNotTheRootOrALink)
 {
     schreib(QDir(wurzel).filePath("x/y/ANM-071 eng (mar)/AnmEng AlbersJonas.txt"), "Englisch tief");
-    // The first match depth-first wins.
-    schreib(QDir(wurzel).filePath("a/Anm-071 Mat (HUB)/AnmMat AlbersJonas.txt"), "erster");
-    schreib(QDir(wurzel).filePath("b/Anm-071 Mat (HUB)/AnmMat AlbersJonas.txt"), "zweiter");
     // A link named like the course folder is neither followed nor matched.
     schreib(tempPath("echt/AnmFra AlbersJonas.txt"), "über den Link");
     ASSERT_TRUE(QFile::link(tempPath("echt"), QDir(wurzel).filePath("Anm-071 Fra (SAN)")));
@@ -150,8 +148,6 @@ TEST_F(AnmImportTest, FindsCourseFoldersDeepAndInAnyCaseButNotTheRootOrALink)
     AnmImport().importiere(wurzel);
     const QByteArray text = klassenDatei("AlbersJonas.txt");
     EXPECT_TRUE(text.contains("* Englisch (MAR) :\nEnglisch tief")) << text.constData();
-    EXPECT_TRUE(text.contains("* Mathematik (HUB) :\nerster"));
-    EXPECT_FALSE(text.contains("zweiter"));
     EXPECT_FALSE(text.contains("Link"));
     EXPECT_TRUE(text.contains("* Biologie (B\xC3\x9C) :\nzerlegt"));
 
@@ -159,6 +155,33 @@ TEST_F(AnmImportTest, FindsCourseFoldersDeepAndInAnyCaseButNotTheRootOrALink)
     QFile::remove(QDir(anm).filePath("AlbersJonas.txt"));
     AnmImport().importiere(QDir(wurzel).filePath("x/y/ANM-071 eng (mar)"));
     EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+}
+
+// Last year's course folder beside this year's (and one more in other
+// letter case): which holds the notes wanted only the teacher knows. The
+// course is passed over and every such folder named; the other courses are
+// read.
+TEST_F(AnmImportTest, ACourseWhoseFolderIsThereTwiceIsPassedOverAndEveryOneNamed)
+{
+    schreib(QDir(wurzel).filePath("alt/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt"), "Letztes Jahr");
+    schreib(QDir(wurzel).filePath("neu/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt"), "Dieses Jahr");
+    schreib(QDir(wurzel).filePath("neu/x/anm-071 DEU (kes)/AnmDeu BeckerLea.txt"), "Auch hier");
+    schreib(QDir(wurzel).filePath("neu/Anm-071 Eng (MAR)/AnmEng AlbersJonas.txt"), "kommt an");
+    dialogs.answer(wurzel);
+    AnmImport::Bilanz e;
+    ASSERT_TRUE(AnmImport().ausfuehren(&e));
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("BeckerLea.txt")));
+    const QString zeile = "Anm-071 Deu (KES): \"" + QDir(wurzel).filePath("alt/Anm-071 Deu (KES)") + "\", \"" +
+                          QDir(wurzel).filePath("neu/Anm-071 Deu (KES)") + "\", \"" +
+                          QDir(wurzel).filePath("neu/x/anm-071 DEU (kes)") + "\"";
+    EXPECT_EQ(e.mehrdeutig, QStringList{zeile});
+    EXPECT_TRUE(e.uebersprungen.isEmpty());
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[1].text, "Bei einem Schüler wurden Anmerkungen angehängt.\n\nDen Ordner dieser Kurse gibt "
+                                   "es im gewählten Verzeichnis mehrmals; welcher gilt, ist nicht zu erkennen, daher "
+                                   "wurden sie übergangen:\n" +
+                                       zeile);
 }
 
 TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
@@ -253,7 +276,8 @@ TEST_F(AnmImportTest, ACourseFolderThatCannotBeListedIsNamed)
     DateiverwaltungUa::setVerzeichnisleser(deutschUnlesbar);
     const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
     DateiverwaltungUa::setVerzeichnisleser(nullptr);
-    EXPECT_EQ(e.uebersprungen, QStringList{QDir(wurzel).filePath("Anm-071 Deu (KES)")});
+    EXPECT_EQ(e.uebersprungen, QStringList{"Der Ordner \"" + QDir(wurzel).filePath("Anm-071 Deu (KES)") +
+                                           "\" kann nicht gelesen werden: " + Systemgrund::text(EIO)});
     EXPECT_FALSE(e.fehler.fehlgeschlagen());
     EXPECT_EQ(e.eintraege, 1);
     EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
@@ -270,7 +294,8 @@ TEST_F(AnmImportTest, AFolderOnTheWayThatCannotBeListedIsNamed)
         QFile::remove(QDir(anm).filePath("AlbersJonas.txt")); // each run starts without the notes
         const UnlesbarerOrdner u("Deutsch", fehler);
         const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
-        EXPECT_EQ(e.uebersprungen, QStringList{QDir(wurzel).filePath("Deutsch")});
+        EXPECT_EQ(e.uebersprungen, QStringList{"Der Ordner \"" + QDir(wurzel).filePath("Deutsch") +
+                                               "\" kann nicht gelesen werden: " + Systemgrund::text(fehler)});
         EXPECT_EQ(e.eintraege, 1);
         EXPECT_EQ(klassenDatei("AlbersJonas.txt"), QByteArray("* Englisch (MAR) :\nkommt an"));
     }

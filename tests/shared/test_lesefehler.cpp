@@ -246,7 +246,7 @@ QList<DateiLeser> dateiLeser()
          }},
         {"fehlzeiten", [](const Orte& o) { return QDir(o.import).filePath("Vers AlbersJonas.txt"); },
          [](const Orte& o) {
-             const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(SekIDB, o.import, {kAlbers});
+             const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(SekIDB, o.import, "7a", {kAlbers});
              return e.unlesbar.size() == 1 && e.unlesbar[0].contains("Vers AlbersJonas.txt") && e.zeilen.size() == 1 &&
                     !e.zeilen[0];
          }},
