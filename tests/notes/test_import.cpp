@@ -15,8 +15,11 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -182,6 +185,21 @@ TEST_F(AnmImportTest, ACourseWhoseFolderIsThereTwiceIsPassedOverAndEveryOneNamed
                                    "es im gewählten Verzeichnis mehrmals; welcher gilt, ist nicht zu erkennen, daher "
                                    "wurden sie übergangen:\n" +
                                        zeile);
+}
+
+// Escape during the search: a course found so far need not be the only one
+// of its name, so nothing is taken.
+TEST_F(AnmImportTest, EscapeDuringTheSearchTakesNothing)
+{
+    schreib(deu("AnmDeu AlbersJonas.txt"), "nicht jetzt");
+    QWidget ziel;
+    QCoreApplication::postEvent(&ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    const AnmImport::Bilanz e = AnmImport().importiere(wurzel);
+    EXPECT_EQ(e.fehler.grund(), QStringLiteral("Die Suche nach den Ordnern der Kurse wurde abgebrochen."));
+    EXPECT_EQ(e.eintraege, 0);
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+    // Without the key it is taken.
+    EXPECT_EQ(AnmImport().importiere(wurzel).eintraege, 1);
 }
 
 TEST_F(AnmImportTest, DamagedEncipheredFileIsSkippedAndNamedOnceAtTheEnd)
