@@ -455,11 +455,7 @@ void Bemerkungen::SchuelerList_Change()
 
 bool Bemerkungen::SchuelerList_KeyDown(const QString& key)
 {
-    // Space, as Enter, picks the row with the focus ring.
-    if (key.isEmpty() || !key.at(0).isPrint() || key.at(0).isSpace())
-        return false;
-    MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
-    return true;
+    return MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
 }
 
 bool Bemerkungen::eventFilter(QObject* o, QEvent* e)
