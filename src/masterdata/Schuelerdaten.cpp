@@ -225,12 +225,8 @@ bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)
         // A letter marks the pupils whose surname begins with it; arrows and
         // the other keys keep their usual meaning (Space and Enter pick the
         // row with the focus ring).
-        const QString t = k->text();
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || t.isEmpty() || !t.at(0).isPrint() ||
-            t.at(0).isSpace())
-            return false;
-        MenueListboxPopup::LocateSchueler(m_SchuelerList, t);
-        return true;
+        return k->key() != Qt::Key_Up && k->key() != Qt::Key_Down &&
+               MenueListboxPopup::LocateSchueler(m_SchuelerList, k->text());
     }
     if (watched == m_SchName && k->key() == Qt::Key_Down)
         m_SchVorname->setFocus();

@@ -14,11 +14,30 @@
 namespace Ausdrucke {
 
 namespace {
-// The next "*" at or after von that begins a line; -1 when there is none.
+// The start of the line that holds i, or the first character in front of i on
+// that line that is no blank.
+qsizetype nachBlanks(const QString& text, qsizetype i)
+{
+    while (i > 0 && text[i - 1] != QLatin1Char('\n') && text[i - 1] != QLatin1Char('\r') && text[i - 1].isSpace())
+        --i;
+    return i;
+}
+} // namespace
+
+bool beginntEintrag(const QString& text, qsizetype i)
+{
+    if (i < 0 || i >= text.size() || text[i] != QLatin1Char('*'))
+        return false;
+    const qsizetype anfang = nachBlanks(text, i);
+    return anfang == 0 || text[anfang - 1] == QLatin1Char('\n') || text[anfang - 1] == QLatin1Char('\r');
+}
+
+namespace {
+// The next "*" at or after von that begins an entry; -1 when there is none.
 qsizetype sternAmZeilenanfang(const QString& text, qsizetype von)
 {
     for (qsizetype i = text.indexOf(QLatin1Char('*'), von); i >= 0; i = text.indexOf(QLatin1Char('*'), i + 1))
-        if (i == 0 || text[i - 1] == QLatin1Char('\n') || text[i - 1] == QLatin1Char('\r'))
+        if (beginntEintrag(text, i))
             return i;
     return -1;
 }
@@ -40,7 +59,8 @@ QStringList AnmZerlege(const QString& text)
             eintraege << QStringLiteral("usw.");
             break;
         }
-        eintraege << text.mid(stern, naechster - stern);
+        // The blanks in front of the next heading belong to neither entry.
+        eintraege << text.mid(stern, nachBlanks(text, naechster) - stern);
         stern = naechster;
     }
     return eintraege;

@@ -7,17 +7,21 @@
 
 // The printed notes report "Bericht zu den Fächern": per pupil a heading with
 // the date and the name, then the notes cut into entries at every "*" that
-// begins a line (one per course teacher's contribution, as the notes import
-// writes its heading lines), each followed by a rule.
+// begins a line, after blanks or none (one per course teacher's contribution,
+// as the notes import writes its heading lines), each followed by a rule.
 namespace Ausdrucke {
 constexpr int kMaxEintraege = 20;
 constexpr int kUmbruchY = 760; // an entry starting below this goes to a new page
 constexpr int kUnten = 40;     // a line's base line stays this far above the page's lower edge
 
-// The entries of a notes text: each from a "*" that begins a line up to the
-// next such "*"; a "*" inside a line ("Mitschüler*innen") is text. Text in
-// front of the first entry is left out; a text without such a "*" is one
-// entry. With more than 20 entries the 20th is "usw.".
+// Whether the "*" at i begins an entry: it is the first character of its
+// line but blanks (" * Mathematik (Herr X) :"); a "*" inside a line
+// ("Mitschüler*innen") is text.
+bool beginntEintrag(const QString& text, qsizetype i);
+// The entries of a notes text: each from a "*" that begins an entry up to the
+// line of the next such "*" (the blanks in front of that "*" belong to
+// neither). Text in front of the first entry is left out; a text without such
+// a "*" is one entry. With more than 20 entries the 20th is "usw.".
 QStringList AnmZerlege(const QString& text);
 
 // One pupil's report from the top of a fresh page (SeiteEinrichten). A pupil

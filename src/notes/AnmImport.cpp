@@ -1,5 +1,6 @@
 #include "notes/AnmImport.h"
 
+#include "notes/AnmDruck.h"
 #include "notes/AnmerkungDatei.h"
 #include "notes/Blowfish.h"
 #include "printing/Druck.h"
@@ -9,6 +10,7 @@
 #include "shared/Dialogs.h"
 #include "shared/NurLesen.h"
 #include "shared/TextCodec.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -28,8 +30,7 @@ QString AnmImport::ordnerName(const QString& stufe, const QString& fach, const Q
 
 QString AnmImport::plainText(const QByteArray& bytes, const QString& codierung)
 {
-    return TextCodec::ohneSteuerzeichen(
-        TextCodec::normalizeLineEnds(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung))));
+    return Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes, TextCodec::chosenEncoding(codierung)));
 }
 
 std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
@@ -69,8 +70,10 @@ std::optional<QString> AnmImport::binText(const QByteArray& bytes) const
     // The cipher has no check of its own: another key deciphers to bytes
     // just the same. Only what reads as text is a note.
     std::optional<QString> text = notizText(daten);
-    if (text)
+    if (text) {
+        *text = Textwerkzeuge::wieGetippt(*text);
         Druck::reinerText(*text);
+    }
     return text;
 }
 
@@ -167,7 +170,7 @@ bool AnmImport::schonAngehaengt(const QString& vorher, const QString& fachname, 
         qsizetype j = i + gesucht.size();
         while (j < text.size() && text[j].isSpace())
             ++j;
-        if (j == text.size() || (text[j] == QLatin1Char('*') && text[j - 1] == QLatin1Char('\n')))
+        if (j == text.size() || Ausdrucke::beginntEintrag(text, j))
             return true;
     }
     return false;
@@ -302,7 +305,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
             }
             // Padding an earlier import left is written no more, and its note counts as there.
             vorher = TextCodec::ohneSteuerzeichen(vorher);
-            if (schonAngehaengt(vorher, *fachname, lehrer, notiz)) {
+            // An earlier import may have left what the note now comes without (a tab).
+            if (schonAngehaengt(Textwerkzeuge::wieGetippt(vorher), *fachname, lehrer, notiz)) {
                 ++e.schonDa;
                 continue;
             }

@@ -62,14 +62,14 @@ public:
 
     // "Anm-071 M (Ab)".
     static QString ordnerName(const QString& stufe, const QString& fach, const QString& lehrer);
-    // A plain notes file's note: the whole file with every line end (CR LF,
-    // CR) made LF, as the notes window writes them, and without other control
-    // characters (TextCodec::ohneSteuerzeichen), read as Windows Latin 1
-    // when the code begins with "Win", else in the encoding the bytes show
-    // (TextCodec::decodeImport).
+    // A plain notes file's note: the whole file cleaned as every text from a
+    // file that enters a pupil's text (Textwerkzeuge::wieGetippt: line ends
+    // made LF, as the notes window writes them, no control characters or
+    // bidirectional marks), read as Windows Latin 1 when the code begins with
+    // "Win", else in the encoding the bytes show (TextCodec::decodeImport).
     static QString plainText(const QByteArray& bytes, const QString& codierung);
     // An enciphered notes file's note: deciphered, padding left at its end
-    // dropped, decoded by TextCodec::decodeImport, line ends made uniform
+    // dropped, decoded by TextCodec::decodeImport, cleaned as a plain one
     // and trimmed. nullopt when the bytes cannot be deciphered (a length
     // that is no multiple of 8), or when what comes out has no padding of
     // the course teachers' program (a last byte n of 1 to 7 without n bytes

@@ -3,6 +3,7 @@
 #include "controls/AutoButton.h"
 #include "controls/GUDialogs.h"
 #include "controls/Tastknopf.h"
+#include "remarks/Bausteine.h"
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
@@ -455,11 +456,7 @@ void Bemerkungen::SchuelerList_Change()
 
 bool Bemerkungen::SchuelerList_KeyDown(const QString& key)
 {
-    // Space, as Enter, picks the row with the focus ring.
-    if (key.isEmpty() || !key.at(0).isPrint() || key.at(0).isSpace())
-        return false;
-    MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
-    return true;
+    return MenueListboxPopup::LocateSchueler(m_SchuelerList, key);
 }
 
 bool Bemerkungen::eventFilter(QObject* o, QEvent* e)
@@ -953,9 +950,11 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
         return false;
     }
     if (m_TabPanel1->currentIndex() == 0) {
+        // Joined as the text-block window joins a block: after one blank.
+        const QString bisher = m_outputfield[2]->toPlainText();
         QTextCursor c(m_outputfield[2]->document());
         c.movePosition(QTextCursor::End);
-        c.insertText(text);
+        c.insertText(Bausteine::angefuegt(bisher, text).mid(bisher.size()));
         return true;
     }
     // The text view: after the last line of section 3, wherever it stands.
@@ -981,8 +980,8 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
             .trimmed()
             .isEmpty();
     };
-    QString stueck = m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text;
     qsizetype stelle = roh.size(); // a view of nothing but blanks
+    bool neueZeile = false;
     if (z.zeile[2] >= 0) {
         int zeile = z.ende[2] - 1;
         while (zeile > z.zeile[2] && leer(zeile))
@@ -993,7 +992,7 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
                 stelle = ende(zeile + 1);
             } else {
                 stelle = ende(zeile);
-                stueck.prepend(QLatin1Char('\n'));
+                neueZeile = true;
             }
         } else {
             stelle = ende(zeile);
@@ -1002,6 +1001,13 @@ bool Bemerkungen::haengeAnBericht(const QString& text)
         if (m_steuerz->isChecked() && stelle > 0 && roh[stelle - 1] == Textwerkzeuge::kMarke)
             --stelle;
     }
+    // Joined to the section's last line as the text-block window joins a block.
+    const QString davor = neueZeile ? QStringLiteral("\n") : roh.left(stelle);
+    QString stueck = Bausteine::angefuegt(davor, text).mid(davor.size());
+    if (m_steuerz->isChecked())
+        stueck = Textwerkzeuge::markenEin(stueck);
+    if (neueZeile)
+        stueck.prepend(QLatin1Char('\n'));
     QTextCursor c(m_EditField1->document());
     c.setPosition(int(stelle));
     c.insertText(stueck);

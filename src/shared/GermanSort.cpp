@@ -4,26 +4,91 @@
 #include <numeric>
 
 namespace GermanSort {
+namespace {
+bool istZeichenMarke(QChar c)
+{
+    const auto art = c.category();
+    return art == QChar::Mark_NonSpacing || art == QChar::Mark_SpacingCombining || art == QChar::Mark_Enclosing;
+}
+
+// Latin letters with a stroke have no decomposition that names their base.
+QChar strichBasis(QChar c)
+{
+    switch (c.unicode()) {
+    case u'Ø':
+        return u'O';
+    case u'ø':
+        return u'o';
+    case u'Ł':
+        return u'L';
+    case u'ł':
+        return u'l';
+    case u'Đ':
+        return u'D';
+    case u'đ':
+        return u'd';
+    case u'Ħ':
+        return u'H';
+    case u'ħ':
+        return u'h';
+    case u'ı':
+        return u'i';
+    default:
+        return {};
+    }
+}
+
+// Every accented Latin letter as its base letter ("Şahin" as "Sahin", "Łukasz"
+// as "Lukasz"): names from every language sort among the German ones. What the
+// German rule left of ä, ö, ü and ß stays as it is.
+QString grundbuchstaben(const QString& text)
+{
+    static const QString deutsch = QStringLiteral("ÄÖÜäöüß");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (istZeichenMarke(c)) {
+            // An accent written after its letter goes with the letter.
+            if (!out.isEmpty() && out.back().script() == QChar::Script_Latin)
+                continue;
+            out += c;
+        } else if (c.unicode() < 0x80 || c.script() != QChar::Script_Latin || deutsch.contains(c)) {
+            out += c;
+        } else if (c.decompositionTag() == QChar::Canonical) {
+            for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+                if (!istZeichenMarke(d))
+                    out += d;
+        } else if (const QChar basis = strichBasis(c); !basis.isNull()) {
+            out += basis;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
 QString vergleichsform(const QString& key)
 {
     static const std::pair<const char16_t*, const char*> steps[] = {
         {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"}, {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"},
     };
-    QString k = key;
+    // "ü" typed on a Mac (u and a combining diaeresis) is the same letter.
+    QString k = key.normalized(QString::NormalizationForm_C);
     for (const auto& [find, repl] : steps) {
         const QString f = QString::fromUtf16(find);
         const qsizetype pos = k.indexOf(f, 0, Qt::CaseInsensitive);
         if (pos >= 0)
             k.replace(pos, f.size(), QLatin1String(repl));
     }
-    return k;
+    return grundbuchstaben(k);
 }
 
 QString foldAll(const QString& key)
 {
     QString k;
     k.reserve(key.size() + 4);
-    for (const QChar c : key) {
+    for (const QChar c : key.normalized(QString::NormalizationForm_C)) {
         switch (c.unicode()) {
         case u'Ä':
             k += QLatin1String("Ae");
@@ -50,7 +115,7 @@ QString foldAll(const QString& key)
             k += c;
         }
     }
-    return k;
+    return grundbuchstaben(k);
 }
 
 bool less(const QString& a, const QString& b)

@@ -6,17 +6,20 @@
 // The one German sort rule of the program.
 namespace GermanSort {
 // Comparison form of a key: the first two of each umlaut (any case) and the
-// first "ß" spelled out (Ae, Oe, Ue, ae, oe, ue, ss).
+// first "ß" spelled out (Ae, Oe, Ue, ae, oe, ue, ss), every other accented
+// Latin letter as its base letter ("Şahin" as "Sahin"); composed and
+// decomposed letters alike.
 QString vergleichsform(const QString& key);
 // Every umlaut (any case) and every "ß" spelled out (Ae, Oe, Ue, ae, oe, ue,
-// ss), for lists whose keys fold all of them (notes pupil list, subject list).
+// ss), every other accented Latin letter as its base letter, for lists whose
+// keys fold all of them (subject list).
 QString foldAll(const QString& key);
 // Case-insensitive order of comparison forms; a strict weak ordering.
 bool less(const QString& a, const QString& b);
 // Whether a key in comparison form is listed under the letter of zeichen (its
 // first character, in comparison form, without regard to case): "Özdemir"
-// ("Oezdemir") under "O" and also under "Ö", "v. Bülow" (sorted as "Buelow,
-// v.") under "B". False for an empty zeichen.
+// ("Oezdemir") under "O" and also under "Ö", "Şahin" under "S" and "Ş",
+// "v. Bülow" (sorted as "Buelow, v.") under "B". False for an empty zeichen.
 bool beginntMit(const QString& key, const QString& zeichen);
 // Sorts keys (turned into their comparison form in place), moving the numbers
 // along. Equal keys keep their order.

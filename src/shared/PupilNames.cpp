@@ -1,6 +1,8 @@
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
+#include <QRegularExpression>
+
 namespace globalsModule {
 NamensFormen namensFormen(const QString& n, const QString& v, const QString& klasse)
 {
@@ -12,6 +14,16 @@ NamensFormen namensFormen(const QString& n, const QString& v, const QString& kla
     } else if (n.left(4).compare(QLatin1String("von "), Qt::CaseInsensitive) == 0) {
         particle = QStringLiteral("v.");
         rest = n.mid(4);
+    } else if (n.startsWith(QLatin1String("v."), Qt::CaseInsensitive)) {
+        // The particle stored as the lists show it ("v.Bülow", "v. d. Heide")
+        // is the same particle: such a pupil sorts under his surname too.
+        static const QRegularExpression kurz(QStringLiteral("^v\\. *(d\\. *)?(\\S.*)$"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        if (const auto m = kurz.match(n); m.hasMatch()) {
+            particle = m.capturedLength(1) > 0 ? QStringLiteral("v.d.") : QStringLiteral("v.");
+            rest = m.captured(2);
+        }
     }
     const QString p = particle.isEmpty() ? n : particle + rest;
     NamensFormen f;

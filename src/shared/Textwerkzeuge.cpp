@@ -37,7 +37,14 @@ bool istRichtungszeichen(QChar c)
 
 QString wieGetippt(const QString& text)
 {
-    QString t = TextCodec::normalizeLineEnds(TextCodec::ohneSteuerzeichen(text));
+    QString t = text;
+    // The line and paragraph separators (U+2028, U+2029) end a line too; left
+    // in, one would break a line on the screen but not in every printout or
+    // program that reads the text.
+    for (QChar& c : t)
+        if (c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            c = QLatin1Char('\n');
+    t = TextCodec::normalizeLineEnds(TextCodec::ohneSteuerzeichen(t));
     t.removeIf(istRichtungszeichen);
     t.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return t;

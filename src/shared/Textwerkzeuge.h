@@ -23,7 +23,8 @@ QString ersetzeAlle(const QString& text, const QString& such, const QString& ers
 // the other control characters cannot be typed and are dropped, and so are
 // the bidirectional embedding, override and isolate marks (U+202A to U+202E,
 // U+2066 to U+2069), which would turn a printed line round. Line ends stay
-// (CR LF and CR as LF).
+// (CR LF and CR as LF), and the line and paragraph separators (U+2028,
+// U+2029) become one.
 QString wieGetippt(const QString& text);
 
 // Encoding code of a "Codierung" popup row for the file readers: "Win" for

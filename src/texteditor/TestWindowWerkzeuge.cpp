@@ -319,7 +319,7 @@ void TestWindow::Redo1_Action()
 
 void TestWindow::TextLoesch_Action()
 {
-    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral(" der gesamte Text ")))
+    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral(" der gesamte Text")))
         return;
     amCursor(m_TestDisplay, [](QTextCursor& c) { richtext::deleteAll(c); });
     // The deletion cannot be undone, nor anything before it.

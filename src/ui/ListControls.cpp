@@ -265,8 +265,10 @@ void ListFuellSch(QTreeWidget* list, int& count)
     count = int(zeilen.size());
 }
 
-void LocateSchueler(QTreeWidget* list, const QString& zeichen)
+bool LocateSchueler(QTreeWidget* list, const QString& zeichen)
 {
+    if (zeichen.isEmpty() || !zeichen.at(0).isPrint() || zeichen.at(0).isSpace())
+        return false;
     QTreeWidgetItem* erster = nullptr;
     int ersterIndex = -1;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -283,10 +285,11 @@ void LocateSchueler(QTreeWidget* list, const QString& zeichen)
         }
     }
     if (!erster)
-        return;
+        return true;
     // The first match becomes the third visible row where possible.
     QTreeWidgetItem* oben = list->topLevelItem(std::max(0, ersterIndex - 2));
     list->scrollToItem(oben, QAbstractItemView::PositionAtTop);
+    return true;
 }
 void Kompetenzraster(QComboBox* popup)
 {

@@ -35,11 +35,15 @@ void ListFuellSch(QTreeWidget* list, int& count);
 // row 1, centred; buchstabe gives the letter of a cell.
 void fuelleAlphabet(QTableWidget* strip);
 QString buchstabe(int zeile, int spalte);
-// Sets the surname cell bold in the rows listed under the character's letter
-// by the German sort rule (the key ListFuellSch sorted the row by:
-// "Özdemir" under "O", "v.Bülow" under "B"; a row without one by its surname
-// cell) and scrolls the first of them to the third visible row.
-void LocateSchueler(QTreeWidget* list, const QString& zeichen);
+// The letter search of a pupil list, for a key typed into it or a letter of
+// the strip beside it: sets the surname cell bold in the rows listed under
+// the character's letter by the German sort rule (the key ListFuellSch sorted
+// the row by: "Özdemir" under "O", "v.Bülow" under "B"; a row without one by
+// its surname cell) and scrolls the first of them to the third visible row.
+// A text that is no search letter (none, a blank, a control character: Space
+// and Enter pick the row with the focus ring) changes nothing and gives
+// false, so the key keeps its usual meaning.
+bool LocateSchueler(QTreeWidget* list, const QString& zeichen);
 // Refills the popup from DateiverwaltungUa::KompFiles (rebuilt by HoleFiles)
 // and selects the first row; says so when the grid folder is missing.
 void Kompetenzraster(QComboBox* popup);

@@ -42,7 +42,8 @@ QString vorschauText(const QString& pdf)
 } // namespace
 
 // An entry begins at a "*" that begins a line, as the import writes each
-// contribution's heading; a gender star inside a line is text.
+// contribution's heading, also after blanks; a gender star inside a line is
+// text.
 TEST(AnmZerlege, EntriesBeginAtAStarThatBeginsALine)
 {
     const struct {
@@ -60,6 +61,9 @@ TEST(AnmZerlege, EntriesBeginAtAStarThatBeginsALine)
         {"star at the very start, CR and CR LF line ends",
          "* A (x) :\rden Mitschüler*innen\r* B (y) :\r\n*C*\r\n* C (z) :",
          {"* A (x) :\rden Mitschüler*innen\r", "* B (y) :\r\n", "*C*\r\n", "* C (z) :"}},
+        {"headings after blanks",
+         "  * A (x) :\neins\n * Mathematik (Herr X) :\nzwei\n\t*drei\nvier * fünf",
+         {"* A (x) :\neins\n", "* Mathematik (Herr X) :\nzwei\n", "*drei\nvier * fünf"}},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(Ausdrucke::AnmZerlege(f.text), f.eintraege) << f.was;

@@ -120,6 +120,26 @@ TEST_F(AnmImportTest, AppendsUnderTheHeadingAndStartsNewFilesWithIt)
         EXPECT_EQ(klassenDatei(vorher[i]), inhalt[i]) << vorher[i].toStdString();
 }
 
+// A note enters the class notes as any file text enters a pupil's text: a
+// direction override that would show and print the words backwards is
+// dropped, a line separator is a line end; plain and enciphered alike.
+TEST_F(AnmImportTest, DirectionMarksGoAndSeparatorsEndLines)
+{
+    const QByteArray notiz = "Ben liest \xe2\x80\xae"
+                             "gern und viel\xe2\x80\xac und\xe2\x80\xa8"
+                             "gut\xe2\x81\xa6.";
+    schreib(deu("AnmDeu AlbersJonas.txt"), notiz);
+    schreib(deu("AnmDeu BeckerLea.bin"), verschluesselt(notiz));
+    EXPECT_EQ(AnmImport().importiere(wurzel).eintraege, 2);
+    const QByteArray erwartet = "* Deutsch (KES) :\nBen liest gern und viel und\ngut.";
+    EXPECT_EQ(klassenDatei("AlbersJonas.txt"), erwartet);
+    EXPECT_EQ(klassenDatei("BeckerLea.txt"), erwartet);
+    // Run again: both count as there.
+    const AnmImport::Bilanz zweite = AnmImport().importiere(wurzel);
+    EXPECT_EQ(zweite.eintraege, 0);
+    EXPECT_EQ(zweite.schonDa, 2);
+}
+
 TEST_F(AnmImportTest, PlainAndEncipheredFilesFromWindowsAndMac)
 {
     const QString kopf = QStringLiteral("* Deutsch (KES) :\n");
@@ -439,6 +459,8 @@ TEST(AnmImportSchonDa, SameHeadingAndSameNoteOnly)
         {"windows_zeilen", "a\r\n\r\n" + kopf + "\r\nZeile 1\r\nZeile 2", "Zeile 1\nZeile 2\n", true},
         {"mac_zeilen", kopf + "\rZeile 1\rZeile 2", "Zeile 1\r\nZeile 2", true},
         {"vor_dem_naechsten", kopf + "\nc\n\n* Englisch (MAR) :\nd", "c", true},
+        {"vor_dem_eingerueckten", kopf + "\nc\n\n * Mathematik (Herr X) :\nd", "c", true},
+        {"stern_in_der_zeile_danach", kopf + "\nc *d", "c", false},
         {"stern_im_text", kopf + "\nSterne:\n* kein Kopf", "Sterne:\n* kein Kopf", true},
         {"geaendert", kopf + "\nc", "c und mehr", false},
         {"nur_der_anfang", kopf + "\nZeile 1\nZeile 2", "Zeile 1", false},
@@ -534,7 +556,7 @@ TEST_F(AnmImportTest, EncipheredNotesLoseTheirPaddingAndNoControlCharacterIsWrit
         {"Standard, 1 Byte", standardVerschluesselt("1234567"), true, "1234567"},
         {"eigene, 3 Bytes", verschluesselt("Fleißig"), true, "Fleißig"},
         {"eigene, ohne", verschluesselt("12345678"), true, "12345678"},
-        {"eigene, Füllreste", verschluesselt("Erst dann\tgut\x08\x08"), true, "Erst dann\tgut"},
+        {"eigene, Füllreste", verschluesselt("Erst dann\tgut\x08\x08"), true, "Erst dann gut"},
         {"eigene, Nullen", verschluesselt(QByteArray("Gut gemacht", 11) + QByteArray(5, '\0')), true, "Gut gemacht"},
         {"Text mit Steuerzeichen",
          QByteArray("Seite\x0c"

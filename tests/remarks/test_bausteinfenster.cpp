@@ -12,6 +12,7 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -315,6 +316,40 @@ TEST_F(BausteinFensterTest, TabInTheComposedTextMovesOnAndTypesNoTab)
     EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ ist fleißig."));
 
     QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
-    EXPECT_EQ(b->outputfield(2)->toPlainText(), bericht + QStringLiteral("Jonas ist fleißig."));
+    EXPECT_EQ(b->outputfield(2)->toPlainText(), bericht + QStringLiteral(" Jonas ist fleißig."));
     EXPECT_FALSE(b->outputfield(2)->toPlainText().contains(QLatin1Char('\t')));
+}
+
+// "übernehmen" joins the composed text to the report as a click joins a block
+// to the composed text: after one blank, not glued to the last sentence; after
+// a line end with none. Alike in the fields and in the text view, with the
+// paragraph marks shown or not.
+TEST_F(BausteinFensterTest, TakeOverJoinsTheTextAfterOneBlank)
+{
+    ASSERT_TRUE(useClassDb(tmp.path()));
+    Bemerkungen* b = Bemerkungen::get();
+    b->show();
+    b->SchuelerList()->setCurrentItem(b->SchuelerList()->topLevelItem(b->zeileVon(kAlbers)));
+    BemerkungBausteine* w = fenster();
+    ASSERT_NE(w, nullptr);
+    w->Gesamttext()->setPlainText(QStringLiteral("XYZ ist fleißig."));
+    const QString bericht = b->outputfield(2)->toPlainText();
+    ASSERT_TRUE(bericht.endsWith(QStringLiteral("hilfsbereit.")));
+    w->PushButton1_Action();
+    EXPECT_EQ(b->outputfield(2)->toPlainText(), bericht + QStringLiteral(" Jonas ist fleißig."));
+    b->outputfield(2)->setPlainText(QStringLiteral("Erste Zeile.\n"));
+    w->PushButton1_Action();
+    EXPECT_EQ(b->outputfield(2)->toPlainText(), QStringLiteral("Erste Zeile.\nJonas ist fleißig."));
+
+    for (const bool marken : {false, true}) {
+        SCOPED_TRACE(marken);
+        b->TabPanel1()->setCurrentIndex(0);
+        b->outputfield(2)->setPlainText(QStringLiteral("Er hilft."));
+        b->TabPanel1()->setCurrentIndex(1);
+        b->steuerz()->setChecked(marken);
+        w->PushButton1_Action();
+        b->steuerz()->setChecked(false);
+        b->TabPanel1()->setCurrentIndex(0);
+        EXPECT_EQ(b->outputfield(2)->toPlainText(), QStringLiteral("Er hilft. Jonas ist fleißig."));
+    }
 }

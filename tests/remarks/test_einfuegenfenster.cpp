@@ -144,6 +144,18 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     EXPECT_EQ(w->SchNumber(), kAlbers);
 }
 
+// The inserted text file is cleaned as a paste: a line or paragraph
+// separator (as a Word or Mac text holds) is a line end, a direction
+// override that would print the words backwards is dropped.
+TEST_F(EinfuegenFensterTest, TextFileSeparatorsBecomeLineEndsAndDirectionMarksGo)
+{
+    waehle({kBecker});
+    w->feld(1)->setChecked(true);
+    dialogs.answer(textDatei("XYZ liest\xe2\x80\xa8gern\xe2\x80\xa9und \xe2\x80\xaeviel\xe2\x80\xac."));
+    w->vierminus1_Action();
+    EXPECT_EQ(zeile(kBecker).s1, QStringLiteral("\nLea liest\ngern\nund viel."));
+}
+
 TEST_F(EinfuegenFensterTest, TextFileStopsWithoutSectionFileOrValidText)
 {
     waehle({kAlbers, kLange});

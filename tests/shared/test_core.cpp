@@ -88,6 +88,12 @@ TEST(PupilNames, DisplayForms)
         {"Vonderau", "Eva", "Vonderau, E.", "Vonderau, Eva", "Vonderau, Eva"},
         {"vom Stein", "Tim", "vom Stein, T.", "vom Stein, Tim", "vom Stein, Tim"},
         {"Müller", "", "Müller, .", "Müller, ", "Müller, "},
+        // The particle stored as the lists show it.
+        {"v.Bülow", "Karl", "v.Bülow, K.", "v.Bülow, Karl", "Bülow, v., Karl"},
+        {"v. Bülow", "Karl", "v.Bülow, K.", "v.Bülow, Karl", "Bülow, v., Karl"},
+        {"V.d.Heide", "Anna", "v.d.Heide, A.", "v.d.Heide, Anna", "Heide, v.d., Anna"},
+        {"v. d. Heide", "Anna", "v.d.Heide, A.", "v.d.Heide, Anna", "Heide, v.d., Anna"},
+        {"v.", "Karl", "v., K.", "v., Karl", "v., Karl"},
     };
     for (const auto& c : cases) {
         const auto f = namensFormen(c.n, c.v, "7b");
@@ -150,6 +156,26 @@ TEST(GermanSort, KeysAndOrder)
     EXPECT_FALSE(GermanSort::less("MUELLER", "mueller"));
     // The fold-all form spells out every umlaut and every ß.
     EXPECT_EQ(GermanSort::foldAll("Bäää, Weiß, Straße, ÖÜ"), "Baeaeae, Weiss, Strasse, OeUe");
+
+    // Every other accented Latin letter counts as its base letter, composed
+    // or decomposed; a decomposed umlaut is an umlaut. Other scripts stay.
+    const struct {
+        QString key, form, alle;
+    } akzente[] = {
+        {"Şahin, Elif", "Sahin, Elif", "Sahin, Elif"},
+        {"Çelik, Zoë", "Celik, Zoe", "Celik, Zoe"},
+        {"Łukasz Øresund Đorđe", "Lukasz Oresund Dorde", "Lukasz Oresund Dorde"},
+        {"Dvor\u030Cák, Ne\u0301ma", "Dvorak, Nema", "Dvorak, Nema"},
+        {"Mu\u0308ller, Jo\u0308rg", "MUeller, JOerg", "Mueller, Joerg"},
+        {"Bäää", "BAeaeä", "Baeaeae"},
+        {"Ωμέγα, Йосиф", "Ωμέγα, Йосиф", "Ωμέγα, Йосиф"},
+    };
+    for (const auto& a : akzente) {
+        EXPECT_EQ(GermanSort::vergleichsform(a.key), a.form) << a.key.toStdString();
+        EXPECT_EQ(GermanSort::foldAll(a.key), a.alle) << a.key.toStdString();
+    }
+    EXPECT_TRUE(GermanSort::beginntMit(GermanSort::vergleichsform("Şahin, Elif"), "S"));
+    EXPECT_TRUE(GermanSort::beginntMit(GermanSort::vergleichsform("Sahin, Ben"), "Ş"));
 }
 
 TEST(TextCodecTest, ThreeEncodings)

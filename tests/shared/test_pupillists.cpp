@@ -239,21 +239,73 @@ TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
     // Rows: Bauer, Bauerfeind, v.Bülow, D'Angelo, Hahn, v.d.Heide, Meier,
     // Mueller, Müller, Özdemir. A letter finds the rows the list sorts under
     // it: "v.Bülow" under B, "v.d.Heide" under H, "Özdemir" under O.
+    // A text that is no search letter (Space, as Enter, picks the focused
+    // row) is left to the list: it changes no mark.
     const struct {
         QString zeichen;
         QList<int> bold;
         int top; // -1: unchanged
+        bool gesucht = true;
     } cases[] = {
-        {"m", {9, 2, 1}, 4}, {"x", {}, -1},       {"M", {9, 2, 1}, 4}, {"v", {}, -1},
-        {"d", {7}, 1},       {"b", {6, 5, 8}, 0}, {"h", {4, 3}, 2},    {"o", {12}, 7},
-        {"", {}, -1},        {"b", {6, 5, 8}, 0}, {"Ö", {12}, 7},
+        {"m", {9, 2, 1}, 4},   {"x", {}, -1},          {"M", {9, 2, 1}, 4},     {"v", {}, -1},
+        {"d", {7}, 1},         {"b", {6, 5, 8}, 0},    {"h", {4, 3}, 2},        {"o", {12}, 7},
+        {"", {12}, -1, false}, {" ", {12}, -1, false}, {"\r", {12}, -1, false}, {"b", {6, 5, 8}, 0},
+        {"Ö", {12}, 7},
     };
     for (const auto& c : cases) {
         const int before = topRow();
-        LocateSchueler(&list, c.zeichen);
+        EXPECT_EQ(LocateSchueler(&list, c.zeichen), c.gesucht) << c.zeichen.toStdString();
         EXPECT_EQ(boldNumbers(), c.bold) << c.zeichen.toStdString();
         EXPECT_EQ(topRow(), c.top < 0 ? before : c.top) << c.zeichen.toStdString();
         EXPECT_EQ(list.indexOfTopLevelItem(list.currentItem()), 1); // selection untouched
+    }
+}
+
+// One sort rule for every letter: an accented letter sorts and is found
+// under its base letter, a decomposed umlaut as the composed one, and the
+// particle stored as the lists show it ("v.Bülow") as "von Bülow".
+TEST_F(PupilListTest, EveryAccentedLetterSortsAndIsFoundUnderItsBaseLetter)
+{
+    const Pupil neu[] = {
+        {12, "Şahin", "Elif", "2019"},       {13, "Zimmermann", "Paul", "2019"}, {14, "v.Bülow", "Anna", "2019"},
+        {15, "Özdemir", "Ali", "2019"},      {16, "Çelik", "Can", "2019"},       {17, "Sahin", "Ben", "2019"},
+        {18, "Mu\u0308ller", "Ida", "2019"}, {19, "v. d. Heide", "Ben", "2019"},
+    };
+    for (const Pupil& p : neu)
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            "INSERT INTO Schueler(SchNummer, Name, Vorname, Jahrgang, Klasse) VALUES (?,?,?,?,'7b')",
+            {p.nr, QString::fromUtf8(p.name), QString::fromUtf8(p.vorname), QString::fromUtf8(p.jahrgang)}));
+    QTreeWidget list;
+    list.setColumnCount(3);
+    int count = 0;
+    ListFuellSch(&list, count);
+    const QList<SchuelerZeile> expected{
+        {6, "Bauer", "Zoe"},    {5, "Bauerfeind", "Anna"},  {14, "v.Bülow", "Anna"},
+        {8, "v.Bülow", "Karl"}, {16, "Çelik", "Can"},       {7, "D'Angelo", "Luca"},
+        {4, "Hahn", "Tom"},     {3, "v.d.Heide", "Anna"},   {19, "v.d.Heide", "Ben"},
+        {9, "Meier", "Eva"},    {2, "Mueller", "Anna"},     {18, QStringLiteral("Mu\u0308ller"), "Ida"},
+        {1, "Müller", "Jörg"},  {15, "Özdemir", "Ali"},     {17, "Sahin", "Ben"},
+        {12, "Şahin", "Elif"},  {13, "Zimmermann", "Paul"},
+    };
+    EXPECT_EQ(rows(list), expected);
+
+    const auto fett = [&] {
+        QList<int> n;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->font(1).bold())
+                n << list.topLevelItem(i)->text(0).toInt();
+        return n;
+    };
+    const struct {
+        QString zeichen;
+        QList<int> bold;
+    } suche[] = {
+        {"s", {17, 12}}, {"Ş", {17, 12}}, {"b", {6, 5, 14, 8}}, {"c", {16}},
+        {"Ç", {16}},     {"z", {13}},     {"h", {4, 3, 19}},    {"v", {}},
+    };
+    for (const auto& s : suche) {
+        LocateSchueler(&list, s.zeichen);
+        EXPECT_EQ(fett(), s.bold) << s.zeichen.toStdString();
     }
 }
 

@@ -34,8 +34,8 @@ TEST(Textwerkzeuge, ReplaceAllIgnoresCaseWithoutOverlapsOrRescans)
 }
 
 // A paste into a report text gets what typing gets: Tab moves on there and
-// no other control character can be typed; line breaks and every printable
-// character stay.
+// no other control character can be typed; line breaks (also the line and
+// paragraph separators) and every printable character stay.
 TEST(Textwerkzeuge, PastedTextAsTyped)
 {
     const struct {
@@ -46,8 +46,9 @@ TEST(Textwerkzeuge, PastedTextAsTyped)
         {"line ends", QStringLiteral("a\r\nb\rc\nd\r\n\r\n"), QStringLiteral("a\nb\nc\nd\n\n")},
         {"control characters", QStringLiteral("x") + QChar(0) + QStringLiteral("y\x07\x0b\x0cz\x1b[0m\x7f\u0085\x9f"),
          QStringLiteral("xyz[0m")},
-        {"printable and format characters", QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028\u200E\u2065"),
-         QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u2028\u200E\u2065")},
+        {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c\u2028\r\n"), QStringLiteral("a\nb\nc\n\n")},
+        {"printable and format characters", QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u200E\u2065"),
+         QStringLiteral("äß€ 😀 Silben\u00ADtrennung\u200B\u200E\u2065")},
         {"bidirectional embeddings, overrides and isolates",
          QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee\u2066f\u2067g\u2068h\u2069i"),
          QStringLiteral("abcdefghi")},

@@ -1,7 +1,8 @@
 // The order of the windows as the window manager keeps it, read from the
 // window manager itself. These tests need an X display with a window manager:
 // scripts/fenstermanager starts one (Xvfb and openbox) and runs them there
-// (the ctest "shell_fensterstapel_fenstermanager"); offscreen they are skipped.
+// (the ctest "shell_fensterstapel_fenstermanager", the only ctest that runs
+// them); run offscreen by hand they are skipped.
 #include "ProgrammFixture.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"

@@ -314,7 +314,7 @@ TEST_F(WerkzeugeTest, DeletingTheTextLeavesNothingToUndo)
     w->BoldButton_Action();
     dialogs.answer(QStringLiteral("Abbruch"));
     w->TextLoesch_Action();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der gesamte Text  wirklich gelöscht werden?")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der gesamte Text wirklich gelöscht werden?")));
     EXPECT_EQ(dialogs.log.last().buttons, QStringList({"Löschen", "Abbruch"}));
     EXPECT_EQ(doc()->toPlainText(), "Erster Satz.");
 
