@@ -31,6 +31,7 @@ public:
         int schonDa = 0;           // notes passed over: the pupil's file held them already
         QStringList uebersprungen; // import files that could not be read or deciphered, course folders not listed
         QStringList abgelehnt;     // pupils whose names make no file name: passed over
+        QStringList strittig;      // notes files another pupil's names give too: passed over, named
         // Fehler when a class notes file could not be read or written: the run
         // stopped there, the files rewritten before stay rewritten.
         Ergebnis fehler;
