@@ -81,7 +81,8 @@ Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int
     }
     // A legacy file several pupils could claim may be his: a new row would hide it from him for good.
     if (!geladen.hinweis.isEmpty()) {
-        lauf.strittig << geladen.hinweis;
+        if (!lauf.strittig.contains(geladen.hinweis)) // once, though both pupils are passed over
+            lauf.strittig << geladen.hinweis;
         return Ergebnis::NichtsGefunden;
     }
     const auto& bisher = geladen.abschnitte;

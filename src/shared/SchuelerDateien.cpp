@@ -155,11 +155,11 @@ Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
 // its whole path.
 QString anzeige(const QString& pfad)
 {
+    if (pfad.startsWith(QDir(alterBildOrdner()).absolutePath() + QLatin1Char('/')))
+        return bildAnzeige(pfad);
     const QString& klasse = globalsModule::OrdnKlasse;
     if (!klasse.isEmpty() && pfad.startsWith(QDir(klasse).absolutePath() + QLatin1Char('/')))
         return QDir(klasse).relativeFilePath(pfad);
-    if (pfad.startsWith(QDir(alterBildOrdner()).absolutePath() + QLatin1Char('/')))
-        return bildAnzeige(pfad);
     return QDir::toNativeSeparators(pfad);
 }
 
@@ -276,8 +276,15 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
         if (!globalsModule::DateinameImOrdner(name) || !da(p.von))
             continue;
         const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, davor, p.regelVon);
-        if (z.strittig())
-            strittig << SchuelerIdentitaet::strittigeDatei(anzeige(p.von), z, p.regelVon);
+        if (z.strittig()) {
+            // Named with the names the pupils have now.
+            SchuelerIdentitaet::Zuordnung jetzt = z;
+            for (Schueler& s : jetzt.anwaerter)
+                if (s == ichAlt)
+                    s = ichNeu;
+            strittig << SchuelerIdentitaet::strittigeDatei(anzeige(p.von), jetzt, p.regelVon,
+                                                           SchuelerIdentitaet::Anlass::Umbenennen);
+        }
         if (!z.gehoert(ichAlt))
             continue;
         const bool seins =

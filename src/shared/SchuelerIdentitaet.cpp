@@ -105,7 +105,7 @@ Zuordnung wessenDatei(const QString& dateiname, const QList<Schueler>& schueler,
     return z;
 }
 
-QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel)
+QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel, Anlass anlass)
 {
     QStringList wer, eigene;
     bool gleich = false, ohne = false;
@@ -118,8 +118,10 @@ QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensreg
         eigene << e;
     }
     QString text = inAnfuehrung(datei) + QStringLiteral(" kann zu ") + oderListe(wer) +
-                   QStringLiteral(" gehören; sie wird darum für keinen von ihnen gezeigt, übernommen oder "
-                                  "umbenannt. ");
+                   (anlass == Anlass::Umbenennen
+                        ? QStringLiteral(" gehören und wurde darum nicht umbenannt. ")
+                        : QStringLiteral(" gehören; sie wird darum für keinen von ihnen gezeigt, übernommen oder "
+                                         "umbenannt. "));
     if (gleich)
         return text + QStringLiteral("Ihre Namen ergeben denselben Dateinamen: Bitte unterscheiden Sie die Schüler "
                                      "in den Schülerdaten (etwa durch einen zweiten Vornamen).");

@@ -62,9 +62,12 @@ struct Zuordnung {
 Zuordnung wessenDatei(const QString& dateiname, const QList<Schueler>& schueler, const Namensregel& regel);
 
 // The message naming a file two or more pupils could claim: „BrandtTim.txt“
-// kann zu Brandt, Tim oder Brandt, Timo gehören …, what was not done and how
-// the teacher settles it. datei as the teacher finds it.
-QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel);
+// kann zu Brandt, Tim oder Brandt, Timo gehören …, what was not done (read
+// and taken, or for a rename, renamed) and how the teacher settles it. datei
+// as the teacher finds it.
+enum class Anlass { Lesen, Umbenennen };
+QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel,
+                       Anlass anlass = Anlass::Lesen);
 
 // The short forms of the pupils' names for a list that shows them ("Müller,
 // J."): where two pupils' short forms coincide, each shows as many letters of
