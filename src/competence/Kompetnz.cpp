@@ -9,6 +9,7 @@
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -225,8 +226,10 @@ void Kompetnz::zeilenFuellen()
 {
     m_Listb->clearContents();
     m_Listb->setRowCount(int(m_schnu.size()));
+    // Short forms that coincide ("Müller, J.") show as much of the first name as tells the pupils apart.
+    const QStringList namen = SchuelerIdentitaet::kurzformen(m_schnu);
     for (int i = 0; i < m_schnu.size(); ++i) {
-        auto* name = new QTableWidgetItem(globalsModule::SchuelerName(m_schnu[i]));
+        auto* name = new QTableWidgetItem(namen.value(i));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setForeground(Qt::black);
         m_Listb->setItem(i, 0, name);

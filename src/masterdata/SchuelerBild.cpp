@@ -5,6 +5,7 @@
 #include "shared/FileTypes.h"
 #include "shared/NurLesen.h"
 #include "shared/ProgramFolder.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -17,7 +18,6 @@
 namespace SchuelerBild {
 namespace {
 const char* const kTypen[] = {"image/jpeg", "image/gif", "image/pict", "image/png", "image/tiff", "image/x-bmp"};
-const QString kOrdner = QStringLiteral("Bilder");
 
 Ergebnis fehler(const QString& grund)
 {
@@ -68,14 +68,15 @@ Ergebnis ausDaten(const QMimeData* daten, QImage& daumen)
 
 QString dateiName(const QString& name, const QString& vorname)
 {
-    const QString n = name + vorname.left(2) + QStringLiteral(".jpg");
+    const QString n = SchuelerDateien::bildnamen()({0, name, vorname}).eigen;
     return globalsModule::DateinameImOrdner(n) ? n : QString();
 }
 
 QString pfad(const QString& name, const QString& vorname)
 {
     const QString n = dateiName(name, vorname);
-    return n.isEmpty() ? QString() : QDir(ProgramFolder::child(kOrdner)).filePath(n);
+    const QString ordner = SchuelerDateien::bildOrdner();
+    return n.isEmpty() || ordner.isEmpty() ? QString() : QDir(ordner).filePath(n);
 }
 
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname)
@@ -87,8 +88,21 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
     if (name.trimmed().isEmpty())
         return Ergebnis::fehler(
             QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Name des Schülers eingetragen ist."));
-    if (dateiName(name, vorname).isEmpty())
+    const QString datei = dateiName(name, vorname);
+    if (datei.isEmpty())
         return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(name, vorname));
+    const QString ordner = SchuelerDateien::bildOrdner();
+    if (ordner.isEmpty())
+        return fehler(QStringLiteral("Aus dem Klassennamen „%1“ entsteht kein zulässiger Ordnername.")
+                          .arg(globalsModule::Klasse));
+    // A photo under a name two pupils' names give would be shown for both.
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(klasse); !r.erledigt())
+        return fehler(r.grund());
+    if (const SchuelerIdentitaet::Zuordnung z =
+            SchuelerIdentitaet::wessenDatei(datei, klasse, SchuelerDateien::bildnamen());
+        z.strittig())
+        return fehler(SchuelerIdentitaet::strittigeDatei(datei, z, SchuelerDateien::bildnamen()));
     // JPEG has no transparency: the thumbnail's empty corners become white.
     QImage flach(bild.size(), QImage::Format_RGB32);
     flach.fill(Qt::white);
@@ -102,10 +116,22 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
     QImageWriter w(&puffer, "jpeg");
     if (!w.write(flach))
         return fehler(w.errorString());
-    const QString ordner = ProgramFolder::child(kOrdner);
     if (!QDir().mkpath(ordner))
         return fehler(
             QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
-    return TextCodec::writeBytes(pfad(name, vorname), jpeg);
+    return TextCodec::writeBytes(QDir(ordner).filePath(datei), jpeg);
+}
+
+Ergebnis lade(const SchuelerIdentitaet::Schueler& schueler, QImage& daumen, QString& hinweis)
+{
+    daumen = QImage();
+    hinweis.clear();
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(klasse); !r.erledigt())
+        return r;
+    QString datei;
+    if (const Ergebnis r = SchuelerDateien::bild(schueler, klasse, datei, hinweis); !r.erledigt())
+        return r;
+    return ausDatei(datei, daumen);
 }
 } // namespace SchuelerBild

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/Ergebnis.h"
+#include "shared/SchuelerIdentitaet.h"
 
 #include <QImage>
 #include <QString>
@@ -8,7 +9,8 @@
 class QMimeData;
 
 // The pupil's picture: a dropped picture becomes a thumbnail, which is saved
-// as a JPEG file in the folder "Bilder" of the program folder.
+// as a JPEG file in the class's folder of photos below "Bilder" in the
+// program folder, and shown again for the pupil it was saved for.
 namespace SchuelerBild {
 // The endings of the picture files the well accepts (JPEG, GIF, PICT, PNG,
 // TIFF, BMP), lower case without a point.
@@ -24,16 +26,25 @@ Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen);
 // NichtsGefunden when the data hold none.
 Ergebnis ausDaten(const QMimeData* daten, QImage& daumen);
 
-// Surname + the first two characters of the first name + ".jpg"; "" when
-// that name would leave "Bilder" (globalsModule::DateinameImOrdner).
+// The file name of the pupil's photo: surname + whole first name as his
+// files are named (SchuelerDateien::bildnamen, "BrandtTimo.jpg"); "" when
+// that name would leave its folder (globalsModule::DateinameImOrdner).
 QString dateiName(const QString& name, const QString& vorname);
-// The path the picture is saved under; "" for such a name.
+// The path the picture is saved under, in the class's folder of photos
+// (SchuelerDateien::bildOrdner); "" for such a name or class name.
 QString pfad(const QString& name, const QString& vorname);
 
 // Writes the thumbnail as JPEG, replacing an earlier file only when the new
 // one is whole. An empty well: NichtsGefunden; a class open read-only
 // (NurLesen), an empty surname, a name that makes no file name (the message
-// names the pupil) and a failed write fail with the reason, and nothing is
-// written.
+// names the pupil), a name that another pupil's names give too (the photo
+// would be both's), pupils that cannot be read and a failed write fail with
+// the reason, and nothing is written.
 Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorname);
+
+// The thumbnail of the pupil's photo (SchuelerDateien::bild): Erledigt;
+// NichtsGefunden (daumen null) when he has none, hinweis then naming an old
+// photo that several pupils of the class could claim (else ""); Fehler when
+// the photo or the class's pupils cannot be read.
+Ergebnis lade(const SchuelerIdentitaet::Schueler& schueler, QImage& daumen, QString& hinweis);
 } // namespace SchuelerBild

@@ -170,9 +170,9 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
         return {e.ergebnis, s.nummer, false, e.abgebrochen};
     geladen = s;
     // The files named after the pupil follow the saved name.
-    const QString dateien =
-        ersetzt ? SchuelerDateien::umbenennen({ersetzt->name, ersetzt->vorname}, {s.name, s.vorname}, ersetzt->klasse)
-                : QString();
+    const QString dateien = ersetzt ? SchuelerDateien::umbenennen({ersetzt->name, ersetzt->vorname},
+                                                                  {s.name, s.vorname}, ersetzt->klasse, s.nummer)
+                                    : QString();
     return {e.ergebnis, s.nummer, false, e.abgebrochen, dateien};
 }
 } // namespace SchuelerTabelle

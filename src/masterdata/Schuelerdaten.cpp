@@ -246,6 +246,7 @@ void Schuelerdaten::SchClearData()
     m_SchNummer->clear();
     m_Status->setChecked(false);
     m_geladen.reset();
+    m_SchBild->setBild(QImage()); // another child's photo is not the next one's
 }
 
 bool Schuelerdaten::SchDaten()
@@ -278,6 +279,15 @@ bool Schuelerdaten::SchDaten()
     m_SchGeschl->setText(s.geschl);
     m_SchKlasse->setText(s.klasse);
     m_Status->setChecked(s.inklusion);
+    // His photo, if one is his alone.
+    QImage foto;
+    QString hinweis;
+    const Ergebnis b = SchuelerBild::lade({s.nummer, s.name, s.vorname}, foto, hinweis);
+    m_SchBild->setBild(foto);
+    if (b.fehlgeschlagen())
+        Dialogs::message(b.grund());
+    else if (!hinweis.isEmpty())
+        Dialogs::message(hinweis);
     return true;
 }
 
@@ -387,8 +397,15 @@ void Schuelerdaten::SchLoesch_Action()
 
 void Schuelerdaten::BevelButton11_Action()
 {
-    const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_SchName->text(),
-                                               SchuelerTabelle::vornameAusFeld(m_SchVorname->text()));
+    if (m_SchBild->bild().isNull())
+        return;
+    // Saved for the pupil loaded, under his stored names: names typed and not
+    // saved yet may be another child's.
+    if (!m_geladen) {
+        Dialogs::message(QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Schüler gesichert ist."));
+        return;
+    }
+    const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_geladen->name, m_geladen->vorname);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
 }

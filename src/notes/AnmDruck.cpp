@@ -171,6 +171,12 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
             unlesbar << globalsModule::SchuelerName3(nr) + QStringLiteral(": ") + r.grund();
             continue;
         }
+        // A file another pupil's names give too is read for neither: named, not printed as no notes.
+        QString datei;
+        if (const Ergebnis d = Anmerkungen::dateiname(nr, datei); d.fehlgeschlagen()) {
+            unlesbar << globalsModule::SchuelerName3(nr) + QStringLiteral(": ") + d.grund();
+            continue;
+        }
         lesbar << nr;
         if (!notizen.isEmpty())
             mitNotizen << nr;

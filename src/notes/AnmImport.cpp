@@ -9,6 +9,7 @@
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/NurLesen.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -237,7 +238,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         const QByteArray ordner = funde.einziger(k);
         if (ordner.isEmpty())
             continue;
-        auto schueler = t.query(QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler"));
+        auto schueler = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname, Klasse FROM Schueler"));
         if (!schueler) {
             // Pupils that could not be read are no class without pupils: the run ends with the reason.
             e.fehler = t.abschliessen();
@@ -245,6 +246,12 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         }
         if (schueler->isEmpty())
             continue;
+        QList<SchuelerIdentitaet::Schueler> klasse;
+        for (int s = 0; s < schueler->size(); ++s) {
+            const auto r = schueler->row(s);
+            klasse << SchuelerIdentitaet::Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0),
+                                                   r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
+        }
         std::optional<QString> fachname; // asked once per course: a missing subject says so once
         // Listed once for all pupils: most have no file in a course folder.
         const DateiverwaltungUa::Ordnerinhalt inhalt(ordner);
@@ -264,6 +271,16 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 const QString wer = globalsModule::namensFormen(name, vorname, {}).voll;
                 if (!e.abgelehnt.contains(wer)) // once, not once per course
                     e.abgelehnt << wer;
+                continue;
+            }
+            // Another pupil whose names give the same file: his notes file could be either's.
+            const SchuelerIdentitaet::Zuordnung z =
+                SchuelerIdentitaet::wessenDatei(dateiname, klasse, SchuelerIdentitaet::ganzerName());
+            if (!z.gehoert(klasse[s])) {
+                const QString meldung =
+                    SchuelerIdentitaet::strittigeDatei(dateiname, z, SchuelerIdentitaet::ganzerName());
+                if (!e.strittig.contains(meldung))
+                    e.strittig << meldung;
                 continue;
             }
             const QString plain = QStringLiteral("Anm") + fach + QLatin1Char(' ') + dateiname;
@@ -351,6 +368,8 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
             teile << DateiverwaltungUa::mehrfachGefunden(QStringLiteral("Kurse"), e.mehrdeutig);
         if (!e.abgelehnt.isEmpty())
             teile << globalsModule::DateinamenAbgelehnt(e.abgelehnt);
+        if (!e.strittig.isEmpty())
+            teile << QStringLiteral("Übergangen:\n") + e.strittig.join(QLatin1Char('\n'));
         Dialogs::message(teile.join(QStringLiteral("\n\n")));
         if (bilanz)
             *bilanz = e;

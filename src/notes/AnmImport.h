@@ -33,6 +33,7 @@ public:
         // why each folder that could not be listed was not looked through
         QStringList uebersprungen;
         QStringList abgelehnt; // pupils whose names make no file name: passed over
+        QStringList strittig;  // notes files another pupil's names give too: passed over, named
         // Per course whose folder stands more than once below the chosen
         // folder: the folder name and each such folder; the course is passed over.
         QStringList mehrdeutig;

@@ -7,6 +7,7 @@
 #include "shared/NurLesen.h"
 #include "shared/PupilLists.h"
 #include "shared/SchuelerDateien.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -29,10 +30,13 @@ const QString kKeinOrdner = QStringLiteral("Anmerkungsordner existiert nicht");
 struct SchuelerDaten {
     QString name, vorname, klasse;
     QString dateiname; // "" when the name would leave the folder
+    // The message when another pupil's names give the same file (dateiname
+    // is "" then): it is neither read nor written for either; "" otherwise.
+    QString strittig;
 };
 
 // The pupil's row: Erledigt, NichtsGefunden without one, Fehler when it
-// could not be read.
+// or the class's pupils could not be read.
 Ergebnis schueler(int schNummer, SchuelerDaten& s)
 {
     s = {};
@@ -43,8 +47,19 @@ Ergebnis schueler(int schNummer, SchuelerDaten& s)
     if (rs->isEmpty())
         return Ergebnis::NichtsGefunden;
     const auto r = rs->first();
-    s = {r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}};
+    s = {r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}, {}};
     s.dateiname = globalsModule::SchuelerDateiname({}, s.name, s.vorname);
+    if (s.dateiname.isEmpty())
+        return Ergebnis::Erledigt;
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis k = SchuelerIdentitaet::klassenSchueler(klasse); !k.erledigt())
+        return k;
+    const auto regel = SchuelerIdentitaet::ganzerName();
+    const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(s.dateiname, klasse, regel);
+    if (!z.gehoert({schNummer, s.name, s.vorname})) {
+        s.strittig = SchuelerIdentitaet::strittigeDatei(s.dateiname, z, regel);
+        s.dateiname.clear();
+    }
     return Ergebnis::Erledigt;
 }
 } // namespace intern
@@ -80,6 +95,8 @@ Ergebnis dateiname(int schNummer, QString& name)
     SchuelerDaten s;
     if (const Ergebnis r = schueler(schNummer, s); !r.erledigt())
         return r;
+    if (!s.strittig.isEmpty())
+        return Ergebnis::fehler(s.strittig);
     if (s.dateiname.isEmpty())
         return Ergebnis::fehler(globalsModule::DateinameAbgelehnt(s.name, s.vorname));
     name = s.dateiname;
@@ -89,7 +106,7 @@ Ergebnis dateiname(int schNummer, QString& name)
 QString abgelehnterName(int schNummer)
 {
     SchuelerDaten s;
-    if (!schueler(schNummer, s).erledigt() || !s.dateiname.isEmpty())
+    if (!schueler(schNummer, s).erledigt() || !s.dateiname.isEmpty() || !s.strittig.isEmpty())
         return {};
     return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
 }
@@ -101,6 +118,9 @@ Ergebnis lade(int schNummer, const QString& code, QString& text)
     if (const Ergebnis r = schueler(schNummer, s); !r.erledigt())
         return r;
     if (!ordnerDa())
+        return Ergebnis::NichtsGefunden;
+    // Not shown, and no file name to save under (dateiname names why).
+    if (!s.strittig.isEmpty())
         return Ergebnis::NichtsGefunden;
     return lies(finde(DateiverwaltungUa::AnmOrdner, s.dateiname, s.klasse), TextCodec::chosenEncoding(code), text);
 }
@@ -254,11 +274,15 @@ int loesche(const QList<int>& nummern)
     int geloescht = 0;
     QStringList fehler;
     QStringList abgelehnt;
+    QStringList strittig;
     for (int nr : nummern) {
         SchuelerDaten s;
         const Ergebnis r = schueler(nr, s);
         if (r.fehlgeschlagen()) {
             fehler << r.grund();
+        } else if (r.erledigt() && !s.strittig.isEmpty()) {
+            if (!strittig.contains(s.strittig))
+                strittig << s.strittig;
         } else if (r.erledigt() && s.dateiname.isEmpty()) {
             abgelehnt << globalsModule::namensFormen(s.name, s.vorname, {}).voll;
         } else if (r.erledigt()) {
@@ -277,6 +301,8 @@ int loesche(const QList<int>& nummern)
                          fehler.join(QLatin1Char('\n')));
     if (!abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+    if (!strittig.isEmpty())
+        Dialogs::message(QStringLiteral("Nicht gelöscht:"), strittig.join(QStringLiteral("\n\n")));
     return geloescht;
 }
 

@@ -30,7 +30,9 @@ Ergebnis schuelerListe(QList<Zeile>& zeilen);
 
 // The pupil's notes file name, from the stored row (never from a list's
 // cells): NichtsGefunden without a row, Fehler naming the pupil when the name
-// would leave the folder (name is "" then) or when his row cannot be read.
+// would leave the folder, naming the file when another pupil's names give the
+// same file (SchuelerIdentitaet::wessenDatei; name is "" then), or when his
+// row or the class's pupils cannot be read.
 Ergebnis dateiname(int schNummer, QString& name);
 
 // The pupil as a run over many pupils names him when his name makes no file
@@ -40,7 +42,8 @@ QString abgelehnterName(int schNummer);
 
 // The pupil's note in the encoding of the code ("Win", "mac"; anything else:
 // the one the bytes show), without a message: Erledigt; NichtsGefunden when
-// he has no file, no row, or there is no class notes folder (text ""); Fehler
+// he has no file, no row, or there is no class notes folder, and when his
+// file name is another pupil's too (text ""; dateiname says so); Fehler
 // when his row or his file cannot be read: that is no empty note.
 Ergebnis lade(int schNummer, const QString& code, QString& text);
 

@@ -3,6 +3,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "shared/Database.h"
 #include "shared/FileHelpers.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -52,10 +53,11 @@ enum class Leer { Text, Null };
 // it. A pupil without a row starts from the sections loading shows (the legacy
 // remark file); the new row holds those, else "" or NULL in the other sections.
 // Erledigt when something was written, NichtsGefunden when nothing was; a
-// legacy file that cannot be read is named in unlesbar and nothing is written
-// over it; Fehler when his row could not be read (the run stops).
+// legacy file that cannot be read is named in lauf.unlesbar, one several
+// pupils could claim in lauf.strittig, and nothing is written over either;
+// Fehler when his row could not be read (the run stops).
 Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int feld, const Neu& neu, Leer leer,
-               QStringList& unlesbar)
+               Lauf& lauf)
 {
     auto rs = t.query(kZeile, {stufe, n});
     if (!t.ok())
@@ -69,12 +71,18 @@ Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int
     // A name that makes no file name has no legacy file: the run does not stop to say so for each pupil.
     const bool dateiMoeglich = !globalsModule::SchuelerDateiname({}, nm.name, nm.vorname).isEmpty();
     const BemDaten::Geladen geladen =
-        dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : BemDaten::Geladen{Ergebnis::NichtsGefunden, {}, {}, {}};
+        dateiMoeglich ? BemDaten::ladeSchueler(n, stufe) : BemDaten::Geladen{Ergebnis::NichtsGefunden, {}, {}, {}, {}};
     // Unreadable is no "nothing stored": nothing is written for this pupil.
     if (geladen.ergebnis.fehlgeschlagen()) {
         if (geladen.datei.isEmpty())
             return geladen.ergebnis;
-        unlesbar << QFileInfo(geladen.datei).fileName();
+        lauf.unlesbar << QFileInfo(geladen.datei).fileName();
+        return Ergebnis::NichtsGefunden;
+    }
+    // A legacy file several pupils could claim may be his: a new row would hide it from him for good.
+    if (!geladen.hinweis.isEmpty()) {
+        if (!lauf.strittig.contains(geladen.hinweis)) // once, though both pupils are passed over
+            lauf.strittig << geladen.hinweis;
         return Ergebnis::NichtsGefunden;
     }
     const auto& bisher = geladen.abschnitte;
@@ -213,6 +221,8 @@ QString Lauf::meldung() const
                 unlesbar.join(QLatin1Char('\n'));
     if (!abgelehnt.isEmpty())
         text += QStringLiteral("\n\n") + globalsModule::DateinamenAbgelehnt(abgelehnt);
+    if (!strittig.isEmpty())
+        text += QStringLiteral("\n\nÜbergangen:\n") + strittig.join(QLatin1Char('\n'));
     return text;
 }
 
@@ -226,6 +236,12 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         lauf.ergebnis = inhalt.gelesen();
         return lauf;
     }
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(klasse); !r.erledigt()) {
+        lauf.ergebnis = r;
+        return lauf;
+    }
+    const SchuelerIdentitaet::Namensregel regel = SchuelerIdentitaet::ganzerName(praefix(kurs));
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     int geschrieben = 0;
     for (int n : schueler) {
@@ -242,6 +258,14 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         const DateiFund datei = inhalt.finde(dateiname);
         if (datei.isNull())
             continue;
+        // Another pupil whose names give the same file could be its pupil as well.
+        const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(dateiname, klasse, regel);
+        if (!z.gehoert({n, nm->name, nm->vorname})) {
+            const QString meldung = SchuelerIdentitaet::strittigeDatei(dateiname, z, regel);
+            if (z.strittig() && !lauf.strittig.contains(meldung))
+                lauf.strittig << meldung;
+            continue;
+        }
         QByteArray bytes;
         if (!datei.lesen(bytes).erledigt()) {
             lauf.unlesbar << QFileInfo(datei.pfad()).fileName();
@@ -250,7 +274,7 @@ Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, c
         const auto text = kursText(bytes);
         if (!text)
             continue;
-        const Ergebnis r = setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text, lauf.unlesbar);
+        const Ergebnis r = setze(t, n, *nm, stufe, 0, einmalAngehaengt(*text, lauf.schonDa), Leer::Text, lauf);
         if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }
@@ -306,8 +330,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
         if (!nm)
             continue;
         const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
-        const Ergebnis r =
-            setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text, lauf.unlesbar);
+        const Ergebnis r = setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text, lauf);
         if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }
@@ -344,7 +367,7 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
             }
             return alt + QLatin1Char('\n') + text;
         };
-        const Ergebnis r = setze(t, n, *nm, stufe, feld, neu, Leer::Null, lauf.unlesbar);
+        const Ergebnis r = setze(t, n, *nm, stufe, feld, neu, Leer::Null, lauf);
         if (!gezaehlt(lauf, t, r, geschrieben))
             break;
     }

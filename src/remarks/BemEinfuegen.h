@@ -26,6 +26,9 @@ struct Lauf {
     Ergebnis ergebnis;     // Fehler: the database error that ended the run, nothing written
     QStringList unlesbar;  // names of files that exist but could not be read
     QStringList abgelehnt; // pupils passed over: their names make no file name
+    // Files passed over because several pupils could claim them (their
+    // message, SchuelerIdentitaet::strittigeDatei); their pupils get nothing.
+    QStringList strittig;
     // The one message the run leaves for the teacher: how many pupils got the
     // text (and how many held it already), or the error and that none got it.
     QString meldung() const;

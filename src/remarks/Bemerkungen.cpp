@@ -491,6 +491,9 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(schNummer), g.ergebnis);
         return;
     }
+    // A file several pupils could claim is shown for none: the teacher learns why the fields are empty.
+    if (!g.hinweis.isEmpty())
+        Dialogs::message(g.hinweis);
     const auto& a = g.abschnitte;
     if (m_TabPanel1->currentIndex() == 0) {
         if (a)

@@ -31,22 +31,24 @@ Geladen ladeSchueler(int schNummer, const QString& stufe)
 {
     const Gelesen g = lesen(schNummer, stufe);
     if (!g.ergebnis.nichtsGefunden())
-        return {g.ergebnis, g.zeile, g.zeile, {}};
+        return {g.ergebnis, g.zeile, g.zeile, {}, {}};
     const QString& ordner = globalsModule::BemOrdner;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
-        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt, {}};
+        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt, {}, {}};
     BemText::Abschnitte a;
     bool gefunden = false;
     QString datei;
-    const Ergebnis r = globalsModule::LeseBemerkungen(schNummer, a.s1, a.s2, a.s3, QString(), gefunden, datei, stufe);
+    QString hinweis;
+    const Ergebnis r =
+        globalsModule::LeseBemerkungen(schNummer, a.s1, a.s2, a.s3, QString(), gefunden, datei, stufe, &hinweis);
     globalsModule::SBem = datei;
     if (r.fehlgeschlagen())
-        return {r, std::nullopt, std::nullopt, datei};
+        return {r, std::nullopt, std::nullopt, datei, {}};
     if (!gefunden)
-        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt, {}};
+        return {Ergebnis::NichtsGefunden, std::nullopt, std::nullopt, {}, hinweis};
     for (int i = 0; i < 3; ++i)
         Druck::reinerText(a[i]);
-    return {Ergebnis::Erledigt, a, std::nullopt, {}};
+    return {Ergebnis::Erledigt, a, std::nullopt, {}, {}};
 }
 
 bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a, Zeile& geladen)

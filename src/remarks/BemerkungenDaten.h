@@ -25,6 +25,9 @@ struct Geladen {
     std::optional<BemText::Abschnitte> abschnitte;
     Zeile zeile;   // the stored row alone
     QString datei; // the legacy file that could not be read; "" otherwise
+    // NichtsGefunden: the legacy files passed over because several pupils
+    // could claim them (globalsModule::LeseBemerkungen), named; "" otherwise.
+    QString hinweis;
 };
 // The pupil's sections: the row for the stage code, else the legacy remark
 // file in globalsModule::BemOrdner (only when that folder exists), its

@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/Lesefehler.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -215,9 +216,11 @@ Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, Q
 }
 
 Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
-                         QString& datei, const QString& stufe)
+                         QString& datei, const QString& stufe, QString* hinweis)
 {
     gefunden = false;
+    if (hinweis)
+        hinweis->clear();
     bool gelesen = true;
     const auto sch = schuelerZeile(schNummer, &gelesen);
     if (!gelesen)
@@ -234,18 +237,37 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
             Dialogs::message(DateinameAbgelehnt(sch->name, sch->vorname));
             return Ergebnis::NichtsGefunden;
         }
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(klasse); !r.erledigt())
+        return r;
+    const SchuelerIdentitaet::Schueler ich{schNummer, sch->name, sch->vorname};
+    const SchuelerIdentitaet::Namensregel regel = SchuelerIdentitaet::bemerkungsnamen(stufe);
     const QStringList kandidaten = bemDateiorte(BemOrdner, sch->klasse, namen, stufe);
     // Any item by the name is the pupil's file: one that cannot be read as a
     // file (a folder, a link to one that is gone or refuses reading) is no "no file".
     // Nor is one whose status the system cannot read.
     const auto da = [](const QString& pfad) { return !DateiverwaltungUa::fehlt(pfad) || QFileInfo(pfad).isSymLink(); };
+    // A name that is another pupil's, or that several pupils could claim, is
+    // no file of his: the search goes on past it.
+    QStringList strittig;
+    bool seine = false;
     for (const QString& k : kandidaten) {
         datei = k;
-        if (da(k))
+        if (!da(k))
+            continue;
+        const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(QFileInfo(k).fileName(), klasse, regel);
+        if (z.gehoert(ich)) {
+            seine = true;
             break;
+        }
+        if (z.strittig())
+            strittig << SchuelerIdentitaet::strittigeDatei(QDir(BemOrdner).relativeFilePath(k), z, regel);
     }
-    if (!da(datei))
+    if (!seine) {
+        if (hinweis)
+            *hinweis = strittig.join(QStringLiteral("\n\n"));
         return Ergebnis::NichtsGefunden;
+    }
     QString text;
     if (const Ergebnis r = bemerkungstext(datei, code, text); !r.erledigt())
         return r;

@@ -70,15 +70,18 @@ Ergebnis BemerkungsdateiWaehlen(const QString& path, QString& s1, QString& s2, Q
                                 QString* weggelassen = nullptr, std::array<bool, 3>* gefunden = nullptr);
 
 // Finds the pupil's remark file in globalsModule::BemOrdner by the five name
-// rules (the first item by a name counts, whatever it is) and reads it; text
-// that goes into no section is left out without a word (the file keeps it). s1..s3 are written only when a file was
+// rules (the first item by a name that is his counts, whatever it is) and reads it; text
+// that goes into no section is left out without a word (the file keeps it). A name is his as
+// SchuelerIdentitaet::wessenDatei says among the class's pupils: another pupil's name, or one
+// several pupils could claim, is passed over. s1..s3 are written only when a file was
 // read; gefunden tells whether one was; datei is the last file looked for. A pupil number without a row in "Schueler"
 // leaves every output but gefunden untouched; so does a name that would leave the folder (DateinameImOrdner), after a
-// message naming the pupil. Returns Erledigt when a file was read, NichtsGefunden when none was, Fehler without a
-// message when the file found cannot be read, holds text but none of the headings or one of them twice, or the pupil's
-// row cannot be read: that is no "no remarks", and the caller says so.
+// message naming the pupil. Returns Erledigt when a file was read, NichtsGefunden when none was (hinweis, where given,
+// then names the files passed over because several pupils could claim them, else ""), Fehler without a
+// message when the file found cannot be read, holds text but none of the headings or one of them twice, or the
+// pupils' rows cannot be read: that is no "no remarks", and the caller says so.
 Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, const QString& code, bool& gefunden,
-                         QString& datei, const QString& stufe);
+                         QString& datei, const QString& stufe, QString* hinweis = nullptr);
 
 // The class remark folder: "Bem " + Klasse + "-" + Hj in the class folder
 // OrdnKlasse (whether it exists or not); "" without a class folder.

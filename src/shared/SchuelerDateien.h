@@ -1,34 +1,65 @@
 #pragma once
+#include "shared/Ergebnis.h"
+#include "shared/SchuelerIdentitaet.h"
+
 #include <QString>
 #include <QStringList>
 
 // The files this program keeps for a pupil in the class's folders, named
-// after the pupil (globalsModule::NameFuerSchDat): the class notes file and
-// the remark file.
+// after the pupil (globalsModule::NameFuerSchDat): the class notes file, the
+// remark file and the photo.
 namespace SchuelerDateien {
 // The places of a pupil's class notes file, in the order the readers look:
 // the notes folder itself, its child "Anm " + Jhrg + "-" + stufe, and its
 // child "Anm " + klasse + "-" + the half-year digit of stufe. Empty without
-// a notes folder.
-QStringList anmerkungsOrte(const QString& ordner, const QString& klasse);
+// a notes folder. stufe "": the current one (globalsModule::stufe).
+QStringList anmerkungsOrte(const QString& ordner, const QString& klasse, const QString& stufe = {});
 
-// The class's standard notes folder: "Anm " + Klasse + "-" + Hj in the class
+// The class's standard notes folder: "Anm " + Klasse + "-" + hj in the class
 // folder OrdnKlasse (whether it exists or not); "" without a class folder.
-QString anmerkungsStandardordner();
+// hj 0: the current half-year (globalsModule::Hj).
+QString anmerkungsStandardordner(int hj = 0);
+
+// The pupil photos: in the program folder's "Bilder", one folder per class
+// (the class name, "Bilder/7a"), each photo named by the pupil's surname and
+// whole first name as his files are (globalsModule::NameFuerSchDat with
+// ".jpg": "BrandtTimo.jpg"). The folder is "" when the class name makes no
+// folder name.
+QString bildOrdner();
+SchuelerIdentitaet::Namensregel bildnamen();
+// Photos saved in earlier versions: in "Bilder" itself, shared by every
+// class, named by the surname and the first two characters of the first name
+// ("BrandtTi.jpg"). No pupil's own name: such a photo is a pupil's only where
+// no other pupil of the class could claim it.
+QString alterBildOrdner();
+SchuelerIdentitaet::Namensregel alteBildnamen();
+// The photo of pupil s among the class's pupils: his own in bildOrdner, else
+// an old one that is his (SchuelerIdentitaet::wessenDatei). Erledigt with its
+// path; NichtsGefunden when he has none (hinweis then names an old photo that
+// several pupils could claim, else ""); Fehler when the class name makes no
+// folder name.
+Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentitaet::Schueler>& klasse, QString& pfad,
+              QString& hinweis);
 
 struct Namen {
     QString name, vorname;
 };
 
-// After a pupil of class klasse was renamed from alt to neu: every one of his
-// class notes files (DateiverwaltungUa::AnmOrdner, the standard folder while
-// none is set; anmerkungsOrte) and remark
-// files (globalsModule::BemOrdnerDerKlasse, bemDateiorte) that the old name
-// names is renamed to the new name in its folder. A file of the new name
-// already there is never written over: both stay and the report names them;
-// so does a file that could not be renamed, with the reason. Returns the
-// report for the teacher (what was renamed, what was not, and that the files
-// other programs write are looked for under the new name); "" when the rename
-// changes no file name.
-QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse);
+// After pupil schNummer of class klasse was renamed from alt to neu: his
+// files named after him are renamed to the new name in their folders, those
+// of both half-years of the class: his class notes files (the notes folder
+// DateiverwaltungUa::AnmOrdner and the standard folders of both half-years,
+// anmerkungsOrte), his remark files (the class's "Bem " + Klasse + "-1" and
+// "-2", bemDateiorte) and his photo (bildOrdner, an old one moved there). A
+// file is his as SchuelerIdentitaet::wessenDatei says among the class's
+// pupils with him under the old name: another pupil's file stays, one that
+// several pupils could claim stays and is named. A shorter spelling goes to
+// the same spelling of the new name when that is his, else to his whole
+// name. A file of the new name already there is never written over: both
+// stay and the report names them; so does a file that could not be renamed,
+// with the reason. schNummer 0: the pupil is found by his new name. Returns
+// the report for the teacher (what was renamed, what was not, and that the
+// files other programs write are looked for under the new name); "" when the
+// rename changes no file name.
+QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer = 0);
 } // namespace SchuelerDateien

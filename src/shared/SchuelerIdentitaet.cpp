@@ -1,15 +1,195 @@
 #include "shared/SchuelerIdentitaet.h"
 
 #include "shared/GermanSort.h"
+#include "shared/Lesefehler.h"
+#include "shared/RemarkReader.h"
 #include "shared/globalsModule.h"
 
 namespace SchuelerIdentitaet {
+namespace {
+// A name as the sort compares it, without what makes no other child: the
+// form of an umlaut, blanks around and inside the names, dots.
+QString schluessel(const QString& name, const QString& vorname)
+{
+    const auto bereinigt = [](const QString& s) { return s.normalized(QString::NormalizationForm_C).simplified(); };
+    QString k = globalsModule::namensFormen(bereinigt(name), bereinigt(vorname), {}).sortierung;
+    k.remove(QLatin1Char(' '));
+    k.remove(QLatin1Char('.'));
+    return GermanSort::vergleichsform(k);
+}
+
+// A file name as a file system that ignores letter case and the form of an
+// umlaut finds it.
+QString vergleichsname(const QString& datei)
+{
+    return datei.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+QString voll(const Schueler& s)
+{
+    return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
+}
+
+// "A", "A oder B", "A, B oder C".
+QString oderListe(const QStringList& teile)
+{
+    if (teile.size() < 2)
+        return teile.join(QString());
+    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" oder ") + teile.last();
+}
+
+QString inAnfuehrung(const QString& s)
+{
+    return QStringLiteral("„") + s + QStringLiteral("“");
+}
+} // namespace
+
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
 {
-    const auto schluessel = [](const QString& name, const QString& vorname) {
-        return GermanSort::vergleichsform(globalsModule::namensFormen(name, vorname, {}).sortierung);
-    };
     const QString a = schluessel(name1, vorname1), b = schluessel(name2, vorname2);
     return !GermanSort::less(a, b) && !GermanSort::less(b, a);
+}
+
+Ergebnis klassenSchueler(QList<Schueler>& schueler)
+{
+    schueler.clear();
+    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    if (!rs)
+        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        // A number that is none still names a pupil whose files may lie here.
+        schueler << Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0), r.text(QStringLiteral("Name")),
+                             r.text(QStringLiteral("Vorname"))};
+    }
+    return Ergebnis::Erledigt;
+}
+
+Namensregel ganzerName(const QString& praefix)
+{
+    return [praefix](const Schueler& s) {
+        return Schreibweisen{praefix + globalsModule::NameFuerSchDat(s.name, s.vorname), {}};
+    };
+}
+
+Namensregel bemerkungsnamen(const QString& stufe)
+{
+    return [stufe](const Schueler& s) {
+        const globalsModule::BemDateinamen n = globalsModule::bemDateinamen(s.name, s.vorname, stufe);
+        return Schreibweisen{n.lang, {n.kurz, n.mitStufe}};
+    };
+}
+
+Zuordnung wessenDatei(const QString& dateiname, const QList<Schueler>& schueler, const Namensregel& regel)
+{
+    const QString gesucht = vergleichsname(dateiname);
+    Zuordnung z;
+    QList<Schueler> schreiber; // pupils whose own name it is
+    for (const Schueler& s : schueler) {
+        if (z.anwaerter.contains(s))
+            continue; // one pupil's row twice is still one pupil
+        const Schreibweisen w = regel(s);
+        const bool eigen = !w.eigen.isEmpty() && vergleichsname(w.eigen) == gesucht;
+        bool passt = eigen;
+        for (const QString& a : w.aeltere)
+            passt = passt || (!a.isEmpty() && vergleichsname(a) == gesucht);
+        if (passt)
+            z.anwaerter << s;
+        if (eigen)
+            schreiber << s;
+    }
+    if (schreiber.size() == 1)
+        z.besitzer = schreiber.first();
+    else if (schreiber.isEmpty() && z.anwaerter.size() == 1)
+        z.besitzer = z.anwaerter.first();
+    return z;
+}
+
+QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel, Anlass anlass)
+{
+    QStringList wer, eigene;
+    bool gleich = false, ohne = false;
+    for (const Schueler& s : z.anwaerter) {
+        wer << voll(s);
+        const QString e = regel(s).eigen;
+        ohne = ohne || e.isEmpty();
+        for (const QString& schon : eigene)
+            gleich = gleich || vergleichsname(schon) == vergleichsname(e);
+        eigene << e;
+    }
+    QString text = inAnfuehrung(datei) + QStringLiteral(" kann zu ") + oderListe(wer) +
+                   (anlass == Anlass::Umbenennen
+                        ? QStringLiteral(" gehören und wurde darum nicht umbenannt. ")
+                        : QStringLiteral(" gehören; sie wird darum für keinen von ihnen gezeigt, übernommen oder "
+                                         "umbenannt. "));
+    if (gleich)
+        return text + QStringLiteral("Ihre Namen ergeben denselben Dateinamen: Bitte unterscheiden Sie die Schüler "
+                                     "in den Schülerdaten (etwa durch einen zweiten Vornamen).");
+    if (ohne)
+        return text + QStringLiteral("Bitte benennen Sie die Datei um oder entfernen Sie sie, wenn sie keinem von "
+                                     "ihnen gehört.");
+    for (QString& e : eigene)
+        e = inAnfuehrung(e);
+    return text + QStringLiteral("Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: ") +
+           oderListe(eigene) + QLatin1Char('.');
+}
+
+QStringList kurzformen(const QList<Schueler>& schueler)
+{
+    const auto gleich = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    };
+    // The surname as the list shows it ("v.Bülow"): the full form without ", " and the first name.
+    QStringList nachname;
+    for (const Schueler& s : schueler) {
+        const QString v = voll(s);
+        nachname << v.left(v.size() - s.vorname.size() - 2);
+    }
+    QStringList formen;
+    for (int i = 0; i < schueler.size(); ++i) {
+        const QString v = schueler[i].vorname.normalized(QString::NormalizationForm_C);
+        if (v.isEmpty()) {
+            formen << globalsModule::namensFormen(schueler[i].name, schueler[i].vorname, {}).kurz;
+            continue;
+        }
+        qsizetype k = 1;
+        const auto verwechselbar = [&](qsizetype n) {
+            for (int j = 0; j < schueler.size(); ++j)
+                if (j != i && gleich(nachname[i], nachname[j]) &&
+                    gleich(v.left(n), schueler[j].vorname.normalized(QString::NormalizationForm_C).left(n)))
+                    return true;
+            return false;
+        };
+        while (k < v.size() && verwechselbar(k))
+            ++k;
+        formen << nachname[i] + QStringLiteral(", ") + v.left(k) + (k < v.size() ? QStringLiteral(".") : QString());
+    }
+    return formen;
+}
+
+QStringList kurzformen(const QList<int>& nummern)
+{
+    QList<Schueler> gelesen;
+    QList<int> stelle; // the place in the result of each pupil read
+    QStringList formen;
+    for (int n : nummern) {
+        auto rs = globalsModule::SekIDB.query(
+            QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
+        if (!rs) {
+            formen << globalsModule::kNameNichtLesbar;
+            continue;
+        }
+        if (rs->isEmpty()) {
+            formen << QString();
+            continue;
+        }
+        stelle << int(formen.size());
+        formen << QString();
+        gelesen << Schueler{n, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+    }
+    const QStringList k = kurzformen(gelesen);
+    for (int i = 0; i < k.size(); ++i)
+        formen[stelle[i]] = k[i];
+    return formen;
 }
 } // namespace SchuelerIdentitaet

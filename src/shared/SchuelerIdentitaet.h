@@ -1,10 +1,81 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // Who a pupil is: the one rule every list, import, update and rename uses to
-// tell two pupils apart by their stored names.
+// tell two pupils apart by their stored names, and the one rule that says
+// whose a file in the class's folders is.
 namespace SchuelerIdentitaet {
 // Whether two stored names (surname, first name) are one pupil's as the
-// lists tell pupils apart: their sort keys are equal in German order.
+// lists tell pupils apart: their sort keys are equal in German order, and
+// neither letter case, blanks and dots nor an umlaut written as one character
+// or as a letter with its two dots make another child.
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
+
+// A pupil as the file rule sees him: his number and his stored names.
+struct Schueler {
+    int nummer = 0;
+    QString name, vorname;
+    bool operator==(const Schueler&) const = default;
+};
+
+// The pupils of the open class database as they are now: every row of
+// "Schueler", those in no list too (their files may still lie in the class's
+// folders). Fehler ("Datenbankfehler: ...") when they cannot be read.
+Ergebnis klassenSchueler(QList<Schueler>& schueler);
+
+// The names one kind of per-pupil file has for a pupil in one folder: eigen,
+// the name this program writes for him ("" where it writes none), and the
+// shorter or older spellings its readers still take.
+struct Schreibweisen {
+    QString eigen;
+    QStringList aeltere;
+};
+using Namensregel = std::function<Schreibweisen(const Schueler&)>;
+
+// Prefix + surname and whole first name (globalsModule::NameFuerSchDat),
+// the only name of the exchanged files and the class notes files.
+Namensregel ganzerName(const QString& praefix = {});
+// The remark files of a half-year (globalsModule::bemDateinamen): the whole
+// name; three letters of the first name, with and without the stage code.
+Namensregel bemerkungsnamen(const QString& stufe);
+
+// Whose the file named dateiname is among the class's pupils. The name this
+// program writes for a pupil is his alone; a shorter or older spelling is a
+// pupil's only when no other pupil's names give the same file by any of the
+// rule's spellings. Names are compared as a file system that ignores letter
+// case and the form of an umlaut would: such names may be one file.
+struct Zuordnung {
+    std::optional<Schueler> besitzer; // the pupil the file is for; none when nobody or several could claim it
+    QList<Schueler> anwaerter;        // every pupil one of whose spellings gives the file
+    bool gehoert(const Schueler& s) const { return besitzer && *besitzer == s; }
+    // Two or more pupils could claim it: it is neither shown, taken nor
+    // renamed for any of them, and it is named (meldung).
+    bool strittig() const { return !besitzer && anwaerter.size() > 1; }
+};
+Zuordnung wessenDatei(const QString& dateiname, const QList<Schueler>& schueler, const Namensregel& regel);
+
+// The message naming a file two or more pupils could claim: „BrandtTim.txt“
+// kann zu Brandt, Tim oder Brandt, Timo gehören …, what was not done (read
+// and taken, or for a rename, renamed) and how the teacher settles it. datei
+// as the teacher finds it.
+enum class Anlass { Lesen, Umbenennen };
+QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensregel& regel,
+                       Anlass anlass = Anlass::Lesen);
+
+// The short forms of the pupils' names for a list that shows them ("Müller,
+// J."): where two pupils' short forms coincide, each shows as many letters of
+// the first name as tell it from the others ("Müller, Jü." and "Müller,
+// Ju."; a whole first name without the point). Element i belongs to pupil i.
+QStringList kurzformen(const QList<Schueler>& schueler);
+// The same for pupil numbers, the names read from "Schueler": a number
+// without a row gives "", one whose row cannot be read
+// globalsModule::kNameNichtLesbar.
+QStringList kurzformen(const QList<int>& nummern);
 } // namespace SchuelerIdentitaet

@@ -168,6 +168,20 @@ TEST_F(KompetnzFensterTest, GridHeadingsLayoutAndStoredMarks)
     EXPECT_EQ(w->ListBoxHeader1()->geometry().bottom(), l->geometry().top());
 }
 
+TEST_F(KompetnzFensterTest, CoincidingShortNamesShowEnoughOfTheFirstName)
+{
+    for (const auto& [nr, vorname] : {std::pair{40, "Luca"}, std::pair{41, "Timo"}})
+        ASSERT_TRUE(
+            db().exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (?, ?, ?, '7a', ?)",
+                      {nr, nr == 40 ? "Müller" : "Brandt", vorname, globalsModule::Jhrg}));
+    open();
+    QStringList namen;
+    for (int i = 0; i < w->Listb()->rowCount(); ++i)
+        namen << w->Listb()->item(i, 0)->text();
+    for (const char* name : {"Müller, Le.", "Müller, Lu.", "Müller, F.", "Brandt, Tim", "Brandt, Timo", "Albers, J."})
+        EXPECT_TRUE(namen.contains(QString::fromUtf8(name))) << name << "\n" << namen.join('\n').toStdString();
+}
+
 TEST_F(KompetnzFensterTest, AClickMovesOnlyItsAreasMark)
 {
     open();

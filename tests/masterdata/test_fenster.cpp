@@ -423,7 +423,7 @@ TEST_F(FensterTest, ADroppedPictureIsSavedUnderThePupilsName)
     ASSERT_TRUE(w->SchBild()->nimm(&daten));
     EXPECT_EQ(w->SchBild()->bild().size(), QSize(96, 72));
     w->BevelButton11_Action();
-    QImageReader r(ProgramFolder::child(QStringLiteral("Bilder/AlbersJo.jpg")));
+    QImageReader r(ProgramFolder::child(QStringLiteral("Bilder/7a/AlbersJonas.jpg")));
     EXPECT_EQ(r.size(), QSize(96, 72));
 
     // Picture data dropped from another program.

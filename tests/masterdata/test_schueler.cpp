@@ -337,6 +337,11 @@ TEST_F(SchuelerTest, ARenameTakesThePupilsFilesAlongAndWritesOverNone)
 
 class BildTest : public KalvTest {
 protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path()));
+    }
     QString bildDatei(int w, int h, const char* format, const QString& name)
     {
         QImage img(w, h, QImage::Format_RGB32);
@@ -345,7 +350,8 @@ protected:
         EXPECT_TRUE(img.save(p, format));
         return p;
     }
-    QString bilder() const { return ProgramFolder::child(QStringLiteral("Bilder")); }
+    // The class's folder of photos.
+    QString bilder() const { return ProgramFolder::child(QStringLiteral("Bilder/7a")); }
     static QImage daumenVon(const QString& datei)
     {
         QImage daumen;
@@ -373,11 +379,12 @@ TEST_F(BildTest, ADroppedPictureIsSavedAsItsThumbnail)
         const QImage daumen = daumenVon(datei);
         EXPECT_EQ(daumen.size(), QSize(f.tw, f.th)) << f.datei;
         ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
-        QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg")));
+        QImageReader r(QDir(bilder()).filePath(QStringLiteral("AlbersJonas.jpg")));
         EXPECT_EQ(r.format(), QByteArray("jpeg"));
         EXPECT_EQ(r.size(), QSize(f.tw, f.th)) << f.datei;
     }
-    EXPECT_EQ(QDir(bilder()).entryList(QDir::Files), QStringList{QStringLiteral("AlbersJo.jpg")});
+    EXPECT_EQ(dateienUnter(ProgramFolder::child(QStringLiteral("Bilder"))),
+              QStringList{QStringLiteral("7a/AlbersJonas.jpg")});
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
@@ -412,6 +419,8 @@ TEST_F(BildTest, NothingIsWrittenWithoutPictureOrSurname)
 TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
 {
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L")), QStringLiteral("VogelL.jpg"));
+    EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("von der Heide"), QStringLiteral("Anna-Lena")),
+              QStringLiteral("vonderHeideAnna-Lena.jpg"));
     EXPECT_EQ(SchuelerBild::dateiName(QStringLiteral("Vogel"), QStringLiteral("L/x")), QString());
     const QImage daumen = daumenVon(bildDatei(40, 30, "png", QStringLiteral("a.png")));
     QStringList gespeichert;
@@ -422,14 +431,14 @@ TEST_F(BildTest, NamesStayInsideTheFolderAndFailuresAreReported)
             EXPECT_EQ(SchuelerBild::pfad(f.name, f.vorname), QString());
         } else {
             EXPECT_TRUE(r.erledigt()) << r.grund().toStdString();
-            gespeichert << f.name + f.vorname.left(2) + ".jpg"; // as the fields hold them
+            gespeichert << f.datei.chopped(4) + ".jpg"; // as every file of the pupil is named
         }
     }
     gespeichert.sort();
     EXPECT_EQ(dateienUnter(bilder()), gespeichert);
     EXPECT_EQ(dateienUnter(tmp.path()).filter(".jpg").size(), gespeichert.size()); // none elsewhere
 
-    // "Bilder" is a file: the folder cannot be made.
+    // "Bilder/7a" is a file: the folder cannot be made.
     QDir(bilder()).removeRecursively();
     QFile f(bilder());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -443,7 +452,7 @@ TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
 {
     const QImage daumen = daumenVon(bildDatei(400, 300, "png", QStringLiteral("a.png")));
     ASSERT_TRUE(SchuelerBild::speichere(daumen, QStringLiteral("Albers"), QStringLiteral("Jonas")).erledigt());
-    const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJo.jpg"));
+    const QString datei = QDir(bilder()).filePath(QStringLiteral("AlbersJonas.jpg"));
     const QString vorher = pruefsumme(datei);
     QImage anderes(300, 300, QImage::Format_RGB32);
     anderes.fill(Qt::red);
@@ -454,6 +463,6 @@ TEST_F(BildTest, AFailedWriteKeepsTheEarlierPicture)
                                     QStringLiteral("Jonas"));
     }
     EXPECT_TRUE(r.fehlgeschlagen());
-    EXPECT_TRUE(r.grund().contains(QStringLiteral("AlbersJo.jpg"))) << r.grund().toStdString();
+    EXPECT_TRUE(r.grund().contains(QStringLiteral("AlbersJonas.jpg"))) << r.grund().toStdString();
     EXPECT_EQ(pruefsumme(datei), vorher);
 }

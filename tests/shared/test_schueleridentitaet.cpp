@@ -1,0 +1,342 @@
+// Whose a file is among classmates whose names give the same file by some
+// spelling (Tim and Timo, Ben and Benno, Jan and Janne, Lea and Leander), and
+// who is the same child: the one rule, every reader that asks it, and the
+// renames of both half-years.
+#include "masterdata/SchuelerTabelle.h"
+#include "notes/AnmImport.h"
+#include "notes/AnmerkungDatei.h"
+#include "remarks/BemEinfuegen.h"
+#include "remarks/BemerkungenDaten.h"
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/SchuelerDateien.h"
+#include "shared/SchuelerIdentitaet.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+using SchuelerIdentitaet::Schueler;
+
+namespace SchuelerIdentitaet {
+void PrintTo(const Schueler& s, std::ostream* os)
+{
+    *os << s.nummer << ' ' << s.name.toStdString() << ", " << s.vorname.toStdString();
+}
+} // namespace SchuelerIdentitaet
+
+namespace {
+const Schueler kTim{3, "Brandt", "Tim"}, kTimo{40, "Brandt", "Timo"};
+const Schueler kBen{18, "Peters", "Ben"}, kBenno{41, "Peters", "Benno"};
+const Schueler kJan{27, "Weiß", "Jan"}, kJanne{42, "Weiß", "Janne"};
+const Schueler kLea{2, "Becker", "Lea"}, kLeander{43, "Becker", "Leander"};
+const Schueler kLeon{23, "Vogel", "Leon"};
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray bemerkung(const char* text)
+{
+    return QByteArray("Bemerkungen (z.B. Neigungskurse):\n") + text +
+           "\nBemerkungen zu den Noten:\n"
+           "Bericht zur individuellen Lernentwicklung:\n";
+}
+} // namespace
+
+TEST(WessenDatei, TheWrittenNameIsThePupilsAloneAShorterOneOnlyWithoutARival)
+{
+    const QList<Schueler> klasse{kTim, kTimo, kBen, kBenno, kJan, kJanne, kLea, kLeander};
+    const auto bem = SchuelerIdentitaet::bemerkungsnamen(QStringLiteral("071"));
+    const struct {
+        QList<Schueler> klasse;
+        const char* datei;
+        std::optional<Schueler> besitzer;
+        QList<Schueler> anwaerter;
+    } faelle[] = {
+        // Timo's three letters are Tim's whole name: it is Tim's.
+        {klasse, "BrandtTim.txt", kTim, {kTim, kTimo}},
+        {klasse, "BrandtTimo.txt", kTimo, {kTimo}},
+        {klasse, "PetersBen.txt", kBen, {kBen, kBenno}},
+        {klasse, "WeißJan.txt", kJan, {kJan, kJanne}},
+        {klasse, "BeckerLea.txt", kLea, {kLea, kLeander}},
+        // The older spellings both give: nobody's.
+        {klasse, "BrandtTim071.txt", std::nullopt, {kTim, kTimo}},
+        {klasse, "PetersBen071.txt", std::nullopt, {kBen, kBenno}},
+        {klasse, "BeckerLea071.txt", std::nullopt, {kLea, kLeander}},
+        // A pupil alone with a short spelling is still found.
+        {{kTimo, kLeon}, "BrandtTim.txt", kTimo, {kTimo}},
+        {{kTimo, kLeon}, "BrandtTim071.txt", kTimo, {kTimo}},
+        {{kTimo, kLeon}, "VogelLeo.txt", kLeon, {kLeon}},
+        // Letter case and the form of an umlaut name one file where the file system ignores them.
+        {klasse, "brandttimo.TXT", kTimo, {kTimo}},
+        {klasse, "Wei\u00dfJanne.txt", kJanne, {kJanne}},
+        {{{14, "M\u00fcller", "Lena"}},
+         "Mu\u0308llerLena.txt",
+         Schueler{14, "M\u00fcller", "Lena"},
+         {{14, "M\u00fcller", "Lena"}}},
+        // Two pupils whose names give one whole name: nobody's.
+        {{{6, "Fischer", "Anna Lena"}, {44, "Fischer", "AnnaLena"}},
+         "FischerAnnaLena.txt",
+         std::nullopt,
+         {{6, "Fischer", "Anna Lena"}, {44, "Fischer", "AnnaLena"}}},
+        {klasse, "BrandtTom.txt", std::nullopt, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        const SchuelerIdentitaet::Zuordnung z =
+            SchuelerIdentitaet::wessenDatei(QString::fromUtf8(f.datei), f.klasse, bem);
+        EXPECT_EQ(z.besitzer, f.besitzer);
+        EXPECT_EQ(z.anwaerter, f.anwaerter);
+        EXPECT_EQ(z.strittig(), !f.besitzer && f.anwaerter.size() > 1);
+    }
+
+    const auto z = SchuelerIdentitaet::wessenDatei(QStringLiteral("BrandtTim071.txt"), klasse, bem);
+    EXPECT_EQ(SchuelerIdentitaet::strittigeDatei(QStringLiteral("Bem 7a-1/BrandtTim071.txt"), z, bem),
+              QStringLiteral("„Bem 7a-1/BrandtTim071.txt“ kann zu Brandt, Tim oder Brandt, Timo gehören; sie wird "
+                             "darum für keinen von ihnen gezeigt, übernommen oder umbenannt. Bitte geben Sie ihr den "
+                             "Namen des Schülers, zu dem sie gehört: „BrandtTim.txt“ oder „BrandtTimo.txt“."));
+    const QList<Schueler> gleich{{6, "Fischer", "Anna Lena"}, {44, "Fischer", "AnnaLena"}};
+    const auto ganz = SchuelerIdentitaet::ganzerName(QStringLiteral("Neig "));
+    EXPECT_TRUE(SchuelerIdentitaet::strittigeDatei(
+                    QStringLiteral("Neig FischerAnnaLena.txt"),
+                    SchuelerIdentitaet::wessenDatei(QStringLiteral("Neig FischerAnnaLena.txt"), gleich, ganz), ganz)
+                    .endsWith(QStringLiteral("Ihre Namen ergeben denselben Dateinamen: Bitte unterscheiden Sie die "
+                                             "Schüler in den Schülerdaten (etwa durch einen zweiten Vornamen).")));
+}
+
+TEST(GleicherName, OnlyTheLettersOfTheNamesMakeAnotherChild)
+{
+    const struct {
+        const char *name1, *vorname1, *name2, *vorname2;
+        bool gleich;
+    } faelle[] = {
+        {"Becker", "Lea", "Becker", "Tim", false},
+        {"Brandt", "Tim", "Brandt", "Timo", false},
+        {"Weiß", "Jan", "Weiß", "Janne", false},
+        {"Becker", "Lea", "Brandt", "Lea", false},
+        {"Becker", "Lea", "becker", "LEA", true},
+        {"Fischer", "Anna Lena", "Fischer", "AnnaLena", true},
+        {" Fischer ", "Anna  Lena", "Fischer", "Anna Lena", true},
+        {"von der Heide", "J. Paul", "von der Heide", "J Paul", true},
+        {"M\u00fcller", "J\u00f6rg", "Mu\u0308ller", "Jo\u0308rg", true},
+        {"Müller", "Lena", "Mueller", "Lena", true}, // as the lists sort them
+        {"Müller", "Lena", "Müller", "Lea", false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.name1) + ", " + f.vorname1 + " / " + f.name2 + ", " + f.vorname2);
+        EXPECT_EQ(SchuelerIdentitaet::gleicherName(QString::fromUtf8(f.name1), QString::fromUtf8(f.vorname1),
+                                                   QString::fromUtf8(f.name2), QString::fromUtf8(f.vorname2)),
+                  f.gleich);
+        EXPECT_EQ(SchuelerIdentitaet::gleicherName(QString::fromUtf8(f.name2), QString::fromUtf8(f.vorname2),
+                                                   QString::fromUtf8(f.name1), QString::fromUtf8(f.vorname1)),
+                  f.gleich);
+    }
+}
+
+TEST(Kurzformen, CoincidingShortFormsShowEnoughOfTheFirstName)
+{
+    const QList<Schueler> klasse{
+        {1, "Müller", "Jürgen"}, {2, "Müller", "Justus"}, {3, "Müller", "Lena"}, {4, "Weiß", "Jan"},
+        {5, "Weiß", "Janne"},    {6, "von Bülow", "Jan"}, {7, "Vogel", "Leon"},  {8, "Vogel", ""},
+    };
+    EXPECT_EQ(SchuelerIdentitaet::kurzformen(klasse),
+              (QStringList{"Müller, Jü.", "Müller, Ju.", "Müller, L.", "Weiß, Jan", "Weiß, Jann.", "v.Bülow, J.",
+                           "Vogel, L.", "Vogel, ."}));
+}
+
+namespace {
+// The demo class with four classmates whose names give one of a demo
+// pupil's files by a shorter spelling, no stored remarks, and its folders.
+class Klassenkameraden : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        ASSERT_TRUE(useClassDb(tmp.path(), {}, hj()));
+        arbeitsordnerEinrichten(tmp.path());
+        DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
+        for (const Schueler& s : {kTimo, kBenno, kJanne, kLeander})
+            ASSERT_TRUE(neu(s));
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM ZBemerkung")));
+        globalsModule::BemOrdner = globalsModule::BemOrdnerDerKlasse();
+        DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("Anm 7a-%1").arg(hj()));
+    }
+    virtual int hj() const { return 1; }
+    static bool neu(const Schueler& s)
+    {
+        return globalsModule::SekIDB.exec(
+            QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang, Status) "
+                           "VALUES (?, ?, ?, 'M', '7a', ?, '')"),
+            {s.nummer, s.name, s.vorname, globalsModule::Jhrg});
+    }
+    QString bem(const QString& datei) const { return QDir(globalsModule::BemOrdner).filePath(datei); }
+};
+} // namespace
+
+TEST_F(Klassenkameraden, TheRemarksOfAFileAnotherPupilCouldClaimAreShownForNone)
+{
+    schreib(bem("BrandtTim.txt"), bemerkung("Tim spielt Fußball."));
+    schreib(bem("PetersBen.txt"), bemerkung("Förderplan Mathematik"));
+    schreib(bem("Bem 7a-1/WeißJan071.txt"), bemerkung("Jan oder Janne?"));
+    schreib(bem("VogelLeo.txt"), bemerkung("Leon liest gern."));
+    const QString strittig =
+        QStringLiteral("„Bem 7a-1/WeißJan071.txt“ kann zu Weiß, Jan oder Weiß, Janne gehören; sie wird darum für "
+                       "keinen von ihnen gezeigt, übernommen oder umbenannt. Bitte geben Sie ihr den Namen des "
+                       "Schülers, zu dem sie gehört: „WeißJan.txt“ oder „WeißJanne.txt“.");
+    const struct {
+        Schueler wer;
+        const char* text; // section 1; nullptr: nothing shown
+        QString hinweis;
+    } faelle[] = {
+        {kTim, "Tim spielt Fußball.", {}},   {kTimo, nullptr, {}},
+        {kBen, "Förderplan Mathematik", {}}, {kBenno, nullptr, {}},
+        {kJan, nullptr, strittig},           {kJanne, nullptr, strittig},
+        {kLeon, "Leon liest gern.", {}}, // alone with his short spelling
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.wer.vorname.toStdString());
+        const BemDaten::Geladen g = BemDaten::ladeSchueler(f.wer.nummer, QStringLiteral("071"));
+        EXPECT_EQ(g.ergebnis.art(), f.text ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden);
+        EXPECT_EQ(g.abschnitte ? g.abschnitte->s1 : QString(), QString::fromUtf8(f.text));
+        EXPECT_EQ(g.hinweis, f.hinweis);
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // An insertion run passes over the pupils whose file it could not tell, and names the file once each.
+    const BemEinfuegen::Lauf lauf =
+        BemEinfuegen::textDatei(QStringLiteral("Neu."), 0, {kTim.nummer, kJan.nummer, kJanne.nummer}, "071");
+    EXPECT_EQ(lauf.geschrieben, 1);
+    EXPECT_EQ(lauf.strittig, QStringList{strittig});
+    EXPECT_TRUE(lauf.meldung().contains(strittig));
+    EXPECT_FALSE(BemDaten::lesen(kJan.nummer, "071").zeile.has_value());
+    EXPECT_FALSE(BemDaten::lesen(kJanne.nummer, "071").zeile.has_value());
+    EXPECT_EQ(BemDaten::lesen(kTim.nummer, "071").zeile->s1, QStringLiteral("Tim spielt Fußball.\n\nNeu."));
+}
+
+TEST_F(Klassenkameraden, AFileTwoPupilsNamesGiveWhollyIsReadNorWrittenForEither)
+{
+    // A class from before two such names were told apart.
+    const Schueler annaLena{6, "Fischer", "Anna Lena"}, annalena{44, "Fischer", "AnnaLena"};
+    ASSERT_TRUE(neu(annalena));
+    const QString anm = DateiverwaltungUa::AnmOrdner;
+    schreib(anm + "/FischerAnnaLena.txt", "Notiz");
+    const QString kurs = tempPath("Kurse/Neig");
+    schreib(kurs + "/Neig FischerAnnaLena.txt", "Schach-AG");
+
+    QString datei;
+    const Ergebnis r = Anmerkungen::dateiname(annaLena.nummer, datei);
+    EXPECT_TRUE(r.grund().startsWith(QStringLiteral("„FischerAnnaLena.txt“ kann zu Fischer, Anna Lena oder Fischer, "
+                                                    "AnnaLena gehören")))
+        << r.grund().toStdString();
+    EXPECT_EQ(datei, QString());
+    for (const Schueler& s : {annaLena, annalena}) {
+        QString text = QStringLiteral("alt");
+        EXPECT_TRUE(Anmerkungen::lade(s.nummer, {}, text).nichtsGefunden());
+        EXPECT_EQ(text, QString());
+    }
+
+    const BemEinfuegen::Lauf lauf =
+        BemEinfuegen::kursDateien(kurs, BemEinfuegen::Kurs::Neigung, {annaLena.nummer, annalena.nummer}, "071");
+    EXPECT_EQ(lauf.geschrieben, 0);
+    ASSERT_EQ(lauf.strittig.size(), 1);
+    EXPECT_TRUE(lauf.strittig[0].startsWith(QStringLiteral("„Neig FischerAnnaLena.txt“ kann zu Fischer, Anna Lena "
+                                                           "oder Fischer, AnnaLena gehören")));
+
+    schreib(tempPath("Kursordner/Anm-071 Deu (KES)/AnmDeu FischerAnnaLena.txt"), "Liest viel.");
+    schreib(tempPath("Kursordner/Anm-071 Deu (KES)/AnmDeu BrandtTim.txt"), "Rechnet gern.");
+    const AnmImport::Bilanz b = AnmImport().importiere(tempPath("Kursordner"));
+    EXPECT_EQ(b.eintraege, 1);
+    EXPECT_EQ(b.strittig.size(), 1);
+    EXPECT_EQ(lies(anm + "/FischerAnnaLena.txt"), "Notiz");
+    EXPECT_TRUE(lies(anm + "/BrandtTim.txt").contains("Rechnet gern."));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+namespace {
+// The same class in its second half-year.
+class UmbenennenImZweitenHalbjahr : public Klassenkameraden {
+protected:
+    int hj() const override { return 2; }
+    // Saves the pupil under a new first name, as "Schülerdaten" does; the report on his files.
+    static QString umbenannt(int nummer, const QString& vorname)
+    {
+        SchuelerTabelle::Schueler s;
+        EXPECT_TRUE(SchuelerTabelle::lade(nummer, s).erledigt());
+        std::optional<SchuelerTabelle::Schueler> geladen = s;
+        s.vorname = vorname;
+        const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen);
+        EXPECT_TRUE(e.ergebnis.erledigt());
+        return e.dateien;
+    }
+};
+} // namespace
+
+TEST_F(UmbenennenImZweitenHalbjahr, ARenameTakesThePupilsFilesOfBothHalfYearsAndNoOtherChilds)
+{
+    const QString k = tmp.path() + "/";
+    const struct {
+        QString pfad, danach; // danach "": stays
+    } dateien[] = {
+        // Renamed in 7/2: the files of 7/1 go along.
+        {k + "Bem 7a-1/FischerAnnaLena.txt", k + "Bem 7a-1/FischerAnna-Lena.txt"},
+        {k + "Bem 7a-2/FischerAnnaLena.txt", k + "Bem 7a-2/FischerAnna-Lena.txt"},
+        {k + "Bem 7a-1/Bem 7a-1/FischerAnn071.txt", k + "Bem 7a-1/Bem 7a-1/FischerAnn071.txt"}, // the same name
+        {k + "Anm 7a-1/FischerAnnaLena.txt", k + "Anm 7a-1/FischerAnna-Lena.txt"},
+        {k + "Anm 7a-2/FischerAnnaLena.txt", k + "Anm 7a-2/FischerAnna-Lena.txt"},
+        {k + "Anm 7a-2/Anm 7a-1/FischerAnnaLena.txt", k + "Anm 7a-2/Anm 7a-1/FischerAnna-Lena.txt"},
+        // Timo becomes Tobias: Tim's file, Timo's three letters, stays Tim's.
+        {k + "Bem 7a-1/BrandtTim.txt", {}},
+        {k + "Bem 7a-1/BrandtTimo.txt", k + "Bem 7a-1/BrandtTobias.txt"},
+        {k + "Bem 7a-2/Bem 7a-2/BrandtTim072.txt", {}}, // both could claim it
+        {k + "Anm 7a-2/BrandtTim.txt", {}},
+        // Janne becomes Jakob; Jan's file stays his.
+        {k + "Bem 7a-2/WeißJan.txt", {}},
+        // Leander becomes Leonhard: his three letters are Lea's whole name.
+        {k + "Bem 7a-1/BeckerLea.txt", {}},
+        // Leon alone with his three letters; as Lukas they would be Luka's too: his whole new name.
+        {k + "Bem 7a-1/VogelLeo.txt", k + "Bem 7a-1/VogelLukas.txt"},
+        // Emma's three letters stay hers.
+        {k + "Bem 7a-2/SchulzEmm.txt", k + "Bem 7a-2/SchulzEmm.txt"},
+    };
+    for (const auto& d : dateien)
+        schreib(d.pfad, QFileInfo(d.pfad).fileName().toUtf8());
+    ASSERT_TRUE(neu({45, "Vogel", "Luka"}));
+
+    const QString fischer = umbenannt(6, "Anna-Lena");
+    for (const char* zeile :
+         {"Bem 7a-1/FischerAnnaLena.txt → FischerAnna-Lena.txt", "Anm 7a-1/FischerAnnaLena.txt → FischerAnna-Lena.txt"})
+        EXPECT_TRUE(fischer.contains(QString::fromUtf8(zeile))) << fischer.toStdString();
+    const QString timo = umbenannt(kTimo.nummer, "Tobias");
+    EXPECT_TRUE(timo.contains(QStringLiteral("Umbenannt wurden:\nBem 7a-1/BrandtTimo.txt → BrandtTobias.txt\n\n")))
+        << timo.toStdString();
+    EXPECT_TRUE(timo.contains(QStringLiteral(
+        "„Bem 7a-2/Bem 7a-2/BrandtTim072.txt“ kann zu Brandt, Tim oder Brandt, Tobias gehören und wurde darum nicht "
+        "umbenannt. Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: „BrandtTim.txt“ oder "
+        "„BrandtTobias.txt“.")))
+        << timo.toStdString();
+    EXPECT_FALSE(timo.contains(QStringLiteral("Bem 7a-1/BrandtTim.txt")));
+    EXPECT_FALSE(timo.contains(QStringLiteral("Anm 7a-2/BrandtTim.txt")));
+    umbenannt(kJanne.nummer, "Jakob");
+    umbenannt(kLeander.nummer, "Leonhard");
+    umbenannt(kLeon.nummer, "Lukas");
+    EXPECT_FALSE(umbenannt(21, "Emmi").contains(QStringLiteral("SchulzEmm.txt")));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    for (const auto& d : dateien) {
+        const QString danach = d.danach.isEmpty() ? d.pfad : d.danach;
+        EXPECT_EQ(lies(danach), QFileInfo(d.pfad).fileName().toUtf8()) << danach.toStdString();
+    }
+}
