@@ -1,5 +1,6 @@
 #include "shared/SchuelerDateien.h"
 
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/RemarkReader.h"
 #include "shared/Systemgrund.h"
@@ -9,11 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace SchuelerDateien {
 QStringList anmerkungsOrte(const QString& ordner, const QString& klasse)
@@ -36,37 +32,7 @@ QString anmerkungsStandardordner()
 }
 
 namespace {
-enum class Ausgang { Umbenannt, Fehlt, Belegt, Fehler };
-
-// Renames von to nach unless something stands at nach already: the system
-// refuses that itself (RENAME_NOREPLACE), so no file is ever written over;
-// a file system that cannot refuse is asked first.
-Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
-{
-    const QByteArray a = QFile::encodeName(von), b = QFile::encodeName(nach);
-    fehler = 0;
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return Ausgang::Umbenannt;
-    fehler = errno;
-    if (fehler == EINVAL || fehler == ENOSYS) {
-        struct stat st {};
-        if (::lstat(b.constData(), &st) == 0)
-            return Ausgang::Belegt;
-        if (errno != ENOENT) {
-            fehler = errno;
-            return Ausgang::Fehler;
-        }
-        if (::lstat(a.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            return Ausgang::Fehlt;
-        if (::rename(a.constData(), b.constData()) == 0)
-            return Ausgang::Umbenannt;
-        fehler = errno;
-    }
-    // Nothing by the old name (or no such folder): nothing to rename.
-    if (fehler == ENOENT || fehler == ENOTDIR)
-        return Ausgang::Fehlt;
-    return fehler == EEXIST ? Ausgang::Belegt : Ausgang::Fehler;
-}
+using Ausgang = Dateianlage::Umbenennung;
 
 // "Anm 7a-1/SchulzEmma.txt": the file from the class folder on, as the
 // teacher finds it; a file elsewhere by its whole path.
@@ -126,7 +92,7 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse)
             continue;
         erledigt.insert(p.von);
         int err = 0;
-        switch (benenneUm(p.von, p.nach, err)) {
+        switch (Dateianlage::umbenennen(p.von, p.nach, err)) {
         case Ausgang::Umbenannt:
             umbenannt << anzeige(p.von) + QStringLiteral(" → ") + QFileInfo(p.nach).fileName();
             break;

@@ -201,7 +201,8 @@ TEST_F(BackupTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough)
 // What a run killed during its copy left half made is removed by the next
 // copy: only regular files of the names this program writes a copy under
 // (and the check's files beside them), never a link or its target, never a
-// copy another run is writing now (it holds its file), and nothing else.
+// copy another run is writing now (it holds its file), and nothing else:
+// a teacher's file that only looks like a half copy stays.
 TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
 {
     const QString ordner = klasse + "/Sicherungskopien";
@@ -212,10 +213,17 @@ TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
         f.write("SQLite format 3");
     };
     const QStringList halbe = {"unfertig-0123456789abcdef.tmp", "unfertig-0123456789abcdef.tmp-wal",
-                               "unfertig-0123456789abcdef.tmp-shm", "7b(09.12. 11.20).rbd.tmp",
-                               "7b(09.12. 11.20) 2.rbd.tmp.aB3xYz"};
-    const QStringList bleiben = {"7b(09.12. 11.19).rbd", "notiz.tmp", "unfertig-ffffffffffffffff.tmp",
-                                 "unfertig-eeeeeeeeeeeeeeee.tmp-wal", "unfertig-eeeeeeeeeeeeeeee.tmp"};
+                               "unfertig-0123456789abcdef.tmp-shm"};
+    const QStringList bleiben = {"7b(09.12. 11.19).rbd",
+                                 "notiz.tmp",
+                                 "unfertig-ffffffffffffffff.tmp",
+                                 "unfertig-eeeeeeeeeeeeeeee.tmp-wal",
+                                 "unfertig-eeeeeeeeeeeeeeee.tmp",
+                                 "Zeugnisse 2025.rbd.tmp",
+                                 "7b(09.12. 11.20) 2.rbd.tmp.aB3xYz",
+                                 "unfertig-0123456789ABCDEF.tmp",
+                                 "unfertig-0123456789abcdef.tmp.alt",
+                                 "unfertig-2025.tmp"};
     for (const QString& n : halbe + bleiben)
         lege(n);
     // Another run's copy in the making: it holds its file.
