@@ -152,12 +152,12 @@ struct Aufrufe {
 };
 } // namespace
 
-class Dateianlage_ : public KalvTest {};
+class NeueDateien : public KalvTest {};
 
 // A file the teacher write-protected is never replaced: a rename over it
 // would go through (the folder decides that), so the writer asks first. The
 // superuser is never refused: the teacher's rights come through a seam.
-TEST_F(Dateianlage_, AWriteProtectedFileStaysAsItIs)
+TEST_F(NeueDateien, AWriteProtectedFileStaysAsItIs)
 {
     const QString pfad = tempPath("Geteilt/Neigung.txt");
     lege(pfad, "(1:Sport) Anna ist im Sportkurs sehr aktiv.\n");
@@ -181,7 +181,7 @@ TEST_F(Dateianlage_, AWriteProtectedFileStaysAsItIs)
 // new file such as a backup copy) never writes over what stands at the new
 // name, also on a disk that cannot refuse by itself (renameat2 answers
 // EINVAL, no hard links): it looks first.
-TEST_F(Dateianlage_, ARenameThatMayReplaceNothingNeverDoes)
+TEST_F(NeueDateien, ARenameThatMayReplaceNothingNeverDoes)
 {
     for (const bool netz : {false, true}) {
         SCOPED_TRACE(netz ? "network share" : "local disk");
@@ -225,7 +225,7 @@ TEST_F(Dateianlage_, ARenameThatMayReplaceNothingNeverDoes)
 // run is still writing (it holds the file) stays, and the writes meanwhile
 // take names of their own; once that run is gone, the next write into the
 // folder removes what it left, and only that.
-TEST_F(Dateianlage_, WhatAKilledWriteLeftIsClearedByTheNextOne)
+TEST_F(NeueDateien, WhatAKilledWriteLeftIsClearedByTheNextOne)
 {
     const QString ordner = tempPath("Anm 7a-1");
     lege(ordner + "/.kalv-notizen.tmp", "des Lehrers\n");
