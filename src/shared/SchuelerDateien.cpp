@@ -34,6 +34,13 @@ QString anmerkungsStandardordner()
 namespace {
 using Ausgang = Dateianlage::Umbenennung;
 
+// Renames von to nach unless something stands at nach already: no file is
+// ever written over.
+Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
+{
+    return Dateianlage::umbenennen(von, nach, fehler);
+}
+
 // "Anm 7a-1/SchulzEmma.txt": the file from the class folder on, as the
 // teacher finds it; a file elsewhere by its whole path.
 QString anzeige(const QString& pfad)
@@ -92,7 +99,7 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse)
             continue;
         erledigt.insert(p.von);
         int err = 0;
-        switch (Dateianlage::umbenennen(p.von, p.nach, err)) {
+        switch (benenneUm(p.von, p.nach, err)) {
         case Ausgang::Umbenannt:
             umbenannt << anzeige(p.von) + QStringLiteral(" → ") + QFileInfo(p.nach).fileName();
             break;

@@ -241,7 +241,7 @@ TEST_F(TextDatei, ALinkAtTheNameIsNeverWrittenThrough)
     const struct {
         const char* name;
         Wann wann;
-        bool neu; // writeNew: nothing is replaced
+        bool neu; // neuSchreiben: nothing is replaced
         QString ziel;
         bool geschrieben;
     } faelle[] = {
