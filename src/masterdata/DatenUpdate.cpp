@@ -11,6 +11,7 @@
 #include "shared/globalsModule.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace DatenUpdate {
 namespace {
@@ -721,10 +724,12 @@ bool trotzdemUebernehmen(const QStringList& verwechselt)
     return Dialogs::ask(q);
 }
 
+// One file by any of its names: a link, a hard link in any folder.
 bool gleicheDatei(const QString& a, const QString& b)
 {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 } // namespace
 

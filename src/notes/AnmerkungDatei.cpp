@@ -1,6 +1,7 @@
 #include "notes/AnmerkungDatei.h"
 
 #include "richtext/RtfReader.h"
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
@@ -155,7 +156,7 @@ QString standardordnerAnlegen()
         if (!Dialogs::ask(q))
             return {};
         // A file of the folder's name, missing rights, a full disk: said, not passed over.
-        if (const Ergebnis r = TextCodec::ordnerAnlegen(pfad); !r.erledigt()) {
+        if (const Ergebnis r = Dateianlage::ordnerAnlegen(pfad); !r.erledigt()) {
             Dialogs::message(r.grund());
             return {};
         }

@@ -3,25 +3,21 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Clock.h"
 #include "shared/Dateiabdruck.h"
+#include "shared/Dateianlage.h"
 #include "shared/Dateipruefung.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/KlassenSperre.h"
-#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace globalsModule {
 namespace {
@@ -40,56 +36,28 @@ namespace {
 constexpr int kNamensbytes = DateiverwaltungUa::kNameHoechstens - 5 - 4;
 const QByteArray kVorne = QByteArrayLiteral("unfertig-");
 
-// Whether a name in the backup folder is one of a copy this program began
-// and never finished: its temporary name (and the files SQLite puts beside
-// it while the copy is checked), or the temporary names earlier versions
-// wrote a copy under ("<copy>.rbd.tmp", and that one's own "<...>.XXXXXX").
-bool halbeKopie(const QString& name, bool* beiwerk)
+// The backup folder: a real folder beside the class database, made when
+// missing. A link in its place (to a folder of the teacher's, say) is never
+// followed: the copy is not written, and the link is named.
+Ergebnis sicherungsordner(const QString& ordner)
 {
-    static const QRegularExpression muster(
-        QStringLiteral("^(?:unfertig-[0-9a-f]{16}\\.tmp|.+\\.rbd\\.tmp(?:\\.[A-Za-z0-9]{6})?)(-wal|-shm|-journal)?$"));
-    const QRegularExpressionMatch m = muster.match(name);
-    *beiwerk = m.hasMatch() && !m.captured(1).isEmpty();
-    return m.hasMatch();
-}
-
-// Removes what an earlier run left half made in the backup folder (a run
-// killed during its copy): only regular files of such a name (a link is
-// never followed, nor removed), and only one no other run holds (a copy
-// being written is held by its flock). The files beside such a copy go
-// only once the copy itself is gone.
-void halbeKopienEntfernen(const QString& ordner)
-{
-    const QDir dir(ordner);
-    const QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    QStringList beiwerk;
-    for (const QString& name : namen) {
-        bool nebenbei = false;
-        if (!halbeKopie(name, &nebenbei))
-            continue;
-        if (nebenbei) {
-            beiwerk << name;
-            continue;
-        }
-        const QByteArray pfad = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat offen;
-        struct stat jetzt;
-        if (::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(pfad.constData(), &jetzt) == 0 && jetzt.st_dev == offen.st_dev && jetzt.st_ino == offen.st_ino)
-            ::unlink(pfad.constData());
-        ::close(fd);
-    }
-    for (const QString& name : beiwerk) {
-        const qsizetype strich = name.lastIndexOf(QLatin1Char('-'));
-        struct stat st;
-        const QByteArray pfad = QFile::encodeName(dir.filePath(name));
-        if (!QFileInfo::exists(dir.filePath(name.left(strich))) && ::lstat(pfad.constData(), &st) == 0 &&
-            S_ISREG(st.st_mode))
-            ::unlink(pfad.constData());
-    }
+    const QByteArray nativ = QFile::encodeName(ordner);
+    // The class folder may be write-protected or the disk full: named with why.
+    if (::mkdir(nativ.constData(), 0777) != 0 && errno != EEXIST)
+        if (const Ergebnis r = Dateianlage::ordnerAnlegen(ordner); r.fehlgeschlagen())
+            return kopierfehler(r.grund());
+    struct stat st;
+    if (::lstat(nativ.constData(), &st) != 0)
+        return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
+    if (S_ISDIR(st.st_mode))
+        return Ergebnis::Erledigt;
+    const QString was = S_ISLNK(st.st_mode) ? QStringLiteral("eine Verknüpfung") : QStringLiteral("eine Datei");
+    return kopierfehler(QStringLiteral("An der Stelle des Ordners \"") + QDir::toNativeSeparators(ordner) +
+                        QStringLiteral("\" steht ") + was +
+                        QStringLiteral(", kein Ordner. Die Sicherungskopie wird nur in den Ordner "
+                                       "\"Sicherungskopien\" neben der Klassen-Datenbank geschrieben, nie durch eine "
+                                       "Verknüpfung; es wurde keine Sicherungskopie gespeichert. Bitte das, was an "
+                                       "seiner Stelle steht, entfernen oder umbenennen."));
 }
 } // namespace
 
@@ -142,13 +110,13 @@ Ergebnis kopieren()
     const QFileInfo db(SekIDB.path());
     const QString klassenordner = db.absolutePath();
     const QString ordner = QDir(klassenordner).filePath(QStringLiteral("Sicherungskopien"));
-    if (!QDir().mkpath(ordner))
-        return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
+    if (const Ergebnis o = sicherungsordner(ordner); o.fehlgeschlagen())
+        return o;
     const bool beschaedigt = DBbeschaedigt || SekIDB.schadenGesehen();
     // Never overwrite an earlier copy. A copy is checked before it gets its
     // name, so that a ".rbd" in the folder is always one that opens (a copy
     // of a damaged file is named so).
-    halbeKopienEntfernen(ordner);
+    Dateianlage::halbfertigeEntfernen(QFile::encodeName(ordner), kVorne, QByteArrayLiteral(".tmp"), true);
     const QString ziel = QDir(ordner).filePath(freierName(ordner, sicherungsName(db.fileName(), jetzt, beschaedigt)));
     // Written as it is read, never held whole, into a file made new under a
     // name nobody can guess; it gets its name only once checked, and nothing
@@ -156,7 +124,7 @@ Ergebnis kopieren()
     // replaced. A full disk or a folder without rights gets its German
     // reason, and no half copy is left behind.
     bool lesefehler = false;
-    const auto fuellen = [&lesefehler](const TextCodec::Schreiber& schreibe) {
+    const auto fuellen = [&lesefehler](const Dateianlage::Schreiber& schreibe) {
         bool geschrieben = true;
         const Ergebnis e = SekIDB.dateiinhalt([&](const char* daten, qint64 laenge) {
             geschrieben = schreibe(daten, laenge);
@@ -180,7 +148,7 @@ Ergebnis kopieren()
                            "gespeichert.") +
             (geprueft.fehlgeschlagen() ? QStringLiteral(" (") + geprueft.grund() + QLatin1Char(')') : QString()));
     };
-    const Ergebnis r = TextCodec::writeNew(ziel, kVorne, db.size(), fuellen, pruefen);
+    const Ergebnis r = Dateianlage::neuSchreiben(ziel, kVorne, db.size(), fuellen, pruefen);
     if (lesefehler)
         return kopierfehler(QStringLiteral("Es wurde keine Sicherungskopie gespeichert: ") + r.grund());
     if (r.fehlgeschlagen())
@@ -240,9 +208,13 @@ void Sicherungskopie()
     const QString pfad = SekIDB.path();
     SekIDB.close();
     // Closed cleanly after writing: the next login need not read it whole.
-    if (sauber)
-        Dateiabdruck::merken(pfad);
-    else
+    if (sauber) {
+        if (const Ergebnis r = Dateiabdruck::merken(pfad); r.fehlgeschlagen())
+            Dialogs::message(r.grund(),
+                             QStringLiteral("Darin merkt sich das Programm, welche Klassen-Datenbank es geprüft und "
+                                            "unverändert geschlossen hat. Die nächste Anmeldung prüft deshalb die "
+                                            "ganze Klassen-Datenbank; bei einer großen Klasse dauert sie länger."));
+    } else
         Dateiabdruck::setzeOhneReparaturen(false);
     // After the copy: another run may write into the file from now on.
     KlassenSperre::freigeben();

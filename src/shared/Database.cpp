@@ -3,16 +3,23 @@
 #include "shared/Dialogs.h"
 #include "shared/Zahlen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -121,6 +128,62 @@ bool ResultSet::Row::has(const QString& column) const
 namespace {
 // Read by the background check's connection too.
 std::atomic<int> g_busyTimeoutMs{3000};
+
+// SQLite's own open of a file, and the path of a file it was refused
+// because a link stands at its name (per thread: the background check has a
+// connection of its own).
+using Oeffnen = int (*)(const char* pfad, int flags, int modus);
+Oeffnen g_oeffnen = nullptr;
+thread_local QByteArray t_verknuepfung;
+
+// Every file SQLite opens (the class file, its journal, write-ahead log and
+// index) is opened without following a link: a link planted at a name
+// SQLite writes beside the class file would make it write into the file the
+// link points to. The folder SQLite opens only to sync a new name into it
+// may be reached by a link (a class folder kept elsewhere).
+int oeffneOhneVerknuepfung(const char* pfad, int flags, int modus)
+{
+    const int fd = g_oeffnen(pfad, flags | O_NOFOLLOW, modus);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    const int fehler = errno;
+    struct stat st;
+    if ((flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && ::stat(pfad, &st) == 0 && S_ISDIR(st.st_mode))
+        return g_oeffnen(pfad, flags, modus);
+    if (::lstat(pfad, &st) == 0 && S_ISLNK(st.st_mode))
+        t_verknuepfung = QByteArray(pfad);
+    errno = fehler;
+    return -1;
+}
+
+// Put in before any file is opened; it holds for the whole process, every
+// connection and every file SQLite opens.
+void verknuepfungenAbweisen()
+{
+    static const bool eingerichtet = [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return false;
+        g_oeffnen = reinterpret_cast<Oeffnen>(vfs->xGetSystemCall(vfs, "open"));
+        return g_oeffnen &&
+               vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&oeffneOhneVerknuepfung)) ==
+                   SQLITE_OK;
+    }();
+    (void)eingerichtet;
+}
+
+// The message when SQLite could not open a file because a link stands at
+// its name; "" when none did since the last statement began.
+QString verknuepfungsgrund(int code)
+{
+    const QByteArray pfad = std::exchange(t_verknuepfung, QByteArray());
+    if (pfad.isEmpty() || ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_IOERR))
+        return {};
+    return QStringLiteral("An der Stelle der Datei \"") + QDir::toNativeSeparators(QFile::decodeName(pfad)) +
+           QStringLiteral("\" steht eine Verknüpfung. Durch eine Verknüpfung schreibt das Programm nicht; sie und "
+                          "die Datei, auf die sie zeigt, bleiben unverändert. Bitte die Verknüpfung entfernen und es "
+                          "noch einmal versuchen.");
+}
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -325,6 +388,8 @@ void Database::setSqliteError()
     const int genau = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
     const QString original = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     m_lastError = fehlertext(genau, original);
+    if (const QString link = verknuepfungsgrund(genau); !link.isEmpty())
+        m_lastError = link;
     schadenMerken(genau, original);
 }
 
@@ -500,6 +565,8 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     }
     const QByteArray p = m_path.toUtf8();
     const int flags = zugriff == Zugriff::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    verknuepfungenAbweisen();
+    t_verknuepfung.clear();
     int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setSqliteError();
@@ -537,6 +604,7 @@ std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& pa
 {
     m_lastError.clear();
     m_lastErrorCode = 0;
+    t_verknuepfung.clear();
     if (!m_db) {
         m_lastError = QStringLiteral("Die Datenbank ist nicht geöffnet.");
         return std::nullopt;
@@ -598,6 +666,7 @@ bool Database::execScript(const QString& sql)
 {
     m_lastError.clear();
     m_lastErrorCode = 0;
+    t_verknuepfung.clear();
     if (!m_db)
         return false;
     char* err = nullptr;
@@ -608,6 +677,8 @@ bool Database::execScript(const QString& sql)
         const QString original = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
         m_lastError = fehlertext((genau & 0xff) == rc ? genau : rc, original);
+        if (const QString link = verknuepfungsgrund(rc); !link.isEmpty())
+            m_lastError = link;
         schadenMerken(rc, original);
         return false;
     }
@@ -714,11 +785,18 @@ Ergebnis Database::dateiinhalt(const Schreiber& schreiben)
 Ergebnis Database::dateianfang(const QString& path, qint64 laenge, QByteArray& bytes)
 {
     bytes.clear();
+    verknuepfungenAbweisen();
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (!vfs)
         return Ergebnis::fehler(QStringLiteral("Die Datei kann nicht gelesen werden."));
-    // SQLite keeps the name while the file is open; a database's name ends in two zero bytes.
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath()) + QByteArray(1, '\0');
+    // The name SQLite opens the file by (a link to it resolved, as for a
+    // connection); it keeps the name while the file is open, and a
+    // database's name ends in two zero bytes.
+    QByteArray name(vfs->mxPathname + 2, '\0');
+    if (vfs->xFullPathname(vfs, QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), vfs->mxPathname + 1,
+                           name.data()) != SQLITE_OK)
+        return Ergebnis::fehler(QStringLiteral("Die Datei kann nicht gelesen werden."));
+    name.truncate(qsizetype(std::strlen(name.constData())) + 1);
     std::vector<std::max_align_t> platz((size_t(vfs->szOsFile) + sizeof(std::max_align_t) - 1) /
                                         sizeof(std::max_align_t));
     auto* datei = reinterpret_cast<sqlite3_file*>(platz.data());

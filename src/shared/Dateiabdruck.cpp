@@ -1,6 +1,7 @@
 #include "shared/Dateiabdruck.h"
 
 #include "shared/Database.h"
+#include "shared/Dateianlage.h"
 #include "shared/Settings.h"
 #include "shared/TextCodec.h"
 
@@ -95,10 +96,11 @@ void setzeOhneReparaturen(bool ja)
 
 namespace {
 // The other files' lines, then the given one ("" = none for this file).
-void speichern(const QString& dbPfad, const QByteArray& zeile)
+// Fehler when the file of fingerprints could not be written.
+Ergebnis speichern(const QString& dbPfad, const QByteArray& zeile)
 {
     if (!ablegbar(dbPfad))
-        return;
+        return Ergebnis::NichtsGefunden;
     const QByteArray kopf = schluessel(dbPfad);
     QByteArray inhalt;
     bool hatte = false;
@@ -114,25 +116,26 @@ void speichern(const QString& dbPfad, const QByteArray& zeile)
             inhalt += z + '\n';
     }
     if (zeile.isEmpty() && !hatte)
-        return;
+        return Ergebnis::NichtsGefunden;
     if (!zeile.isEmpty())
         inhalt += kopf + zeile + '\n';
-    if (QDir().mkpath(QFileInfo(ablage()).absolutePath()))
-        (void)TextCodec::writeBytes(ablage(), inhalt);
+    if (const Ergebnis o = Dateianlage::ordnerAnlegen(QFileInfo(ablage()).absolutePath()); o.fehlgeschlagen())
+        return o;
+    return TextCodec::writeBytes(ablage(), inhalt);
 }
 } // namespace
 
-void merken(const QString& dbPfad)
+Ergebnis merken(const QString& dbPfad)
 {
     const QByteArray a = abdruck(dbPfad);
     const bool ohne = std::exchange(g_ohneReparaturen, false);
     if (a.isEmpty())
-        return;
-    speichern(dbPfad, a + (ohne ? kOhneReparaturen : QByteArray()));
+        return Ergebnis::NichtsGefunden;
+    return speichern(dbPfad, a + (ohne ? kOhneReparaturen : QByteArray()));
 }
 
-void vergessen(const QString& dbPfad)
+Ergebnis vergessen(const QString& dbPfad)
 {
-    speichern(dbPfad, {});
+    return speichern(dbPfad, {});
 }
 } // namespace Dateiabdruck

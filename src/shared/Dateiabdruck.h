@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/Ergebnis.h"
+
 #include <QString>
 
 // The fingerprint of a class database file as this program left it at its
@@ -20,11 +22,13 @@ bool ohneReparaturen(const QString& dbPfad);
 // next merken (false until said).
 void setzeOhneReparaturen(bool ja);
 // Stores the file's fingerprint; only after a clean close of a file that was
-// open for writing and proved sound. Errors are ignored: the next login then
-// checks the whole file.
-void merken(const QString& dbPfad);
-// Drops the file's fingerprint: its next login checks it whole.
-void vergessen(const QString& dbPfad);
+// open for writing and proved sound. Fehler (the caller says it) when the
+// fingerprints cannot be written (a link in their file's place, a full
+// disk): the next login then checks the whole file.
+Ergebnis merken(const QString& dbPfad);
+// Drops the file's fingerprint: its next login checks it whole. Fehler when
+// the fingerprints cannot be written: the one of the file stays.
+Ergebnis vergessen(const QString& dbPfad);
 // Where the fingerprints are kept.
 QString ablage();
 } // namespace Dateiabdruck

@@ -196,15 +196,20 @@ void beschaedigt(const QString& grund)
     g_ganzGeprueft = false;
     DBbeschaedigt = true;
     const bool warSchreibend = SekIDB.isOpen() && !SekIDB.isReadOnly();
+    QString behalten;
     if (SekIDB.isOpen()) {
         SekIDB.schreibenSperren(NurLesen::schreibsperre(NurLesen::Grund::Beschaedigt));
         // Checked whole at its next login, whoever opens it.
-        Dateiabdruck::vergessen(SekIDB.path());
+        if (const Ergebnis r = Dateiabdruck::vergessen(SekIDB.path()); r.fehlgeschlagen())
+            behalten = QStringLiteral("\n\n") + r.grund() +
+                       QStringLiteral(" Darin merkt sich das Programm, welche Klassen-Datenbank es geprüft hat: Die "
+                                      "nächste Anmeldung hält diese Datei deshalb zunächst für geprüft, und erst die "
+                                      "Prüfung danach im Hintergrund findet die Beschädigung.");
     }
     // As after a login that found the damage: nobody is kept out of a file
     // this run no longer writes (the file stays open: its descriptor too).
     KlassenSperre::loslassen();
-    g_meldung = erklaerung(grund, warSchreibend);
+    g_meldung = erklaerung(grund, warSchreibend) + behalten;
     // Not in the middle of the read or write that met the damage.
     if (QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &meldungZeigen, Qt::QueuedConnection);

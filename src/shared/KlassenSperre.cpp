@@ -1,5 +1,6 @@
 #include "shared/KlassenSperre.h"
 
+#include "shared/Dateianlage.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 
@@ -241,16 +242,24 @@ QString sperrdateiVon(const QString& name)
     return QDir(db.path()).filePath(DateiverwaltungUa::gekuerzt(db.fileName(), rest) + merkmal + zusatz);
 }
 
-// Who holds the class file another run has locked, as far as a lock file
-// tells: the one of its name, else the one of another name of the file in
-// its folder (the run may have come by that name).
-Inhaber inhaberSuchen(const QString& dbPfad)
+// The lock files a run may have made for the class file: the one of its
+// name first, then the one of each other name of the file in its folder (a
+// run comes by the name it was given).
+QStringList sperrdateien(const QString& dbPfad)
 {
     QStringList sperren{dateiFuer(dbPfad)};
     for (const QString& name : namenImOrdner(dbPfad))
         if (!sperren.contains(sperrdateiVon(name)))
             sperren << sperrdateiVon(name);
-    for (const QString& s : std::as_const(sperren)) {
+    return sperren;
+}
+
+// Who holds the class file another run has locked, as far as a lock file
+// tells: the one of its name, else the one of another name of the file in
+// its folder (the run may have come by that name).
+Inhaber inhaberSuchen(const QString& dbPfad)
+{
+    for (const QString& s : sperrdateien(dbPfad)) {
         const Vorgefunden v = ansehen(QFile::encodeName(s));
         if (v.was == Vorgefunden::Datei)
             return v.inhaber;
@@ -360,16 +369,32 @@ Versuch sperren(const QString& dbPfad)
     g.haelt = haelt;
     g.dbPfad = haelt ? pfad : QString();
     const Versuch ohneSperrdatei{haelt ? Art::Gesperrt : Art::Unmoeglich};
+    // A run of an earlier version locks only its lock file, named after the
+    // name of the class file it came by: the lock files of the other names
+    // are looked at too, and one a live run holds keeps the class in use.
+    const QStringList sperren = sperrdateien(pfad);
+    for (const QString& andere : sperren.mid(1)) {
+        const QByteArray nativ = QFile::encodeName(andere);
+        const Vorgefunden v = ansehen(nativ);
+        if (v.was == Vorgefunden::Datei && (!haelt || !entfernen(nativ, v.st))) {
+            sperreLoesen(g);
+            return {Art::Belegt, v.inhaber};
+        }
+    }
     // The lock file names who holds the class. Whatever one is left there,
     // nobody holds the file: it is an ended run's (a crash, a power cut
     // while it was written, a process number used again), unless a run of
     // an earlier version holds the lock file itself.
-    const QByteArray sperre = QFile::encodeName(dateiFuer(pfad));
+    const QByteArray sperre = QFile::encodeName(sperren.first());
+    // No more readable than the class file: a shared class's lock tells the
+    // colleagues who works in it, a private one nobody else.
+    const mode_t rechte = Dateianlage::rechteWie(g.st);
     for (int mal = 0; mal < 3; ++mal) {
         // Made only where nothing stands: never follows a link, never opens
         // what is there.
-        const int fd = oeffne(sperre, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        const int fd = oeffne(sperre, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, rechte);
         if (fd >= 0) {
+            ::fchmod(fd, rechte);
             if (!eintragen(fd)) { // a full disk: the class file's lock holds all the same
                 ::unlink(sperre.constData());
                 ::close(fd);

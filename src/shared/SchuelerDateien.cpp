@@ -1,5 +1,6 @@
 #include "shared/SchuelerDateien.h"
 
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
@@ -11,11 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace SchuelerDateien {
 QStringList anmerkungsOrte(const QString& ordner, const QString& klasse, const QString& stufe)
@@ -118,36 +114,13 @@ Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentit
 }
 
 namespace {
-enum class Ausgang { Umbenannt, Fehlt, Belegt, Fehler };
+using Ausgang = Dateianlage::Umbenennung;
 
-// Renames von to nach unless something stands at nach already: the system
-// refuses that itself (RENAME_NOREPLACE), so no file is ever written over;
-// a file system that cannot refuse is asked first.
+// Renames von to nach unless something stands at nach already: no file is
+// ever written over.
 Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
 {
-    const QByteArray a = QFile::encodeName(von), b = QFile::encodeName(nach);
-    fehler = 0;
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return Ausgang::Umbenannt;
-    fehler = errno;
-    if (fehler == EINVAL || fehler == ENOSYS) {
-        struct stat st {};
-        if (::lstat(b.constData(), &st) == 0)
-            return Ausgang::Belegt;
-        if (errno != ENOENT) {
-            fehler = errno;
-            return Ausgang::Fehler;
-        }
-        if (::lstat(a.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            return Ausgang::Fehlt;
-        if (::rename(a.constData(), b.constData()) == 0)
-            return Ausgang::Umbenannt;
-        fehler = errno;
-    }
-    // Nothing by the old name (or no such folder): nothing to rename.
-    if (fehler == ENOENT || fehler == ENOTDIR)
-        return Ausgang::Fehlt;
-    return fehler == EEXIST ? Ausgang::Belegt : Ausgang::Fehler;
+    return Dateianlage::umbenennen(von, nach, fehler);
 }
 
 // "Anm 7a-1/SchulzEmma.txt": the file from the class folder on, as the

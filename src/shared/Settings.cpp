@@ -1,5 +1,6 @@
 #include "shared/Settings.h"
 
+#include "shared/Dateianlage.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
 #include "shared/FileHelpers.h"
@@ -114,7 +115,7 @@ QString verschiebeVomAltenOrt()
     // until every byte is written).
     Ergebnis kopiert = Ergebnis::Fehler;
     if (altGelesen) {
-        kopiert = TextCodec::ordnerAnlegen(prefOrdnerPfad());
+        kopiert = Dateianlage::ordnerAnlegen(prefOrdnerPfad());
         if (kopiert.erledigt())
             kopiert = TextCodec::writeBytes(neu, altBytes);
     }
@@ -425,7 +426,7 @@ bool schreibePref()
         return true;
     const QString datei = prefDateiPfad();
     // The reason names the real cause (a full disk is no write protection).
-    if (const Ergebnis o = TextCodec::ordnerAnlegen(prefOrdnerPfad()); o.fehlgeschlagen()) {
+    if (const Ergebnis o = Dateianlage::ordnerAnlegen(prefOrdnerPfad()); o.fehlgeschlagen()) {
         Dialogs::message(QStringLiteral("Der Pref-Ordner kann nicht eingerichtet werden."), o.grund());
         return false;
     }

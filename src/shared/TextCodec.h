@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // The three text encodings of exchanged files. The program's own files are UTF-8.
@@ -64,48 +63,11 @@ Ergebnis readFile(const QString& path, TextEncoding enc, QString& text);
 Ergebnis readImport(const QString& path, QString& text, std::optional<TextEncoding> chosen = std::nullopt);
 // The same for the file's bytes, undecoded.
 Ergebnis readBytes(const QString& path, QByteArray& bytes);
-// Writes a whole file, replacing it only when every byte reached the disk: on
-// any failure (a full disk, no rights) the old file stays byte for byte and
-// grund() is the German message, e.g. 'Die Datei "Kalv7a.pref" konnte nicht
-// geschrieben werden: Auf dem Datenträger ist kein Platz mehr frei. ...'.
-// A path the system cannot say anything about (DateiverwaltungUa::vorhanden)
-// is not written at all, nor one where a link stands (its target stays as it
-// is: a link planted at a name the program writes in a shared folder would
-// make it overwrite any file of the teacher's). The new file is made new
-// beside the old one under a name nobody can guess (neueDatei) and renamed
-// over it. Every text file the program writes goes through here.
+// Writes a whole file in the encoding, by Dateianlage::schreiben: replaced
+// only when every byte reached the disk, never through a link; on a failure
+// the old file stays and grund() is the German message. Every text file the
+// program writes goes through here.
 Ergebnis writeFile(const QString& path, const QString& text, TextEncoding enc = TextEncoding::Utf8);
 // The same for bytes already encoded.
 Ergebnis writeBytes(const QString& path, const QByteArray& bytes);
-// The same for bytes handed over in pieces, so that a large file is never
-// held whole: fuellen writes them through the function it is given (false
-// after a failed write, which fuellen stops at) and returns Erledigt, or a
-// Fehler of its own, which is returned as it stands. groesse: the bytes to
-// come, for the message about a full disk.
-using Schreiber = std::function<bool(const char* daten, qint64 laenge)>;
-Ergebnis writeStream(const QString& path, qint64 groesse, const std::function<Ergebnis(const Schreiber&)>& fuellen);
-// A new file at path, which nothing may replace: the bytes go into a file
-// made new by neueDatei (vorne, random digits, ".tmp") in path's folder,
-// held with flock while it is written, and it takes the name path only when
-// every byte reached the disk and pruefen, given its path, returns Erledigt;
-// a Fehler of pruefen (or of fuellen) is returned as it stands. Whatever
-// stands at path by then (a link too) stays as it is, named in the Fehler.
-// No temporary file is left after a failure.
-Ergebnis writeNew(const QString& path, const QByteArray& vorne, qint64 groesse,
-                  const std::function<Ergebnis(const Schreiber&)>& fuellen,
-                  const std::function<Ergebnis(const QString& temp)>& pruefen);
-// Makes a file new in the folder ordner (path bytes) under a name nobody can
-// guess: vorne, 16 random hex digits, hinten. Only this call makes it: never a
-// file that stood there, never through a link (O_CREAT|O_EXCL|O_NOFOLLOW).
-// The descriptor, open for writing and closed on exec (pfad its path), or -1
-// with errno.
-int neueDatei(const QByteArray& ordner, const QByteArray& vorne, const QByteArray& hinten, int modus, QByteArray& pfad);
-// Makes a folder and the folders above it that are missing. Fehler names the
-// folder and the cause by the same rule as a failed write (a full disk, a
-// write-protected disk, no rights, else the system's reason).
-Ergebnis ordnerAnlegen(const QString& path);
-// The sync writeBytes calls before it replaces a file (fsync); tests put in
-// one that fails, as a network share may report a full disk only there.
-// nullptr puts fsync back.
-void setSync(int (*sync)(int fd));
 } // namespace TextCodec

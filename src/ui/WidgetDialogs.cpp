@@ -6,11 +6,13 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -256,9 +258,46 @@ QString WidgetDialogs::question(const Question& q)
     return q.alternateCaption;
 }
 
+namespace {
+// The icons and kinds the file dialogs show, told by a file's name alone.
+// Qt's own provider reads a file's first bytes to tell its kind, and so
+// opens and closes the class database file when its folder is listed:
+// closing any descriptor of a file drops every lock SQLite holds on it, and
+// another program could write into the class meanwhile.
+class Dateisymbole : public QFileIconProvider {
+public:
+    Dateisymbole()
+        : m_ordner(QFileIconProvider::icon(Folder)), m_datei(QFileIconProvider::icon(File)),
+          m_laufwerk(QFileIconProvider::icon(Drive))
+    {
+    }
+    QIcon icon(IconType typ) const override { return QFileIconProvider::icon(typ); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return m_laufwerk;
+        return info.isDir() ? m_ordner : m_datei;
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot() || info.isDir() || !info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType art = m_arten.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return art.comment().isEmpty() ? art.name() : art.comment();
+    }
+
+private:
+    QIcon m_ordner, m_datei, m_laufwerk;
+    QMimeDatabase m_arten;
+};
+} // namespace
+
 void WidgetDialogs::einrichten(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Set before the dialog first shows what it lists; one for the whole run.
+    static Dateisymbole* const symbole = new Dateisymbole;
+    dialog.setIconProvider(symbole);
     if (auto* baum = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         // Size, kind and date show whole ("Verzeichnis", "38,4 KiB"); the name
         // takes the rest and, when even that is too little, loses its end.

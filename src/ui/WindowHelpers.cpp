@@ -3,10 +3,13 @@
 #include "controls/Bildschirm.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
+#include "shared/TextCodec.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,8 +85,15 @@ void Screenshot(int index)
         QStringLiteral("Fenster speichern"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QString(), w->windowTitle());
     if (ziel.isEmpty())
         return;
-    if (!bild.save(ziel, "JPEG"))
-        Dialogs::message(QStringLiteral("Das Bild konnte nicht gespeichert werden."), ziel);
+    // A window may show pupils' data: written as every file is (never
+    // through a link, no more readable than the class file).
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    const Ergebnis r = bild.save(&puffer, "JPEG") ? TextCodec::writeBytes(ziel, jpeg)
+                                                  : Ergebnis::fehler(QDir::toNativeSeparators(ziel));
+    if (r.fehlgeschlagen())
+        Dialogs::message(QStringLiteral("Das Bild konnte nicht gespeichert werden."), r.grund());
 }
 
 } // namespace DateiverwaltungUa

@@ -201,7 +201,8 @@ TEST_F(BackupTest, ALinkPlantedAtTheCopysNameIsNeverWrittenThrough)
 // What a run killed during its copy left half made is removed by the next
 // copy: only regular files of the names this program writes a copy under
 // (and the check's files beside them), never a link or its target, never a
-// copy another run is writing now (it holds its file), and nothing else.
+// copy another run is writing now (it holds its file), and nothing else:
+// a teacher's file that only looks like a half copy stays.
 TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
 {
     const QString ordner = klasse + "/Sicherungskopien";
@@ -212,10 +213,17 @@ TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
         f.write("SQLite format 3");
     };
     const QStringList halbe = {"unfertig-0123456789abcdef.tmp", "unfertig-0123456789abcdef.tmp-wal",
-                               "unfertig-0123456789abcdef.tmp-shm", "7b(09.12. 11.20).rbd.tmp",
-                               "7b(09.12. 11.20) 2.rbd.tmp.aB3xYz"};
-    const QStringList bleiben = {"7b(09.12. 11.19).rbd", "notiz.tmp", "unfertig-ffffffffffffffff.tmp",
-                                 "unfertig-eeeeeeeeeeeeeeee.tmp-wal", "unfertig-eeeeeeeeeeeeeeee.tmp"};
+                               "unfertig-0123456789abcdef.tmp-shm"};
+    const QStringList bleiben = {"7b(09.12. 11.19).rbd",
+                                 "notiz.tmp",
+                                 "unfertig-ffffffffffffffff.tmp",
+                                 "unfertig-eeeeeeeeeeeeeeee.tmp-wal",
+                                 "unfertig-eeeeeeeeeeeeeeee.tmp",
+                                 "Zeugnisse 2025.rbd.tmp",
+                                 "7b(09.12. 11.20) 2.rbd.tmp.aB3xYz",
+                                 "unfertig-0123456789ABCDEF.tmp",
+                                 "unfertig-0123456789abcdef.tmp.alt",
+                                 "unfertig-2025.tmp"};
     for (const QString& n : halbe + bleiben)
         lege(n);
     // Another run's copy in the making: it holds its file.
@@ -244,6 +252,47 @@ TEST_F(BackupTest, TheNextCopyRemovesWhatAKilledOneLeft)
     EXPECT_EQ(da, erwartet);
     EXPECT_TRUE(QFileInfo(ordner + "/unfertig-ffffffffffffffff.tmp").isSymLink());
     EXPECT_EQ(bytes(brief), briefVorher);
+}
+
+// A link at "Sicherungskopien" (to a folder of the teacher's) is never
+// followed: no copy is written there, nothing of that folder is removed,
+// and the link is named. A file in the folder's place is named too.
+TEST_F(BackupTest, TheBackupFolderIsARealFolderOrNamed)
+{
+    const QString ordner = klasse + "/Sicherungskopien";
+    const QString fremd = tempPath("Zeugnisse");
+    ASSERT_TRUE(QDir().mkpath(fremd));
+    {
+        QFile f(fremd + "/Zeugnisse 2025.rbd.tmp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Entwurf\n");
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(fremd).constData(), QFile::encodeName(ordner).constData()), 0);
+    EXPECT_FALSE(Sicherungskopie1());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "Kopierfehler");
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("An der Stelle des Ordners \"" + ordner +
+                                                      "\" steht eine Verknüpfung, kein Ordner."))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_EQ(QDir(fremd).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Zeugnisse 2025.rbd.tmp"});
+    EXPECT_EQ(bytes(fremd + "/Zeugnisse 2025.rbd.tmp"), "Entwurf\n");
+    EXPECT_TRUE(QFileInfo(ordner).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(ordner));
+    {
+        QFile f(ordner);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    dialogs.log.clear();
+    EXPECT_FALSE(Sicherungskopie1());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].explanation.contains("steht eine Datei, kein Ordner"))
+        << dialogs.log[0].explanation.toStdString();
+
+    ASSERT_TRUE(QFile::remove(ordner));
+    EXPECT_TRUE(Sicherungskopie1()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
 }
 
 TEST_F(BackupTest, FailuresSayKopierfehler)
@@ -703,6 +752,31 @@ TEST_F(SchadenTest, DamageMetInTheRunMarksTheFile)
     EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
     EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
     EXPECT_TRUE(beschaedigtGemeldet().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+}
+
+// The fingerprints cannot be kept (a link stands at the name of their file):
+// the teacher is told at the end, and the link's target stays as it is.
+TEST_F(SchadenTest, AFingerprintThatCannotBeKeptIsNamed)
+{
+    const QString ziel = tempPath("brief.txt");
+    {
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Liebe Eltern, ...\n");
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Dateiabdruck::ablage()).absolutePath()));
+    ASSERT_EQ(::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(Dateiabdruck::ablage()).constData()), 0);
+    oeffne();
+    ASSERT_FALSE(HasFatalFailure());
+    Dateipruefung::starten();
+    dialogs.answer("Ende");
+    Sicherungskopie();
+    const QStringList gesagt = dialogs.texts().filter("Geprüfte Klassen.dat");
+    ASSERT_EQ(gesagt.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(gesagt.first().contains("An ihrer Stelle steht eine Verknüpfung.")) << qPrintable(gesagt.first());
+    EXPECT_TRUE(dialogs.log.last().explanation.contains("prüft deshalb die ganze Klassen-Datenbank"));
+    EXPECT_EQ(bytes(ziel), "Liebe Eltern, ...\n");
+    EXPECT_FALSE(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad));
 }
 
 // Another program's lock over the whole background check: nothing is

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <limits>
 
 #include <fcntl.h>
@@ -139,6 +141,53 @@ TEST_F(KlassenSperreTest, ALiveRunKeepsTheClassWhateverItsLockFileSays)
     EXPECT_EQ(QFileInfo(sperre).size(), 0);
     KlassenSperre::freigeben();
     EXPECT_TRUE(QFileInfo::exists(sperre));
+}
+
+// A run of an earlier version, in a process of its own, holds only the lock
+// file of the name it came by. A hard link to the class file under a name
+// that sorts first does not let a second run in by either name: every
+// name's lock file is looked at. Once that run has ended, its lock file is
+// taken over.
+TEST_F(KlassenSperreTest, AnEarlierVersionsLockOnAnotherNameKeepsTheClass)
+{
+    const QString db = leereDatei(tempPath(QStringLiteral("Klasse 7a/7a.rbd")));
+    ASSERT_FALSE(db.isEmpty());
+    const QString ordner = QFileInfo(db).absolutePath();
+    const QString sperre = db + " in Benutzung.lock";
+    ASSERT_TRUE(schreibe(sperre, "4711\nkalvestra\nalter-rechner\n"));
+    QProcess aelterer;
+    aelterer.start(QStringLiteral("flock"), {QStringLiteral("--close"), sperre, QStringLiteral("cat")});
+    if (!aelterer.waitForStarted(10000))
+        GTEST_SKIP() << "no flock(1) here";
+    // Held once flock(1) has it.
+    bool gehalten = false;
+    for (int i = 0; i < 500 && !gehalten; ++i) {
+        const int fd = ::open(QFile::encodeName(sperre).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        gehalten = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!gehalten)
+            ::usleep(10000);
+    }
+    ASSERT_TRUE(gehalten);
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(ordner + "/0.rbd").constData()), 0);
+    ASSERT_EQ(KlassenSperre::dateiFuer(db), ordner + "/0.rbd in Benutzung.lock");
+
+    for (const QString& name : {db, ordner + "/0.rbd"}) {
+        SCOPED_TRACE(name.toStdString());
+        const KlassenSperre::Versuch v = KlassenSperre::sperren(name);
+        EXPECT_EQ(v.art, KlassenSperre::Art::Belegt);
+        EXPECT_EQ(v.inhaber.rechner, "alter-rechner");
+        EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(ordner + "/0.rbd in Benutzung.lock"));
+    }
+
+    aelterer.closeWriteChannel();
+    ASSERT_TRUE(aelterer.waitForFinished(10000));
+    EXPECT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
+    EXPECT_FALSE(QFileInfo::exists(sperre)) << "the ended run's lock file is taken over";
+    EXPECT_EQ(erstesWort(ordner + "/0.rbd in Benutzung.lock"), QCoreApplication::applicationPid());
+    KlassenSperre::freigeben();
 }
 
 // A lock file of a GiB (sparse: it takes no room) is read no further than a

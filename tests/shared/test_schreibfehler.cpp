@@ -7,6 +7,7 @@
 
 #include "remarks/Bausteinliste.h"
 #include "shared/Backup.h"
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
@@ -240,7 +241,7 @@ TEST_F(TextDatei, ALinkAtTheNameIsNeverWrittenThrough)
     const struct {
         const char* name;
         Wann wann;
-        bool neu; // writeNew: nothing is replaced
+        bool neu; // neuSchreiben: nothing is replaced
         QString ziel;
         bool geschrieben;
     } faelle[] = {
@@ -260,7 +261,7 @@ TEST_F(TextDatei, ALinkAtTheNameIsNeverWrittenThrough)
         if (f.wann == Vorher) {
             ASSERT_TRUE(pflanze(f.ziel));
         }
-        const auto fuellen = [&](const TextCodec::Schreiber& schreibe) {
+        const auto fuellen = [&](const Dateianlage::Schreiber& schreibe) {
             schreibe("#Font Arial\n", 12);
             if (f.wann == Waehrenddessen) {
                 EXPECT_TRUE(pflanze(f.ziel));
@@ -268,8 +269,8 @@ TEST_F(TextDatei, ALinkAtTheNameIsNeverWrittenThrough)
             return Ergebnis(Ergebnis::Erledigt);
         };
         const Ergebnis r =
-            f.neu ? TextCodec::writeNew(pfad, "unfertig-", 12, fuellen, [](const QString&) { return Ergebnis(); })
-                  : TextCodec::writeStream(pfad, 12, fuellen);
+            f.neu ? Dateianlage::neuSchreiben(pfad, "unfertig-", 12, fuellen, [](const QString&) { return Ergebnis(); })
+                  : Dateianlage::schreiben(pfad, 12, fuellen);
         EXPECT_EQ(r.erledigt(), f.geschrieben) << r.grund().toStdString();
         if (!f.geschrieben) {
             EXPECT_TRUE(r.grund().startsWith(verknuepfung)) << r.grund().toStdString();
@@ -306,7 +307,7 @@ TEST_F(TextDatei, SystemReasonsAreGivenInGerman)
     } faelle[] = {
         {"Datei schreiben", [&] { return TextCodec::writeFile(tempPath(lang), "x"); },
          QStringLiteral("konnte nicht geschrieben werden: Der Dateiname ist zu lang.")},
-        {"Ordner anlegen", [&] { return TextCodec::ordnerAnlegen(tempPath(lang) + "/b"); },
+        {"Ordner anlegen", [&] { return Dateianlage::ordnerAnlegen(tempPath(lang) + "/b"); },
          QStringLiteral("kann nicht angelegt werden: Der Dateiname ist zu lang.")},
         {"Lesefehler des Datenträgers",
          [&] {

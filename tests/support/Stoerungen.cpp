@@ -1,6 +1,6 @@
 #include "support/Stoerungen.h"
 
-#include "shared/TextCodec.h"
+#include "shared/Dateianlage.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -125,12 +125,12 @@ int syncFehlschlag(int)
 
 SyncFehler::SyncFehler()
 {
-    TextCodec::setSync(syncFehlschlag);
+    Dateianlage::setSync(syncFehlschlag);
 }
 
 SyncFehler::~SyncFehler()
 {
-    TextCodec::setSync(nullptr);
+    Dateianlage::setSync(nullptr);
 }
 
 QString pruefsumme(const QString& path)

@@ -1,0 +1,453 @@
+#include "shared/Dateianlage.h"
+
+#include "shared/DateiverwaltungUa.h"
+#include "shared/FileHelpers.h"
+#include "shared/Systemgrund.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace Dateianlage {
+namespace {
+int (*g_sync)(int) = nullptr;
+Systemaufrufe g_aufrufe;
+
+int umbenennenOhneErsetzen(const char* alt, const char* neu)
+{
+    return g_aufrufe.renameat2 ? g_aufrufe.renameat2(AT_FDCWD, alt, AT_FDCWD, neu, RENAME_NOREPLACE)
+                               : ::renameat2(AT_FDCWD, alt, AT_FDCWD, neu, RENAME_NOREPLACE);
+}
+
+int verknuepfen(const char* alt, const char* neu)
+{
+    return g_aufrufe.linkat ? g_aufrufe.linkat(AT_FDCWD, alt, AT_FDCWD, neu, AT_SYMLINK_FOLLOW)
+                            : ::linkat(AT_FDCWD, alt, AT_FDCWD, neu, AT_SYMLINK_FOLLOW);
+}
+
+bool schreibbar(const char* pfad)
+{
+    return (g_aufrufe.access ? g_aufrufe.access(pfad, W_OK) : ::access(pfad, W_OK)) == 0;
+}
+
+QString dateiName(const QString& path)
+{
+    return QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+}
+
+// Why a write into an existing folder failed, in German; errNr is errno right
+// after the failing call, systemText the system's own words for any other cause.
+QString grundImOrdner(const QString& ordner, qint64 groesse, int errNr, const QString& systemText)
+{
+    const QStorageInfo platz(ordner);
+    if (errNr == ENOSPC || errNr == EDQUOT || (platz.isValid() && platz.bytesAvailable() < groesse))
+        return Systemgrund::text(ENOSPC);
+    if (errNr == EROFS)
+        return Systemgrund::text(EROFS);
+    if (errNr == EACCES || errNr == EPERM)
+        return QStringLiteral("Es fehlt die Berechtigung, im Ordner \"") + QDir::toNativeSeparators(ordner) +
+               QStringLiteral("\" zu schreiben.");
+    if (errNr != 0)
+        return Systemgrund::text(errNr);
+    // Nothing the system said is known: its words as the file told them.
+    return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (") + systemText + QLatin1Char(')');
+}
+
+// Why a write failed, in German; errNr is errno right after the failing call.
+QString schreibGrund(const QString& path, qint64 groesse, int errNr)
+{
+    const QString ordner = QFileInfo(path).absolutePath();
+    if (!QFileInfo(ordner).isDir())
+        return QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ordner) +
+               QStringLiteral("\" ist nicht vorhanden.");
+    return grundImOrdner(ordner, groesse, errNr, Systemgrund::text(errNr));
+}
+
+Ergebnis schreibFehler(const QString& path, qint64 groesse, int errNr, bool hatteDatei)
+{
+    QString text = QStringLiteral("Die Datei ") + dateiName(path) +
+                   QStringLiteral(" konnte nicht geschrieben werden: ") + schreibGrund(path, groesse, errNr);
+    if (hatteDatei)
+        text += QStringLiteral(" Die bisherige Fassung der Datei ist unverändert.");
+    return Ergebnis::fehler(text);
+}
+
+// A link at the name a file is written under: never written through (its
+// target may be any file of the teacher's), never replaced.
+Ergebnis verknuepfungAmZiel(const QString& path)
+{
+    return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                            QStringLiteral(" konnte nicht geschrieben werden: An ihrer Stelle steht eine Verknüpfung. "
+                                           "Durch eine Verknüpfung schreibt das Programm nicht; sie und die Datei, auf "
+                                           "die sie zeigt, bleiben unverändert."));
+}
+
+struct Deskriptor {
+    int fd = -1;
+    ~Deskriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Closes fd; errno of a failed close (a network share may report a full disk
+// only here), else 0. A flock on the file stays while another descriptor of
+// it (a dup) is open.
+int schliessen(int fd)
+{
+    const int r = ::close(fd);
+    return r == 0 || errno == EINTR ? 0 : errno;
+}
+
+// Writes what fuellen hands over into fd, then the sync. Erledigt; Fehler of
+// fuellen as it stands (*eigenerFehler set); else Fehler with errNr set.
+Ergebnis fuelleDatei(int fd, const Fueller& fuellen, int& errNr, bool& eigenerFehler)
+{
+    errNr = 0;
+    eigenerFehler = false;
+    bool geschrieben = true;
+    const Ergebnis gefuellt = fuellen([&](const char* daten, qint64 laenge) {
+        while (geschrieben && laenge > 0) {
+            const ssize_t n = ::write(fd, daten, size_t(laenge));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                errNr = n < 0 ? errno : ENOSPC;
+                geschrieben = false;
+                break;
+            }
+            daten += n;
+            laenge -= n;
+        }
+        return geschrieben;
+    });
+    if (!geschrieben)
+        return Ergebnis::fehler(QString());
+    if (gefuellt.fehlgeschlagen()) {
+        eigenerFehler = true;
+        return gefuellt;
+    }
+    errno = 0;
+    if ((g_sync ? g_sync : ::fsync)(fd) != 0 && errno != EINVAL) {
+        errNr = errno; // a network share may report a full disk only here
+        return Ergebnis::fehler(QString());
+    }
+    return Ergebnis::Erledigt;
+}
+
+Umbenennung umbenennenNativ(const QByteArray& von, const QByteArray& nach, int& fehler)
+{
+    fehler = 0;
+    if (umbenennenOhneErsetzen(von.constData(), nach.constData()) == 0)
+        return Umbenennung::Umbenannt;
+    fehler = errno;
+    if (fehler == EINVAL || fehler == ENOSYS) {
+        // A file system that cannot refuse a name by itself.
+        struct stat st {};
+        if (::lstat(nach.constData(), &st) == 0) {
+            fehler = EEXIST;
+            return Umbenennung::Belegt;
+        }
+        if (errno != ENOENT) {
+            fehler = errno;
+            return Umbenennung::Fehler;
+        }
+        if (::lstat(von.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            fehler = errno;
+            return Umbenennung::Fehlt;
+        }
+        if (::rename(von.constData(), nach.constData()) == 0) {
+            fehler = 0;
+            return Umbenennung::Umbenannt;
+        }
+        fehler = errno;
+    }
+    if (fehler == ENOENT || fehler == ENOTDIR)
+        return Umbenennung::Fehlt;
+    return fehler == EEXIST ? Umbenennung::Belegt : Umbenennung::Fehler;
+}
+
+// The name a file takes without replacing anything that stands there, a link
+// or a file made meanwhile: the file fd has open (eigene) gets it, never what
+// may stand at temp by now. 0, else -1 with errno (EEXIST: something stands there).
+int benennen(int fd, const struct stat& eigene, const QByteArray& temp, const QByteArray& ziel)
+{
+    const auto unsere = [&] {
+        struct stat st;
+        return ::lstat(temp.constData(), &st) == 0 && st.st_dev == eigene.st_dev && st.st_ino == eigene.st_ino;
+    };
+    char offen[64];
+    std::snprintf(offen, sizeof offen, "/proc/self/fd/%d", fd);
+    if (verknuepfen(offen, ziel.constData()) == 0) {
+        if (unsere())
+            ::unlink(temp.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return -1;
+    // No process file system, or a disk without hard links: the temporary
+    // name, as long as it still names this file.
+    if (!unsere()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int fehler = 0;
+    const Umbenennung u = umbenennenNativ(temp, ziel, fehler);
+    if (u == Umbenennung::Umbenannt)
+        return 0;
+    errno = u == Umbenennung::Belegt ? EEXIST : fehler;
+    return -1;
+}
+
+// Whether name is vorne, 16 hex digits (as neueDatei writes them), hinten and
+// then nothing (1) or a file SQLite puts beside a database (2); else 0.
+int halbfertig(const QByteArray& name, const QByteArray& vorne, const QByteArray& hinten)
+{
+    if (!name.startsWith(vorne) || name.size() < vorne.size() + 16 + hinten.size())
+        return 0;
+    for (qsizetype i = vorne.size(); i < vorne.size() + 16; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return 0;
+    }
+    const QByteArray rest = name.mid(vorne.size() + 16);
+    if (rest == hinten)
+        return 1;
+    if (rest.startsWith(hinten)) {
+        const QByteArray neben = rest.mid(hinten.size());
+        if (neben == "-wal" || neben == "-shm" || neben == "-journal")
+            return 2;
+    }
+    return 0;
+}
+
+bool gleich(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the regular file name in the folder dfd has open, unless a run
+// holds it with flock (it is being written), and only the file looked at.
+void entfernenWennFrei(int dfd, const char* name)
+{
+    const int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat offen, jetzt;
+    if (::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && gleich(offen, jetzt))
+        ::unlinkat(dfd, name, 0);
+    ::close(fd);
+}
+} // namespace
+
+int neueDatei(const QByteArray& ordner, const QByteArray& vorne, const QByteArray& hinten, mode_t modus,
+              QByteArray& pfad)
+{
+    for (int versuch = 0;; ++versuch) {
+        const quint64 zufall = QRandomGenerator::system()->generate64();
+        pfad = ordner + '/' + vorne + QByteArray::number(zufall, 16).rightJustified(16, '0') + hinten;
+        const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
+        if (fd >= 0 || errno != EEXIST || versuch >= 8)
+            return fd;
+    }
+}
+
+void halbfertigeEntfernen(const QByteArray& ordner, const QByteArray& vorne, const QByteArray& hinten, bool beiwerk)
+{
+    const int dfd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    DIR* d = ::fdopendir(dfd);
+    if (!d) {
+        ::close(dfd);
+        return;
+    }
+    QList<QByteArray> nebenbei;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        const int art = halbfertig(name, vorne, hinten);
+        if (art == 1)
+            entfernenWennFrei(dfd, e->d_name);
+        else if (art == 2 && beiwerk)
+            nebenbei << name;
+    }
+    // The files beside a copy go only once the copy itself is gone.
+    for (const QByteArray& name : std::as_const(nebenbei)) {
+        const QByteArray stamm = name.left(name.lastIndexOf('-'));
+        struct stat st;
+        if (::fstatat(dfd, stamm.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+            ::fstatat(dfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dfd, name.constData(), 0);
+    }
+    ::closedir(d);
+}
+
+mode_t rechteWie(const struct stat& klassendatei)
+{
+    return (klassendatei.st_mode & 0666) | 0600;
+}
+
+std::optional<mode_t> rechteNeuerDateien()
+{
+    const QString klasse = globalsModule::SekIDB.isOpen() ? globalsModule::SekIDB.path() : DateiverwaltungUa::DBPfad;
+    struct stat st;
+    if (klasse.isEmpty() || ::stat(QFile::encodeName(klasse).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return rechteWie(st);
+}
+
+Ergebnis schreiben(const QString& path, qint64 groesse, const Fueller& fuellen)
+{
+    // Where the system cannot say what stands at the path, whatever is there
+    // was never read: nothing is put in its place.
+    int unklar = 0;
+    const Ergebnis da = DateiverwaltungUa::vorhanden(QFile::encodeName(path), path, &unklar);
+    if (da.fehlgeschlagen())
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                QStringLiteral(" konnte nicht geschrieben werden: ") + Systemgrund::text(unklar) +
+                                QStringLiteral(" Was an ihrer Stelle steht, bleibt unverändert."));
+    const QByteArray ziel = QFile::encodeName(path);
+    struct stat alt;
+    const bool hatteDatei = ::lstat(ziel.constData(), &alt) == 0;
+    if (hatteDatei && S_ISLNK(alt.st_mode))
+        return verknuepfungAmZiel(path);
+    if (hatteDatei && S_ISDIR(alt.st_mode))
+        return schreibFehler(path, groesse, EISDIR, false);
+    const bool ersetzt = hatteDatei && S_ISREG(alt.st_mode);
+    // A write-protected file stays so: a rename would replace it all the same.
+    if (ersetzt && !schreibbar(ziel.constData()) && errno == EACCES)
+        return schreibFehler(path, groesse, EACCES, true);
+    // The old file is replaced only by a complete new one, made new beside
+    // it under a name nobody can guess (the name of a file in a folder the
+    // teacher shares could be planted as a link), and renamed over it: a link
+    // put at the name meanwhile is replaced, its target never written.
+    const QByteArray ordner = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray vorne = QByteArrayLiteral(".kalv-"), hinten = QByteArrayLiteral(".tmp");
+    halbfertigeEntfernen(ordner, vorne, hinten);
+    // The replaced file's rights stay; a new one gets the class file's.
+    const std::optional<mode_t> rechte = ersetzt ? std::optional<mode_t>(alt.st_mode & 07777) : rechteNeuerDateien();
+    QByteArray temp;
+    errno = 0;
+    Deskriptor neu{neueDatei(ordner, vorne, hinten, rechte ? 0600 : 0666, temp)};
+    if (neu.fd < 0)
+        return schreibFehler(path, groesse, errno, hatteDatei);
+    // Held until it has its name: a run that clears what a killed one left
+    // passes it over.
+    ::flock(neu.fd, LOCK_EX | LOCK_NB);
+    int errNr = 0;
+    bool eigenerFehler = false;
+    Ergebnis r = fuelleDatei(neu.fd, fuellen, errNr, eigenerFehler);
+    if (r.erledigt() && rechte)
+        ::fchmod(neu.fd, *rechte);
+    // Closed before the rename, for the failure a network share reports only
+    // there; the lock stays with the second descriptor.
+    Deskriptor halter{r.erledigt() ? ::dup(neu.fd) : -1};
+    if (r.erledigt() && (errNr = schliessen(std::exchange(neu.fd, -1))) != 0)
+        r = Ergebnis::fehler(QString());
+    if (r.erledigt() && ::rename(temp.constData(), ziel.constData()) != 0) {
+        errNr = errno;
+        r = Ergebnis::fehler(QString());
+    }
+    if (r.erledigt())
+        return r;
+    ::unlink(temp.constData());
+    return eigenerFehler ? r : schreibFehler(path, groesse, errNr, hatteDatei);
+}
+
+Ergebnis neuSchreiben(const QString& path, const QByteArray& vorne, qint64 groesse, const Fueller& fuellen,
+                      const std::function<Ergebnis(const QString& temp)>& pruefen)
+{
+    const QByteArray ziel = QFile::encodeName(path);
+    const std::optional<mode_t> rechte = rechteNeuerDateien();
+    QByteArray temp;
+    errno = 0;
+    Deskriptor neu{neueDatei(QFile::encodeName(QFileInfo(path).absolutePath()), vorne, QByteArrayLiteral(".tmp"),
+                             rechte ? 0600 : 0666, temp)};
+    if (neu.fd < 0)
+        return schreibFehler(path, groesse, errno, false);
+    // Held while it is written: a run that clears what a killed one left
+    // passes it over.
+    ::flock(neu.fd, LOCK_EX | LOCK_NB);
+    struct stat eigene;
+    int errNr = 0;
+    bool eigenerFehler = false;
+    Ergebnis r = fuelleDatei(neu.fd, fuellen, errNr, eigenerFehler);
+    if (r.erledigt() && ::fstat(neu.fd, &eigene) != 0) {
+        errNr = errno;
+        r = Ergebnis::fehler(QString());
+    }
+    if (r.erledigt()) {
+        r = pruefen(QFile::decodeName(temp));
+        eigenerFehler = r.fehlgeschlagen();
+    }
+    if (r.erledigt() && rechte)
+        ::fchmod(neu.fd, *rechte);
+    if (r.erledigt() && benennen(neu.fd, eigene, temp, ziel) != 0) {
+        if (errno == EEXIST) {
+            struct stat st;
+            r = ::lstat(ziel.constData(), &st) == 0 && S_ISLNK(st.st_mode)
+                    ? verknuepfungAmZiel(path)
+                    : Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                       QStringLiteral(" konnte nicht geschrieben werden: ") +
+                                       Systemgrund::text(EEXIST) + QStringLiteral(" Sie bleibt unverändert."));
+            eigenerFehler = true;
+        } else {
+            errNr = errno;
+            r = Ergebnis::fehler(QString());
+        }
+    }
+    if (r.erledigt())
+        return r;
+    ::unlink(temp.constData());
+    return eigenerFehler ? r : schreibFehler(path, groesse, errNr, false);
+}
+
+Ergebnis ordnerAnlegen(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return Ergebnis::Erledigt;
+    errno = 0;
+    const bool angelegt = QDir().mkpath(path);
+    const int errNr = errno;
+    if (angelegt && QFileInfo(path).isDir())
+        return Ergebnis::Erledigt;
+    // The nearest folder that is there is the one the new folder could not be written into.
+    QString ordner = QFileInfo(path).absolutePath();
+    while (!QFileInfo(ordner).isDir() && QFileInfo(ordner).absolutePath() != ordner)
+        ordner = QFileInfo(ordner).absolutePath();
+    const QString system = QStringLiteral("kein Ordner an dieser Stelle");
+    return Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(path) +
+                            QStringLiteral("\" kann nicht angelegt werden: ") +
+                            grundImOrdner(ordner, 1, errNr, system));
+}
+
+Umbenennung umbenennen(const QString& von, const QString& nach, int& fehler)
+{
+    return umbenennenNativ(QFile::encodeName(von), QFile::encodeName(nach), fehler);
+}
+
+void setSystemaufrufe(const Systemaufrufe& aufrufe)
+{
+    g_aufrufe = aufrufe;
+}
+
+void setSync(int (*sync)(int fd))
+{
+    g_sync = sync;
+}
+} // namespace Dateianlage

@@ -1,0 +1,258 @@
+// How files are made and named: no more readable than the class database
+// file, never written over by a rename, never put in place of a
+// write-protected file, and what a killed write left is cleared by the next.
+#include "support/ClassFixture.h"
+#include "support/Fixtures.h"
+#include "support/HalberSchreiber.h"
+
+#include "shared/Backup.h"
+#include "shared/Dateianlage.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/KlassenSperre.h"
+#include "shared/Settings.h"
+#include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("fehlt");
+}
+
+void lege(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(inhalt), inhalt.size());
+}
+
+// The rights bits of what stands at the path; -1 without.
+int rechte(const QString& pfad)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList eintraege(const QString& ordner)
+{
+    QStringList namen = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    namen.sort();
+    return namen;
+}
+} // namespace
+
+class Dateirechte : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        m_umask = ::umask(0);
+        ::umask(m_umask);
+    }
+    void TearDown() override
+    {
+        ::umask(m_umask);
+        KlassenSperre::freigeben();
+        KalvTest::TearDown();
+    }
+    mode_t m_umask = 022;
+};
+
+// Every new file that holds pupils' data takes the class file's rights, read
+// and write at most, whatever the umask says: a private class stays
+// private, a class shared with a group stays shared. A file that is
+// replaced keeps its own rights.
+TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
+{
+    const struct {
+        const char* name;
+        mode_t klasse;
+        mode_t umask;
+        int neu;
+    } faelle[] = {
+        {"private class, open umask", 0600, 0, 0600},
+        {"class shared with the group, strict umask", 0660, 077, 0660},
+        {"class readable by all", 0644, 022, 0644},
+        {"executable class file", 0750, 0, 0640},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = tempPath(QString::fromLatin1(f.name));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        const QString db = makeClassDb(ordner);
+        ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), f.klasse), 0);
+        ::umask(f.umask);
+        globalsModule::SekIDB.close();
+        ASSERT_TRUE(openClassDb(db));
+        arbeitsordnerEinrichten(ordner);
+
+        const QString notiz = ordner + "/Anm 7a-1/AlbersJonas.txt";
+        ASSERT_TRUE(TextCodec::writeFile(notiz, "Jonas liest gern.\n").erledigt());
+        EXPECT_EQ(rechte(notiz), f.neu) << "notes";
+        QFile::remove(DateiverwaltungUa::prefDateiPfad());
+        ASSERT_TRUE(DateiverwaltungUa::prefspeichern());
+        EXPECT_EQ(rechte(DateiverwaltungUa::prefDateiPfad()), f.neu) << "settings";
+        ASSERT_TRUE(globalsModule::Sicherungskopie1()) << qPrintable(dialogs.texts().join('\n'));
+        const QStringList kopien = QDir(ordner + "/Sicherungskopien").entryList(QDir::Files);
+        ASSERT_EQ(kopien.size(), 1);
+        EXPECT_EQ(rechte(ordner + "/Sicherungskopien/" + kopien.first()), f.neu) << "backup";
+        ASSERT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
+        EXPECT_EQ(rechte(KlassenSperre::dateiFuer(db)), f.neu) << "lock";
+        KlassenSperre::freigeben();
+
+        // Replaced: its own rights stay, wider or narrower than the class's.
+        for (const mode_t eigene : {mode_t(0604), mode_t(0400 | 0200)}) {
+            ASSERT_EQ(::chmod(QFile::encodeName(notiz).constData(), eigene), 0);
+            ASSERT_TRUE(TextCodec::writeFile(notiz, "Jonas liest viel.\n").erledigt());
+            EXPECT_EQ(rechte(notiz), int(eigene));
+        }
+        EXPECT_EQ(lies(notiz), "Jonas liest viel.\n");
+    }
+}
+
+namespace {
+const char* g_geschuetzt = nullptr;
+// A user without the superuser's rights: the file is write-protected for him.
+int ohneSchreibrecht(const char* pfad, int modus)
+{
+    if ((modus & W_OK) && g_geschuetzt && QByteArray(pfad) == g_geschuetzt) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::access(pfad, modus);
+}
+
+int ohneNeuenNamen(int, const char*, int, const char*, unsigned int)
+{
+    errno = EINVAL; // a network share that knows no RENAME_NOREPLACE
+    return -1;
+}
+
+int ohneHarteLinks(int, const char*, int, const char*, int)
+{
+    errno = EPERM; // nor hard links
+    return -1;
+}
+
+struct Aufrufe {
+    explicit Aufrufe(const Dateianlage::Systemaufrufe& a) { Dateianlage::setSystemaufrufe(a); }
+    ~Aufrufe() { Dateianlage::setSystemaufrufe({}); }
+    Aufrufe(const Aufrufe&) = delete;
+    Aufrufe& operator=(const Aufrufe&) = delete;
+};
+} // namespace
+
+class NeueDateien : public KalvTest {};
+
+// A file the teacher write-protected is never replaced: a rename over it
+// would go through (the folder decides that), so the writer asks first. The
+// superuser is never refused: the teacher's rights come through a seam.
+TEST_F(NeueDateien, AWriteProtectedFileStaysAsItIs)
+{
+    const QString pfad = tempPath("Geteilt/Neigung.txt");
+    lege(pfad, "(1:Sport) Anna ist im Sportkurs sehr aktiv.\n");
+    const QByteArray nativ = QFile::encodeName(pfad);
+    g_geschuetzt = nativ.constData();
+    Dateianlage::Systemaufrufe a;
+    a.access = &ohneSchreibrecht;
+    const Aufrufe seam(a);
+    const Ergebnis r = TextCodec::writeFile(pfad, "(1:Sport) überschrieben\n");
+    g_geschuetzt = nullptr;
+    ASSERT_TRUE(r.fehlgeschlagen());
+    EXPECT_TRUE(r.grund().startsWith("Die Datei \"Neigung.txt\" konnte nicht geschrieben werden: Es fehlt die "
+                                     "Berechtigung"))
+        << r.grund().toStdString();
+    EXPECT_TRUE(r.grund().contains("Die bisherige Fassung der Datei ist unverändert.")) << r.grund().toStdString();
+    EXPECT_EQ(lies(pfad), "(1:Sport) Anna ist im Sportkurs sehr aktiv.\n");
+    EXPECT_EQ(eintraege(tempPath("Geteilt")), QStringList{"Neigung.txt"});
+}
+
+// A rename that must replace nothing (a pupil's files under his new name, a
+// new file such as a backup copy) never writes over what stands at the new
+// name, also on a disk that cannot refuse by itself (renameat2 answers
+// EINVAL, no hard links): it looks first.
+TEST_F(NeueDateien, ARenameThatMayReplaceNothingNeverDoes)
+{
+    for (const bool netz : {false, true}) {
+        SCOPED_TRACE(netz ? "network share" : "local disk");
+        const QString ordner = tempPath(netz ? "netz" : "lokal");
+        lege(ordner + "/BrandtTim.txt", "Tims Bemerkungen\n");
+        lege(ordner + "/BrandtTimo.txt", "Timos Bemerkungen\n");
+        Dateianlage::Systemaufrufe a;
+        if (netz) {
+            a.renameat2 = &ohneNeuenNamen;
+            a.linkat = &ohneHarteLinks;
+        }
+        const Aufrufe seam(a);
+        int fehler = 0;
+        EXPECT_EQ(Dateianlage::umbenennen(ordner + "/BrandtTimo.txt", ordner + "/BrandtTim.txt", fehler),
+                  Dateianlage::Umbenennung::Belegt);
+        EXPECT_EQ(lies(ordner + "/BrandtTim.txt"), "Tims Bemerkungen\n");
+        EXPECT_EQ(lies(ordner + "/BrandtTimo.txt"), "Timos Bemerkungen\n");
+        EXPECT_EQ(Dateianlage::umbenennen(ordner + "/BrandtTimo.txt", ordner + "/BrandtTobias.txt", fehler),
+                  Dateianlage::Umbenennung::Umbenannt);
+        EXPECT_EQ(lies(ordner + "/BrandtTobias.txt"), "Timos Bemerkungen\n");
+        EXPECT_EQ(Dateianlage::umbenennen(ordner + "/BrandtTimo.txt", ordner + "/BrandtTom.txt", fehler),
+                  Dateianlage::Umbenennung::Fehlt);
+
+        const auto fuellen = [](const Dateianlage::Schreiber& schreibe) {
+            schreibe("Kopie\n", 6);
+            return Ergebnis(Ergebnis::Erledigt);
+        };
+        const auto gut = [](const QString&) { return Ergebnis(Ergebnis::Erledigt); };
+        const Ergebnis belegt = Dateianlage::neuSchreiben(ordner + "/BrandtTim.txt", "unfertig-", 6, fuellen, gut);
+        ASSERT_TRUE(belegt.fehlgeschlagen());
+        EXPECT_TRUE(belegt.grund().contains("Sie bleibt unverändert.")) << belegt.grund().toStdString();
+        EXPECT_EQ(lies(ordner + "/BrandtTim.txt"), "Tims Bemerkungen\n");
+        EXPECT_TRUE(
+            Dateianlage::neuSchreiben(ordner + "/7a(10.12. 16.56).rbd", "unfertig-", 6, fuellen, gut).erledigt());
+        EXPECT_EQ(lies(ordner + "/7a(10.12. 16.56).rbd"), "Kopie\n");
+        EXPECT_EQ(eintraege(ordner), (QStringList{"7a(10.12. 16.56).rbd", "BrandtTim.txt", "BrandtTobias.txt"}));
+    }
+}
+
+// A write killed before its rename leaves its temporary file. One another
+// run is still writing (it holds the file) stays, and the writes meanwhile
+// take names of their own; once that run is gone, the next write into the
+// folder removes what it left, and only that.
+TEST_F(NeueDateien, WhatAKilledWriteLeftIsClearedByTheNextOne)
+{
+    const QString ordner = tempPath("Anm 7a-1");
+    lege(ordner + "/.kalv-notizen.tmp", "des Lehrers\n");
+    lege(ordner + "/.kalv-0123456789abcdef.tmp.txt", "des Lehrers\n");
+    // A link by such a name, to a file of the teacher's: neither goes.
+    lege(tempPath("brief.txt"), "Liebe Eltern, ...\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(tempPath("brief.txt")).constData(),
+                        QFile::encodeName(ordner + "/.kalv-fedcba9876543210.tmp").constData()),
+              0);
+    HalberSchreiber halb(ordner + "/AlbersJonas.txt");
+    ASSERT_TRUE(halb.bereit());
+    const QStringList fremde = eintraege(ordner);
+    ASSERT_EQ(fremde.size(), 4);
+
+    for (const QByteArray text : {"Jonas liest gern.\n", "Jonas liest viel.\n"})
+        ASSERT_TRUE(TextCodec::writeBytes(ordner + "/BeckerLea.txt", text).erledigt());
+    EXPECT_EQ(lies(ordner + "/BeckerLea.txt"), "Jonas liest viel.\n");
+    QStringList erwartet = fremde;
+    erwartet << "BeckerLea.txt";
+    erwartet.sort();
+    EXPECT_EQ(eintraege(ordner), erwartet) << "the other run's file stays while it writes";
+
+    halb.toeten();
+    ASSERT_TRUE(TextCodec::writeBytes(ordner + "/BeckerLea.txt", "Lea liest.\n").erledigt());
+    ASSERT_TRUE(TextCodec::writeBytes(ordner + "/BeckerLea.txt", "Lea liest gern.\n").erledigt());
+    EXPECT_EQ(eintraege(ordner), (QStringList{".kalv-0123456789abcdef.tmp.txt", ".kalv-fedcba9876543210.tmp",
+                                              ".kalv-notizen.tmp", "BeckerLea.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(ordner + "/AlbersJonas.txt")) << "the killed write never took its name";
+    EXPECT_EQ(lies(tempPath("brief.txt")), "Liebe Eltern, ...\n");
+}

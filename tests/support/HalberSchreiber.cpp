@@ -1,0 +1,29 @@
+#include "support/HalberSchreiber.h"
+
+#include <QElapsedTimer>
+
+HalberSchreiber::HalberSchreiber(const QString& pfad)
+{
+    m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_prozess.start(QStringLiteral(KALV_SCHREIBKIND), {pfad});
+    if (!m_prozess.waitForStarted(10000))
+        return;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!m_prozess.canReadLine() && m_prozess.state() != QProcess::NotRunning && !uhr.hasExpired(30000))
+        m_prozess.waitForReadyRead(1000);
+    m_bereit = m_prozess.canReadLine() && m_prozess.readLine().trimmed() == "bereit";
+}
+
+HalberSchreiber::~HalberSchreiber()
+{
+    toeten();
+}
+
+void HalberSchreiber::toeten()
+{
+    if (m_prozess.state() == QProcess::NotRunning)
+        return;
+    m_prozess.kill();
+    m_prozess.waitForFinished(30000);
+}
