@@ -76,6 +76,9 @@ TEST_F(GehalteneTasteTest, CtrlWHeldClosesOneWindow)
         // The next press closes the next window.
         halte(Qt::Key_W, 0, art, Qt::ControlModifier);
         EXPECT_FALSE(SchAnmerkungen::get()->isVisible());
+        // Closed windows too: the next ones get the menu bar of this run.
+        delete Bemerkungen::existing();
+        delete SchAnmerkungen::existing();
         schliesseAlleFenster();
     }
 }
