@@ -139,16 +139,29 @@ private:
     }
 
     // Qt hands a key a widget ignores to its parent, the same event; the
-    // filter sees it there again.
+    // filter sees it there again. A widget may send a key of its own first
+    // (to its cell editor): the few events on their way are kept apart.
     bool weitergereicht(QObject* o, const QKeyEvent* k)
     {
         const Gesehen jetzt{k, o, k->type(), k->key(), k->timestamp(), k->isAutoRepeat()};
-        const bool hoch = k == m_gesehen.ereignis && m_gesehen.bei && m_gesehen.art == jetzt.art &&
-                          m_gesehen.taste == jetzt.taste && m_gesehen.zeit == jetzt.zeit &&
-                          m_gesehen.wiederholt == jetzt.wiederholt &&
-                          static_cast<QWidget*>(m_gesehen.bei.data())->parentWidget() == o;
-        m_gesehen = jetzt;
-        return hoch;
+        Gesehen* platz = &m_gesehen[m_naechster];
+        for (Gesehen& g : m_gesehen) {
+            if (g.ereignis != k)
+                continue;
+            const bool hoch = g.bei && g.art == jetzt.art && g.taste == jetzt.taste && g.zeit == jetzt.zeit &&
+                              g.wiederholt == jetzt.wiederholt &&
+                              static_cast<QWidget*>(g.bei.data())->parentWidget() == o;
+            g = jetzt;
+            if (hoch)
+                return true;
+            platz = nullptr;
+            break;
+        }
+        if (platz) {
+            *platz = jetzt;
+            m_naechster = (m_naechster + 1) % kUnterwegs;
+        }
+        return false;
     }
 
     struct Gesehen {
@@ -159,9 +172,11 @@ private:
         quint64 zeit = 0;
         bool wiederholt = false;
     };
-    Gesehen m_gesehen;          // the key event the filter saw last, and where
-    QHash<int, Ziel> m_ziel;    // per key: where its last first press went
-    bool m_losgelassen = false; // the last key event that came in was a release
+    static constexpr int kUnterwegs = 4;
+    Gesehen m_gesehen[kUnterwegs]; // the key events seen last, and where
+    int m_naechster = 0;           // the place the next new one takes
+    QHash<int, Ziel> m_ziel;       // per key: where its last first press went
+    bool m_losgelassen = false;    // the last key event that came in was a release
     int m_taste = 0;
     quint64 m_zeit = 0;
 };
