@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
