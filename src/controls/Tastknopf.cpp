@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +30,38 @@ bool drueckt(const QObject* o, int taste)
     return taste != Qt::Key_Space && (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QDialog*>(o));
 }
 
+bool istDruck(const QKeyEvent* k)
+{
+    const int t = k->key();
+    return (t == Qt::Key_Space || t == Qt::Key_Return || t == Qt::Key_Enter) && ohneStrgAltMeta(k);
+}
+
+// Keys that only move: held down they go on moving, also where the last step
+// took the focus (the next cell's editor, the next ball of a grid). Tab is not
+// among them: a held Tab would type into the text it reaches.
+bool bewegt(int taste)
+{
+    switch (taste) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key's repeats go only where its first press went. The first press of a
+// key names the widget it came in at (the focus then); its repeats, flagged
+// or in X's same-stamp pairs, are dropped wherever else they come in: the
+// focus a button, a question or a dialog gave away while the key was down
+// never gets them. A first press a shortcut took repeats nowhere, so no menu
+// command goes on closing, saving or deleting.
 class GehalteneTaste : public QObject {
 public:
     using QObject::QObject;
@@ -36,20 +69,42 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyRelease) {
-            const auto* k = static_cast<QKeyEvent*>(e);
+        const QEvent::Type art = e->type();
+        // The window gets the key before its focus widget does; the widget is
+        // where it comes in.
+        if ((art != QEvent::KeyPress && art != QEvent::KeyRelease && art != QEvent::ShortcutOverride) ||
+            !o->isWidgetType())
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (weitergereicht(o, k)) {
+            // On its way up to the window: decided where it came in, but a
+            // repeat presses no dialog's default button either.
+            return art == QEvent::KeyPress && k->isAutoRepeat() && istDruck(k) && drueckt(o, k->key());
+        }
+        if (art == QEvent::KeyRelease) {
             m_losgelassen = !k->isAutoRepeat() && k->timestamp() != 0;
             m_taste = k->key();
             m_zeit = k->timestamp();
             return false;
         }
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        // The press reaches every widget up to the window: the pair is
-        // looked at once, where the press comes in.
+        // The press of a release/press pair of the same key with one stamp.
         const bool paar = m_losgelassen && !k->isAutoRepeat() && k->key() == m_taste && k->timestamp() == m_zeit;
-        m_losgelassen = false;
+        // The override comes before the press of the same key.
+        if (art == QEvent::KeyPress)
+            m_losgelassen = false;
+        if (!paar && !k->isAutoRepeat()) {
+            // A first press; whether a shortcut takes it shows when no press follows.
+            m_ziel.insert(k->key(), Ziel{o, art == QEvent::ShortcutOverride});
+            return false;
+        }
+        if (!darfHin(o, k->key()) || (paar && art == QEvent::ShortcutOverride)) {
+            // Swallowed here; an override of a pair only keeps the shortcut
+            // from acting, the press comes next.
+            k->accept();
+            return true;
+        }
+        if (art == QEvent::ShortcutOverride)
+            return false;
         if (paar) {
             QKeyEvent wiederholt(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
                                  k->nativeModifiers(), k->text(), true, k->count(), k->device());
@@ -58,13 +113,70 @@ protected:
             k->accept();
             return true;
         }
-        const int t = k->key();
-        return k->isAutoRepeat() && (t == Qt::Key_Space || t == Qt::Key_Return || t == Qt::Key_Enter) &&
-               ohneStrgAltMeta(k) && drueckt(o, t);
+        return istDruck(k) && drueckt(o, k->key());
     }
 
 private:
-    bool m_losgelassen = false; // the last key event was a release
+    struct Ziel {
+        QPointer<QObject> widget;
+        bool kurzbefehl = false; // the first press went to a shortcut (no press followed its override)
+    };
+
+    // Whether a repeat of the key may reach o.
+    bool darfHin(QObject* o, int taste)
+    {
+        auto it = m_ziel.find(taste);
+        if (it == m_ziel.end())
+            return bewegt(taste);
+        if (it->kurzbefehl)
+            return false;
+        if (it->widget == o)
+            return true;
+        if (!bewegt(taste))
+            return false;
+        it->widget = o;
+        return true;
+    }
+
+    // Qt hands a key a widget ignores to its parent, the same event; the
+    // filter sees it there again. A widget may send a key of its own first
+    // (to its cell editor): the few events on their way are kept apart.
+    bool weitergereicht(QObject* o, const QKeyEvent* k)
+    {
+        const Gesehen jetzt{k, o, k->type(), k->key(), k->timestamp(), k->isAutoRepeat()};
+        Gesehen* platz = &m_gesehen[m_naechster];
+        for (Gesehen& g : m_gesehen) {
+            if (g.ereignis != k)
+                continue;
+            const bool hoch = g.bei && g.art == jetzt.art && g.taste == jetzt.taste && g.zeit == jetzt.zeit &&
+                              g.wiederholt == jetzt.wiederholt &&
+                              static_cast<QWidget*>(g.bei.data())->parentWidget() == o;
+            g = jetzt;
+            if (hoch)
+                return true;
+            platz = nullptr;
+            break;
+        }
+        if (platz) {
+            *platz = jetzt;
+            m_naechster = (m_naechster + 1) % kUnterwegs;
+        }
+        return false;
+    }
+
+    struct Gesehen {
+        const QKeyEvent* ereignis = nullptr;
+        QPointer<QObject> bei; // a widget
+        QEvent::Type art = QEvent::None;
+        int taste = 0;
+        quint64 zeit = 0;
+        bool wiederholt = false;
+    };
+    static constexpr int kUnterwegs = 4;
+    Gesehen m_gesehen[kUnterwegs]; // the key events seen last, and where
+    int m_naechster = 0;           // the place the next new one takes
+    QHash<int, Ziel> m_ziel;       // per key: where its last first press went
+    bool m_losgelassen = false;    // the last key event that came in was a release
     int m_taste = 0;
     quint64 m_zeit = 0;
 };

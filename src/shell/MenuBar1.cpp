@@ -218,6 +218,9 @@ QAction* MenuBar1::addItem(QMenu* parent, const QString& name, const QString& te
     auto* a = new QAction(text, this);
     a->setObjectName(name);
     a->setMenuRole(QAction::NoRole);
+    // A command runs once per press: its key held down closes, saves or
+    // quits no further.
+    a->setAutoRepeat(false);
     if (!shortcut.isEmpty())
         a->setShortcut(shortcutOf(shortcut));
     if (icon)

@@ -570,7 +570,10 @@ TEST_F(TastaturTest, SpaceAndEnterPickTheFocusedRowOfEveryList)
              return static_cast<SchAnmerkungen*>(w)->zustand().SchNumber == nummer(it);
          }},
         {"Fehlzeiten", [] { return gezeigt(Fehlzeite::get()); }, "KlassList",
-         [](QWidget* w, const QTreeWidgetItem*) { return static_cast<Fehlzeite*>(w)->Listb()->rowCount() > 0; }},
+         [](QWidget* w, const QTreeWidgetItem* it) {
+             auto* f = static_cast<Fehlzeite*>(w);
+             return f->klass() == it->text(0) && f->Listb()->rowCount() > 0;
+         }},
         {"Fächer",
          [] {
              LeFaKlaKu* l = LeFaKlaKu::get();
@@ -591,9 +594,23 @@ TEST_F(TastaturTest, SpaceAndEnterPickTheFocusedRowOfEveryList)
             ASSERT_TRUE(tabBis(QLatin1String(f.liste)));
             auto* liste = qobject_cast<QTreeWidget*>(QApplication::focusWidget());
             ASSERT_TRUE(liste);
-            // The ring on a row not chosen yet (Ctrl and an arrow move it alone).
-            while (liste->currentItem() && (liste->currentItem()->isSelected() || f.gewaehlt(w, liste->currentItem())))
+            // Another row chosen first, as a click chooses it (in a list of
+            // many choices, where Ctrl and an arrow leave the choice alone).
+            if (liste->selectionMode() == QAbstractItemView::ExtendedSelection && liste->topLevelItemCount() > 1) {
+                liste->setCurrentItem(liste->topLevelItem(0));
+                ASSERT_EQ(liste->selectedItems().size(), 1);
+                // What the choice shows (an additional text's window) comes first.
+                QCoreApplication::processEvents();
+                QApplication::setActiveWindow(w);
+                liste->setFocus(Qt::TabFocusReason);
+            }
+            // The ring on a row not chosen (Ctrl and an arrow move it alone).
+            while (liste->currentItem() &&
+                   (liste->currentItem()->isSelected() || f.gewaehlt(w, liste->currentItem()))) {
+                const QTreeWidgetItem* vorher = liste->currentItem();
                 taste(Qt::Key_Down, Qt::ControlModifier);
+                ASSERT_NE(liste->currentItem(), vorher) << "no row left that is not chosen";
+            }
             const QTreeWidgetItem* zeile = liste->currentItem();
             ASSERT_TRUE(zeile);
             EXPECT_FALSE(f.gewaehlt(w, zeile));

@@ -214,31 +214,69 @@ void tippe(const QString& text)
     }
 }
 
-void halte(Qt::Key k, int wiederholt, Wiederholung art)
+namespace {
+QString tastenText(Qt::Key k, Qt::KeyboardModifiers mods)
 {
-    const QString text = k == Qt::Key_Space                          ? QStringLiteral(" ")
-                         : k == Qt::Key_Return || k == Qt::Key_Enter ? QStringLiteral("\r")
-                                                                     : QString();
-    const bool markiert = art == Wiederholung::Markiert;
-    quint64 zeit = 1000;
-    const auto senden = [&](QEvent::Type typ, bool wiederholung) {
-        QKeyEvent e(typ, k, Qt::NoModifier, text, wiederholung);
-        if (!markiert)
-            e.setTimestamp(zeit);
-        if (QWidget* w = QApplication::focusWidget())
-            QApplication::sendEvent(w, &e);
-    };
-    senden(QEvent::KeyPress, false);
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (k == Qt::Key_Space)
+        return QStringLiteral(" ");
+    if (k == Qt::Key_Return || k == Qt::Key_Enter)
+        return QStringLiteral("\r");
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return QString(QChar(u'a' + (k - Qt::Key_A)));
+    return {};
+}
+
+// The keyboard's clock: each event later than the one before.
+quint64& uhr()
+{
+    static quint64 zeit = 1000;
+    return zeit;
+}
+} // namespace
+
+void sendeTaste(QEvent::Type typ, Qt::Key k, Qt::KeyboardModifiers mods, bool wiederholung, quint64 zeit)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return;
+    const QString text = tastenText(k, mods);
+    if (typ == QEvent::KeyPress && qt_sendShortcutOverrideEvent(w, zeit, k, mods, text, wiederholung))
+        return;
+    QKeyEvent e(typ, k, mods, text, wiederholung);
+    e.setTimestamp(zeit);
+    QApplication::sendEvent(w, &e);
+}
+
+void drueckeNieder(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    sendeTaste(QEvent::KeyPress, k, mods, false, uhr() += 33);
     QCoreApplication::processEvents();
+}
+
+void wiederhole(Qt::Key k, int wiederholt, Wiederholung art, Qt::KeyboardModifiers mods)
+{
+    const bool markiert = art == Wiederholung::Markiert;
     for (int i = 0; i < wiederholt; ++i) {
-        zeit += 33;
-        senden(QEvent::KeyRelease, markiert);
-        senden(QEvent::KeyPress, markiert);
+        const quint64 zeit = uhr() += 33;
+        sendeTaste(QEvent::KeyRelease, k, mods, markiert, zeit);
+        sendeTaste(QEvent::KeyPress, k, mods, markiert, zeit);
         QCoreApplication::processEvents();
     }
-    zeit += 33;
-    senden(QEvent::KeyRelease, false);
+}
+
+void lasseLos(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    sendeTaste(QEvent::KeyRelease, k, mods, false, uhr() += 33);
     QCoreApplication::processEvents();
+}
+
+void halte(Qt::Key k, int wiederholt, Wiederholung art, Qt::KeyboardModifiers mods)
+{
+    drueckeNieder(k, mods);
+    wiederhole(k, wiederholt, art, mods);
+    lasseLos(k, mods);
 }
 
 bool tabBis(const QString& name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QEvent>
 #include <QStringList>
 #include <Qt>
 
@@ -40,8 +41,18 @@ void tippe(const QString& text);
 // A key held down: its press, `wiederholt` repeats as the keyboard sends them
 // (a release and a press, both marked as repeats, or as X often sends them:
 // unmarked, the release and the press with one time stamp) and its release.
+// Each goes to the widget with the focus then, a press offered to the
+// shortcuts first, as the window system does it.
 enum class Wiederholung { Markiert, GleicheZeit };
-void halte(Qt::Key k, int wiederholt, Wiederholung art = Wiederholung::Markiert);
+void halte(Qt::Key k, int wiederholt, Wiederholung art = Wiederholung::Markiert,
+           Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The parts of it: the first press, the repeats, the release (the time
+// stamps go on from one call to the next).
+void drueckeNieder(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void wiederhole(Qt::Key k, int wiederholt, Wiederholung art, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void lasseLos(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// One key event with its time stamp to the widget with the focus.
+void sendeTaste(QEvent::Type typ, Qt::Key k, Qt::KeyboardModifiers mods, bool wiederholung, quint64 zeit);
 // Tab until the control named has the focus; false when a round through the
 // window does not reach it.
 bool tabBis(const QString& name);
