@@ -8,8 +8,12 @@
 namespace SchuelerIdentitaet {
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
 {
-    const auto schluessel = [](const QString& name, const QString& vorname) {
-        return GermanSort::vergleichsform(globalsModule::namensFormen(name, vorname, {}).sortierung);
+    // A name typed with other blanks, or whose umlauts came decomposed (as a
+    // Mac writes them), is the same name.
+    const auto einheitlich = [](const QString& t) { return t.normalized(QString::NormalizationForm_C).simplified(); };
+    const auto schluessel = [&einheitlich](const QString& name, const QString& vorname) {
+        return GermanSort::vergleichsform(
+            globalsModule::namensFormen(einheitlich(name), einheitlich(vorname), {}).sortierung);
     };
     const QString a = schluessel(name1, vorname1), b = schluessel(name2, vorname2);
     return !GermanSort::less(a, b) && !GermanSort::less(b, a);

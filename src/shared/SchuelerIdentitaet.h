@@ -9,7 +9,9 @@ class Database;
 // tell two pupils apart by their stored names.
 namespace SchuelerIdentitaet {
 // Whether two stored names (surname, first name) are one pupil's as the
-// lists tell pupils apart: their sort keys are equal in German order.
+// lists tell pupils apart: their sort keys are equal in German order, letter
+// case, blanks at the ends or doubled, and composed or decomposed umlauts
+// aside.
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
 
 // A pupil is his number and his name together: a window keeps both as it
