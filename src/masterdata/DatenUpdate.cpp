@@ -587,16 +587,31 @@ bool gleich(const Name& a, const Name& b)
     return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
 }
 
-// The numbers under which the source has the child, or none.
-QList<int> nummernIn(const Namen& namen, const Name& kind)
+QString schluessel(const Name& n)
 {
-    QList<int> n;
-    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
-        for (const Name& m : it.value())
-            if (gleich(m, kind))
-                n << it.key();
-    std::sort(n.begin(), n.end());
-    return n;
+    return SchuelerIdentitaet::schluessel(n.name, n.vorname);
+}
+
+// A database's pupil numbers by name (SchuelerIdentitaet::schluessel), each
+// list in ascending order: a year group is looked up without comparing every
+// pupil with every other.
+using NamensIndex = QHash<QString, QList<int>>;
+NamensIndex namensIndex(const Namen& namen)
+{
+    QList<int> nummern = namen.keys();
+    std::sort(nummern.begin(), nummern.end());
+    NamensIndex index;
+    for (int n : nummern)
+        for (const Name& m : namen.value(n))
+            if (QList<int>& liste = index[schluessel(m)]; !liste.contains(n))
+                liste << n;
+    return index;
+}
+
+// The numbers under which a database has the child, or none.
+QList<int> nummernIn(const NamensIndex& index, const Name& kind)
+{
+    return index.value(schluessel(kind));
 }
 
 // The numbers a group's source rows are about.
@@ -653,6 +668,7 @@ QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&ge
         return Textwerkzeuge::aufzaehlung(t) + halbjahr;
     };
 
+    const NamensIndex dortIndex = namensIndex(g.namen);
     QList<int> nummern = z.namen.keys();
     if (genommen[GSchueler])
         for (auto it = z.daten.cbegin(); it != z.daten.cend(); ++it)
@@ -678,7 +694,7 @@ QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&ge
         const bool anderes =
             std::any_of(dort.cbegin(), dort.cend(), [&kind](const Name& m) { return !gleich(m, kind); });
         // Where the source has this child under another number.
-        const QList<int> dortNr = !dort.isEmpty() && !anderes ? QList<int>{} : nummernIn(g.namen, kind);
+        const QList<int> dortNr = !dort.isEmpty() && !anderes ? QList<int>{} : nummernIn(dortIndex, kind);
         QString anderswo;
         if (!dortNr.isEmpty()) {
             QStringList t;
@@ -696,7 +712,7 @@ QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&ge
         // their place, under the number he has there when the pupils come
         // along, else under his number here (another child's rows replacing
         // them without the pupils are said with that child).
-        const QList<int> seineNr = genommen[GSchueler] ? nummernIn(g.namen, kind) : QList<int>{n};
+        const QList<int> seineNr = genommen[GSchueler] ? nummernIn(dortIndex, kind) : QList<int>{n};
         QList<int> geloescht;
         for (int gruppe : z.halbjahr.value(n))
             if (std::none_of(seineNr.cbegin(), seineNr.cend(),
@@ -736,26 +752,22 @@ QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&ge
 // here: a refusal naming them, "" when there are none.
 QString gleichnamige(const Namen& namen)
 {
-    QList<int> nummern = namen.keys();
-    std::sort(nummern.begin(), nummern.end());
-    QSet<int> genannt;
-    QStringList paare;
-    for (int i = 0; i < nummern.size(); ++i) {
-        if (genannt.contains(nummern[i]))
-            continue;
-        const Name a = namen.value(nummern[i]).first();
-        QStringList nr{QString::number(nummern[i])};
-        for (int j = i + 1; j < nummern.size(); ++j)
-            if (gleich(a, namen.value(nummern[j]).first())) {
-                nr << QString::number(nummern[j]);
-                genannt.insert(nummern[j]);
-            }
-        if (nr.size() > 1)
-            paare << inAnfuehrung(a.text()) + QStringLiteral(" (Nr. ") + Textwerkzeuge::aufzaehlung(nr) +
-                         QLatin1Char(')');
-    }
-    if (paare.isEmpty())
+    QList<QList<int>> gruppen;
+    const NamensIndex index = namensIndex(namen);
+    for (const QList<int>& nummern : index)
+        if (nummern.size() > 1)
+            gruppen << nummern;
+    if (gruppen.isEmpty())
         return {};
+    std::sort(gruppen.begin(), gruppen.end());
+    QStringList paare;
+    for (const QList<int>& nummern : gruppen) {
+        QStringList nr;
+        for (int n : nummern)
+            nr << QString::number(n);
+        paare << inAnfuehrung(namen.value(nummern.first()).first().text()) + QStringLiteral(" (Nr. ") +
+                     Textwerkzeuge::aufzaehlung(nr) + QLatin1Char(')');
+    }
     return QStringLiteral("In der gewählten Datenbank haben mehrere Schüler denselben Namen: ") +
            paare.join(QStringLiteral("; ")) + QStringLiteral(". ") + SchuelerIdentitaet::namensHinweis() +
            QStringLiteral(" Es wurde nichts übernommen.");
@@ -786,6 +798,7 @@ struct Umbenennung {
 QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& klassen, const Namen& dort)
 {
     QList<Umbenennung> u;
+    const NamensIndex hierIndex = namensIndex(hier), dortIndex = namensIndex(dort);
     QList<int> nummern = hier.keys();
     std::sort(nummern.begin(), nummern.end());
     for (int n : nummern) {
@@ -793,8 +806,8 @@ QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& k
         const QList<Name> neu = dort.value(n);
         if (neu.size() != 1 || (alt.name == neu.first().name && alt.vorname == neu.first().vorname))
             continue;
-        const QList<int> altDort = nummernIn(dort, alt);
-        const QList<int> neuHier = nummernIn(hier, neu.first());
+        const QList<int> altDort = nummernIn(dortIndex, alt);
+        const QList<int> neuHier = nummernIn(hierIndex, neu.first());
         if ((altDort.isEmpty() || altDort == QList<int>{n}) && (neuHier.isEmpty() || neuHier == QList<int>{n}))
             u << Umbenennung{alt, neu.first(), klassen.value(n)};
     }

@@ -6,17 +6,20 @@
 #include "shared/globalsModule.h"
 
 namespace SchuelerIdentitaet {
-bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
+QString schluessel(const QString& name, const QString& vorname)
 {
     // A name typed with other blanks, or whose umlauts came decomposed (as a
-    // Mac writes them), is the same name.
+    // Mac writes them), is the same name; letter case counts as the lists'
+    // comparison counts it, not at all.
     const auto einheitlich = [](const QString& t) { return t.normalized(QString::NormalizationForm_C).simplified(); };
-    const auto schluessel = [&einheitlich](const QString& name, const QString& vorname) {
-        return GermanSort::vergleichsform(
-            globalsModule::namensFormen(einheitlich(name), einheitlich(vorname), {}).sortierung);
-    };
-    const QString a = schluessel(name1, vorname1), b = schluessel(name2, vorname2);
-    return !GermanSort::less(a, b) && !GermanSort::less(b, a);
+    return GermanSort::vergleichsform(
+               globalsModule::namensFormen(einheitlich(name), einheitlich(vorname), {}).sortierung)
+        .toCaseFolded();
+}
+
+bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
+{
+    return schluessel(name1, vorname1) == schluessel(name2, vorname2);
 }
 
 Ergebnis lies(Database& db, int nummer, Schueler& s)

@@ -13,6 +13,9 @@ namespace SchuelerIdentitaet {
 // case, blanks at the ends or doubled, and composed or decomposed umlauts
 // aside.
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
+// The key behind gleicherName: two names are one pupil's when their keys are
+// equal (for looking many names up at once).
+QString schluessel(const QString& name, const QString& vorname);
 
 // A pupil is his number and his name together: a window keeps both as it
 // loaded them, and writes only while the number still names that pupil.
