@@ -576,6 +576,7 @@ void Kompetenzen::KompDaten()
         return;
     m_stand.unmarkieren();
     m_stand.kugelnWeiss();
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, m_schNummer, m_schueler);
     const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
     const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
     m_geladen = zeile;
@@ -649,6 +650,11 @@ bool Kompetenzen::KompSpeichern()
     // another one was chosen in the start window.
     if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
         return false;
+    // Only while the number still names the pupil they were loaded for.
+    if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_schueler); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return false;
+    }
     // Compared only with the row loaded under the same key.
     std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
     if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt,

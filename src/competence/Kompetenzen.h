@@ -3,6 +3,7 @@
 #include "competence/KompetenzStand.h"
 #include "competence/KompetenzZeilen.h"
 #include "shared/GeladenesHalbjahr.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -186,6 +187,9 @@ private:
     // stage code, grid kind): a save checks it is still stored.
     std::optional<KompetenzZeilen::Zeile> m_geladen;
     QString m_geladenFuer;
+    // The shown pupil as his marks were loaded (number and stored name): a
+    // save writes only while the number still names him.
+    SchuelerIdentitaet::Schueler m_schueler;
     QString geladenFuer() const;
     // The shown pupil's row could not be read: nothing is marked or saved for him.
     bool m_lesefehler = false;

@@ -59,6 +59,7 @@ void Kompetenzen1Zustand::KompDaten(const QString& fach)
     globalsModule::FuebZusatz = true;
     if (SchNumber < 1 || raster.KompArt.isEmpty())
         return;
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, SchNumber, schueler);
     halbjahr.geladen();
     const FachSchluessel k{SchNumber, halbjahr.stufe(), raster.KompArt, FachZeilen::fachCode(fach)};
     stand.unmarkieren();
@@ -155,6 +156,14 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
     }
     if (ziel.stufe != globalsModule::stufe && !halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
         return false;
+    // Only while the number still names the pupil they were loaded for (a
+    // key never loaded is the shown pupil's, chosen now).
+    if (schueler.nummer != ziel.schNummer)
+        SchuelerIdentitaet::lies(globalsModule::SekIDB, ziel.schNummer, schueler);
+    if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, schueler); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return false;
+    }
     std::optional<FachZeilen::Komp> geladen = geladenFuer == ziel ? geladeneKomp : std::nullopt;
     const Fremdaenderung::Ausgang e = FachZeilen::speichern(globalsModule::SekIDB, ziel, KompAuswerten(), geladen);
     // Rolled back or cancelled: the marks stay unsaved on screen.

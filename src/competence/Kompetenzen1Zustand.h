@@ -3,6 +3,7 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "shared/GeladenesHalbjahr.h"
+#include "shared/SchuelerIdentitaet.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ public:
     QString KompetenzListe;
     int SchNumber = 0;
     QString SchName; // his name as the list shows it, for messages
+    // That pupil as his marks were loaded (number and stored name): a save
+    // writes only while the number still names him.
+    SchuelerIdentitaet::Schueler schueler;
     QString Fach;
     bool changedat = false;
     // The key of the marks shown; none before the first load and after a grid change.

@@ -1,12 +1,15 @@
 #include "masterdata/DatenUpdate.h"
 
+#include "masterdata/SchuelerZeilen.h"
 #include "shared/Backup.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
 #include "shared/PupilLists.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/SchuelerIdentitaet.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
 
@@ -130,11 +133,18 @@ Namen namenNachNummer(const ResultSet& schueler)
     return namen;
 }
 
-QString namensliste(const QList<Name>& namen, const QString& und)
+QString inAnfuehrung(const QString& text)
+{
+    return QStringLiteral("„") + text + QStringLiteral("“");
+}
+
+// The names joined by und ("Albers, Jonas und Becker, Lea"), each in quotes
+// when anfuehrung.
+QString namensliste(const QList<Name>& namen, const QString& und, bool anfuehrung = false)
 {
     QStringList t;
     for (const Name& n : namen)
-        t << n.text();
+        t << (anfuehrung ? inAnfuehrung(n.text()) : n.text());
     return t.join(und);
 }
 
@@ -511,117 +521,68 @@ void kompetenzen(const ResultSet& rs, Transaction& t, const QString& stufe)
     }
 }
 
-// "A", "A und B", "A, B und C".
-QString aufzaehlung(const QStringList& teile)
-{
-    if (teile.size() < 2)
-        return teile.value(0);
-    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + teile.last();
-}
-
-QString inAnfuehrung(const QString& text)
-{
-    return QStringLiteral("„") + text + QStringLiteral("“");
-}
-
-// The kinds of rows kept by pupil number, in the order a question names them.
-const std::pair<const char*, const char*> kArten[] = {
-    {"ZBemerkung", "Zeugnisbemerkungen"},
-    {"Kompetenzen", "Kompetenzbewertungen"},
-    {"KompetenzenFach", "Fachkompetenzen"},
-    {"FehlzSch", "Fehlzeiten"},
-    {"KurseSch", "Kurse"},
-    {"NiveauSch", "Niveaus"},
-    {"Fremdsprachen", "Fremdsprachen"},
-};
-constexpr int kArtenZahl = int(std::size(kArten));
-
-int artRang(const QString& tabelle)
-{
-    for (int i = 0; i < kArtenZahl; ++i)
-        if (tabelle.compare(QLatin1String(kArten[i].first), Qt::CaseInsensitive) == 0)
-            return i;
-    return kArtenZahl;
-}
-
-QString artName(const QString& tabelle)
-{
-    const int i = artRang(tabelle);
-    return i < kArtenZahl ? QString::fromUtf8(kArten[i].second)
-                          : QStringLiteral("Einträge der Tabelle ") + inAnfuehrung(tabelle);
-}
-
-// What the open database holds of its pupils: their names by number, and
-// for each number the kinds of rows other tables keep under it that the run
-// does not replace anyway (the chosen half-year's rows of a group taken).
+// What the open database holds under its pupils' numbers: their names, and
+// for each number (with a pupil here or without) the kinds of rows other
+// tables keep under it that the run does not replace anyway, and the kinds
+// of rows of the chosen half-year that a group taken replaces (absences,
+// ratings: the groups empty the half-year and insert the source's rows).
 struct Zielstand {
     Namen namen;
+    QHash<int, QString> klassen; // the pupils' classes here, by number
     QHash<int, QStringList> daten;
+    QHash<int, QList<int>> halbjahr; // by number: the groups (GVersaeumnisse, GKompetenzen)
 };
 
-bool ersetzt(const QString& tabelle, const ResultSet::Row& r, int n, const bool (&genommen)[kGruppen],
-             const QSet<int>& bemerkt, const QString& stufe)
+// The group that replaces the row (the chosen half-year's rows of a group
+// taken), or -1 when the run leaves it.
+int ersetztVon(const QString& tabelle, const ResultSet::Row& r, int n, const bool (&genommen)[kGruppen],
+               const QSet<int>& bemerkt, const QString& stufe)
 {
     const auto ist = [&tabelle](const char* t) { return tabelle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     const bool imHalbjahr = r.has(QStringLiteral("Stufe")) && r.text(QStringLiteral("Stufe")) == stufe;
-    if (ist("FehlzSch"))
-        return genommen[GVersaeumnisse] && imHalbjahr;
-    if (ist("Kompetenzen"))
-        return genommen[GKompetenzen] && imHalbjahr && r.text(QStringLiteral("KompArt")) == kFueb;
-    if (ist("ZBemerkung"))
-        return genommen[GBemerkungen] && imHalbjahr && bemerkt.contains(n);
-    return false;
+    if (ist("FehlzSch") && genommen[GVersaeumnisse] && imHalbjahr)
+        return GVersaeumnisse;
+    if (ist("Kompetenzen") && genommen[GKompetenzen] && imHalbjahr && r.text(QStringLiteral("KompArt")) == kFueb)
+        return GKompetenzen;
+    if (ist("ZBemerkung") && genommen[GBemerkungen] && imHalbjahr && bemerkt.contains(n))
+        return GBemerkungen;
+    return -1;
 }
 
 Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<int>& bemerkt, const QString& stufe,
                    Zielstand& z)
 {
     const auto fehler = [&ziel] { return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + ziel.lastError()); };
-    const auto schueler = ziel.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    const auto schueler = ziel.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname, Klasse FROM Schueler"));
     if (!schueler)
         return fehler();
     z.namen = namenNachNummer(*schueler);
-    const auto tabellen = ziel.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    for (int i = 0; i < schueler->size(); ++i)
+        if (const auto n = schueler->row(i).ganzzahl32(kNr); n && !z.klassen.contains(*n))
+            z.klassen.insert(*n, schueler->row(i).text(QStringLiteral("Klasse")));
+    const auto tabellen = SchuelerZeilen::tabellen(ziel);
     if (!tabellen)
         return fehler();
-    QStringList namen;
-    for (int i = 0; i < tabellen->size(); ++i)
-        namen << tabellen->row(i).text(QStringLiteral("name"));
-    std::stable_sort(namen.begin(), namen.end(), [](const QString& x, const QString& y) {
-        return std::pair(artRang(x), x.toLower()) < std::pair(artRang(y), y.toLower());
-    });
-    for (const QString& t : namen) {
-        if (t.compare(QLatin1String("Schueler"), Qt::CaseInsensitive) == 0 ||
-            t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            continue;
-        // A table name cannot be bound: it is quoted as an identifier.
-        const QString bezeichner =
-            QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        const auto zeilen = ziel.query(QStringLiteral("SELECT * FROM ") + bezeichner);
+    for (const QString& t : *tabellen) {
+        const auto zeilen = ziel.query(QStringLiteral("SELECT * FROM ") + SchuelerZeilen::bezeichner(t));
         if (!zeilen)
             return fehler();
-        if (zeilen->columnIndex(kNr) < 0)
-            continue;
-        const QString art = artName(t);
+        const QString art = SchuelerZeilen::artName(t);
         for (int i = 0; i < zeilen->size(); ++i) {
             const auto r = zeilen->row(i);
             const auto n = r.ganzzahl32(kNr);
-            if (!n || !z.namen.contains(*n) || ersetzt(t, r, *n, genommen, bemerkt, stufe))
+            if (!n || *n < 1)
                 continue;
-            QStringList& arten = z.daten[*n];
-            if (!arten.contains(art))
-                arten << art;
+            const int gruppe = ersetztVon(t, r, *n, genommen, bemerkt, stufe);
+            if (gruppe == GVersaeumnisse || gruppe == GKompetenzen) {
+                if (!z.halbjahr[*n].contains(gruppe))
+                    z.halbjahr[*n] << gruppe;
+            } else if (gruppe < 0 && !z.daten[*n].contains(art)) {
+                z.daten[*n] << art;
+            }
         }
     }
     return Ergebnis::Erledigt;
-}
-
-QString nameListe(const QList<Name>& namen, const QString& und)
-{
-    QStringList t;
-    for (const Name& n : namen)
-        t << inAnfuehrung(n.text());
-    return t.join(und);
 }
 
 bool gleich(const Name& a, const Name& b)
@@ -629,32 +590,59 @@ bool gleich(const Name& a, const Name& b)
     return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
 }
 
-// The numbers under which the source has the child, or none.
-QList<int> nummernIn(const Namen& namen, const Name& kind)
+QString schluessel(const Name& n)
 {
-    QList<int> n;
-    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
-        for (const Name& m : it.value())
-            if (gleich(m, kind))
-                n << it.key();
-    std::sort(n.begin(), n.end());
+    return SchuelerIdentitaet::schluessel(n.name, n.vorname);
+}
+
+// A database's pupil numbers by name (SchuelerIdentitaet::schluessel), each
+// list in ascending order: a year group is looked up without comparing every
+// pupil with every other.
+using NamensIndex = QHash<QString, QList<int>>;
+NamensIndex namensIndex(const Namen& namen)
+{
+    QList<int> nummern = namen.keys();
+    std::sort(nummern.begin(), nummern.end());
+    NamensIndex index;
+    for (int n : nummern)
+        for (const Name& m : namen.value(n))
+            if (QList<int>& liste = index[schluessel(m)]; !liste.contains(n))
+                liste << n;
+    return index;
+}
+
+// The numbers under which a database has the child, or none.
+QList<int> nummernIn(const NamensIndex& index, const Name& kind)
+{
+    return index.value(schluessel(kind));
+}
+
+// The numbers a group's source rows are about.
+QSet<int> nummernDer(const ResultSet& rs)
+{
+    QSet<int> n;
+    for (int i = 0; i < rs.size(); ++i)
+        if (const auto nr = rs.row(i).ganzzahl32(kNr))
+            n.insert(*nr);
     return n;
 }
 
-// The children whose rows the run would give to another child or leave
-// without one, one line each in the order of their numbers here. With the
-// pupils taken, a number that names another child in the source hands that
-// child everything kept here under it, and a pupil here whom the source does
-// not list under his number leaves his rows without a pupil. Without them,
-// a remark, absence or competence row of the source lands on the child that
-// has its number here.
-QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen])
+// Whom the run would take something from, one line each in the order of the
+// numbers here. With the pupils taken, a number that names another child in
+// the source hands that child everything kept here under it, a pupil here
+// whom the source does not list under his number is removed (his rows left
+// without a pupil), and rows kept here under a number without a pupil pass
+// to the source's pupil of that number. Without them, a remark, absence or
+// competence row of the source lands on the child that has its number here.
+// Either way, a pupil's absences or ratings of the half-year that a group
+// taken empties and the source has none of for him are deleted.
+QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe)
 {
-    QHash<int, QStringList> gruppen; // without the pupils: the data groups' rows by number
-    if (!genommen[GSchueler]) {
+    QHash<int, QList<int>> gruppen; // by number: the data groups with source rows
+    {
         const auto merke = [&gruppen](int n, int gruppe) {
-            if (!gruppen[n].contains(kGruppenname[gruppe]))
-                gruppen[n] << kGruppenname[gruppe];
+            if (!gruppen[n].contains(gruppe))
+                gruppen[n] << gruppe;
         };
         if (genommen[GBemerkungen])
             for (const Bemerkung& b : g.bemerkungen)
@@ -663,65 +651,170 @@ QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&ge
                                                            {&g.kompetenzen, GKompetenzen}};
         for (const auto& [rs, gruppe] : zeilen)
             if (genommen[gruppe])
-                for (int i = 0; i < rs->size(); ++i)
-                    if (const auto n = rs->row(i).ganzzahl32(kNr))
-                        merke(*n, gruppe);
+                for (int n : nummernDer(*rs))
+                    merke(n, gruppe);
     }
+    const auto namenDer = [](const QList<int>& liste) {
+        QStringList t;
+        for (int gruppe = 0; gruppe < kGruppen; ++gruppe)
+            if (liste.contains(gruppe))
+                t << kGruppenname[gruppe];
+        return Textwerkzeuge::aufzaehlung(t);
+    };
+    const QString halbjahr = QStringLiteral(" (") + globalsModule::StufeHj(stufe) + QLatin1Char(')');
+    const auto artenDer = [&halbjahr](const QList<int>& liste) {
+        QStringList t;
+        for (const auto& [gruppe, art] : {std::pair{GKompetenzen, QStringLiteral("Kompetenzbewertungen")},
+                                          std::pair{GVersaeumnisse, QStringLiteral("Fehlzeiten")}})
+            if (liste.contains(gruppe))
+                t << art;
+        return Textwerkzeuge::aufzaehlung(t) + halbjahr;
+    };
+
+    const NamensIndex dortIndex = namensIndex(g.namen);
     QList<int> nummern = z.namen.keys();
+    if (genommen[GSchueler])
+        for (auto it = z.daten.cbegin(); it != z.daten.cend(); ++it)
+            if (!z.namen.contains(it.key()) && g.namen.contains(it.key()) && !it.value().isEmpty())
+                nummern << it.key();
     std::sort(nummern.begin(), nummern.end());
     QStringList liste;
     for (int n : nummern) {
+        const QList<Name> dort = g.namen.value(n);
+        const QStringList daten = z.daten.value(n);
+        const QString nr = QStringLiteral("Nr. %1").arg(n);
+        if (!z.namen.contains(n)) {
+            // Rows left here by a pupil who is gone would become the source pupil's.
+            liste << nr + QStringLiteral(" ist hier niemand, in der gewählten Datenbank ") +
+                         namensliste(dort, QStringLiteral(" und "), true) + QStringLiteral(": die ") +
+                         Textwerkzeuge::aufzaehlung(daten) + QStringLiteral(", die hier unter ") + nr +
+                         QStringLiteral(" ohne Schüler stehen, gingen an ") + namensliste(dort, {}, true) +
+                         QStringLiteral(" über.");
+            continue;
+        }
         const Name kind = z.namen.value(n).first();
         const QString hier = inAnfuehrung(kind.text());
-        const QList<Name> dort = g.namen.value(n);
         const bool anderes =
             std::any_of(dort.cbegin(), dort.cend(), [&kind](const Name& m) { return !gleich(m, kind); });
         // Where the source has this child under another number.
+        const QList<int> dortNr = !dort.isEmpty() && !anderes ? QList<int>{} : nummernIn(dortIndex, kind);
         QString anderswo;
-        if (anderes || dort.isEmpty()) {
-            QStringList nr;
-            for (int m : nummernIn(g.namen, kind))
-                nr << QString::number(m);
-            if (!nr.isEmpty())
-                anderswo = QStringLiteral(" (") + hier + QStringLiteral(" hat dort Nr. ") +
-                           nr.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!dortNr.isEmpty()) {
+            QStringList t;
+            for (int m : dortNr)
+                t << QString::number(m);
+            anderswo = QStringLiteral(" (") + hier + QStringLiteral(" hat dort Nr. ") + t.join(QStringLiteral(", ")) +
+                       QLatin1Char(')');
         }
-        const QString kopf = QStringLiteral("Nr. %1 ist hier ").arg(n) + hier +
-                             QStringLiteral(", in der gewählten Datenbank ") +
-                             (dort.isEmpty() ? QStringLiteral("niemand") : nameListe(dort, QStringLiteral(" und "))) +
-                             anderswo + QStringLiteral(": ");
-        const QStringList daten = z.daten.value(n);
+        const QString kopf =
+            nr + QStringLiteral(" ist hier ") + hier + QStringLiteral(", in der gewählten Datenbank ") +
+            (dort.isEmpty() ? QStringLiteral("niemand") : namensliste(dort, QStringLiteral(" und "), true)) + anderswo +
+            QStringLiteral(": ");
+        // The half-year's absences and ratings the groups empty: deleted
+        // unless the source has rows of the group for the child to put in
+        // their place, under the number he has there when the pupils come
+        // along, else under his number here (another child's rows replacing
+        // them without the pupils are said with that child).
+        const QList<int> seineNr = genommen[GSchueler] ? nummernIn(dortIndex, kind) : QList<int>{n};
+        QList<int> geloescht;
+        for (int gruppe : z.halbjahr.value(n))
+            if (std::none_of(seineNr.cbegin(), seineNr.cend(),
+                             [&](int m) { return gruppen.value(m).contains(gruppe); }))
+                geloescht << gruppe;
+        QStringList saetze;
         if (genommen[GSchueler]) {
             if (anderes)
-                liste << kopf + (daten.isEmpty() ? hier + QStringLiteral(" würde durch ") + nameListe(dort, {}) +
-                                                       QStringLiteral(" ersetzt.")
-                                                 : QStringLiteral("die ") + aufzaehlung(daten) +
-                                                       QStringLiteral(" von ") + hier + QStringLiteral(" gingen an ") +
-                                                       nameListe(dort, {}) + QStringLiteral(" über."));
-            else if (dort.isEmpty() && !daten.isEmpty())
-                liste << kopf + QStringLiteral("die ") + aufzaehlung(daten) + QStringLiteral(" von ") + hier +
-                             QStringLiteral(" blieben ohne Schüler.");
+                saetze << (daten.isEmpty() ? hier + QStringLiteral(" würde durch ") + namensliste(dort, {}, true) +
+                                                 QStringLiteral(" ersetzt.")
+                                           : QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(daten) +
+                                                 QStringLiteral(" von ") + hier + QStringLiteral(" gingen an ") +
+                                                 namensliste(dort, {}, true) + QStringLiteral(" über."));
+            else if (dort.isEmpty() && !dortNr.isEmpty() && !daten.isEmpty())
+                saetze << QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(daten) + QStringLiteral(" von ") + hier +
+                              QStringLiteral(" blieben ohne Schüler.");
+            else if (dort.isEmpty() && dortNr.isEmpty())
+                saetze << hier + (daten.isEmpty()
+                                      ? QStringLiteral(" würde entfernt.")
+                                      : QStringLiteral(" würde entfernt, die ") + Textwerkzeuge::aufzaehlung(daten) +
+                                            QStringLiteral(" von ") + hier + QStringLiteral(" blieben ohne Schüler."));
         } else if (anderes && gruppen.contains(n)) {
-            liste << kopf + QStringLiteral("die ") + aufzaehlung(gruppen.value(n)) + QStringLiteral(" von ") +
-                         nameListe(dort, QStringLiteral(" oder ")) + QStringLiteral(" würden bei ") + hier +
-                         QStringLiteral(" eingetragen.");
+            saetze << QStringLiteral("die ") + namenDer(gruppen.value(n)) + QStringLiteral(" von ") +
+                          namensliste(dort, QStringLiteral(" oder "), true) + QStringLiteral(" würden bei ") + hier +
+                          QStringLiteral(" eingetragen.");
         }
+        if (!geloescht.isEmpty())
+            saetze << (saetze.isEmpty() ? QStringLiteral("die ") : QStringLiteral("Die ")) + artenDer(geloescht) +
+                          QStringLiteral(" von ") + hier + QStringLiteral(" würden gelöscht.");
+        if (!saetze.isEmpty())
+            liste << kopf + saetze.join(QLatin1Char(' '));
     }
     return liste;
+}
+
+// Pupils of one name in the source, which would be two pupils of one name
+// here: a refusal naming them, "" when there are none.
+QString gleichnamige(const Namen& namen)
+{
+    QList<QList<int>> gruppen;
+    const NamensIndex index = namensIndex(namen);
+    for (const QList<int>& nummern : index)
+        if (nummern.size() > 1)
+            gruppen << nummern;
+    if (gruppen.isEmpty())
+        return {};
+    std::sort(gruppen.begin(), gruppen.end());
+    QStringList paare;
+    for (const QList<int>& nummern : gruppen) {
+        QStringList nr;
+        for (int n : nummern)
+            nr << QString::number(n);
+        paare << inAnfuehrung(namen.value(nummern.first()).first().text()) + QStringLiteral(" (Nr. ") +
+                     Textwerkzeuge::aufzaehlung(nr) + QLatin1Char(')');
+    }
+    return QStringLiteral("In der gewählten Datenbank haben mehrere Schüler denselben Namen: ") +
+           paare.join(QStringLiteral("; ")) + QStringLiteral(". ") + SchuelerIdentitaet::namensHinweis() +
+           QStringLiteral(" Es wurde nichts übernommen.");
 }
 
 // The teacher decides; the safe answer, and Enter, take nothing.
 bool trotzdemUebernehmen(const QStringList& verwechselt)
 {
     Question q;
-    q.message = QStringLiteral("Beim Übernehmen würden Daten eines Kindes einem anderen gegeben oder blieben ohne "
-                               "Schüler:\n\n") +
+    q.message = QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, einem "
+                               "anderen gegeben oder ohne Schüler gelassen:\n\n") +
                 verwechselt.join(QLatin1Char('\n')) + QStringLiteral("\n\nSoll trotzdem übernommen werden?");
     q.explanation = QStringLiteral("Mit „Nichts übernehmen“ bleibt die Klassen-Datenbank, wie sie ist.");
     q.actionCaption = QStringLiteral("Trotzdem übernehmen");
     q.cancelCaption = QStringLiteral("Nichts übernehmen");
     q.defaultCaption = q.cancelCaption;
     return Dialogs::ask(q);
+}
+
+// A pupil whose name the run changes under his number, as the teacher
+// accepted it: the same child renamed, whose files go with the new name. Not
+// a child the source keeps under another number, nor one that stands here
+// under another number: their files are their own.
+struct Umbenennung {
+    Name alt, neu;
+    QString klasse;
+};
+QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& klassen, const Namen& dort)
+{
+    QList<Umbenennung> u;
+    const NamensIndex hierIndex = namensIndex(hier), dortIndex = namensIndex(dort);
+    QList<int> nummern = hier.keys();
+    std::sort(nummern.begin(), nummern.end());
+    for (int n : nummern) {
+        const Name alt = hier.value(n).first();
+        const QList<Name> neu = dort.value(n);
+        if (neu.size() != 1 || (alt.name == neu.first().name && alt.vorname == neu.first().vorname))
+            continue;
+        const QList<int> altDort = nummernIn(dortIndex, alt);
+        const QList<int> neuHier = nummernIn(hierIndex, neu.first());
+        if ((altDort.isEmpty() || altDort == QList<int>{n}) && (neuHier.isEmpty() || neuHier == QList<int>{n}))
+            u << Umbenennung{alt, neu.first(), klassen.value(n)};
+    }
+    return u;
 }
 
 // One file by any of its names: a link, a hard link in any folder.
@@ -776,18 +869,26 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             genommen[i] = stand[i].erledigt();
         }
 
-    // Before anything is taken: no child's rows go to another child, or are
-    // left without one, unless the teacher says so.
+    // Two pupils of one name could not be told apart here (their files least of all).
+    if (genommen[GSchueler])
+        if (const QString doppelt = gleichnamige(g.namen); !doppelt.isEmpty()) {
+            bericht.ergebnis = Ergebnis::fehler(doppelt);
+            return bericht;
+        }
+
+    // Before anything is taken: no pupil is removed, and no child's rows are
+    // deleted, go to another child or are left without one, unless the
+    // teacher says so.
+    Zielstand z;
     if (std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen)) {
         QSet<int> bemerkt;
         for (const Bemerkung& b : g.bemerkungen)
             bemerkt.insert(b.schueler.toInt());
-        Zielstand z;
         if (const Ergebnis r = zielLesen(ziel, genommen, bemerkt, stufe, z); r.fehlgeschlagen()) {
             bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
             return bericht;
         }
-        const QStringList verwechselt = verwechslungen(g, z, genommen);
+        const QStringList verwechselt = verwechslungen(g, z, genommen, stufe);
         if (!verwechselt.isEmpty() && !trotzdemUebernehmen(verwechselt)) {
             bericht.ergebnis = Ergebnis::NichtsGefunden;
             return bericht;
@@ -810,6 +911,14 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             Ergebnis::fehler(bericht.ergebnis.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
         return bericht;
     }
+    // A pupil renamed by the run takes his files along, as a rename in the
+    // pupil window does.
+    if (genommen[GSchueler])
+        for (const Umbenennung& u : umbenennungen(z.namen, z.klassen, g.namen))
+            if (const QString r =
+                    SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname}, u.klasse);
+                !r.isEmpty())
+                bericht.dateien << r;
     const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
                                   schuelerZahl(g.kompetenzen)};
     for (int i = 0; i < kGruppen; ++i) {
@@ -849,6 +958,7 @@ QString Bericht::meldung() const
         zeile +=
             QStringLiteral(" Nicht lesbar, daher unverändert: ") + namen.join(QStringLiteral(", ")) + QLatin1Char('.');
     absaetze << zeile;
+    absaetze << dateien;
     return absaetze.join(QStringLiteral("\n\n"));
 }
 

@@ -38,8 +38,11 @@ struct Bericht {
     QStringList uebernommen;      // "Schülerdaten (30 Schüler)", in the groups' order
     QStringList ohneDaten;        // ticked groups the source has no rows of: unchanged here
     QList<Unlesbar> nichtGelesen; // ticked groups whose source read failed: unchanged here
+    // What became of the files of pupils the run renamed (SchuelerDateien::umbenennen).
+    QStringList dateien;
     // The message at the end of a run: why groups could not be read, then one
-    // line of what was taken over; "" after a cancelled chooser.
+    // line of what was taken over, then what became of renamed pupils' files;
+    // "" after a cancelled chooser.
     QString meldung() const;
 };
 
@@ -53,12 +56,17 @@ struct Bericht {
 // ticked group lacks a column the group reads, is refused (Fehler naming it)
 // before anything is written. Every group keys by the pupils' numbers, read
 // from the source's pupil list: a number there that two pupils share fails
-// the pupil and remark groups (named). Before anything is taken, a number
-// that names another child in the source than here, and (with the pupils
-// taken) a pupil here whom the source does not list under his number but
-// whose rows other tables keep, are named in one question (Dialogs) saying
-// what would pass to whom or be left without a pupil; its safe answer, the
-// default, takes nothing (NichtsGefunden).
+// the pupil and remark groups (named); pupils of one name (gleicherName) in
+// a source whose pupils are taken refuse the run. Before anything is taken,
+// one question (Dialogs) names, by pupil, every pupil here the run would
+// remove, every row that would pass to another child (a number that names
+// another child in the source, rows here without a pupil that a source pupil
+// would get) or be left without a pupil, and every absence or rating row of
+// the half-year a group taken would delete; its safe answer, the default,
+// takes nothing (NichtsGefunden). With the pupils taken, a pupil the run
+// renames under his number (the same child: neither name stands under
+// another number on the other side) has his files renamed along
+// (SchuelerDateien::umbenennen), told in the end message.
 Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
 
 // The message when no group is ticked.

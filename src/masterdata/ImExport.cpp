@@ -7,6 +7,7 @@
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
@@ -99,12 +100,19 @@ void ImExport::Notenimport()
     a.bemerkungen = m_ImpCheck[1]->isChecked();
     a.kompetenzen = m_ImpCheck[2]->isChecked();
     a.schuelerdaten = m_ImpCheck[3]->isChecked();
+    // The update may renumber, rename or remove pupils: no window may go on
+    // showing, or saving for, a pupil as it loaded him. Each is asked about
+    // its input first; "Zurück" there cancels the update.
+    if (!a.leer() && !ui::schuelerfensterSchliessen(this))
+        return;
     // One run at a time: the dialogs of a run let events through.
     const QPointer<QPushButton> knopf = m_Kursexport112;
     knopf->setEnabled(false);
     const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText()).meldung();
     if (!meldung.isEmpty())
         Dialogs::message(meldung);
+    // The class's names for the spell checker; the windows with pupil lists
+    // were closed before and read the pupils afresh when opened again.
     if (a.schuelerdaten)
         richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     if (knopf)

@@ -31,7 +31,9 @@ public:
     // ---- Handlers
     void Kursexport112_Action();
     void Ausgang11_Action();
-    // One update run with the ticked groups and the popup's half-year.
+    // One update run with the ticked groups and the popup's half-year, after
+    // the open pupil windows were closed through their own questions
+    // (ui::schuelerfensterSchliessen; one that keeps its input cancels it).
     void Notenimport();
 
 private:

@@ -1,9 +1,12 @@
 #include "masterdata/SchuelerTabelle.h"
 
+#include "masterdata/SchuelerZeilen.h"
 #include "shared/Database.h"
 #include "shared/Fremdaenderung.h"
 #include "shared/Lesefehler.h"
 #include "shared/SchuelerDateien.h"
+#include "shared/SchuelerIdentitaet.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -13,8 +16,9 @@ namespace SchuelerTabelle {
 namespace {
 const QString kZeile = QStringLiteral("SELECT rowid, * FROM Schueler WHERE SchNummer = ?");
 
-// Tables whose rows name a pupil and outlive the pupil's delete.
-const char* const kNummernTabellen[] = {"Schueler", "ZBemerkung", "Kompetenzen", "KompetenzenFach", "FehlzSch"};
+// The tables the other program keeps per pupil: a delete hits them in this
+// order, and they must be there.
+const char* const kEigeneTabellen[] = {"KurseSch", "Schueler", "NiveauSch", "Fremdsprachen"};
 } // namespace
 
 bool istWeiblich(const QString& geschl)
@@ -69,17 +73,16 @@ Ergebnis lade(int nummer, Schueler& s)
 
 int naechsteNummer(Transaction& t)
 {
+    // Every table that keeps rows by number: a number in use anywhere would
+    // hand its rows to the new pupil.
+    const auto weitere = SchuelerZeilen::tabellen(t);
+    if (!weitere)
+        return 0;
     qint64 hoechste = 0;
-    for (const char* tabelle : kNummernTabellen) {
-        const QString name = QLatin1String(tabelle);
-        if (name != QLatin1String("Schueler") && !t.tableExists(name)) {
-            if (!t.ok())
-                return 0;
-            continue;
-        }
+    for (const QString& name : QStringList{QStringLiteral("Schueler")} + *weitere) {
         // Whole numbers only: SQLite sorts a text such as '12abc' above every
         // number, and its leading digits would give a number already in use.
-        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + name +
+        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + SchuelerZeilen::bezeichner(name) +
                           QStringLiteral(" WHERE typeof(SchNummer) = 'integer'"));
         if (!rs)
             return 0;
@@ -92,13 +95,46 @@ int naechsteNummer(Transaction& t)
 
 bool loesche(Transaction& t, int nummer)
 {
-    for (const QString& sql : {QStringLiteral("DELETE FROM KurseSch WHERE SchNummer = ?"),
-                               QStringLiteral("DELETE FROM Schueler WHERE SchNummer = ?"),
-                               QStringLiteral("DELETE FROM NiveauSch WHERE SchNummer = ?"),
-                               QStringLiteral("DELETE FROM Fremdsprachen WHERE SchNummer = ?")})
-        if (!t.exec(sql, {nummer}))
+    for (const char* tabelle : kEigeneTabellen)
+        if (!t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabelle) + QStringLiteral(" WHERE SchNummer = ?"),
+                    {nummer}))
             return false;
+    // His remarks, ratings, absences and every other row under his number go
+    // with him: kept, they would pass to the next pupil given the number.
+    const auto weitere = SchuelerZeilen::tabellen(t);
+    if (!weitere)
+        return false;
+    for (const QString& tabelle : *weitere) {
+        const bool schonGeloescht =
+            std::any_of(std::begin(kEigeneTabellen), std::end(kEigeneTabellen), [&tabelle](const char* e) {
+                return tabelle.compare(QLatin1String(e), Qt::CaseInsensitive) == 0;
+            });
+        if (!schonGeloescht && !t.exec(QStringLiteral("DELETE FROM ") + SchuelerZeilen::bezeichner(tabelle) +
+                                           QStringLiteral(" WHERE SchNummer = ?"),
+                                       {nummer}))
+            return false;
+    }
     return true;
+}
+
+Ergebnis mitGeloescht(const QList<int>& nummern, QStringList& zeilen)
+{
+    zeilen.clear();
+    Database& db = globalsModule::SekIDB;
+    for (int n : nummern) {
+        SchuelerIdentitaet::Schueler s;
+        if (const Ergebnis r = SchuelerIdentitaet::lies(db, n, s); r.fehlgeschlagen())
+            return r;
+        const auto arten = SchuelerZeilen::artenVon(db, n);
+        if (!arten)
+            return Lesefehler::ausDatenbank(db);
+        const QString wer = s.name.isEmpty() && s.vorname.isEmpty()
+                                ? QStringLiteral("Nr. %1").arg(n)
+                                : QStringLiteral("„") + s.text() + QStringLiteral("“");
+        zeilen << wer + QStringLiteral(": ") +
+                      (arten->isEmpty() ? QStringLiteral("keine weiteren Daten") : Textwerkzeuge::aufzaehlung(*arten));
+    }
+    return Ergebnis::Erledigt;
 }
 
 Ergebnis loescheSchueler(const QList<int>& nummern)
@@ -110,11 +146,44 @@ Ergebnis loescheSchueler(const QList<int>& nummern)
     return t.abschliessen();
 }
 
+namespace {
+// Another pupil of the class under the name, other than the pupil numbered
+// ausser: the refusal naming him; "" when there is none. A failed read fails
+// the transaction.
+QString gleichnamig(Transaction& t, const QString& name, const QString& vorname, int ausser)
+{
+    const auto rs = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    if (!rs)
+        return {};
+    const QString gesucht = SchuelerIdentitaet::schluessel(name, vorname);
+    QStringList andere;
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        const auto n = r.ganzzahl32(QStringLiteral("SchNummer"));
+        if (n && *n == ausser)
+            continue;
+        const SchuelerIdentitaet::Schueler a{n.value_or(0), r.text(QStringLiteral("Name")),
+                                             r.text(QStringLiteral("Vorname"))};
+        if (SchuelerIdentitaet::schluessel(a.name, a.vorname) == gesucht)
+            andere << QStringLiteral("„") + a.text() + QStringLiteral("“ (Nr. ") + r.text(QStringLiteral("SchNummer")) +
+                          QLatin1Char(')');
+    }
+    if (andere.isEmpty())
+        return {};
+    return QStringLiteral("In der Klasse gibt es schon ") + Textwerkzeuge::aufzaehlung(andere) + QStringLiteral(". ") +
+           SchuelerIdentitaet::namensHinweis() + QStringLiteral("\n\nEs wurde nichts gespeichert.");
+}
+} // namespace
+
 Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen)
 {
     if (s.nummer == 0) {
         Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
-        const int neu = naechsteNummer(t);
+        if (const QString doppelt = gleichnamig(t, s.name, s.vorname, 0); !doppelt.isEmpty()) {
+            t.rollback();
+            return {Ergebnis::fehler(doppelt), 0, true};
+        }
+        const int neu = t.ok() ? naechsteNummer(t) : 0;
         if (neu <= 0 && t.ok()) {
             t.rollback();
             return {Ergebnis::fehler(QStringLiteral("Für einen neuen Schüler ist keine Schülernummer mehr frei: Die "
@@ -139,6 +208,7 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
     // only with a save.
     std::optional<Schueler> basis = geladen && geladen->nummer == s.nummer ? geladen : std::nullopt;
     bool fehlt = false;
+    QString verweigert;              // why nothing was written
     std::optional<Schueler> ersetzt; // the stored row the save replaces
     const auto versuch = [&](Transaction& t) -> QList<int> {
         auto rs = t.query(kZeile, {s.nummer});
@@ -149,6 +219,19 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
             return {};
         }
         const Schueler jetzt = ausZeile(rs->first());
+        // The number names another child now (a renumbering update, another
+        // program): his row is not the one the form shows.
+        if (basis && !SchuelerIdentitaet::gleicherName(basis->name, basis->vorname, jetzt.name, jetzt.vorname)) {
+            verweigert =
+                SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, {s.nummer, basis->name, basis->vorname})
+                    .grund();
+            return {};
+        }
+        if (!SchuelerIdentitaet::gleicherName(jetzt.name, jetzt.vorname, s.name, s.vorname)) {
+            verweigert = gleichnamig(t, s.name, s.vorname, s.nummer);
+            if (!verweigert.isEmpty() || !t.ok())
+                return {};
+        }
         if (basis && Fremdaenderung::ueberschreibt(*basis, jetzt, s)) {
             basis = jetzt;
             return {s.nummer};
@@ -166,6 +249,8 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
         return {Ergebnis::fehler(QStringLiteral("Der Schüler ist nicht mehr in der Datenbank vorhanden. Es wurde "
                                                 "nichts gespeichert.")),
                 s.nummer};
+    if (!verweigert.isEmpty() && e.ergebnis.erledigt())
+        return {Ergebnis::fehler(verweigert), s.nummer, false, true};
     if (!e.gespeichert())
         return {e.ergebnis, s.nummer, false, e.abgebrochen};
     geladen = s;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,15 +37,22 @@ QString vornameAusFeld(const QString& feld);
 // ("Datenbankfehler: ...") when it cannot be read.
 Ergebnis lade(int nummer, Schueler& s);
 
-// 1 + the largest pupil number still in use: in Schueler and in the tables
-// that keep rows of deleted pupils (ZBemerkung, Kompetenzen, KompetenzenFach,
-// FehlzSch, those present), so a new pupil inherits no one's remarks or
-// absences. 0 when a query failed (the transaction has then failed).
+// 1 + the largest pupil number still in use: in Schueler and in every table
+// that keeps rows by number (SchuelerZeilen::tabellen), so a new pupil
+// inherits no one's remarks or absences, also rows another program left. 0
+// when a query failed (the transaction has then failed).
 int naechsteNummer(Transaction& t);
 
 // The pupil's rows in KurseSch, Schueler, NiveauSch and Fremdsprachen, in this
-// order. False when a statement failed (the transaction is rolled back).
+// order, then in every other table that keeps rows by number (remarks,
+// ratings, subject marks, absences, ...): nothing of him is left for the next
+// pupil given his number. False when a statement failed (the transaction is
+// rolled back), also when one of the four tables is missing.
 bool loesche(Transaction& t, int nummer);
+// For the delete question: one line per pupil, his name and the kinds of rows
+// that go with him ("„Yilmaz, Deniz“: Zeugnisbemerkungen und Fehlzeiten").
+// Fehler ("Datenbankfehler: ...") when they cannot be read.
+Ergebnis mitGeloescht(const QList<int>& nummern, QStringList& zeilen);
 // Deletes the pupils in one transaction; nothing remains of a failed delete.
 Ergebnis loescheSchueler(const QList<int>& nummern);
 
@@ -60,10 +68,12 @@ struct Gespeichert {
 // Saves in one transaction: nummer 0 inserts a pupil of the year group (Status
 // "I" only when ticked), otherwise edits that pupil's row (Status "I" or "").
 // A pupil whose row has gone meanwhile fails and nothing is written. geladen
-// is the pupil's row as the window loaded or last saved it: when the stored
-// row differs from it and from s, the teacher is asked before it is
-// overwritten. After a save geladen holds s (with its new number). When the
-// saved name changes the pupil's file name, his notes and remark files are
-// renamed along (dateien tells the teacher what became of them).
+// is the pupil's row as the window loaded or last saved it: when the number
+// names another pupil now (SchuelerIdentitaet::nochDerselbe) the save is
+// refused; when the stored row differs from it and from s, the teacher is
+// asked before it is overwritten. A new pupil, or a new name, that another
+// pupil of the class has already (gleicherName) is refused and named. After a save geladen holds s (with its new
+// number). When the saved name changes the pupil's file name, his notes and remark files are renamed along (dateien
+// tells the teacher what became of them).
 Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen);
 } // namespace SchuelerTabelle

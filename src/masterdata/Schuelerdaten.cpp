@@ -10,6 +10,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/globalsModule.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -116,12 +118,15 @@ void Schuelerdaten::CreateControls()
     m_SchNummer = plan->place(ui::label(c, QStringLiteral("SchNummer"), kID, {.pixels = 11, .align = Qt::AlignCenter}),
                               340, 180, 43, 20);
     m_SchNummer->setEnabled(false);
+    // The caption belongs to its button: a click on it starts a new pupil too
+    // (else the names typed next would go over the pupil still shown).
     beschriftung(39, QStringLiteral("neuer Schüler"), {461, 243, 52, 33},
                  {.pixels = 11,
                   .bold = true,
                   .colour = QColor(0x00, 0x80, 0x40),
                   .align = Qt::AlignHCenter | Qt::AlignTop,
-                  .wrap = true});
+                  .wrap = true})
+        ->installEventFilter(this);
     m_StaticText3 = plan->place(ui::label(c, QStringLiteral("StaticText3"), QStringLiteral("sichern"),
                                           {.pixels = 11, .bold = true, .align = Qt::AlignCenter}),
                                 461, 395, 57, 14);
@@ -218,6 +223,11 @@ bool Schuelerdaten::eingabenAbschliessen(bool)
 
 bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_st.value(39) && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        SchNeu_Action();
+        return true;
+    }
     if (e->type() != QEvent::KeyPress)
         return SingleWindow::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -354,6 +364,16 @@ void Schuelerdaten::SchSpeichere()
                             {QStringLiteral("m/w"), s.geschl, geschl, T::kKuerzel},
                             {QStringLiteral("Klasse"), s.klasse, klasse, T::kKuerzel}}))
         return;
+    if (g && (s.name != g->name || s.vorname != g->vorname)) {
+        // Both names at once make another child of the pupil, with his rows
+        // and files: the teacher says that is meant.
+        if (s.name != g->name && s.vorname != g->vorname && !beideNamenAendern(*g, s))
+            return;
+        // A window still showing him under the old name would save for him
+        // under it, or name files that are gone.
+        if (!ui::schuelerfensterSchliessen(this))
+            return;
+    }
     const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, m_geladen);
     if (e.ergebnis.fehlgeschlagen()) {
         Dialogs::message(e.ergebnis.grund());
@@ -380,14 +400,45 @@ void Schuelerdaten::SchSpeichere()
         Dialogs::message(e.dateien);
 }
 
+bool Schuelerdaten::beideNamenAendern(const SchuelerTabelle::Schueler& alt, const SchuelerTabelle::Schueler& neu)
+{
+    const auto text = [](const SchuelerTabelle::Schueler& s) {
+        return QStringLiteral("„") + s.name + QStringLiteral(", ") + s.vorname + QStringLiteral("“");
+    };
+    Question q;
+    q.message = QStringLiteral("Soll ") + text(alt) + QStringLiteral(" (Nr. %1) in ").arg(alt.nummer) + text(neu) +
+                QStringLiteral(" umbenannt werden?");
+    q.explanation = QStringLiteral("Name und Vorname werden beide geändert: Die Bemerkungen, Kompetenzen, Fehlzeiten "
+                                   "und Dateien von ") +
+                    text(alt) + QStringLiteral(" gehören dann zu ") + text(neu) +
+                    QStringLiteral(". Für ein weiteres Kind wählen Sie „neuer Schüler“.");
+    q.actionCaption = QStringLiteral("Umbenennen");
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // Enter renames nobody
+    return Dialogs::ask(q);
+}
+
 void Schuelerdaten::SchLoesch_Action()
 {
-    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler ")))
-        return;
     QList<int> nummern;
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             nummern << m_SchuelerList->topLevelItem(i)->text(0).toInt();
+    // The question says what goes with each pupil.
+    QStringList mit;
+    if (const Ergebnis gelesen = SchuelerTabelle::mitGeloescht(nummern, mit); gelesen.fehlgeschlagen()) {
+        Dialogs::message(gelesen.grund(), QStringLiteral("Es wurde nichts gelöscht."));
+        return;
+    }
+    const QString mitGeloescht =
+        mit.isEmpty() ? QString()
+                      : QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n") +
+                            mit.join(QLatin1Char('\n'));
+    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler "), mitGeloescht))
+        return;
+    // No other window may go on showing, or saving for, a pupil deleted now.
+    if (!nummern.isEmpty() && !ui::schuelerfensterSchliessen(this))
+        return;
     const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());

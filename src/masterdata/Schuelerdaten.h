@@ -78,6 +78,9 @@ private:
     void FuelleSchListbox();
     // The list row whose pupil the selection stands for; -1 when none.
     int aktuelleZeile() const;
+    // A save that changes surname and first name of the shown pupil at once
+    // asks first, naming both; true on "Umbenennen".
+    bool beideNamenAendern(const SchuelerTabelle::Schueler& alt, const SchuelerTabelle::Schueler& neu);
 
     QTabWidget* m_TabPanel1 = nullptr;
     QMap<int, QLabel*> m_st; // indices 0, 1, 3, 8, 38, 39

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/SchuelerIdentitaet.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,9 @@ public:
     int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
     QString Name1;       // that pupil's file name; "" = none yet
     QString Name2;       // that pupil's name as the list shows it
+    // That pupil as his note was loaded (number and stored name): a save
+    // writes only while the number still names him.
+    SchuelerIdentitaet::Schueler schueler;
     // His note (or his row) could not be read: nothing is shown or saved for
     // him, Name1 is "".
     bool lesefehler = false;

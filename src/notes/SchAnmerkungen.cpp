@@ -12,6 +12,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -356,6 +357,8 @@ void SchAnmerkungen::ladeNotiz(int nr, const QString& name)
     if (!Anmerkungen::ordnerDa())
         Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
     QString text;
+    // Whose note it is, read with it (a failed read fails the note's read too).
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, nr, m_zustand.schueler);
     const Ergebnis gelesen = Anmerkungen::lade(nr, code(), text);
     QString datei;
     const Ergebnis r = gelesen.fehlgeschlagen() ? gelesen : Anmerkungen::dateiname(nr, datei);
@@ -385,10 +388,20 @@ void SchAnmerkungen::neuLaden()
 
 bool SchAnmerkungen::Speichern()
 {
-    const Ergebnis r = Anmerkungen::speichere(m_zustand.Name1, m_EditField1->toPlainText());
-    if (r.fehlgeschlagen())
+    // Only for the pupil the note was loaded for, and into his file as it is
+    // named now: a rename since loading has moved it.
+    Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_zustand.schueler);
+    QString datei;
+    if (r.erledigt())
+        r = Anmerkungen::dateiname(m_zustand.SchNumber, datei);
+    if (r.erledigt())
+        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText());
+    if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
-    return !r.fehlgeschlagen();
+        return false;
+    }
+    m_zustand.Name1 = datei;
+    return true;
 }
 
 void SchAnmerkungen::export_Action()

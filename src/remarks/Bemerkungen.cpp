@@ -479,6 +479,7 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     // The half-year chosen now, also for the remark files of its folder.
     m_zustand.halbjahr.geladen();
     bemOrdnerSetzen();
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
     const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
     m_zustand.zeile = g.zeile;
     m_zustand.lesefehler = g.ergebnis.fehlgeschlagen();
@@ -556,6 +557,13 @@ void Bemerkungen::sichern()
     // another one was chosen in the start window.
     if (!m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Bemerkungen")))
         return;
+    // Only while the number still names the pupil they were loaded for.
+    if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_zustand.schueler);
+        r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        m_zustand.gespeichert(false);
+        return;
+    }
     m_zustand.gespeichert(BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile));
 }
 

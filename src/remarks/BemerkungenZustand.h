@@ -1,6 +1,7 @@
 #pragma once
 #include "remarks/BemerkungenDaten.h"
 #include "shared/GeladenesHalbjahr.h"
+#include "shared/SchuelerIdentitaet.h"
 
 // The remarks window's unsaved-changes flag and the pupil it shows, with the
 // questions asked before the shown text is replaced or the window closes.
@@ -12,6 +13,9 @@ public:
     BemDaten::Zeile zeile;      // his stored row as loaded or last saved: a save checks it is still there
     GeladenesHalbjahr halbjahr; // the half-year the sections were loaded for: a save writes there
     bool lesefehler = false;    // his row could not be read: nothing is shown or saved for him
+    // That pupil as his sections were loaded (number and stored name): a
+    // save writes only while the number still names him.
+    SchuelerIdentitaet::Schueler schueler;
 
     // Asks "Soll der Text gesichert werden?" while change is set. True = go
     // on: no question, or "Nein, weiter" (which drops the flag). "Zurück"

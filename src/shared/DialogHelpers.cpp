@@ -14,9 +14,14 @@ const QString kUnumkehrbar = QStringLiteral("Dieser Vorgang kann nicht rückgän
 
 bool ConfirmDelete(const QString& what)
 {
+    return ConfirmDelete(what, QString());
+}
+
+bool ConfirmDelete(const QString& what, const QString& mitGeloescht)
+{
     Question q;
     q.message = QStringLiteral("Soll") + what + QStringLiteral(" wirklich gelöscht werden?");
-    q.explanation = kUnumkehrbar;
+    q.explanation = mitGeloescht.isEmpty() ? kUnumkehrbar : mitGeloescht + QStringLiteral("\n\n") + kUnumkehrbar;
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing

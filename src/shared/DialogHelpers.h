@@ -13,6 +13,9 @@ namespace DateiverwaltungUa {
 // "Soll" + what + " wirklich gelöscht werden?"; true on "Löschen". Enter and
 // Esc answer "Abbruch".
 bool ConfirmDelete(const QString& what);
+// The same question saying what goes with it (mitGeloescht, a paragraph above
+// "Dieser Vorgang ...").
+bool ConfirmDelete(const QString& what, const QString& mitGeloescht);
 // "Sollen " + what + "daten wirklich importiert werden?"; true on "Import".
 // Enter and Esc answer "Abbruch".
 bool ConfirmImport(const QString& what);

@@ -1,6 +1,7 @@
 #include "shared/Fremdaenderung.h"
 
 #include "shared/Dialogs.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 namespace Fremdaenderung {
@@ -15,9 +16,8 @@ QString namen(const QList<int>& schueler)
         n << (name.isEmpty() ? QStringLiteral("Nr. %1").arg(schueler[i]) : name);
     }
     if (schueler.size() > kGenannt)
-        return n.join(QStringLiteral(", ")) + QStringLiteral(" und %1 weitere").arg(schueler.size() - kGenannt);
-    const QString letzter = n.isEmpty() ? QString() : n.takeLast();
-    return n.isEmpty() ? letzter : n.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzter;
+        n << QStringLiteral("%1 weitere").arg(schueler.size() - kGenannt);
+    return Textwerkzeuge::aufzaehlung(n);
 }
 } // namespace
 

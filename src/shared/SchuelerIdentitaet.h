@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class Database;
+
 // Who a pupil is: the one rule every list, import, update and rename uses to
 // tell two pupils apart by their stored names, and the one rule that says
 // whose a file in the class's folders is.
@@ -17,13 +19,34 @@ namespace SchuelerIdentitaet {
 // neither letter case, blanks and dots nor an umlaut written as one character
 // or as a letter with its two dots make another child.
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
+// The key behind gleicherName: two names are one pupil's when their keys are
+// equal (for looking many names up at once).
+QString schluessel(const QString& name, const QString& vorname);
 
-// A pupil as the file rule sees him: his number and his stored names.
+// A pupil is his number and his name together: a window keeps both as it
+// loaded them, and writes only while the number still names that pupil; the
+// file rule sees him the same way.
 struct Schueler {
     int nummer = 0;
     QString name, vorname;
     bool operator==(const Schueler&) const = default;
+    // "Albers, Jonas"
+    QString text() const { return name + QStringLiteral(", ") + vorname; }
 };
+
+// The pupil stored under the number (his first row): Erledigt; NichtsGefunden
+// without a row (s keeps the number, no name); Fehler ("Datenbankfehler: ...")
+// when it cannot be read.
+Ergebnis lies(Database& db, int nummer, Schueler& s);
+
+// Before a window writes what it loaded for a pupil: Erledigt while his
+// number still names him (gleicherName); else Fehler whose grund is the whole
+// message: whose the input is, who has the number now (or that nobody has),
+// and that nothing was saved. A failed read is a Fehler too.
+Ergebnis nochDerselbe(Database& db, const Schueler& geladen);
+
+// The hint that comes with every refusal of a second pupil of one name.
+QString namensHinweis();
 
 // The pupils of the open class database as they are now: every row of
 // "Schueler", those in no list too (their files may still lie in the class's

@@ -59,4 +59,11 @@ QString codeAusPopup(const QString& popupText)
     return {};
 }
 
+QString aufzaehlung(const QStringList& teile)
+{
+    if (teile.size() < 2)
+        return teile.value(0);
+    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + teile.last();
+}
+
 } // namespace Textwerkzeuge

@@ -1,6 +1,7 @@
 #pragma once
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // Editing tools of the windows that show a plain text with line-end marks,
 // replace-all and an encoding popup (remarks and notes windows).
@@ -30,5 +31,8 @@ QString wieGetippt(const QString& text);
 // Encoding code of a "Codierung" popup row for the file readers: "Win" for
 // "WindowsLatin1", "mac" for "MacRoman", "" for the rest ("UTF-8", "ANSI").
 QString codeAusPopup(const QString& popupText);
+
+// A list in a sentence: "A", "A und B", "A, B und C"; "" for none.
+QString aufzaehlung(const QStringList& teile);
 
 } // namespace Textwerkzeuge

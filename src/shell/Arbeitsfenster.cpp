@@ -11,6 +11,7 @@
 #include "remarks/Bemerkungen.h"
 #include "shell/App.h"
 #include "texteditor/TestWindow.h"
+#include "ui/Eingabefenster.h"
 
 void bindeArbeitsfenster()
 {
@@ -26,4 +27,15 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("komp"), [] { return Kompetnz::get(); });
     App::bindeFenster(QStringLiteral("Anmerkungenlehrer"), [] { return SchAnmerkungen::get(); });
     App::bindeFenster(QStringLiteral("Textbearb"), [] { return TestWindow::get(); });
+    // The windows that show and write pupils by number: closed (through their
+    // own questions) before the data update, a rename or a delete of pupils.
+    ui::setzeSchuelerfenster({
+        [] { return static_cast<QWidget*>(Bemerkungen::existing()); },
+        [] { return static_cast<QWidget*>(Kompetenzen::existing()); },
+        [] { return static_cast<QWidget*>(Kompetenzen1::existing()); },
+        [] { return static_cast<QWidget*>(Kompetnz::existing()); },
+        [] { return static_cast<QWidget*>(Fehlzeite::existing()); },
+        [] { return static_cast<QWidget*>(SchAnmerkungen::existing()); },
+        [] { return static_cast<QWidget*>(Schuelerdaten::existing()); },
+    });
 }

@@ -22,6 +22,12 @@ QList<QPointer<QWidget>> eingabefenster()
             r << w;
     return r;
 }
+
+QList<std::function<QWidget*()>>& schuelerfenster()
+{
+    static QList<std::function<QWidget*()>> f;
+    return f;
+}
 } // namespace
 
 bool Eingabefenster::darfSchliessen()
@@ -54,6 +60,50 @@ void programmEndeAbgebrochen()
     for (const QPointer<QWidget>& w : eingabefenster())
         if (auto* e = dynamic_cast<Eingabefenster*>(w.data()))
             e->m_freigegeben = false;
+}
+
+void setzeSchuelerfenster(const QList<std::function<QWidget*()>>& offene)
+{
+    schuelerfenster() = offene;
+}
+
+bool schuelerfensterSchliessen(const QWidget* ausser)
+{
+    QList<QWidget*> offen;
+    for (const auto& f : schuelerfenster())
+        if (QWidget* w = f(); w && w != ausser && w->isVisible())
+            offen << w;
+    // Frontmost first, as at the program's end.
+    QList<QPointer<QWidget>> fenster;
+    for (QWidget* w : DateiverwaltungUa::offeneFenster())
+        if (offen.contains(w))
+            fenster << w;
+    const auto zuruecknehmen = [&fenster] {
+        for (const QPointer<QWidget>& w : fenster)
+            if (auto* e = dynamic_cast<Eingabefenster*>(w.data()))
+                e->m_freigegeben = false;
+    };
+    for (const QPointer<QWidget>& w : fenster) {
+        auto* e = dynamic_cast<Eingabefenster*>(w.data());
+        if (!e)
+            continue;
+        const Dialogs::FragendesFenster fragt(w.data());
+        if (!e->eingabenAbschliessen(false)) {
+            zuruecknehmen();
+            return false;
+        }
+        e->m_freigegeben = true;
+    }
+    for (const QPointer<QWidget>& w : fenster)
+        if (w)
+            w->close();
+    for (const QPointer<QWidget>& w : fenster)
+        if (w && w->isVisible()) {
+            // Stayed open after all: it asks again at its next close.
+            zuruecknehmen();
+            return false;
+        }
+    return true;
 }
 
 bool weiterOhneSichern(const QWidget* fenster)

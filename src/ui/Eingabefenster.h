@@ -2,6 +2,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // A window that can hold input not saved yet (typed text, marks, totals).
@@ -44,6 +46,7 @@ protected:
 private:
     friend bool programmEndeErlaubt();
     friend void programmEndeAbgebrochen();
+    friend bool schuelerfensterSchliessen(const QWidget* ausser);
     bool m_freigegeben = false;
 };
 
@@ -55,6 +58,19 @@ bool programmEndeErlaubt();
 // The program does not end after all (a window stayed open): every window
 // still open asks again at its next close.
 void programmEndeAbgebrochen();
+
+// The work windows that show or write the class's pupils (remarks, grids,
+// ratings, absences, notes, pupil data): the shell names them, each by a
+// function that gives the open window or nullptr.
+void setzeSchuelerfenster(const QList<std::function<QWidget*()>>& offene);
+// Before a data update, a rename or a delete of pupils, which would leave an
+// open window showing, and saving for, a pupil who is no longer the one it
+// loaded: every other open pupil window (not ausser) is asked about its
+// input, the frontmost first, before any closes, as at the program's end;
+// then they close. False as soon as one keeps its input (the answer that goes
+// back, a failed save): nothing is closed then, and the operation does not
+// run. True without such windows (also before the shell named them).
+bool schuelerfensterSchliessen(const QWidget* ausser);
 
 // The question of a window whose input has no save of its own in it:
 // "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück" (also Enter and Esc),

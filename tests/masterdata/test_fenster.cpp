@@ -237,10 +237,11 @@ TEST_F(FensterTest, AnOverLongNameIsNeverCut)
     EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), lang);
     EXPECT_NE(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tina"));
     EXPECT_EQ(w->SchName()->text().size(), 101);
-    // A hundred characters are a name.
+    // A hundred characters are a name (both names change: asked first).
     w->SchName()->setText(QString(100, QLatin1Char('x')));
+    dialogs.answer(QStringLiteral("Umbenennen"));
     w->SchSpeichern_Action();
-    ASSERT_EQ(dialogs.log.size(), 2); // and that the files are looked for under the new name
+    ASSERT_EQ(dialogs.log.size(), 3); // and that the files are looked for under the new name
     EXPECT_TRUE(dialogs.log.last().text.startsWith(QStringLiteral("Mit dem neuen Namen heißen die Dateien")));
     EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), QString(100, QLatin1Char('x')));
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
 
 using namespace SchuelerTabelle;
 
@@ -57,11 +58,14 @@ bool sql(const QString& s)
     return globalsModule::SekIDB.execScript(s);
 }
 
+// A new pupil of a name no other pupil has.
 int neueNummer()
 {
+    static int lauf = 0;
+    const int n = lauf++;
     Schueler s;
     s.name = QStringLiteral("Nowak");
-    s.vorname = QStringLiteral("Emilia");
+    s.vorname = QStringLiteral("Emilia ") + QChar(u'A' + n % 26) + QChar(u'a' + n / 26 % 26);
     std::optional<Schueler> geladen;
     const Gespeichert e = speichere(s, globalsModule::Jhrg, geladen);
     EXPECT_TRUE(e.ergebnis.erledigt() && e.neu);
@@ -98,7 +102,8 @@ TEST_F(SchuelerTest, NewNumbersFollowTheLargestNumberInUse)
 {
     // An empty class: the first pupil gets 1.
     ASSERT_TRUE(sql(QStringLiteral("DELETE FROM Schueler; DELETE FROM ZBemerkung; DELETE FROM Kompetenzen; "
-                                   "DELETE FROM KompetenzenFach; DELETE FROM FehlzSch;")));
+                                   "DELETE FROM KompetenzenFach; DELETE FROM FehlzSch; DELETE FROM KurseSch; "
+                                   "DELETE FROM NiveauSch; DELETE FROM Fremdsprachen;")));
     EXPECT_EQ(neueNummer(), 1);
     EXPECT_EQ(neueNummer(), 2);
 
@@ -130,36 +135,59 @@ TEST_F(SchuelerTest, NoNumberBeyondTheLargestAPupilCanHave)
     EXPECT_EQ(anzahl(), vorher);
 }
 
-TEST_F(SchuelerTest, ADeletedPupilsNumberIsNotGivenAgain)
+// A deleted pupil takes his rows along; rows left under a number without a
+// pupil (by another program) keep the number from every new pupil.
+TEST_F(SchuelerTest, ANumberWithRowsAnywhereIsNotGivenAgain)
 {
     // 29 is the largest listed pupil and keeps a remark row; 30 is archived.
     ASSERT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
     ASSERT_TRUE(loescheSchueler({29, 30}).erledigt());
     EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 29), 0);
-    const int n = neueNummer();
-    EXPECT_EQ(n, 30);
-    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), n), 0);
-    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
+    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 0);
+    EXPECT_EQ(neueNummer(), 29);
+
+    // Another program's table with a row under 30, and rows under 41 in one of ours.
+    ASSERT_TRUE(sql(QStringLiteral("CREATE TABLE Noten (SchNummer Integer, Note VarChar); "
+                                   "INSERT INTO Noten VALUES (30, '2');")));
+    EXPECT_EQ(neueNummer(), 31);
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO NiveauSch (SchNummer) VALUES (41);")));
+    EXPECT_EQ(neueNummer(), 42);
 }
 
-TEST_F(SchuelerTest, DeletingEmptiesTheFourTablesAndKeepsTheRemarks)
+TEST_F(SchuelerTest, DeletingRemovesThePupilsRowsInEveryTable)
 {
-    const QStringList vier = {QStringLiteral("KurseSch"), QStringLiteral("Schueler"), QStringLiteral("NiveauSch"),
-                              QStringLiteral("Fremdsprachen")};
-    // Pupil 1 has course and level rows, pupil 2 course and language rows.
+    ASSERT_TRUE(sql(QStringLiteral("CREATE TABLE Noten (SchNummer Integer, Note VarChar); "
+                                   "INSERT INTO Noten VALUES (1, '2'), (3, '1');")));
+    const QStringList tabellen = {
+        QStringLiteral("KurseSch"),        QStringLiteral("Schueler"),   QStringLiteral("NiveauSch"),
+        QStringLiteral("Fremdsprachen"),   QStringLiteral("ZBemerkung"), QStringLiteral("Kompetenzen"),
+        QStringLiteral("KompetenzenFach"), QStringLiteral("FehlzSch"),   QStringLiteral("Noten")};
+    // Pupil 1 has course and level rows, pupil 2 course and language rows,
+    // both remarks, ratings, subject marks and absences.
     ASSERT_EQ(zeilen(QStringLiteral("NiveauSch"), 1), 1);
     ASSERT_EQ(zeilen(QStringLiteral("Fremdsprachen"), 2), 1);
-    const int bemerkungen1 = zeilen(QStringLiteral("ZBemerkung"), 1);
-    const int bemerkungen2 = zeilen(QStringLiteral("ZBemerkung"), 2);
-    ASSERT_GT(bemerkungen1, 0);
+    for (const QString& t : {QStringLiteral("ZBemerkung"), QStringLiteral("Kompetenzen"),
+                             QStringLiteral("KompetenzenFach"), QStringLiteral("FehlzSch")})
+        ASSERT_GT(zeilen(t, 1), 0) << t.toStdString();
+    QMap<QString, int> dritter;
+    for (const QString& t : tabellen)
+        dritter[t] = zeilen(t, 3);
+
+    // The question names what goes with each pupil.
+    QStringList mit;
+    ASSERT_TRUE(mitGeloescht({1, 2}, mit).erledigt());
+    ASSERT_EQ(mit.size(), 2);
+    EXPECT_EQ(mit[0], QStringLiteral("„Albers, Jonas“: Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, "
+                                     "Fehlzeiten, Kurse, Niveaus und Einträge der Tabelle „Noten“"));
+    EXPECT_TRUE(mit[1].startsWith(QStringLiteral("„Becker, Lea“: "))) << mit[1].toStdString();
+    EXPECT_TRUE(mit[1].endsWith(QStringLiteral("Kurse und Fremdsprachen"))) << mit[1].toStdString();
 
     ASSERT_TRUE(loescheSchueler({1, 2}).erledigt());
-    for (const QString& t : vier)
+    for (const QString& t : tabellen) {
         for (int n : {1, 2})
             EXPECT_EQ(zeilen(t, n), 0) << t.toStdString() << " " << n;
-    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 1), bemerkungen1);
-    EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 2), bemerkungen2);
-    EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 3), 1);
+        EXPECT_EQ(zeilen(t, 3), dritter[t]) << t.toStdString();
+    }
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 

@@ -721,8 +721,8 @@ QMap<QString, QList<QList<QVariant>>> allesHier()
     return alles;
 }
 
-const QString kFrage = QStringLiteral("Beim Übernehmen würden Daten eines Kindes einem anderen gegeben oder blieben "
-                                      "ohne Schüler:\n\n");
+const QString kFrage = QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, einem "
+                                      "anderen gegeben oder ohne Schüler gelassen:\n\n");
 const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
 const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
 const QString kNichts2 = QStringLiteral("Nichts übernehmen");
@@ -781,10 +781,12 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
          soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen.",
          "Sören",
          nullptr},
-        // Emilia has no absences or competences of 7/1 in the source.
+        // Emilia has no absences or competences of 7/1 in the source: his
+        // ratings of 7/1 would go.
         {"Bemerkungen, Versäumnisse, Kompetenzen",
          {false, true, true, true},
-         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen.",
+         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen. Die "
+                  "Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
          "Sören",
          nullptr},
     };

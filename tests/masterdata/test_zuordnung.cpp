@@ -1,0 +1,497 @@
+// Whose a row is: a pupil's rows go with him when he is deleted and pass to
+// no other child; the data update names every pupil it would remove and every
+// row it would delete, takes a renamed pupil's files along, and takes no
+// source with two pupils of one name; the pupil window renames nobody unasked.
+#include "masterdata/DatenUpdate.h"
+#include "masterdata/SchuelerTabelle.h"
+#include "masterdata/Schuelerdaten.h"
+#include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/Fixtures.h"
+
+#include "controls/AutoButton.h"
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/globalsModule.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using DatenUpdate::Auswahl;
+
+namespace {
+const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
+const QString kNichts = QStringLiteral("Nichts übernehmen");
+const QString kFrage = QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, einem "
+                                      "anderen gegeben oder ohne Schüler gelassen:\n\n");
+const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
+const Auswahl kSchueler{true, false, false, false};
+
+QString wert(const QString& sql, const SqlParams& p = {})
+{
+    auto rs = globalsModule::SekIDB.query(sql, p);
+    return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
+}
+
+bool sql(Database& db, const QString& s)
+{
+    const bool ok = db.execScript(s);
+    EXPECT_TRUE(ok) << db.lastError().toStdString();
+    return ok;
+}
+
+QByteArray pruefsumme(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+void schreib(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+} // namespace
+
+class ZuordnungTest : public KalvTest {
+protected:
+    void SetUp() override
+    {
+        KalvTest::SetUp();
+        QDir(tmp.path()).mkpath(QStringLiteral("ziel"));
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        globalsModule::OrdnKlasse = tempPath(QStringLiteral("ziel"));
+    }
+    void TearDown() override
+    {
+        delete Schuelerdaten::existing();
+        KalvTest::TearDown();
+    }
+
+    // The newer database of the class (Nowak, Emilia joined as 31), changed by aendern.
+    QString quelle(const QString& aendern = {})
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+        KlassenDbOptions o;
+        o.plain = true;
+        o.update = true;
+        const QString q = makeClassDb(tempPath(QStringLiteral("quelle")), o);
+        if (!aendern.isEmpty()) {
+            Database src;
+            EXPECT_EQ(src.open(q, ClassDatabase::key()), Database::OpenResult::Ok);
+            sql(src, aendern);
+        }
+        return q;
+    }
+    // A run: the chooser, "Ende" at the backup question, then the answer given.
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    {
+        dialogs.log.clear();
+        dialogs.answers.clear(); // the answer to a question the last run did not ask
+        dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
+        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+    }
+    // The question the last run asked, or "" when it asked none.
+    QString frage() const
+    {
+        for (const AskedDialog& d : dialogs.log)
+            if (d.kind == QLatin1String("question") && d.buttons.contains(kTrotzdem)) {
+                EXPECT_EQ(d.defaultButton, kNichts);
+                EXPECT_EQ(d.escButton, kNichts);
+                return d.text;
+            }
+        return {};
+    }
+    // Each safe answer asks the question and leaves the class file byte for byte.
+    void sicherNichts(const Auswahl& a, const QString& q, const QString& erwartet)
+    {
+        const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts}) {
+            SCOPED_TRACE(sicher.toStdString());
+            const DatenUpdate::Bericht b = lauf(a, q, sicher);
+            EXPECT_EQ(frage(), kFrage + erwartet + kSoll);
+            EXPECT_TRUE(b.ergebnis.nichtsGefunden()) << b.ergebnis.grund().toStdString();
+            EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+        }
+    }
+};
+
+// Yilmaz (29) is deleted; the source has "Fuchs, Ida" as 29. His remarks went
+// with him, so nothing of his reaches her; rows another program left under
+// 29 are named before she would get them.
+TEST_F(ZuordnungTest, ADeletedPupilsRowsReachNoChildWhoGetsHisNumber)
+{
+    const QString deniz = QStringLiteral("SELECT count(*) FROM ZBemerkung WHERE SchNummer = 29");
+    ASSERT_GT(wert(deniz).toInt(), 0);
+    ASSERT_TRUE(SchuelerTabelle::loescheSchueler({29}).erledigt());
+    EXPECT_EQ(wert(deniz), QStringLiteral("0"));
+
+    const QString q = quelle(QStringLiteral("UPDATE Schueler SET Name = 'Fuchs', Vorname = 'Ida' WHERE SchNummer = 29; "
+                                            "DELETE FROM ZBemerkung WHERE SchNummer = 29;"));
+    // Rows without a pupil, left by another program.
+    ASSERT_TRUE(
+        sql(globalsModule::SekIDB,
+            QStringLiteral("INSERT INTO ZBemerkung VALUES (29, '071', 'Deniz fällt es noch schwer.', '', '');")));
+    sicherNichts(kSchueler, q,
+                 QStringLiteral("Nr. 29 ist hier niemand, in der gewählten Datenbank „Fuchs, Ida“: die "
+                                "Zeugnisbemerkungen, die hier unter Nr. 29 ohne Schüler stehen, gingen an „Fuchs, Ida“ "
+                                "über."));
+
+    // Without them she comes with nothing of his, and nothing is asked.
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("DELETE FROM ZBemerkung WHERE SchNummer = 29;")));
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, ScriptedDialogs::kEnter);
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(frage(), QString());
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 29")), QStringLiteral("Ida"));
+    EXPECT_EQ(wert(deniz), QStringLiteral("0"));
+}
+
+// Sören (31) was added here with absences 3/0/2/0 and ratings of 7/1; the
+// source has him without those rows. A group that empties the half-year
+// says whose rows it deletes.
+TEST_F(ZuordnungTest, AGroupThatEmptiesTheHalfYearNamesTheRowsItWouldDelete)
+{
+    const QString q =
+        quelle(QStringLiteral("UPDATE Schueler SET Name = 'Jäger', Vorname = 'Sören' WHERE SchNummer = 31; "
+                              "DELETE FROM FehlzSch WHERE SchNummer = 31; "
+                              "DELETE FROM Kompetenzen WHERE SchNummer = 31;"));
+    ASSERT_TRUE(
+        sql(globalsModule::SekIDB,
+            QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, "
+                           "'Jäger', 'Sören', '7a', '7'); "
+                           "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (31, "
+                           "'071', 3, 0, 2, 0); "
+                           "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                           "Zusatz) VALUES (31, '071', 'Fueb', '111100003', '', '', '', 'Sörens Zusatz');")));
+    const QString soeren =
+        QStringLiteral("Nr. 31 ist hier „Jäger, Sören“, in der gewählten Datenbank „Jäger, Sören“: ");
+    const struct {
+        const char* name;
+        Auswahl auswahl;
+        QString frage;
+        const char* zeile; // his row that goes
+    } faelle[] = {
+        {"Versäumnisse",
+         {false, false, true, false},
+         soeren + "die Fehlzeiten (7/1) von „Jäger, Sören“ würden gelöscht.",
+         "SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'"},
+        {"Kompetenzen",
+         {false, false, false, true},
+         soeren + "die Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
+         "SELECT count(*) FROM Kompetenzen WHERE SchNummer = 31 AND Zusatz = 'Sörens Zusatz'"},
+        {"Schülerdaten und beide",
+         {true, false, true, true},
+         soeren + "die Kompetenzbewertungen und Fehlzeiten (7/1) von „Jäger, Sören“ würden gelöscht.",
+         "SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(wert(QString::fromUtf8(f.zeile)), QStringLiteral("1"));
+        sicherNichts(f.auswahl, q, f.frage);
+    }
+    // The other answer does what it said.
+    EXPECT_TRUE(lauf(faelle[0].auswahl, q, kTrotzdem).ergebnis.erledigt());
+    EXPECT_EQ(wert(QString::fromUtf8(faelle[0].zeile)), QStringLiteral("0"));
+}
+
+// Seven pupils added here (32-38), one with remarks: the source does not
+// list them, so the pupils' group would remove them. Each is named.
+TEST_F(ZuordnungTest, PupilsTheSourceLacksAreNamedAsRemoved)
+{
+    QString neu, erwartet;
+    const char* const namen[] = {"Arslan", "Berger", "Conrad", "Dietz", "Ebert", "Frank", "Graf"};
+    for (int i = 0; i < 7; ++i) {
+        const int n = 32 + i;
+        neu += QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (%1, '%2', "
+                              "'Kim', '7a', '7'); ")
+                   .arg(n)
+                   .arg(QLatin1String(namen[i]));
+        erwartet += QStringLiteral("%1Nr. %2 ist hier „%3, Kim“, in der gewählten Datenbank niemand: „%3, Kim“ würde "
+                                   "entfernt")
+                        .arg(i == 0 ? QString() : QStringLiteral("\n"))
+                        .arg(n)
+                        .arg(QLatin1String(namen[i])) +
+                    (i == 0 ? QStringLiteral(", die Zeugnisbemerkungen von „Arslan, Kim“ blieben ohne Schüler.")
+                            : QStringLiteral("."));
+    }
+    neu += QStringLiteral("INSERT INTO ZBemerkung VALUES (32, '071', 'Kim liest gern.', '', '');");
+    ASSERT_TRUE(sql(globalsModule::SekIDB, neu));
+    const QString q = quelle();
+    sicherNichts(kSchueler, q, erwartet);
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    EXPECT_TRUE(b.ergebnis.erledigt());
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer BETWEEN 32 AND 38")),
+              QStringLiteral("0"));
+}
+
+// The same child is the same name as the lists compare it: a source whose 2
+// differs only in the first name is another child; one that differs only in
+// letter case, blanks or a decomposed umlaut is she.
+TEST_F(ZuordnungTest, TheSameChildIsTheSameNameAsTheListsCompareIt)
+{
+    const struct {
+        const char* name;
+        int nummer;
+        QString nachname, vorname;
+        bool gefragt;
+    } faelle[] = {
+        {"nur der Vorname anders", 2, QStringLiteral("Becker"), QStringLiteral("Tim"), true},
+        {"nur der Vorname anders, Umlaut", 11, QStringLiteral("Krämer"), QStringLiteral("Jürg"), true},
+        {"Groß- und Kleinschreibung", 2, QStringLiteral("BECKER"), QStringLiteral("lea"), false},
+        {"Leerzeichen", 6, QStringLiteral(" Fischer"), QStringLiteral("Anna  Lena "), false},
+        {"zerlegter Umlaut", 11, QStringLiteral("Kra\u0308mer"), QStringLiteral("Jo\u0308rg"), false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString q = quelle();
+        {
+            Database src;
+            ASSERT_EQ(src.open(q, ClassDatabase::key()), Database::OpenResult::Ok);
+            ASSERT_TRUE(src.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ? WHERE SchNummer = ?"),
+                                 {f.nachname, f.vorname, f.nummer}));
+        }
+        const DatenUpdate::Bericht b = lauf({true, true, false, false}, q, kNichts);
+        EXPECT_EQ(frage().contains(QStringLiteral("Nr. %1 ist hier").arg(f.nummer)), f.gefragt)
+            << frage().toStdString();
+        EXPECT_EQ(b.ergebnis.erledigt(), !f.gefragt) << b.ergebnis.grund().toStdString();
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+    }
+}
+
+// Schulz Emma is "Emma-Sophie" in the source: taken over, her files take the
+// new name, and the end message says so. A renumbered pupil's files stay his.
+TEST_F(ZuordnungTest, APupilTheUpdateRenamesTakesHisFilesAlong)
+{
+    const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1")), bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
+    DateiverwaltungUa::AnmOrdner = anm;
+    schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
+    schreib(bem + "/SchulzEmma.txt", "Emmas Bemerkungen");
+    schreib(anm + "/AlbersJonas.txt", "Jonas' Notizen");
+    // Albers 1 -> 40, Becker 2 -> 1; Emma renamed.
+    QString aendern = QStringLiteral("UPDATE Schueler SET Vorname = 'Emma-Sophie' WHERE SchNummer = 21; ");
+    for (const char* t : {"Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen", "KompetenzenFach"})
+        aendern += QStringLiteral("UPDATE %1 SET SchNummer = 40 WHERE SchNummer = 1; "
+                                  "UPDATE %1 SET SchNummer = 1 WHERE SchNummer = 2; ")
+                       .arg(QLatin1String(t));
+    const QString q = quelle(aendern);
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_TRUE(frage().contains(QStringLiteral("Nr. 21 ist hier „Schulz, Emma“, in der gewählten Datenbank „Schulz, "
+                                                "Emma-Sophie“")));
+    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Emmas Notizen");
+    EXPECT_EQ(lies(bem + "/SchulzEmma-Sophie.txt"), "Emmas Bemerkungen");
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "<fehlt>");
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("Anm 7a-1/SchulzEmma.txt → SchulzEmma-Sophie.txt")))
+        << b.meldung().toStdString();
+    // Number 1 is Becker now: Albers's notes keep their name.
+    EXPECT_EQ(lies(anm + "/AlbersJonas.txt"), "Jonas' Notizen");
+    EXPECT_EQ(lies(anm + "/BeckerLea.txt"), "<fehlt>");
+}
+
+// No two pupils of the class share a name: a new pupil, a rename and an
+// update source that would make two are refused and named, with the hint.
+TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
+{
+    using SchuelerTabelle::Schueler;
+    const QString hinweis = QStringLiteral("Bitte unterscheiden Sie sie, z. B. durch einen zweiten Vornamen.");
+    const struct {
+        const char* name;
+        int nummer; // 0: a new pupil
+        QString nachname, vorname;
+    } faelle[] = {
+        {"neuer Schüler", 0, QStringLiteral("D'Angelo"), QStringLiteral("Marco")},
+        {"Umbenennung", 10, QStringLiteral("D'Angelo"), QStringLiteral("Marco")},
+        {"Umbenennung in anderer Schreibung", 10, QStringLiteral("d'angelo"), QStringLiteral(" Marco")},
+        {"nur der Vorname", 14, QStringLiteral("Müller"), QStringLiteral("Felix")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString vorher = wert(QStringLiteral("SELECT group_concat(Name || Vorname) FROM Schueler"));
+        std::optional<Schueler> geladen;
+        Schueler s;
+        if (f.nummer > 0) {
+            ASSERT_TRUE(SchuelerTabelle::lade(f.nummer, s).erledigt());
+            geladen = s;
+        }
+        s.name = f.nachname;
+        s.vorname = f.vorname;
+        const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen);
+        EXPECT_TRUE(e.ergebnis.fehlgeschlagen());
+        EXPECT_TRUE(e.ergebnis.grund().contains(QStringLiteral("In der Klasse gibt es schon „")))
+            << e.ergebnis.grund().toStdString();
+        EXPECT_TRUE(e.ergebnis.grund().contains(hinweis));
+        EXPECT_EQ(wert(QStringLiteral("SELECT group_concat(Name || Vorname) FROM Schueler")), vorher);
+    }
+    // Other fields of a pupil whose name another program gave twice still save.
+    ASSERT_TRUE(
+        sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Vorname = 'Felix' WHERE SchNummer = 14;")));
+    Schueler s;
+    ASSERT_TRUE(SchuelerTabelle::lade(14, s).erledigt());
+    std::optional<Schueler> geladen = s;
+    s.klasse = QStringLiteral("7b");
+    EXPECT_TRUE(SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen).ergebnis.erledigt());
+    ASSERT_TRUE(
+        sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Vorname = 'Lena' WHERE SchNummer = 14;")));
+
+    // An update source with two of one name.
+    const QString q =
+        quelle(QStringLiteral("UPDATE Schueler SET Name = 'Müller', Vorname = 'Felix' WHERE SchNummer = 31;"));
+    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    EXPECT_EQ(b.meldung(), QStringLiteral("In der gewählten Datenbank haben mehrere Schüler denselben Namen: „Müller, "
+                                          "Felix“ (Nr. 15 und 31). ") +
+                               QStringLiteral("Zwei Schüler einer Klasse können nicht denselben Namen haben: Ihre "
+                                              "Daten und Dateien wären nicht auseinanderzuhalten. ") +
+                               hinweis + QStringLiteral(" Es wurde nichts übernommen."));
+    EXPECT_EQ(frage(), QString());
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+}
+
+// ---- The pupil window
+
+class ZuordnungFenster : public ZuordnungTest {
+protected:
+    void SetUp() override
+    {
+        ZuordnungTest::SetUp();
+        // The button faces: an icon button without its picture takes no press.
+        ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+    }
+    Schuelerdaten* fenster()
+    {
+        Schuelerdaten* w = Schuelerdaten::get();
+        w->show();
+        return w;
+    }
+    void waehle(Schuelerdaten* w, int nummer)
+    {
+        QTreeWidget* l = w->SchuelerList();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == nummer) {
+                l->setCurrentItem(l->topLevelItem(i));
+                return;
+            }
+        ADD_FAILURE() << nummer;
+    }
+};
+
+// A click on the caption "neuer Schüler" starts a new pupil as the icon does:
+// the names typed next make a new child, not a renamed Brandt.
+TEST_F(ZuordnungFenster, TheCaptionStartsANewPupilLikeItsButton)
+{
+    Schuelerdaten* w = fenster();
+    waehle(w, 3);
+    ASSERT_EQ(w->SchName()->text(), QStringLiteral("Brandt"));
+    QTest::mouseClick(w->st(39), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(w->SchNummer()->text(), QString());
+    EXPECT_EQ(w->SchName()->text(), QString());
+    EXPECT_FALSE(w->SchLoesch()->isEnabled());
+
+    w->SchName()->setText(QStringLiteral("Özdemir"));
+    w->SchVorname()->setText(QStringLiteral("Ali"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name || ', ' || Vorname FROM Schueler WHERE SchNummer = 3")),
+              QStringLiteral("Brandt, Tim"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT SchNummer FROM Schueler WHERE Name = 'Özdemir' AND Vorname = 'Ali'")),
+              QStringLiteral("31"));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A save that changes surname and first name at once asks first, naming
+// both; its safe answer writes nothing. One name alone asks nothing.
+TEST_F(ZuordnungFenster, ChangingBothNamesAtOnceAsksFirst)
+{
+    const QString name3 = QStringLiteral("SELECT Name || ', ' || Vorname FROM Schueler WHERE SchNummer = 3");
+    Schuelerdaten* w = fenster();
+    waehle(w, 3);
+    w->SchName()->setText(QStringLiteral("Özdemir"));
+    w->SchVorname()->setText(QStringLiteral("Ali"));
+    for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, QStringLiteral("Abbrechen")}) {
+        dialogs.log.clear();
+        dialogs.answer(sicher);
+        w->SchSpeichern_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text,
+                  QStringLiteral("Soll „Brandt, Tim“ (Nr. 3) in „Özdemir, Ali“ umbenannt werden?"));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Umbenennen"), QStringLiteral("Abbrechen")}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbrechen"));
+        EXPECT_EQ(wert(name3), QStringLiteral("Brandt, Tim"));
+    }
+    dialogs.answer(QStringLiteral("Umbenennen"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(name3), QStringLiteral("Özdemir, Ali"));
+
+    dialogs.log.clear();
+    w->SchVorname()->setText(QStringLiteral("Alina"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(name3), QStringLiteral("Özdemir, Alina"));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("umbenannt werden?")));
+}
+
+// The delete question says what goes with each pupil.
+TEST_F(ZuordnungFenster, TheDeleteQuestionSaysWhatGoesWithThePupils)
+{
+    Schuelerdaten* w = fenster();
+    QTreeWidget* l = w->SchuelerList();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        l->topLevelItem(i)->setSelected(QList<int>{1, 29}.contains(l->topLevelItem(i)->text(0).toInt()));
+    w->SchLoesch_Action(); // unanswered: "Abbruch"
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].explanation,
+              QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n"
+                             "„Albers, Jonas“: Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, "
+                             "Kurse und Niveaus\n"
+                             "„Yilmaz, Deniz“: Zeugnisbemerkungen\n\n"
+                             "Dieser Vorgang kann nicht rückgängig gemacht werden."));
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer IN (1, 29)")), QStringLiteral("2"));
+}
+
+// A pupil window open across an update that renumbers (Albers 1 -> 40,
+// Becker 2 -> 1): the form still shows Albers, and its save would rename
+// Becker with her rows and files. It is refused and names both.
+TEST_F(ZuordnungFenster, AFormOpenAcrossARenumberingUpdateSavesNothing)
+{
+    QString aendern;
+    for (const char* t : {"Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen", "KompetenzenFach"})
+        aendern += QStringLiteral("UPDATE %1 SET SchNummer = 40 WHERE SchNummer = 1; "
+                                  "UPDATE %1 SET SchNummer = 1 WHERE SchNummer = 2; ")
+                       .arg(QLatin1String(t));
+    const QString q = quelle(aendern);
+    Schuelerdaten* w = fenster();
+    waehle(w, 1);
+    ASSERT_EQ(w->SchName()->text(), QStringLiteral("Albers"));
+    ASSERT_TRUE(lauf(kSchueler, q, kTrotzdem).ergebnis.erledigt());
+
+    const QString eins = QStringLiteral("SELECT Name || ', ' || Vorname FROM Schueler WHERE SchNummer = 1");
+    ASSERT_EQ(wert(eins), QStringLiteral("Becker, Lea"));
+    dialogs.log.clear();
+    w->SchVorname()->setText(QStringLiteral("Jonas-Paul"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(eins), QStringLiteral("Becker, Lea"));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Die Eingaben gehören zu „Albers, Jonas“ (Nr. 1), aber "
+                                                              "in der Klassen-Datenbank steht unter Nr. 1 inzwischen "
+                                                              "„Becker, Lea“.")))
+        << dialogs.log[0].text.toStdString();
+    EXPECT_TRUE(dialogs.log[0].text.contains(QStringLiteral("Es wurde nichts gespeichert.")));
+    // The input stays on screen, unsaved.
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Jonas-Paul"));
+}

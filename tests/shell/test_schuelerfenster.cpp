@@ -1,0 +1,288 @@
+// The windows that show a pupil write only for the pupil they loaded: a save
+// after his number came to name another child (a rename, a renumbering
+// update) is refused, and a rename, a delete or the data update first closes
+// the other pupil windows through their own questions.
+#include "ProgrammFixture.h"
+
+#include "competence/Kompetenzen.h"
+#include "competence/Kompetenzen1.h"
+#include "masterdata/DatenUpdate.h"
+#include "masterdata/ImExport.h"
+#include "masterdata/SchuelerTabelle.h"
+#include "masterdata/Schuelerdaten.h"
+#include "notes/SchAnmerkungen.h"
+#include "remarks/Bemerkungen.h"
+
+#include "shared/ClassDatabase.h"
+#include "shared/Database.h"
+#include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+QString wert(const QString& sql)
+{
+    auto rs = globalsModule::SekIDB.query(sql);
+    return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
+}
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+QByteArray pruefsumme(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// Selects the list row of the pupil number (column 0); the window's handler runs.
+void waehle(QTreeWidget* l, int nummer)
+{
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(0).toInt() == nummer) {
+            l->setCurrentItem(l->topLevelItem(i), 0, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    ADD_FAILURE() << "no row for " << nummer;
+}
+
+void waehle(QComboBox* c, const QString& text)
+{
+    const int i = c->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    c->setCurrentIndex(i);
+}
+
+// Albers, Jonas (1) renamed meanwhile by another program.
+const QString kUmbenannt = QStringLiteral("UPDATE Schueler SET Vorname = 'Jonah' WHERE SchNummer = 1");
+const QString kVerweigert = QStringLiteral("Die Eingaben gehören zu „Albers, Jonas“ (Nr. 1), aber in der "
+                                           "Klassen-Datenbank steht unter Nr. 1 inzwischen „Albers, Jonah“.");
+} // namespace
+
+class SchuelerfensterTest : public ProgrammTest {
+protected:
+    QString anm() const { return tempPath(QStringLiteral("Anm 7a-1")); }
+};
+
+// Each window loads Albers (1) and takes input; another program renames 1.
+// The save names whose input it is and who has the number now, and writes
+// nothing (the notes window no new file under the old name either).
+TEST_F(SchuelerfensterTest, EveryPupilWindowSavesOnlyForThePupilItLoaded)
+{
+    const struct {
+        const char* name;
+        std::function<void()> laden;    // opens, loads Albers, takes input
+        std::function<void()> sichern;  // the window's save
+        std::function<QString()> stand; // what a save would change
+    } faelle[] = {
+        {"Anmerkungen",
+         [] {
+             SchAnmerkungen* w = SchAnmerkungen::get();
+             w->show();
+             waehle(w->SchuelerList(), 1);
+             w->EditField1()->setPlainText(QStringLiteral("Jonas hat sein Referat gehalten."));
+         },
+         [] { SchAnmerkungen::existing()->export_Action(); },
+         [this] { return QString::fromUtf8(lies(anm() + "/AlbersJonas.txt") + lies(anm() + "/AlbersJonah.txt")); }},
+        {"Zeugnisbemerkungen",
+         [] {
+             Bemerkungen* w = Bemerkungen::get();
+             w->show();
+             waehle(w->SchuelerList(), 1);
+             w->outputfield(0)->setPlainText(QStringLiteral("Jonas arbeitet gern im Team."));
+         },
+         [] { Bemerkungen::existing()->Speichern_Action(); },
+         [] { return wert("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'"); }},
+        {"Kompetenzraster",
+         [] {
+             Kompetenzen* w = Kompetenzen::get();
+             w->show();
+             waehle(w->PopupMenu1(), QStringLiteral("Kompetenzen7.txt"));
+             waehle(w->SchuelerList(), 1);
+             w->Libo_CellClick(1, 1, 5);
+         },
+         [] { Kompetenzen::existing()->SchSpeichern_Action(); },
+         [] {
+             return wert("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = 1 AND Stufe = '071' AND KompArt = 'zen7'");
+         }},
+        {"Kompetenzen in den Fächern",
+         [] {
+             Kompetenzen1* w = Kompetenzen1::get();
+             w->show();
+             waehle(w->PopupMenu1(), QStringLiteral("Kompetenzen7.txt"));
+             waehle(w->SchuelerList(), 1);
+             waehle(w->FachPopup(), QStringLiteral("Deu"));
+             w->Libo_CellClick(1, 1, 5);
+         },
+         [] { Kompetenzen1::existing()->SchSpeichern_Action(); },
+         [] {
+             return wert("SELECT group_concat(Komp1) FROM KompetenzenFach WHERE SchNummer = 1 AND KompArt = 'zen7'");
+         }},
+        {"Schülerdaten",
+         [] {
+             Schuelerdaten* w = Schuelerdaten::get();
+             w->show();
+             waehle(w->SchuelerList(), 1);
+             w->SchKlasse()->setText(QStringLiteral("7b"));
+         },
+         [] { Schuelerdaten::existing()->SchSpeichern_Action(); },
+         [] { return wert("SELECT Klasse FROM Schueler WHERE SchNummer = 1"); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(
+            globalsModule::SekIDB.exec(QStringLiteral("UPDATE Schueler SET Vorname = 'Jonas' WHERE SchNummer = 1")));
+        f.laden();
+        const QString vorher = f.stand();
+        ASSERT_TRUE(globalsModule::SekIDB.exec(kUmbenannt));
+        dialogs.log.clear();
+        f.sichern();
+        EXPECT_EQ(f.stand(), vorher);
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        EXPECT_TRUE(dialogs.log.last().text.startsWith(kVerweigert)) << dialogs.log.last().text.toStdString();
+        EXPECT_TRUE(dialogs.log.last().text.contains(QStringLiteral("Es wurde nichts gespeichert.")));
+        schliesseAlleFenster();
+    }
+}
+
+// The notes window keeps no file name from loading: a pupil renamed only in
+// letter case (the same child) has his notes saved into his file as it is
+// named now, not into a new file under the old spelling.
+TEST_F(SchuelerfensterTest, TheNotesWindowWritesThePupilsCurrentFile)
+{
+    ASSERT_TRUE(QDir().mkpath(anm()));
+    QFile alt(anm() + "/AlbersJonas.txt");
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("Alte Notiz");
+    alt.close();
+    SchAnmerkungen* w = SchAnmerkungen::get();
+    w->show();
+    waehle(w->SchuelerList(), 1);
+    ASSERT_EQ(w->EditField1()->toPlainText().trimmed(), QStringLiteral("Alte Notiz"));
+    w->EditField1()->setPlainText(QStringLiteral("Neue Notiz"));
+
+    // Renamed in the pupil table (files along) while the notes stay open.
+    SchuelerTabelle::Schueler s;
+    ASSERT_TRUE(SchuelerTabelle::lade(1, s).erledigt());
+    std::optional<SchuelerTabelle::Schueler> geladen = s;
+    s.name = QStringLiteral("ALBERS");
+    ASSERT_TRUE(SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen).ergebnis.erledigt());
+    ASSERT_EQ(lies(anm() + "/ALBERSJonas.txt"), "Alte Notiz");
+
+    dialogs.log.clear();
+    w->export_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(lies(anm() + "/ALBERSJonas.txt"), "Neue Notiz");
+    EXPECT_EQ(lies(anm() + "/AlbersJonas.txt"), "<fehlt>");
+}
+
+// A rename in "Schülerdaten" first closes the other pupil windows through
+// their own questions: "Zurück" in the notes window keeps everything as it
+// was; "Sichern" saves the note under the old name, the window closes and
+// the rename takes the file along. A delete does the same.
+TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
+{
+    ASSERT_TRUE(QDir().mkpath(anm()));
+    SchAnmerkungen* notizen = SchAnmerkungen::get();
+    notizen->show();
+    waehle(notizen->SchuelerList(), 1);
+    notizen->EditField1()->setPlainText(QStringLiteral("Jonas hat sein Referat gehalten."));
+    Schuelerdaten* w = Schuelerdaten::get();
+    w->show();
+    waehle(w->SchuelerList(), 1);
+    w->SchVorname()->setText(QStringLiteral("Jonah"));
+
+    const QString name1 = QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 1");
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Zurück"));
+    w->SchSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[0].window, notizen->windowTitle());
+    EXPECT_EQ(wert(name1), QStringLiteral("Jonas"));
+    EXPECT_EQ(SchAnmerkungen::existing(), notizen);
+
+    dialogs.answer(QStringLiteral("Sichern"));
+    w->SchSpeichern_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(SchAnmerkungen::isOpen());
+    EXPECT_EQ(wert(name1), QStringLiteral("Jonah"));
+    EXPECT_EQ(lies(anm() + "/AlbersJonah.txt"), "Jonas hat sein Referat gehalten.");
+    EXPECT_EQ(lies(anm() + "/AlbersJonas.txt"), "<fehlt>");
+
+    // A window without input closes without a question before a delete.
+    Bemerkungen* bem = Bemerkungen::get();
+    bem->show();
+    waehle(bem->SchuelerList(), 2);
+    QTreeWidget* l = w->SchuelerList();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        l->topLevelItem(i)->setSelected(l->topLevelItem(i)->text(0) == QLatin1String("2"));
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Bemerkungen::isOpen());
+    EXPECT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer = 2")), QStringLiteral("0"));
+}
+
+// Before the data update the pupil windows are closed through their own
+// questions: the remarks window still showing Sören (31) would otherwise
+// show, and save for, Emilia, whom the source has as 31. "Zurück" cancels
+// the update before its file chooser.
+TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
+                                                          "Jahrgang) VALUES (31, 'Jäger', 'Sören', '7a', ?)"),
+                                           {globalsModule::Jhrg}));
+    QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+    KlassenDbOptions o;
+    o.plain = true;
+    o.update = true;
+    const QString quelle = makeClassDb(tempPath(QStringLiteral("quelle")), o);
+
+    Bemerkungen* bem = Bemerkungen::get();
+    bem->show();
+    waehle(bem->SchuelerList(), 31);
+    bem->outputfield(0)->setPlainText(QStringLiteral("Sören hat sich gut eingelebt."));
+    ImExport* imp = ImExport::get();
+    imp->show();
+    imp->ImpCheck(3)->setChecked(true); // "Schülerdaten"
+    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Zurück"));
+    imp->Notenimport();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(Bemerkungen::existing(), bem);
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Nein, weiter"))
+        .answer(quelle)
+        .answer(QStringLiteral("Ende"))
+        .answer(QStringLiteral("Trotzdem übernehmen"));
+    imp->Notenimport();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Bemerkungen::isOpen());
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Wählen Sie Datenbank der Klasse")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
+    EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")),
+              QStringLiteral("Sören hat sich gut eingelebt."));
+}
