@@ -133,10 +133,7 @@ Namen namenNachNummer(const ResultSet& schueler)
     return namen;
 }
 
-QString inAnfuehrung(const QString& text)
-{
-    return QStringLiteral("„") + text + QStringLiteral("“");
-}
+using Textwerkzeuge::inAnfuehrung;
 
 // The names joined by und ("Albers, Jonas und Becker, Lea"), each in quotes
 // when anfuehrung.

@@ -4,6 +4,7 @@
 #include "shared/GermanSort.h"
 #include "shared/Lesefehler.h"
 #include "shared/RemarkReader.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 namespace SchuelerIdentitaet {
@@ -23,15 +24,10 @@ QString voll(const Schueler& s)
 // "A", "A oder B", "A, B oder C".
 QString oderListe(const QStringList& teile)
 {
-    if (teile.size() < 2)
-        return teile.join(QString());
-    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" oder ") + teile.last();
+    return Textwerkzeuge::aufzaehlung(teile, QStringLiteral("oder"));
 }
 
-QString inAnfuehrung(const QString& s)
-{
-    return QStringLiteral("„") + s + QStringLiteral("“");
-}
+using Textwerkzeuge::inAnfuehrung;
 } // namespace
 
 QString schluessel(const QString& name, const QString& vorname)

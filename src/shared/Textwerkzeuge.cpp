@@ -59,11 +59,17 @@ QString codeAusPopup(const QString& popupText)
     return {};
 }
 
-QString aufzaehlung(const QStringList& teile)
+QString aufzaehlung(const QStringList& teile, const QString& bindewort)
 {
     if (teile.size() < 2)
         return teile.value(0);
-    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + teile.last();
+    return teile.mid(0, teile.size() - 1).join(QStringLiteral(", ")) + QLatin1Char(' ') + bindewort + QLatin1Char(' ') +
+           teile.last();
+}
+
+QString inAnfuehrung(const QString& text)
+{
+    return QStringLiteral("„") + text + QStringLiteral("“");
 }
 
 } // namespace Textwerkzeuge

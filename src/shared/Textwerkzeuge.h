@@ -32,7 +32,11 @@ QString wieGetippt(const QString& text);
 // "WindowsLatin1", "mac" for "MacRoman", "" for the rest ("UTF-8", "ANSI").
 QString codeAusPopup(const QString& popupText);
 
-// A list in a sentence: "A", "A und B", "A, B und C"; "" for none.
-QString aufzaehlung(const QStringList& teile);
+// A list in a sentence: "A", "A und B", "A, B und C" (or with "oder"); ""
+// for none.
+QString aufzaehlung(const QStringList& teile, const QString& bindewort = QStringLiteral("und"));
+
+// A name or text in German quotation marks: „text“.
+QString inAnfuehrung(const QString& text);
 
 } // namespace Textwerkzeuge
