@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int faktor : {1, 2}) {
         Druck::factor = faktor;
         rec.aufrufe.clear();
-        KompetenzBogen::Logo1(rec, 117, 389, QStringLiteral("logo.png"), 40);
+        Stufenbilder bilder; // a new printout each time
+        KompetenzBogen::Logo1(rec, 117, 389, QStringLiteral("logo.png"), 40, bilder);
         const auto bilder = rec.nur(QStringLiteral("DrawPicture"));
         pruefe(bilder.size() <= 1);
         for (const auto& b : bilder)
