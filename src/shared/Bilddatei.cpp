@@ -334,6 +334,17 @@ QString grenze()
     return QStringLiteral("Es können Bilder bis zu %1 × %1 Bildpunkten gelesen werden.").arg(kBildseiteHoechstens);
 }
 
+// A decoder's tables, row buffers and the like, whatever the picture.
+constexpr qint64 kDekodertabellen = qint64(1) << 20;
+
+// The picture a decoder makes whole: a GIF's screen, or its first image's
+// extent where Qt takes a screen for absurd; else the first size stated.
+QSize ganzesBild(const Bildkopf& k)
+{
+    const QSize erste = k.groessen.value(0);
+    return k.format == "gif" ? erste.expandedTo(k.groessen.value(1)) : erste;
+}
+
 qint64 flaeche(const QSize& s)
 {
     return qint64(std::max(s.width(), 0)) * std::max(s.height(), 0);
@@ -344,7 +355,8 @@ qint64 flaeche(const QSize& s)
 QSize zielgroesse(const QSize& gespeichert, int laengsteSeite)
 {
     const int laengste = std::max(gespeichert.width(), gespeichert.height());
-    if (laengsteSeite <= 0 || laengste <= laengsteSeite)
+    // A picture without points is no picture: its decoder refuses it.
+    if (laengsteSeite <= 0 || laengste <= laengsteSeite || gespeichert.isEmpty())
         return gespeichert;
     const double faktor = double(laengsteSeite) / laengste;
     return QSize(std::max(1, int(std::lround(gespeichert.width() * faktor))),
@@ -493,12 +505,12 @@ Ergebnis dekodiere(const QByteArray& bytes, const Bildkopf& kopf, const QString&
     r.setAutoDetectImageFormat(false);
     // Turned by us, after scaling.
     r.setAutoTransform(false);
-    // The size before turning.
-    const QSize gespeichert = r.size();
-    const QSize ziel = gespeichert.isValid() ? zielgroesse(gespeichert, laengsteSeite) : gespeichert;
-    const bool kleiner = ziel != gespeichert;
-    if (kleiner && skaliertBeimLesen(kopf))
-        r.setScaledSize(ziel);
+    // The size before turning: as the file states it where the decoder
+    // scales while reading, else as decoded.
+    const QSize angegeben = ganzesBild(kopf);
+    const bool beimLesen = skaliertBeimLesen(kopf) && zielgroesse(angegeben, laengsteSeite) != angegeben;
+    if (beimLesen)
+        r.setScaledSize(zielgroesse(angegeben, laengsteSeite));
     ++g_dekodiert;
     QImage gelesen = r.read();
     g_zuletzt = quint64(quint32(gelesen.width())) << 32 | quint32(gelesen.height());
@@ -507,7 +519,10 @@ Ergebnis dekodiere(const QByteArray& bytes, const Bildkopf& kopf, const QString&
         return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     if (bildZuGross(gelesen.size()))
         return zuGross(name, gelesen.size(), grenze());
-    if (kleiner)
+    const QSize gespeichert = beimLesen ? angegeben : gelesen.size();
+    const QSize ziel = zielgroesse(gespeichert, laengsteSeite);
+    const bool kleiner = ziel != gespeichert;
+    if (ziel != gelesen.size())
         gelesen = verkleinert(std::move(gelesen), ziel);
     const QImageIOHandler::Transformations drehung = r.transformation();
     gelesen = gedreht(std::move(gelesen), drehung);
@@ -559,11 +574,11 @@ Bildkopf leseBildkopf(const QByteArray& bytes)
     return k;
 }
 
-qint64 dekodierspeicher(const Bildkopf& k, int laengsteSeite)
+namespace {
+// The pictures a decoder holds, and our scaling and turning of them.
+qint64 bildspeicher(const Bildkopf& k, int laengsteSeite)
 {
-    if (k.groessen.isEmpty())
-        return 0;
-    const QSize ganz = k.groessen.first();
+    const QSize ganz = ganzesBild(k);
     const QSize ziel = zielgroesse(ganz, laengsteSeite);
     const qint64 koeff = k.format == "jpeg" && k.progressiv ? k.koeffizienten : 0;
     if (ziel != ganz && skaliertBeimLesen(k)) {
@@ -586,6 +601,12 @@ qint64 dekodierspeicher(const Bildkopf& k, int laengsteSeite)
     else
         n += flaeche(ganz) * bpp; // turned as the file says: a copy
     return n;
+}
+} // namespace
+
+qint64 dekodierspeicher(const Bildkopf& k, int laengsteSeite)
+{
+    return k.groessen.isEmpty() ? 0 : kDekodertabellen + bildspeicher(k, laengsteSeite);
 }
 
 Ergebnis pruefeBild(const QByteArray& bytes, const QString& name, int laengsteSeite)
@@ -622,7 +643,7 @@ Ergebnis pruefeBild(const QByteArray& bytes, const QString& name, int laengsteSe
     if (k.teile > kTeileHoechstens)
         return unlesbar(name, QStringLiteral("es besteht aus mehr als %1 Einzelbildern").arg(kTeileHoechstens));
     if (const qint64 speicher = dekodierspeicher(k, laengsteSeite); speicher > kDekodierspeicherHoechstens) {
-        const QSize ganz = k.groessen.first();
+        const QSize ganz = ganzesBild(k);
         QString warum = QStringLiteral("Ganz gelesen bräuchte es ");
         if (zielgroesse(ganz, laengsteSeite) != ganz)
             warum = !skaliertBeimLesen(k) || (k.format == "jpeg" && k.progressiv)

@@ -139,3 +139,38 @@ TEST(Bildspeicher, WhatADecoderWouldHoldBeyondTheLimitIsRefusedNamed)
     EXPECT_TRUE(pruefeBild(aufgefuellt(pngNurKopf(7999, 7999), 40000), "flach.png", 3000).erledigt());
     EXPECT_TRUE(pruefeBild(aufgefuellt(jpegNurKopf(8000, 8000, 1, 3), 40000), "flach.jpg", 3000).erledigt());
 }
+
+// Turned as its EXIF data says, read whole or for a small place; its size on
+// paper turns along.
+TEST(Bildspeicher, APictureIsTurnedAsItsExifSays)
+{
+    QImage b(400, 200, QImage::Format_RGB32);
+    b.fill(Qt::red);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 200; x < 400; ++x)
+            b.setPixel(x, y, qRgb(0, 0, 255));
+    b.setDotsPerMeterX(11811); // 300 dpi
+    b.setDotsPerMeterY(11811);
+    const QByteArray jpeg = geschrieben(b, "jpeg");
+    // APP1: "Exif", a little-endian TIFF header and one entry: orientation 6,
+    // turned a quarter clockwise.
+    const QByteArray exif("\xFF\xE1\x00\x22"
+                          "Exif\0\0"
+                          "II*\0\x08\0\0\0"
+                          "\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
+                          "\0\0\0\0",
+                          36);
+    const QByteArray gedreht = jpeg.left(2) + exif + jpeg.mid(2);
+    for (const int laengste : {0, 100}) {
+        SCOPED_TRACE(laengste);
+        QImage gelesen;
+        ASSERT_TRUE(leseBild(gedreht, "gedreht.jpg", gelesen, laengste).erledigt());
+        const QSize soll = laengste ? QSize(50, 100) : QSize(200, 400);
+        ASSERT_EQ(gelesen.size(), soll);
+        // The left half on top.
+        EXPECT_GT(qRed(gelesen.pixel(soll.width() / 2, soll.height() / 8)), 200);
+        EXPECT_GT(qBlue(gelesen.pixel(soll.width() / 2, soll.height() * 7 / 8)), 200);
+        EXPECT_NEAR(gelesen.height() / double(gelesen.dotsPerMeterY()), 400 / 11811.0, 0.01 * 400 / 11811.0);
+        EXPECT_NEAR(gelesen.width() / double(gelesen.dotsPerMeterX()), 200 / 11811.0, 0.01 * 200 / 11811.0);
+    }
+}
