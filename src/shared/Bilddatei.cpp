@@ -425,8 +425,8 @@ QImage gedreht(QImage bild, QImageIOHandler::Transformations t)
     return bild;
 }
 
-// How a picture is stored that makes its decoder hold it whole; "" for a
-// picture decoded whole only because it is read at its full size.
+// How a picture is stored that makes its decoder hold it whole, for the
+// message.
 QString ganzGespeichert(const Bildkopf& k)
 {
     if (k.format == "png") {
@@ -462,22 +462,19 @@ bool bildteil(const Bytes& b, qint64 i)
     return false;
 }
 
+// The PNG as its decoder gets it: the same bytes when it has no other chunks.
 QByteArray nurBildteile(const QByteArray& png)
 {
     const Bytes b(png);
     QByteArray teile;
     bool weggelassen = false;
-    qint64 i = 8;
-    for (; b.hat(i, 12) && b.hat(i, 12 + qint64(b.be(i, 4)));) {
+    for (qint64 i = 8; b.hat(i, 12) && b.hat(i, 12 + qint64(b.be(i, 4)));) {
         const qint64 len = 12 + qint64(b.be(i, 4));
-        if (bildteil(b, i)) {
-            if (teile.isEmpty())
-                teile.append(png.constData(), 8);
-            teile.append(png.constData() + i, len);
-        } else {
-            if (!weggelassen)
-                teile = png.left(i);
+        if (!bildteil(b, i) && !weggelassen) {
+            teile = png.left(i); // all before it is kept
             weggelassen = true;
+        } else if (bildteil(b, i) && weggelassen) {
+            teile.append(png.constData() + i, len);
         }
         const bool ende = b.be(i + 4, 4) == 0x49454E44u; // "IEND"
         i += len;
