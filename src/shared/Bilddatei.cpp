@@ -593,9 +593,11 @@ qint64 bildspeicher(const Bildkopf& k, int laengsteSeite)
     // A GIF's decoder keeps a second picture for the next image, TIFF's
     // library its strips or tiles.
     qint64 n = flaeche(ganz) * bpp * (k.format == "gif" || k.format == "tiff" ? 2 : 1) + koeff;
-    if (ziel != ganz)
-        n += flaeche(zwischengroesse(ganz, ziel)) * 2 * bpp + flaeche(ziel) * bpp;
-    else
+    if (ziel != ganz) {
+        // Brought nearer point by point, converted for smooth scaling, scaled.
+        const QSize zwischen = zwischengroesse(ganz, ziel);
+        n += flaeche(zwischen) * bpp * (zwischen == ganz ? 1 : 2) + flaeche(ziel) * bpp;
+    } else
         n += flaeche(ganz) * bpp; // turned as the file says: a copy
     return n;
 }
