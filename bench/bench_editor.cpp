@@ -14,8 +14,17 @@
 // wheel notches with their repaints over seven such pictures, and the memory
 // the seven take, each against seven pictures that have the pixels their
 // place on the page needs (at most 1.25x).
+// Then pictures that cost more than their size says: a 300 × 200 PNG with
+// 1000 text chunks of 8 MB each inflated, dropped until painted, against
+// reading the file and QImageReader decoding the picture without them (at
+// most 1.5x); ten
+// <img> of one 8000 × 8000 PNG, told apart by a query, pasted as HTML until
+// painted, against reading the file once scaled alike (at most 1.25x); and an
+// RTF of 300 copies of a 1024 × 1024 PNG loaded until painted, against
+// decoding the picture as many times as the document keeps it (at most 1.5x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
+#include "richtext/TextEditing.h"
 #include "richtext/TextObjects.h"
 #include "shared/Bilddatei.h"
 #include "texteditor/TextDateien.h"
@@ -23,6 +32,7 @@
 #include "Messwerte.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +47,7 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +145,18 @@ double dreiKerben(richtext::PagedTextView& view)
         view.viewport()->grab();
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// A PNG chunk's checksum over its type and data.
+quint32 pngPruefsumme(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 void typeAtEnd(QWidget* target)
@@ -297,6 +320,133 @@ int main(int argc, char** argv)
                      {richtext::pictureMemory(unsereAnsicht.document()) / mb},
                      QStringLiteral("seven pictures of the pixels kept"),
                      {richtext::pictureMemory(mitKleinen.document()) / mb}, 1.25, {QStringLiteral("MB"), 1});
+    // A picture with 1000 text chunks, each inflating to 8 MB.
+    QImage flach(300, 200, QImage::Format_RGB32);
+    flach.fill(QColor(40, 120, 200));
+    QByteArray png;
+    {
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        flach.save(&puffer, "PNG");
+    }
+    const QString texte = dir.filePath(QStringLiteral("texte.png"));
+    {
+        const QByteArray gepackt = qCompress(QByteArray(8 << 20, 'a'), 9).mid(4);
+        const QByteArray daten = QByteArray("Comment\0\0", 9) + gepackt;
+        QByteArray art = "zTXt" + daten;
+        QByteArray laenge(4, '\0'), pruefsumme(4, '\0');
+        qToBigEndian(quint32(daten.size()), laenge.data());
+        qToBigEndian(pngPruefsumme(art), pruefsumme.data());
+        QFile f(texte);
+        f.open(QIODevice::WriteOnly);
+        f.write(png.left(33) + (laenge + art + pruefsumme).repeated(1000) + png.mid(33));
+    }
+    std::printf("a 300 x 200 picture with 1000 text chunks: %lld bytes\n", qint64(QFileInfo(texte).size()));
+    Messwerte::Paar textBild;
+    Messwerte::imWechsel(
+        laeufe, textBild,
+        [&] {
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            unsereAnsicht.viewport()->grab();
+            QElapsedTimer t;
+            t.start();
+            fallenLassen(unsereAnsicht, texte);
+            unsereAnsicht.viewport()->grab();
+            const double ms = t.nsecsElapsed() / 1e6;
+            return unsereAnsicht.document()->isEmpty() ? -1.0 : ms;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            QFile f(texte);
+            if (!f.open(QIODevice::ReadOnly) || f.readAll().size() < png.size())
+                return -1.0;
+            QBuffer puffer(&png);
+            puffer.open(QIODevice::ReadOnly);
+            const QImage bild = QImageReader(&puffer, "png").read();
+            return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
+        });
+    Messwerte::zeile(QStringLiteral("PNG of 1000 text chunks dropped to paint"), textBild.unsere,
+                     QStringLiteral("reading the file, QImageReader decoding the picture without them"), textBild.anker,
+                     1.5);
+
+    // Ten <img> of one file pasted as HTML.
+    QString html;
+    for (int i = 1; i <= 10; ++i)
+        html += QStringLiteral("<img src=\"%1?%2\">").arg(QUrl::fromLocalFile(gross).toString()).arg(i);
+    Messwerte::Paar zehn;
+    Messwerte::imWechsel(
+        laeufe, zehn,
+        [&] {
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            unsereAnsicht.viewport()->grab();
+            QMimeData daten;
+            daten.setHtml(html);
+            QElapsedTimer t;
+            t.start();
+            QTextCursor c(unsereAnsicht.document());
+            richtext::insertMimeData(c, &daten);
+            unsereAnsicht.viewport()->grab();
+            return t.nsecsElapsed() / 1e6;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            QImageReader r(gross);
+            r.setScaledSize(skaliert);
+            const QImage bild = r.read();
+            return bild.isNull() ? -1.0 : t.nsecsElapsed() / 1e6;
+        });
+    Messwerte::zeile(QStringLiteral("ten <img> of one 8000x8000 PNG pasted to paint"), zehn.unsere,
+                     QStringLiteral("QImageReader reading the file once scaled alike"), zehn.anker, 1.25);
+
+    // An RTF of 300 copies of one picture: the budget keeps some.
+    QByteArray kleinPng;
+    {
+        QImage b(1024, 1024, QImage::Format_RGB32);
+        b.fill(QColor(90, 160, 60));
+        QBuffer puffer(&kleinPng);
+        puffer.open(QIODevice::WriteOnly);
+        b.save(&puffer, "PNG");
+    }
+    QByteArray vieleBilder = "{\\rtf1 ";
+    for (int i = 0; i < 300; ++i)
+        vieleBilder += "{\\pict\\pngblip " + kleinPng.toHex() + "}\\par ";
+    vieleBilder += "}";
+    int behalten = 0;
+    Messwerte::Paar dreihundert;
+    Messwerte::imWechsel(
+        laeufe, dreihundert,
+        [&] {
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            QElapsedTimer t;
+            t.start();
+            std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
+            QPageLayout page = unsereAnsicht.defaultPageLayout();
+            QStringList abgelehnt;
+            TextDateien::lies(vieleBilder, QStringLiteral("bilder.rtf"), QStringLiteral("UTF-8"), doc.get(), page,
+                              nullptr, &abgelehnt);
+            unsereAnsicht.takeDocument(std::move(doc), page);
+            unsereAnsicht.viewport()->grab();
+            behalten = 300 - int(abgelehnt.size());
+            return t.nsecsElapsed() / 1e6;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < std::max(behalten, 1); ++i) {
+                QBuffer puffer(&kleinPng);
+                puffer.open(QIODevice::ReadOnly);
+                if (QImageReader(&puffer, "png").read().isNull())
+                    return -1.0;
+            }
+            return t.nsecsElapsed() / 1e6;
+        });
+    std::printf("of 300 pictures of 1024 x 1024 the document keeps %d, %.0f MB\n", behalten,
+                richtext::keptPictureMemory(unsereAnsicht.document()) / mb);
+    Messwerte::zeile(QStringLiteral("RTF of 300 pictures loaded to paint"), dreihundert.unsere,
+                     QStringLiteral("decoding the picture as often as it is kept"), dreihundert.anker, 1.5);
+
     // Deleted as "Text löschen" does: the whole text, then the history.
     const double mitBildern = residentMB();
     unsereAnsicht.selectAll();

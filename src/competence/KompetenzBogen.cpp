@@ -5,11 +5,15 @@
 #include "shared/Bilddatei.h"
 #include "shared/Clock.h"
 #include "shared/Datum.h"
+#include "shared/FileHelpers.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
 
 namespace KompetenzBogen {
 namespace {
@@ -46,7 +50,8 @@ void kreuz(Druck::Graphics& g, const Spalten& s, int d, int y)
 
 // The level labels on row r in size 7, each kept inside its column; labels
 // naming a picture file as pictures.
-void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s, int zeile, bool fortsetzung)
+void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s, int zeile, bool fortsetzung,
+                 Stufenbilder& bilder)
 {
     groesse(g, 7);
     for (int j = 1; j <= s.anzahl; ++j) {
@@ -55,9 +60,9 @@ void stufenTexte(Druck::Graphics& g, const KompetenzRaster& r, const Spalten& s,
             const int o = j == 1 ? -3 : (j == s.anzahl ? 2 : 0);
             const int x = int(s.L + 389 + (j - 1) * s.w + o);
             if (fortsetzung)
-                Logo1(g, zeile + 17, x, label, s.w);
+                Logo1(g, zeile + 17, x, label, s.w, bilder);
             else
-                Logo2(g, zeile + 17, x, label, s.w);
+                Logo2(g, zeile + 17, x, label, s.w, bilder);
         } else if (label.contains(QLatin1Char(' '))) {
             const qsizetype i = label.indexOf(QLatin1Char(' '));
             Druck::CntrSpacePrinting1(g, s.col(j - 1), s.col(j), zeile + 10, label.left(i));
@@ -107,20 +112,11 @@ QStringList zeilen(const QString& text)
     return z;
 }
 
-QImage& logo()
+void zeichneLogo(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder)
 {
-    static QImage bild;
-    return bild;
-}
-
-void zeichneLogo(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
-{
-    if (datei.isEmpty() || datei.contains(QLatin1Char('/')))
-        return;
-    const QString pfad = QDir(RasterDatei::leseOrdner()).filePath(datei);
-    QImage& bild = logo();
+    const QImage bild = bilder.bild(datei);
     // Missing, unreadable or too large: nothing in its place.
-    if (!DateiverwaltungUa::leseBild(pfad, bild).erledigt() || bild.width() < 1)
+    if (bild.width() < 1)
         return;
     Druck::drawpicture1(g, bild, breite / bild.width() * Druck::factor, x, y - 17);
 }
@@ -201,14 +197,14 @@ void KompTitel(Druck::Graphics& g, const BogenDaten& d)
     kopf(g, {d.raster.Schule, titelText(d.titel, d.raster.Kompetenzname), d.datum, d.name, d.klasse, 70});
 }
 
-void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
+void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder)
 {
-    zeichneLogo(g, y, x, datei, breite);
+    zeichneLogo(g, y, x, datei, breite, bilder);
 }
 
-void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite)
+void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder)
 {
-    zeichneLogo(g, y, x, datei, breite);
+    zeichneLogo(g, y, x, datei, breite, bilder);
 }
 
 void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const BogenDaten& d, Lauf& s)
@@ -247,7 +243,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
         g.setBold(false);
         Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y, r.Kompueberschrift, 7);
         s.y += 4;
-        stufenTexte(g, r, sp, s.y, false);
+        stufenTexte(g, r, sp, s.y, false, *d.stufenbilder);
         hrule(g, s.y + 19);
         groesse(g, Druck::FontSize + 2);
         g.setBold(true);
@@ -320,7 +316,7 @@ void KompKategorie(Druck::Surface& gs, int bereich, int h, int pw, int ph, const
             groesse(g, Druck::FontSize);
             g.setBold(false);
             Druck::CntrSpacePrinting1(g, L + 386, L + 534, s.y - 3, r.Kompueberschrift, 7);
-            stufenTexte(g, r, sp, s.y, true);
+            stufenTexte(g, r, sp, s.y, true, *d.stufenbilder);
             groesse(g, Druck::FontSize);
             g.setBold(d.fett);
             Druck::drawstring1(g, anrede, L + 50, s.y + 17);
@@ -496,3 +492,44 @@ std::optional<BogenDaten> lade(Database& db, int schNummer, const QString& stufe
     return d;
 }
 } // namespace KompetenzBogen
+
+namespace {
+// A level column is at most 150 points wide (one level): a picture is read
+// with its shorter side at no more than those points at 300 dpi.
+constexpr int kLogoPunkte = 150 * 300 / 72;
+
+} // namespace
+
+QImage Stufenbilder::bild(const QString& datei)
+{
+    if (const auto it = m_bilder.constFind(datei); it != m_bilder.constEnd())
+        return *it;
+    QImage bild;
+    const QString pfad = QDir(RasterDatei::leseOrdner()).filePath(datei);
+    // Only a file the system says is missing is none.
+    if (datei.isEmpty() || datei.contains(QLatin1Char('/')) ||
+        (DateiverwaltungUa::fehlt(pfad) && !QFileInfo(pfad).isSymLink())) {
+        m_bilder.insert(datei, bild);
+        return bild;
+    }
+    QByteArray bytes;
+    Ergebnis r = DateiverwaltungUa::leseBilddatei(pfad, bytes);
+    if (r.erledigt()) {
+        const QSize s = DateiverwaltungUa::leseBildkopf(bytes).groessen.value(0);
+        const int kurz = std::min(s.width(), s.height()), lang = std::max(s.width(), s.height());
+        const int laengste =
+            kurz > kLogoPunkte ? int(std::min<qint64>(lang, (qint64(lang) * kLogoPunkte + kurz - 1) / kurz)) : 0;
+        r = DateiverwaltungUa::leseBild(bytes, datei, bild, laengste);
+    }
+    if (r.fehlgeschlagen())
+        m_gruende << r.grund();
+    m_bilder.insert(datei, bild);
+    return bild;
+}
+
+void Stufenbilder::lies(const KompetenzRaster& raster)
+{
+    for (int j = 1; j <= raster.SkalaAnz; ++j)
+        if (const QString label = raster.KompetenzSkala.value(j); label.contains(QLatin1Char('.')))
+            bild(label);
+}

@@ -5,8 +5,32 @@
 
 #include <QString>
 
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
 #include <array>
+#include <memory>
 #include <optional>
+
+// The pictures the level labels of one printout name (files in the grid
+// folder), each read and decoded once for the whole printout, however many
+// pupils, areas and pages draw it, and read no larger than a level column
+// needs.
+class Stufenbilder {
+public:
+    // The picture of that file, read at its first use: null when it is
+    // missing (drawn as nothing, without a word) or left out (gruende()).
+    QImage bild(const QString& datei);
+    // Reads every picture the grid's level labels name.
+    void lies(const KompetenzRaster& raster);
+    // Why each picture that is there but left out is left out, one line each.
+    const QStringList& gruende() const { return m_gruende; }
+
+private:
+    QHash<QString, QImage> m_bilder;
+    QStringList m_gruende;
+};
 
 // The printed assessment sheet of one pupil: header, the four area tables of
 // the grid with the pupil's levels, and the "Anmerkungen:" block. The layout
@@ -23,6 +47,8 @@ struct BogenDaten {
     QString titel;      // the window's title field ("" = from the grid name)
     bool fett = false;
     bool kurz = false;
+    // The level pictures, shared by the sheets of one printout.
+    std::shared_ptr<Stufenbilder> stufenbilder = std::make_shared<Stufenbilder>();
 };
 
 namespace KompetenzBogen {
@@ -57,9 +83,10 @@ void kopf(Druck::Graphics& g, const Kopf& k);
 // Page header; the rule under it lies at RaOb + 70 with a date, else RaOb + 60.
 void KompTitel(Druck::Graphics& g, const BogenDaten& d);
 // A scale picture from the grid folder with its top-left corner at
-// (x, y - 17), breite points wide; nothing when it is missing or unreadable.
-void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite);
-void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite);
+// (x, y - 17), breite points wide, taken from the printout's pictures;
+// nothing when it is missing or left out.
+void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder);
+void Logo2(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder);
 // One area's table, continued on new pages as needed.
 void KompKategorie(Druck::Surface& g, int bereich, int lh, int seitenBreite, int seitenHoehe, const BogenDaten& d,
                    Lauf& lauf);

@@ -816,6 +816,13 @@ void Kompetenzen::Druck(bool vorschau)
     KompetenzRaster raster;
     if (!RasterDatei::KompetenzenLesen(m_kompetenzListe, raster))
         return;
+    // The level pictures once for the run; one that is there but cannot be
+    // drawn is named before anything is printed.
+    const auto stufenbilder = std::make_shared<Stufenbilder>();
+    stufenbilder->lies(raster);
+    if (!stufenbilder->gruende().isEmpty())
+        Dialogs::message(QStringLiteral("Diese Bilder der Kompetenzstufen werden nicht gedruckt:"),
+                         stufenbilder->gruende().join(QLatin1Char('\n')));
     // The sheets keep to the half-year the window shows, whatever the start window has chosen since.
     const QString stufe = m_halbjahr.stufe();
     QList<BogenDaten> boegen;
@@ -827,6 +834,7 @@ void Kompetenzen::Druck(bool vorschau)
         d->titel = m_titel->text();
         d->fett = m_fett->isChecked();
         d->kurz = m_kurz->isChecked();
+        d->stufenbilder = stufenbilder;
         boegen << *d;
         QCoreApplication::processEvents();
     }

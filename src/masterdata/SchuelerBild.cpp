@@ -18,6 +18,9 @@
 namespace SchuelerBild {
 namespace {
 const char* const kTypen[] = {"image/jpeg", "image/gif", "image/pict", "image/png", "image/tiff", "image/x-bmp"};
+// The thumbnail's longer side (globalsModule::GetThumbnail): a picture is
+// read no larger, scaled while it is read where its decoder can.
+constexpr int kDaumenSeite = 96;
 
 Ergebnis fehler(const QString& grund)
 {
@@ -53,7 +56,7 @@ Ergebnis ausDatei(const QString& pfad, QImage& daumen)
 Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen)
 {
     QImage bild;
-    const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, bild);
+    const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, bild, kDaumenSeite);
     daumen = globalsModule::GetThumbnail(bild);
     return r;
 }
@@ -61,7 +64,7 @@ Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen)
 Ergebnis ausDaten(const QMimeData* daten, QImage& daumen)
 {
     QImage bild;
-    const Ergebnis r = DateiverwaltungUa::leseBild(daten, QString(), bild);
+    const Ergebnis r = DateiverwaltungUa::leseBild(daten, QString(), bild, kDaumenSeite);
     daumen = globalsModule::GetThumbnail(bild);
     return r;
 }

@@ -16,9 +16,10 @@ namespace SchuelerBild {
 // TIFF, BMP), lower case without a point.
 QStringList endungen();
 bool nimmtDatei(const QString& pfad);
-// The thumbnail of a picture file into daumen (null on failure): Fehler
-// naming the file when it is missing, cannot be read (PICT) or is refused
-// (DateiverwaltungUa::leseBilddatei, leseBild).
+// The thumbnail of a picture file into daumen (null on failure), the picture
+// read at the thumbnail's size: Fehler naming the file when it is missing,
+// cannot be read (PICT) or is refused (DateiverwaltungUa::leseBilddatei,
+// leseBild).
 Ergebnis ausDatei(const QString& pfad, QImage& daumen);
 // The same for a picture's bytes (a file's name for the message).
 Ergebnis ausBytes(const QByteArray& bytes, const QString& name, QImage& daumen);

@@ -651,7 +651,7 @@ void PagedTextView::dropEvent(QDropEvent* e)
 void PagedTextView::meldeAbgelehnt(const QStringList& refused)
 {
     if (!refused.isEmpty())
-        Dialogs::message(refused.join(QLatin1Char('\n')));
+        Dialogs::message(mergedRefusals(refused).join(QLatin1Char('\n')));
 }
 
 void PagedTextView::focusInEvent(QFocusEvent* e)

@@ -239,6 +239,28 @@ Ergebnis insertPictureFile(QTextCursor& cursor, const QString& path)
     return insertPicture(cursor, bytes, {}, QFileInfo(path).fileName());
 }
 
+// The pictures HTML brought in between from and to are read now, so that one
+// refused is named at once rather than left out without a word while the
+// text is laid out; each reason once.
+void nameRefusedPictures(QTextDocument* doc, int from, int to, QStringList& refused)
+{
+    const auto* safe = dynamic_cast<const PictureSafeDocument*>(doc);
+    if (!safe)
+        return;
+    QStringList reasons;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
+                continue;
+            const QUrl name(f.charFormat().toImageFormat().name());
+            doc->resource(QTextDocument::ImageResource, name);
+            if (const QString why = safe->refusal(name); !why.isEmpty() && !reasons.contains(why))
+                reasons << why;
+        }
+    refused << reasons;
+}
+
 // Dragged files: only their pictures are taken, never their names as text.
 bool onlyFiles(const QMimeData* data)
 {
@@ -288,8 +310,10 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
                 if (typ.startsWith(QLatin1String("image/")) && !(bytes = data->data(typ)).isEmpty())
                     break;
             QImage image;
-            Ergebnis r = pictureKind(bytes).isEmpty() ? DateiverwaltungUa::leseBild(data, QString(), image)
-                                                      : insertPicture(cursor, bytes);
+            Ergebnis r = pictureKind(bytes).isEmpty()
+                             ? DateiverwaltungUa::leseBild(data, QString(), image,
+                                                           pictureReadSide(cursor.document(), cursor.selectionStart()))
+                             : insertPicture(cursor, bytes);
             if (r.erledigt() && !image.isNull()) {
                 QByteArray png;
                 QBuffer buffer(&png);
@@ -305,12 +329,15 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
     if (onlyFiles(data) || (!data->hasHtml() && !data->hasText()))
         return false;
     cursor.beginEditBlock();
+    const int from = cursor.selectionStart();
     if (data->hasHtml())
         cursor.insertFragment(
             QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
     else
         cursor.insertText(data->text());
     cursor.endEditBlock();
+    if (data->hasHtml() && refused)
+        nameRefusedPictures(cursor.document(), from, cursor.position(), *refused);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCache>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +21,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace richtext {
 
@@ -241,14 +246,59 @@ QSizeF fitInto(QSizeF size, QSizeF room)
     return size * std::min({1.0, room.width() / size.width(), room.height() / size.height()});
 }
 
+// Kept at four bytes a point at most (a PNG of 16 bits a value comes at eight).
+QImage atMost32Bits(QImage image)
+{
+    if (image.depth() <= 32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 // The picture at the print resolution of its place, never enlarged.
 QImage keptCopy(QImage image, QSizeF place)
 {
     const QSize keep(std::min(image.width(), int(std::ceil(place.width() * kPicturePrintDpi / 72))),
                      std::min(image.height(), int(std::ceil(place.height() * kPicturePrintDpi / 72))));
-    if (keep == image.size() || keep.isEmpty())
-        return image;
-    return image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (keep != image.size() && !keep.isEmpty())
+        image = image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return atMost32Bits(std::move(image));
+}
+
+QString pictureName(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("Das Bild ") : QStringLiteral("Das Bild „") + name + QStringLiteral("“ ");
+}
+
+// The most a copy kept for the room can take: no more points than the
+// picture read at longest, nor than the room at print resolution, whichever
+// way the picture turns; four bytes a point.
+qint64 keptBound(const QSize& stored, int longest, QSizeF room)
+{
+    QSize s = stored;
+    if (const int most = std::max(s.width(), s.height()); longest > 0 && most > longest) {
+        const double f = double(longest) / most;
+        s = QSize(int(std::ceil(s.width() * f)), int(std::ceil(s.height() * f)));
+    }
+    const QSize raum(int(std::ceil(room.width() * kPicturePrintDpi / 72)),
+                     int(std::ceil(room.height() * kPicturePrintDpi / 72)));
+    qint64 bound = 0;
+    for (const QSize& o : {s, s.transposed()})
+        bound = std::max(bound, qint64(std::min(o.width(), raum.width())) * std::min(o.height(), raum.height()));
+    return bound * 4;
+}
+
+// Whether the picture fits into the document's budget with what it keeps:
+// checked before it is decoded.
+Ergebnis withinBudget(const QTextDocument* doc, const QByteArray& bytes, qint64 keptBytes, QSizeF room, int longest,
+                      const QString& name)
+{
+    const QSize stored = DateiverwaltungUa::leseBildkopf(bytes).groessen.value(0);
+    if (keptPictureMemory(doc) + keptBound(stored, longest, room) + keptBytes <= kPictureBudget)
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(pictureName(name) +
+                            QStringLiteral("wird weggelassen: Die Bilder eines Textes belegen zusammen höchstens %1 MB "
+                                           "Speicher, mit diesem wären es mehr.")
+                                .arg(kPictureBudget >> 20));
 }
 
 bool isScreen(const QPaintDevice* device)
@@ -342,6 +392,12 @@ QByteArray pictureKind(const QByteArray& bytes)
     return {};
 }
 
+int pictureReadSide(const QTextDocument* doc, int position)
+{
+    const QSizeF room = pictureRoom(doc, position);
+    return int(std::ceil(std::max(room.width(), room.height()) * kPicturePrintDpi / 72));
+}
+
 QSizeF pictureRoom(const QTextDocument* doc, int position)
 {
     const QPageLayout page = defaultPageLayout();
@@ -386,18 +442,19 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
     QTextDocument* doc = cursor.document();
     if (!doc)
         return Ergebnis::NichtsGefunden;
-    if (const Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name); r.fehlgeschlagen())
-        return r;
-    // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
-    if (pictureKind(bytes).isEmpty())
-        return Ergebnis::fehler((name.isEmpty() ? QStringLiteral("Das Bild ")
-                                                : QStringLiteral("Das Bild „") + name + QStringLiteral("“ ")) +
-                                QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
-                                               "JPEG-Bilder eingefügt werden."));
     // Read no larger than a copy for the page's room needs, whatever its
     // proportions and resolution.
     const QSizeF room = pictureRoom(doc, cursor.selectionStart());
-    const int longest = int(std::ceil(std::max(room.width(), room.height()) * kPicturePrintDpi / 72));
+    const int longest = pictureReadSide(doc, cursor.selectionStart());
+    if (const Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name, longest); r.fehlgeschlagen())
+        return r;
+    // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
+    if (pictureKind(bytes).isEmpty())
+        return Ergebnis::fehler(pictureName(name) +
+                                QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
+                                               "JPEG-Bilder eingefügt werden."));
+    if (const Ergebnis r = withinBudget(doc, bytes, bytes.size(), room, longest, name); r.fehlgeschlagen())
+        return r;
     QImage image;
     if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image, longest); r.fehlgeschlagen())
         return r;
@@ -459,23 +516,56 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
     return png;
 }
 
+QString PictureSafeDocument::fileOf(const QUrl& name) const
+{
+    const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+QString PictureSafeDocument::refusal(const QUrl& name) const
+{
+    return m_refused.value(fileOf(name));
+}
+
 QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QTextDocument::loadResource(type, name);
-    // Looked up at every layout and paint: each file is read once.
-    if (m_refused.contains(name))
+    // Looked up at every layout and paint: each file is read once, also when
+    // its names differ in a query ("x.png?1", "x.png?2") or a fragment.
+    const QString file = fileOf(name);
+    if (file.isEmpty() || m_refused.contains(file))
         return {};
-    const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
+    if (const auto first = m_firstName.constFind(file); first != m_firstName.constEnd() && *first != name) {
+        if (const QVariant kept = resource(type, *first); kept.isValid()) {
+            addResource(type, name, kept);
+            notePicture(this, name.toString());
+            return kept;
+        }
+    }
+    m_firstName.insert(file, name);
+    // Its place is not known yet: kept for a whole page at most, and read no
+    // larger than that.
+    const QSizeF room = pictureRoom(this, 0);
+    const int longest = pictureReadSide(this, 0);
+    const QString shown = QFileInfo(file).fileName();
+    QByteArray bytes;
     QImage image;
-    if (!url.isLocalFile() || !DateiverwaltungUa::leseBild(url.toLocalFile(), image).erledigt()) {
-        m_refused.insert(name);
+    Ergebnis r = DateiverwaltungUa::leseBilddatei(file, bytes);
+    if (r.erledigt())
+        r = DateiverwaltungUa::pruefeBild(bytes, shown, longest);
+    if (r.erledigt())
+        r = withinBudget(this, bytes, 0, room, longest, shown);
+    if (r.erledigt())
+        r = DateiverwaltungUa::leseBild(bytes, shown, image, longest);
+    if (!r.erledigt()) {
+        m_refused.insert(file, r.grund());
         return {};
     }
-    // Its place is not known yet: kept for a whole page at most.
-    const QSizeF room = pictureRoom(this, 0) * (kPicturePrintDpi / 72);
-    if (image.width() > room.width() || image.height() > room.height())
-        image = image.scaled(room.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSizeF pixels = room * (kPicturePrintDpi / 72);
+    if (image.width() > pixels.width() || image.height() > pixels.height())
+        image = image.scaled(pixels.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = atMost32Bits(std::move(image));
     addResource(type, name, image);
     notePicture(this, name.toString());
     return image;
@@ -514,20 +604,45 @@ QSet<QString> picturesInText(const QTextDocument* doc)
 }
 } // namespace
 
-qint64 pictureMemory(const QTextDocument* doc)
+qint64 keptPictureMemory(const QTextDocument* doc)
 {
     if (!doc)
         return 0;
     qint64 sum = 0;
+    QSet<qint64> counted;
     const QStringList names = doc->property(kPictureNames).toStringList();
     for (const QString& name : names) {
-        sum += keptImage(doc, name).sizeInBytes();
+        if (const QImage kept = keptImage(doc, name); !kept.isNull() && !counted.contains(kept.cacheKey())) {
+            counted.insert(kept.cacheKey());
+            sum += kept.sizeInBytes();
+        }
         if (isOwnPicture(name))
             sum += doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray().size();
     }
+    return sum;
+}
+
+qint64 pictureMemory(const QTextDocument* doc)
+{
+    if (!doc)
+        return 0;
+    qint64 sum = keptPictureMemory(doc);
     for (const PictureHandler* h : doc->findChildren<PictureHandler*>())
         sum += h->memory();
     return sum;
+}
+
+QStringList mergedRefusals(const QStringList& refused)
+{
+    QStringList merged;
+    QHash<QString, int> count;
+    for (const QString& r : refused)
+        if (count[r]++ == 0)
+            merged << r;
+    for (QString& r : merged)
+        if (const int n = count.value(r); n > 1)
+            r += QStringLiteral(" (%1 Bilder)").arg(n);
+    return merged;
 }
 
 void releaseUnusedPictures(QTextDocument* doc)
@@ -550,6 +665,11 @@ void releaseUnusedPictures(QTextDocument* doc)
     doc->setProperty(kPictureNames, kept);
     for (PictureHandler* h : doc->findChildren<PictureHandler*>())
         h->keepOnly(used);
+#ifdef __GLIBC__
+    // Freed copies of a few megabytes each stay with the process otherwise.
+    if (kept.size() < names.size())
+        malloc_trim(0);
+#endif
 }
 
 } // namespace richtext

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QMetaType>
 #include <QPoint>
 #include <QSet>
@@ -113,26 +114,43 @@ void setObjectUnderPointer(const TextObject* object);
 // when it is first drawn so. A page-wide picture costs some megabytes,
 // whatever size its file states.
 constexpr double kPicturePrintDpi = 300;
+// What the pictures of one document keep together at most, in bytes: their
+// copies for print and their files' bytes (a view's copies for the screen come
+// on top, at most 96 MB). 256 MB hold about twenty photos as wide as the page
+// at 300 dpi; a picture that would take a document beyond it is left out, and
+// said so, before it is decoded (a document of hundreds of pictures would
+// otherwise take gigabytes).
+constexpr qint64 kPictureBudget = qint64(256) << 20;
 
 // "png" or "jpeg" for bytes of those kinds, else empty.
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
 // picture's own resolution, made to fit the room at the cursor). The bytes
 // are kept as they are, so saving writes them unchanged. The picture passes
-// the program's picture rule first (DateiverwaltungUa::pruefeBild): Fehler
-// with the message, nothing inserted, for a picture that rule refuses, one
-// that cannot be read, or any other kind of picture; name is the picture's
-// name in it.
+// the program's picture rule first (DateiverwaltungUa::pruefeBild, read for
+// the room at the cursor): Fehler with the message, nothing inserted, for a
+// picture that rule refuses, one that cannot be read, any other kind of
+// picture, or one beyond the document's kPictureBudget; name is the
+// picture's name in it.
 Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {});
 // The room of a picture at a document position, in points: the text width
 // less the paragraph's indents, and the page's text height less a line of
 // the paragraph. A document not laid out on a page counts on the default page.
 QSizeF pictureRoom(const QTextDocument* doc, int position);
+// The longest side a picture is read at for the room at that position: the
+// room at kPicturePrintDpi.
+int pictureReadSide(const QTextDocument* doc, int position);
 // The page's text height the room is taken from (the paged layout sets it).
 void setPageTextHeight(QTextDocument* doc, qreal height);
 // The memory the document's pictures take: the copies kept, their file bytes
 // and the copies made for the screen.
 qint64 pictureMemory(const QTextDocument* doc);
+// What kPictureBudget counts: the copies kept (one shared by several
+// pictures counted once) and the file bytes.
+qint64 keptPictureMemory(const QTextDocument* doc);
+// The messages of refused pictures for one message: each text once, with the
+// number of pictures it stands for when more than one.
+QStringList mergedRefusals(const QStringList& refused);
 // Frees what is kept of the pictures no longer in the text: for when nothing
 // that could bring them back is left to undo.
 void releaseUnusedPictures(QTextDocument* doc);
@@ -142,18 +160,23 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
 void copyPictureResources(const QTextDocument* from, QTextDocument* to);
 
 // A document whose pictures named by HTML (rich text pasted or dropped in,
-// "<img src=...>") pass the picture rule: a local file is read by
-// DateiverwaltungUa::leseBild, anything else and a refused picture are left
-// out (drawn as an empty box), without a message while the text is laid out.
+// "<img src=...>") pass the picture rule and the budget: a local file is read
+// once, however many names (a query, a fragment) point at it, at the size a
+// page holds; anything else and a refused picture are left out (drawn as an
+// empty box), without a message while the text is laid out.
 class PictureSafeDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
+    // Why the picture of that name was left out; "" when it was not.
+    QString refusal(const QUrl& name) const;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    QSet<QUrl> m_refused;
+    QString fileOf(const QUrl& name) const;
+    QHash<QString, QString> m_refused; // file -> why
+    QHash<QString, QUrl> m_firstName;  // file -> the name it was read for
 };
 
 } // namespace richtext

@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSet>
+#include <QTransform>
 
 #include <algorithm>
 #include <atomic>
@@ -18,8 +20,10 @@
 namespace DateiverwaltungUa {
 namespace {
 std::atomic<quint64> g_dekodiert{0};
-// Width and height of the last picture decoded, in the upper and lower half.
+// Width and height of the last picture decoded, in the upper and lower half,
+// and the bytes its decoder held.
 std::atomic<quint64> g_zuletzt{0};
+std::atomic<qint64> g_gehalten{0};
 
 // Bounds-checked reads from a picture's bytes.
 class Bytes {
@@ -68,8 +72,12 @@ void png(const Bytes& b, Bildkopf& k)
     if (!b.hat(8, 16) || b.be(12, 4) != 0x49484452u) // "IHDR"
         return;
     k.groessen << seiten(b.be(16, 4), b.be(20, 4));
-    if (b.hat(24, 1))
+    // Bit depth, colour type, compression, filter, interlace.
+    if (b.hat(24, 5)) {
         k.bitsJeWert = b.at(24);
+        k.farbtyp = b.at(25);
+        k.zeilensprung = b.at(28) != 0;
+    }
     bool daten = false;
     for (qint64 i = 8; i < b.size();) {
         // Length, type, data, checksum. The decoder takes a chunk's buffer
@@ -97,6 +105,26 @@ bool istSof(uchar m)
     return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
 
+// The coefficients of a frame (its segment from the length on): each
+// component's blocks, the MCUs padded as the decoder pads them.
+qint64 koeffizienten(const Bytes& b, qint64 i, qint64 len)
+{
+    const int n = b.at(i + 7);
+    if (len < 8 + 3 * qint64(n))
+        return 0;
+    int hMax = 1, vMax = 1;
+    for (int c = 0; c < n; ++c) {
+        hMax = std::max(hMax, b.at(i + 9 + 3 * c) >> 4);
+        vMax = std::max(vMax, b.at(i + 9 + 3 * c) & 15);
+    }
+    const qint64 mcuX = (qint64(b.be(i + 5, 2)) + 8 * hMax - 1) / (8 * hMax);
+    const qint64 mcuY = (qint64(b.be(i + 3, 2)) + 8 * vMax - 1) / (8 * vMax);
+    qint64 bloecke = 0;
+    for (int c = 0; c < n; ++c)
+        bloecke += mcuX * std::max(1, b.at(i + 9 + 3 * c) >> 4) * mcuY * std::max(1, b.at(i + 9 + 3 * c) & 15);
+    return bloecke * 64 * 2;
+}
+
 // The segments up to the end marker, the coded data after each scan passed
 // over as the decoder does (up to the next marker that is no restart).
 void jpeg(const Bytes& b, Bildkopf& k)
@@ -119,8 +147,13 @@ void jpeg(const Bytes& b, Bildkopf& k)
             k.beschaedigt = true;
             return;
         }
-        if (istSof(m) && len >= 7)
+        if (istSof(m) && len >= 7) {
             k.groessen << seiten(b.be(i + 5, 2), b.be(i + 3, 2));
+            // Progressive: SOF2, 6, 10, 14.
+            k.progressiv = k.progressiv || (m & 3) == 2;
+            if (k.koeffizienten == 0 && len >= 8)
+                k.koeffizienten = koeffizienten(b, i, len);
+        }
         // The JFIF header: its density in dots per inch (1) or centimetre (2).
         if (m == 0xE0 && len >= 14 && std::memcmp(b.zeiger(i + 2), "JFIF\0", 5) == 0 && k.punkteJeMeter.isEmpty()) {
             const int einheit = b.at(i + 9);
@@ -131,6 +164,8 @@ void jpeg(const Bytes& b, Bildkopf& k)
         }
         i += len;
         if (m == 0xDA) {
+            // A second scan: the decoder keeps the whole picture's coefficients.
+            k.progressiv = k.progressiv || k.teile > 0;
             ++k.teile;
             for (i = b.naechstesFF(i); i >= 0 && b.hat(i, 2); i = b.naechstesFF(i + 1))
                 if (b.at(i + 1) != 0x00 && !(b.at(i + 1) >= 0xD0 && b.at(i + 1) <= 0xD7))
@@ -239,6 +274,14 @@ void tiff(const Bytes& b, Bildkopf& k)
                 w = v;
             else if (tag == 257)
                 h = v;
+            else if (tag == 258 && typ == 3 && k.teile == 1) {
+                // Bits a sample: inline for up to two samples, else at an offset.
+                const quint64 anzahl = zahl(at + 4, 4);
+                const qint64 wo =
+                    anzahl <= (gross ? 4u : 2u) ? wert : qint64(qMin<quint64>(zahl(wert, versatz), LLONG_MAX));
+                if (b.hat(wo, 2))
+                    k.bitsJeWert = int(zahl(wo, 2));
+            }
         }
         // A page without its size cannot be decoded at all.
         if (w >= 0 && h >= 0)
@@ -291,52 +334,203 @@ QString grenze()
     return QStringLiteral("Es können Bilder bis zu %1 × %1 Bildpunkten gelesen werden.").arg(kBildseiteHoechstens);
 }
 
-// laengsteSeite > 0: scaled down while read to that longer side at most.
+// A decoder's tables, row buffers and the like, whatever the picture.
+constexpr qint64 kDekodertabellen = qint64(1) << 20;
+
+// The picture a decoder makes whole: a GIF's screen, or its first image's
+// extent where Qt takes a screen for absurd; else the first size stated.
+QSize ganzesBild(const Bildkopf& k)
+{
+    const QSize erste = k.groessen.value(0);
+    return k.format == "gif" ? erste.expandedTo(k.groessen.value(1)) : erste;
+}
+
+qint64 flaeche(const QSize& s)
+{
+    return qint64(std::max(s.width(), 0)) * std::max(s.height(), 0);
+}
+
+// The size a picture of this size is read at for laengsteSeite (0: whole):
+// scaled down in its proportions, never enlarged.
+QSize zielgroesse(const QSize& gespeichert, int laengsteSeite)
+{
+    const int laengste = std::max(gespeichert.width(), gespeichert.height());
+    // A picture without points is no picture: its decoder refuses it.
+    if (laengsteSeite <= 0 || laengste <= laengsteSeite || gespeichert.isEmpty())
+        return gespeichert;
+    const double faktor = double(laengsteSeite) / laengste;
+    return QSize(std::max(1, int(std::lround(gespeichert.width() * faktor))),
+                 std::max(1, int(std::lround(gespeichert.height() * faktor))));
+}
+
+// Whether the decoder scales while it reads, holding little more than the
+// size asked for: libjpeg by eighths (a progressive JPEG's coefficients
+// aside), and Qt's PNG reader for a non-interlaced PNG of 8 bits a value that
+// it decodes to 32 bits a point (colour, with or without alpha). Every other
+// one is decoded whole and scaled after.
+bool skaliertBeimLesen(const Bildkopf& k)
+{
+    if (k.format == "jpeg")
+        return true;
+    return k.format == "png" && k.bitsJeWert == 8 && !k.zeilensprung && (k.farbtyp == 2 || k.farbtyp == 6);
+}
+
+// The bytes a point of the image a decoder makes whole: Qt decodes 16-bit
+// values to 64 bits a point and floating-point TIFF samples to 128.
+int bytesJePunkt(const Bildkopf& k)
+{
+    if ((k.format == "png" || k.format == "tiff") && k.bitsJeWert > 8)
+        return k.format == "tiff" && k.bitsJeWert > 16 ? 16 : 8;
+    return 4;
+}
+
+// What our scaling of a picture decoded whole takes: Qt's smooth scaling
+// converts every format but these whole first, so others are first brought
+// to twice the size asked for, point by point, in their own format.
+bool direktSkalierbar(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGBX64 ||
+           f == QImage::Format_RGBA64_Premultiplied;
+}
+
+QSize zwischengroesse(const QSize& ganz, const QSize& ziel)
+{
+    return QSize(std::min(ganz.width(), 2 * ziel.width()), std::min(ganz.height(), 2 * ziel.height()));
+}
+
+QImage verkleinert(QImage bild, const QSize& ziel)
+{
+    if (bild.size() == ziel)
+        return bild;
+    if (!direktSkalierbar(bild.format())) {
+        const QSize zwischen = zwischengroesse(bild.size(), ziel);
+        if (zwischen != bild.size())
+            bild = bild.scaled(zwischen, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return bild.scaled(ziel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Turned as the file says (EXIF), after scaling: on the smaller picture.
+QImage gedreht(QImage bild, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone)
+        return bild;
+    if (t == QImageIOHandler::TransformationRotate270)
+        return bild.transformed(QTransform().rotate(270));
+    if (t & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
+        bild = std::move(bild).mirrored(t & QImageIOHandler::TransformationMirror,
+                                        t & QImageIOHandler::TransformationFlip);
+    if (t & QImageIOHandler::TransformationRotate90)
+        bild = bild.transformed(QTransform().rotate(90));
+    return bild;
+}
+
+// How a picture is stored that makes its decoder hold it whole, for the
+// message.
+QString ganzGespeichert(const Bildkopf& k)
+{
+    if (k.format == "png") {
+        if (k.zeilensprung)
+            return QStringLiteral("im Zeilensprungverfahren (interlaced)");
+        if (k.bitsJeWert > 8)
+            return QStringLiteral("mit 16 Bit je Farbwert");
+        return QStringLiteral("mit Farbtabelle oder in Graustufen");
+    }
+    if (k.format == "jpeg")
+        return QStringLiteral("progressiv (in mehreren Durchgängen)");
+    return QStringLiteral("als ") + QString::fromLatin1(k.format).toUpper() + QStringLiteral("-Bild");
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (qint64(1) << 20) - 1) >> 20);
+}
+
+// The PNG's chunks the picture needs: the critical ones and those that say
+// how its colours and points are meant. Text (tEXt, zTXt, iTXt), time,
+// colour profiles (iCCP) and every other chunk are left out: the decoder
+// inflates compressed ones whole (a zTXt of a few kilobytes can hold a
+// gigabyte) and keeps text of any length.
+bool bildteil(const Bytes& b, qint64 i)
+{
+    static constexpr char kBehalten[][5] = {"tRNS", "gAMA", "cHRM", "sRGB", "sBIT", "bKGD", "pHYs", "eXIf"};
+    if (!(b.at(i + 4) & 0x20)) // upper case: critical
+        return true;
+    for (const char* art : kBehalten)
+        if (std::memcmp(b.zeiger(i + 4), art, 4) == 0)
+            return true;
+    return false;
+}
+
+// The PNG as its decoder gets it: the same bytes when it has no other chunks.
+QByteArray nurBildteile(const QByteArray& png)
+{
+    const Bytes b(png);
+    QByteArray teile;
+    bool weggelassen = false;
+    for (qint64 i = 8; b.hat(i, 12) && b.hat(i, 12 + qint64(b.be(i, 4)));) {
+        const qint64 len = 12 + qint64(b.be(i, 4));
+        if (!bildteil(b, i) && !weggelassen) {
+            teile = png.left(i); // all before it is kept
+            weggelassen = true;
+        } else if (bildteil(b, i) && weggelassen) {
+            teile.append(png.constData() + i, len);
+        }
+        const bool ende = b.be(i + 4, 4) == 0x49454E44u; // "IEND"
+        i += len;
+        if (ende)
+            break;
+    }
+    return weggelassen ? teile : png;
+}
+
+// laengsteSeite > 0: scaled down to that longer side at most.
 Ergebnis dekodiere(const QByteArray& bytes, const Bildkopf& kopf, const QString& name, QImage& bild,
                    int laengsteSeite = 0)
 {
-    // Qt's own limit for what the check cannot see: four bytes a point, in
-    // whole megabytes rounded up.
+    // Qt's own limit for what the check cannot see, in whole megabytes.
     static const bool grenzeGesetzt = [] {
-        constexpr qint64 kMiB = 1024 * 1024;
-        QImageReader::setAllocationLimit(
-            int((qint64(kBildseiteHoechstens) * kBildseiteHoechstens * 4 + kMiB - 1) / kMiB));
+        QImageReader::setAllocationLimit(int(kDekodierspeicherHoechstens >> 20));
         return true;
     }();
     Q_UNUSED(grenzeGesetzt);
     QBuffer puffer;
-    puffer.setData(bytes);
+    puffer.setData(kopf.format == "png" ? nurBildteile(bytes) : bytes);
     puffer.open(QIODevice::ReadOnly);
     // The decoder of the format checked, whatever another plug-in would claim.
     QImageReader r(&puffer, kopf.format);
     r.setAutoDetectImageFormat(false);
-    r.setAutoTransform(true);
-    // The size before turning, as the reader scales it.
-    const QSize gespeichert = laengsteSeite > 0 ? r.size() : QSize();
-    const double faktor =
-        gespeichert.isEmpty()
-            ? 1.0
-            : std::min(1.0, double(laengsteSeite) / std::max(gespeichert.width(), gespeichert.height()));
-    const QSize skaliert(std::max(1, int(std::lround(gespeichert.width() * faktor))),
-                         std::max(1, int(std::lround(gespeichert.height() * faktor))));
-    if (faktor < 1.0)
-        r.setScaledSize(skaliert);
+    // Turned by us, after scaling.
+    r.setAutoTransform(false);
+    // The size before turning: as the file states it where the decoder
+    // scales while reading, else as decoded.
+    const QSize angegeben = ganzesBild(kopf);
+    const bool beimLesen = skaliertBeimLesen(kopf) && zielgroesse(angegeben, laengsteSeite) != angegeben;
+    if (beimLesen)
+        r.setScaledSize(zielgroesse(angegeben, laengsteSeite));
     ++g_dekodiert;
     QImage gelesen = r.read();
     g_zuletzt = quint64(quint32(gelesen.width())) << 32 | quint32(gelesen.height());
+    g_gehalten = gelesen.sizeInBytes() + (kopf.format == "jpeg" && kopf.progressiv ? kopf.koeffizienten : 0);
     if (gelesen.isNull())
         return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     if (bildZuGross(gelesen.size()))
         return zuGross(name, gelesen.size(), grenze());
-    if (faktor < 1.0) {
+    const QSize gespeichert = beimLesen ? angegeben : gelesen.size();
+    const QSize ziel = zielgroesse(gespeichert, laengsteSeite);
+    const bool kleiner = ziel != gespeichert;
+    if (ziel != gelesen.size())
+        gelesen = verkleinert(std::move(gelesen), ziel);
+    const QImageIOHandler::Transformations drehung = r.transformation();
+    gelesen = gedreht(std::move(gelesen), drehung);
+    if (kleiner) {
         // The decoders differ in what they make of the resolution when they
         // scale; the file's, scaled alike, keeps the size on paper.
         const QImage ohneAngabe(1, 1, QImage::Format_RGB32);
         QSize proMeter = kopf.punkteJeMeter.isEmpty() ? QSize(ohneAngabe.dotsPerMeterX(), ohneAngabe.dotsPerMeterY())
                                                       : kopf.punkteJeMeter;
-        double fx = double(skaliert.width()) / gespeichert.width(),
-               fy = double(skaliert.height()) / gespeichert.height();
-        if (gelesen.size() != skaliert && gelesen.size() == skaliert.transposed()) { // turned a quarter
+        double fx = double(ziel.width()) / gespeichert.width(), fy = double(ziel.height()) / gespeichert.height();
+        if (drehung & QImageIOHandler::TransformationRotate90) { // turned a quarter
             proMeter.transpose();
             std::swap(fx, fy);
         }
@@ -377,7 +571,44 @@ Bildkopf leseBildkopf(const QByteArray& bytes)
     return k;
 }
 
-Ergebnis pruefeBild(const QByteArray& bytes, const QString& name)
+namespace {
+// The pictures a decoder holds, and our scaling and turning of them.
+qint64 bildspeicher(const Bildkopf& k, int laengsteSeite)
+{
+    const QSize ganz = ganzesBild(k);
+    const QSize ziel = zielgroesse(ganz, laengsteSeite);
+    const qint64 koeff = k.format == "jpeg" && k.progressiv ? k.koeffizienten : 0;
+    if (ziel != ganz && skaliertBeimLesen(k)) {
+        if (k.format == "png") // the scaled picture and the rows it is summed from
+            return flaeche(ziel) * 4 + qint64(ganz.width()) * 32;
+        // libjpeg decodes at the next eighth above the size asked for, which
+        // Qt then scales down.
+        const double f = std::min(double(ganz.width()) / ziel.width(), double(ganz.height()) / ziel.height());
+        const int achtel = std::clamp(int(std::ceil(8 / f)), 1, 8);
+        const QSize dekodiert(int((qint64(ganz.width()) * achtel + 7) / 8),
+                              int((qint64(ganz.height()) * achtel + 7) / 8));
+        return flaeche(dekodiert) * 4 + flaeche(ziel) * 4 + koeff;
+    }
+    const int bpp = bytesJePunkt(k);
+    // A GIF's decoder keeps a second picture for the next image, TIFF's
+    // library its strips or tiles.
+    qint64 n = flaeche(ganz) * bpp * (k.format == "gif" || k.format == "tiff" ? 2 : 1) + koeff;
+    if (ziel != ganz) {
+        // Brought nearer point by point, converted for smooth scaling, scaled.
+        const QSize zwischen = zwischengroesse(ganz, ziel);
+        n += flaeche(zwischen) * bpp * (zwischen == ganz ? 1 : 2) + flaeche(ziel) * bpp;
+    } else
+        n += flaeche(ganz) * bpp; // turned as the file says: a copy
+    return n;
+}
+} // namespace
+
+qint64 dekodierspeicher(const Bildkopf& k, int laengsteSeite)
+{
+    return k.groessen.isEmpty() ? 0 : kDekodertabellen + bildspeicher(k, laengsteSeite);
+}
+
+Ergebnis pruefeBild(const QByteArray& bytes, const QString& name, int laengsteSeite)
 {
     const Bildkopf k = leseBildkopf(bytes);
     if (k.format.isEmpty())
@@ -410,6 +641,18 @@ Ergebnis pruefeBild(const QByteArray& bytes, const QString& name)
                                   .arg(kScansHoechstens));
     if (k.teile > kTeileHoechstens)
         return unlesbar(name, QStringLiteral("es besteht aus mehr als %1 Einzelbildern").arg(kTeileHoechstens));
+    if (const qint64 speicher = dekodierspeicher(k, laengsteSeite); speicher > kDekodierspeicherHoechstens) {
+        const QSize ganz = ganzesBild(k);
+        QString warum = QStringLiteral("Ganz gelesen bräuchte es ");
+        if (zielgroesse(ganz, laengsteSeite) != ganz)
+            warum = !skaliertBeimLesen(k) || (k.format == "jpeg" && k.progressiv)
+                        ? QStringLiteral("Es ist ") + ganzGespeichert(k) +
+                              QStringLiteral(" gespeichert und wird daher ganz gelesen; dafür bräuchte es ")
+                        : QStringLiteral("Auch verkleinert gelesen bräuchte es ");
+        return zuGross(name, ganz,
+                       warum + QStringLiteral("%1 MB Speicher, ein Bild darf beim Lesen bis zu %2 MB brauchen.")
+                                   .arg(megabytes(speicher), megabytes(kDekodierspeicherHoechstens)));
+    }
     return Ergebnis::Erledigt;
 }
 
@@ -431,7 +674,7 @@ Ergebnis leseBilddatei(const QString& pfad, QByteArray& bytes)
     return Ergebnis::Erledigt;
 }
 
-Ergebnis leseBild(const QString& pfad, QImage& bild)
+Ergebnis leseBild(const QString& pfad, QImage& bild, int laengsteSeite)
 {
     const QFileInfo info(pfad);
     // Only a picture the system says is missing is none; one it cannot look
@@ -441,7 +684,7 @@ Ergebnis leseBild(const QString& pfad, QImage& bild)
     QByteArray bytes;
     if (const Ergebnis r = leseBilddatei(pfad, bytes); !r.erledigt())
         return r;
-    return leseBild(bytes, info.fileName(), bild);
+    return leseBild(bytes, info.fileName(), bild, laengsteSeite);
 }
 
 Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
@@ -451,12 +694,12 @@ Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild)
 
 Ergebnis leseBild(const QByteArray& bytes, const QString& name, QImage& bild, int laengsteSeite)
 {
-    if (const Ergebnis r = pruefeBild(bytes, name); r.fehlgeschlagen())
+    if (const Ergebnis r = pruefeBild(bytes, name, laengsteSeite); r.fehlgeschlagen())
         return r;
     return dekodiere(bytes, leseBildkopf(bytes), name, bild, laengsteSeite);
 }
 
-Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild)
+Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild, int laengsteSeite)
 {
     if (!daten)
         return Ergebnis::NichtsGefunden;
@@ -464,7 +707,7 @@ Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild)
     for (const QString& typ : daten->formats())
         if (typ.startsWith(QLatin1String("image/")))
             if (const QByteArray bytes = daten->data(typ); !bytes.isEmpty())
-                return leseBild(bytes, name, bild);
+                return leseBild(bytes, name, bild, laengsteSeite);
     if (!daten->hasImage())
         return Ergebnis::NichtsGefunden;
     // A picture of this program's own, decoded already.
@@ -473,6 +716,8 @@ Ergebnis leseBild(const QMimeData* daten, const QString& name, QImage& bild)
         return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     if (bildZuGross(gegeben.size()))
         return zuGross(name, gegeben.size(), grenze());
+    if (const QSize ziel = zielgroesse(gegeben.size(), laengsteSeite); ziel != gegeben.size())
+        gegeben = verkleinert(std::move(gegeben), ziel);
     bild = std::move(gegeben);
     return Ergebnis::Erledigt;
 }
@@ -496,6 +741,11 @@ QSize zuletztDekodiert()
 {
     const quint64 z = g_zuletzt.load();
     return QSize(int(z >> 32), int(z & 0xFFFFFFFFu));
+}
+
+qint64 zuletztGehalten()
+{
+    return g_gehalten.load();
 }
 
 } // namespace DateiverwaltungUa

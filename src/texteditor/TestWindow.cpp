@@ -5,6 +5,7 @@
 #include "controls/GUDialogs.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
+#include "richtext/TextObjects.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
@@ -489,7 +490,7 @@ void TestWindow::StyledTextLaden_Action()
     // Saved again, the document would be without them.
     if (!abgelehnt.isEmpty())
         Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."),
-                         abgelehnt.join(QLatin1Char('\n')));
+                         richtext::mergedRefusals(abgelehnt).join(QLatin1Char('\n')));
 }
 
 // ---- Saving

@@ -5,6 +5,7 @@
 #include "competence/KompetenzBogen.h"
 #include "competence/RasterDatei.h"
 #include "printing/RecordingGraphics.h"
+#include "shared/Bilddatei.h"
 #include "shared/Clock.h"
 #include "shared/TextCodec.h"
 
@@ -375,14 +376,18 @@ TEST_F(BogenTest, ScalePictureKeepsItsLogicalWidth)
     QImage bild(200, 100, QImage::Format_RGB32);
     bild.fill(Qt::red);
     ASSERT_TRUE(bild.save(QDir(RasterDatei::leseOrdner()).filePath("stufe.png")));
-    KompetenzBogen::Logo2(*g, 117, 389, "stufe.png", 40);
+    Stufenbilder bilder;
+    KompetenzBogen::Logo2(*g, 117, 389, "stufe.png", 40, bilder);
     Druck::factor = 2;
-    KompetenzBogen::Logo1(*g, 117, 389, "stufe.png", 40);
-    KompetenzBogen::Logo1(*g, 117, 389, "fehlt.png", 40);
-    // A picture stating 20000 × 20000 points is not decoded: nothing in its place.
+    KompetenzBogen::Logo1(*g, 117, 389, "stufe.png", 40, bilder);
+    KompetenzBogen::Logo1(*g, 117, 389, "fehlt.png", 40, bilder);
+    // A picture stating 20000 × 20000 points is not decoded: nothing in its
+    // place, and the reason is kept to be told.
     ASSERT_TRUE(TextCodec::writeBytes(QDir(RasterDatei::leseOrdner()).filePath("riesig.png"), pngNurKopf(20000, 20000))
                     .erledigt());
-    KompetenzBogen::Logo1(*g, 117, 389, "riesig.png", 40);
+    KompetenzBogen::Logo1(*g, 117, 389, "riesig.png", 40, bilder);
+    EXPECT_EQ(bilder.gruende(), QStringList{"Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es "
+                                            "können Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden."});
     const auto b = rec->nur("DrawPicture");
     ASSERT_EQ(b.size(), 2);
     EXPECT_EQ(b[0].x, 389);
@@ -392,6 +397,29 @@ TEST_F(BogenTest, ScalePictureKeepsItsLogicalWidth)
     EXPECT_EQ(b[1].x, 778);
     EXPECT_EQ(b[1].y, 200);
     EXPECT_EQ(b[1].x2, 80);
+}
+
+// The level pictures of a printout are read and decoded once, however many
+// pupils, areas and level rows draw them, and no larger than a column needs.
+TEST_F(BogenTest, LevelPicturesAreDecodedOncePerPrintout)
+{
+    QDir().mkpath(RasterDatei::leseOrdner());
+    QImage bild(3000, 1500, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    ASSERT_TRUE(bild.save(QDir(RasterDatei::leseOrdner()).filePath("stufe.png")));
+    d.raster.KompetenzSkala = QStringList{"", "stufe.png", "schwach", "mittel", "stark", "stufe.png", ""};
+    d.raster.KompetenzTitel[2] = "Zusammenarbeit";
+    d.raster.kompetenz[9] = "2.1 - hilft anderen";
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    BogenDaten zweiter = d; // the printout's sheets share its pictures
+    zweiter.name = "Tim Brandt";
+    for (const BogenDaten& bogen : {d, zweiter, d})
+        KompetenzBogen::SchuelerKomp(g, 595, 842, bogen);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+    // Two columns, two areas, three sheets.
+    EXPECT_EQ(rec->nur("DrawPicture").size(), 12);
+    EXPECT_EQ(DateiverwaltungUa::zuletztDekodiert(), QSize(1250, 625));
+    EXPECT_TRUE(d.stufenbilder->gruende().isEmpty());
 }
 
 // However wide the font that "Arial" resolves to, every column label (the

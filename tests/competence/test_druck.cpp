@@ -5,15 +5,18 @@
 #include "support/Fixtures.h"
 #include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
+#include "support/Riesenbild.h"
 #include "support/Unlesbar.h"
 
 #include "competence/KompetenzZeilen.h"
 #include "competence/Kompetenzen.h"
 #include "competence/RasterDatei.h"
 #include "printing/Druck.h"
+#include "shared/Bilddatei.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
+#include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "shell/Startfenster.h"
 #include "ui/ListControls.h"
@@ -119,6 +122,40 @@ TEST_F(KompDruckTest, SheetPrintedToPdfReadsBack)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(text.contains("/ sie"));
     EXPECT_EQ(Druck::gPrintOkay, false);
+}
+
+// The level pictures are read once for the whole printout; one that is there
+// but cannot be drawn is named before anything is printed, and the sheets are
+// printed without it.
+TEST_F(KompDruckTest, ALevelPictureLeftOutIsNamedOncePerPrintout)
+{
+    const QDir ordner(RasterDatei::leseOrdner());
+    QImage stufe(40, 20, QImage::Format_RGB32);
+    stufe.fill(Qt::red);
+    ASSERT_TRUE(stufe.save(ordner.filePath("stufe.png")));
+    ASSERT_TRUE(TextCodec::writeBytes(ordner.filePath("riesig.png"), pngNurKopf(20000, 20000)).erledigt());
+    QFile raster(ordner.filePath("KompetenzenFueb.txt"));
+    ASSERT_TRUE(raster.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(raster.readAll());
+    raster.close();
+    text.replace("Texte: sehr schwach, schwach, mittel, stark, sehr stark",
+                 "Texte: stufe.png,schwach,riesig.png,stark");
+    ASSERT_TRUE(TextCodec::writeBytes(raster.fileName(), text.toUtf8()).erledigt());
+
+    waehle({1, 2, 3});
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    dialogs.printAnswers << true;
+    w->AutoButton2_Action();
+    ASSERT_EQ(druckDialoge(), 1);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+    int gesagt = 0;
+    for (const AskedDialog& a : dialogs.log)
+        if (a.text == "Diese Bilder der Kompetenzstufen werden nicht gedruckt:") {
+            ++gesagt;
+            EXPECT_EQ(a.explanation, "Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
+                                     "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden.");
+        }
+    EXPECT_EQ(gesagt, 1) << dialogs.texts().join('\n').toStdString();
 }
 
 // At the menu's largest print size every line of the sheet's head keeps its

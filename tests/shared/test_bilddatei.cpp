@@ -90,6 +90,8 @@ TEST(Bilddatei, AFileStatingMoreBytesThanItHoldsIsRefusedUndecoded)
         {"kommentar.jpg", QByteArray("\xFF\xD8\xFF\xFE\x10\x00", 6) + jpegNurKopf(5, 4).mid(2)},
         {"tabelle.jpg", jpeg.left(40)},
         {"null.jpg", QByteArray("\xFF\xD8\xFF\xFE\x00\x01", 6) + jpegNurKopf(5, 4).mid(2)},
+        // Whole up to the size, damaged after it.
+        {"nachdemrahmen.jpg", jpegNurKopf(5, 4).left(15) + QByteArray("\xFF\xC4\x10\x00", 4) + QByteArray(20, '\0')},
         {"unterblock.gif", gif.left(gif.size() - 2) + QByteArray("\xFF\x01\x02", 3)},
         {"farben.gif", gif.left(10) + QByteArray("\x87", 1) + gif.mid(11)},
         {"bildkopf.gif", gif.left(13 + 6 + 5)},
@@ -98,6 +100,7 @@ TEST(Bilddatei, AFileStatingMoreBytesThanItHoldsIsRefusedUndecoded)
         {"verzeichnis.tif", mitZahl(tiff, 4, 1000, false)},
         {"eintraege.tif", mitZahl(tiff, 8, 1000, false)},
         {"zweite.tif", mitZahl(tiff, 8 + 2 + 2 * 12, 5000, false)},
+        {"eintraege2.tif", mitZahl(tiff, 8 + 2 + 2 * 12 + 4, 1000, false)},
     };
     QImage gelesen(3, 2, QImage::Format_RGB32);
     for (const auto& f : faelle) {
@@ -109,6 +112,10 @@ TEST(Bilddatei, AFileStatingMoreBytesThanItHoldsIsRefusedUndecoded)
                       .arg(QString::fromLatin1(f.name)));
         EXPECT_EQ(dekodierteBilder(), vorher) << "decoded";
         EXPECT_EQ(gelesen.size(), QSize(3, 2)) << "untouched";
+        // Those damaged after the size are refused for the damage alone.
+        if (QByteArray(f.name).contains("nach") || QByteArray(f.name).contains("2.tif")) {
+            EXPECT_EQ(leseBildkopf(f.bytes).groessen.value(0), QSize(5, 4));
+        }
     }
 
     // The same with what is stated there: read. Chunks after the picture

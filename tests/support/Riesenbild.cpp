@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 quint32 crc32(const QByteArray& bytes)
 {
@@ -40,15 +42,74 @@ QByteArray chunk(const char* art, const QByteArray& daten)
     const QByteArray typUndDaten = QByteArray(art) + daten;
     return gross(quint32(daten.size())) + typUndDaten + gross(crc32(typUndDaten));
 }
+
+// The zlib stream of the bytes (qCompress puts their length before it).
+QByteArray zlib(const QByteArray& bytes)
+{
+    return qCompress(bytes, 9).mid(4);
+}
 } // namespace
 
-QByteArray pngNurKopf(quint32 w, quint32 h, quint8 bits)
+QByteArray pngNurKopf(quint32 w, quint32 h, quint8 bits, bool zeilensprung)
 {
-    // RGB of bits a value, deflate, no filter method, no interlace.
-    const QByteArray ihdr = gross(w) + gross(h) + QByteArray(1, char(bits)) + QByteArray("\x02\x00\x00\x00", 4);
+    // RGB of bits a value, deflate, no filter method, interlaced or not.
+    const QByteArray ihdr = gross(w) + gross(h) + QByteArray(1, char(bits)) + QByteArray("\x02\x00\x00", 3) +
+                            QByteArray(1, zeilensprung ? '\x01' : '\x00');
     // An empty data chunk: readers look for one before they tell the size.
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) +
            chunk("IEND", QByteArray());
+}
+
+QByteArray pngZeilensprung(int w, int h)
+{
+    // The seven passes: first column and row, steps across and down. Each
+    // pass's rows begin with their filter byte (none); an empty pass has none.
+    static constexpr int kDurchgaenge[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray roh;
+    for (const auto& d : kDurchgaenge) {
+        const int breite = w > d[0] ? (w - d[0] + d[2] - 1) / d[2] : 0;
+        const int hoehe = h > d[1] ? (h - d[1] + d[3] - 1) / d[3] : 0;
+        if (breite == 0 || hoehe == 0)
+            continue;
+        QByteArray zeile(1, '\0');
+        for (int x = 0; x < breite; ++x)
+            zeile += QByteArray("\x20\x60\xC0", 3);
+        roh += zeile.repeated(hoehe);
+    }
+    const QByteArray ihdr = gross(quint32(w)) + gross(quint32(h)) + QByteArray("\x08\x02\x00\x00\x01", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", zlib(roh)) +
+           chunk("IEND", QByteArray());
+}
+
+QByteArray pngMitBeiwerk(const QByteArray& png, int texte, qsizetype entpackt)
+{
+    // After the signature and the header chunk (8 + 25 bytes).
+    QByteArray beiwerk;
+    const QByteArray gepackt = zlib(QByteArray(entpackt, 'a'));
+    for (int i = 0; i < texte; ++i)
+        beiwerk += chunk("zTXt", QByteArray("Comment\0\0", 9) + gepackt);
+    beiwerk += chunk("tEXt", QByteArray("Author\0Kalvestra", 16));
+    beiwerk += chunk("iTXt", QByteArray("Title\0\0\0\0\0Bild", 15));
+    beiwerk += chunk("tIME", QByteArray("\x07\xEA\x0C\x0E\x08\x00\x00", 7));
+    beiwerk += chunk("iCCP", QByteArray("Profil\0\0", 8) + gepackt);
+    return png.left(33) + beiwerk + png.mid(33);
+}
+
+QByteArray aufgefuellt(const QByteArray& bild, qsizetype bytes)
+{
+    if (bild.startsWith("\x89PNG")) // a private chunk after the header
+        return bild.left(33) + chunk("kaLv", QByteArray(std::max<qsizetype>(bytes - bild.size(), 0), '\0')) +
+               bild.mid(33);
+    // JPEG: comments after the start marker, each up to 65533 bytes.
+    QByteArray kommentare;
+    for (qsizetype fehlt = bytes - bild.size(); fehlt > 0; fehlt -= 65537) {
+        const quint16 n = quint16(std::min<qsizetype>(fehlt, 65533));
+        QByteArray laenge(2, '\0');
+        qToBigEndian(quint16(n + 2), laenge.data());
+        kommentare += QByteArray("\xFF\xFE", 2) + laenge + QByteArray(n, '\0');
+    }
+    return bild.left(2) + kommentare + bild.mid(2);
 }
 
 QByteArray gifNurKopf(quint16 w, quint16 h)
@@ -76,17 +137,21 @@ QByteArray gifNurKopf(quint16 w, quint16 h, const QList<GifBildteil>& bilder)
     return gif + QByteArray("\x3B", 1);
 }
 
-QByteArray jpegNurKopf(quint16 w, quint16 h, int scans)
+QByteArray jpegNurKopf(quint16 w, quint16 h, int scans, int komponenten, bool progressiv)
 {
     const auto gross16 = [](quint16 n) {
         QByteArray b(2, '\0');
         qToBigEndian(n, b.data());
         return b;
     };
-    // Start; frame header: 8 bits, height, width, one component; each scan:
-    // its header and one byte of coded data; the end.
-    QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray("\xFF\xC0\x00\x0B\x08", 5) + gross16(h) + gross16(w) +
-                      QByteArray("\x01\x01\x11\x00", 4);
+    // Start; frame header: 8 bits, height, width, the components (each
+    // sampled 1 × 1, table 0); each scan: its header and one byte of coded
+    // data; the end.
+    QByteArray jpeg = QByteArray("\xFF\xD8", 2) + QByteArray(progressiv ? "\xFF\xC2" : "\xFF\xC0", 2) +
+                      gross16(quint16(8 + 3 * komponenten)) + QByteArray("\x08", 1) + gross16(h) + gross16(w) +
+                      QByteArray(1, char(komponenten));
+    for (int c = 1; c <= komponenten; ++c)
+        jpeg += QByteArray(1, char(c)) + QByteArray("\x11\x00", 2);
     for (int i = 0; i < scans; ++i)
         jpeg += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x55", 11);
     return jpeg + QByteArray("\xFF\xD9", 2);
