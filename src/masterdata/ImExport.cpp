@@ -103,8 +103,10 @@ void ImExport::Notenimport()
     // The update may renumber, rename or remove pupils: no window may go on
     // showing, or saving for, a pupil as it loaded him. Each is asked about
     // its input first; "Zurück" there cancels the update.
-    if (!a.leer() && !ui::schuelerfensterSchliessen(this))
+    if (!a.leer() && !ui::schuelerfensterSchliessen(this)) {
+        Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
         return;
+    }
     // One run at a time: the dialogs of a run let events through.
     const QPointer<QPushButton> knopf = m_Kursexport112;
     knopf->setEnabled(false);

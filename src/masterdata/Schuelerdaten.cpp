@@ -9,6 +9,7 @@
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
@@ -371,8 +372,12 @@ void Schuelerdaten::SchSpeichere()
             return;
         // A window still showing him under the old name would save for him
         // under it, or name files that are gone.
-        if (!ui::schuelerfensterSchliessen(this))
+        if (!ui::schuelerfensterSchliessen(this)) {
+            Dialogs::message(ui::schuelerfensterOffen(
+                Textwerkzeuge::inAnfuehrung(g->name + QStringLiteral(", ") + g->vorname) +
+                QStringLiteral(" wurde nicht umbenannt; die Eingaben hier sind noch nicht gesichert.")));
             return;
+        }
     }
     const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, m_geladen);
     if (e.ergebnis.fehlgeschlagen()) {
@@ -437,8 +442,10 @@ void Schuelerdaten::SchLoesch_Action()
     if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler "), mitGeloescht))
         return;
     // No other window may go on showing, or saving for, a pupil deleted now.
-    if (!nummern.isEmpty() && !ui::schuelerfensterSchliessen(this))
+    if (!nummern.isEmpty() && !ui::schuelerfensterSchliessen(this)) {
+        Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde niemand gelöscht.")));
         return;
+    }
     const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());

@@ -106,6 +106,14 @@ bool schuelerfensterSchliessen(const QWidget* ausser)
     return true;
 }
 
+QString schuelerfensterOffen(const QString& wasNicht)
+{
+    return wasNicht + QStringLiteral(" Vorher müssen die anderen Fenster, die Schüler zeigen, geschlossen sein, "
+                                     "damit keines für einen Schüler weiterarbeitet, der sich dabei ändert. Bitte "
+                                     "sichern Sie dort, was Sie behalten wollen, und versuchen Sie es dann noch "
+                                     "einmal.");
+}
+
 bool weiterOhneSichern(const QWidget* fenster)
 {
     // Several windows ask the same: the title names the one asking.

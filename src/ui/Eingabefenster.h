@@ -71,6 +71,9 @@ void setzeSchuelerfenster(const QList<std::function<QWidget*()>>& offene);
 // back, a failed save): nothing is closed then, and the operation does not
 // run. True without such windows (also before the shell named them).
 bool schuelerfensterSchliessen(const QWidget* ausser);
+// The message when such a window kept its input and the operation did not
+// run: wasNicht ("Es wurde nichts übernommen.") and what the teacher does now.
+QString schuelerfensterOffen(const QString& wasNicht);
 
 // The question of a window whose input has no save of its own in it:
 // "Sind die Eingaben gespeichert?" with "Ja, weiter" and "Zurück" (also Enter and Esc),

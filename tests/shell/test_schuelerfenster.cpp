@@ -211,9 +211,13 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Zurück"));
     w->SchSpeichern_Action();
-    ASSERT_EQ(dialogs.log.size(), 1);
+    ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
     EXPECT_EQ(dialogs.log[0].window, notizen->windowTitle());
+    // The teacher is told why nothing was saved, and what to do.
+    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("„Albers, Jonas“ wurde nicht umbenannt;")))
+        << dialogs.log[1].text.toStdString();
+    EXPECT_TRUE(dialogs.log[1].text.contains(QStringLiteral("anderen Fenster, die Schüler zeigen")));
     EXPECT_EQ(wert(name1), QStringLiteral("Jonas"));
     EXPECT_EQ(SchAnmerkungen::existing(), notizen);
 
@@ -268,8 +272,10 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Zurück"));
     imp->Notenimport();
-    ASSERT_EQ(dialogs.log.size(), 1);
+    ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
+        << dialogs.log[1].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);
     EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
 
