@@ -790,7 +790,10 @@ bool trotzdemUebernehmen(const QStringList& verwechselt)
 // A pupil whose name the run changes under his number, as the teacher
 // accepted it: the same child renamed, whose files go with the new name. Not
 // a child the source keeps under another number, nor one that stands here
-// under another number: their files are their own.
+// under another number: their files are their own. Nor a number under which
+// surname and first name both change: that is another child (as a save in
+// "Schülerdaten" that changes both asks), whom another child's files do not
+// follow.
 struct Umbenennung {
     Name alt, neu;
     QString klasse;
@@ -805,6 +808,14 @@ QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& k
         const Name alt = hier.value(n).first();
         const QList<Name> neu = dort.value(n);
         if (neu.size() != 1 || (alt.name == neu.first().name && alt.vorname == neu.first().vorname))
+            continue;
+        const auto teilGleich = [](const QString& x, const QString& y) {
+            const auto einheitlich = [](const QString& t) {
+                return t.normalized(QString::NormalizationForm_C).simplified().toCaseFolded();
+            };
+            return einheitlich(x) == einheitlich(y);
+        };
+        if (!teilGleich(alt.name, neu.first().name) && !teilGleich(alt.vorname, neu.first().vorname))
             continue;
         const QList<int> altDort = nummernIn(dortIndex, alt);
         const QList<int> neuHier = nummernIn(hierIndex, neu.first());

@@ -306,6 +306,27 @@ TEST_F(ZuordnungTest, APupilTheUpdateRenamesTakesHisFilesAlong)
     EXPECT_EQ(lies(anm + "/BeckerLea.txt"), "<fehlt>");
 }
 
+// A number under which surname and first name both change names another
+// child, even when the teacher lets the source replace him: the files of the
+// child here keep his name and are not given to the other.
+TEST_F(ZuordnungTest, AnotherChildUnderTheNumberGetsNoFiles)
+{
+    const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1"));
+    DateiverwaltungUa::AnmOrdner = anm;
+    schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
+    const QString q =
+        quelle(QStringLiteral("UPDATE Schueler SET Name = 'Nowak', Vorname = 'Ida' WHERE SchNummer = 21"));
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_TRUE(
+        frage().contains(QStringLiteral("Nr. 21 ist hier „Schulz, Emma“, in der gewählten Datenbank „Nowak, Ida“")))
+        << frage().toStdString();
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Emmas Notizen");
+    EXPECT_EQ(lies(anm + "/NowakIda.txt"), "<fehlt>");
+    EXPECT_FALSE(b.meldung().contains(QStringLiteral("NowakIda.txt"))) << b.meldung().toStdString();
+}
+
 // No two pupils of the class share a name: a new pupil, a rename and an
 // update source that would make two are refused and named, with the hint.
 TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
