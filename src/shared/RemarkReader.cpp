@@ -3,6 +3,7 @@
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/Lesefehler.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
@@ -261,7 +262,7 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
             break;
         }
         if (z.strittig())
-            strittig << SchuelerIdentitaet::strittigeDatei(QDir(BemOrdner).relativeFilePath(k), z, regel);
+            strittig << SchuelerIdentitaet::strittigeDatei(SchuelerDateien::anzeige(k), z, regel);
     }
     if (!seine) {
         if (hinweis)

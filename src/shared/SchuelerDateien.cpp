@@ -113,19 +113,6 @@ Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentit
     return Ergebnis::NichtsGefunden;
 }
 
-namespace {
-using Ausgang = Dateianlage::Umbenennung;
-
-// Renames von to nach unless something stands at nach already: no file is
-// ever written over.
-Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
-{
-    return Dateianlage::umbenennen(von, nach, fehler);
-}
-
-// "Anm 7a-1/SchulzEmma.txt": the file from the class folder on, as the
-// teacher finds it; a photo from the program folder on; a file elsewhere by
-// its whole path.
 QString anzeige(const QString& pfad)
 {
     if (pfad.startsWith(QDir(alterBildOrdner()).absolutePath() + QLatin1Char('/')))
@@ -134,6 +121,16 @@ QString anzeige(const QString& pfad)
     if (!klasse.isEmpty() && pfad.startsWith(QDir(klasse).absolutePath() + QLatin1Char('/')))
         return QDir(klasse).relativeFilePath(pfad);
     return QDir::toNativeSeparators(pfad);
+}
+
+namespace {
+using Ausgang = Dateianlage::Umbenennung;
+
+// Renames von to nach unless something stands at nach already: no file is
+// ever written over.
+Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
+{
+    return Dateianlage::umbenennen(von, nach, fehler);
 }
 
 using SchuelerIdentitaet::Namensregel;

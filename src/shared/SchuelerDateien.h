@@ -9,6 +9,11 @@
 // after the pupil (globalsModule::NameFuerSchDat): the class notes file, the
 // remark file and the photo.
 namespace SchuelerDateien {
+// "Anm 7a-1/SchulzEmma.txt": a pupil's file as the teacher finds it, from
+// the class folder on; a photo from the program folder on; a file elsewhere
+// by its whole path.
+QString anzeige(const QString& pfad);
+
 // The places of a pupil's class notes file, in the order the readers look:
 // the notes folder itself, its child "Anm " + Jhrg + "-" + stufe, and its
 // child "Anm " + klasse + "-" + the half-year digit of stufe. Empty without

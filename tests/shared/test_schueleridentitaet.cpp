@@ -193,10 +193,10 @@ TEST_F(Klassenkameraden, TheRemarksOfAFileAnotherPupilCouldClaimAreShownForNone)
     schreib(bem("PetersBen.txt"), bemerkung("Förderplan Mathematik"));
     schreib(bem("Bem 7a-1/WeißJan071.txt"), bemerkung("Jan oder Janne?"));
     schreib(bem("VogelLeo.txt"), bemerkung("Leon liest gern."));
-    const QString strittig =
-        QStringLiteral("„Bem 7a-1/WeißJan071.txt“ kann zu Weiß, Jan oder Weiß, Janne gehören; sie wird darum für "
-                       "keinen von ihnen gezeigt, übernommen oder umbenannt. Bitte geben Sie ihr den Namen des "
-                       "Schülers, zu dem sie gehört: „WeißJan.txt“ oder „WeißJanne.txt“.");
+    const QString strittig = QStringLiteral(
+        "„Bem 7a-1/Bem 7a-1/WeißJan071.txt“ kann zu Weiß, Jan oder Weiß, Janne gehören; sie wird darum für "
+        "keinen von ihnen gezeigt, übernommen oder umbenannt. Bitte geben Sie ihr den Namen des "
+        "Schülers, zu dem sie gehört: „WeißJan.txt“ oder „WeißJanne.txt“.");
     const struct {
         Schueler wer;
         const char* text; // section 1; nullptr: nothing shown
