@@ -13,6 +13,7 @@
 #include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,19 +40,9 @@ std::optional<Schueler> geladenerSchueler(int nummer)
     return r.erledigt() ? std::optional(s) : std::nullopt;
 }
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
 bool sql(const QString& s)
 {

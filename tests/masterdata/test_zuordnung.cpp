@@ -15,6 +15,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -54,19 +55,9 @@ QByteArray pruefsumme(const QString& datei)
                                        : QByteArray();
 }
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 } // namespace
 
 class ZuordnungTest : public KalvTest {

@@ -11,24 +11,15 @@
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 } // namespace
 
 class AnmDateiTest : public KalvTest {

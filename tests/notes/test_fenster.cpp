@@ -14,6 +14,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,19 +28,9 @@
 #include <QTreeWidget>
 
 namespace {
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 
 KlassenDbOptions klasse8a()
 {

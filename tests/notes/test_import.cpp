@@ -14,6 +14,7 @@
 #include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,19 +29,9 @@
 #include <unistd.h>
 
 namespace {
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 
 QByteArray verschluesselt(QByteArray klar)
 {

@@ -15,6 +15,7 @@
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,19 +36,9 @@ const Schueler kJan{27, "Weiß", "Jan"}, kJanne{42, "Weiß", "Janne"};
 const Schueler kLea{2, "Becker", "Lea"}, kLeander{43, "Becker", "Leander"};
 const Schueler kLeon{23, "Vogel", "Leon"};
 
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 
 QByteArray bemerkung(const char* text)
 {

@@ -21,6 +21,7 @@
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "shell/PasswortLogik.h"
+#include "support/Testdateien.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -68,13 +69,7 @@ QMap<QString, QByteArray> abdruck(const QString& ordner)
     return m;
 }
 
-void schreib(const QString& pfad, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Testdateien::schreib;
 } // namespace
 
 class NurLesen7a : public KalvTest {

@@ -17,6 +17,7 @@
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +38,7 @@ QString wert(const QString& sql)
     return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
 }
 
-QByteArray lies(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
+using Testdateien::lies;
 
 QByteArray pruefsumme(const QString& datei)
 {
