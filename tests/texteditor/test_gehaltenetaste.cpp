@@ -1,6 +1,7 @@
 // A key held on the editor's tools acts once: the focus the tool gives back
 // to the page, and a dialog it opens, get none of its repeats.
 #include "richtext/PagedTextView.h"
+#include "support/Editorfenster.h"
 #include "support/Fixtures.h"
 #include "support/Tabgang.h"
 #include "texteditor/DocumentMarginsWindow.h"
@@ -24,26 +25,14 @@ const char* name(Wiederholung art)
     return art == Wiederholung::Markiert ? "marked repeats" : "unmarked pairs";
 }
 
-class GehalteneTasteTest : public KalvTest {
+class GehalteneTasteTest : public EditorfensterTest {
 protected:
-    TestWindow* w = nullptr;
     void SetUp() override
     {
-        KalvTest::SetUp();
-        w = TestWindow::get();
-        w->show();
+        EditorfensterTest::SetUp();
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
-    void TearDown() override
-    {
-        DocumentMarginsWindow::setTestDriver({});
-        ParagraphWindow::setTestDriver({});
-        delete TestWindow::existing(); // a close would ask about a changed document
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KalvTest::TearDown();
-    }
-    QTextDocument* doc() const { return w->TestDisplay()->document(); }
     // The text, its first sentence selected, the window's flag cleared.
     void neuerText()
     {

@@ -2,6 +2,7 @@
 // user's number format, and what applying them does to the editor's document.
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
+#include "support/Editorfenster.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 #include "texteditor/DocumentMarginsWindow.h"
@@ -156,24 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, DialogCheck, ::testing::Values("de_DE", "C"),
 
 // ---- Applying the dialogs in the editor
 
-class RandDialogeTest : public KalvTest {
+class RandDialogeTest : public EditorfensterTest {
 protected:
-    TestWindow* w = nullptr;
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        w = TestWindow::get();
-        w->show();
-    }
-    void TearDown() override
-    {
-        DocumentMarginsWindow::setTestDriver({});
-        ParagraphWindow::setTestDriver({});
-        delete TestWindow::existing(); // a close would ask about a changed document
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KalvTest::TearDown();
-    }
-    QTextDocument* doc() const { return w->TestDisplay()->document(); }
     QSizeF papierZoll() const { return richtext::paperPoints(w->TestDisplay()->pageLayout()) / 72; }
     QMarginsF raenderZoll() const { return richtext::marginPoints(w->TestDisplay()->pageLayout()) / 72; }
     static void tippe(QLineEdit* feld, const char* zahl) { feld->setText(getippt(zahl)); }

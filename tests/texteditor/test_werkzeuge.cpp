@@ -5,6 +5,7 @@
 #include "richtext/RtfReader.h"
 #include "richtext/TextObjects.h"
 #include "shared/DruckState.h"
+#include "support/Editorfenster.h"
 #include "support/Fixtures.h"
 #include "texteditor/DocumentMarginsWindow.h"
 #include "texteditor/Farbfeld.h"
@@ -29,22 +30,8 @@
 
 namespace {
 
-class WerkzeugeTest : public KalvTest {
+class WerkzeugeTest : public EditorfensterTest {
 protected:
-    TestWindow* w = nullptr;
-    void SetUp() override
-    {
-        KalvTest::SetUp();
-        w = TestWindow::get();
-        w->show();
-    }
-    void TearDown() override
-    {
-        delete TestWindow::existing(); // a close would ask about a changed document
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KalvTest::TearDown();
-    }
-    QTextDocument* doc() const { return w->TestDisplay()->document(); }
     // The document's text, the window's flag cleared.
     void setzeText(const QString& text)
     {
