@@ -48,7 +48,7 @@ std::optional<qint64> hoechsteNummer(Transaction& t)
 
 int vergleiche(const QString& a, const QString& b)
 {
-    return GermanSort::less(GermanSort::foldAll(b), GermanSort::foldAll(a)) ? 1 : -1;
+    return GermanSort::less(GermanSort::vergleichsform(b), GermanSort::vergleichsform(a)) ? 1 : -1;
 }
 
 Ergebnis liste(QList<Fach>& sortiert)
@@ -61,7 +61,7 @@ Ergebnis liste(QList<Fach>& sortiert)
     QStringList formen;
     for (int i = 0; i < rs->size(); ++i) {
         out << ausZeile(rs->row(i));
-        formen << GermanSort::foldAll(out.last().name);
+        formen << GermanSort::vergleichsform(out.last().name);
     }
     QList<int> ordnung(out.size());
     std::iota(ordnung.begin(), ordnung.end(), 0);

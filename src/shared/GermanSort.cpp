@@ -39,11 +39,9 @@ QChar strichBasis(QChar c)
 }
 
 // Every accented Latin letter as its base letter ("Şahin" as "Sahin", "Łukasz"
-// as "Lukasz"): names from every language sort among the German ones. What the
-// German rule left of ä, ö, ü and ß stays as it is.
+// as "Lukasz"): names from every language sort among the German ones.
 QString grundbuchstaben(const QString& text)
 {
-    static const QString deutsch = QStringLiteral("ÄÖÜäöüß");
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -52,7 +50,7 @@ QString grundbuchstaben(const QString& text)
             if (!out.isEmpty() && out.back().script() == QChar::Script_Latin)
                 continue;
             out += c;
-        } else if (c.unicode() < 0x80 || c.script() != QChar::Script_Latin || deutsch.contains(c)) {
+        } else if (c.unicode() < 0x80 || c.script() != QChar::Script_Latin) {
             out += c;
         } else if (c.decompositionTag() == QChar::Canonical) {
             for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
@@ -70,24 +68,9 @@ QString grundbuchstaben(const QString& text)
 
 QString vergleichsform(const QString& key)
 {
-    static const std::pair<const char16_t*, const char*> steps[] = {
-        {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"}, {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"},
-    };
-    // "ü" typed on a Mac (u and a combining diaeresis) is the same letter.
-    QString k = key.normalized(QString::NormalizationForm_C);
-    for (const auto& [find, repl] : steps) {
-        const QString f = QString::fromUtf16(find);
-        const qsizetype pos = k.indexOf(f, 0, Qt::CaseInsensitive);
-        if (pos >= 0)
-            k.replace(pos, f.size(), QLatin1String(repl));
-    }
-    return grundbuchstaben(k);
-}
-
-QString foldAll(const QString& key)
-{
     QString k;
     k.reserve(key.size() + 4);
+    // "ü" typed on a Mac (u and a combining diaeresis) is the same letter.
     for (const QChar c : key.normalized(QString::NormalizationForm_C)) {
         switch (c.unicode()) {
         case u'Ä':

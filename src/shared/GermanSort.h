@@ -5,15 +5,11 @@
 
 // The one German sort rule of the program.
 namespace GermanSort {
-// Comparison form of a key: the first two of each umlaut (any case) and the
-// first "ß" spelled out (Ae, Oe, Ue, ae, oe, ue, ss), every other accented
-// Latin letter as its base letter ("Şahin" as "Sahin"); composed and
-// decomposed letters alike.
+// Comparison form of a key: every umlaut and every "ß" spelled out (Ae, Oe,
+// Ue, ae, oe, ue, ss: "Bülbül" as "Buelbuel"), every other accented Latin
+// letter as its base letter ("Şahin" as "Sahin"); composed and decomposed
+// letters alike. Only for comparing: what is stored or shown keeps its letters.
 QString vergleichsform(const QString& key);
-// Every umlaut (any case) and every "ß" spelled out (Ae, Oe, Ue, ae, oe, ue,
-// ss), every other accented Latin letter as its base letter, for lists whose
-// keys fold all of them (subject list).
-QString foldAll(const QString& key);
 // Case-insensitive order of comparison forms; a strict weak ordering.
 bool less(const QString& a, const QString& b);
 // Whether a key in comparison form is listed under the letter of zeichen (its

@@ -145,35 +145,34 @@ TEST(PupilFiles, OneRuleKeepsEveryPupilFileInsideItsFolder)
 
 TEST(GermanSort, KeysAndOrder)
 {
-    QStringList keys{"Müller, Jörg", "Mueller, Anna",    "Heide, v.d., Anna",
-                     "Hahn, Tom",    "Bauerfeind, Anna", "Bauer, Zoe"};
-    QList<int> nums{1, 2, 3, 4, 5, 6};
+    // Every umlaut of a key counts, the third "ä" of "Bäää" too.
+    QStringList keys{"Müller, Jörg",     "Mueller, Anna", "Heide, v.d., Anna", "Hahn, Tom",
+                     "Bauerfeind, Anna", "Bauer, Zoe",    "Baeaeaf, Zoe",      "Bäää, Anna"};
+    QList<int> nums{1, 2, 3, 4, 5, 6, 7, 8};
     GermanSort::sortiere(keys, nums);
-    EXPECT_EQ(nums, QList<int>({6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(GermanSort::vergleichsform("Bäää, Weiß, Straße"), "BAeaeä, Weiss, Straße");
+    EXPECT_EQ(nums, QList<int>({8, 7, 6, 5, 4, 3, 2, 1}));
     // Equal keys compare equal both ways (strict weak ordering).
     EXPECT_FALSE(GermanSort::less("mueller", "MUELLER"));
     EXPECT_FALSE(GermanSort::less("MUELLER", "mueller"));
-    // The fold-all form spells out every umlaut and every ß.
-    EXPECT_EQ(GermanSort::foldAll("Bäää, Weiß, Straße, ÖÜ"), "Baeaeae, Weiss, Strasse, OeUe");
 
-    // Every other accented Latin letter counts as its base letter, composed
-    // or decomposed; a decomposed umlaut is an umlaut. Other scripts stay.
+    // Every umlaut and every ß spelled out; every other accented Latin letter
+    // counts as its base letter, composed or decomposed; a decomposed umlaut
+    // is an umlaut. Other scripts stay.
     const struct {
-        QString key, form, alle;
-    } akzente[] = {
-        {"Şahin, Elif", "Sahin, Elif", "Sahin, Elif"},
-        {"Çelik, Zoë", "Celik, Zoe", "Celik, Zoe"},
-        {"Łukasz Øresund Đorđe", "Lukasz Oresund Dorde", "Lukasz Oresund Dorde"},
-        {"Dvor\u030Cák, Ne\u0301ma", "Dvorak, Nema", "Dvorak, Nema"},
-        {"Mu\u0308ller, Jo\u0308rg", "MUeller, JOerg", "Mueller, Joerg"},
-        {"Bäää", "BAeaeä", "Baeaeae"},
-        {"Ωμέγα, Йосиф", "Ωμέγα, Йосиф", "Ωμέγα, Йосиф"},
+        QString key, form;
+    } formen[] = {
+        {"Bäää, Weiß, Straße, ÖÜ", "Baeaeae, Weiss, Strasse, OeUe"},
+        {"Bülbül, Gül", "Buelbuel, Guel"},
+        {"ÄÄ", "AeAe"},
+        {"Şahin, Elif", "Sahin, Elif"},
+        {"Çelik, Zoë", "Celik, Zoe"},
+        {"Łukasz Øresund Đorđe", "Lukasz Oresund Dorde"},
+        {"Dvor\u030Cák, Ne\u0301ma", "Dvorak, Nema"},
+        {"Mu\u0308ller, Jo\u0308rg, Bu\u0308lbu\u0308l", "Mueller, Joerg, Buelbuel"},
+        {"Ωμέγα, Йосиф", "Ωμέγα, Йосиф"},
     };
-    for (const auto& a : akzente) {
-        EXPECT_EQ(GermanSort::vergleichsform(a.key), a.form) << a.key.toStdString();
-        EXPECT_EQ(GermanSort::foldAll(a.key), a.alle) << a.key.toStdString();
-    }
+    for (const auto& f : formen)
+        EXPECT_EQ(GermanSort::vergleichsform(f.key), f.form) << f.key.toStdString();
     EXPECT_TRUE(GermanSort::beginntMit(GermanSort::vergleichsform("Şahin, Elif"), "S"));
     EXPECT_TRUE(GermanSort::beginntMit(GermanSort::vergleichsform("Sahin, Ben"), "Ş"));
 }
