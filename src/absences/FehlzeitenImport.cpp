@@ -35,12 +35,33 @@ QString nfc(const QString& s)
     return s.normalized(QString::NormalizationForm_C);
 }
 
+using SchuelerIdentitaet::Schueler;
+
+// Whether the pupil's file in the folder is his as the one file rule tells it
+// among the pupils who could claim it. A file another pupil's name gives too
+// is read for neither and named in unlesbar (once for all of them).
+bool seineDatei(const DateiverwaltungUa::Ordnerinhalt& inhalt, const QString& datei, const Schueler& ich,
+                const QList<Schueler>& klasse, QStringList& unlesbar)
+{
+    const SchuelerIdentitaet::Namensregel regel = SchuelerIdentitaet::ganzerName(QStringLiteral("Vers "));
+    const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(datei, klasse, regel);
+    if (z.gehoert(ich))
+        return true;
+    if (const DateiFund fund = inhalt.finde(datei); !fund.isNull())
+        if (const QString m = SchuelerIdentitaet::strittigeDatei(fund.pfad(), z, regel); !unlesbar.contains(m))
+            unlesbar << m;
+    return false;
+}
+
 // Whether "Surname, First name" names the pupil: as he is stored, or with the
 // particle as the lists show it ("v.d.Heide").
 bool nenntSchueler(const QString& feld, const QString& name, const QString& vorname)
 {
+    // Without the comma no surname is told from a first name: "Vogel Leon" names nobody.
     const qsizetype komma = feld.indexOf(QLatin1Char(','));
-    const QString n = nfc(feld.left(komma).trimmed()), v = komma < 0 ? QString() : nfc(feld.mid(komma + 1).trimmed());
+    if (komma < 0)
+        return false;
+    const QString n = nfc(feld.left(komma).trimmed()), v = nfc(feld.mid(komma + 1).trimmed());
     const QString voll = anzeige(name, vorname);
     const QString gezeigt = voll.left(voll.size() - vorname.size() - 2);
     return SchuelerIdentitaet::gleicherName(n, v, nfc(name), nfc(vorname)) ||
@@ -110,19 +131,29 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, 
             Ergebnis::fehler(inhalt.gelesen().grund() + QStringLiteral("\n\nEs wurden keine Fehlzeiten geladen."));
         return e;
     }
+    // Whose a file is, is asked of every pupil of the class database.
+    QList<Schueler> klassenSchueler;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(db, klassenSchueler); !r.erledigt()) {
+        e.ergebnis = r;
+        return e;
+    }
     for (int n : schnu) {
         std::optional<Fehlzeiten::Summen> zeile;
-        const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
-        if (!rs) {
-            e.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        Schueler ich;
+        const Ergebnis gelesen = SchuelerIdentitaet::lies(db, n, ich);
+        if (gelesen.fehlgeschlagen()) {
+            e.ergebnis = gelesen;
             return e;
         }
-        if (!rs->isEmpty()) {
-            const auto r = rs->first();
-            const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
+        if (gelesen.erledigt()) {
+            const QString &name = ich.name, &vorname = ich.vorname;
             const QString datei = dateiname(name, vorname);
             if (datei.isEmpty()) {
                 e.abgelehnt << anzeige(name, vorname);
+                e.zeilen << zeile;
+                continue;
+            }
+            if (!seineDatei(inhalt, datei, ich, klassenSchueler, e.unlesbar)) {
                 e.zeilen << zeile;
                 continue;
             }
@@ -191,6 +222,13 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             a.ergebnis = t.abschliessen();
             return a;
         }
+        // Whose a file in the class's folder is, is asked of the class's pupils.
+        QList<Schueler> klassenSchueler;
+        for (int i = 0; i < schueler->size(); ++i) {
+            const auto r = schueler->row(i);
+            klassenSchueler << Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0),
+                                        r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
+        }
         const int vorher = a.schueler;
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
@@ -200,6 +238,8 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                 a.abgelehnt << anzeige(name, vorname) + QStringLiteral(" (") + klasse + QLatin1Char(')');
                 continue;
             }
+            if (!seineDatei(inhalt, datei, klassenSchueler[i], klassenSchueler, a.unlesbar))
+                continue;
             // A file refused leaves the stored totals as they are.
             Fehlzeiten::Summen s;
             const Ergebnis gelesen =

@@ -55,7 +55,10 @@ struct EinKlasse {
     // it could not be listed (then no row is taken).
     Ergebnis ergebnis;
 };
-// The files are the pupils' of klasse, the class the list shows.
+// The files are the pupils' of klasse, the class the list shows. A pupil's
+// file is his as the one file rule tells it among the pupils of the class
+// database (SchuelerIdentitaet::wessenDatei): a file another pupil's name
+// gives too is read for neither and named once in unlesbar.
 EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, const QList<int>& schnu);
 
 // Every class of the year group from its folder "Vers " + class + "-" + hj at
@@ -63,7 +66,8 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, 
 // FehlzSch under stufe, in one transaction. Pupils are those whose Klasse is
 // the class, whatever their year group; all four totals of a file are written
 // (empty = 0). A file lies refuses is named and skipped: the pupil's stored
-// totals stay. A class with more than one folder of its name below wurzel is
+// totals stay; so is a file another pupil of the class's name gives too (the
+// one file rule), once for all of them. A class with more than one folder of its name below wurzel is
 // passed over, each folder named (Ordnerfunde::einziger); a class folder that
 // cannot be listed is named and passed over. A folder on the way that cannot
 // be listed (a class folder may lie in it) or a walk stopped by Escape ends

@@ -6,6 +6,7 @@
 #include "competence/RasterDatei.h"
 #include "shared/Datum.h"
 #include "shared/Dialogs.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -182,19 +183,19 @@ void SchuelerKomp1(Druck::Surface& g, int pw, int ph, const FachBogenDaten& d)
 std::optional<FachBogenDaten> lade(Database& db, int schNummer, const QString& stufe, const KompetenzRaster& raster,
                                    const QStringList& faecher)
 {
-    const auto rs = db.query(
-        QStringLiteral("SELECT rowid, Name, Vorname, Geschl, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs) {
-        Dialogs::message(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    SchuelerIdentitaet::Schueler s;
+    SchuelerIdentitaet::Angaben a;
+    const Ergebnis r = SchuelerIdentitaet::lies(db, schNummer, s, &a);
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return std::nullopt;
     }
-    if (rs->isEmpty())
+    if (!r.erledigt())
         return std::nullopt;
     FachBogenDaten d;
-    const auto r = rs->first();
-    d.name = r.text(QStringLiteral("Vorname")) + QLatin1Char(' ') + r.text(QStringLiteral("Name"));
-    d.klasse = r.text(QStringLiteral("Klasse"));
-    d.geschl = r.text(QStringLiteral("Geschl"));
+    d.name = s.vorname + QLatin1Char(' ') + s.name;
+    d.klasse = a.klasse;
+    d.geschl = a.geschl;
     d.raster = raster;
     d.faecher = faecher;
     for (const QString& f : faecher) {

@@ -13,9 +13,16 @@
 
 namespace FachImport {
 
+namespace {
+QString praefix(const QString& kompArt)
+{
+    return QStringLiteral("Komp") + kompArt + QLatin1Char(' ');
+}
+} // namespace
+
 QString dateiName(const QString& kompArt, const QString& name, const QString& vorname)
 {
-    return globalsModule::SchuelerDateiname(QStringLiteral("Komp") + kompArt + QLatin1Char(' '), name, vorname);
+    return globalsModule::SchuelerDateiname(praefix(kompArt), name, vorname);
 }
 
 int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl)
@@ -37,21 +44,28 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     QStringList ohneDaten;
     QStringList unlesbar;
     QStringList abgelehnt;
+    QStringList strittig;
     std::optional<KompetenzImport::Kursordner> kursordner;
-    auto amEndeMelden = [&unlesbar, &abgelehnt] {
+    auto amEndeMelden = [&unlesbar, &abgelehnt, &strittig] {
+        KompetenzImport::strittigMelden(strittig);
         KompetenzImport::unlesbarMelden(unlesbar);
         if (!abgelehnt.isEmpty())
             Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
     };
+    // Whose a file is, is asked of every pupil of the class, read once.
+    std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
     for (const Schueler& s : auswahl) {
         const QString anzeige = s.vorname + QLatin1Char(' ') + s.name;
         // The file is named after the stored names, not the list's short form.
         bool gelesen = true;
         const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer, &gelesen);
-        if (!gelesen) {
+        Ergebnis klasseGelesen = Ergebnis::Erledigt;
+        if (gelesen && !klasse)
+            klasseGelesen = SchuelerIdentitaet::klassenSchueler(db, klasse.emplace());
+        if (!gelesen || !klasseGelesen.erledigt()) {
             // A pupil whose row could not be read is no pupil without files: the run stops.
-            KompetenzImport::abbruchMelden(Lesefehler::ausDatenbank(db), fertig, int(auswahl.size()), anzeige,
-                                           ohneDaten);
+            KompetenzImport::abbruchMelden(gelesen ? klasseGelesen : Lesefehler::ausDatenbank(db), fertig,
+                                           int(auswahl.size()), anzeige, ohneDaten);
             amEndeMelden();
             return zeilen;
         }
@@ -76,6 +90,13 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
             }
         }
         const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
+        if (!KompetenzImport::seineDateien(f, datei, praefix(kompArt), {s.nummer, namen->name, namen->vorname}, *klasse,
+                                           strittig)) {
+            if (f.keine())
+                ohneDaten << anzeige;
+            ++fertig;
+            continue;
+        }
         unlesbar << f.unlesbar;
         if (!f.kurse.isEmpty()) {
             Transaction t(db, Transaction::Meldung::Still);

@@ -23,8 +23,9 @@ QString dateiName(const QString& kompArt, const QString& name, const QString& vo
 // grid kind, all from the one folder asked for (cancelled: nothing is
 // written); one transaction per pupil; the files go by the pupils' stored
 // names. An empty grid kind writes nothing and says so; files that exist but
-// cannot be read, and pupils whose names make no file name, are skipped and
-// named in one message each; a last message says for how many pupils marks
+// cannot be read, files another pupil's names give too (the one file rule,
+// KompetenzImport::seineDateien), and pupils whose names make no file name,
+// are skipped and named in one message each; a last message says for how many pupils marks
 // were stored and names those without a file. A database error stops the run
 // with one message (the pupils before stay stored). Returns the number of
 // rows written.

@@ -5,7 +5,9 @@
 #include "shared/Bilddatei.h"
 #include "shared/Clock.h"
 #include "shared/Datum.h"
+#include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
@@ -470,25 +472,23 @@ std::optional<BogenDaten> lade(Database& db, int schNummer, const QString& stufe
         showDatabaseError(db.lastError());
         return std::nullopt;
     }
-    const auto rs = db.query(
-        QStringLiteral("SELECT rowid, Name, Vorname, Geschl, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs) {
-        showDatabaseError(db.lastError());
+    SchuelerIdentitaet::Schueler s;
+    SchuelerIdentitaet::Angaben a;
+    const Ergebnis r = SchuelerIdentitaet::lies(db, schNummer, s, &a);
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return std::nullopt;
     }
     BogenDaten d;
     d.raster = raster;
     d.komp = zeile->komp;
     d.zusatz = zeile->zusatz;
-    QString geschl;
-    if (!rs->isEmpty()) {
-        const auto r = rs->first();
-        geschl = r.text(QStringLiteral("Geschl"));
-        d.name = r.text(QStringLiteral("Vorname")) + QLatin1Char(' ') + r.text(QStringLiteral("Name"));
-        d.klasse = r.text(QStringLiteral("Klasse"));
+    if (r.erledigt()) {
+        d.name = s.vorname + QLatin1Char(' ') + s.name;
+        d.klasse = a.klasse;
     }
-    anredenAnpassen(d.raster.KompetenzAnrede, geschl);
-    d.geschlecht = geschl.toUpper() == QLatin1String("W") ? QStringLiteral("in") : QString();
+    anredenAnpassen(d.raster.KompetenzAnrede, a.geschl);
+    d.geschlecht = a.geschl.toUpper() == QLatin1String("W") ? QStringLiteral("in") : QString();
     return d;
 }
 } // namespace KompetenzBogen

@@ -264,6 +264,26 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
     return mittelAusFachdaten(b, schNummer);
 }
 
+bool seineDateien(const Funde& f, const QString& dateiname, const QString& praefix,
+                  const SchuelerIdentitaet::Schueler& ich, const QList<SchuelerIdentitaet::Schueler>& klasse,
+                  QStringList& strittig)
+{
+    const SchuelerIdentitaet::Namensregel regel = SchuelerIdentitaet::ganzerName(praefix);
+    const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(dateiname, klasse, regel);
+    if (z.gehoert(ich))
+        return true;
+    if (const QString m = SchuelerIdentitaet::strittigeDatei(dateiname, z, regel); !f.keine() && !strittig.contains(m))
+        strittig << m;
+    return false;
+}
+
+void strittigMelden(const QStringList& strittig)
+{
+    if (!strittig.isEmpty())
+        Dialogs::message(QStringLiteral("Diese Kompetenzdateien wurden für keinen Schüler übernommen:"),
+                         strittig.join(QStringLiteral("\n\n")));
+}
+
 void unlesbarMelden(const QStringList& dateien)
 {
     if (!dateien.isEmpty())

@@ -3,6 +3,7 @@
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 #include "shared/FileHelpers.h"
+#include "shared/SchuelerIdentitaet.h"
 
 #include <QHash>
 #include <QList>
@@ -49,6 +50,8 @@ struct Funde {
     int dateien = 0;                // files with a line 1
     QStringList unlesbar;           // course files that exist but could not be read: "course folder/file name"
     bool gemeinsamUnlesbar = false; // the file in the common folder itself exists but could not be read
+    // No folder holds the file, readable or not.
+    bool keine() const { return dateien == 0 && !gemeinsamUnlesbar && unlesbar.isEmpty(); }
 };
 // The common folder and its direct sub-folders (the course folders), each
 // listed once: a run over the pupils reads every pupil's files from it. Files
@@ -110,6 +113,19 @@ std::array<QString, 4> fachMittel(const Zaehlung& t);
 // database error (rolled back). b as for schreibe.
 Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer);
 Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
+
+// Whether the course files of the pupil ich named dateiname ("KompFueb " +
+// his file name, praefix "KompFueb ") are his as the one file rule tells it
+// among the class's pupils (SchuelerIdentitaet::wessenDatei). A name another
+// pupil's names give too is read for neither of them: false, and when a
+// folder holds such a file (f, as lies found it), strittig gets the message
+// naming it, once for all of them.
+bool seineDateien(const Funde& f, const QString& dateiname, const QString& praefix,
+                  const SchuelerIdentitaet::Schueler& ich, const QList<SchuelerIdentitaet::Schueler>& klasse,
+                  QStringList& strittig);
+// The one message, at a run's end, about the files several pupils could
+// claim and that were taken for none of them; none when there are none.
+void strittigMelden(const QStringList& strittig);
 
 // The one message, at a run's end, about the competence files that exist
 // but could not be read and were passed over; none when there are none.

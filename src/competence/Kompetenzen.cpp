@@ -886,8 +886,12 @@ void Kompetenzen::Import_Action()
     QStringList ohneDaten;
     QStringList abgelehnt;
     QStringList unlesbar;
+    QStringList strittig;
     int fertig = 0;
     int mitDaten = 0;
+    // Whose a file is, is asked of every pupil of the class, read once.
+    std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
+    const QString praefix = QStringLiteral("KompFueb ");
     // The stage's rows are read once for the whole run.
     KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     std::optional<KompetenzImport::Kursordner> kursordner;
@@ -900,10 +904,13 @@ void Kompetenzen::Import_Action()
         // The list shows "v.Bülow": the file is named after the stored "von Bülow".
         bool gelesen = true;
         const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nummer, &gelesen);
-        if (!gelesen) {
+        Ergebnis klasseGelesen = Ergebnis::Erledigt;
+        if (gelesen && !klasse)
+            klasseGelesen = SchuelerIdentitaet::klassenSchueler(klasse.emplace());
+        if (!gelesen || !klasseGelesen.erledigt()) {
             // A pupil whose row could not be read is no pupil without files: the run stops.
-            KompetenzImport::abbruchMelden(Lesefehler::ausDatenbank(globalsModule::SekIDB), fertig, ausgewaehlt,
-                                           anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(gelesen ? klasseGelesen : Lesefehler::ausDatenbank(globalsModule::SekIDB),
+                                           fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             KompetenzImport::unlesbarMelden(unlesbar);
             return;
         }
@@ -912,8 +919,7 @@ void Kompetenzen::Import_Action()
             ++fertig;
             continue;
         }
-        const QString datei =
-            globalsModule::SchuelerDateiname(QStringLiteral("KompFueb "), namen->name, namen->vorname);
+        const QString datei = globalsModule::SchuelerDateiname(praefix, namen->name, namen->vorname);
         if (datei.isEmpty()) {
             abgelehnt << anzeigeName(it);
             ++fertig;
@@ -929,6 +935,13 @@ void Kompetenzen::Import_Action()
             }
         }
         const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
+        if (!KompetenzImport::seineDateien(f, datei, praefix, {nummer, namen->name, namen->vorname}, *klasse,
+                                           strittig)) {
+            if (f.keine())
+                ohneDaten << anzeigeName(it);
+            ++fertig;
+            continue;
+        }
         // A file that could not be read counts for nothing and is named at the end.
         if (f.gemeinsamUnlesbar)
             unlesbar << datei;
@@ -936,6 +949,7 @@ void Kompetenzen::Import_Action()
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::strittigMelden(strittig);
             KompetenzImport::unlesbarMelden(unlesbar);
             return;
         }
@@ -946,6 +960,7 @@ void Kompetenzen::Import_Action()
         ++fertig;
         QCoreApplication::processEvents();
     }
+    KompetenzImport::strittigMelden(strittig);
     KompetenzImport::unlesbarMelden(unlesbar);
     if (!abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));

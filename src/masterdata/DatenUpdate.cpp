@@ -587,7 +587,7 @@ bool gleich(const Name& a, const Name& b)
     return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
 }
 
-QString schluessel(const Name& n)
+QStringList schluessel(const Name& n)
 {
     return SchuelerIdentitaet::schluessel(n.name, n.vorname);
 }
@@ -603,15 +603,22 @@ NamensIndex namensIndex(const Namen& namen)
     NamensIndex index;
     for (int n : nummern)
         for (const Name& m : namen.value(n))
-            if (QList<int>& liste = index[schluessel(m)]; !liste.contains(n))
-                liste << n;
+            for (const QString& k : schluessel(m))
+                if (QList<int>& liste = index[k]; !liste.contains(n))
+                    liste << n;
     return index;
 }
 
-// The numbers under which a database has the child, or none.
+// The numbers under which a database has the child, or none, in ascending order.
 QList<int> nummernIn(const NamensIndex& index, const Name& kind)
 {
-    return index.value(schluessel(kind));
+    QList<int> nummern;
+    for (const QString& k : schluessel(kind))
+        for (int n : index.value(k))
+            if (!nummern.contains(n))
+                nummern << n;
+    std::sort(nummern.begin(), nummern.end());
+    return nummern;
 }
 
 // The numbers a group's source rows are about.
@@ -755,7 +762,7 @@ QString gleichnamige(const Namen& namen)
     QList<QList<int>> gruppen;
     const NamensIndex index = namensIndex(namen);
     for (const QList<int>& nummern : index)
-        if (nummern.size() > 1)
+        if (nummern.size() > 1 && !gruppen.contains(nummern)) // alike by both keys: named once
             gruppen << nummern;
     if (gruppen.isEmpty())
         return {};

@@ -155,7 +155,6 @@ QString gleichnamig(Transaction& t, const QString& name, const QString& vorname,
     const auto rs = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
     if (!rs)
         return {};
-    const QString gesucht = SchuelerIdentitaet::schluessel(name, vorname);
     QStringList andere;
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
@@ -164,7 +163,7 @@ QString gleichnamig(Transaction& t, const QString& name, const QString& vorname,
             continue;
         const SchuelerIdentitaet::Schueler a{n.value_or(0), r.text(QStringLiteral("Name")),
                                              r.text(QStringLiteral("Vorname"))};
-        if (SchuelerIdentitaet::schluessel(a.name, a.vorname) == gesucht)
+        if (SchuelerIdentitaet::gleicherName(a.name, a.vorname, name, vorname))
             andere << QStringLiteral("„") + a.text() + QStringLiteral("“ (Nr. ") + r.text(QStringLiteral("SchNummer")) +
                           QLatin1Char(')');
     }

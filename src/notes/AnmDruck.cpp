@@ -6,6 +6,7 @@
 #include "shared/Datum.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -97,14 +98,11 @@ void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& prin
     Druck::Texteigenschaft(*g);
     Kopf kopf{Datum::shortDate(heute), QString(), Druck::FontSize + 4, Druck::RaOb + 25};
 
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, Name, Vorname, Klasse FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (rs && !rs->isEmpty()) {
-        const auto r = rs->first();
-        kopf.name = QStringLiteral("für  ") + r.text(QStringLiteral("Vorname")) + QLatin1Char(' ') +
-                    r.text(QStringLiteral("Name")) + QStringLiteral("  (Klasse ") + r.text(QStringLiteral("Klasse")) +
-                    QLatin1Char(')');
-    }
+    SchuelerIdentitaet::Schueler s;
+    SchuelerIdentitaet::Angaben a;
+    if (SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, s, &a).erledigt())
+        kopf.name = QStringLiteral("für  ") + s.vorname + QLatin1Char(' ') + s.name + QStringLiteral("  (Klasse ") +
+                    a.klasse + QLatin1Char(')');
     const QString notizen = DateiverwaltungUa::AnmerkungLesen(schNummer, QStringLiteral("UTF-8"));
     if (notizen.isEmpty())
         return;

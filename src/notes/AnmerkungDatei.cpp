@@ -41,14 +41,11 @@ struct SchuelerDaten {
 Ergebnis schueler(int schNummer, SchuelerDaten& s)
 {
     s = {};
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs)
-        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
-    if (rs->isEmpty())
-        return Ergebnis::NichtsGefunden;
-    const auto r = rs->first();
-    s = {r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), r.text(QStringLiteral("Klasse")), {}, {}};
+    SchuelerIdentitaet::Schueler gelesen;
+    SchuelerIdentitaet::Angaben a;
+    if (const Ergebnis r = SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, gelesen, &a); !r.erledigt())
+        return r;
+    s = {gelesen.name, gelesen.vorname, a.klasse, {}, {}};
     s.dateiname = globalsModule::SchuelerDateiname({}, s.name, s.vorname);
     if (s.dateiname.isEmpty())
         return Ergebnis::Erledigt;

@@ -35,12 +35,11 @@ struct Namen {
 // query failed, which fails the transaction).
 std::optional<Namen> namen(Transaction& t, int n)
 {
-    auto rs = t.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
-    if (!rs)
-        return std::nullopt; // the transaction has failed; the caller asks it
-    if (rs->isEmpty())
+    SchuelerIdentitaet::Schueler s;
+    // A failed read has failed the transaction; the caller asks it.
+    if (!SchuelerIdentitaet::lies(t, n, s).erledigt())
         return std::nullopt;
-    return Namen{rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+    return Namen{s.name, s.vorname};
 }
 
 // The new text of a section from its current text; nullopt = leave it.
@@ -377,9 +376,9 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
 
 QString vorname(int schNummer)
 {
-    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, Vorname FROM Schueler WHERE SchNummer = ?"),
-                                          {schNummer});
-    return rs && !rs->isEmpty() ? rs->first().text(QStringLiteral("Vorname")) : QString();
+    SchuelerIdentitaet::Schueler s;
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, s);
+    return s.vorname;
 }
 
 QString hilfetext()

@@ -2,6 +2,7 @@
 
 #include "shared/Dialogs.h"
 #include "shared/GermanSort.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -95,14 +96,13 @@ QList<SchuelerZeile> schuelerZeilen(const QList<int>& nummern)
 
 std::optional<SchuelerZeile> gespeicherteNamen(Database& db, int nummer, bool* gelesen)
 {
-    auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {nummer});
+    SchuelerIdentitaet::Schueler s;
+    const Ergebnis r = SchuelerIdentitaet::lies(db, nummer, s);
     if (gelesen)
-        *gelesen = rs.has_value();
-    if (!rs)
-        return std::nullopt; // gelesen tells it from "no such pupil"
-    if (rs->isEmpty())
-        return std::nullopt;
-    return SchuelerZeile{nummer, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+        *gelesen = !r.fehlgeschlagen();
+    if (!r.erledigt())
+        return std::nullopt; // gelesen tells a failed read from "no such pupil"
+    return SchuelerZeile{nummer, s.name, s.vorname};
 }
 
 void SortiereSchueler1(const ResultSet& rows, QStringList& keys, QList<int>& numbers)

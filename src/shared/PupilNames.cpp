@@ -1,4 +1,5 @@
 #include "shared/Dialogs.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
 #include <QRegularExpression>
@@ -41,13 +42,13 @@ namespace {
 // shows that something is wrong, not a pupil without a name.
 NamensFormen formenAusDb(int schNummer)
 {
-    auto rs =
-        SekIDB.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
-    if (!rs)
+    SchuelerIdentitaet::Schueler s;
+    const Ergebnis r = SchuelerIdentitaet::lies(SekIDB, schNummer, s);
+    if (r.fehlgeschlagen())
         return NamensFormen{kNameNichtLesbar, kNameNichtLesbar, kNameNichtLesbar, kNameNichtLesbar};
-    if (rs->isEmpty())
+    if (!r.erledigt())
         return {};
-    return namensFormen(rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname")), Klasse);
+    return namensFormen(s.name, s.vorname, Klasse);
 }
 } // namespace
 

@@ -26,17 +26,14 @@ struct Schueler {
 // gelesen, where given, is false).
 std::optional<Schueler> schuelerZeile(int schNummer, bool* gelesen = nullptr)
 {
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, Klasse, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {schNummer});
+    SchuelerIdentitaet::Schueler s;
+    SchuelerIdentitaet::Angaben a;
+    const Ergebnis r = SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, s, &a);
     if (gelesen)
-        *gelesen = rs.has_value();
-    if (!rs)
-        return std::nullopt; // gelesen tells it from "no such pupil"
-    if (rs->isEmpty())
-        return std::nullopt;
-    const auto r = rs->first();
-    return Schueler{r.text(QStringLiteral("Klasse")), r.text(QStringLiteral("Name")),
-                    r.text(QStringLiteral("Vorname"))};
+        *gelesen = !r.fehlgeschlagen();
+    if (!r.erledigt())
+        return std::nullopt; // gelesen tells a failed read from "no such pupil"
+    return Schueler{a.klasse, s.name, s.vorname};
 }
 
 // The file's text as a paste would give it (Textwerkzeuge::wieGetippt), without
@@ -299,8 +296,8 @@ QString BemOrdnerDerKlasse()
 
 BemDateinamen bemDateinamen(const QString& name, const QString& vorname, const QString& stufe)
 {
-    return {NameFuerSchDat(name, vorname), NameFuerSchDat(name, vorname.left(3)),
-            name + vorname.left(3) + stufe + QStringLiteral(".txt")};
+    const SchuelerIdentitaet::Schreibweisen w = SchuelerIdentitaet::bemerkungsnamen(stufe)({0, name, vorname});
+    return {w.eigen, w.aeltere.value(0), w.aeltere.value(1)};
 }
 
 QStringList bemDateiorte(const QString& ordner, const QString& klasse, const BemDateinamen& namen, const QString& stufe)

@@ -86,9 +86,9 @@ Ergebnis LeseBemerkungen(int schNummer, QString& s1, QString& s2, QString& s3, c
 // The class remark folder: "Bem " + Klasse + "-" + Hj in the class folder
 // OrdnKlasse (whether it exists or not); "" without a class folder.
 QString BemOrdnerDerKlasse();
-// The names a pupil's remark file may have: the file name (NameFuerSchDat),
-// the same with three letters of the first name, and surname + those three
-// letters + stage code + ".txt".
+// The names a pupil's remark file may have, as SchuelerIdentitaet::bemerkungsnamen
+// spells them: the whole name, three letters of the first name, and those
+// with the stage code.
 struct BemDateinamen {
     QString lang, kurz, mitStufe;
 };

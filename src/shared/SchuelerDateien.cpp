@@ -46,10 +46,7 @@ QString bildOrdner()
 
 SchuelerIdentitaet::Namensregel bildnamen()
 {
-    return [](const SchuelerIdentitaet::Schueler& s) {
-        return SchuelerIdentitaet::Schreibweisen{
-            globalsModule::NameFuerSchDat(s.name, s.vorname).chopped(4) + QStringLiteral(".jpg"), {}};
-    };
+    return SchuelerIdentitaet::bildnamen();
 }
 
 QString alterBildOrdner()
@@ -59,9 +56,7 @@ QString alterBildOrdner()
 
 SchuelerIdentitaet::Namensregel alteBildnamen()
 {
-    return [](const SchuelerIdentitaet::Schueler& s) {
-        return SchuelerIdentitaet::Schreibweisen{{}, {s.name + s.vorname.left(2) + QStringLiteral(".jpg")}};
-    };
+    return SchuelerIdentitaet::alteBildnamen();
 }
 
 namespace {

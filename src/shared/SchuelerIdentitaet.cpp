@@ -3,17 +3,21 @@
 #include "shared/Database.h"
 #include "shared/GermanSort.h"
 #include "shared/Lesefehler.h"
-#include "shared/RemarkReader.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 namespace SchuelerIdentitaet {
 namespace {
+QString nfc(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_C);
+}
+
 // A file name as a file system that ignores letter case and the form of an
 // umlaut finds it.
 QString vergleichsname(const QString& datei)
 {
-    return datei.normalized(QString::NormalizationForm_C).toCaseFolded();
+    return nfc(datei).toCaseFolded();
 }
 
 QString voll(const Schueler& s)
@@ -28,36 +32,76 @@ QString oderListe(const QStringList& teile)
 }
 
 using Textwerkzeuge::inAnfuehrung;
-} // namespace
 
-QString schluessel(const QString& name, const QString& vorname)
+// The name as the lists sort it, folded as German order compares it.
+QString sortierschluessel(const QString& name, const QString& vorname)
 {
     // A name typed with other blanks or dots, or whose umlauts came
     // decomposed (as a Mac writes them), is the same name; letter case counts
     // as the lists' comparison counts it, not at all.
-    const auto bereinigt = [](const QString& s) { return s.normalized(QString::NormalizationForm_C).simplified(); };
+    const auto bereinigt = [](const QString& s) { return nfc(s).simplified(); };
     QString k = globalsModule::namensFormen(bereinigt(name), bereinigt(vorname), {}).sortierung;
     k.remove(QLatin1Char(' '));
     k.remove(QLatin1Char('.'));
     return GermanSort::vergleichsform(k).toCaseFolded();
 }
 
-bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
+// The name of the pupil's files as the file rule compares file names: two
+// pupils whose keys are equal would share every file.
+QString dateischluessel(const QString& name, const QString& vorname)
 {
-    return schluessel(name1, vorname1) == schluessel(name2, vorname2);
+    return vergleichsname(globalsModule::NameFuerSchDat(name, vorname));
 }
 
-Ergebnis lies(Database& db, int nummer, Schueler& s)
+// The pupil numbered nummer from the rows of kZeile: NichtsGefunden without
+// a row or without a result (the caller names the failed read).
+Ergebnis ausZeile(const std::optional<ResultSet>& rs, int nummer, Schueler& s, Angaben* angaben)
 {
     s = Schueler{nummer, {}, {}};
-    const auto rs = db.query(QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {nummer});
-    if (!rs)
-        return Lesefehler::ausDatenbank(db);
-    if (rs->isEmpty())
+    if (angaben)
+        *angaben = {};
+    if (!rs || rs->isEmpty())
         return Ergebnis::NichtsGefunden;
-    s.name = rs->first().text(QStringLiteral("Name"));
-    s.vorname = rs->first().text(QStringLiteral("Vorname"));
+    const auto r = rs->first();
+    s.name = r.text(QStringLiteral("Name"));
+    s.vorname = r.text(QStringLiteral("Vorname"));
+    // A table made elsewhere may lack a column the windows only show.
+    if (angaben && r.has(QStringLiteral("Klasse")))
+        angaben->klasse = r.text(QStringLiteral("Klasse"));
+    if (angaben && r.has(QStringLiteral("Geschl")))
+        angaben->geschl = r.text(QStringLiteral("Geschl"));
     return Ergebnis::Erledigt;
+}
+
+// Without a name column the read fails; the other columns are taken where the table has them.
+const QString kZeile = QStringLiteral("SELECT rowid, Name, Vorname, * FROM Schueler WHERE SchNummer = ?");
+} // namespace
+
+QStringList schluessel(const QString& name, const QString& vorname)
+{
+    // Marked by kind: a sort key never meets a file key.
+    return {QStringLiteral("s:") + sortierschluessel(name, vorname),
+            QStringLiteral("d:") + dateischluessel(name, vorname)};
+}
+
+bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
+{
+    return sortierschluessel(name1, vorname1) == sortierschluessel(name2, vorname2) ||
+           dateischluessel(name1, vorname1) == dateischluessel(name2, vorname2);
+}
+
+Ergebnis lies(Database& db, int nummer, Schueler& s, Angaben* angaben)
+{
+    const auto rs = db.query(kZeile, {nummer});
+    const Ergebnis r = ausZeile(rs, nummer, s, angaben);
+    return rs ? r : Lesefehler::ausDatenbank(db);
+}
+
+Ergebnis lies(Transaction& t, int nummer, Schueler& s, Angaben* angaben)
+{
+    const auto rs = t.query(kZeile, {nummer});
+    const Ergebnis r = ausZeile(rs, nummer, s, angaben);
+    return rs ? r : Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + t.error());
 }
 
 Ergebnis nochDerselbe(Database& db, const Schueler& geladen)
@@ -90,10 +134,15 @@ QString namensHinweis()
 
 Ergebnis klassenSchueler(QList<Schueler>& schueler)
 {
+    return klassenSchueler(globalsModule::SekIDB, schueler);
+}
+
+Ergebnis klassenSchueler(Database& db, QList<Schueler>& schueler)
+{
     schueler.clear();
-    auto rs = globalsModule::SekIDB.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    auto rs = db.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
     if (!rs)
-        return Lesefehler::ausDatenbank(globalsModule::SekIDB);
+        return Lesefehler::ausDatenbank(db);
     for (int i = 0; i < rs->size(); ++i) {
         const auto r = rs->row(i);
         // A number that is none still names a pupil whose files may lie here.
@@ -113,9 +162,23 @@ Namensregel ganzerName(const QString& praefix)
 Namensregel bemerkungsnamen(const QString& stufe)
 {
     return [stufe](const Schueler& s) {
-        const globalsModule::BemDateinamen n = globalsModule::bemDateinamen(s.name, s.vorname, stufe);
-        return Schreibweisen{n.lang, {n.kurz, n.mitStufe}};
+        const QString drei = s.vorname.left(3);
+        return Schreibweisen{
+            globalsModule::NameFuerSchDat(s.name, s.vorname),
+            {globalsModule::NameFuerSchDat(s.name, drei), s.name + drei + stufe + QStringLiteral(".txt")}};
     };
+}
+
+Namensregel bildnamen()
+{
+    return [](const Schueler& s) {
+        return Schreibweisen{globalsModule::NameFuerSchDat(s.name, s.vorname).chopped(4) + QStringLiteral(".jpg"), {}};
+    };
+}
+
+Namensregel alteBildnamen()
+{
+    return [](const Schueler& s) { return Schreibweisen{{}, {s.name + s.vorname.left(2) + QStringLiteral(".jpg")}}; };
 }
 
 Zuordnung wessenDatei(const QString& dateiname, const QList<Schueler>& schueler, const Namensregel& regel)
@@ -172,8 +235,12 @@ QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensreg
            oderListe(eigene) + QLatin1Char('.');
 }
 
-QStringList kurzformen(const QList<Schueler>& schueler)
+QStringList kurzformen(const QList<Schueler>& eingabe)
 {
+    // One Unicode form: a surname that came decomposed is the same surname.
+    QList<Schueler> schueler;
+    for (const Schueler& s : eingabe)
+        schueler << Schueler{s.nummer, nfc(s.name), nfc(s.vorname)};
     const auto gleich = [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) == 0;
     };
@@ -185,16 +252,15 @@ QStringList kurzformen(const QList<Schueler>& schueler)
     }
     QStringList formen;
     for (int i = 0; i < schueler.size(); ++i) {
-        const QString v = schueler[i].vorname.normalized(QString::NormalizationForm_C);
+        const QString& v = schueler[i].vorname;
         if (v.isEmpty()) {
-            formen << globalsModule::namensFormen(schueler[i].name, schueler[i].vorname, {}).kurz;
+            formen << globalsModule::namensFormen(schueler[i].name, v, {}).kurz;
             continue;
         }
         qsizetype k = 1;
         const auto verwechselbar = [&](qsizetype n) {
             for (int j = 0; j < schueler.size(); ++j)
-                if (j != i && gleich(nachname[i], nachname[j]) &&
-                    gleich(v.left(n), schueler[j].vorname.normalized(QString::NormalizationForm_C).left(n)))
+                if (j != i && gleich(nachname[i], nachname[j]) && gleich(v.left(n), schueler[j].vorname.left(n)))
                     return true;
             return false;
         };
@@ -211,19 +277,13 @@ QStringList kurzformen(const QList<int>& nummern)
     QList<int> stelle; // the place in the result of each pupil read
     QStringList formen;
     for (int n : nummern) {
-        auto rs = globalsModule::SekIDB.query(
-            QStringLiteral("SELECT rowid, Name, Vorname FROM Schueler WHERE SchNummer = ?"), {n});
-        if (!rs) {
-            formen << globalsModule::kNameNichtLesbar;
+        Schueler s;
+        const Ergebnis r = lies(globalsModule::SekIDB, n, s);
+        formen << (r.fehlgeschlagen() ? globalsModule::kNameNichtLesbar : QString());
+        if (!r.erledigt())
             continue;
-        }
-        if (rs->isEmpty()) {
-            formen << QString();
-            continue;
-        }
-        stelle << int(formen.size());
-        formen << QString();
-        gelesen << Schueler{n, rs->first().text(QStringLiteral("Name")), rs->first().text(QStringLiteral("Vorname"))};
+        stelle << int(formen.size() - 1);
+        gelesen << s;
     }
     const QStringList k = kurzformen(gelesen);
     for (int i = 0; i < k.size(); ++i)

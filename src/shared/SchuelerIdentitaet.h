@@ -9,19 +9,23 @@
 #include <optional>
 
 class Database;
+class Transaction;
 
 // Who a pupil is: the one rule every list, import, update and rename uses to
 // tell two pupils apart by their stored names, and the one rule that says
 // whose a file in the class's folders is.
 namespace SchuelerIdentitaet {
-// Whether two stored names (surname, first name) are one pupil's as the
-// lists tell pupils apart: their sort keys are equal in German order, and
-// neither letter case, blanks and dots nor an umlaut written as one character
-// or as a letter with its two dots make another child.
+// Whether two stored names (surname, first name) are one pupil's: their sort
+// keys are equal in German order ("Müller" and "Mueller", "von Bülow" and
+// "v.Bülow"), or the files this program writes for them have one name as
+// the file rule compares names ("vonder Heide" and "von der Heide").
+// Neither letter case, blanks and dots nor an umlaut written as one
+// character or as a letter with its two dots make another child. All names
+// are compared in one Unicode form (NFC).
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
-// The key behind gleicherName: two names are one pupil's when their keys are
-// equal (for looking many names up at once).
-QString schluessel(const QString& name, const QString& vorname);
+// The keys behind gleicherName: two names are one pupil's when they share a
+// key (for looking many names up at once).
+QStringList schluessel(const QString& name, const QString& vorname);
 
 // A pupil is his number and his name together: a window keeps both as it
 // loaded them, and writes only while the number still names that pupil; the
@@ -34,10 +38,18 @@ struct Schueler {
     QString text() const { return name + QStringLiteral(", ") + vorname; }
 };
 
-// The pupil stored under the number (his first row): Erledigt; NichtsGefunden
-// without a row (s keeps the number, no name); Fehler ("Datenbankfehler: ...")
-// when it cannot be read.
-Ergebnis lies(Database& db, int nummer, Schueler& s);
+// What else a pupil's row holds that windows, files and printouts use.
+struct Angaben {
+    QString klasse, geschl; // "" where the table has no such column
+};
+
+// The pupil stored under the number (his first row), the one reader of a
+// pupil's name by his number: Erledigt; NichtsGefunden without a row (s
+// keeps the number, no name; angaben empty); Fehler ("Datenbankfehler: ...")
+// when it cannot be read. angaben, where given, gets the rest of the row.
+Ergebnis lies(Database& db, int nummer, Schueler& s, Angaben* angaben = nullptr);
+// The same inside a write: a failed read fails t too.
+Ergebnis lies(Transaction& t, int nummer, Schueler& s, Angaben* angaben = nullptr);
 
 // Before a window writes what it loaded for a pupil: Erledigt while his
 // number still names him (gleicherName); else Fehler whose grund is the whole
@@ -52,6 +64,8 @@ QString namensHinweis();
 // "Schueler", those in no list too (their files may still lie in the class's
 // folders). Fehler ("Datenbankfehler: ...") when they cannot be read.
 Ergebnis klassenSchueler(QList<Schueler>& schueler);
+// The same from another database.
+Ergebnis klassenSchueler(Database& db, QList<Schueler>& schueler);
 
 // The names one kind of per-pupil file has for a pupil in one folder: eigen,
 // the name this program writes for him ("" where it writes none), and the
@@ -62,12 +76,23 @@ struct Schreibweisen {
 };
 using Namensregel = std::function<Schreibweisen(const Schueler&)>;
 
+// The spellings below are the only ones: every reader and every rename of a
+// pupil's files takes them from here.
+//
 // Prefix + surname and whole first name (globalsModule::NameFuerSchDat),
 // the only name of the exchanged files and the class notes files.
 Namensregel ganzerName(const QString& praefix = {});
-// The remark files of a half-year (globalsModule::bemDateinamen): the whole
-// name; three letters of the first name, with and without the stage code.
+// The remark files of a half-year: the whole name ("BrandtTimo.txt"); the
+// older spellings with three letters of the first name, without and with the
+// stage code ("BrandtTim.txt", "BrandtTim071.txt"), in that order.
 Namensregel bemerkungsnamen(const QString& stufe);
+// The photos of a class's folder: the whole name with ".jpg"
+// ("BrandtTimo.jpg").
+Namensregel bildnamen();
+// The photos earlier versions saved in the folder all classes share: the
+// surname and two letters of the first name ("BrandtTi.jpg"), no pupil's
+// own name.
+Namensregel alteBildnamen();
 
 // Whose the file named dateiname is among the class's pupils. The name this
 // program writes for a pupil is his alone; a shorter or older spelling is a
@@ -95,10 +120,11 @@ QString strittigeDatei(const QString& datei, const Zuordnung& z, const Namensreg
 // The short forms of the pupils' names for a list that shows them ("Müller,
 // J."): where two pupils' short forms coincide, each shows as many letters of
 // the first name as tell it from the others ("Müller, Jü." and "Müller,
-// Ju."; a whole first name without the point). Element i belongs to pupil i.
+// Ju."; a whole first name without the point). Names are compared, and
+// shown, in one Unicode form (NFC). Element i belongs to pupil i.
 QStringList kurzformen(const QList<Schueler>& schueler);
-// The same for pupil numbers, the names read from "Schueler": a number
-// without a row gives "", one whose row cannot be read
+// The same for pupil numbers, the names read from "Schueler" (lies): a
+// number without a row gives "", one whose row cannot be read
 // globalsModule::kNameNichtLesbar.
 QStringList kurzformen(const QList<int>& nummern);
 } // namespace SchuelerIdentitaet

@@ -193,6 +193,10 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
 TEST_F(ImportTest, OneTableOfLinesAnsweredAlikeByBothImports)
 {
     const QString k = tempPath("Zeugnisse") + "/Vers 7a-1";
+    // Pupils stored with the particle as the lists show it.
+    ASSERT_TRUE(db().exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES "
+                          "(46, 'v.d. Heide', 'Jonas', 'M', '7a', ?), (47, 'v.d.Heide', 'Ole', 'M', '7a', ?)",
+                          {globalsModule::Jhrg, globalsModule::Jhrg}));
     const struct {
         int nr;
         const char* datei;
@@ -202,6 +206,8 @@ TEST_F(ImportTest, OneTableOfLinesAnsweredAlikeByBothImports)
         {kFischer, "Vers FischerAnnaLena.txt", "Fischer, Anna Lena;7a;184;184;4416;4416", nullptr},
         {8, "Vers vonderHeideAnna-Lena.txt", "von der Heide, Anna-Lena;7a;1;0;2;0", nullptr},
         {24, "Vers vonBülowCharlotte.txt", "v.Bülow, Charlotte;7A;3;0;2;0", nullptr},
+        {46, "Vers vdHeideJonas.txt", "v.d.Heide, Jonas;7a;2;0;1;0", nullptr},
+        {47, "Vers vdHeideOle.txt", "von der Heide, Ole;7a;1;1;1;1", nullptr},
         {27, "Vers WeißJan.txt", " WEISS ,  jan ;7a;4;0;2;0", nullptr},
         {kMuellerLena, "Vers MüllerLena.txt", "Mu\xCC\x88ller, Lena;7a;5;0;2;0", nullptr},
         {kAlbers, "Vers AlbersJonas.txt", "Albers, Jonas;7a;1e300;0;1;0", "Tage „1e300“ (möglich: 0 bis 184)."},
@@ -290,9 +296,42 @@ TEST_F(ImportTest, OneTableOfLinesAnsweredAlikeByBothImports)
         EXPECT_EQ(summen(f.nr), f.grund ? gespeichert : QStringList(s.begin(), s.end()).join('/') + "/-") << f.zeile;
     }
     genannt(a.unlesbar);
-    EXPECT_TRUE(abschluss(a).startsWith("Für 5 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
+    EXPECT_TRUE(abschluss(a).startsWith("Für 7 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\n"
                                         "Übergangen wurden:\nDie Datei \""))
         << abschluss(a).toStdString();
+}
+
+// Two pupils whose names give one file name (a class from before such names
+// were refused): the file is taken for neither, by either import, and named
+// once.
+TEST_F(ImportTest, AFileTwoPupilsNamesGiveIsTakenForNeither)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES "
+                          "(48, 'vonBülow', 'Charlotte', 'W', '7a', ?)",
+                          {globalsModule::Jhrg}));
+    const QString k = tempPath("Zeugnisse") + "/Vers 7a-1";
+    datei(k, QStringLiteral("Vers vonBülowCharlotte.txt"), "v.Bülow, Charlotte;7a;3;0;2;0");
+    datei(k, QStringLiteral("Vers AlbersJonas.txt"), zeile(kAlbers, "4;1;6;2"));
+    const QString vorher24 = summen(24), vorher48 = summen(48);
+    const QString genannt = QStringLiteral("„") + k +
+                            QStringLiteral("/Vers vonBülowCharlotte.txt“ kann zu v.Bülow, Charlotte oder vonBülow, "
+                                           "Charlotte gehören");
+
+    const EinKlasse e = einKlasse(db(), k, "7a", {kAlbers, 24, 48});
+    ASSERT_TRUE(e.ergebnis.erledigt());
+    EXPECT_TRUE(e.zeilen[0]);
+    EXPECT_FALSE(e.zeilen[1]);
+    EXPECT_FALSE(e.zeilen[2]);
+    ASSERT_EQ(e.unlesbar.size(), 1) << e.unlesbar.join('\n').toStdString();
+    EXPECT_TRUE(e.unlesbar[0].startsWith(genannt)) << e.unlesbar[0].toStdString();
+
+    const AlleKlassen a = alleKlassen(db(), tempPath("Zeugnisse"), globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_EQ(a.schueler, 1);
+    EXPECT_EQ(summen(24), vorher24);
+    EXPECT_EQ(summen(48), vorher48);
+    ASSERT_EQ(a.unlesbar.size(), 1) << a.unlesbar.join('\n').toStdString();
+    EXPECT_TRUE(a.unlesbar[0].startsWith(genannt)) << a.unlesbar[0].toStdString();
 }
 
 // The one message at the end of "alle Klassen", in plain German.

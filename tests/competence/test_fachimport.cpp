@@ -246,6 +246,29 @@ TEST_F(FachImportTest, EachPupilByTheStoredNameAndAPathIsRefused)
     EXPECT_EQ(dialogs.log.last().text, "Für 4 von 5 ausgewählten Schülern wurden Kompetenzen gespeichert.");
 }
 
+// Two pupils whose names give one file name (a class from before such names
+// were refused): their course files are taken for neither and named once.
+TEST_F(FachImportTest, AFileTwoPupilsNamesGiveIsTakenForNeither)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES "
+                          "(48, 'vonBülow', 'Charlotte', 'W', '7a', ?)",
+                          {globalsModule::Jhrg}));
+    datei("Kurs Deu/KompzIVK vonBülowCharlotte.txt", "111111110\n");
+    datei("Kurs Mat/KompzIVK vonBülowCharlotte.txt", "222222220\n");
+    datei("Kurs Deu/KompzIVK MusterEvaMaria.txt", "333333330\n");
+    EXPECT_EQ(importiere("zIVK", {{24, "v.Bülow", "Charlotte"}, muster, {48, "vonBülow", "Charlotte"}}), 1);
+    EXPECT_TRUE(zeilen(24).isEmpty());
+    EXPECT_TRUE(zeilen(48).isEmpty());
+    EXPECT_EQ(zeilen(2).size(), 1);
+    const AskedDialog m = meldung(QStringLiteral("für keinen Schüler übernommen"));
+    EXPECT_EQ(m.explanation.count(QStringLiteral("kann zu")), 1) << m.explanation.toStdString();
+    EXPECT_TRUE(m.explanation.startsWith(QStringLiteral("„KompzIVK vonBülowCharlotte.txt“ kann zu v.Bülow, Charlotte "
+                                                        "oder vonBülow, Charlotte gehören")))
+        << m.explanation.toStdString();
+    const AskedDialog ende = meldung(QStringLiteral("Für 1 von 3 ausgewählten Schülern"));
+    EXPECT_EQ(ende.explanation, QString()) << "neither is reported as without files";
+}
+
 TEST_F(FachImportTest, BothImportsWriteTheSameCrossSubjectRows)
 {
     datei("Kurs Deu/KompFueb MusterEvaMaria.txt", "123450000;222;;4;5\n");

@@ -152,6 +152,41 @@ TEST_F(KompetenzenFensterTest, OpensWithPupilsAndTheCrossSubjectGrid)
 // By keyboard: Tab gives a list the focus, the arrows move over the level
 // cells from the one clicked last, Space or Enter mark as a click does, and
 // the balls take Space as well.
+// "fachübergr. Kompetenzen lesen" takes a course file that two pupils' names
+// give (a class from before such names were refused) for neither, and names it.
+TEST_F(KompetenzenFensterTest, ACourseFileTwoPupilsNamesGiveIsTakenForNeither)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) "
+                                           "VALUES (48, 'vonBülow', 'Charlotte', 'W', '7a', ?)",
+                                           {globalsModule::Jhrg}));
+    const QString kurse = tempPath("Kurse");
+    ASSERT_TRUE(QDir().mkpath(kurse + "/Kurs Deu"));
+    QFile f(kurse + "/Kurs Deu/KompFueb vonBülowCharlotte.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("555555555;555555555;555555555\n");
+    f.close();
+    const QStringList vorher24 = stored(24, "Fueb"), vorher48 = stored(48, "Fueb");
+    open();
+    QTreeWidget* l = w->SchuelerList();
+    l->clearSelection();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (const int nr = l->topLevelItem(i)->text(0).toInt(); nr == 24 || nr == 48)
+            l->topLevelItem(i)->setSelected(true);
+    dialogs.log.clear();
+    dialogs.answer(kurse);
+    w->Import_Action();
+    EXPECT_EQ(stored(24, "Fueb"), vorher24);
+    EXPECT_EQ(stored(48, "Fueb"), vorher48);
+    const auto fach = globalsModule::SekIDB.query("SELECT count(*) AS n FROM KompetenzenFach WHERE SchNummer IN "
+                                                  "(24, 48) AND Stufe = ? AND KompArt = 'Fueb' AND Komp1 = "
+                                                  "'555555555'",
+                                                  {globalsModule::stufe});
+    ASSERT_TRUE(fach);
+    EXPECT_EQ(fach->first().integer("n"), 0);
+    EXPECT_TRUE(dialogs.asked("Diese Kompetenzdateien wurden für keinen Schüler übernommen:"))
+        << dialogs.texts().join('\n').toStdString();
+}
+
 TEST_F(KompetenzenFensterTest, KeyboardMarksLevelsAndBalls)
 {
     open();

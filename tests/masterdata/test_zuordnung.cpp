@@ -333,6 +333,9 @@ TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
         {"Umbenennung", 10, QStringLiteral("D'Angelo"), QStringLiteral("Marco")},
         {"Umbenennung in anderer Schreibung", 10, QStringLiteral("d'angelo"), QStringLiteral(" Marco")},
         {"nur der Vorname", 14, QStringLiteral("Müller"), QStringLiteral("Felix")},
+        // Names that give one file name are one pupil's.
+        {"neuer Schüler, derselbe Dateiname", 0, QStringLiteral("vonder Heide"), QStringLiteral("Anna-Lena")},
+        {"Umbenennung, derselbe Dateiname", 10, QStringLiteral("vonBülow"), QStringLiteral("Charlotte")},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -363,18 +366,28 @@ TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
     ASSERT_TRUE(
         sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Vorname = 'Lena' WHERE SchNummer = 14;")));
 
-    // An update source with two of one name.
-    const QString q =
-        quelle(QStringLiteral("UPDATE Schueler SET Name = 'Müller', Vorname = 'Felix' WHERE SchNummer = 31;"));
-    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
-    EXPECT_EQ(b.meldung(), QStringLiteral("In der gewählten Datenbank haben mehrere Schüler denselben Namen: „Müller, "
-                                          "Felix“ (Nr. 15 und 31). ") +
-                               QStringLiteral("Zwei Schüler einer Klasse können nicht denselben Namen haben: Ihre "
-                                              "Daten und Dateien wären nicht auseinanderzuhalten. ") +
-                               hinweis + QStringLiteral(" Es wurde nichts übernommen."));
-    EXPECT_EQ(frage(), QString());
-    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+    // An update source with two of one name, or of one file name.
+    const struct {
+        const char *aendern, *genannt;
+    } quellen[] = {
+        {"UPDATE Schueler SET Name = 'Müller', Vorname = 'Felix' WHERE SchNummer = 31;",
+         "„Müller, Felix“ (Nr. 15 und 31)"},
+        {"UPDATE Schueler SET Name = 'vonBülow', Vorname = 'Charlotte' WHERE SchNummer = 31;",
+         "„von Bülow, Charlotte“ (Nr. 24 und 31)"},
+    };
+    for (const auto& f : quellen) {
+        SCOPED_TRACE(f.aendern);
+        const QString q = quelle(QString::fromUtf8(f.aendern));
+        const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+        const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+        EXPECT_EQ(b.meldung(), QStringLiteral("In der gewählten Datenbank haben mehrere Schüler denselben Namen: ") +
+                                   QString::fromUtf8(f.genannt) +
+                                   QStringLiteral(". Zwei Schüler einer Klasse können nicht denselben Namen haben: "
+                                                  "Ihre Daten und Dateien wären nicht auseinanderzuhalten. ") +
+                                   hinweis + QStringLiteral(" Es wurde nichts übernommen."));
+        EXPECT_EQ(frage(), QString());
+        EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+    }
 }
 
 // ---- The pupil window

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using SchuelerIdentitaet::Schueler;
 
 namespace SchuelerIdentitaet {
@@ -85,6 +87,9 @@ TEST(WessenDatei, TheWrittenNameIsThePupilsAloneAShorterOneOnlyWithoutARival)
          std::nullopt,
          {{6, "Fischer", "Anna Lena"}, {44, "Fischer", "AnnaLena"}}},
         {klasse, "BrandtTom.txt", std::nullopt, {}},
+        // One pupil's row twice (the table has no unique key) is still one pupil.
+        {{kTim, kTim, kTimo}, "BrandtTim.txt", kTim, {kTim, kTimo}},
+        {{kTim, kTim, kLeon}, "BrandtTim071.txt", kTim, {kTim}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.datei);
@@ -126,27 +131,44 @@ TEST(GleicherName, OnlyTheLettersOfTheNamesMakeAnotherChild)
         {"M\u00fcller", "J\u00f6rg", "Mu\u0308ller", "Jo\u0308rg", true},
         {"Müller", "Lena", "Mueller", "Lena", true}, // as the lists sort them
         {"Müller", "Lena", "Müller", "Lea", false},
+        // Every umlaut counts, not only the first of its kind.
+        {"Buelbuel", "Guel", "Bülbül", "Gül", true},
+        {"Bülbül", "Gül", "Bülbül", "Gül", true},
+        {"Bülbül", "Gül", "Bülbal", "Gül", false},
+        // The particle as stored or as the lists show it.
+        {"v.d. Heide", "Anna-Lena", "von der Heide", "Anna-Lena", true},
+        {"v. Bülow", "Charlotte", "von Bülow", "Charlotte", true},
+        // Names that give one file name: every file would be both pupils'.
+        {"vonder Heide", "Anna-Lena", "von der Heide", "Anna-Lena", true},
+        {"vonBülow", "Charlotte", "von Bülow", "Charlotte", true},
+        {"vonBu\u0308low", "CHARLOTTE", "von Bülow", "Charlotte", true},
+        {"FischerAnna", "Lena", "Fischer", "AnnaLena", true},
+        {"vonBülow", "Charlotte", "von Bülow", "Charlotta", false},
+        {"vonder Heide", "Anna", "von der Heide", "Anna-Lena", false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.name1) + ", " + f.vorname1 + " / " + f.name2 + ", " + f.vorname2);
-        EXPECT_EQ(SchuelerIdentitaet::gleicherName(QString::fromUtf8(f.name1), QString::fromUtf8(f.vorname1),
-                                                   QString::fromUtf8(f.name2), QString::fromUtf8(f.vorname2)),
-                  f.gleich);
-        EXPECT_EQ(SchuelerIdentitaet::gleicherName(QString::fromUtf8(f.name2), QString::fromUtf8(f.vorname2),
-                                                   QString::fromUtf8(f.name1), QString::fromUtf8(f.vorname1)),
-                  f.gleich);
+        const QString n1 = QString::fromUtf8(f.name1), v1 = QString::fromUtf8(f.vorname1);
+        const QString n2 = QString::fromUtf8(f.name2), v2 = QString::fromUtf8(f.vorname2);
+        EXPECT_EQ(SchuelerIdentitaet::gleicherName(n1, v1, n2, v2), f.gleich);
+        EXPECT_EQ(SchuelerIdentitaet::gleicherName(n2, v2, n1, v1), f.gleich);
+        // Looked up by key, the same answer.
+        const QStringList k1 = SchuelerIdentitaet::schluessel(n1, v1), k2 = SchuelerIdentitaet::schluessel(n2, v2);
+        EXPECT_EQ(std::any_of(k1.begin(), k1.end(), [&k2](const QString& k) { return k2.contains(k); }), f.gleich);
     }
 }
 
 TEST(Kurzformen, CoincidingShortFormsShowEnoughOfTheFirstName)
 {
+    // Kühn came decomposed (an update, a list from a Mac): still the same surname.
     const QList<Schueler> klasse{
-        {1, "Müller", "Jürgen"}, {2, "Müller", "Justus"}, {3, "Müller", "Lena"}, {4, "Weiß", "Jan"},
-        {5, "Weiß", "Janne"},    {6, "von Bülow", "Jan"}, {7, "Vogel", "Leon"},  {8, "Vogel", ""},
+        {1, "Müller", "Jürgen"},   {2, "Müller", "Justus"}, {3, "Müller", "Lena"},     {4, "Weiß", "Jan"},
+        {5, "Weiß", "Janne"},      {6, "von Bülow", "Jan"}, {7, "Vogel", "Leon"},      {8, "Vogel", ""},
+        {9, "Ku\u0308hn", "Paul"}, {10, "Kühn", "Pia"},     {11, "Kühn", "Ma\u0308x"}, {12, "Kühn", "Mats"},
     };
     EXPECT_EQ(SchuelerIdentitaet::kurzformen(klasse),
               (QStringList{"Müller, Jü.", "Müller, Ju.", "Müller, L.", "Weiß, Jan", "Weiß, Jann.", "v.Bülow, J.",
-                           "Vogel, L.", "Vogel, ."}));
+                           "Vogel, L.", "Vogel, .", "Kühn, Pa.", "Kühn, Pi.", "Kühn, Mä.", "Kühn, Ma."}));
 }
 
 namespace {
