@@ -1,6 +1,7 @@
 #include "masterdata/SchuelerBild.h"
 
 #include "shared/Bilddatei.h"
+#include "shared/Dateianlage.h"
 #include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
 #include "shared/NurLesen.h"
@@ -119,9 +120,8 @@ Ergebnis speichere(const QImage& bild, const QString& name, const QString& vorna
     QImageWriter w(&puffer, "jpeg");
     if (!w.write(flach))
         return fehler(w.errorString());
-    if (!QDir().mkpath(ordner))
-        return fehler(
-            QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
+    if (const Ergebnis r = Dateianlage::ordnerAnlegen(ordner); r.fehlgeschlagen())
+        return fehler(r.grund());
     return TextCodec::writeBytes(QDir(ordner).filePath(datei), jpeg);
 }
 

@@ -137,13 +137,61 @@ Ergebnis mitGeloescht(const QList<int>& nummern, QStringList& zeilen)
     return Ergebnis::Erledigt;
 }
 
-Ergebnis loescheSchueler(const QList<int>& nummern)
+namespace {
+// The pupils who go, with the class their rows name, and the class with them.
+Ergebnis abgaenge(const QList<int>& nummern, QList<SchuelerDateien::Abgang>& gehen,
+                  QList<SchuelerIdentitaet::Schueler>& vorher)
 {
+    gehen.clear();
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(vorher); r.fehlgeschlagen())
+        return r;
+    for (int n : nummern) {
+        Schueler s;
+        if (const Ergebnis r = lade(n, s); r.fehlgeschlagen())
+            return r;
+        else if (r.erledigt())
+            gehen << SchuelerDateien::Abgang{{n, s.name, s.vorname}, s.klasse};
+    }
+    return Ergebnis::Erledigt;
+}
+} // namespace
+
+Ergebnis dateienMit(const QList<int>& nummern, QString& text)
+{
+    text.clear();
+    QList<SchuelerDateien::Abgang> gehen;
+    QList<SchuelerIdentitaet::Schueler> vorher;
+    if (const Ergebnis r = abgaenge(nummern, gehen, vorher); r.fehlgeschlagen())
+        return r;
+    const QStringList zeilen = SchuelerDateien::beiseiteZuLegen(gehen, vorher);
+    if (!zeilen.isEmpty())
+        text = QStringLiteral("Ihre Dateien werden nicht gelöscht, sondern in einen Ordner „%1“ neben ihnen gelegt, in "
+                              "dem das Programm keine Datei sucht; so werden sie keinem anderen Kind gezeigt:\n")
+                   .arg(SchuelerDateien::ablageName()) +
+               zeilen.join(QLatin1Char('\n'));
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis loescheSchueler(const QList<int>& nummern, QString* dateien)
+{
+    if (dateien)
+        dateien->clear();
+    // Whose the files are is judged by the class with them.
+    QList<SchuelerDateien::Abgang> gehen;
+    QList<SchuelerIdentitaet::Schueler> vorher;
+    if (const Ergebnis r = abgaenge(nummern, gehen, vorher); r.fehlgeschlagen())
+        return Ergebnis::fehler(r.grund() + QStringLiteral(" Es wurde nichts gelöscht."));
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     for (int n : nummern)
         if (!loesche(t, n))
             break;
-    return t.abschliessen();
+    const Ergebnis r = t.abschliessen();
+    if (!r.erledigt())
+        return r;
+    const QString bericht = SchuelerDateien::beiseitelegen(gehen, vorher);
+    if (dateien)
+        *dateien = bericht;
+    return r;
 }
 
 namespace {

@@ -53,8 +53,17 @@ bool loesche(Transaction& t, int nummer);
 // that go with him ("„Yilmaz, Deniz“: Zeugnisbemerkungen und Fehlzeiten").
 // Fehler ("Datenbankfehler: ...") when they cannot be read.
 Ergebnis mitGeloescht(const QList<int>& nummern, QStringList& zeilen);
+// For the delete question: the files the delete sets aside
+// (SchuelerDateien::beiseiteZuLegen), named with the folder they go to; ""
+// when there are none. Fehler ("Datenbankfehler: ...") when the pupils
+// cannot be read.
+Ergebnis dateienMit(const QList<int>& nummern, QString& text);
 // Deletes the pupils in one transaction; nothing remains of a failed delete.
-Ergebnis loescheSchueler(const QList<int>& nummern);
+// Then their files are set aside, so that no other child is given them
+// (SchuelerDateien::beiseitelegen); dateien, when given, gets the report on
+// them ("" when no file went). Nothing is deleted when the pupils cannot be
+// read first.
+Ergebnis loescheSchueler(const QList<int>& nummern, QString* dateien = nullptr);
 
 struct Gespeichert {
     Ergebnis ergebnis;

@@ -431,24 +431,34 @@ void Schuelerdaten::SchLoesch_Action()
             nummern << m_SchuelerList->topLevelItem(i)->text(0).toInt();
     // The question says what goes with each pupil.
     QStringList mit;
-    if (const Ergebnis gelesen = SchuelerTabelle::mitGeloescht(nummern, mit); gelesen.fehlgeschlagen()) {
+    QString dateien;
+    Ergebnis gelesen = SchuelerTabelle::mitGeloescht(nummern, mit);
+    if (!gelesen.fehlgeschlagen())
+        gelesen = SchuelerTabelle::dateienMit(nummern, dateien);
+    if (gelesen.fehlgeschlagen()) {
         Dialogs::message(gelesen.grund(), QStringLiteral("Es wurde nichts gelöscht."));
         return;
     }
-    const QString mitGeloescht =
-        mit.isEmpty() ? QString()
-                      : QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n") +
-                            mit.join(QLatin1Char('\n'));
-    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler "), mitGeloescht))
+    QStringList erklaerung;
+    if (!mit.isEmpty())
+        erklaerung << QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n") +
+                          mit.join(QLatin1Char('\n'));
+    if (!dateien.isEmpty())
+        erklaerung << dateien;
+    const QString mitGeloescht = erklaerung.join(QStringLiteral("\n\n"));
+    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler"), mitGeloescht))
         return;
     // No other window may go on showing, or saving for, a pupil deleted now.
     if (!nummern.isEmpty() && !ui::schuelerfensterSchliessen(this)) {
         Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde niemand gelöscht.")));
         return;
     }
-    const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern);
+    QString bericht;
+    const Ergebnis r = SchuelerTabelle::loescheSchueler(nummern, &bericht);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    else if (!bericht.isEmpty())
+        Dialogs::message(bericht);
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
     FuelleSchListbox();
 }

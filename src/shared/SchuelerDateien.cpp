@@ -6,12 +6,15 @@
 #include "shared/ProgramFolder.h"
 #include "shared/RemarkReader.h"
 #include "shared/Systemgrund.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace SchuelerDateien {
 QStringList anmerkungsOrte(const QString& ordner, const QString& klasse, const QString& stufe)
@@ -71,6 +74,24 @@ QString bildAnzeige(const QString& pfad)
 {
     return QDir(ProgramFolder::path()).relativeFilePath(pfad);
 }
+
+// The rule a message names an old photo's claimants by: the photo each could
+// have under his own name in the class's folder. A second first name never
+// changes an old photo's name; renaming or removing the file helps.
+SchuelerIdentitaet::Namensregel alteBildnamenFuerMeldung()
+{
+    return [](const SchuelerIdentitaet::Schueler& s) {
+        return SchuelerIdentitaet::Schreibweisen{bildAnzeige(QDir(bildOrdner()).filePath(bildnamen()(s).eigen)), {}};
+    };
+}
+
+// An old photo this class has set aside: its copy lies in the set-aside
+// folder of the class's photos, and no child of the class is given it.
+bool schonBeiseite(const QString& altesBild)
+{
+    const QString ordner = bildOrdner();
+    return !ordner.isEmpty() && da(QDir(ablage(ordner)).filePath(QFileInfo(altesBild).fileName()));
+}
 } // namespace
 
 Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentitaet::Schueler>& klasse, QString& pfad,
@@ -98,13 +119,15 @@ Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentit
     const QString alterPfad = QDir(alterBildOrdner()).filePath(alt);
     if (!globalsModule::DateinameImOrdner(alt) || !da(alterPfad))
         return Ergebnis::NichtsGefunden;
+    if (schonBeiseite(alterPfad))
+        return Ergebnis::NichtsGefunden;
     const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(alt, klasse, alteBildnamen());
     if (z.gehoert(s)) {
         pfad = alterPfad;
         return Ergebnis::Erledigt;
     }
     if (z.strittig())
-        hinweis = SchuelerIdentitaet::strittigeDatei(bildAnzeige(alterPfad), z, alteBildnamen());
+        hinweis = SchuelerIdentitaet::strittigeDatei(bildAnzeige(alterPfad), z, alteBildnamenFuerMeldung());
     return Ergebnis::NichtsGefunden;
 }
 
@@ -120,34 +143,35 @@ QString anzeige(const QString& pfad)
 
 namespace {
 using Ausgang = Dateianlage::Umbenennung;
-
-// Renames von to nach unless something stands at nach already: no file is
-// ever written over.
-Ausgang benenneUm(const QString& von, const QString& nach, int& fehler)
-{
-    return Dateianlage::umbenennen(von, nach, fehler);
-}
-
 using SchuelerIdentitaet::Namensregel;
 using SchuelerIdentitaet::Schueler;
+using Textwerkzeuge::inAnfuehrung;
 
-// One of the pupil's files to rename: from von (named by regelVon) to nach
-// (named by regelNach) when that is his, else to ersatz.
-struct Paar {
-    QString von, nach, ersatz;
-    Namensregel regelVon, regelNach;
-    bool ordnerAnlegen = false; // nach's folder is made when missing
+const QString kAblage = QStringLiteral("Beiseitegelegt");
+
+QString wer(const Schueler& s)
+{
+    return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
+}
+
+// A place where a reader looks for a file of a pupil's name.
+enum class Art {
+    Datei,     // a notes or remark file
+    Bild,      // the photo in the class's folder
+    AltesBild, // the old photo in "Bilder" itself, read by every class
+};
+struct Stelle {
+    QString pfad;
+    Namensregel regel;
+    Art art;
 };
 
-// The pupil's possible files of both half-years and where each goes.
-QList<Paar> paare(const Namen& alt, const Namen& neu, const QString& klasse)
+// Every place a reader looks for a file of the name, in both half-years, with
+// the rule its spellings follow there.
+QList<Stelle> stellen(const Namen& n, const QString& klasse)
 {
-    QList<Paar> p;
-    const QString vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
-    const QString nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
-    const auto dazu = [&](const QString& von, const QString& nach, const Namensregel& regel) {
-        p << Paar{von, nach, QDir(QFileInfo(von).path()).filePath(nachher), regel, regel};
-    };
+    QList<Stelle> s;
+    const QString datei = globalsModule::NameFuerSchDat(n.name, n.vorname);
     // The notes folder as set (before the notes window first opened there is
     // none: the standard one), and the standard folders of both half-years.
     QStringList anmOrdner;
@@ -161,35 +185,212 @@ QList<Paar> paare(const Namen& alt, const Namen& neu, const QString& klasse)
         const QString stufe = stufe2 + QString::number(hj);
         for (const QString& ordner : anmOrdner)
             for (const QString& ort : anmerkungsOrte(ordner, klasse, stufe))
-                dazu(QDir(ort).filePath(vorher), QDir(ort).filePath(nachher), SchuelerIdentitaet::ganzerName());
+                s << Stelle{QDir(ort).filePath(datei), SchuelerIdentitaet::ganzerName(), Art::Datei};
         if (globalsModule::OrdnKlasse.isEmpty())
             continue;
         const QString bem =
             QDir(globalsModule::OrdnKlasse)
                 .filePath(QStringLiteral("Bem ") + globalsModule::Klasse + QLatin1Char('-') + QString::number(hj));
-        const QStringList von =
-            globalsModule::bemDateiorte(bem, klasse, globalsModule::bemDateinamen(alt.name, alt.vorname, stufe), stufe);
-        const QStringList nach =
-            globalsModule::bemDateiorte(bem, klasse, globalsModule::bemDateinamen(neu.name, neu.vorname, stufe), stufe);
-        for (int i = 0; i < von.size(); ++i)
-            dazu(von[i], nach[i], SchuelerIdentitaet::bemerkungsnamen(stufe));
+        for (const QString& pfad :
+             globalsModule::bemDateiorte(bem, klasse, globalsModule::bemDateinamen(n.name, n.vorname, stufe), stufe))
+            s << Stelle{pfad, SchuelerIdentitaet::bemerkungsnamen(stufe), Art::Datei};
     }
-    // The photo, an old one into the class's folder of photos.
     if (const QString ordner = bildOrdner(); !ordner.isEmpty()) {
-        const QString bildNeu = QDir(ordner).filePath(bildnamen()(Schueler{0, neu.name, neu.vorname}).eigen);
-        p << Paar{QDir(ordner).filePath(bildnamen()(Schueler{0, alt.name, alt.vorname}).eigen), bildNeu, bildNeu,
-                  bildnamen(), bildnamen()};
-        p << Paar{
-            QDir(alterBildOrdner()).filePath(alteBildnamen()(Schueler{0, alt.name, alt.vorname}).aeltere.value(0)),
-            bildNeu,
-            bildNeu,
-            alteBildnamen(),
-            bildnamen(),
-            true};
+        const Schueler ich{0, n.name, n.vorname};
+        s << Stelle{QDir(ordner).filePath(bildnamen()(ich).eigen), bildnamen(), Art::Bild};
+        s << Stelle{QDir(alterBildOrdner()).filePath(alteBildnamen()(ich).aeltere.value(0)), alteBildnamen(),
+                    Art::AltesBild};
+    }
+    return s;
+}
+
+// Where the pupil's own file of a place is: beside it under his whole name;
+// a photo in the class's folder.
+QString eigenerPfad(const Stelle& st, const Schueler& s)
+{
+    if (st.art == Art::Datei)
+        return QDir(QFileInfo(st.pfad).path()).filePath(globalsModule::NameFuerSchDat(s.name, s.vorname));
+    return QDir(bildOrdner()).filePath(bildnamen()(s).eigen);
+}
+
+Namensregel meldungsregel(const Stelle& st)
+{
+    return st.art == Art::AltesBild ? alteBildnamenFuerMeldung() : st.regel;
+}
+
+// A file that leaves the places the readers look.
+struct Ablage {
+    Stelle stelle;
+    QList<Schueler> anwaerter;    // the file was in doubt between them; empty: his own
+    std::optional<Schueler> erbe; // the child it would have passed to
+};
+
+QString ablageOrdner(const Ablage& a)
+{
+    return a.stelle.art == Art::AltesBild ? ablage(bildOrdner()) : ablage(QFileInfo(a.stelle.pfad).path());
+}
+
+// The files of the places that were in doubt among vorher and that the change
+// to nachher would give to a child, or leave to the next.
+void zweifelhafte(const QList<Stelle>& orte, const QList<Schueler>& vorher, const QList<Schueler>& nachher,
+                  QSet<QString>& gesehen, QList<Ablage>& ablagen)
+{
+    for (const Stelle& st : orte) {
+        const QString name = QFileInfo(st.pfad).fileName();
+        if (gesehen.contains(st.pfad) || !globalsModule::DateinameImOrdner(name) || !da(st.pfad))
+            continue;
+        if (st.art == Art::AltesBild && schonBeiseite(st.pfad))
+            continue;
+        const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, vorher, st.regel);
+        if (!z.strittig())
+            continue;
+        const SchuelerIdentitaet::Zuordnung danach = SchuelerIdentitaet::wessenDatei(name, nachher, st.regel);
+        if (danach.strittig())
+            continue; // still nobody's
+        gesehen.insert(st.pfad);
+        ablagen << Ablage{st, z.anwaerter, danach.besitzer};
+    }
+}
+
+// Makes the set-aside folder; never through a link standing in its place.
+Ergebnis ablageAnlegen(const QString& ordner)
+{
+    if (QFileInfo(ordner).isSymLink())
+        return Ergebnis::fehler(
+            QStringLiteral("An der Stelle des Ordners „%1“ steht eine Verknüpfung.").arg(anzeige(ordner)));
+    return Dateianlage::ordnerAnlegen(ordner);
+}
+
+// A copy of von at nach, made new: nothing that stands at nach is replaced,
+// no link followed. Belegt when something stands there.
+Ergebnis kopieren(const QString& von, const QString& nach, bool& belegt)
+{
+    belegt = da(nach);
+    if (belegt)
+        return Ergebnis::NichtsGefunden;
+    QByteArray bytes;
+    if (const Ergebnis r = DateiverwaltungUa::leseDatei(QFile::encodeName(von), anzeige(von), bytes); !r.erledigt())
+        return r;
+    return Dateianlage::neuSchreiben(
+        nach, QByteArrayLiteral(".kalv-"), bytes.size(),
+        [&bytes](const Dateianlage::Schreiber& schreibe) {
+            schreibe(bytes.constData(), bytes.size());
+            return Ergebnis(Ergebnis::Erledigt);
+        },
+        [](const QString&) { return Ergebnis(Ergebnis::Erledigt); });
+}
+
+// Moves the file into its set-aside folder, under its name or, when that is
+// taken there, "VogelLeo (2).txt" and so on; an old photo is copied there and
+// stays for the other classes (a copy already there is enough). nach gets
+// where it went; Fehler names why it stays.
+Ergebnis ablegen(const Ablage& a, QString& nach)
+{
+    const QString ordner = ablageOrdner(a);
+    nach.clear();
+    if (const Ergebnis r = ablageAnlegen(ordner); r.fehlgeschlagen())
+        return r;
+    const QFileInfo datei(a.stelle.pfad);
+    if (a.stelle.art == Art::AltesBild) {
+        nach = QDir(ordner).filePath(datei.fileName());
+        bool belegt = false;
+        const Ergebnis r = kopieren(a.stelle.pfad, nach, belegt);
+        return belegt ? Ergebnis(Ergebnis::Erledigt) : r;
+    }
+    const QString punkt = datei.fileName().contains(QLatin1Char('.')) ? QStringLiteral(".") : QString();
+    for (int i = 1; i < 100; ++i) {
+        nach = QDir(ordner).filePath(i == 1 ? datei.fileName()
+                                            : datei.completeBaseName() + QStringLiteral(" (%1)").arg(i) + punkt +
+                                                  datei.suffix());
+        int err = 0;
+        switch (Dateianlage::umbenennen(a.stelle.pfad, nach, err)) {
+        case Ausgang::Umbenannt:
+            return Ergebnis::Erledigt;
+        case Ausgang::Belegt:
+            continue;
+        case Ausgang::Fehlt:
+            nach.clear();
+            return Ergebnis::NichtsGefunden;
+        case Ausgang::Fehler:
+            return Ergebnis::fehler(Systemgrund::text(err));
+        }
+    }
+    return Ergebnis::fehler(QStringLiteral("Im Ordner „%1“ ist kein freier Name mehr.").arg(anzeige(ordner)));
+}
+
+// The message naming a file in doubt that was set aside, with the names the
+// pupils have now; nachher: the pupils of the class now, to whom it may be
+// given by its name.
+QString zweifelMeldung(const Ablage& a, const QString& nach, const QList<Schueler>& nachher)
+{
+    QStringList namen, ziele;
+    for (const Schueler& s : a.anwaerter) {
+        namen << wer(s);
+        if (nachher.contains(s))
+            ziele << inAnfuehrung(anzeige(eigenerPfad(a.stelle, s)));
+    }
+    QString text = inAnfuehrung(anzeige(a.stelle.pfad)) + QStringLiteral(" kann zu ") +
+                   Textwerkzeuge::aufzaehlung(namen, QStringLiteral("oder")) + QStringLiteral(" gehören. ");
+    text += (a.erbe ? QStringLiteral("Damit sie nicht ungefragt %1 gegeben wird, ").arg(wer(*a.erbe))
+                    : QStringLiteral("Damit sie keinem neuen Schüler gegeben wird, ")) +
+            (a.stelle.art == Art::AltesBild
+                 ? QStringLiteral("liegt eine Kopie in „%1“, und diese Klasse zeigt sie keinem Schüler mehr (für die "
+                                  "anderen Klassen bleibt sie, wo sie ist).")
+                       .arg(anzeige(QFileInfo(nach).path()))
+                 : QStringLiteral("liegt sie jetzt in „%1“.").arg(anzeige(nach)));
+    if (!ziele.isEmpty())
+        text += QStringLiteral(" Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: ") +
+                Textwerkzeuge::aufzaehlung(ziele, QStringLiteral("oder")) + QLatin1Char('.');
+    return text;
+}
+
+// One of the pupil's files to rename: from von to nach (named by regelNach)
+// when that is his, else to ersatz. An old photo is copied, never moved:
+// every class reads it.
+struct Paar {
+    Stelle von;
+    QString nach, ersatz;
+    Namensregel regelNach;
+};
+
+// The pupil's possible files of both half-years and where each goes.
+QList<Paar> paare(const Namen& alt, const Namen& neu, const QString& klasse)
+{
+    const QList<Stelle> von = stellen(alt, klasse), nach = stellen(neu, klasse);
+    const QString nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
+    QList<Paar> p;
+    for (qsizetype i = 0; i < von.size() && i < nach.size(); ++i) {
+        if (von[i].art == Art::Datei) {
+            p << Paar{von[i], nach[i].pfad, QDir(QFileInfo(von[i].pfad).path()).filePath(nachher), nach[i].regel};
+            continue;
+        }
+        // A photo, an old one too, into the class's folder of photos.
+        const auto bildNeu = std::find_if(nach.begin(), nach.end(), [](const Stelle& n) { return n.art == Art::Bild; });
+        if (bildNeu != nach.end())
+            p << Paar{von[i], bildNeu->pfad, bildNeu->pfad, bildNeu->regel};
     }
     return p;
 }
+
+// The pupils with the one in place of the other.
+QList<Schueler> ersetzt(QList<Schueler> klasse, const Schueler& alt, const Schueler& neu)
+{
+    for (Schueler& s : klasse)
+        if (s == alt)
+            s = neu;
+    return klasse;
+}
 } // namespace
+
+QString ablage(const QString& ordner)
+{
+    return QDir(ordner).filePath(kAblage);
+}
+
+QString ablageName()
+{
+    return kAblage;
+}
 
 QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
 {
@@ -230,24 +431,43 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
         !z.gehoert(ichNeu))
         return SchuelerIdentitaet::strittigeDatei(nachher, z, SchuelerIdentitaet::ganzerName()) + bleiben;
 
-    QStringList umbenannt, belegt, fehler, strittig;
+    QStringList umbenannt, kopiert, belegt, fehler, strittig, beiseite;
+    // A file in doubt before is given to nobody by the rename: set aside.
+    {
+        QList<Ablage> zweifel;
+        QSet<QString> gesehen;
+        zweifelhafte(stellen(alt, klasse) + stellen(neu, klasse), davor, danach, gesehen, zweifel);
+        for (Ablage& a : zweifel) {
+            a.anwaerter = ersetzt(a.anwaerter, ichAlt, ichNeu);
+            QString nach;
+            if (const Ergebnis r = ablegen(a, nach); r.fehlgeschlagen())
+                fehler << anzeige(a.stelle.pfad) +
+                              QStringLiteral(" (kann zu mehreren Schülern gehören) wurde nicht "
+                                             "beiseitegelegt: ") +
+                              r.grund();
+            else if (r.erledigt())
+                beiseite << zweifelMeldung(a, nach, danach);
+        }
+    }
     QSet<QString> erledigt;
     for (const Paar& p : paare(alt, neu, klasse)) {
-        if (erledigt.contains(p.von))
+        const QString& von = p.von.pfad;
+        if (erledigt.contains(von))
             continue;
-        erledigt.insert(p.von);
-        const QString name = QFileInfo(p.von).fileName();
+        erledigt.insert(von);
+        const QString name = QFileInfo(von).fileName();
         // A name that would leave its folder has no file.
-        if (!globalsModule::DateinameImOrdner(name) || !da(p.von))
+        if (!globalsModule::DateinameImOrdner(name) || !da(von))
             continue;
-        const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, davor, p.regelVon);
+        // An old photo this class set aside is no child's here.
+        if (p.von.art == Art::AltesBild && schonBeiseite(von))
+            continue;
+        const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, davor, p.von.regel);
         if (z.strittig()) {
             // Named with the names the pupils have now.
             SchuelerIdentitaet::Zuordnung jetzt = z;
-            for (Schueler& s : jetzt.anwaerter)
-                if (s == ichAlt)
-                    s = ichNeu;
-            strittig << SchuelerIdentitaet::strittigeDatei(anzeige(p.von), jetzt, p.regelVon,
+            jetzt.anwaerter = ersetzt(z.anwaerter, ichAlt, ichNeu);
+            strittig << SchuelerIdentitaet::strittigeDatei(anzeige(von), jetzt, meldungsregel(p.von),
                                                            SchuelerIdentitaet::Anlass::Umbenennen);
         }
         if (!z.gehoert(ichAlt))
@@ -255,46 +475,170 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
         const bool seins =
             SchuelerIdentitaet::wessenDatei(QFileInfo(p.nach).fileName(), danach, p.regelNach).gehoert(ichNeu);
         const QString nach = seins ? p.nach : p.ersatz;
-        if (nach == p.von || !globalsModule::DateinameImOrdner(QFileInfo(nach).fileName()))
+        if (nach == von || !globalsModule::DateinameImOrdner(QFileInfo(nach).fileName()))
             continue;
-        if (p.ordnerAnlegen && !QDir().mkpath(QFileInfo(nach).path())) {
-            fehler << anzeige(p.von) + QStringLiteral(": Der Ordner „%1“ kann nicht angelegt werden.")
-                                           .arg(anzeige(QFileInfo(nach).path()));
+        const QString zeile =
+            anzeige(von) + QStringLiteral(" → ") +
+            (QFileInfo(nach).path() == QFileInfo(von).path() ? QFileInfo(nach).fileName() : anzeige(nach));
+        if (p.von.art != Art::Datei) {
+            // The class's folder of photos is made for the first one.
+            if (const Ergebnis r = Dateianlage::ordnerAnlegen(QFileInfo(nach).path()); r.fehlgeschlagen()) {
+                fehler << anzeige(von) + QStringLiteral(": ") + r.grund();
+                continue;
+            }
+        }
+        if (p.von.art == Art::AltesBild) {
+            bool schonDa = false;
+            const Ergebnis r = kopieren(von, nach, schonDa);
+            if (schonDa) {
+                belegt << anzeige(von) + QStringLiteral(" neben ") + anzeige(nach);
+                continue;
+            }
+            if (r.fehlgeschlagen()) {
+                fehler << anzeige(von) + QStringLiteral(": ") + r.grund();
+                continue;
+            }
+            kopiert << zeile;
+            // The old name stays in the shared folder: kept from the next child of this class.
+            QString kopie;
+            if (const Ergebnis a = ablegen(Ablage{p.von, {}, {}}, kopie); a.fehlgeschlagen())
+                fehler << anzeige(von) + QStringLiteral(": ") + a.grund();
             continue;
         }
         int err = 0;
-        switch (benenneUm(p.von, nach, err)) {
+        switch (Dateianlage::umbenennen(von, nach, err)) {
         case Ausgang::Umbenannt:
-            umbenannt << anzeige(p.von) + QStringLiteral(" → ") +
-                             (QFileInfo(nach).path() == QFileInfo(p.von).path() ? QFileInfo(nach).fileName()
-                                                                                : anzeige(nach));
+            umbenannt << zeile;
             break;
         case Ausgang::Fehlt:
             break;
         case Ausgang::Belegt:
-            belegt << anzeige(p.von) + QStringLiteral(" neben ") + QFileInfo(nach).fileName();
+            belegt << anzeige(von) + QStringLiteral(" neben ") + QFileInfo(nach).fileName();
             break;
         case Ausgang::Fehler:
-            fehler << anzeige(p.von) + QStringLiteral(": ") + Systemgrund::text(err);
+            fehler << anzeige(von) + QStringLiteral(": ") + Systemgrund::text(err);
             break;
         }
     }
-    if (vorher == nachher && umbenannt.isEmpty() && belegt.isEmpty() && fehler.isEmpty() && strittig.isEmpty())
+    if (vorher == nachher && umbenannt.isEmpty() && kopiert.isEmpty() && belegt.isEmpty() && fehler.isEmpty() &&
+        strittig.isEmpty() && beiseite.isEmpty())
         return {};
     QStringList absaetze{QStringLiteral("Mit dem neuen Namen heißen die Dateien von %1 jetzt „%2“ statt „%3“.")
                              .arg(wer, nachher, vorher)};
     if (!umbenannt.isEmpty())
         absaetze << QStringLiteral("Umbenannt wurden:\n") + umbenannt.join(QLatin1Char('\n'));
+    if (!kopiert.isEmpty())
+        absaetze << QStringLiteral("Kopiert wurden (ein altes Bild in „Bilder“ lesen alle Klassen: Es bleibt dort, "
+                                   "wird in dieser Klasse aber keinem Schüler mehr gezeigt):\n") +
+                        kopiert.join(QLatin1Char('\n'));
     if (!belegt.isEmpty())
         absaetze << QStringLiteral("Nicht umbenannt, weil es eine Datei des neuen Namens schon gibt (beide Dateien "
                                    "bleiben, wie sie sind; bitte prüfen Sie, welche gilt):\n") +
                         belegt.join(QLatin1Char('\n'));
     if (!fehler.isEmpty())
         absaetze << QStringLiteral("Nicht umbenannt werden konnten:\n") + fehler.join(QLatin1Char('\n'));
-    absaetze << strittig;
+    absaetze << strittig << beiseite;
     absaetze << QStringLiteral("Dateien, die andere Programme schreiben (Fehlzeiten wie „Vers %1“, die Dateien der "
                                "Kurslehrer), werden jetzt unter dem neuen Namen gesucht.")
                     .arg(nachher);
+    return absaetze.join(QStringLiteral("\n\n"));
+}
+
+namespace {
+// The files the departure of gehen takes out of the readers' places: each
+// one's own among vorher, and those in doubt that it would give to a child.
+QList<Ablage> ablagen(const QList<Abgang>& gehen, const QList<Schueler>& vorher, const QList<Schueler>& nachher)
+{
+    QList<Ablage> a;
+    QSet<QString> gesehen;
+    for (const Abgang& g : gehen) {
+        // Under his name still (the update may keep him under another number): his files stay.
+        const bool bleibt = std::any_of(nachher.begin(), nachher.end(), [&g](const Schueler& s) {
+            return SchuelerIdentitaet::gleicherName(s.name, s.vorname, g.schueler.name, g.schueler.vorname);
+        });
+        if (bleibt)
+            continue;
+        const QList<Stelle> orte = stellen({g.schueler.name, g.schueler.vorname}, g.klasse);
+        for (const Stelle& st : orte) {
+            const QString name = QFileInfo(st.pfad).fileName();
+            if (gesehen.contains(st.pfad) || !globalsModule::DateinameImOrdner(name) || !da(st.pfad))
+                continue;
+            if (st.art == Art::AltesBild && schonBeiseite(st.pfad))
+                continue;
+            if (SchuelerIdentitaet::wessenDatei(name, vorher, st.regel).gehoert(g.schueler)) {
+                gesehen.insert(st.pfad);
+                a << Ablage{st, {}, {}};
+            }
+        }
+        zweifelhafte(orte, vorher, nachher, gesehen, a);
+    }
+    return a;
+}
+
+QString ablageZeile(const Ablage& a)
+{
+    QString z = anzeige(a.stelle.pfad);
+    if (a.stelle.art == Art::AltesBild)
+        z += QStringLiteral(" (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine Kopie wird beiseitegelegt)");
+    if (!a.anwaerter.isEmpty()) {
+        QStringList namen;
+        for (const Schueler& s : a.anwaerter)
+            namen << wer(s);
+        z += QStringLiteral(" (kann zu ") + Textwerkzeuge::aufzaehlung(namen, QStringLiteral("oder")) +
+             QStringLiteral(" gehören)");
+    }
+    return z;
+}
+} // namespace
+
+QStringList beiseiteZuLegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+{
+    QList<Schueler> nachher;
+    for (const Schueler& s : vorher)
+        if (std::none_of(gehen.begin(), gehen.end(), [&s](const Abgang& g) { return g.schueler == s; }))
+            nachher << s;
+    QStringList zeilen;
+    for (const Ablage& a : ablagen(gehen, vorher, nachher))
+        zeilen << ablageZeile(a);
+    return zeilen;
+}
+
+QString beiseitelegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+{
+    if (gehen.isEmpty())
+        return {};
+    QList<Schueler> nachher;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(nachher); !r.erledigt())
+        return QStringLiteral("Die Dateien der entfernten Schüler wurden nicht beiseitegelegt: Die Schüler der Klasse "
+                              "konnten nicht gelesen werden (%1). Bitte legen Sie ihre Dateien selbst beiseite, sonst "
+                              "werden sie einem neuen Schüler gleichen Namens gezeigt.")
+            .arg(r.grund());
+    QStringList gelegt, zweifel, fehler;
+    for (const Ablage& a : ablagen(gehen, vorher, nachher)) {
+        QString nach;
+        const Ergebnis r = ablegen(a, nach);
+        if (r.fehlgeschlagen())
+            fehler << anzeige(a.stelle.pfad) + QStringLiteral(": ") + r.grund();
+        else if (r.erledigt() && !a.anwaerter.isEmpty())
+            zweifel << zweifelMeldung(a, nach, nachher);
+        else if (r.erledigt())
+            gelegt << anzeige(a.stelle.pfad) + QStringLiteral(" → ") + anzeige(nach) +
+                          (a.stelle.art == Art::AltesBild ? QStringLiteral(" (eine Kopie; das alte Bild bleibt für "
+                                                                           "die anderen Klassen)")
+                                                          : QString());
+    }
+    QStringList absaetze;
+    if (!gelegt.isEmpty())
+        absaetze << QStringLiteral("Die Dateien der entfernten Schüler liegen jetzt in einem Ordner „%1“ neben "
+                                   "ihnen, in dem das Programm keine Datei sucht; so werden sie keinem anderen Kind "
+                                   "gezeigt:\n")
+                            .arg(kAblage) +
+                        gelegt.join(QLatin1Char('\n'));
+    absaetze << zweifel;
+    if (!fehler.isEmpty())
+        absaetze << QStringLiteral("Nicht beiseitegelegt werden konnten (sie liegen, wo sie lagen, und würden einem "
+                                   "neuen Schüler gleichen Namens gezeigt; bitte legen Sie sie selbst beiseite):\n") +
+                        fehler.join(QLatin1Char('\n'));
     return absaetze.join(QStringLiteral("\n\n"));
 }
 } // namespace SchuelerDateien

@@ -46,6 +46,11 @@ SchuelerIdentitaet::Namensregel alteBildnamen();
 Ergebnis bild(const SchuelerIdentitaet::Schueler& s, const QList<SchuelerIdentitaet::Schueler>& klasse, QString& pfad,
               QString& hinweis);
 
+// The folder beside a pupil's files into which the files are set aside that
+// no child may be given: "Beiseitegelegt" in ordner. No reader looks into it.
+QString ablage(const QString& ordner);
+QString ablageName();
+
 struct Namen {
     QString name, vorname;
 };
@@ -55,10 +60,13 @@ struct Namen {
 // of both half-years of the class: his class notes files (the notes folder
 // DateiverwaltungUa::AnmOrdner and the standard folders of both half-years,
 // anmerkungsOrte), his remark files (the class's "Bem " + Klasse + "-1" and
-// "-2", bemDateiorte) and his photo (bildOrdner, an old one moved there). A
-// file is his as SchuelerIdentitaet::wessenDatei says among the class's
-// pupils with him under the old name: another pupil's file stays, one that
-// several pupils could claim stays and is named. A shorter spelling goes to
+// "-2", bemDateiorte) and his photo (bildOrdner; an old one in the shared
+// folder is copied there and stays for the other classes, kept from this
+// class's children as beiseitelegen keeps it). A file is his as
+// SchuelerIdentitaet::wessenDatei says among the class's pupils with him under
+// the old name: another pupil's file stays; one that several pupils could
+// claim stays and is named, and when the rename would give it to one of them
+// it is set aside as beiseitelegen does and named. A shorter spelling goes to
 // the same spelling of the new name when that is his, else to his whole
 // name. A file of the new name already there is never written over: both
 // stay and the report names them; so does a file that could not be renamed,
@@ -67,4 +75,28 @@ struct Namen {
 // files other programs write are looked for under the new name); "" when the
 // rename changes no file name.
 QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer = 0);
+
+// A pupil who leaves the class: his number and name, and his class as his
+// row has it (the sub-folders of his remark files are named by it).
+struct Abgang {
+    SchuelerIdentitaet::Schueler schueler;
+    QString klasse;
+};
+// For the question before pupils are deleted: the files beiseitelegen would
+// take from the readers' places, one line each as the teacher finds them.
+// vorher: the class's pupils with them (SchuelerIdentitaet::klassenSchueler).
+QStringList beiseiteZuLegen(const QList<Abgang>& gehen, const QList<SchuelerIdentitaet::Schueler>& vorher);
+// After the rows of the pupils gehen are gone (deleted, or removed by the data
+// update), so that their files pass to no other child: every file in the
+// places the readers look (as umbenennen) that was his among vorher, the class
+// with them, is moved into ablage() of its folder; so is a file that several
+// pupils could claim and that the departure would give to one of them or
+// leave to the next. An old photo in the shared folder stays there for the
+// other classes: a copy goes into ablage(bildOrdner()), and this class shows
+// it to nobody any more. Nothing is replaced: a name taken there becomes
+// "VogelLeo (2).txt". A pupil whose name the class still has keeps his files.
+// Returns the report for the teacher (where each file went, the files in
+// doubt named as such, and what could not be moved, with the reason); ""
+// when no file went.
+QString beiseitelegen(const QList<Abgang>& gehen, const QList<SchuelerIdentitaet::Schueler>& vorher);
 } // namespace SchuelerDateien

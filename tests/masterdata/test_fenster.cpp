@@ -386,7 +386,7 @@ TEST_F(FensterTest, DeletingTheSelectedPupils)
         w->SchLoesch_Action();
         EXPECT_EQ(list->topLevelItemCount(), 28);
         ASSERT_EQ(dialogs.log.size(), 1);
-        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Schüler  wirklich gelöscht werden?"));
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Schüler wirklich gelöscht werden?"));
         EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Löschen"), QStringLiteral("Abbruch")}));
         EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbruch"));
     }

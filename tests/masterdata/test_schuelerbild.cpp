@@ -11,9 +11,11 @@
 #include "support/Namensfaelle.h"
 
 #include "shared/ProgramFolder.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/globalsModule.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,8 +102,10 @@ TEST_F(SchuelerBildTest, APhotoIsShownOnlyForTheChildItWasSavedFor)
     altesFoto("BrandtTi.jpg", Qt::red);
     QString hinweis;
     EXPECT_EQ(farbeVon(kTim, &hinweis), QString());
-    EXPECT_TRUE(hinweis.startsWith("„Bilder/BrandtTi.jpg“ kann zu Brandt, Tim oder Brandt, Timo gehören"))
-        << hinweis.toStdString();
+    // A second first name would not change the old photo's name: its name for one of them helps.
+    EXPECT_EQ(hinweis, "„Bilder/BrandtTi.jpg“ kann zu Brandt, Tim oder Brandt, Timo gehören; sie wird darum für "
+                       "keinen von ihnen gezeigt, übernommen oder umbenannt. Bitte geben Sie ihr den Namen des "
+                       "Schülers, zu dem sie gehört: „Bilder/7a/BrandtTim.jpg“ oder „Bilder/7a/BrandtTimo.jpg“.");
     EXPECT_EQ(farbeVon(kTimo), "g"); // his own comes first
 
     // An old photo no classmate could claim is the pupil's.
@@ -142,7 +146,9 @@ TEST_F(SchuelerBildTest, ARenamedPupilsPhotoGoesWithHim)
     // The old photo into his class's folder, under his whole new name.
     const QString r = umbenannt(18, "Bent");
     EXPECT_TRUE(r.contains("\nBilder/PetersBe.jpg → Bilder/7a/PetersBent.jpg")) << r.toStdString();
-    EXPECT_EQ(dateienUnter(bilder({})), (QStringList{"7a/BrandtTom.jpg", "7a/PetersBent.jpg"}));
+    // It stays for the other classes; this class keeps it from its other children.
+    EXPECT_EQ(dateienUnter(bilder({})),
+              (QStringList{"7a/Beiseitegelegt/PetersBe.jpg", "7a/BrandtTom.jpg", "7a/PetersBent.jpg", "PetersBe.jpg"}));
     EXPECT_EQ(farbeVon({kTimo.nummer, "Brandt", "Tom"}), "g");
     EXPECT_EQ(farbeVon({18, "Peters", "Bent"}), "b");
     // The next child of the old name has none.
@@ -186,4 +192,39 @@ TEST_F(SchuelerBildTest, TheWellShowsThePupilsOwnPhotoAndSavesForTheLoadedPupil)
     w->BevelButton11_Action();
     EXPECT_EQ(dialogs.texts(), QStringList{"Das Bild kann erst gespeichert werden, wenn der Schüler gesichert ist."});
     EXPECT_EQ(dateienUnter(bilder({})), (QStringList{"7a/BrandtTim.jpg", "7a/BrandtTimo.jpg"}));
+}
+
+// 7a and 9c share the old photo "Bilder/MüllerLe.jpg", and 7a has no photo of
+// its own yet. 7a's Lena becomes "Lena-Marie": the photo is copied into 7a's
+// new folder under her new name and stays for 9c's Lena; no other child of 7a
+// is given it.
+TEST_F(SchuelerBildTest, AnOldPhotoEveryClassReadsIsCopiedNotMoved)
+{
+    const Schueler lena{14, "Müller", "Lena"};
+    altesFoto("MüllerLe.jpg", Qt::red);
+    ASSERT_FALSE(QDir(bilder("7a")).exists());
+    ASSERT_EQ(farbeVon(lena), "r");
+
+    SchuelerTabelle::Schueler s;
+    ASSERT_TRUE(SchuelerTabelle::lade(lena.nummer, s).erledigt());
+    std::optional<SchuelerTabelle::Schueler> geladen = s;
+    s.vorname = QStringLiteral("Lena-Marie");
+    const QString r = SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen).dateien;
+    EXPECT_TRUE(r.contains("Kopiert wurden (ein altes Bild in „Bilder“ lesen alle Klassen: Es bleibt dort, wird in "
+                           "dieser Klasse aber keinem Schüler mehr gezeigt):\n"
+                           "Bilder/MüllerLe.jpg → Bilder/7a/MüllerLena-Marie.jpg"))
+        << r.toStdString();
+    EXPECT_EQ(farbeVon({14, "Müller", "Lena-Marie"}), "r");
+    EXPECT_TRUE(QFileInfo::exists(bilder("MüllerLe.jpg")));
+
+    // 9c's Lena still has it.
+    globalsModule::Klasse = QStringLiteral("9c");
+    QString pfad, hinweis;
+    EXPECT_TRUE(SchuelerDateien::bild(lena, {lena}, pfad, hinweis).erledigt());
+    EXPECT_EQ(pfad, bilder("MüllerLe.jpg"));
+    globalsModule::Klasse = QStringLiteral("7a");
+    // A new child of 7a whose name gives it has none.
+    ASSERT_TRUE(neu({46, "Müller", "Leonie"}));
+    EXPECT_EQ(farbeVon({46, "Müller", "Leonie"}), QString());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }

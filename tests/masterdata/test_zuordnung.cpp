@@ -489,6 +489,33 @@ TEST_F(ZuordnungFenster, TheDeleteQuestionSaysWhatGoesWithThePupils)
     EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer IN (1, 29)")), QStringLiteral("2"));
 }
 
+// Deleting one pupil asks with one blank, names his files and sets them
+// aside, and says where they went.
+TEST_F(ZuordnungFenster, TheDeleteNamesThePupilsFilesAndSetsThemAside)
+{
+    const QString bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
+    schreib(bem + "/VogelLeo.txt", "Leons Bemerkungen");
+    Schuelerdaten* w = fenster();
+    QTreeWidget* l = w->SchuelerList();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        l->topLevelItem(i)->setSelected(l->topLevelItem(i)->text(0).toInt() == 23);
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Schüler wirklich gelöscht werden?"));
+    EXPECT_TRUE(dialogs.log[0].explanation.endsWith(
+        QStringLiteral("„Beiseitegelegt“ neben ihnen gelegt, in dem das Programm keine Datei sucht; so werden sie "
+                       "keinem anderen Kind gezeigt:\nBem 7a-1/VogelLeo.txt\n\n"
+                       "Dieser Vorgang kann nicht rückgängig gemacht werden.")))
+        << dialogs.log[0].explanation.toStdString();
+    EXPECT_TRUE(
+        dialogs.log[1].text.endsWith(QStringLiteral("Bem 7a-1/VogelLeo.txt → Bem 7a-1/Beiseitegelegt/VogelLeo.txt")))
+        << dialogs.log[1].text.toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer = 23")), QStringLiteral("0"));
+    EXPECT_EQ(lies(bem + "/Beiseitegelegt/VogelLeo.txt"), "Leons Bemerkungen");
+    EXPECT_EQ(lies(bem + "/VogelLeo.txt"), "<fehlt>");
+}
+
 // A pupil window open across an update that renumbers (Albers 1 -> 40,
 // Becker 2 -> 1): the form still shows Albers, and its save would rename
 // Becker with her rows and files. It is refused and names both.

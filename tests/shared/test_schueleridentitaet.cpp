@@ -11,6 +11,7 @@
 #include "support/Fixtures.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
 #include "shared/SchuelerDateien.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/TextCodec.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 using SchuelerIdentitaet::Schueler;
 
@@ -314,7 +316,8 @@ TEST_F(UmbenennenImZweitenHalbjahr, ARenameTakesThePupilsFilesOfBothHalfYearsAnd
         // Timo becomes Tobias: Tim's file, Timo's three letters, stays Tim's.
         {k + "Bem 7a-1/BrandtTim.txt", {}},
         {k + "Bem 7a-1/BrandtTimo.txt", k + "Bem 7a-1/BrandtTobias.txt"},
-        {k + "Bem 7a-2/Bem 7a-2/BrandtTim072.txt", {}}, // both could claim it
+        // Both could claim it: set aside, as the rename would give it to Tim.
+        {k + "Bem 7a-2/Bem 7a-2/BrandtTim072.txt", k + "Bem 7a-2/Bem 7a-2/Beiseitegelegt/BrandtTim072.txt"},
         {k + "Anm 7a-2/BrandtTim.txt", {}},
         // Janne becomes Jakob; Jan's file stays his.
         {k + "Bem 7a-2/WeißJan.txt", {}},
@@ -337,9 +340,10 @@ TEST_F(UmbenennenImZweitenHalbjahr, ARenameTakesThePupilsFilesOfBothHalfYearsAnd
     EXPECT_TRUE(timo.contains(QStringLiteral("Umbenannt wurden:\nBem 7a-1/BrandtTimo.txt → BrandtTobias.txt\n\n")))
         << timo.toStdString();
     EXPECT_TRUE(timo.contains(QStringLiteral(
-        "„Bem 7a-2/Bem 7a-2/BrandtTim072.txt“ kann zu Brandt, Tim oder Brandt, Tobias gehören und wurde darum nicht "
-        "umbenannt. Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: „BrandtTim.txt“ oder "
-        "„BrandtTobias.txt“.")))
+        "„Bem 7a-2/Bem 7a-2/BrandtTim072.txt“ kann zu Brandt, Tim oder Brandt, Tobias gehören. Damit sie nicht "
+        "ungefragt Brandt, Tim gegeben wird, liegt sie jetzt in „Bem 7a-2/Bem 7a-2/Beiseitegelegt/BrandtTim072.txt“. "
+        "Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: „Bem 7a-2/Bem 7a-2/BrandtTim.txt“ oder "
+        "„Bem 7a-2/Bem 7a-2/BrandtTobias.txt“.")))
         << timo.toStdString();
     EXPECT_FALSE(timo.contains(QStringLiteral("Bem 7a-1/BrandtTim.txt")));
     EXPECT_FALSE(timo.contains(QStringLiteral("Anm 7a-2/BrandtTim.txt")));
@@ -351,5 +355,185 @@ TEST_F(UmbenennenImZweitenHalbjahr, ARenameTakesThePupilsFilesOfBothHalfYearsAnd
     for (const auto& d : dateien) {
         const QString danach = d.danach.isEmpty() ? d.pfad : d.danach;
         EXPECT_EQ(lies(danach), QFileInfo(d.pfad).fileName().toUtf8()) << danach.toStdString();
+    }
+}
+
+namespace {
+QString bild(const QString& datei)
+{
+    return ProgramFolder::child(QStringLiteral("Bilder/") + datei);
+}
+
+// The pupil's photo as the photo box finds it, from the program folder on; "" without one.
+QString bildVon(const Schueler& s)
+{
+    QList<Schueler> klasse;
+    EXPECT_TRUE(SchuelerIdentitaet::klassenSchueler(klasse).erledigt());
+    QString pfad, hinweis;
+    EXPECT_FALSE(SchuelerDateien::bild(s, klasse, pfad, hinweis).fehlgeschlagen());
+    return pfad.isEmpty() ? QString() : QDir(ProgramFolder::path()).relativeFilePath(pfad);
+}
+
+// The section 1 the remarks window shows for the pupil; "<keine>" without a file of his.
+QString bemerkungVon(const Schueler& s)
+{
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(s.nummer, QStringLiteral("071"));
+    return g.abschnitte ? g.abschnitte->s1 : QStringLiteral("<keine>");
+}
+
+QString loesche(int nummer)
+{
+    QString bericht;
+    EXPECT_TRUE(SchuelerTabelle::loescheSchueler({nummer}, &bericht).erledigt());
+    return bericht;
+}
+
+QString umbenannt(int nummer, const QString& vorname)
+{
+    SchuelerTabelle::Schueler s;
+    EXPECT_TRUE(SchuelerTabelle::lade(nummer, s).erledigt());
+    std::optional<SchuelerTabelle::Schueler> geladen = s;
+    s.vorname = vorname;
+    const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen);
+    EXPECT_TRUE(e.ergebnis.erledigt());
+    return e.dateien;
+}
+} // namespace
+
+// Leon is deleted, Leonie joins: his remark file of the short spelling, his
+// notes and his photos were set aside with him, named, and she gets none.
+// The old photo every class reads stays for the others.
+TEST_F(Klassenkameraden, ADeletedPupilsFilesLeaveWithHim)
+{
+    const QString anm = DateiverwaltungUa::AnmOrdner;
+    schreib(bem("VogelLeo.txt"), bemerkung("Leon liest gern."));
+    schreib(anm + "/VogelLeon.txt", "Leons Notizen");
+    schreib(bild("VogelLe.jpg"), "altes Bild");
+    schreib(bild("7a/VogelLeon.jpg"), "Bild");
+    schreib(bem("PetersBen.txt"), bemerkung("Förderplan Mathematik"));
+    ASSERT_EQ(bildVon(kLeon), "Bilder/7a/VogelLeon.jpg");
+
+    QString frage;
+    ASSERT_TRUE(SchuelerTabelle::dateienMit({kLeon.nummer}, frage).erledigt());
+    EXPECT_EQ(frage, QStringLiteral("Ihre Dateien werden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ "
+                                    "neben ihnen gelegt, in dem das Programm keine Datei sucht; so werden sie keinem "
+                                    "anderen Kind gezeigt:\n"
+                                    "Anm 7a-1/VogelLeon.txt\n"
+                                    "Bem 7a-1/VogelLeo.txt\n"
+                                    "Bilder/7a/VogelLeon.jpg\n"
+                                    "Bilder/VogelLe.jpg (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine "
+                                    "Kopie wird beiseitegelegt)"));
+    const QString bericht = loesche(kLeon.nummer);
+    EXPECT_EQ(bericht, QStringLiteral("Die Dateien der entfernten Schüler liegen jetzt in einem Ordner "
+                                      "„Beiseitegelegt“ neben ihnen, in dem das Programm keine Datei sucht; so werden "
+                                      "sie keinem anderen Kind gezeigt:\n"
+                                      "Anm 7a-1/VogelLeon.txt → Anm 7a-1/Beiseitegelegt/VogelLeon.txt\n"
+                                      "Bem 7a-1/VogelLeo.txt → Bem 7a-1/Beiseitegelegt/VogelLeo.txt\n"
+                                      "Bilder/7a/VogelLeon.jpg → Bilder/7a/Beiseitegelegt/VogelLeon.jpg\n"
+                                      "Bilder/VogelLe.jpg → Bilder/7a/Beiseitegelegt/VogelLe.jpg (eine Kopie; das "
+                                      "alte Bild bleibt für die anderen Klassen)"));
+    EXPECT_EQ(lies(bem("Beiseitegelegt/VogelLeo.txt")), bemerkung("Leon liest gern."));
+    EXPECT_EQ(lies(anm + "/Beiseitegelegt/VogelLeon.txt"), "Leons Notizen");
+    EXPECT_EQ(lies(bild("7a/Beiseitegelegt/VogelLeon.jpg")), "Bild");
+    EXPECT_EQ(lies(bild("7a/Beiseitegelegt/VogelLe.jpg")), "altes Bild");
+    EXPECT_EQ(lies(bild("VogelLe.jpg")), "altes Bild");
+    for (const QString& weg : {bem("VogelLeo.txt"), anm + "/VogelLeon.txt", bild("7a/VogelLeon.jpg")})
+        EXPECT_EQ(lies(weg), "<fehlt>") << weg.toStdString();
+    EXPECT_EQ(lies(bem("PetersBen.txt")), bemerkung("Förderplan Mathematik"));
+
+    const Schueler leonie{46, "Vogel", "Leonie"};
+    ASSERT_TRUE(neu(leonie));
+    EXPECT_EQ(bemerkungVon(leonie), "<keine>");
+    EXPECT_EQ(bildVon(leonie), QString());
+    // Nor does a rename give her the old photo.
+    EXPECT_FALSE(umbenannt(leonie.nummer, "Leonie-Sophie").contains("VogelLe.jpg"));
+    EXPECT_EQ(bildVon({46, "Vogel", "Leonie-Sophie"}), QString());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// Tim and Timo could both claim the remark file of the older spelling and
+// the old photo. Neither Timo's rename nor his delete gives them to Tim:
+// they are set aside and named, and Tim gets them by their name.
+TEST_F(Klassenkameraden, AFileInDoubtIsGivenToNobodyByARenameOrADelete)
+{
+    const QString datei = QStringLiteral("Bem 7a-1/BrandtTim071.txt");
+    const struct {
+        const char* name;
+        std::function<QString()> tun;
+        QString wer; // the claimants as the report names them
+    } faelle[] = {
+        {"Umbenennung", [] { return umbenannt(kTimo.nummer, "Tobias"); }, "Brandt, Tim oder Brandt, Tobias"},
+        {"Löschen", [] { return loesche(kTimo.nummer); }, "Brandt, Tim oder Brandt, Timo"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 40")));
+        ASSERT_TRUE(neu(kTimo));
+        QDir(bem("Bem 7a-1/Beiseitegelegt")).removeRecursively();
+        QDir(bild("7a")).removeRecursively();
+        schreib(bem(datei), bemerkung("Tim oder Timo?"));
+        schreib(bild("BrandtTi.jpg"), "altes Bild");
+        ASSERT_EQ(bemerkungVon(kTim), "<keine>");
+
+        const QString bericht = f.tun();
+        EXPECT_TRUE(bericht.contains(
+            "„Bem 7a-1/Bem 7a-1/BrandtTim071.txt“ kann zu " + f.wer +
+            " gehören. Damit sie nicht ungefragt Brandt, Tim gegeben wird, liegt sie jetzt in „Bem 7a-1/Bem "
+            "7a-1/Beiseitegelegt/BrandtTim071.txt“. Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: "
+            "„Bem 7a-1/Bem 7a-1/BrandtTim.txt“"))
+            << bericht.toStdString();
+        EXPECT_TRUE(bericht.contains("„Bilder/BrandtTi.jpg“ kann zu " + f.wer +
+                                     " gehören. Damit sie nicht ungefragt Brandt, Tim gegeben wird, liegt eine Kopie "
+                                     "in „Bilder/7a/Beiseitegelegt“"))
+            << bericht.toStdString();
+        EXPECT_EQ(bemerkungVon(kTim), "<keine>");
+        EXPECT_EQ(bildVon(kTim), QString());
+        EXPECT_EQ(lies(bem("Bem 7a-1/Beiseitegelegt/BrandtTim071.txt")), bemerkung("Tim oder Timo?"));
+        EXPECT_EQ(lies(bild("BrandtTi.jpg")), "altes Bild");
+    }
+    // Named for him, it is his.
+    ASSERT_TRUE(QFile::rename(bem("Bem 7a-1/Beiseitegelegt/BrandtTim071.txt"), bem("Bem 7a-1/BrandtTim.txt")));
+    EXPECT_EQ(bemerkungVon(kTim), "Tim oder Timo?");
+}
+
+// Setting aside replaces nothing and follows no link; what cannot be moved
+// stays where it was and is named.
+TEST_F(Klassenkameraden, SettingAsideReplacesNothingAndNamesWhatStays)
+{
+    const QString ablage = bem("Beiseitegelegt");
+    const QString fremd = tempPath("Fremd");
+    QDir().mkpath(fremd);
+    const struct {
+        const char* name;
+        std::function<void()> vorher;
+        QString nach; // "" stays
+    } faelle[] = {
+        {"Name schon belegt", [&] { schreib(ablage + "/VogelLeo.txt", "Leos Datei"); }, ablage + "/VogelLeo (2).txt"},
+        {"Datei statt Ordner", [&] { schreib(ablage, "keine Ablage"); }, {}},
+        {"Verknüpfung statt Ordner", [&] { QFile::link(fremd, ablage); }, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(ablage);
+        QDir(ablage).removeRecursively();
+        ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 23")));
+        ASSERT_TRUE(neu(kLeon));
+        schreib(bem("VogelLeo.txt"), "Leons Bemerkungen");
+        f.vorher();
+
+        const QString bericht = loesche(kLeon.nummer);
+        if (!f.nach.isEmpty()) {
+            EXPECT_EQ(lies(f.nach), "Leons Bemerkungen");
+            EXPECT_EQ(lies(ablage + "/VogelLeo.txt"), "Leos Datei");
+            EXPECT_TRUE(bericht.contains("Bem 7a-1/VogelLeo.txt → Bem 7a-1/Beiseitegelegt/VogelLeo (2).txt"))
+                << bericht.toStdString();
+            continue;
+        }
+        EXPECT_EQ(lies(bem("VogelLeo.txt")), "Leons Bemerkungen");
+        EXPECT_TRUE(bericht.startsWith("Nicht beiseitegelegt werden konnten (sie liegen, wo sie lagen, und würden "
+                                       "einem neuen Schüler gleichen Namens gezeigt; bitte legen Sie sie selbst "
+                                       "beiseite):\nBem 7a-1/VogelLeo.txt: "))
+            << bericht.toStdString();
+        EXPECT_TRUE(QDir(fremd).isEmpty());
     }
 }
