@@ -89,6 +89,7 @@ void Fehlzeite::CreateControls()
 
     m_KlassList = p.place(new QTreeWidget(c), 20, 14, 82, 348, L | T | B);
     m_KlassList->setObjectName(QStringLiteral("KlassList"));
+    MenueListboxPopup::rueckfragend(m_KlassList);
     m_KlassList->setColumnCount(1);
     m_KlassList->setHeaderLabels({QStringLiteral("Klassen")});
     m_KlassList->setRootIsDecorated(false);
@@ -228,11 +229,11 @@ void Fehlzeite::KlassList_Change()
     m_Listb->schliesseEditor();
     if (m_geaendert && !ui::weiterOhneSichern(this)) {
         // Back to the shown class, with its input.
-        const QSignalBlocker block(m_KlassList);
-        m_KlassList->clearSelection();
+        QTreeWidgetItem* gezeigt = nullptr;
         for (int i = 0; i < m_KlassList->topLevelItemCount(); ++i)
             if (m_KlassList->topLevelItem(i)->text(0) == m_klass)
-                m_KlassList->topLevelItem(i)->setSelected(true);
+                gezeigt = m_KlassList->topLevelItem(i);
+        MenueListboxPopup::zurueckAuf(m_KlassList, gezeigt);
         return;
     }
     m_klass = gewaehlt;

@@ -247,10 +247,11 @@ void FehlzeitenListe::keyPressEvent(QKeyEvent* e)
     const QString text = e->text();
     if (ohneStrg && !text.isEmpty() && text.at(0).isPrint()) {
         oeffne(i.row(), i.column());
-        if (QLineEdit* ed = editor()) {
-            QKeyEvent getippt(QEvent::KeyPress, e->key(), e->modifiers(), text, e->isAutoRepeat());
-            QCoreApplication::sendEvent(ed, &getippt);
-        }
+        // Typed into the editor, not sent to it as a key of its own: a held
+        // key's repeats stay with the cell it went down on, and the editor
+        // gets none of them.
+        if (QLineEdit* ed = editor())
+            ed->insert(text);
         return;
     }
     QTableWidget::keyPressEvent(e);

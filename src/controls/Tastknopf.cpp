@@ -30,30 +30,12 @@ bool drueckt(const QObject* o, int taste)
     return taste != Qt::Key_Space && (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QDialog*>(o));
 }
 
+// Space, Return or Enter with any modifier: Ctrl+Space toggles a row of a
+// list, Shift+Space extends its selection; held, each acts once.
 bool istDruck(const QKeyEvent* k)
 {
     const int t = k->key();
-    return (t == Qt::Key_Space || t == Qt::Key_Return || t == Qt::Key_Enter) && ohneStrgAltMeta(k);
-}
-
-// Keys that only move: held down they go on moving, also where the last step
-// took the focus (the next cell's editor, the next ball of a grid). Tab is not
-// among them: a held Tab would type into the text it reaches.
-bool bewegt(int taste)
-{
-    switch (taste) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
+    return t == Qt::Key_Space || t == Qt::Key_Return || t == Qt::Key_Enter;
 }
 
 // A key's repeats go only where its first press went. The first press of a
@@ -122,20 +104,21 @@ private:
         bool kurzbefehl = false; // the first press went to a shortcut (no press followed its override)
     };
 
-    // Whether a repeat of the key may reach o.
+    // Whether a repeat of the key may reach o: only the widget its first
+    // press went to, arrows as every other key. An arrow that took the focus
+    // elsewhere (to the next field, a button, a question's answer) moves no
+    // further there, so it never walks on to an answer or a setting. Once a
+    // repeat came in elsewhere, the hold is over: when the focus comes back
+    // (the question answered), the key still held moves nothing more.
     bool darfHin(QObject* o, int taste)
     {
-        auto it = m_ziel.find(taste);
-        if (it == m_ziel.end())
-            return bewegt(taste);
-        if (it->kurzbefehl)
+        const auto it = m_ziel.find(taste);
+        if (it == m_ziel.end() || it->kurzbefehl)
             return false;
         if (it->widget == o)
             return true;
-        if (!bewegt(taste))
-            return false;
-        it->widget = o;
-        return true;
+        it->widget.clear();
+        return false;
     }
 
     // Qt hands a key a widget ignores to its parent, the same event; the

@@ -20,11 +20,12 @@ bool istDrucktaste(const QKeyEvent* e);
 // a release and a press of that key with one time stamp, and Qt flags only
 // some of them as repeats: from now on the press of such a pair counts as a
 // repeat. A key's repeats reach only the widget its first press came in at
-// (typing in a text field repeats as before, an arrow goes on moving where it
-// took the focus); nowhere else, and nowhere when a shortcut took the first
-// press. A repeated Space, Return or Enter no longer presses a button, picks
-// in a list or table, or sends a text field's or a dialog's Enter. Installed
-// once on the application (the helpers below call it too).
+// (typing, Backspace and arrows repeat inside it as before); nowhere else,
+// arrows included, and nowhere when a shortcut took the first press. A
+// repeated Space, Return or Enter, with or without Ctrl, Shift or Alt, no
+// longer presses a button, picks or toggles in a list or table, or sends a
+// text field's or a dialog's Enter. Installed once on the application (the
+// helpers below call it too).
 void gehalteneTasteDrueckenEinmal();
 // The ring of a focused control, inside its edges (or inside the part of it
 // the keyboard is on).

@@ -102,7 +102,9 @@ void ImExport::Notenimport()
     a.schuelerdaten = m_ImpCheck[3]->isChecked();
     // The update may renumber, rename or remove pupils: no window may go on
     // showing, or saving for, a pupil as it loaded him. Each is asked about
-    // its input first; "Zurück" there cancels the update.
+    // its input first; "Zurück" there cancels the update. What this window
+    // says after their questions is titled with its own name, not theirs.
+    const Dialogs::FragendesFenster fragt(this);
     if (!a.leer() && !ui::schuelerfensterSchliessen(this)) {
         Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
         return;

@@ -201,11 +201,11 @@ void Schuelerdaten::SchuelerList_Change()
             return;
         if (!eingabenAbschliessen(false)) {
             // "Zurück": the list shows the pupil of the form again.
-            const QSignalBlocker still(m_SchuelerList);
-            m_SchuelerList->clearSelection();
+            QTreeWidgetItem* form = nullptr;
             for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
                 if (m_SchuelerList->topLevelItem(i)->text(0) == m_SchNummer->text())
-                    m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
+                    form = m_SchuelerList->topLevelItem(i);
+            MenueListboxPopup::zurueckAuf(m_SchuelerList, form);
             return;
         }
     }
@@ -214,6 +214,8 @@ void Schuelerdaten::SchuelerList_Change()
     const bool gelesen = SchDaten();
     m_form.merken();
     m_SchSpeichern->setEnabled(gelesen);
+    // Chosen in the list again after "neuer Schüler": the chosen rows can be deleted.
+    m_SchLoesch->setEnabled(true);
 }
 
 bool Schuelerdaten::eingabenAbschliessen(bool)
@@ -372,6 +374,7 @@ void Schuelerdaten::SchSpeichere()
             return;
         // A window still showing him under the old name would save for him
         // under it, or name files that are gone.
+        const Dialogs::FragendesFenster fragt(this); // not titled by the window that answered
         if (!ui::schuelerfensterSchliessen(this)) {
             Dialogs::message(ui::schuelerfensterOffen(
                 Textwerkzeuge::inAnfuehrung(g->name + QStringLiteral(", ") + g->vorname) +
@@ -401,6 +404,8 @@ void Schuelerdaten::SchSpeichere()
             m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
             m_SchuelerList->scrollToItem(m_SchuelerList->topLevelItem(i));
         }
+    // The saved pupil is the chosen one, a new one too.
+    m_SchLoesch->setEnabled(true);
     if (!e.dateien.isEmpty())
         Dialogs::message(e.dateien);
 }
@@ -449,6 +454,7 @@ void Schuelerdaten::SchLoesch_Action()
     if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler"), mitGeloescht))
         return;
     // No other window may go on showing, or saving for, a pupil deleted now.
+    const Dialogs::FragendesFenster fragt(this); // not titled by the window that answered
     if (!nummern.isEmpty() && !ui::schuelerfensterSchliessen(this)) {
         Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde niemand gelöscht.")));
         return;

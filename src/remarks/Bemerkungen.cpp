@@ -436,13 +436,8 @@ void Bemerkungen::SchuelerList_Change()
     case BemerkungenZustand::Wechsel::Nichts:
         return;
     case BemerkungenZustand::Wechsel::Zurueck: {
-        const QSignalBlocker block(m_SchuelerList);
-        m_SchuelerList->clearSelection();
-        const int r = zeileVon(m_zustand.SchNumber);
-        if (r >= 0 && m_zustand.SchNumber != 0) {
-            m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(r));
-            m_SchuelerList->topLevelItem(r)->setSelected(true);
-        }
+        const int r = m_zustand.SchNumber != 0 ? zeileVon(m_zustand.SchNumber) : -1;
+        MenueListboxPopup::zurueckAuf(m_SchuelerList, r >= 0 ? m_SchuelerList->topLevelItem(r) : nullptr);
         return;
     }
     case BemerkungenZustand::Wechsel::Laden:
@@ -927,7 +922,7 @@ void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box
     const int zeile = box->currentIndex();
     const QString block = zeile >= 0 && zeile < liste.zeilen.size() ? liste.zeilen[zeile].text : QString();
     if (block.isEmpty()) {
-        Dialogs::message(QStringLiteral("Bitte wählen Sie ein Text aus der Liste aus."));
+        Dialogs::message(QStringLiteral("Bitte wählen Sie einen Text aus der Liste aus."));
         return;
     }
     Question q;

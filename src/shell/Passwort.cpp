@@ -117,6 +117,8 @@ void Passwort::PushButton1_Action()
     case E::NeuesPasswort:
         for (QWidget* w : std::initializer_list<QWidget*>{p[0], t[0], p[1], t[1], PushButton2})
             w->show();
+        // The new password is what is typed next.
+        p[0]->setFocus(Qt::OtherFocusReason);
         break;
     case E::Beenden:
         close();

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -83,7 +84,88 @@ private:
 };
 } // namespace
 
+namespace {
+// Current and only chosen row, no signal.
+void zeigeZeile(QTreeWidget* list, QTreeWidgetItem* zeile)
+{
+    const QSignalBlocker still(list);
+    list->clearSelection();
+    if (zeile)
+        list->setCurrentItem(zeile, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Runs a key of the list itself, as the last of its filters, so that it knows
+// when the view's handling of the key is over: Qt's view changes the
+// selection of a move more than once, and a question answered "Zurück" at the
+// first change would otherwise be asked again at the next.
+class Rueckfrage : public QObject {
+public:
+    explicit Rueckfrage(QTreeWidget* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
+
+    void zurueck(QTreeWidgetItem* zeile)
+    {
+        zeigeZeile(m_list, zeile);
+        if (m_tiefe == 0 || m_halten)
+            return;
+        m_halten = true;
+        m_zeile = zeile ? m_list->indexOfTopLevelItem(zeile) : -1;
+        m_warStill = m_list->blockSignals(true);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_list || e->type() != QEvent::KeyPress)
+            return false;
+        const QPointer<Rueckfrage> selbst(this);
+        ++m_tiefe;
+        static_cast<QObject*>(m_list)->event(e);
+        if (!selbst)
+            return true; // the key closed the window with its list
+        --m_tiefe;
+        if (m_tiefe == 0 && m_halten) {
+            m_halten = false;
+            zeigeZeile(m_list, m_list->topLevelItem(m_zeile));
+            m_list->blockSignals(m_warStill);
+        }
+        // Handled here; a key the list ignored still goes up to its parent.
+        return true;
+    }
+
+private:
+    QTreeWidget* m_list;
+    int m_tiefe = 0;       // keys of the list being handled
+    bool m_halten = false; // "Zurück" came during them
+    bool m_warStill = false;
+    int m_zeile = -1; // the row "Zurück" went back to
+};
+} // namespace
+
 namespace MenueListboxPopup {
+namespace {
+Rueckfrage* rueckfrageVon(QTreeWidget* list)
+{
+    for (QObject* o : list->children())
+        if (auto* r = dynamic_cast<Rueckfrage*>(o))
+            return r;
+    return nullptr;
+}
+} // namespace
+
+void rueckfragend(QTreeWidget* list)
+{
+    if (!rueckfrageVon(list))
+        new Rueckfrage(list);
+}
+
+void zurueckAuf(QTreeWidget* list, QTreeWidgetItem* zeile)
+{
+    if (Rueckfrage* r = rueckfrageVon(list))
+        r->zurueck(zeile);
+    else
+        zeigeZeile(list, zeile);
+}
+
 void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal)
 {
     new ErneuteWahl(list, std::move(nochmal));
@@ -204,6 +286,7 @@ private:
 QTreeWidget* schuelerListe(QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);
+    rueckfragend(list); // the first filter: it runs the list's keys itself
     list->setObjectName(QStringLiteral("SchuelerList"));
     list->setColumnCount(3);
     list->setHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Vorname")});
@@ -219,6 +302,14 @@ QTreeWidget* schuelerListe(QWidget* parent)
     list->setTextElideMode(Qt::ElideRight);
     zeilenNachSchrift(list);
     new NamensBreite(list);
+    // The current cell stays in a shown column: an arrow, Home or End chooses
+    // the row by the current cell's place on screen, and a cell of the hidden
+    // number column has none (the topmost row shown would be chosen).
+    QObject::connect(
+        list->selectionModel(), &QItemSelectionModel::currentChanged, list, [list](const QModelIndex& jetzt) {
+            if (jetzt.isValid() && list->isColumnHidden(jetzt.column()))
+                list->selectionModel()->setCurrentIndex(jetzt.siblingAtColumn(1), QItemSelectionModel::NoUpdate);
+        });
     return list;
 }
 

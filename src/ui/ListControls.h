@@ -26,6 +26,16 @@ void namensSpalteEinpassen(QTreeWidget* list);
 // failed reads it again here. Space and Enter pick the row with the focus
 // ring as a click on it does (and call nochmal on the one selected row).
 void beiErneuterWahl(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> nochmal);
+// A list whose change of row asks first and may be answered "Zurück":
+// called right after the list is made, before any other filter goes on it
+// (schuelerListe does it for its lists).
+void rueckfragend(QTreeWidget* list);
+// "Zurück" from inside the list's selection signal: the list shows zeile
+// (none: nothing) as its current and only chosen row again, without a signal.
+// A key of the list (an arrow, Home, End) goes on changing the row after the
+// signal came back; what it changes then is undone when it is done and
+// reported to nobody, so that one move asks one question.
+void zurueckAuf(QTreeWidget* list, QTreeWidgetItem* zeile);
 // Refills the list (>= 3 columns) with the pupils of the year group
 // globalsModule::Jhrg; count receives the number of rows added. A read error
 // is told, not shown as an empty list; so is a pupil whose number is no whole

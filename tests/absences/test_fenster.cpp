@@ -549,6 +549,32 @@ TEST_F(FensterTest, UnsavedInputIsNeverDroppedWithoutTheQuestion)
     EXPECT_EQ(Fehlzeite::existing(), nullptr);
 }
 
+// A move by key in the class list with unsaved input asks once; "Zurück"
+// keeps the class, its row and the input, and asks no second time.
+TEST_F(FensterTest, AMoveByKeyInTheClassListAsksOnce)
+{
+    Fehlzeite* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    waehle(w, "7a");
+    tippe(w, 0, 3, "9");
+    ASSERT_TRUE(w->geaendert());
+    QTreeWidget* l = w->KlassList();
+    l->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_End}) {
+        SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+        dialogs.log.clear();
+        taste(k); // no answer scripted: "Zurück"
+        EXPECT_EQ(fragen(), 1);
+        EXPECT_EQ(w->klass(), QStringLiteral("7a"));
+        ASSERT_TRUE(l->currentItem());
+        EXPECT_EQ(l->currentItem()->text(0), QStringLiteral("7a"));
+        ASSERT_EQ(l->selectedItems().size(), 1);
+        EXPECT_EQ(l->selectedItems().first()->text(0), QStringLiteral("7a"));
+        EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("9"));
+    }
+}
+
 // Nothing typed: the exit button closes as the close box does, unasked.
 TEST_F(FensterTest, TheExitButtonAsksOnlyAfterAChange)
 {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +100,13 @@ TEST_F(GehalteneTasteTest, AHeldKeyPressesOnceWhereAPressActsAndRepeatsInText)
         {"text field of a dialog, Enter on its default button", Qt::Key_Return,
          [](QDialog& d, int& n) {
              auto* feld = new QLineEdit(&d);
+             zaehlknopf(&d, n)->setDefault(true);
+             return Aufbau{feld, [&n] { return n; }};
+         },
+         1},
+        {"spin box of a dialog, Enter it hands on to the default button", Qt::Key_Return,
+         [](QDialog& d, int& n) {
+             auto* feld = new QSpinBox(&d);
              zaehlknopf(&d, n)->setDefault(true);
              return Aufbau{feld, [&n] { return n; }};
          },

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -79,9 +81,10 @@ TEST_F(TastenzielTest, RepeatsDoNotFollowTheFocusAButtonGaveAway)
         }
 }
 
-// Typing repeats where the key went down, and an arrow goes on moving where
-// its last step took the focus.
-TEST_F(TastenzielTest, TypingAndArrowsStillRepeat)
+// Typing, Backspace and arrows repeat inside the widget they went down in; an
+// arrow whose first step took the focus to another widget (the next field, a
+// button, an answer) moves no further there.
+TEST_F(TastenzielTest, TypingAndArrowsRepeatOnlyWhereTheyWentDown)
 {
     for (const Wiederholung art : kArten) {
         SCOPED_TRACE(name(art));
@@ -90,6 +93,16 @@ TEST_F(TastenzielTest, TypingAndArrowsStillRepeat)
         f.zeigen(feld);
         halte(Qt::Key_A, 4, art);
         EXPECT_EQ(feld->text(), QStringLiteral("aaaaa"));
+        halte(Qt::Key_Backspace, 2, art);
+        EXPECT_EQ(feld->text(), QStringLiteral("aa"));
+
+        auto* text = f.neu(new QTextEdit);
+        text->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        QCoreApplication::processEvents(); // shown
+        text->setFocus();
+        text->moveCursor(QTextCursor::Start);
+        halte(Qt::Key_Down, 3, art);
+        EXPECT_EQ(text->textCursor().blockNumber(), 4);
 
         // Four fields; Down in one moves to the next.
         QList<QLineEdit*> felder{feld};
@@ -111,8 +124,73 @@ TEST_F(TastenzielTest, TypingAndArrowsStillRepeat)
         for (QLineEdit* e : felder)
             e->installEventFilter(&runter);
         feld->setFocus();
+        halte(Qt::Key_Down, 4, art);
+        EXPECT_EQ(QApplication::focusWidget(), felder[1]);
+        // Each press moves on.
+        halte(Qt::Key_Down, 0, art);
+        EXPECT_EQ(QApplication::focusWidget(), felder[2]);
+    }
+}
+
+// Down on a button moves the focus to a choice of two (as Qt's arrows move it
+// among buttons); held, it neither walks on into the choice nor changes it.
+TEST_F(TastenzielTest, AnArrowHeldOnAButtonChangesNoChoice)
+{
+    for (const Wiederholung art : kArten) {
+        SCOPED_TRACE(name(art));
+        Fenster f;
+        auto* knopf = f.neu(new QPushButton(QStringLiteral("Update der Daten")));
+        auto* erstes = f.neu(new QRadioButton(QStringLiteral("7/1")));
+        auto* zweites = f.neu(new QRadioButton(QStringLiteral("7/2")));
+        erstes->setChecked(true);
+        struct Weiter : QObject {
+            QWidget* ziel = nullptr;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Down)
+                    return false;
+                ziel->setFocus();
+                return true;
+            }
+        } weiter;
+        weiter.ziel = erstes;
+        knopf->installEventFilter(&weiter);
+        f.zeigen(knopf);
+        halte(Qt::Key_Down, 6, art);
+        EXPECT_EQ(QApplication::focusWidget(), erstes);
+        EXPECT_TRUE(erstes->isChecked());
+        EXPECT_FALSE(zweites->isChecked());
+        // Down pressed again in the choice changes it, as a press does.
+        halte(Qt::Key_Down, 0, art);
+        EXPECT_TRUE(zweites->isChecked());
+    }
+}
+
+// Ctrl+Space held on a row of a list of many toggles it once; Space held
+// selects once; Down held moves on inside the list.
+TEST_F(TastenzielTest, AHeldKeyTogglesARowOnce)
+{
+    for (const Wiederholung art : kArten) {
+        SCOPED_TRACE(name(art));
+        Fenster f;
+        // Without the search by typed text, which moves on with a Ctrl+Space.
+        struct Liste : QListWidget {
+            void keyboardSearch(const QString&) override {}
+        };
+        auto* liste = f.neu(new Liste);
+        liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (int i = 0; i < 8; ++i)
+            liste->addItem(QString::number(i));
+        f.zeigen(liste);
+        liste->setCurrentRow(0);
         halte(Qt::Key_Down, 2, art);
-        EXPECT_EQ(QApplication::focusWidget(), felder[3]);
+        EXPECT_EQ(liste->currentRow(), 3);
+        for (const int wiederholt : {4, 5}) {
+            const bool vorher = liste->item(3)->isSelected();
+            halte(Qt::Key_Space, wiederholt, art, Qt::ControlModifier);
+            EXPECT_NE(liste->item(3)->isSelected(), vorher) << wiederholt << " repeats";
+        }
+        EXPECT_EQ(liste->currentRow(), 3);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
+#include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 
 #include "controls/AutoButton.h"
@@ -25,6 +26,7 @@
 #include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -198,6 +200,66 @@ TEST_F(FensterTest, ANewPupilIsSavedOnceAndShown)
     w->SchSpeichern_Action();
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 30);
     EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 31")), QStringLiteral("7a"));
+}
+
+// By keys alone: Space picks the pupil with the focus ring, then Up, Down,
+// Home and End each load the row they show.
+TEST_F(FensterTest, TheListIsWorkedByKeysAlone)
+{
+    Schuelerdaten* w = schueler();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    l->setFocus(Qt::TabFocusReason);
+    const int letzte = l->topLevelItemCount() - 1;
+    ASSERT_GE(letzte, 3);
+    const struct {
+        Qt::Key taste;
+        int zeile;
+    } schritte[] = {{Qt::Key_Space, 0},    {Qt::Key_Down, 1},        {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+                    {Qt::Key_End, letzte}, {Qt::Key_Up, letzte - 1}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}};
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(QKeySequence(s.taste).toString().toStdString() + " to row " + std::to_string(s.zeile));
+        taste(s.taste);
+        ASSERT_EQ(QApplication::focusWidget(), l);
+        EXPECT_EQ(l->currentIndex().row(), s.zeile);
+        EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(s.zeile)});
+        EXPECT_EQ(w->SchNummer()->text(), l->topLevelItem(s.zeile)->text(0));
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// After a new pupil is saved, a move by key with changed input asks once, and
+// "Ja, weiter" loads the row the list shows; "Schüler löschen" is usable
+// again as soon as the saved pupil is the chosen one.
+TEST_F(FensterTest, AfterANewPupilAMoveByKeyLoadsTheRowItShows)
+{
+    Schuelerdaten* w = schueler();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    w->SchNeu_Action();
+    EXPECT_FALSE(w->SchLoesch()->isEnabled());
+    w->SchName()->setText(QStringLiteral("Nowak"));
+    w->SchVorname()->setText(QStringLiteral("Emilia"));
+    w->SchSpeichern_Action();
+    ASSERT_EQ(w->SchNummer()->text(), QStringLiteral("31"));
+    const int r = zeileVon(l, 0, QStringLiteral("31"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(r)});
+    EXPECT_TRUE(w->SchLoesch()->isEnabled());
+
+    w->SchVorname()->setText(QStringLiteral("Emma"));
+    l->setFocus(Qt::TabFocusReason);
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Ja, weiter"));
+    taste(Qt::Key_Up);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Sind die Eingaben gespeichert?")});
+    EXPECT_EQ(l->currentIndex().row(), r - 1);
+    EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(r - 1)});
+    EXPECT_EQ(w->SchNummer()->text(), l->topLevelItem(r - 1)->text(0));
+    EXPECT_TRUE(w->SchLoesch()->isEnabled());
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
 }
 
 // A line edit holds at most 32767 characters. A longer stored surname is

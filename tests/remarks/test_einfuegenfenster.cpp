@@ -211,7 +211,7 @@ TEST_F(EinfuegenFensterTest, LibraryNeedsABlock)
     w->ComboNeig()->setCurrentIndex(1); // a free slot
     w->TextEinfueg1_Action();
     w->TextEinfueg11_Action();
-    EXPECT_EQ(dialogs.texts(), QStringList(2, QStringLiteral("Bitte wählen Sie ein Text aus der Liste aus.")));
+    EXPECT_EQ(dialogs.texts(), QStringList(2, QStringLiteral("Bitte wählen Sie einen Text aus der Liste aus.")));
     EXPECT_EQ(zeile(kAlbers), albers);
 
     w->InfoKomp112_MouseDown();

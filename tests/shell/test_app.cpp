@@ -3,6 +3,7 @@
 #include "support/Beschriftung.h"
 #include "support/DemoDateien.h"
 #include "support/Stoerungen.h"
+#include "support/Tabgang.h"
 
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
@@ -331,6 +332,34 @@ TEST_F(AppTest, LoginWindowFieldsAndKeys)
     QTest::keyClick(w->EditField1, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Startfenster::isOpen()) << "Return presses Start";
+}
+
+// At the first login, by keys: the initial password asks for a new one, and
+// what is typed next goes into "neues Passwort", then into the field below.
+TEST_F(AppTest, FirstLoginTypesTheNewPasswordWhereItIsAsked)
+{
+    db = klassenDb(tempPath(QStringLiteral("Erste Anmeldung")), {});
+    ASSERT_FALSE(db.isEmpty());
+    schreibePref(QStringLiteral("7a"), db);
+    App app;
+    starte(app);
+    Passwort* w = Passwort::get();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Klass->setFocus();
+    tippe(QStringLiteral("7a"));
+    taste(Qt::Key_Down);
+    tippe(QStringLiteral("kalvestra"));
+    taste(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialogs.asked(QStringLiteral("Bitte ein neues Passwort festlegen")));
+    ASSERT_TRUE(w->p[0]->isVisible());
+    tippe(QStringLiteral("Sommer24"));
+    taste(Qt::Key_Tab);
+    tippe(QStringLiteral("Sommer24"));
+    EXPECT_EQ(w->p[0]->text(), QStringLiteral("Sommer24"));
+    EXPECT_EQ(w->p[1]->text(), QStringLiteral("Sommer24"));
+    EXPECT_EQ(w->EditField1->text(), QStringLiteral("kalvestra"));
 }
 
 TEST_F(AppTest, ClosingTheLastWindowEndsWithTheBackupOffer)

@@ -11,6 +11,7 @@
 #include "shell/Startfenster.h"
 #include "ui/WidgetDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -115,6 +116,58 @@ TEST_F(GehalteneTasteTest, EnterHeldOnAQuestionsAnswerTypesNothingBehindIt)
         ASSERT_EQ(QApplication::focusWidget(), w->outputfield(2));
         wiederhole(Qt::Key_Return, 8, art);
         lasseLos(Qt::Key_Return);
+        EXPECT_EQ(w->outputfield(2)->toPlainText(), vorher);
+        w->outputfield(2)->clear();
+        delete w;
+    }
+}
+
+// An arrow held in the pupil list with unsaved input: its first press asks,
+// the question keeps its focus on "Zurück" through the repeats, and "Zurück"
+// keeps the pupil and the input without asking again.
+TEST_F(GehalteneTasteTest, AnArrowHeldInTheListAnswersNoQuestion)
+{
+    WidgetDialogs echt;
+    for (const Wiederholung art : kArten) {
+        SCOPED_TRACE(name(art));
+        dialogs.log.clear();
+        Bemerkungen* w = bemerkungenMitEingabe();
+        const int erster = w->SchNumber();
+        const QString vorher = w->outputfield(2)->toPlainText();
+        QTreeWidget* liste = w->SchuelerList();
+        liste->setFocus(Qt::TabFocusReason);
+        QStringList gefragt;
+        QString fokusVorher, fokusNachher;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            gefragt << box->text();
+            aktiv(box);
+            const auto fokus = [] {
+                auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                return b ? b->text() : QStringLiteral("<kein Knopf>");
+            };
+            fokusVorher = fokus();
+            wiederhole(Qt::Key_Down, 8, art);
+            fokusNachher = fokus();
+            // A second question would be logged, not shown.
+            Dialogs::setService(&dialogs);
+            drueckeNieder(Qt::Key_Return);
+        });
+        Dialogs::setService(&echt);
+        drueckeNieder(Qt::Key_Down);
+        Dialogs::setService(&dialogs);
+        lasseLos(Qt::Key_Return);
+        aktiv(w);
+        liste->setFocus(Qt::TabFocusReason);
+        wiederhole(Qt::Key_Down, 2, art);
+        lasseLos(Qt::Key_Down);
+        EXPECT_EQ(gefragt, QStringList{kFrage});
+        EXPECT_EQ(fokusVorher, QStringLiteral("Zurück"));
+        EXPECT_EQ(fokusNachher, QStringLiteral("Zurück"));
+        EXPECT_EQ(dialogs.texts().count(kFrage), 0);
+        EXPECT_EQ(w->SchNumber(), erster);
+        EXPECT_EQ(liste->selectedItems(), QList<QTreeWidgetItem*>{liste->topLevelItem(0)});
         EXPECT_EQ(w->outputfield(2)->toPlainText(), vorher);
         w->outputfield(2)->clear();
         delete w;

@@ -1,6 +1,7 @@
 // The menu bar, the file-type sets and the page-format choice.
 #include "support/Beschriftung.h"
 #include "support/Fixtures.h"
+#include "support/Tabgang.h"
 
 #include "shared/DruckState.h"
 #include "shared/FileTypes.h"
@@ -21,6 +22,7 @@
 #include <QPageSize>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
@@ -89,6 +91,29 @@ TEST_F(MenuBarTest, UnboundItemsStayDisabledBindingEnables)
     EXPECT_TRUE(bar.item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
     bar.setArbeitGesperrt(true);
     EXPECT_FALSE(bar.item(QStringLiteral("Zeugnisbemerkungen"))->isEnabled());
+}
+
+// A command's key held down runs it once by the command's own setting, also
+// where no key filter of the program stands before the menu (as here: this
+// test installs none).
+TEST_F(MenuBarTest, AMenuCommandHeldDownRunsOnceByItself)
+{
+    MenuBar1& bar = MenuBar1::instance();
+    int gerufen = 0;
+    bar.bind(QStringLiteral("FileSchuelerdatei"), [&](int) {
+        ++gerufen;
+        return true;
+    });
+    QWidget w;
+    bar.installIn(&w);
+    auto* feld = new QLineEdit(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    feld->setFocus();
+    halte(Qt::Key_S, 5, Wiederholung::Markiert, Qt::ControlModifier);
+    EXPECT_EQ(gerufen, 1);
+    EXPECT_TRUE(feld->text().isEmpty());
 }
 
 TEST_F(MenuBarTest, EveryWindowShowsTheSameItems)

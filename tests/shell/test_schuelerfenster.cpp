@@ -19,6 +19,7 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -63,6 +64,17 @@ void waehle(QComboBox* c, const QString& text)
     const int i = c->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
     c->setCurrentIndex(i);
+}
+
+// As the real box does: the window that asks comes to the front, and stays
+// the active one after its answer.
+void fragendesVorholen(ScriptedDialogs& d)
+{
+    d.waehrenddessen = [](const AskedDialog& a) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == a.window)
+                QApplication::setActiveWindow(w);
+    };
 }
 
 // Albers, Jonas (1) renamed meanwhile by another program.
@@ -207,10 +219,12 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     const QString name1 = QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 1");
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Zurück"));
+    fragendesVorholen(dialogs);
     w->SchSpeichern_Action();
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
     EXPECT_EQ(dialogs.log[0].window, notizen->windowTitle());
+    EXPECT_EQ(dialogs.log[1].window, w->windowTitle()); // said by the window it concerns
     // The teacher is told why nothing was saved, and what to do.
     EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("„Albers, Jonas“ wurde nicht umbenannt;")))
         << dialogs.log[1].text.toStdString();
@@ -268,9 +282,12 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Zurück"));
+    fragendesVorholen(dialogs);
     imp->Notenimport();
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[0].window, bem->windowTitle());
+    EXPECT_EQ(dialogs.log[1].window, imp->windowTitle());
     EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
         << dialogs.log[1].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);

@@ -225,6 +225,8 @@ QString tastenText(Qt::Key k, Qt::KeyboardModifiers mods)
         return QStringLiteral("\r");
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return QString(QChar(u'a' + (k - Qt::Key_A)));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return QString(QChar(u'0' + (k - Qt::Key_0)));
     return {};
 }
 
