@@ -184,15 +184,15 @@ TEST_F(PupilListTest, SortingKeepsNumbersWithKeys)
     QList<int> nums{99};
     SortiereSchueler1(*rs, keys, nums);
     EXPECT_EQ(nums, QList<int>({6, 5, 8, 7, 4, 3, 9, 2, 1}));
-    // The capital step finds the small umlaut first (search ignores case).
-    EXPECT_EQ(keys[2], "BUelow, v., Karl");
+    // The keys in their comparison form: every umlaut spelled out.
+    EXPECT_EQ(keys[2], "Buelow, v., Karl");
     EXPECT_EQ(keys[5], "Heide, v.d., Anna");
 
     // SortiereSchueler appends to what the caller passes.
     keys = QStringList{"Zöller, Ida"};
     nums = {42};
     SortiereSchueler("SELECT rowid, SchNummer FROM Schueler WHERE Jahrgang = ?", {"2020"}, keys, nums);
-    EXPECT_EQ(keys, QStringList({"Abel, Ida", "ZOeller, Ida"}));
+    EXPECT_EQ(keys, QStringList({"Abel, Ida", "Zoeller, Ida"}));
     EXPECT_EQ(nums, QList<int>({11, 42}));
 
     // No row, or an error: the arrays stay exactly as passed (not even converted);
@@ -206,12 +206,12 @@ TEST_F(PupilListTest, SortingKeepsNumbersWithKeys)
         EXPECT_EQ(nums, QList<int>({1, 2}));
     }
 
-    // A third "ä" stays in the key.
-    keys = QStringList{"Bäääz, A", "Baeaeb, B"};
-    nums = {1, 2};
+    // A third "ä" is spelled out as the first two are.
+    keys = QStringList{"Baeaeb, B", "Bäääz, A"};
+    nums = {2, 1};
     Sortiere(keys, nums);
-    EXPECT_EQ(keys, QStringList({"Baeaeb, B", "BAeaeäz, A"}));
-    EXPECT_EQ(nums, QList<int>({2, 1}));
+    EXPECT_EQ(keys, QStringList({"Baeaeaez, A", "Baeaeb, B"}));
+    EXPECT_EQ(nums, QList<int>({1, 2}));
 }
 
 TEST_F(PupilListTest, LocateMarksSurnamesAndScrolls)
