@@ -23,7 +23,7 @@
 // RTF of 300 copies of a 1024 × 1024 PNG loaded until painted, against
 // decoding the picture as many times as the document keeps it (at most 1.5x),
 // and an RTF of 300 different ones against decoding each one kept once (at
-// most 1.5x).
+// most 1.5x, the pictures held as the document holds them).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"
@@ -403,9 +403,10 @@ int main(int argc, char** argv)
                      QStringLiteral("QImageReader reading the file once scaled alike"), zehn.anker, 1.25);
 
     // An RTF of 300 copies of one picture, and one of 300 different ones: the
-    // budgets keep what they keep; the anchor decodes each picture the
-    // document keeps as often as it keeps it (a copy shares what the first
-    // one kept), respectively each one kept once.
+    // budgets keep what they keep; the anchor decodes the picture as often as
+    // the document keeps it (ours decodes it once), respectively each one
+    // kept once, holding them as the document does (memory fresh from the
+    // system costs as much as decoding into it).
     const auto pngVon = [](QColor farbe) {
         QImage b(1024, 1024, QImage::Format_RGB32);
         b.fill(farbe);
@@ -420,7 +421,8 @@ int main(int argc, char** argv)
         gleiche << pngVon(QColor(90, 160, 60));
         verschiedene << pngVon(QColor(i % 256, 160 - i / 4, 60 + i / 3));
     }
-    const auto dreihundert = [&](const QList<QByteArray>& bilder, const QString& was, const QString& anker) {
+    const auto dreihundert = [&](const QList<QByteArray>& bilder, const QString& was, const QString& anker,
+                                 bool halten) {
         QByteArray rtf = "{\\rtf1 ";
         for (const QByteArray& b : bilder)
             rtf += "{\\pict\\pngblip " + b.toHex() + "}\\par ";
@@ -451,25 +453,32 @@ int main(int argc, char** argv)
                 return ms;
             },
             [&] {
+                QHash<QByteArray, QImage> gehalten;
                 QElapsedTimer t;
                 t.start();
                 for (int i : behalten) {
                     QByteArray bytes = bilder[i];
                     QBuffer puffer(&bytes);
                     puffer.open(QIODevice::ReadOnly);
-                    if (QImageReader(&puffer, "png").read().isNull())
+                    const QImage bild = QImageReader(&puffer, "png").read();
+                    if (bild.isNull())
                         return -1.0;
+                    if (halten)
+                        gehalten.insert(bilder[i], bild);
                 }
-                return t.nsecsElapsed() / 1e6;
+                const double ms = t.nsecsElapsed() / 1e6;
+                gehalten.clear();
+                richtext::returnFreedMemory();
+                return ms;
             });
         std::printf("%s: the document keeps %d of 300 (%d decoded), %.0f MB\n", qPrintable(was), int(behalten.size()),
                     int(dekodiert), richtext::keptPictureMemory(unsereAnsicht.document()) / mb);
         Messwerte::zeile(was, paar.unsere, anker, paar.anker, 1.5);
     };
     dreihundert(gleiche, QStringLiteral("RTF of 300 pictures loaded to paint"),
-                QStringLiteral("decoding the picture as often as it is kept"));
+                QStringLiteral("decoding the picture as often as it is kept"), false);
     dreihundert(verschiedene, QStringLiteral("RTF of 300 different pictures loaded to paint"),
-                QStringLiteral("decoding each picture kept once"));
+                QStringLiteral("decoding each picture kept once, held"), true);
 
     // Deleted as "Text löschen" does: the whole text, then the history.
     const double mitBildern = residentMB();

@@ -505,7 +505,7 @@ qint64 pictureWork(const QByteArray& bytes)
     qint64 points = 0;
     for (int i = 0; i < std::min<qsizetype>(kopf.groessen.size(), kopf.format == "gif" ? 2 : 1); ++i)
         points = std::max(points, qint64(kopf.groessen[i].width()) * kopf.groessen[i].height());
-    return points;
+    return kopf.format == "jpeg" && !kopf.progressiv ? points / 4 : points;
 }
 
 PictureReading::PictureReading(QTextDocument* doc) : m_doc(doc)

@@ -123,11 +123,11 @@ constexpr double kPicturePrintDpi = 300;
 constexpr qint64 kPictureBudget = qint64(256) << 20;
 
 // What decoding the pictures of one reading (a document loaded, a paste) may
-// take together, in picture points the decoders go through: about three
-// pictures of 8000 × 8000 points, a second or two. A picture that would take
-// a reading beyond it is left out, and said so, before it is decoded; a
-// picture already in the document costs nothing.
-constexpr qint64 kPictureWork = qint64(3) * 8000 * 8000;
+// take together, in picture points the decoders go through: two pictures of
+// 8000 × 8000 points, a second or two. A picture that would take a reading
+// beyond it is left out, and said so, before it is decoded; a picture already
+// in the document costs nothing.
+constexpr qint64 kPictureWork = qint64(2) * 8000 * 8000;
 
 // One reading of pictures into a document: while one is open, the pictures
 // decoded for the document keep to kPictureWork together (nested ones count
@@ -143,7 +143,9 @@ private:
     QTextDocument* m_doc;
 };
 
-// What decoding the picture takes out of kPictureWork.
+// What decoding the picture takes out of kPictureWork: the points it holds;
+// a JPEG read in one scan counts a quarter (its decoder scales as it reads,
+// leaving out most of the work).
 qint64 pictureWork(const QByteArray& bytes);
 
 // "png" or "jpeg" for bytes of those kinds, else empty.

@@ -160,22 +160,22 @@ TEST_F(BilderBudget, WhatWouldBlockTheReadingTooLongIsLeftOutNamed)
 {
     QByteArray rtf = "{\\rtf1 ";
     QByteArray gross = aufgefuellt(pngNurKopf(8000, 8000), 40000);
-    for (char i = 1; i <= 4; ++i) {
+    for (char i = 1; i <= 3; ++i) {
         gross[60] = i;
         rtf += "{\\pict\\pngblip " + gross.toHex() + "}";
     }
     rtf += "}";
     const QString unlesbar = "Das Bild kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).";
     const QString zuViel = "Das Bild wird weggelassen: Beim Laden oder Einfügen eines Textes werden zusammen höchstens "
-                           "192 Millionen Bildpunkte gelesen (einige Sekunden), mit diesem wären es mehr.";
+                           "128 Millionen Bildpunkte gelesen (einige Sekunden), mit diesem wären es mehr.";
     PictureSafeDocument doc;
     for (int lesen = 0; lesen < 2; ++lesen) {
         SCOPED_TRACE(lesen);
         RtfReader reader;
         const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
         ASSERT_TRUE(reader.read(rtf, &doc));
-        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 3);
-        EXPECT_EQ(reader.refusedPictures(), (QStringList{unlesbar, unlesbar, unlesbar, zuViel}));
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 2);
+        EXPECT_EQ(reader.refusedPictures(), (QStringList{unlesbar, unlesbar, zuViel}));
     }
 }
 
