@@ -21,7 +21,9 @@
 // <img> of one 8000 × 8000 PNG, told apart by a query, pasted as HTML until
 // painted, against reading the file once scaled alike (at most 1.25x); and an
 // RTF of 300 copies of a 1024 × 1024 PNG loaded until painted, against
-// decoding the picture as many times as the document keeps it (at most 1.5x).
+// decoding the picture as many times as the document keeps it (at most 1.5x),
+// and an RTF of 300 different ones against decoding each one kept once (at
+// most 1.5x, the pictures held as the document holds them).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"
@@ -400,52 +402,83 @@ int main(int argc, char** argv)
     Messwerte::zeile(QStringLiteral("ten <img> of one 8000x8000 PNG pasted to paint"), zehn.unsere,
                      QStringLiteral("QImageReader reading the file once scaled alike"), zehn.anker, 1.25);
 
-    // An RTF of 300 copies of one picture: the budget keeps some.
-    QByteArray kleinPng;
-    {
+    // An RTF of 300 copies of one picture, and one of 300 different ones: the
+    // budgets keep what they keep; the anchor decodes the picture as often as
+    // the document keeps it (ours decodes it once), respectively each one
+    // kept once, holding them as the document does (memory fresh from the
+    // system costs as much as decoding into it).
+    const auto pngVon = [](QColor farbe) {
         QImage b(1024, 1024, QImage::Format_RGB32);
-        b.fill(QColor(90, 160, 60));
-        QBuffer puffer(&kleinPng);
+        b.fill(farbe);
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
         puffer.open(QIODevice::WriteOnly);
         b.save(&puffer, "PNG");
+        return bytes;
+    };
+    QList<QByteArray> gleiche, verschiedene;
+    for (int i = 0; i < 300; ++i) {
+        gleiche << pngVon(QColor(90, 160, 60));
+        verschiedene << pngVon(QColor(i % 256, 160 - i / 4, 60 + i / 3));
     }
-    QByteArray vieleBilder = "{\\rtf1 ";
-    for (int i = 0; i < 300; ++i)
-        vieleBilder += "{\\pict\\pngblip " + kleinPng.toHex() + "}\\par ";
-    vieleBilder += "}";
-    int behalten = 0;
-    Messwerte::Paar dreihundert;
-    Messwerte::imWechsel(
-        laeufe, dreihundert,
-        [&] {
-            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
-            QElapsedTimer t;
-            t.start();
-            std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
-            QPageLayout page = unsereAnsicht.defaultPageLayout();
-            QStringList abgelehnt;
-            TextDateien::lies(vieleBilder, QStringLiteral("bilder.rtf"), QStringLiteral("UTF-8"), doc.get(), page,
-                              nullptr, &abgelehnt);
-            unsereAnsicht.takeDocument(std::move(doc), page);
-            unsereAnsicht.viewport()->grab();
-            behalten = 300 - int(abgelehnt.size());
-            return t.nsecsElapsed() / 1e6;
-        },
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < std::max(behalten, 1); ++i) {
-                QBuffer puffer(&kleinPng);
-                puffer.open(QIODevice::ReadOnly);
-                if (QImageReader(&puffer, "png").read().isNull())
-                    return -1.0;
-            }
-            return t.nsecsElapsed() / 1e6;
-        });
-    std::printf("of 300 pictures of 1024 x 1024 the document keeps %d, %.0f MB\n", behalten,
-                richtext::keptPictureMemory(unsereAnsicht.document()) / mb);
-    Messwerte::zeile(QStringLiteral("RTF of 300 pictures loaded to paint"), dreihundert.unsere,
-                     QStringLiteral("decoding the picture as often as it is kept"), dreihundert.anker, 1.5);
+    const auto dreihundert = [&](const QList<QByteArray>& bilder, const QString& was, const QString& anker,
+                                 bool halten) {
+        QByteArray rtf = "{\\rtf1 ";
+        for (const QByteArray& b : bilder)
+            rtf += "{\\pict\\pngblip " + b.toHex() + "}\\par ";
+        rtf += "}";
+        QList<int> behalten;
+        quint64 dekodiert = 0;
+        Messwerte::Paar paar;
+        Messwerte::imWechsel(
+            laeufe, paar,
+            [&] {
+                unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+                QElapsedTimer t;
+                t.start();
+                std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
+                QPageLayout page = unsereAnsicht.defaultPageLayout();
+                QStringList abgelehnt;
+                const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+                TextDateien::lies(rtf, QStringLiteral("bilder.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr,
+                                  &abgelehnt);
+                unsereAnsicht.takeDocument(std::move(doc), page);
+                unsereAnsicht.viewport()->grab();
+                const double ms = t.nsecsElapsed() / 1e6;
+                dekodiert = DateiverwaltungUa::dekodierteBilder() - vorher;
+                // Which of them were kept: those not refused, in order.
+                behalten.clear();
+                for (int i = 0; i < bilder.size() - abgelehnt.size(); ++i)
+                    behalten << i;
+                return ms;
+            },
+            [&] {
+                QHash<QByteArray, QImage> gehalten;
+                QElapsedTimer t;
+                t.start();
+                for (int i : behalten) {
+                    QByteArray bytes = bilder[i];
+                    QBuffer puffer(&bytes);
+                    puffer.open(QIODevice::ReadOnly);
+                    const QImage bild = QImageReader(&puffer, "png").read();
+                    if (bild.isNull())
+                        return -1.0;
+                    if (halten)
+                        gehalten.insert(bilder[i], bild);
+                }
+                const double ms = t.nsecsElapsed() / 1e6;
+                gehalten.clear();
+                richtext::returnFreedMemory();
+                return ms;
+            });
+        std::printf("%s: the document keeps %d of 300 (%d decoded), %.0f MB\n", qPrintable(was), int(behalten.size()),
+                    int(dekodiert), richtext::keptPictureMemory(unsereAnsicht.document()) / mb);
+        Messwerte::zeile(was, paar.unsere, anker, paar.anker, 1.5);
+    };
+    dreihundert(gleiche, QStringLiteral("RTF of 300 pictures loaded to paint"),
+                QStringLiteral("decoding the picture as often as it is kept"), false);
+    dreihundert(verschiedene, QStringLiteral("RTF of 300 different pictures loaded to paint"),
+                QStringLiteral("decoding each picture kept once, held"), true);
 
     // Deleted as "Text löschen" does: the whole text, then the history.
     const double mitBildern = residentMB();

@@ -146,6 +146,7 @@ void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPage
     m_undoFloor.reset();
     m_quiet = false;
     delete old;
+    returnFreedMemory();
     cursorMoved();
     // A new document opens at its first page's top-left corner: the caret at
     // its start lies there, though a view not laid out yet would scroll to it.
@@ -170,15 +171,26 @@ void PagedTextView::setDefaultTabStop(double points)
     documentChanged();
 }
 
-bool PagedTextView::setRTF(const QByteArray& rtf)
+void reportRefusedDocumentPictures(const QStringList& refused)
+{
+    if (!refused.isEmpty())
+        Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."),
+                         mergedRefusals(refused).join(QLatin1Char('\n')));
+}
+
+bool PagedTextView::setRTF(const QByteArray& rtf, QStringList* refused)
 {
     if (document() == m_ownDoc) {
+        // Replaced whatever the reading gives: its pictures are let go first.
+        releasePictureCopies(m_ownDoc);
         // Read into a document without a layout yet: laying all of a long
         // text out at once costs more than reading it, while the pages are
         // cut only as far as they are shown.
         std::unique_ptr<QTextDocument> doc = newDocument();
         RtfReader reader;
         const bool ok = reader.read(rtf, doc.get());
+        if (refused)
+            *refused = reader.refusedPictures();
         const RtfPageFormat& page = reader.pageFormat();
         setTabStop(doc.get(), page.defaultTab ? *page.defaultTab / 20.0 : kDefaultTabStop);
         takeDocument(std::move(doc), page.applyTo(m_defaultLayout));
@@ -188,6 +200,8 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     RtfReader reader;
     m_quiet = true;
     const bool ok = reader.read(rtf, doc);
+    if (refused)
+        *refused = reader.refusedPictures();
     m_cursor = QTextCursor(doc);
     const RtfPageFormat& page = reader.pageFormat();
     setTabStop(doc, page.defaultTab ? *page.defaultTab / 20.0 : kDefaultTabStop);
@@ -203,9 +217,9 @@ bool PagedTextView::setRTF(const QByteArray& rtf)
     return ok;
 }
 
-bool PagedTextView::setRTF(const QString& rtf)
+bool PagedTextView::setRTF(const QString& rtf, QStringList* refused)
 {
-    return setRTF(RtfReader::bytesOf(rtf));
+    return setRTF(RtfReader::bytesOf(rtf), refused);
 }
 
 void PagedTextView::setDefaultPageLayout(const QPageLayout& layout)

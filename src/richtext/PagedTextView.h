@@ -25,6 +25,10 @@ namespace richtext {
 // selection by mouse and Shift+arrows, clipboard, undo of the newest 128 steps,
 // dropped pictures. Objects in the text get the pointer's moves and their
 // context menu.
+// Says that pictures of a document read were left out, and why (saved
+// again, the document would be without them).
+void reportRefusedDocumentPictures(const QStringList& refused);
+
 class PagedTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -37,9 +41,11 @@ public:
 
     // Replaces the whole document by an RTF document, with the paper size and
     // margins it states (else those of the default page layout), undo history
-    // emptied. False when the text is no RTF: the view is then empty.
-    bool setRTF(const QByteArray& rtf);
-    bool setRTF(const QString& rtf);
+    // emptied. False when the text is no RTF: the view is then empty. The
+    // pictures of the document before are let go before it is read;
+    // refused: the messages for the pictures the picture rule refused (left out).
+    bool setRTF(const QByteArray& rtf, QStringList* refused = nullptr);
+    bool setRTF(const QString& rtf, QStringList* refused = nullptr);
 
     // A new empty document with the view's defaults (font, tab stop, undo on),
     // to read a file into before it is shown.

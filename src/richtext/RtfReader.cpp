@@ -1910,6 +1910,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     if (DocumentStyles* styles = DocumentStyles::find(doc))
         styles->clear();
     Parser parser(rtf, doc, m_page, m_refusedPictures);
+    const PictureReading pictures(doc);
     bool ok = false;
     {
         QTextCursor batch(doc);

@@ -239,15 +239,17 @@ Ergebnis insertPictureFile(QTextCursor& cursor, const QString& path)
     return insertPicture(cursor, bytes, {}, QFileInfo(path).fileName());
 }
 
-// The pictures HTML brought in between from and to are read now, so that one
-// refused is named at once rather than left out without a word while the
-// text is laid out; each reason once.
-void nameRefusedPictures(QTextDocument* doc, int from, int to, QStringList& refused)
+// The pictures HTML brought in between from and to are read now, within the
+// work of the paste, so that one refused is named at once and left out
+// rather than drawn as an empty box; each reason once.
+void readHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refused)
 {
+    QTextDocument* doc = cursor.document();
     const auto* safe = dynamic_cast<const PictureSafeDocument*>(doc);
     if (!safe)
         return;
     QStringList reasons;
+    QList<int> leftOut;
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -255,10 +257,23 @@ void nameRefusedPictures(QTextDocument* doc, int from, int to, QStringList& refu
                 continue;
             const QUrl name(f.charFormat().toImageFormat().name());
             doc->resource(QTextDocument::ImageResource, name);
-            if (const QString why = safe->refusal(name); !why.isEmpty() && !reasons.contains(why))
+            const QString why = safe->refusal(name);
+            if (why.isEmpty())
+                continue;
+            if (!reasons.contains(why))
                 reasons << why;
+            for (int i = 0; i < f.length(); ++i)
+                leftOut << f.position() + i;
         }
-    refused << reasons;
+    // From the end on, so that the positions before stay.
+    QTextCursor c(doc);
+    for (auto it = leftOut.crbegin(); it != leftOut.crend(); ++it) {
+        c.setPosition(*it);
+        c.setPosition(*it + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    if (refused)
+        *refused << reasons;
 }
 
 // Dragged files: only their pictures are taken, never their names as text.
@@ -284,6 +299,7 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
 {
     if (!data)
         return false;
+    const PictureReading pictures(cursor.document());
     const QString xmlType = QString::fromLatin1(TextXml::kMimeType);
     if (xml && data->hasFormat(xmlType) && TextXml::insert(cursor, data->data(xmlType), xml->objects))
         return true;
@@ -330,14 +346,14 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
         return false;
     cursor.beginEditBlock();
     const int from = cursor.selectionStart();
-    if (data->hasHtml())
+    if (data->hasHtml()) {
         cursor.insertFragment(
             QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
-    else
+        readHtmlPictures(cursor, from, cursor.position(), refused);
+    } else {
         cursor.insertText(data->text());
+    }
     cursor.endEditBlock();
-    if (data->hasHtml() && refused)
-        nameRefusedPictures(cursor.document(), from, cursor.position(), *refused);
     return true;
 }
 

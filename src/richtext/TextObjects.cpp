@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCache>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -218,6 +219,12 @@ QUrl bytesUrl(const QString& pictureName)
     return QUrl(kBytesScheme + QLatin1Char(':') + pictureName.mid(kPictureScheme.size() + 1));
 }
 
+QString newPictureName()
+{
+    static std::atomic<int> counter{0};
+    return kPictureScheme + QLatin1Char(':') + QString::number(++counter);
+}
+
 void notePicture(QTextDocument* doc, const QString& name)
 {
     QStringList names = doc->property(kPictureNames).toStringList();
@@ -254,12 +261,20 @@ QImage atMost32Bits(QImage image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
+// A place in points at the print resolution.
+QSize printPixels(QSizeF place)
+{
+    return QSize(int(std::ceil(place.width() * kPicturePrintDpi / 72 - 1e-9)),
+                 int(std::ceil(place.height() * kPicturePrintDpi / 72 - 1e-9)));
+}
+
 // The picture at the print resolution of its place, never enlarged.
 QImage keptCopy(QImage image, QSizeF place)
 {
-    const QSize keep(std::min(image.width(), int(std::ceil(place.width() * kPicturePrintDpi / 72))),
-                     std::min(image.height(), int(std::ceil(place.height() * kPicturePrintDpi / 72))));
-    if (keep != image.size() && !keep.isEmpty())
+    const QSize keep = printPixels(place).boundedTo(image.size());
+    // Read for the place already, it may be a point off by rounding.
+    const bool near = image.width() - keep.width() <= 1 && image.height() - keep.height() <= 1;
+    if (!near && !keep.isEmpty())
         image = image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return atMost32Bits(std::move(image));
 }
@@ -287,18 +302,88 @@ qint64 keptBound(const QSize& stored, int longest, QSizeF room)
     return bound * 4;
 }
 
-// Whether the picture fits into the document's budget with what it keeps:
-// checked before it is decoded.
-Ergebnis withinBudget(const QTextDocument* doc, const QByteArray& bytes, qint64 keptBytes, QSizeF room, int longest,
-                      const QString& name)
+// Whether a picture that keeps that much more (its copy and its bytes) fits
+// into the document's budget: checked before it is decoded.
+Ergebnis withinBudget(const QTextDocument* doc, qint64 more, const QString& name)
 {
-    const QSize stored = DateiverwaltungUa::leseBildkopf(bytes).groessen.value(0);
-    if (keptPictureMemory(doc) + keptBound(stored, longest, room) + keptBytes <= kPictureBudget)
+    if (keptPictureMemory(doc) + more <= kPictureBudget)
         return Ergebnis::Erledigt;
     return Ergebnis::fehler(pictureName(name) +
                             QStringLiteral("wird weggelassen: Die Bilder eines Textes belegen zusammen höchstens %1 MB "
                                            "Speicher, mit diesem wären es mehr.")
                                 .arg(kPictureBudget >> 20));
+}
+
+// What a document knows of its pictures besides its resources: the bytes it
+// holds under which picture, so that identical ones are kept once, and the
+// work of the reading going on.
+class PictureStore : public QObject {
+public:
+    using QObject::QObject;
+    struct Kept {
+        QString name;   // the picture's resource
+        QSizeF ownSize; // its size on paper from its file
+        QSizeF place;   // the place its copy was made for
+        QSize stored;   // its size in the file
+    };
+    QMultiHash<size_t, Kept> byBytes;
+    int readings = 0;
+    qint64 work = 0;
+    int reading = 0; // which reading it is, counted from the first
+};
+
+PictureStore* storeOf(QTextDocument* doc)
+{
+    static const QString name = QStringLiteral("kalvBildspeicher");
+    auto* store = doc->findChild<PictureStore*>(name, Qt::FindDirectChildrenOnly);
+    if (!store) {
+        store = new PictureStore(doc);
+        store->setObjectName(name);
+    }
+    return store;
+}
+
+// Whether decoding a picture fits into the work of the reading going on
+// (none going on: it does); counted when it does.
+Ergebnis withinWork(QTextDocument* doc, const QByteArray& bytes, const QString& name)
+{
+    PictureStore* store = storeOf(doc);
+    if (store->readings == 0)
+        return Ergebnis::Erledigt;
+    const qint64 work = pictureWork(bytes);
+    if (store->work + work > kPictureWork)
+        return Ergebnis::fehler(pictureName(name) +
+                                QStringLiteral("wird weggelassen: Beim Laden oder Einfügen eines Textes werden "
+                                               "zusammen höchstens %1 Millionen Bildpunkte gelesen (einige "
+                                               "Sekunden), mit diesem wären es mehr.")
+                                    .arg(kPictureWork / 1000000));
+    store->work += work;
+    return Ergebnis::Erledigt;
+}
+
+// A picture's size on paper by its own resolution (dots per metre); 96 dpi
+// when it states none.
+QSizeF onPaper(QSize pixels, int dpmX, int dpmY)
+{
+    const double dpiX = dpmX > 0 ? dpmX * 0.0254 : 96;
+    const double dpiY = dpmY > 0 ? dpmY * 0.0254 : 96;
+    return QSizeF(std::clamp(pixels.width() * 72.0 / dpiX, 1.0, 5000.0),
+                  std::clamp(pixels.height() * 72.0 / dpiY, 1.0, 5000.0));
+}
+
+QSizeF ownSizeOf(const QImage& image)
+{
+    return onPaper(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY());
+}
+
+// The same before decoding, from what the file states: where it states no
+// resolution, the one its decoder gives it.
+QSizeF ownSizeOf(const DateiverwaltungUa::Bildkopf& kopf)
+{
+    if (!kopf.punkteJeMeter.isEmpty())
+        return onPaper(kopf.groessen.value(0), kopf.punkteJeMeter.width(), kopf.punkteJeMeter.height());
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    return onPaper(kopf.groessen.value(0), probe.dotsPerMeterX(), probe.dotsPerMeterY());
 }
 
 bool isScreen(const QPaintDevice* device)
@@ -398,6 +483,48 @@ int pictureReadSide(const QTextDocument* doc, int position)
     return int(std::ceil(std::max(room.width(), room.height()) * kPicturePrintDpi / 72));
 }
 
+int pictureReadSide(QSize stored, QSizeF place)
+{
+    if (stored.isEmpty() || !(place.width() > 0) || !(place.height() > 0))
+        return 0;
+    // Shown turned (as its file says) when the place lies the other way.
+    if ((stored.width() > stored.height()) != (place.width() > place.height()) && stored.width() != stored.height() &&
+        place.width() != place.height())
+        stored.transpose();
+    const QSizeF need = place * (kPicturePrintDpi / 72);
+    const double f = std::max(need.width() / stored.width(), need.height() / stored.height());
+    const int longest = std::max(stored.width(), stored.height());
+    return f >= 1 ? 0 : std::min(longest, int(std::ceil(longest * f - 1e-9)));
+}
+
+qint64 pictureWork(const QByteArray& bytes)
+{
+    const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+    // The decoders go through every point the file holds, also when they
+    // scale while they read; a GIF's screen may be larger than its first image.
+    qint64 points = 0;
+    for (int i = 0; i < std::min<qsizetype>(kopf.groessen.size(), kopf.format == "gif" ? 2 : 1); ++i)
+        points = std::max(points, qint64(kopf.groessen[i].width()) * kopf.groessen[i].height());
+    return kopf.format == "jpeg" && !kopf.progressiv ? points / 4 : points;
+}
+
+PictureReading::PictureReading(QTextDocument* doc) : m_doc(doc)
+{
+    if (!m_doc)
+        return;
+    PictureStore* store = storeOf(m_doc);
+    if (store->readings++ == 0) {
+        store->work = 0;
+        ++store->reading;
+    }
+}
+
+PictureReading::~PictureReading()
+{
+    if (m_doc)
+        --storeOf(m_doc)->readings;
+}
+
 QSizeF pictureRoom(const QTextDocument* doc, int position)
 {
     const QPageLayout page = defaultPageLayout();
@@ -442,10 +569,54 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
     QTextDocument* doc = cursor.document();
     if (!doc)
         return Ergebnis::NichtsGefunden;
-    // Read no larger than a copy for the page's room needs, whatever its
-    // proportions and resolution.
     const QSizeF room = pictureRoom(doc, cursor.selectionStart());
-    const int longest = pictureReadSide(doc, cursor.selectionStart());
+    const bool stated = size.width() > 0 && size.height() > 0;
+    if (stated)
+        size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
+    PictureStore* store = storeOf(doc);
+    const size_t hash = qHash(bytes);
+
+    // The same bytes kept already: no decoding, its bytes shared.
+    for (auto it = store->byBytes.constFind(hash); it != store->byBytes.constEnd() && it.key() == hash; ++it) {
+        const PictureStore::Kept same = it.value();
+        const QByteArray held = doc->resource(QTextDocument::UserResource, bytesUrl(same.name)).toByteArray();
+        QImage kept = keptImage(doc, same.name);
+        if (kept.isNull() || held != bytes)
+            continue;
+        const QSizeF shown = stated ? size : fitInto(same.ownSize, room);
+        const QSizeF place = fitInto(shown, room);
+        QString shared = same.name;
+        if (place != same.place) {
+            // Another place: made from the copy kept when that holds enough.
+            const QSize need = printPixels(place);
+            const bool whole = kept.size() == same.stored || kept.size() == same.stored.transposed();
+            if (!whole && (kept.width() < need.width() || kept.height() < need.height()))
+                continue;
+            const QSize made = need.boundedTo(kept.size());
+            if (const Ergebnis r = withinBudget(doc, qint64(made.width()) * made.height() * 4, name);
+                r.fehlgeschlagen())
+                return r;
+            kept = keptCopy(kept, place);
+            shared = newPictureName();
+            doc->addResource(QTextDocument::ImageResource, QUrl(shared), kept);
+            doc->addResource(QTextDocument::UserResource, bytesUrl(shared), held);
+            notePicture(doc, shared);
+            store->byBytes.insert(hash, {shared, same.ownSize, place, same.stored});
+        }
+        QTextImageFormat f;
+        f.setName(shared);
+        f.setWidth(shown.width());
+        f.setHeight(shown.height());
+        cursor.insertImage(f);
+        return Ergebnis::Erledigt;
+    }
+
+    // Read no larger than its place needs, whatever its proportions and
+    // resolution: the size given, else its own, fitted to the room.
+    const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+    const QSize stored = kopf.groessen.value(0);
+    const int longest = std::min(pictureReadSide(stored, fitInto(stated ? size : ownSizeOf(kopf), room)),
+                                 pictureReadSide(doc, cursor.selectionStart()));
     if (const Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name, longest); r.fehlgeschlagen())
         return r;
     // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
@@ -453,35 +624,31 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
         return Ergebnis::fehler(pictureName(name) +
                                 QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
                                                "JPEG-Bilder eingefügt werden."));
-    if (const Ergebnis r = withinBudget(doc, bytes, bytes.size(), room, longest, name); r.fehlgeschlagen())
+    if (const Ergebnis r = withinBudget(doc, keptBound(stored, longest, room) + bytes.size(), name); r.fehlgeschlagen())
+        return r;
+    if (const Ergebnis r = withinWork(doc, bytes, name); r.fehlgeschlagen())
         return r;
     QImage image;
     if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image, longest); r.fehlgeschlagen())
         return r;
-    const bool ownSize = !(size.width() > 0) || !(size.height() > 0);
-    if (ownSize) {
-        // The picture's own resolution; 96 dpi when it states none.
-        const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
-        const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
-        size = QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
-    }
-    size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
+    const QSizeF own = ownSizeOf(image);
+    if (!stated)
+        size = own;
     // Its place on the page; a new picture takes it as its size, and keeps
     // what its place needs.
     const QSizeF place = fitInto(size, room);
-    if (ownSize)
+    if (!stated)
         size = place;
     image = keptCopy(std::move(image), place);
 
-    static std::atomic<int> counter{0};
-    const QString id = QString::number(++counter);
-    const QUrl pictureUrl(kPictureScheme + QLatin1Char(':') + id);
-    doc->addResource(QTextDocument::ImageResource, pictureUrl, image);
-    doc->addResource(QTextDocument::UserResource, QUrl(kBytesScheme + QLatin1Char(':') + id), bytes);
-    notePicture(doc, pictureUrl.toString());
+    const QString id = newPictureName();
+    doc->addResource(QTextDocument::ImageResource, QUrl(id), image);
+    doc->addResource(QTextDocument::UserResource, bytesUrl(id), bytes);
+    notePicture(doc, id);
+    store->byBytes.insert(hash, {id, own, place, stored});
 
     QTextImageFormat f;
-    f.setName(pictureUrl.toString());
+    f.setName(id);
     f.setWidth(size.width());
     f.setHeight(size.height());
     cursor.insertImage(f);
@@ -519,7 +686,12 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
 QString PictureSafeDocument::fileOf(const QUrl& name) const
 {
     const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    if (!url.isLocalFile())
+        return {};
+    // The file itself, however its path is spelt ("./", "//", a link to it).
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 QString PictureSafeDocument::refusal(const QUrl& name) const
@@ -534,6 +706,13 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
     // Looked up at every layout and paint: each file is read once, also when
     // its names differ in a query ("x.png?1", "x.png?2") or a fragment.
     const QString file = fileOf(name);
+    // Refused for the work of a reading: tried again in another.
+    if (const auto in = m_refusedInReading.constFind(file);
+        in != m_refusedInReading.constEnd() && *in != storeOf(this)->reading) {
+        m_refused.remove(file);
+        m_refusedInReading.remove(file);
+        m_firstName.remove(file);
+    }
     if (file.isEmpty() || m_refused.contains(file))
         return {};
     if (const auto first = m_firstName.constFind(file); first != m_firstName.constEnd() && *first != name) {
@@ -555,7 +734,13 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
     if (r.erledigt())
         r = DateiverwaltungUa::pruefeBild(bytes, shown, longest);
     if (r.erledigt())
-        r = withinBudget(this, bytes, 0, room, longest, shown);
+        r = withinBudget(this, keptBound(DateiverwaltungUa::leseBildkopf(bytes).groessen.value(0), longest, room),
+                         shown);
+    if (r.erledigt()) {
+        r = withinWork(this, bytes, shown);
+        if (r.fehlgeschlagen())
+            m_refusedInReading.insert(file, storeOf(this)->reading);
+    }
     if (r.erledigt())
         r = DateiverwaltungUa::leseBild(bytes, shown, image, longest);
     if (!r.erledigt()) {
@@ -610,14 +795,20 @@ qint64 keptPictureMemory(const QTextDocument* doc)
         return 0;
     qint64 sum = 0;
     QSet<qint64> counted;
+    QSet<const char*> bytesCounted;
     const QStringList names = doc->property(kPictureNames).toStringList();
     for (const QString& name : names) {
         if (const QImage kept = keptImage(doc, name); !kept.isNull() && !counted.contains(kept.cacheKey())) {
             counted.insert(kept.cacheKey());
             sum += kept.sizeInBytes();
         }
-        if (isOwnPicture(name))
-            sum += doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray().size();
+        if (!isOwnPicture(name))
+            continue;
+        const QByteArray bytes = doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray();
+        if (!bytes.isEmpty() && !bytesCounted.contains(bytes.constData())) {
+            bytesCounted.insert(bytes.constData());
+            sum += bytes.size();
+        }
     }
     return sum;
 }
@@ -634,14 +825,56 @@ qint64 pictureMemory(const QTextDocument* doc)
 
 QStringList mergedRefusals(const QStringList& refused)
 {
+    // "Das Bild „a.png“ …" and "Das Bild „b.png“ …" give one reason, "Das Bild …".
+    struct Reason {
+        QString first; // the message of its first picture
+        QString text;  // without the name
+        QStringList names;
+        int count = 0;
+    };
+    const QString named = QStringLiteral("Das Bild „");
+    QList<Reason> reasons;
+    QHash<QString, qsizetype> index;
+    for (const QString& r : refused) {
+        QString text = r, name;
+        if (const qsizetype end = r.indexOf(QStringLiteral("“ "), named.size()); r.startsWith(named) && end > 0) {
+            name = r.mid(named.size(), end - named.size());
+            text = QStringLiteral("Das Bild ") + r.mid(end + 2);
+        }
+        auto at = index.constFind(text);
+        if (at == index.constEnd()) {
+            at = index.insert(text, reasons.size());
+            reasons.append({r, text, {}, 0});
+        }
+        Reason& reason = reasons[*at];
+        ++reason.count;
+        if (!name.isEmpty())
+            reason.names << name;
+    }
     QStringList merged;
-    QHash<QString, int> count;
-    for (const QString& r : refused)
-        if (count[r]++ == 0)
-            merged << r;
-    for (QString& r : merged)
-        if (const int n = count.value(r); n > 1)
-            r += QStringLiteral(" (%1 Bilder)").arg(n);
+    int rest = 0;
+    for (const Reason& r : reasons) {
+        if (merged.size() == kRefusalLines - 1 && reasons.size() > kRefusalLines) {
+            rest += r.count;
+            continue;
+        }
+        if (r.count == 1) {
+            merged << r.first;
+            continue;
+        }
+        QString line = r.text + QStringLiteral(" (%1 Bilder").arg(r.count);
+        if (!r.names.isEmpty()) {
+            QStringList shown;
+            for (const QString& n : r.names.mid(0, 3))
+                shown << QStringLiteral("„") + n + QStringLiteral("“");
+            line += QStringLiteral(": ") + shown.join(QStringLiteral(", "));
+            if (r.count > shown.size())
+                line += QStringLiteral(" und %1 weitere").arg(r.count - shown.size());
+        }
+        merged << line + QLatin1Char(')');
+    }
+    if (rest > 0)
+        merged << QStringLiteral("Dazu %1 weitere Bilder aus anderen Gründen.").arg(rest);
     return merged;
 }
 
@@ -665,11 +898,49 @@ void releaseUnusedPictures(QTextDocument* doc)
     doc->setProperty(kPictureNames, kept);
     for (PictureHandler* h : doc->findChildren<PictureHandler*>())
         h->keepOnly(used);
+    if (kept.size() < names.size())
+        returnFreedMemory();
+}
+
+void returnFreedMemory()
+{
 #ifdef __GLIBC__
     // Freed copies of a few megabytes each stay with the process otherwise.
-    if (kept.size() < names.size())
-        malloc_trim(0);
+    malloc_trim(0);
 #endif
+}
+
+void releasePictureCopies(QTextDocument* doc)
+{
+    if (!doc)
+        return;
+    const QStringList names = doc->property(kPictureNames).toStringList();
+    for (const QString& name : names)
+        if (isOwnPicture(name))
+            doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+    for (PictureHandler* h : doc->findChildren<PictureHandler*>())
+        h->keepOnly({});
+    returnFreedMemory();
+}
+
+void restorePictureCopies(QTextDocument* doc)
+{
+    if (!doc)
+        return;
+    // Each copy made again for the place it was made for.
+    const QList<PictureStore::Kept> all = storeOf(doc)->byBytes.values();
+    for (const PictureStore::Kept& k : all) {
+        if (!keptImage(doc, k.name).isNull())
+            continue;
+        const QByteArray bytes = doc->resource(QTextDocument::UserResource, bytesUrl(k.name)).toByteArray();
+        if (bytes.isEmpty())
+            continue;
+        QImage image;
+        if (!DateiverwaltungUa::leseBild(bytes, QString(), image, pictureReadSide(k.stored, k.place)).erledigt())
+            continue;
+        image = keptCopy(std::move(image), k.place);
+        doc->addResource(QTextDocument::ImageResource, QUrl(k.name), image);
+    }
 }
 
 } // namespace richtext

@@ -122,6 +122,32 @@ constexpr double kPicturePrintDpi = 300;
 // otherwise take gigabytes).
 constexpr qint64 kPictureBudget = qint64(256) << 20;
 
+// What decoding the pictures of one reading (a document loaded, a paste) may
+// take together, in picture points the decoders go through: two pictures of
+// 8000 × 8000 points, a second or two. A picture that would take a reading
+// beyond it is left out, and said so, before it is decoded; a picture already
+// in the document costs nothing.
+constexpr qint64 kPictureWork = qint64(2) * 8000 * 8000;
+
+// One reading of pictures into a document: while one is open, the pictures
+// decoded for the document keep to kPictureWork together (nested ones count
+// as the outermost).
+class PictureReading {
+public:
+    explicit PictureReading(QTextDocument* doc);
+    ~PictureReading();
+    PictureReading(const PictureReading&) = delete;
+    PictureReading& operator=(const PictureReading&) = delete;
+
+private:
+    QTextDocument* m_doc;
+};
+
+// What decoding the picture takes out of kPictureWork: the points it holds;
+// a JPEG read in one scan counts a quarter (its decoder scales as it reads,
+// leaving out most of the work).
+qint64 pictureWork(const QByteArray& bytes);
+
 // "png" or "jpeg" for bytes of those kinds, else empty.
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
@@ -131,7 +157,10 @@ QByteArray pictureKind(const QByteArray& bytes);
 // the room at the cursor): Fehler with the message, nothing inserted, for a
 // picture that rule refuses, one that cannot be read, any other kind of
 // picture, or one beyond the document's kPictureBudget; name is the
-// picture's name in it.
+// picture's name in it. It is read at the size it is shown: the size given,
+// or its own, fitted to the room. Bytes the document holds already are kept
+// once: at the same place the picture shares its copy, at another it is
+// made from that copy where it is large enough, else decoded again.
 Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {});
 // The room of a picture at a document position, in points: the text width
 // less the paragraph's indents, and the page's text height less a line of
@@ -140,30 +169,46 @@ QSizeF pictureRoom(const QTextDocument* doc, int position);
 // The longest side a picture is read at for the room at that position: the
 // room at kPicturePrintDpi.
 int pictureReadSide(const QTextDocument* doc, int position);
+// The longest side a picture stored at that size is read at to be shown at
+// place (points): the place at kPicturePrintDpi, in the picture's
+// proportions (turned when the place is turned against it); 0: whole.
+int pictureReadSide(QSize stored, QSizeF place);
 // The page's text height the room is taken from (the paged layout sets it).
 void setPageTextHeight(QTextDocument* doc, qreal height);
 // The memory the document's pictures take: the copies kept, their file bytes
 // and the copies made for the screen.
 qint64 pictureMemory(const QTextDocument* doc);
-// What kPictureBudget counts: the copies kept (one shared by several
-// pictures counted once) and the file bytes.
+// What kPictureBudget counts: the copies kept and the file bytes (each
+// shared by several pictures counted once).
 qint64 keptPictureMemory(const QTextDocument* doc);
-// The messages of refused pictures for one message: each text once, with the
-// number of pictures it stands for when more than one.
+// The messages of refused pictures for one message: each reason once, with
+// the number of pictures it stands for and the first of their names when more
+// than one; at most kRefusalLines lines, the rest counted in the last.
+constexpr int kRefusalLines = 12;
 QStringList mergedRefusals(const QStringList& refused);
 // Frees what is kept of the pictures no longer in the text: for when nothing
 // that could bring them back is left to undo.
 void releaseUnusedPictures(QTextDocument* doc);
+// Lets go of the copies kept of all the document's pictures, their bytes
+// kept: for a document about to be replaced, so that two documents' pictures
+// are never held at once. restorePictureCopies makes them again (the
+// replacement failed); until then the pictures are drawn as empty boxes.
+void releasePictureCopies(QTextDocument* doc);
+void restorePictureCopies(QTextDocument* doc);
+// Hands memory freed (a document's pictures deleted) back to the system.
+void returnFreedMemory();
 // The bytes of a picture character's resource (empty when none).
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
 // Makes the pictures of one document drawable in another (text moved over).
 void copyPictureResources(const QTextDocument* from, QTextDocument* to);
 
 // A document whose pictures named by HTML (rich text pasted or dropped in,
-// "<img src=...>") pass the picture rule and the budget: a local file is read
-// once, however many names (a query, a fragment) point at it, at the size a
-// page holds; anything else and a refused picture are left out (drawn as an
-// empty box), without a message while the text is laid out.
+// "<img src=...>") pass the picture rule, the budget and the work of the
+// reading: a local file is read once, however it is named (a query, a
+// fragment, "./", "//", a link to it), at the size a page holds; anything
+// else and a refused picture are drawn as an empty box, without a message
+// while the text is laid out (a paste reads them at once and leaves the
+// refused ones out).
 class PictureSafeDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -175,8 +220,9 @@ protected:
 
 private:
     QString fileOf(const QUrl& name) const;
-    QHash<QString, QString> m_refused; // file -> why
-    QHash<QString, QUrl> m_firstName;  // file -> the name it was read for
+    QHash<QString, QString> m_refused;      // file -> why
+    QHash<QString, int> m_refusedInReading; // file -> the reading whose work it would have gone beyond
+    QHash<QString, QUrl> m_firstName;       // file -> the name it was read for
 };
 
 } // namespace richtext

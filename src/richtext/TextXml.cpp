@@ -525,6 +525,7 @@ bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const Ob
     if (DocumentStyles* styles = DocumentStyles::find(doc))
         styles->clear();
     Reader reader(xml, doc, objects);
+    const PictureReading pictures(doc);
     const bool ok = reader.run(page);
     if (!ok && error)
         *error = reader.error();

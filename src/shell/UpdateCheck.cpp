@@ -159,12 +159,14 @@ void cAutoUpdate::CheckVersion1(QWidget* w)
         return;
     }
     Textwindow1* fenster = Textwindow1::get();
-    fenster->TestDisplay->setRTF(antwort.body);
+    QStringList abgelehnt;
+    fenster->TestDisplay->setRTF(antwort.body, &abgelehnt);
     fenster->setWindowTitle(QStringLiteral("Letzte Änderungen"));
     fenster->show();
     fenster->seiteEinpassen();
     fenster->raise();
     fenster->activateWindow();
+    richtext::reportRefusedDocumentPictures(abgelehnt);
 }
 
 namespace DateiverwaltungUa {

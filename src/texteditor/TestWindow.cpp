@@ -462,6 +462,10 @@ void TestWindow::StyledTextLaden_Action()
         const Wartecursor warten;
         QByteArray bytes;
         bool gelesen = TextCodec::readBytes(pfad, bytes).erledigt();
+        // Never two documents' pictures at once: the shown one's copies are
+        // let go while the new one is read, and made again should it fail.
+        if (gelesen)
+            richtext::releasePictureCopies(m_TestDisplay->document());
         // Read into a new document: the shown one and its file change only on success.
         gelesen = gelesen && TextDateien::lies(
                                  bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
@@ -481,16 +485,15 @@ void TestWindow::StyledTextLaden_Action()
             setWindowTitle(dateiname(pfad));
             seiteEinpassen();
             geladen = true;
+        } else {
+            richtext::restorePictureCopies(m_TestDisplay->document());
         }
     }
     if (!geladen) {
         GUDialogs::showError(nichtLesbar, QString());
         return;
     }
-    // Saved again, the document would be without them.
-    if (!abgelehnt.isEmpty())
-        Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."),
-                         richtext::mergedRefusals(abgelehnt).join(QLatin1Char('\n')));
+    richtext::reportRefusedDocumentPictures(abgelehnt);
 }
 
 // ---- Saving

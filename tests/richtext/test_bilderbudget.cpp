@@ -10,8 +10,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
@@ -32,14 +34,16 @@ QByteArray bild(int w, int h, const char* format)
     return bytes;
 }
 
-// The names of the document's pictures, in order.
+// The names of the document's pictures, in order (pictures of one format
+// next to each other are one fragment).
 QStringList bilder(const QTextDocument& doc)
 {
     QStringList namen;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
-                namen << it.fragment().charFormat().toImageFormat().name();
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    namen << it.fragment().charFormat().toImageFormat().name();
     return namen;
 }
 } // namespace
@@ -54,11 +58,15 @@ TEST_F(BilderBudget, ADocumentsPicturesKeepToOneBudget)
     const QSizeF raum = pictureRoom(&doc, 0);
     const QSize punkte(int(std::ceil(raum.width() * kPicturePrintDpi / 72)),
                        int(std::ceil(raum.height() * kPicturePrintDpi / 72)));
-    const QByteArray jpeg = bild(punkte.width(), punkte.height(), "jpeg");
+    // Other bytes each (a comment), else they would share one copy.
+    QByteArray jpeg = bild(punkte.width(), punkte.height(), "jpeg");
+    jpeg = aufgefuellt(jpeg, jpeg.size() + 8);
     QByteArray rtf = "{\\rtf1 ";
-    for (int i = 0; i < 14; ++i)
+    for (char i = 0; i < 14; ++i) {
+        jpeg[6] = i;
         rtf += "{\\pict\\jpegblip\\picwgoal" + QByteArray::number(int(raum.width() * 20)) + "\\pichgoal" +
                QByteArray::number(int(raum.height() * 20)) + " " + jpeg.toHex() + "}\\par ";
+    }
     rtf += "}";
 
     const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
@@ -86,8 +94,94 @@ TEST_F(BilderBudget, ADocumentsPicturesKeepToOneBudget)
     EXPECT_TRUE(insertPicture(c, jpeg).erledigt());
 }
 
-// Ten <img> of one file, told apart by a query: read once, scaled while it
-// is read to what a page holds, kept once; a refused file is named once.
+// The file's bytes count with its copy: with them the last one would take
+// the document beyond the budget.
+TEST_F(BilderBudget, AFilesBytesCountAgainstTheBudget)
+{
+    // Pictures of a few points in files of 8 MB, each other bytes.
+    QByteArray gross = aufgefuellt(bild(16, 16, "png"), 8 << 20);
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    int behalten = 0;
+    for (char i = 1; i < 40; ++i) {
+        gross[60] = i;
+        const Ergebnis r = insertPicture(c, gross);
+        if (r.fehlgeschlagen()) {
+            EXPECT_TRUE(r.grund().contains("256 MB")) << r.grund().toStdString();
+            break;
+        }
+        ++behalten;
+    }
+    EXPECT_LE(keptPictureMemory(&doc), kPictureBudget);
+    EXPECT_EQ(behalten, kPictureBudget / (gross.size() + 16 * 16 * 4));
+}
+
+// Copies of one picture are decoded once and share what is kept; at a
+// smaller place one is made from that copy. A picture is read at the size it
+// is shown, not at the page's.
+TEST_F(BilderBudget, IdenticalPicturesAreDecodedOnceAndReadAtTheSizeShown)
+{
+    const QByteArray png = bild(1200, 900, "png");
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 40; ++i)
+        rtf += "{\\pict\\pngblip " + png.toHex() + "}";
+    rtf += "{\\pict\\pngblip\\picwgoal2000\\pichgoal1500 " + png.toHex() + "}}";
+    PictureSafeDocument doc;
+    RtfReader reader;
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    ASSERT_TRUE(reader.read(rtf, &doc));
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+    EXPECT_TRUE(reader.refusedPictures().isEmpty());
+    const QStringList namen = bilder(doc);
+    ASSERT_EQ(namen.size(), 41);
+    EXPECT_EQ(QSet<QString>(namen.begin(), namen.end() - 1).size(), 1) << "each copy kept again";
+    const auto behalten = [&](const QString& name) {
+        return doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    };
+    EXPECT_EQ(behalten(namen.last()).size(), QSize(417, 313)) << "100 × 75 points at 300 dpi";
+    EXPECT_EQ(keptPictureMemory(&doc),
+              behalten(namen[0]).sizeInBytes() + behalten(namen.last()).sizeInBytes() + png.size());
+    for (const QString& name : {namen[0], namen.last()}) {
+        QTextImageFormat f;
+        f.setName(name);
+        EXPECT_EQ(pictureBytes(&doc, f), png) << "saved as it came";
+    }
+
+    // A large picture shown small is read at the size shown.
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::End);
+    ASSERT_TRUE(insertPicture(c, bild(2000, 1500, "png"), QSizeF(100, 75)).erledigt());
+    EXPECT_EQ(DateiverwaltungUa::zuletztDekodiert(), QSize(417, 313));
+}
+
+// Pictures whose decoding would block a reading for longer are left out
+// undecoded and named; the next reading starts afresh.
+TEST_F(BilderBudget, WhatWouldBlockTheReadingTooLongIsLeftOutNamed)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    QByteArray gross = aufgefuellt(pngNurKopf(8000, 8000), 40000);
+    for (char i = 1; i <= 3; ++i) {
+        gross[60] = i;
+        rtf += "{\\pict\\pngblip " + gross.toHex() + "}";
+    }
+    rtf += "}";
+    const QString unlesbar = "Das Bild kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).";
+    const QString zuViel = "Das Bild wird weggelassen: Beim Laden oder Einfügen eines Textes werden zusammen höchstens "
+                           "128 Millionen Bildpunkte gelesen (einige Sekunden), mit diesem wären es mehr.";
+    PictureSafeDocument doc;
+    for (int lesen = 0; lesen < 2; ++lesen) {
+        SCOPED_TRACE(lesen);
+        RtfReader reader;
+        const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+        ASSERT_TRUE(reader.read(rtf, &doc));
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 2);
+        EXPECT_EQ(reader.refusedPictures(), (QStringList{unlesbar, unlesbar, zuViel}));
+    }
+}
+
+// Ten <img> of one file, told apart by a query or spelt otherwise: read once,
+// scaled while it is read to what a page holds, kept once; a refused file is
+// named once and left out.
 TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
 {
     const QString pfad = tempPath(QStringLiteral("foto.png"));
@@ -97,9 +191,21 @@ TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    ASSERT_TRUE(QFile::link(pfad, ordner + "/verweis.png"));
+    const QStringList schreibweisen{pfad + "?1",
+                                    pfad + "?2",
+                                    ordner + "/./foto.png",
+                                    ordner + "/././foto.png",
+                                    ordner + "//foto.png",
+                                    ordner + "/../" + QFileInfo(ordner).fileName() + "/foto.png",
+                                    ordner + "/verweis.png",
+                                    pfad + "#3",
+                                    pfad,
+                                    ordner + "/.//foto.png?4"};
     QString html;
-    for (int i = 1; i <= 10; ++i)
-        html += "<img src=\"" + QUrl::fromLocalFile(pfad).toString() + "?" + QString::number(i) + "\">";
+    for (const QString& s : schreibweisen)
+        html += "<img src=\"file://" + s + "\">";
     html += "<img src=\"" + QUrl::fromLocalFile(riesig).toString() + "\"><img src=\"" +
             QUrl::fromLocalFile(riesig).toString() + "#2\">";
     QMimeData daten;
@@ -117,11 +223,57 @@ TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
     EXPECT_EQ(abgelehnt, QStringList{"Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
                                      "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden."});
     const QStringList namen = bilder(doc);
-    ASSERT_EQ(namen.size(), 12);
+    ASSERT_EQ(namen.size(), 10) << "the refused ones left out";
     QImage erstes = doc.resource(QTextDocument::ImageResource, QUrl(namen[0])).value<QImage>();
     ASSERT_FALSE(erstes.isNull());
     for (int i = 1; i < 10; ++i)
         EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(namen[i])).value<QImage>().cacheKey(),
                   erstes.cacheKey());
     EXPECT_EQ(keptPictureMemory(&doc), erstes.sizeInBytes());
+}
+
+// A document about to be replaced lets go of its copies, its bytes kept;
+// made again, they are what they were.
+TEST_F(BilderBudget, ADocumentsCopiesAreLetGoAndMadeAgain)
+{
+    const QByteArray png = bild(1200, 900, "png");
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    ASSERT_TRUE(insertPicture(c, png).erledigt());
+    ASSERT_TRUE(insertPicture(c, png, QSizeF(100, 75)).erledigt());
+    const QStringList namen = bilder(doc);
+    const auto behalten = [&](const QString& name) {
+        return doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    };
+    const QImage gross = behalten(namen[0]), klein = behalten(namen[1]);
+    releasePictureCopies(&doc);
+    EXPECT_EQ(keptPictureMemory(&doc), png.size());
+    EXPECT_TRUE(behalten(namen[0]).isNull());
+    restorePictureCopies(&doc);
+    EXPECT_EQ(behalten(namen[0]), gross);
+    EXPECT_EQ(behalten(namen[1]), klein);
+    EXPECT_EQ(keptPictureMemory(&doc), gross.sizeInBytes() + klein.sizeInBytes() + png.size());
+}
+
+// Refusals of many pictures for one reason make one line, naming the first;
+// beyond a dozen lines the rest are counted.
+TEST(Bilderabsagen, ManyPicturesRefusedForOneReasonMakeOneLine)
+{
+    const QString budget = QStringLiteral("wird weggelassen: Die Bilder eines Textes belegen zusammen höchstens 256 MB "
+                                          "Speicher, mit diesem wären es mehr.");
+    QStringList abgelehnt;
+    for (int i = 1; i <= 237; ++i)
+        abgelehnt << QStringLiteral("Das Bild „b%1.png“ ").arg(i) + budget;
+    abgelehnt << QStringLiteral("Das Bild „x.png“ kann nicht gelesen werden (die Datei fehlt).");
+    EXPECT_EQ(mergedRefusals(abgelehnt),
+              (QStringList{"Das Bild " + budget + " (237 Bilder: „b1.png“, „b2.png“, „b3.png“ und 234 weitere)",
+                           "Das Bild „x.png“ kann nicht gelesen werden (die Datei fehlt)."}));
+
+    QStringList verschieden;
+    for (int i = 1; i <= 20; ++i)
+        verschieden << QStringLiteral("Das Bild „g.png“ ist mit %1 × 9000 Bildpunkten zu groß.").arg(i);
+    const QStringList zeilen = mergedRefusals(verschieden);
+    ASSERT_EQ(zeilen.size(), kRefusalLines);
+    EXPECT_EQ(zeilen[kRefusalLines - 2], verschieden[kRefusalLines - 2]);
+    EXPECT_EQ(zeilen.last(), QStringLiteral("Dazu %1 weitere Bilder aus anderen Gründen.").arg(20 - kRefusalLines + 1));
 }

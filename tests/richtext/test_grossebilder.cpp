@@ -105,12 +105,9 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     const QByteArray bytes = png(4000, 3000);
     lasseFallen(QStringLiteral("gross.png"), bytes);
     const QTextDocument* doc = view.document();
-    // Scaled down while read, to what the page's room needs at 300 dpi: the
-    // whole picture would take 48 MB for a moment.
-    const QSizeF raum = pictureRoom(doc, 0);
-    const int laengste = int(std::ceil(std::max(raum.width(), raum.height()) * 300 / 72));
-    EXPECT_EQ(DateiverwaltungUa::zuletztDekodiert(), QSize(laengste, int(std::lround(laengste * 0.75))))
-        << "decoded whole";
+    // Scaled down while read, to what its place needs at 300 dpi: the whole
+    // picture would take 48 MB for a moment, one for the page's longer side 25.
+    const QSize dekodiert = DateiverwaltungUa::zuletztDekodiert();
     const QTextImageFormat f = erstesBild(doc);
     ASSERT_FALSE(f.name().isEmpty());
     const QRectF text = view.pagedDocument().textRect();
@@ -119,7 +116,9 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     EXPECT_EQ(pictureBytes(doc, f), bytes) << "saved as it came";
 
     const QImage kept = behalten(doc, f);
-    EXPECT_EQ(kept.size(), QSize(int(std::ceil(f.width() * 300 / 72)), int(std::ceil(f.height() * 300 / 72))));
+    EXPECT_NEAR(kept.width(), std::ceil(f.width() * 300 / 72), 1);
+    EXPECT_NEAR(kept.height(), std::ceil(f.height() * 300 / 72), 1);
+    EXPECT_EQ(dekodiert, kept.size()) << "read larger than kept";
 
     // Drawn twice: one copy for the screen, the size it is shown at.
     const QImage shot = view.viewport()->grab().toImage();

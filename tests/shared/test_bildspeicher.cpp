@@ -31,6 +31,35 @@ QImage farbig(int w, int h)
     b.fill(QColor(0x20, 0x60, 0xC0));
     return b;
 }
+
+QByteArray klein(quint32 v, int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+// A TIFF of one page stating its size and its bits a sample, with `bytes` of
+// zeros after: a file that size may state that many points.
+QByteArray tiffKopf(quint32 w, quint32 h, quint16 bits, int bytes)
+{
+    QByteArray tiff = QByteArray("II*\0", 4) + klein(8, 4) + klein(3, 2);
+    for (const auto& [tag, wert] : {std::pair{256u, w}, {257u, h}})
+        tiff += klein(tag, 2) + klein(4, 2) + klein(1, 4) + klein(wert, 4);
+    tiff += klein(258, 2) + klein(3, 2) + klein(1, 4) + klein(bits, 2) + klein(0, 2);
+    return tiff + klein(0, 4) + QByteArray(bytes, '\0');
+}
+
+// A GIF of its headers with a comment of `bytes` zeros before its image.
+QByteArray gifKopf(quint16 w, quint16 h, int bytes)
+{
+    const QByteArray gif = gifNurKopf(w, h);
+    QByteArray kommentar("\x21\xFE", 2);
+    for (; bytes > 0; bytes -= 255)
+        kommentar += char(255) + QByteArray(255, '\0');
+    return gif.left(13 + 6) + kommentar + '\0' + gif.mid(13 + 6);
+}
 } // namespace
 
 // Text, time and profile chunks (a zTXt of a few kilobytes can hold a
@@ -75,6 +104,12 @@ TEST(Bildspeicher, TheSeamShowsWhatTheDecoderHeldForASmallPlace)
         {"flach.jpg", geschrieben(farbig(2000, 1500), "jpeg"), {100, 75}, 0, 100 * 75 * 4},
         {"zeilensprung.png", pngZeilensprung(2000, 1500), {2000, 1500}, 2000 * 1500 * 4, 2000 * 1500 * 4},
         {"palette.png", geschrieben(palette, "png"), {2000, 1500}, 2000 * 1500, 2000 * 1500},
+        // Sixteen bits a value: eight bytes a point, held whole.
+        {"tief.png",
+         geschrieben(farbig(2000, 1500).convertToFormat(QImage::Format_RGBX64), "png"),
+         {2000, 1500},
+         2000 * 1500 * 8,
+         2000 * 1500 * 8},
         // Two bytes a point for the brightness, whatever size is asked for,
         // and up to as much for each colour.
         {"progressiv.jpg",
@@ -123,6 +158,17 @@ TEST(Bildspeicher, WhatADecoderWouldHoldBeyondTheLimitIsRefusedNamed)
         {"scans.jpg", aufgefuellt(jpegNurKopf(8000, 8000, 3, 3), 40000), 3000, "Das Bild „scans.jpg“ ist mit 8000"},
         {"ganz.png", aufgefuellt(pngNurKopf(6000, 6000), 40000), 0,
          "Das Bild „ganz.png“ ist mit 6000 × 6000 Bildpunkten zu groß. Ganz gelesen bräuchte es "},
+        // 16 bits a value are decoded to eight bytes a point; taken at four,
+        // these would pass at half their size.
+        {"tief.png", aufgefuellt(pngNurKopf(3500, 3500, 16), 40000), 0,
+         "Das Bild „tief.png“ ist mit 3500 × 3500 Bildpunkten zu groß. Ganz gelesen bräuchte es "},
+        {"tief.tif", tiffKopf(3000, 3000, 16, 8000), 0,
+         "Das Bild „tief.tif“ ist mit 3000 × 3000 Bildpunkten zu groß. Ganz gelesen bräuchte es "},
+        // A GIF's decoder keeps a second picture, TIFF's library its strips.
+        {"ganz.gif", gifKopf(3500, 3500, 8000), 0,
+         "Das Bild „ganz.gif“ ist mit 3500 × 3500 Bildpunkten zu groß. Ganz gelesen bräuchte es "},
+        {"ganz.tif", tiffKopf(3500, 3500, 8, 8000), 0,
+         "Das Bild „ganz.tif“ ist mit 3500 × 3500 Bildpunkten zu groß. Ganz gelesen bräuchte es "},
     };
     QImage gelesen(3, 2, QImage::Format_RGB32);
     for (const auto& f : faelle) {

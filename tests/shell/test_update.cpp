@@ -2,6 +2,7 @@
 #include "Aufraeumen.h"
 #include "LocalHttpServer.h"
 #include "support/Fixtures.h"
+#include "support/Riesenbild.h"
 
 #include "richtext/PagedTextView.h"
 #include "shared/globalsModule.h"
@@ -206,6 +207,16 @@ TEST_F(UpdateTest, ChangeLogIsShownOnlyFromAnRtfAnswer)
     v.CheckVersion1(nullptr);
     EXPECT_EQ(Textwindow1::get(), w);
     EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Zweite Fassung"));
+
+    // A picture the picture rule refuses is left out, and said so.
+    server.antworten[kLog] = {200, "{\\rtf1 Mit Bild {\\pict\\pngblip " + pngNurKopf(20000, 20000).toHex() + "}\\par}"};
+    dialogs.log.clear();
+    v.CheckVersion1(nullptr);
+    EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Mit Bild"));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."));
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten")))
+        << dialogs.log[0].explanation.toStdString();
 }
 
 // The change log opens at the top-left corner of its first page, at a zoom at

@@ -528,6 +528,23 @@ TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
             QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten zu groß.")))
             << dialogs.log.last().explanation.toStdString();
     }
+
+    // The shown document's pictures are let go while another is read; the
+    // read failing, they are made again.
+    QTextDocument* gezeigt = w->TestDisplay()->document();
+    const qint64 behalten = richtext::keptPictureMemory(gezeigt);
+    schreibe(tempPath("kaputt.xml"), "<kein xml");
+    dialogs.answer(tempPath("kaputt.xml"));
+    w->StyledTextLaden_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"kaputt.xml\".")));
+    ASSERT_EQ(w->TestDisplay()->document(), gezeigt);
+    EXPECT_EQ(richtext::keptPictureMemory(gezeigt), behalten);
+    const QImage bild = w->TestDisplay()->viewport()->grab().toImage();
+    int blau = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            blau += bild.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blau, 0) << "the picture drawn";
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)
