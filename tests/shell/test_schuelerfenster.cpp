@@ -245,7 +245,7 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
 // Before the data update the pupil windows are closed through their own
 // questions: the remarks window still showing Sören (31) would otherwise
 // show, and save for, Emilia, whom the source has as 31. "Zurück" cancels
-// the update before its file chooser.
+// the update once the source is chosen and passed its checks.
 TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
@@ -267,18 +267,19 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
 
     dialogs.log.clear();
-    dialogs.answer(QStringLiteral("Zurück"));
+    dialogs.answer(quelle).answer(QStringLiteral("Zurück"));
     imp->Notenimport();
-    ASSERT_EQ(dialogs.log.size(), 2);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
-    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
-        << dialogs.log[1].text.toStdString();
+    ASSERT_EQ(dialogs.log.size(), 3);
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Wählen Sie Datenbank der Klasse")));
+    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_TRUE(dialogs.log[2].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
+        << dialogs.log[2].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);
     EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
 
     dialogs.log.clear();
-    dialogs.answer(QStringLiteral("Nein, weiter"))
-        .answer(quelle)
+    dialogs.answer(quelle)
+        .answer(QStringLiteral("Nein, weiter"))
         .answer(QStringLiteral("Ende"))
         .answer(QStringLiteral("Trotzdem übernehmen"));
     imp->Notenimport();
@@ -288,4 +289,62 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
     EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")),
               QStringLiteral("Sören hat sich gut eingelebt."));
+}
+
+// No window gives its input up for an operation refused anyway, and only
+// the windows the operation changes are asked: a rename of Albers (1) to the
+// name Becker (2) has, and an update from the open class file itself, are
+// refused before any window is asked; an update of the absences alone
+// leaves the notes window with its input.
+TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
+{
+    ASSERT_TRUE(QDir().mkpath(anm()));
+    const QString text = QStringLiteral("Jonas hat sein Referat gehalten.");
+    SchAnmerkungen* notizen = SchAnmerkungen::get();
+    notizen->show();
+    waehle(notizen->SchuelerList(), 1);
+    notizen->EditField1()->setPlainText(text);
+    const auto unberuehrt = [&] {
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+        EXPECT_EQ(SchAnmerkungen::existing(), notizen);
+        EXPECT_EQ(notizen->EditField1()->toPlainText(), text);
+    };
+
+    Schuelerdaten* w = Schuelerdaten::get();
+    w->show();
+    waehle(w->SchuelerList(), 1);
+    w->SchName()->setText(QStringLiteral("Becker"));
+    w->SchVorname()->setText(QStringLiteral("Lea"));
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("In der Klasse gibt es schon „Becker, Lea“")))
+        << dialogs.log[0].text.toStdString();
+    unberuehrt();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 1")), QStringLiteral("Albers"));
+
+    QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+    KlassenDbOptions o;
+    o.plain = true;
+    o.update = true;
+    const QString quelle = makeClassDb(tempPath(QStringLiteral("quelle")), o);
+    ImExport* imp = ImExport::get();
+    imp->show();
+    imp->ImpCheck(0)->setChecked(true); // "Versäumnisse"
+    dialogs.log.clear();
+    dialogs.answers.clear();
+    dialogs.answer(globalsModule::SekIDB.path());
+    imp->Notenimport();
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(
+        dialogs.log[1].text.startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")))
+        << dialogs.log[1].text.toStdString();
+    unberuehrt();
+
+    dialogs.log.clear();
+    dialogs.answers.clear();
+    dialogs.answer(quelle).answer(QStringLiteral("Ende"));
+    imp->Notenimport();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen: Versäumnisse"))) << dialogs.texts().join('|').toStdString();
+    unberuehrt();
 }
