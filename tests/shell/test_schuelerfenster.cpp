@@ -4,8 +4,12 @@
 // the other pupil windows through their own questions.
 #include "ProgrammFixture.h"
 
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
+
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/ImExport.h"
 #include "masterdata/SchuelerTabelle.h"
@@ -154,6 +158,72 @@ TEST_F(SchuelerfensterTest, EveryPupilWindowSavesOnlyForThePupilItLoaded)
         EXPECT_TRUE(dialogs.log.last().text.startsWith(kVerweigert)) << dialogs.log.last().text.toStdString();
         EXPECT_TRUE(dialogs.log.last().text.contains(QStringLiteral("Es wurde nichts gespeichert.")));
         schliesseAlleFenster();
+    }
+}
+
+// The windows that save many pupils at once check each row's pupil as the
+// one-pupil windows do: another program swaps Albers (1) and Becker (2) with
+// their rows while input for both and for Fischer (6) is typed; the save
+// stores Fischer's, nothing for the two numbers, and names whose input was
+// not saved and why. The window keeps that input as unsaved.
+TEST_F(SchuelerfensterTest, TheWindowsOfManyPupilsSaveEachRowOnlyForItsChild)
+{
+    const auto zeile = [](const QList<int>& schnu, int nr) { return int(schnu.indexOf(nr)); };
+    const struct {
+        const char* name;
+        std::function<void(int nr)> eingabe; // opens the window once, takes input for the pupil
+        std::function<void()> sichern;
+        std::function<bool()> ungesichert;
+        const char* stand; // what a save of pupil ? changes
+    } faelle[] = {
+        {"Fehlzeiten",
+         [&zeile](int nr) {
+             Fehlzeite* w = Fehlzeite::get();
+             if (!w->isVisible()) {
+                 w->show();
+                 w->KlassList()->setCurrentItem(w->KlassList()->findItems(QStringLiteral("7a"), Qt::MatchExactly)[0]);
+             }
+             w->Listb()->oeffne(zeile(w->schnu(), nr), 3);
+             w->Listb()->editor()->setText(QStringLiteral("11"));
+             w->Listb()->schliesseEditor();
+         },
+         [] { Fehlzeite::existing()->Speichern_Action(); }, [] { return Fehlzeite::existing()->geaendert(); },
+         "SELECT Tage FROM FehlzSch WHERE SchNummer = %1 AND Stufe = '071'"},
+        {"Bewertungen",
+         [&zeile](int nr) {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             w->Listb_CellClick(zeile(w->schnu(), nr), 2);
+         },
+         [] { Kompetnz::existing()->Speichern_Action(); }, [] { return !Kompetnz::existing()->sicher(); },
+         "SELECT Komp1 FROM Kompetenzen WHERE SchNummer = %1 AND Stufe = '071' AND KompArt = 'Fueb'"},
+    };
+    QString tausch;
+    for (const char* t : {"Schueler", "FehlzSch", "Kompetenzen"})
+        tausch += QStringLiteral("UPDATE %1 SET SchNummer = 99 WHERE SchNummer = 1; UPDATE %1 SET SchNummer = 1 WHERE "
+                                 "SchNummer = 2; UPDATE %1 SET SchNummer = 2 WHERE SchNummer = 99; ")
+                      .arg(QLatin1String(t));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto stand = [&f](int nr) { return wert(QString::fromUtf8(f.stand).arg(nr)); };
+        for (int nr : {1, 2, 6})
+            f.eingabe(nr);
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(tausch));
+        const QString vorher1 = stand(1), vorher2 = stand(2), vorher6 = stand(6);
+        dialogs.log.clear();
+        f.sichern();
+        EXPECT_EQ(stand(1), vorher1);
+        EXPECT_EQ(stand(2), vorher2);
+        EXPECT_NE(stand(6), vorher6);
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        const QString m = dialogs.log.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Für diese Schüler wurde nichts gespeichert"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("„Albers, Jonas“ (Nr. 1): Unter Nr. 1 steht inzwischen „Becker, Lea“.\n"
+                                              "„Becker, Lea“ (Nr. 2): Unter Nr. 2 steht inzwischen „Albers, Jonas“.")))
+            << m.toStdString();
+        EXPECT_TRUE(f.ungesichert());
+        schliesseAlleFenster();
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(tausch));
     }
 }
 
