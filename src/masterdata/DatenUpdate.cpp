@@ -694,10 +694,10 @@ QString frageZeile(const Fall& f, const QString& halbjahr)
                 t << art;
         return Textwerkzeuge::aufzaehlung(t) + halbjahr;
     };
-    const auto nur = [](const QList<int>& liste, const QList<int>& in, bool drin) {
+    const auto auch = [](const QList<int>& liste, const QList<int>& in) {
         QList<int> r;
         for (int x : liste)
-            if (in.contains(x) == drin)
+            if (in.contains(x))
                 r << x;
         return r;
     };
@@ -736,7 +736,7 @@ QString frageZeile(const Fall& f, const QString& halbjahr)
         }
         // His rows of the half-year that give way to rows the source has for
         // another child (or for nobody), and those that go without any.
-        if (const QList<int> ersetzt = nur(f.verloren, f.ersetzt, true); !ersetzt.isEmpty())
+        if (const QList<int> ersetzt = auch(f.verloren, f.ersetzt); !ersetzt.isEmpty())
             saetze << QStringLiteral("die ") + arten(ersetzt) + QStringLiteral(" von ") + hier +
                           QStringLiteral(" würden durch die") +
                           (f.dort.isEmpty() ? QStringLiteral(", die in der gewählten Datenbank unter ") + nr +
@@ -749,7 +749,7 @@ QString frageZeile(const Fall& f, const QString& halbjahr)
             if (const QList<int> neu = f.neu; !neu.isEmpty())
                 saetze << QStringLiteral("die ") + arten(neu) + quellzeilen + QStringLiteral(" würden bei ") + hier +
                               QStringLiteral(" eingetragen.");
-        if (const QList<int> geloescht = nur(f.verloren, f.geloescht, true); !geloescht.isEmpty())
+        if (const QList<int> geloescht = auch(f.verloren, f.geloescht); !geloescht.isEmpty())
             saetze << QStringLiteral("die ") + arten(geloescht) + QStringLiteral(" von ") + hier +
                           QStringLiteral(" würden gelöscht.");
     }
