@@ -14,6 +14,7 @@
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/Programmtexte.h"
+#include "shared/Zeilenschueler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
@@ -247,6 +248,7 @@ void Fehlzeite::SchEintrag()
     m_Listb->setRowCount(0);
     m_schnu.clear();
     m_geladen.clear();
+    m_schueler.clear();
     m_halbjahr.geladen();
     QList<Fehlzeiten::Zeile> z;
     const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), z);
@@ -254,6 +256,7 @@ void Fehlzeite::SchEintrag()
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
         m_geladen << z[i].werte;
+        m_schueler << z[i].schueler;
         m_Listb->setItem(i, 0, new QTableWidgetItem(QString::number(z[i].schNummer)));
         m_Listb->setItem(i, 1, new QTableWidgetItem(z[i].name));
         m_Listb->setItem(i, 2, new QTableWidgetItem);
@@ -339,13 +342,28 @@ void Fehlzeite::Speichern_Action()
     }
     if (m_schnu.isEmpty() || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Fehlzeiten")))
         return;
+    // A row whose number names another child now is not saved for that child.
+    QSet<int> fremd;
+    QString nichtGespeichert;
+    if (const Ergebnis r = Zeilenschueler::pruefe(globalsModule::SekIDB, m_schueler, fremd, nichtGespeichert);
+        r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return;
+    }
+    const QList<Fehlzeiten::Summen> z = zellen();
     const Fremdaenderung::Ausgang e =
-        Fehlzeiten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, zellen(), m_geladen);
+        Fehlzeiten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, z, m_geladen, fremd);
     // The list keeps its input for another try, also when the other program's totals were kept.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
-    if (e.gespeichert())
-        m_geaendert = false;
+    if (!e.gespeichert())
+        return;
+    // What was typed for a row not saved stays unsaved.
+    m_geaendert = std::any_of(fremd.cbegin(), fremd.cend(), [&](int i) {
+        return Fehlzeiten::werte(z.value(i)) != std::optional(m_geladen.value(i));
+    });
+    if (!nichtGespeichert.isEmpty())
+        Dialogs::message(nichtGespeichert);
 }
 
 void Fehlzeite::Ausgang1_Action()

@@ -110,6 +110,8 @@ private:
 
     QList<int> m_schnu;
     QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
+    QList<SchuelerIdentitaet::Schueler>
+        m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;
     GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     bool m_lesefehler = false;    // the class's list could not be read: it is empty, and nothing is saved

@@ -3,6 +3,7 @@
 #include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
 #include "shared/Zahlen.h"
+#include "shared/Zeilenschueler.h"
 #include "shared/globalsModule.h"
 
 #include <algorithm>
@@ -120,9 +121,13 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
     QStringList namen;
     QList<int> nummern;
     MenueListboxPopup::SortiereSchueler1(*schueler, namen, nummern);
+    QList<SchuelerIdentitaet::Schueler> geladen;
+    if (const Ergebnis r = Zeilenschueler::lade(db, nummern, geladen); r.fehlgeschlagen())
+        return r;
     for (int n : nummern) {
         Zeile z;
         z.schNummer = n;
+        z.schueler = geladen.value(zeilen.size());
         z.name = globalsModule::SchuelerName3(n);
         const auto rs = db.query(selectZeile(), {n, stufe});
         if (!rs) {
@@ -154,13 +159,17 @@ bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::ar
 }
 
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
-                                  const QList<Summen>& zellen, QList<Werte>& geladen)
+                                  const QList<Summen>& zellen, QList<Werte>& geladen, const QSet<int>& auslassen)
 {
     // A cell that holds no count is never stored as some other number.
     // Nor are more unexcused days or hours than days or hours.
     QList<Werte> neu;
     QStringList falsch, zuviel;
     for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
+        if (auslassen.contains(int(i))) {
+            neu << geladen.value(i);
+            continue;
+        }
         const auto w = werte(zellen[i]);
         if (!w)
             falsch << globalsModule::SchuelerName3(schnu[i]) + QStringLiteral(": ") + keineAnzahlen(zellen[i]);
@@ -184,6 +193,8 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < neu.size() && t.ok(); ++i) {
+            if (auslassen.contains(int(i)))
+                continue;
             if (i < basis.size()) {
                 Werte jetzt{};
                 const auto rs = t.query(selectZeile(), {schnu[i], stufe});

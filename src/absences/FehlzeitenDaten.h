@@ -2,8 +2,10 @@
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 #include "shared/Fremdaenderung.h"
+#include "shared/SchuelerIdentitaet.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,8 @@ using Werte = std::array<int, 4>;
 
 struct Zeile {
     int schNummer = 0;
-    QString name; // surname, ", ", first name
+    QString name;                          // surname, ", ", first name
+    SchuelerIdentitaet::Schueler schueler; // as stored when loaded: a save writes only while the number names him
     Summen summen;
     Werte werte{}; // as stored (zeros without a row): what a save compares with
 };
@@ -68,9 +71,10 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
 // geladen holds each listed pupil's totals as loaded or last saved (no row:
 // zeros): when stored totals differ from them and from the new ones, the
 // teacher is asked before anything is written. After a save geladen holds
-// the cells' values.
+// the cells' values. The rows (indices) in auslassen are neither checked nor
+// written, and keep their geladen (their number names another child now).
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
-                                  const QList<Summen>& zellen, QList<Werte>& geladen);
+                                  const QList<Summen>& zellen, QList<Werte>& geladen, const QSet<int>& auslassen = {});
 
 // The stored totals of a pupil under stufe; NichtsGefunden (zeros) without a
 // row, Fehler when the select failed.

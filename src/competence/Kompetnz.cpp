@@ -10,6 +10,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/SchuelerIdentitaet.h"
+#include "shared/Zeilenschueler.h"
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
@@ -203,9 +204,13 @@ void Kompetnz::SchEintrag()
     m_schnu.clear();
     m_noten.clear();
     m_geladen.clear();
+    m_schueler.clear();
     QList<int> nummern;
     QList<std::optional<KompetnzDaten::Noten>> werte;
+    QList<SchuelerIdentitaet::Schueler> schueler;
     Ergebnis e = KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, nummern);
+    if (!e.fehlgeschlagen())
+        e = Zeilenschueler::lade(globalsModule::SekIDB, nummern, schueler);
     if (!e.fehlgeschlagen())
         e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_halbjahr.stufe(), werte);
     m_lesefehler = e.fehlgeschlagen();
@@ -214,6 +219,7 @@ void Kompetnz::SchEintrag()
         Lesefehler::melden(was(), e);
     } else {
         m_schnu = nummern;
+        m_schueler = schueler;
         for (const auto& w : werte)
             m_noten << w.value_or(KompetnzDaten::Noten{});
         m_geladen = m_noten;
@@ -295,13 +301,26 @@ void Kompetnz::Speichern_Action()
     }
     if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Bewertungen")))
         return;
+    // A row whose number names another child now is not saved for that child.
+    QSet<int> fremd;
+    QString nichtGespeichert;
+    if (const Ergebnis r = Zeilenschueler::pruefe(globalsModule::SekIDB, m_schueler, fremd, nichtGespeichert);
+        r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return;
+    }
     const Fremdaenderung::Ausgang e =
-        KompetnzDaten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, m_noten, m_geladen);
+        KompetnzDaten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, m_noten, m_geladen, fremd);
     // Nothing stored (an error, or the other program's ratings kept): the marks stay unsaved.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
-    if (e.gespeichert())
-        m_sicher = true;
+    if (!e.gespeichert())
+        return;
+    // What was marked for a row not saved stays unsaved.
+    m_sicher =
+        std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) { return m_noten.value(i) != m_geladen.value(i); });
+    if (!nichtGespeichert.isEmpty())
+        Dialogs::message(nichtGespeichert);
 }
 
 void Kompetnz::Import_Action()

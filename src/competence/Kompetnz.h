@@ -1,6 +1,7 @@
 #pragma once
 #include "competence/KompetnzDaten.h"
 #include "shared/GeladenesHalbjahr.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -108,6 +109,8 @@ private:
     QList<int> m_schnu;
     QList<KompetnzDaten::Noten> m_noten;   // per row, what the grid shows
     QList<KompetnzDaten::Noten> m_geladen; // per row, what is stored as far as this window knows
+    QList<SchuelerIdentitaet::Schueler>
+        m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;
     GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     bool m_sicher = true;

@@ -87,13 +87,15 @@ Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QL
 }
 
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
-                                  const QList<Noten>& werte, QList<Noten>& geladen)
+                                  const QList<Noten>& werte, QList<Noten>& geladen, const QSet<int>& auslassen)
 {
     // Moves on with each "Überschreiben"; geladen only with a save.
     QList<Noten> basis = geladen;
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
+            if (auslassen.contains(int(i)))
+                continue;
             const Noten w = i < werte.size() ? werte[i] : Noten{};
             // A failed select is never taken for "no row": that would insert a second one.
             const auto rs = t.query(kZeile, {nummern[i], stufe, kFueb});
@@ -122,8 +124,13 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
         return geaendert;
     };
     const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Bewertungen"), versuch);
-    if (e.gespeichert())
+    if (e.gespeichert()) {
+        const QList<Noten> vorher = geladen;
         geladen = werte;
+        for (int i : auslassen)
+            if (i < geladen.size())
+                geladen[i] = vorher.value(i);
+    }
     return e;
 }
 } // namespace KompetnzDaten

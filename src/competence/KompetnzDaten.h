@@ -4,6 +4,7 @@
 #include "shared/Fremdaenderung.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -44,7 +45,9 @@ Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QL
 // Fehler with "Datenbankfehler: ...". geladen holds the ratings per pupil as
 // loaded or last saved (none = 0): when a stored rating differs from it and
 // from the new one, the teacher is asked before anything is written. After a
-// save geladen holds werte.
+// save geladen holds werte. The rows (indices) in auslassen are neither
+// compared nor written, and keep their geladen (their number names another
+// child now).
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
-                                  const QList<Noten>& werte, QList<Noten>& geladen);
+                                  const QList<Noten>& werte, QList<Noten>& geladen, const QSet<int>& auslassen = {});
 } // namespace KompetnzDaten

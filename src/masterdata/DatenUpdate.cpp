@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -42,6 +43,9 @@ const QString kFueb = QStringLiteral("Fueb");
 enum Gruppe { GSchueler, GBemerkungen, GVersaeumnisse, GKompetenzen, kGruppen };
 const QString kGruppenname[kGruppen] = {QStringLiteral("Schülerdaten"), QStringLiteral("Zeugnisbemerkungen"),
                                         QStringLiteral("Versäumnisse"), QStringLiteral("fachübergr. Kompetenzen")};
+// The table each group changes.
+const QString kTabelle[kGruppen] = {QStringLiteral("Schueler"), QStringLiteral("ZBemerkung"),
+                                    QStringLiteral("FehlzSch"), QStringLiteral("Kompetenzen")};
 
 bool gewaehlt(const Auswahl& a, int g)
 {
@@ -463,75 +467,21 @@ void schuelerdaten(const ResultSet& rs, Transaction& t)
     }
 }
 
-void bemerkungen(const QList<Bemerkung>& liste, Transaction& t, const QString& stufe)
-{
-    const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
-    for (const Bemerkung& b : liste) {
-        auto z = t.query(zeile, {b.schueler, stufe});
-        if (!z)
-            return;
-        const bool ok = z->isEmpty()
-                            ? t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, "
-                                                    "BemEntw) VALUES (?, ?, ?, ?, ?)"),
-                                     {b.nummer, stufe, b.neig, b.noten, b.entw})
-                            : t.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = ?, BemNoten = ?, BemEntw = ? "
-                                                    "WHERE rowid = ?"),
-                                     {b.neig, b.noten, b.entw, z->first().rowid()});
-        if (!ok)
-            return;
-    }
-}
-
-void versaeumnisse(const ResultSet& rs, Transaction& t, const QString& stufe)
-{
-    if (!t.exec(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = ?"), {stufe}))
-        return;
-    // The columns in the order of kFehlzeiten.
-    const QString insert = QStringLiteral(
-        "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < rs.size(); ++i) {
-        const auto r = rs.row(i);
-        SqlParams werte{nummer(r), stufe};
-        for (const QString& s : kFehlzeiten)
-            werte << zahl(r, s);
-        if (!t.exec(insert, werte))
-            return;
-    }
-}
-
-void kompetenzen(const ResultSet& rs, Transaction& t, const QString& stufe)
-{
-    if (!t.exec(QStringLiteral("DELETE FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"), {stufe, kFueb}))
-        return;
-    // The columns in the order of kKompetenzText.
-    const QString insert = QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, "
-                                          "Komp4, Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < rs.size(); ++i) {
-        const auto r = rs.row(i);
-        // The chosen code, also where the source keeps it as a number (71).
-        SqlParams werte{nummer(r), stufe, r.text(QStringLiteral("KompArt"))};
-        for (int k = 1; k <= 4; ++k)
-            werte << kompetenzString(r, QStringLiteral("Komp%1").arg(k));
-        werte << r.text(QStringLiteral("Zusatz"));
-        if (!t.exec(insert, werte))
-            return;
-    }
-}
-
 // What the open database holds under its pupils' numbers: their names, and
 // for each number (with a pupil here or without) the kinds of rows other
-// tables keep under it that the run does not replace anyway, and the kinds
-// of rows of the chosen half-year that a group taken replaces (absences,
-// ratings: the groups empty the half-year and insert the source's rows).
+// tables keep under it that the run leaves in place, and the groups whose
+// rows of the chosen half-year the run replaces or deletes (absences and
+// ratings of the half-year; a remark row of it when the source has one for
+// the number).
 struct Zielstand {
     Namen namen;
     QHash<int, QString> klassen; // the pupils' classes here, by number
     QHash<int, QStringList> daten;
-    QHash<int, QList<int>> halbjahr; // by number: the groups (GVersaeumnisse, GKompetenzen)
+    QHash<int, QList<int>> halbjahr; // by number: GBemerkungen, GVersaeumnisse, GKompetenzen
 };
 
-// The group that replaces the row (the chosen half-year's rows of a group
-// taken), or -1 when the run leaves it.
+// The group whose run replaces or deletes the row (the chosen half-year's
+// rows of a group taken), or -1 when the run leaves it.
 int ersetztVon(const QString& tabelle, const ResultSet::Row& r, int n, const bool (&genommen)[kGruppen],
                const QSet<int>& bemerkt, const QString& stufe)
 {
@@ -571,10 +521,10 @@ Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<
             if (!n || *n < 1)
                 continue;
             const int gruppe = ersetztVon(t, r, *n, genommen, bemerkt, stufe);
-            if (gruppe == GVersaeumnisse || gruppe == GKompetenzen) {
+            if (gruppe >= 0) {
                 if (!z.halbjahr[*n].contains(gruppe))
                     z.halbjahr[*n] << gruppe;
-            } else if (gruppe < 0 && !z.daten[*n].contains(art)) {
+            } else if (!z.daten[*n].contains(art)) {
                 z.daten[*n] << art;
             }
         }
@@ -631,128 +581,304 @@ QSet<int> nummernDer(const ResultSet& rs)
     return n;
 }
 
-// Whom the run would take something from, one line each in the order of the
-// numbers here. With the pupils taken, a number that names another child in
-// the source hands that child everything kept here under it, a pupil here
-// whom the source does not list under his number is removed (his rows left
-// without a pupil), and rows kept here under a number without a pupil pass
-// to the source's pupil of that number. Without them, a remark, absence or
-// competence row of the source lands on the child that has its number here.
-// Either way, a pupil's absences or ratings of the half-year that a group
-// taken empties and the source has none of for him are deleted.
-QStringList verwechslungen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe)
+// By number: the data groups taken that have source rows under it.
+QHash<int, QList<int>> quellgruppen(const Gelesen& g, const bool (&genommen)[kGruppen])
 {
-    QHash<int, QList<int>> gruppen; // by number: the data groups with source rows
-    {
-        const auto merke = [&gruppen](int n, int gruppe) {
-            if (!gruppen[n].contains(gruppe))
-                gruppen[n] << gruppe;
-        };
-        if (genommen[GBemerkungen])
-            for (const Bemerkung& b : g.bemerkungen)
-                merke(b.schueler.toInt(), GBemerkungen);
-        const std::pair<const ResultSet*, int> zeilen[] = {{&g.fehlzeiten, GVersaeumnisse},
-                                                           {&g.kompetenzen, GKompetenzen}};
-        for (const auto& [rs, gruppe] : zeilen)
-            if (genommen[gruppe])
-                for (int n : nummernDer(*rs))
-                    merke(n, gruppe);
-    }
-    const auto namenDer = [](const QList<int>& liste) {
-        QStringList t;
-        for (int gruppe = 0; gruppe < kGruppen; ++gruppe)
-            if (liste.contains(gruppe))
-                t << kGruppenname[gruppe];
-        return Textwerkzeuge::aufzaehlung(t);
+    QHash<int, QList<int>> gruppen;
+    const auto merke = [&gruppen](int n, int gruppe) {
+        if (!gruppen[n].contains(gruppe))
+            gruppen[n] << gruppe;
     };
-    const QString halbjahr = QStringLiteral(" (") + globalsModule::StufeHj(stufe) + QLatin1Char(')');
-    const auto artenDer = [&halbjahr](const QList<int>& liste) {
+    if (genommen[GBemerkungen])
+        for (const Bemerkung& b : g.bemerkungen)
+            merke(b.schueler.toInt(), GBemerkungen);
+    const std::pair<const ResultSet*, int> zeilen[] = {{&g.fehlzeiten, GVersaeumnisse}, {&g.kompetenzen, GKompetenzen}};
+    for (const auto& [rs, gruppe] : zeilen)
+        if (genommen[gruppe])
+            for (int n : nummernDer(*rs))
+                merke(n, gruppe);
+    return gruppen;
+}
+
+// The plan of a run: what becomes of every row under one number. The
+// question is written from it and the transaction carries out nothing else.
+struct Fall {
+    int nummer = 0;
+    bool mitSchuelern = false; // the pupils' group is taken: the source's pupil gets the number
+    std::optional<Name> hier;  // the pupil here under the number
+    QList<Name> dort;          // the source's pupil under it (none, or one)
+    bool anderes = false;      // the source names another child under it
+    QList<int> dortNr;         // where the source has the pupil here, when not as himself under this number
+    QStringList bleiben;       // kinds of rows here the run leaves under the number
+    QList<int> ersetzt;        // groups whose half-year rows here give way to the source's rows under it
+    QList<int> geloescht;      // groups whose half-year rows here go, the source having none under it
+    QList<int> neu;            // groups whose source rows under it come where there were none
+    QList<int> verloren;       // of ersetzt and geloescht: rows of the pupil here he does not get from the source
+
+    // Who has the number after the run.
+    std::optional<Name> danach() const
+    {
+        if (!mitSchuelern)
+            return hier;
+        return dort.isEmpty() ? std::nullopt : std::optional<Name>(dort.first());
+    }
+    // The groups whose source rows come under the number (replacing or new).
+    QList<int> kommen() const { return ersetzt + neu; }
+    // The groups whose rows here under the number go.
+    QList<int> gehen() const { return ersetzt + geloescht; }
+};
+using Plan = QList<Fall>;
+
+Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen])
+{
+    const QHash<int, QList<int>> quelle = quellgruppen(g, genommen);
+    const NamensIndex dortIndex = namensIndex(g.namen);
+    QSet<int> alle;
+    const auto nimm = [&alle](const auto& hash) {
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            alle.insert(it.key());
+    };
+    nimm(z.daten);
+    nimm(z.halbjahr);
+    nimm(z.namen);
+    nimm(quelle);
+    if (genommen[GSchueler])
+        nimm(g.namen);
+    QList<int> nummern(alle.cbegin(), alle.cend());
+    std::sort(nummern.begin(), nummern.end());
+
+    Plan plan;
+    for (int n : nummern) {
+        Fall f;
+        f.nummer = n;
+        f.mitSchuelern = genommen[GSchueler];
+        if (z.namen.contains(n))
+            f.hier = z.namen.value(n).first();
+        f.dort = g.namen.value(n);
+        if (f.hier) {
+            f.anderes =
+                std::any_of(f.dort.cbegin(), f.dort.cend(), [&f](const Name& m) { return !gleich(m, *f.hier); });
+            if (f.dort.isEmpty() || f.anderes)
+                f.dortNr = nummernIn(dortIndex, *f.hier);
+        }
+        f.bleiben = z.daten.value(n);
+        const QList<int> hierG = z.halbjahr.value(n), dortG = quelle.value(n);
+        for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
+            if (!genommen[gruppe])
+                continue;
+            if (hierG.contains(gruppe))
+                (dortG.contains(gruppe) ? f.ersetzt : f.geloescht) << gruppe;
+            else if (dortG.contains(gruppe))
+                f.neu << gruppe;
+        }
+        // The pupil here keeps a group's rows only when the source has them
+        // for him: with the pupils, under whichever number it lists him;
+        // without them, under this number as himself.
+        if (f.hier) {
+            const QList<int> seineNr = f.mitSchuelern                    ? nummernIn(dortIndex, *f.hier)
+                                       : !f.dort.isEmpty() && !f.anderes ? QList<int>{n}
+                                                                         : QList<int>{};
+            for (int gruppe : f.gehen())
+                if (std::none_of(seineNr.cbegin(), seineNr.cend(),
+                                 [&](int m) { return quelle.value(m).contains(gruppe); }))
+                    f.verloren << gruppe;
+        }
+        plan << f;
+    }
+    return plan;
+}
+
+// The question's line for one number: what it takes from a child, gives to
+// another or leaves without one; "" when the run does none of that there.
+QString frageZeile(const Fall& f, const QString& halbjahr)
+{
+    const auto arten = [&halbjahr](const QList<int>& liste) {
         QStringList t;
-        for (const auto& [gruppe, art] : {std::pair{GKompetenzen, QStringLiteral("Kompetenzbewertungen")},
+        for (const auto& [gruppe, art] : {std::pair{GBemerkungen, QStringLiteral("Zeugnisbemerkungen")},
+                                          std::pair{GKompetenzen, QStringLiteral("Kompetenzbewertungen")},
                                           std::pair{GVersaeumnisse, QStringLiteral("Fehlzeiten")}})
             if (liste.contains(gruppe))
                 t << art;
         return Textwerkzeuge::aufzaehlung(t) + halbjahr;
     };
-
-    const NamensIndex dortIndex = namensIndex(g.namen);
-    QList<int> nummern = z.namen.keys();
-    if (genommen[GSchueler])
-        for (auto it = z.daten.cbegin(); it != z.daten.cend(); ++it)
-            if (!z.namen.contains(it.key()) && g.namen.contains(it.key()) && !it.value().isEmpty())
-                nummern << it.key();
-    std::sort(nummern.begin(), nummern.end());
-    QStringList liste;
-    for (int n : nummern) {
-        const QList<Name> dort = g.namen.value(n);
-        const QStringList daten = z.daten.value(n);
-        const QString nr = QStringLiteral("Nr. %1").arg(n);
-        if (!z.namen.contains(n)) {
-            // Rows left here by a pupil who is gone would become the source pupil's.
-            liste << nr + QStringLiteral(" ist hier niemand, in der gewählten Datenbank ") +
-                         namensliste(dort, QStringLiteral(" und "), true) + QStringLiteral(": die ") +
-                         Textwerkzeuge::aufzaehlung(daten) + QStringLiteral(", die hier unter ") + nr +
-                         QStringLiteral(" ohne Schüler stehen, gingen an ") + namensliste(dort, {}, true) +
-                         QStringLiteral(" über.");
-            continue;
+    const auto auch = [](const QList<int>& liste, const QList<int>& in) {
+        QList<int> r;
+        for (int x : liste)
+            if (in.contains(x))
+                r << x;
+        return r;
+    };
+    const QString nr = QStringLiteral("Nr. %1").arg(f.nummer);
+    const QString dortText = f.dort.isEmpty() ? QString() : namensliste(f.dort, QStringLiteral(" oder "), true);
+    // Whose the source's rows under the number are.
+    const QString quellzeilen = f.dort.isEmpty() ? QStringLiteral(", die in der gewählten Datenbank unter ") + nr +
+                                                       QStringLiteral(" ohne Schüler stehen,")
+                                                 : QStringLiteral(" von ") + dortText;
+    QStringList saetze;
+    if (!f.hier) {
+        // Rows left here by a pupil who is gone would become the source pupil's.
+        if (f.mitSchuelern && !f.dort.isEmpty() && !f.bleiben.isEmpty())
+            saetze << QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(f.bleiben) +
+                          QStringLiteral(", die hier unter ") + nr +
+                          QStringLiteral(" ohne Schüler stehen, gingen an ") + namensliste(f.dort, {}, true) +
+                          QStringLiteral(" über.");
+    } else {
+        const QString hier = inAnfuehrung(f.hier->text());
+        if (f.mitSchuelern) {
+            if (f.anderes)
+                saetze << (f.bleiben.isEmpty() ? hier + QStringLiteral(" würde durch ") +
+                                                     namensliste(f.dort, {}, true) + QStringLiteral(" ersetzt.")
+                                               : QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(f.bleiben) +
+                                                     QStringLiteral(" von ") + hier + QStringLiteral(" gingen an ") +
+                                                     namensliste(f.dort, {}, true) + QStringLiteral(" über."));
+            else if (f.dort.isEmpty() && !f.dortNr.isEmpty() && !f.bleiben.isEmpty())
+                saetze << QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(f.bleiben) + QStringLiteral(" von ") +
+                              hier + QStringLiteral(" blieben ohne Schüler.");
+            else if (f.dort.isEmpty() && f.dortNr.isEmpty())
+                saetze << hier +
+                              (f.bleiben.isEmpty()
+                                   ? QStringLiteral(" würde entfernt.")
+                                   : QStringLiteral(" würde entfernt, die ") + Textwerkzeuge::aufzaehlung(f.bleiben) +
+                                         QStringLiteral(" von ") + hier + QStringLiteral(" blieben ohne Schüler."));
         }
-        const Name kind = z.namen.value(n).first();
-        const QString hier = inAnfuehrung(kind.text());
-        const bool anderes =
-            std::any_of(dort.cbegin(), dort.cend(), [&kind](const Name& m) { return !gleich(m, kind); });
-        // Where the source has this child under another number.
-        const QList<int> dortNr = !dort.isEmpty() && !anderes ? QList<int>{} : nummernIn(dortIndex, kind);
-        QString anderswo;
-        if (!dortNr.isEmpty()) {
-            QStringList t;
-            for (int m : dortNr)
-                t << QString::number(m);
-            anderswo = QStringLiteral(" (") + hier + QStringLiteral(" hat dort Nr. ") + t.join(QStringLiteral(", ")) +
-                       QLatin1Char(')');
-        }
-        const QString kopf =
-            nr + QStringLiteral(" ist hier ") + hier + QStringLiteral(", in der gewählten Datenbank ") +
-            (dort.isEmpty() ? QStringLiteral("niemand") : namensliste(dort, QStringLiteral(" und "), true)) + anderswo +
-            QStringLiteral(": ");
-        // The half-year's absences and ratings the groups empty: deleted
-        // unless the source has rows of the group for the child to put in
-        // their place, under the number he has there when the pupils come
-        // along, else under his number here (another child's rows replacing
-        // them without the pupils are said with that child).
-        const QList<int> seineNr = genommen[GSchueler] ? nummernIn(dortIndex, kind) : QList<int>{n};
-        QList<int> geloescht;
-        for (int gruppe : z.halbjahr.value(n))
-            if (std::none_of(seineNr.cbegin(), seineNr.cend(),
-                             [&](int m) { return gruppen.value(m).contains(gruppe); }))
-                geloescht << gruppe;
-        QStringList saetze;
-        if (genommen[GSchueler]) {
-            if (anderes)
-                saetze << (daten.isEmpty() ? hier + QStringLiteral(" würde durch ") + namensliste(dort, {}, true) +
-                                                 QStringLiteral(" ersetzt.")
-                                           : QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(daten) +
-                                                 QStringLiteral(" von ") + hier + QStringLiteral(" gingen an ") +
-                                                 namensliste(dort, {}, true) + QStringLiteral(" über."));
-            else if (dort.isEmpty() && !dortNr.isEmpty() && !daten.isEmpty())
-                saetze << QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(daten) + QStringLiteral(" von ") + hier +
-                              QStringLiteral(" blieben ohne Schüler.");
-            else if (dort.isEmpty() && dortNr.isEmpty())
-                saetze << hier + (daten.isEmpty()
-                                      ? QStringLiteral(" würde entfernt.")
-                                      : QStringLiteral(" würde entfernt, die ") + Textwerkzeuge::aufzaehlung(daten) +
-                                            QStringLiteral(" von ") + hier + QStringLiteral(" blieben ohne Schüler."));
-        } else if (anderes && gruppen.contains(n)) {
-            saetze << QStringLiteral("die ") + namenDer(gruppen.value(n)) + QStringLiteral(" von ") +
-                          namensliste(dort, QStringLiteral(" oder "), true) + QStringLiteral(" würden bei ") + hier +
-                          QStringLiteral(" eingetragen.");
-        }
-        if (!geloescht.isEmpty())
-            saetze << (saetze.isEmpty() ? QStringLiteral("die ") : QStringLiteral("Die ")) + artenDer(geloescht) +
-                          QStringLiteral(" von ") + hier + QStringLiteral(" würden gelöscht.");
-        if (!saetze.isEmpty())
-            liste << kopf + saetze.join(QLatin1Char(' '));
+        // His rows of the half-year that give way to rows the source has for
+        // another child (or for nobody), and those that go without any.
+        if (const QList<int> ersetzt = auch(f.verloren, f.ersetzt); !ersetzt.isEmpty())
+            saetze << QStringLiteral("die ") + arten(ersetzt) + QStringLiteral(" von ") + hier +
+                          QStringLiteral(" würden durch die") +
+                          (f.dort.isEmpty() ? QStringLiteral(", die in der gewählten Datenbank unter ") + nr +
+                                                  QStringLiteral(" ohne Schüler stehen,")
+                                            : QStringLiteral(" von ") + dortText) +
+                          QStringLiteral(" ersetzt.");
+        // Without the pupils, the source's rows of another child (or of
+        // nobody) come to the child here.
+        if (!f.mitSchuelern && (f.anderes || f.dort.isEmpty()))
+            if (const QList<int> neu = f.neu; !neu.isEmpty())
+                saetze << QStringLiteral("die ") + arten(neu) + quellzeilen + QStringLiteral(" würden bei ") + hier +
+                              QStringLiteral(" eingetragen.");
+        if (const QList<int> geloescht = auch(f.verloren, f.geloescht); !geloescht.isEmpty())
+            saetze << QStringLiteral("die ") + arten(geloescht) + QStringLiteral(" von ") + hier +
+                          QStringLiteral(" würden gelöscht.");
     }
+    // Rows the run would store under a number nobody has after it.
+    if (!f.danach() && !f.kommen().isEmpty())
+        saetze << QStringLiteral("die ") + arten(f.kommen()) + quellzeilen +
+                      QStringLiteral(" würden hier ohne Schüler gespeichert.");
+    if (saetze.isEmpty())
+        return {};
+    for (int i = 1; i < saetze.size(); ++i)
+        saetze[i][0] = saetze[i][0].toUpper();
+    QString anderswo;
+    if (!f.dortNr.isEmpty()) {
+        QStringList t;
+        for (int m : f.dortNr)
+            t << QString::number(m);
+        anderswo = QStringLiteral(" (") + inAnfuehrung(f.hier->text()) + QStringLiteral(" hat dort Nr. ") +
+                   t.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return nr + QStringLiteral(" ist hier ") + (f.hier ? inAnfuehrung(f.hier->text()) : QStringLiteral("niemand")) +
+           QStringLiteral(", in der gewählten Datenbank ") +
+           (f.dort.isEmpty() ? QStringLiteral("niemand") : namensliste(f.dort, QStringLiteral(" und "), true)) +
+           anderswo + QStringLiteral(": ") + saetze.join(QLatin1Char(' '));
+}
+
+// Whom the run would take something from, one line per number in their
+// order: a pupil it removes, rows that pass to another child, rows left or
+// stored without a pupil, a child's rows of the half-year it deletes or
+// replaces with another's.
+QStringList verwechslungen(const Plan& plan, const QString& stufe)
+{
+    const QString halbjahr = QStringLiteral(" (") + globalsModule::StufeHj(stufe) + QLatin1Char(')');
+    QStringList liste;
+    for (const Fall& f : plan)
+        if (const QString zeile = frageZeile(f, halbjahr); !zeile.isEmpty())
+            liste << zeile;
     return liste;
+}
+
+// The numbers of the plan under which a group's rows come (kommen) or go.
+QSet<int> nummernFuer(const Plan& plan, int gruppe, bool kommen)
+{
+    QSet<int> n;
+    for (const Fall& f : plan)
+        if ((kommen ? f.kommen() : f.gehen()).contains(gruppe))
+            n.insert(f.nummer);
+    return n;
+}
+
+void bemerkungen(const QList<Bemerkung>& liste, const Plan& plan, Transaction& t, const QString& stufe)
+{
+    const QSet<int> kommen = nummernFuer(plan, GBemerkungen, true);
+    const QString zeile = QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE SchNummer = ? AND Stufe = ?");
+    for (const Bemerkung& b : liste) {
+        if (!kommen.contains(b.schueler.toInt()))
+            continue;
+        auto z = t.query(zeile, {b.schueler, stufe});
+        if (!z)
+            return;
+        const bool ok = z->isEmpty()
+                            ? t.exec(QStringLiteral("INSERT INTO ZBemerkung (SchNummer, Stufe, BemNeig, BemNoten, "
+                                                    "BemEntw) VALUES (?, ?, ?, ?, ?)"),
+                                     {b.nummer, stufe, b.neig, b.noten, b.entw})
+                            : t.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = ?, BemNoten = ?, BemEntw = ? "
+                                                    "WHERE rowid = ?"),
+                                     {b.neig, b.noten, b.entw, z->first().rowid()});
+        if (!ok)
+            return;
+    }
+}
+
+// A group that keeps several rows per pupil and half-year: the rows here
+// under the numbers the plan lets go are deleted, the source's rows under
+// the numbers it lets come are inserted; werte gives an insert's values.
+void zeilenTauschen(const ResultSet& rs, const Plan& plan, int gruppe, Transaction& t, const QString& loeschen,
+                    const SqlParams& auswahl, const QString& insert,
+                    const std::function<SqlParams(const ResultSet::Row&)>& werte)
+{
+    QList<int> gehen = nummernFuer(plan, gruppe, false).values();
+    std::sort(gehen.begin(), gehen.end());
+    for (int n : gehen)
+        if (!t.exec(loeschen, auswahl + SqlParams{n}))
+            return;
+    const QSet<int> kommen = nummernFuer(plan, gruppe, true);
+    for (int i = 0; i < rs.size(); ++i) {
+        const auto r = rs.row(i);
+        if (kommen.contains(nummer(r).toInt()) && !t.exec(insert, werte(r)))
+            return;
+    }
+}
+
+void versaeumnisse(const ResultSet& rs, const Plan& plan, Transaction& t, const QString& stufe)
+{
+    // The columns in the order of kFehlzeiten.
+    zeilenTauschen(rs, plan, GVersaeumnisse, t,
+                   QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = ? AND SchNummer = ?"), {stufe},
+                   QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   [&stufe](const ResultSet::Row& r) {
+                       SqlParams werte{nummer(r), stufe};
+                       for (const QString& s : kFehlzeiten)
+                           werte << zahl(r, s);
+                       return werte;
+                   });
+}
+
+void kompetenzen(const ResultSet& rs, const Plan& plan, Transaction& t, const QString& stufe)
+{
+    // The columns in the order of kKompetenzText.
+    zeilenTauschen(rs, plan, GKompetenzen, t,
+                   QStringLiteral("DELETE FROM Kompetenzen WHERE Stufe = ? AND KompArt = ? AND SchNummer = ?"),
+                   {stufe, kFueb},
+                   QStringLiteral("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                                  "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   [&stufe](const ResultSet::Row& r) {
+                       // The chosen code, also where the source keeps it as a number (71).
+                       SqlParams werte{nummer(r), stufe, r.text(QStringLiteral("KompArt"))};
+                       for (int k = 1; k <= 4; ++k)
+                           werte << kompetenzString(r, QStringLiteral("Komp%1").arg(k));
+                       werte << r.text(QStringLiteral("Zusatz"));
+                       return werte;
+                   });
 }
 
 // Pupils of one name in the source, which would be two pupils of one name
@@ -832,12 +958,26 @@ QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& k
     return u;
 }
 
-// One file by any of its names: a link, a hard link in any folder.
+// Device and inode of a file, following links; tests put in another reader.
+std::optional<Dateikennung> statKennung(const QString& pfad)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return std::nullopt;
+    return Dateikennung{quint64(st.st_dev), quint64(st.st_ino)};
+}
+Kennungsleser& kennungsleser()
+{
+    static Kennungsleser leser = statKennung;
+    return leser;
+}
+
+// One file by any of its names: a link, a hard link in any folder. An inode
+// number is unique on one device only.
 bool gleicheDatei(const QString& a, const QString& b)
 {
-    struct stat sa, sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const auto ka = kennungsleser()(a), kb = kennungsleser()(b);
+    return ka && kb && *ka == *kb;
 }
 } // namespace
 
@@ -864,7 +1004,7 @@ QString stufeAusZeile(const QString& zeile)
     return code;
 }
 
-Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe)
+Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe, const Vorher& vorher)
 {
     Bericht bericht;
     QString unlesbar[kGruppen];
@@ -891,10 +1031,25 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             return bericht;
         }
 
-    // Before anything is taken: no pupil is removed, and no child's rows are
-    // deleted, go to another child or are left without one, unless the
-    // teacher says so.
+    // Nothing of the open database is read before the windows that would go
+    // on showing what the run changes are closed.
+    if (vorher) {
+        QStringList tabellen;
+        for (int i = 0; i < kGruppen; ++i)
+            if (genommen[i])
+                tabellen << kTabelle[i];
+        if (!vorher(tabellen)) {
+            bericht.ergebnis = Ergebnis::NichtsGefunden;
+            return bericht;
+        }
+    }
+
+    // The plan first: what becomes of every row under every number. Before
+    // anything is taken, no pupil is removed, and no child's rows are
+    // deleted, replaced by another's, go to another child or are left
+    // without one, unless the teacher says so.
     Zielstand z;
+    Plan plan;
     if (std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen)) {
         QSet<int> bemerkt;
         for (const Bemerkung& b : g.bemerkungen)
@@ -903,23 +1058,25 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
             return bericht;
         }
-        const QStringList verwechselt = verwechslungen(g, z, genommen, stufe);
+        plan = planen(g, z, genommen);
+        const QStringList verwechselt = verwechslungen(plan, stufe);
         if (!verwechselt.isEmpty() && !trotzdemUebernehmen(verwechselt)) {
             bericht.ergebnis = Ergebnis::NichtsGefunden;
             return bericht;
         }
     }
 
-    // The first failing statement rolls the run back; the groups after it are skipped.
+    // The plan carried out; the first failing statement rolls the run back
+    // and the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
     if (t.ok() && genommen[GSchueler])
         schuelerdaten(g.schueler, t);
     if (t.ok() && genommen[GBemerkungen])
-        bemerkungen(g.bemerkungen, t, stufe);
+        bemerkungen(g.bemerkungen, plan, t, stufe);
     if (t.ok() && genommen[GVersaeumnisse])
-        versaeumnisse(g.fehlzeiten, t, stufe);
+        versaeumnisse(g.fehlzeiten, plan, t, stufe);
     if (t.ok() && genommen[GKompetenzen])
-        kompetenzen(g.kompetenzen, t, stufe);
+        kompetenzen(g.kompetenzen, plan, t, stufe);
     bericht.ergebnis = t.abschliessen();
     if (bericht.ergebnis.fehlgeschlagen()) {
         bericht.ergebnis =
@@ -982,7 +1139,7 @@ QString nichtsGewaehlt()
     return QStringLiteral("Was soll übernommen werden?");
 }
 
-Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
+Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher)
 {
     Bericht bericht;
     if (auswahl.leer()) {
@@ -1003,12 +1160,6 @@ Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
                                                            "Bitte wählen Sie die Datenbank mit den neueren Daten."));
         return bericht;
     }
-    Question backup;
-    backup.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
-    backup.actionCaption = QStringLiteral("Speichern");
-    backup.cancelCaption = QStringLiteral("Ende");
-    if (Dialogs::ask(backup))
-        globalsModule::Sicherungskopie1();
 
     // Only read: the source is opened read-only.
     Database quelle;
@@ -1020,6 +1171,23 @@ Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile)
         bericht.ergebnis = Ergebnis::fehler(grund);
         return bericht;
     }
-    return uebernehme(quelle, ziel, auswahl, stufe);
+    // The windows close (saving what the teacher keeps) before the backup,
+    // so that it holds what they saved.
+    const Vorher davor = [&vorher](const QStringList& tabellen) {
+        if (vorher && !vorher(tabellen))
+            return false;
+        Question backup;
+        backup.message = QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?");
+        backup.actionCaption = QStringLiteral("Speichern");
+        backup.cancelCaption = QStringLiteral("Ende");
+        if (Dialogs::ask(backup))
+            globalsModule::Sicherungskopie1();
+        return true;
+    };
+    return uebernehme(quelle, ziel, auswahl, stufe, davor);
+}
+void setzeKennungsleser(Kennungsleser leser)
+{
+    kennungsleser() = leser ? leser : statKennung;
 }
 } // namespace DatenUpdate

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class Database;
 
 // Takes chosen data groups over from another database of the class into the
@@ -57,24 +60,46 @@ struct Bericht {
 // before anything is written. Every group keys by the pupils' numbers, read
 // from the source's pupil list: a number there that two pupils share fails
 // the pupil and remark groups (named); pupils of one name (gleicherName) in
-// a source whose pupils are taken refuse the run. Before anything is taken,
-// one question (Dialogs) names, by pupil, every pupil here the run would
-// remove, every row that would pass to another child (a number that names
-// another child in the source, rows here without a pupil that a source pupil
-// would get) or be left without a pupil, and every absence or rating row of
-// the half-year a group taken would delete; its safe answer, the default,
+// a source whose pupils are taken refuse the run. The run first makes its
+// plan: for every number and every row of every group taken, whether it is
+// kept, replaced (by whose), deleted, added, passed to another child or
+// stored without a pupil. Before anything is taken, one question (Dialogs)
+// names from the plan, by number, every pupil here the run would remove,
+// every row that would pass to another child, be left or stored without a
+// pupil, and every row of a child that would be deleted or replaced by
+// another child's; the transaction carries out the plan and nothing else
+// (a row here under no number is left alone). Its safe answer, the default,
 // takes nothing (NichtsGefunden). With the pupils taken, a pupil the run
 // renames under his number (the same child: neither name stands under
 // another number on the other side) has his files renamed along
 // (SchuelerDateien::umbenennen), told in the end message.
-Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe);
+//
+// vorher, when set, is called once the source is read and checked, before
+// anything of the open database is read: with the tables the groups taken
+// change ("Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen"; none when no
+// group has rows). False ends the run with nothing written (NichtsGefunden).
+using Vorher = std::function<bool(const QStringList& tabellen)>;
+Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe,
+                   const Vorher& vorher = {});
 
 // The message when no group is ticked.
 QString nichtsGewaehlt();
 // One update run into globalsModule::SekIDB with its questions: the chooser of
-// the source (the open database itself is refused), the backup offer, the
-// source opened plain, else with the class key, and only read (a source
-// another program holds is named as such). NichtsGefunden when the chooser
-// was cancelled.
-Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile);
+// the source (the open database itself is refused), the source opened
+// plain, else with the class key, and only read (a source another program
+// holds is named as such), checked and read; then vorher (the windows the
+// run changes closed), then the backup offer. Every refusal the source gives
+// comes before vorher. NichtsGefunden when the chooser was cancelled or
+// vorher said no.
+Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
+
+// How the update tells the open class file from a source: device and inode.
+struct Dateikennung {
+    quint64 geraet = 0, inode = 0;
+    bool operator==(const Dateikennung&) const = default;
+};
+// Reads a file's (following links); nullopt when there is none.
+using Kennungsleser = std::optional<Dateikennung> (*)(const QString& pfad);
+// Tests put in another reader; nullptr restores stat.
+void setzeKennungsleser(Kennungsleser leser);
 } // namespace DatenUpdate

@@ -100,19 +100,23 @@ void ImExport::Notenimport()
     a.bemerkungen = m_ImpCheck[1]->isChecked();
     a.kompetenzen = m_ImpCheck[2]->isChecked();
     a.schuelerdaten = m_ImpCheck[3]->isChecked();
-    // The update may renumber, rename or remove pupils: no window may go on
-    // showing, or saving for, a pupil as it loaded him. Each is asked about
-    // its input first; "Zurück" there cancels the update. What this window
-    // says after their questions is titled with its own name, not theirs.
+    // What this window says after other windows' questions is titled with
+    // its own name, not theirs.
     const Dialogs::FragendesFenster fragt(this);
-    if (!a.leer() && !ui::schuelerfensterSchliessen(this)) {
-        Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
-        return;
-    }
     // One run at a time: the dialogs of a run let events through.
     const QPointer<QPushButton> knopf = m_Kursexport112;
     knopf->setEnabled(false);
-    const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText()).meldung();
+    // Once the source passed its checks: the windows showing what the run
+    // changes (every one when it may renumber, rename or remove pupils) are
+    // asked about their input; "Zurück" there cancels the update. No window
+    // gives its input up for a source that is then refused.
+    const auto fensterSchliessen = [this](const QStringList& tabellen) {
+        if (tabellen.isEmpty() || ui::schuelerfensterSchliessen(this, tabellen))
+            return true;
+        Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
+        return false;
+    };
+    const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText(), fensterSchliessen).meldung();
     if (!meldung.isEmpty())
         Dialogs::message(meldung);
     // The class's names for the spell checker; the windows with pupil lists

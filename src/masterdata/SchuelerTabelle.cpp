@@ -197,8 +197,9 @@ Ergebnis loescheSchueler(const QList<int>& nummern, QString* dateien)
 namespace {
 // Another pupil of the class under the name, other than the pupil numbered
 // ausser: the refusal naming him; "" when there is none. A failed read fails
-// the transaction.
-QString gleichnamig(Transaction& t, const QString& name, const QString& vorname, int ausser)
+// the transaction (Db a Transaction) or is "" (Db a Database: the save's own
+// check then meets it).
+template <class Db> QString gleichnamig(Db& t, const QString& name, const QString& vorname, int ausser)
 {
     const auto rs = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
     if (!rs)
@@ -221,6 +222,18 @@ QString gleichnamig(Transaction& t, const QString& name, const QString& vorname,
            SchuelerIdentitaet::namensHinweis() + QStringLiteral("\n\nEs wurde nichts gespeichert.");
 }
 } // namespace
+
+Ergebnis vorabPruefen(const Schueler& s, const std::optional<Schueler>& geladen)
+{
+    Database& db = globalsModule::SekIDB;
+    if (s.nummer != 0 && geladen && geladen->nummer == s.nummer)
+        if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(db, {s.nummer, geladen->name, geladen->vorname});
+            r.fehlgeschlagen())
+            return r;
+    if (const QString doppelt = gleichnamig(db, s.name, s.vorname, s.nummer); !doppelt.isEmpty())
+        return Ergebnis::fehler(doppelt);
+    return Ergebnis::Erledigt;
+}
 
 Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen)
 {

@@ -85,4 +85,9 @@ struct Gespeichert {
 // number). When the saved name changes the pupil's file name, his notes and remark files are renamed along (dateien
 // tells the teacher what became of them).
 Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<Schueler>& geladen);
+// The refusals of speichere that need nothing but the stored pupils: the
+// number names another child now than geladen, or another pupil has the
+// name. Asked before the other windows are closed for a rename, so that none
+// gives up its input for a save that is then refused; speichere checks again.
+Ergebnis vorabPruefen(const Schueler& s, const std::optional<Schueler>& geladen);
 } // namespace SchuelerTabelle

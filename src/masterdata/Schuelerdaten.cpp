@@ -370,6 +370,12 @@ void Schuelerdaten::SchSpeichere()
     if (g && (s.name != g->name || s.vorname != g->vorname)) {
         // Both names at once make another child of the pupil, with his rows
         // and files: the teacher says that is meant.
+        // What refuses the save anyway is said before anything is asked and
+        // before any window gives up its input.
+        if (const Ergebnis r = SchuelerTabelle::vorabPruefen(s, m_geladen); r.fehlgeschlagen()) {
+            Dialogs::message(r.grund());
+            return;
+        }
         if (s.name != g->name && s.vorname != g->vorname && !beideNamenAendern(*g, s))
             return;
         // A window still showing him under the old name would save for him

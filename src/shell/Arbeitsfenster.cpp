@@ -30,12 +30,14 @@ void bindeArbeitsfenster()
     // The windows that show and write pupils by number: closed (through their
     // own questions) before the data update, a rename or a delete of pupils.
     ui::setzeSchuelerfenster({
-        [] { return static_cast<QWidget*>(Bemerkungen::existing()); },
-        [] { return static_cast<QWidget*>(Kompetenzen::existing()); },
-        [] { return static_cast<QWidget*>(Kompetenzen1::existing()); },
-        [] { return static_cast<QWidget*>(Kompetnz::existing()); },
-        [] { return static_cast<QWidget*>(Fehlzeite::existing()); },
-        [] { return static_cast<QWidget*>(SchAnmerkungen::existing()); },
-        [] { return static_cast<QWidget*>(Schuelerdaten::existing()); },
+        {[] { return static_cast<QWidget*>(Bemerkungen::existing()); }, {QStringLiteral("ZBemerkung")}},
+        {[] { return static_cast<QWidget*>(Kompetenzen::existing()); },
+         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")}},
+        {[] { return static_cast<QWidget*>(Kompetenzen1::existing()); },
+         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")}},
+        {[] { return static_cast<QWidget*>(Kompetnz::existing()); }, {QStringLiteral("Kompetenzen")}},
+        {[] { return static_cast<QWidget*>(Fehlzeite::existing()); }, {QStringLiteral("FehlzSch")}},
+        {[] { return static_cast<QWidget*>(SchAnmerkungen::existing()); }, {}},
+        {[] { return static_cast<QWidget*>(Schuelerdaten::existing()); }, {}},
     });
 }

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 // The open windows that can hold input, frontmost first. A window no longer
@@ -23,9 +25,9 @@ QList<QPointer<QWidget>> eingabefenster()
     return r;
 }
 
-QList<std::function<QWidget*()>>& schuelerfenster()
+QList<Schuelerfenster>& schuelerfenster()
 {
-    static QList<std::function<QWidget*()>> f;
+    static QList<Schuelerfenster> f;
     return f;
 }
 } // namespace
@@ -62,16 +64,23 @@ void programmEndeAbgebrochen()
             e->m_freigegeben = false;
 }
 
-void setzeSchuelerfenster(const QList<std::function<QWidget*()>>& offene)
+void setzeSchuelerfenster(const QList<Schuelerfenster>& offene)
 {
     schuelerfenster() = offene;
 }
 
-bool schuelerfensterSchliessen(const QWidget* ausser)
+bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen)
 {
+    // Every such window shows the pupils: a change of them concerns them all.
+    const auto betroffen = [&tabellen](const Schuelerfenster& f) {
+        return std::any_of(tabellen.cbegin(), tabellen.cend(), [&f](const QString& t) {
+            return t.compare(QLatin1String("Schueler"), Qt::CaseInsensitive) == 0 ||
+                   f.tabellen.contains(t, Qt::CaseInsensitive);
+        });
+    };
     QList<QWidget*> offen;
-    for (const auto& f : schuelerfenster())
-        if (QWidget* w = f(); w && w != ausser && w->isVisible())
+    for (const Schuelerfenster& f : schuelerfenster())
+        if (QWidget* w = f.offen(); w && w != ausser && w->isVisible() && betroffen(f))
             offen << w;
     // Frontmost first, as at the program's end.
     QList<QPointer<QWidget>> fenster;

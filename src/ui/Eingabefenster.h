@@ -46,7 +46,7 @@ protected:
 private:
     friend bool programmEndeErlaubt();
     friend void programmEndeAbgebrochen();
-    friend bool schuelerfensterSchliessen(const QWidget* ausser);
+    friend bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen);
     bool m_freigegeben = false;
 };
 
@@ -61,16 +61,23 @@ void programmEndeAbgebrochen();
 
 // The work windows that show or write the class's pupils (remarks, grids,
 // ratings, absences, notes, pupil data): the shell names them, each by a
-// function that gives the open window or nullptr.
-void setzeSchuelerfenster(const QList<std::function<QWidget*()>>& offene);
+// function that gives the open window or nullptr, and the tables besides
+// Schueler whose rows it shows and saves.
+struct Schuelerfenster {
+    std::function<QWidget*()> offen;
+    QStringList tabellen;
+};
+void setzeSchuelerfenster(const QList<Schuelerfenster>& offene);
 // Before a data update, a rename or a delete of pupils, which would leave an
 // open window showing, and saving for, a pupil who is no longer the one it
-// loaded: every other open pupil window (not ausser) is asked about its
-// input, the frontmost first, before any closes, as at the program's end;
+// loaded, or rows that are no longer stored: every other open pupil window
+// (not ausser) that shows one of the tables the operation changes (every
+// one when "Schueler" is among them) is asked about its input, the
+// frontmost first, before any closes, as at the program's end;
 // then they close. False as soon as one keeps its input (the answer that goes
 // back, a failed save): nothing is closed then, and the operation does not
 // run. True without such windows (also before the shell named them).
-bool schuelerfensterSchliessen(const QWidget* ausser);
+bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen = {QStringLiteral("Schueler")});
 // The message when such a window kept its input and the operation did not
 // run: wasNicht ("Es wurde nichts übernommen.") and what the teacher does now.
 QString schuelerfensterOffen(const QString& wasNicht);

@@ -679,12 +679,16 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     EXPECT_EQ(dialogs.log.size(), 2);
     EXPECT_TRUE(w->Kursexport112()->isEnabled());
 
-    // A run ends with one message of what came over.
+    // A run ends with one message of what came over; the remarks of Emilia
+    // (31), no pupil here yet, are stored only once the question lets them.
     QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
     KlassenDbOptions o;
     o.update = true;
-    dialogs.answer(makeClassDb(tempPath(QStringLiteral("quelle")), o)).answer(QStringLiteral("Ende"));
+    dialogs.answer(makeClassDb(tempPath(QStringLiteral("quelle")), o))
+        .answer(QStringLiteral("Ende"))
+        .answer(QStringLiteral("Trotzdem übernehmen"));
     w->Kursexport112_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“")));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen: Zeugnisbemerkungen (16 Schüler)."));
 }
 

@@ -135,7 +135,10 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
                                                  hier(kFehlzeiten), hier(kAndereKompetenzen), hier(kFueb)};
         ASSERT_NE(hier(g.sql), lies(src, g.sql));
 
-        EXPECT_TRUE(lauf(g.auswahl, q).erledigt());
+        // The remarks alone would store Emilia's (31) without a pupil here: asked, and taken.
+        dialogs.answers.clear();
+        dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
+        EXPECT_TRUE(DatenUpdate::Notenimport(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
         EXPECT_EQ(hier(g.sql), lies(src, g.sql));
         // The groups not ticked and the rows of other half-years and grids stay.
         if (!g.auswahl.schuelerdaten) {
@@ -170,10 +173,12 @@ TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
     const auto vorher3 = hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid");
     const auto vorher072 = hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid");
     ASSERT_FALSE(vorher3.isEmpty());
-    EXPECT_TRUE(lauf({false, true, false, false}, q).erledigt());
+    dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
+    EXPECT_TRUE(DatenUpdate::Notenimport({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid"), vorher3);
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid"), vorher072);
-    // The new pupil's remark row was inserted with the chosen stage code.
+    // The new pupil's remark row was inserted with the chosen stage code,
+    // once the teacher let it stand without a pupil here.
     EXPECT_EQ(hier("SELECT Stufe FROM ZBemerkung WHERE SchNummer = 31"), (QList<QList<QVariant>>{{"071"}}));
 }
 
@@ -243,8 +248,11 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
     kaputt.write(QByteArray(4096, 'x'));
     kaputt.close();
-    EXPECT_EQ(lauf({true, false, false, false}, kaputt.fileName()).grund(),
+    dialogs.log.clear();
+    dialogs.answer(kaputt.fileName());
+    EXPECT_EQ(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Konnte Datenbank nicht öffnen."));
+    EXPECT_EQ(dialogs.log.size(), 1) << "refused before the backup question";
 
     // "Speichern" makes the backup copy, the open database stays usable, and
     // the source file is only read.
@@ -634,7 +642,11 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         for (int g = 0; g < 4; ++g)
             vorher[g] = hier(gruppen[g]);
 
-        const DatenUpdate::Bericht b = bericht(kAlles, q);
+        // Without her pupil row the rows under Lange's number are nobody's in
+        // the source: that is asked, and taken here.
+        dialogs.answers.clear();
+        dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
+        const DatenUpdate::Bericht b = DatenUpdate::Notenimport(kAlles, QStringLiteral("7/1"));
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         const QString m = b.meldung();
         EXPECT_TRUE(m.contains(QString::fromUtf8(f.grund))) << m.toStdString();
@@ -778,15 +790,15 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
          "Sören verhält sich im Unterricht ruhig."},
         {"nur die Bemerkungen",
          {false, true, false, false},
-         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen.",
+         soeren + "die Zeugnisbemerkungen (7/1) von „Jäger, Sören“ würden durch die von „Nowak, Emilia“ ersetzt.",
          "Sören",
          nullptr},
         // Emilia has no absences or competences of 7/1 in the source: his
         // ratings of 7/1 would go.
         {"Bemerkungen, Versäumnisse, Kompetenzen",
          {false, true, true, true},
-         soeren + "die Zeugnisbemerkungen von „Nowak, Emilia“ würden bei „Jäger, Sören“ eingetragen. Die "
-                  "Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
+         soeren + "die Zeugnisbemerkungen (7/1) von „Jäger, Sören“ würden durch die von „Nowak, Emilia“ ersetzt. "
+                  "Die Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
          "Sören",
          nullptr},
     };
@@ -871,6 +883,110 @@ TEST_F(UpdateVerwechslung, ARenumberingSourceIsAskedAndTheSafeAnswerTakesNothing
               (QList<QList<QVariant>>{{"Becker"}, {"Albers"}}));
     EXPECT_EQ(hier(albersVorher), albers);
     EXPECT_EQ(hier(beckerVorher), becker);
+}
+
+// The run makes its plan first and asks from it: whatever the question names
+// for a number is what the file holds there afterwards, row by row, and each
+// safe answer leaves the file byte for byte.
+TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
+{
+    // A row afterwards: as the source holds it (wert nullopt) or the value given.
+    struct Danach {
+        const char* sql;
+        std::optional<QList<QList<QVariant>>> wert;
+    };
+    const QString tobias =
+        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Brandt', "
+                       "'Tobias', '7a', '7'); ");
+    const QString tobiasZeilen = QStringLiteral(
+        "INSERT INTO ZBemerkung VALUES (31, '071', 'Tobias liest viel.', 'Tobias rechnet sicher.', ''); "
+        "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (31, '071', 2, 0, 1, 0); "
+        "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) "
+        "VALUES (31, '071', 'Fueb', '111100003', '', '', '', 'Tobias fragt nach.');");
+    const QString tobiasEmilia =
+        QStringLiteral("Nr. 31 ist hier „Brandt, Tobias“, in der gewählten Datenbank „Nowak, Emilia“: ");
+    const char* const bemerkung31 = "SELECT BemNeig, BemNoten, BemEntw FROM ZBemerkung WHERE SchNummer = 31";
+    const char* const fueb31 = "SELECT Komp1, Zusatz FROM Kompetenzen WHERE SchNummer = 31 AND KompArt = 'Fueb'";
+    const struct {
+        const char* name;
+        QString hier, dort; // changes here and in the source
+        Auswahl auswahl;
+        QString frage;
+        QList<Danach> danach;
+    } faelle[] = {
+        // His typed remarks are named; his ratings and absences pass to her.
+        {"Tobias' Bemerkungen durch Emilias ersetzt",
+         tobias + tobiasZeilen,
+         {},
+         {true, true, false, false},
+         tobiasEmilia + "die Kompetenzbewertungen und Fehlzeiten von „Brandt, Tobias“ gingen an „Nowak, Emilia“ über. "
+                        "Die Zeugnisbemerkungen (7/1) von „Brandt, Tobias“ würden durch die von „Nowak, Emilia“ "
+                        "ersetzt.",
+         {{"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{{"Emilia"}}}},
+          {bemerkung31, std::nullopt},
+          {fueb31, {{{"111100003", "Tobias fragt nach."}}}},
+          {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{{2}}}}}},
+        // The remarks alone: 31 is nobody here.
+        {"Emilias Bemerkung ohne Schüler",
+         {},
+         {},
+         {false, true, false, false},
+         "Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“: die Zeugnisbemerkungen (7/1) von "
+         "„Nowak, Emilia“ würden hier ohne Schüler gespeichert.",
+         {{bemerkung31, std::nullopt}, {"SELECT count(*) FROM Schueler WHERE SchNummer = 31", {{{0}}}}}},
+        {"Kompetenzen eines anderen Kindes",
+         tobias + tobiasZeilen,
+         "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) "
+         "VALUES (31, '071', 'Fueb', '222200004', '', '', '', 'Emilia hilft gern.');",
+         {false, false, false, true},
+         tobiasEmilia + "die Kompetenzbewertungen (7/1) von „Brandt, Tobias“ würden durch die von „Nowak, Emilia“ "
+                        "ersetzt.",
+         {{fueb31, {{{"222200004", "Emilia hilft gern."}}}},
+          {"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{{"Tobias"}}}},
+          {bemerkung31, {{{"Tobias liest viel.", "Tobias rechnet sicher.", ""}}}}}},
+        // Rows the source keeps under a number its pupil list lacks.
+        {"Fehlzeiten ohne Schüler in der Quelle",
+         {},
+         "DELETE FROM Schueler WHERE SchNummer = 2; INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, "
+         "StundenU) VALUES (50, '071', 4, 1, 3, 0);",
+         {false, false, true, false},
+         "Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank niemand: die Fehlzeiten (7/1) von „Becker, Lea“ "
+         "würden durch die, die in der gewählten Datenbank unter Nr. 2 ohne Schüler stehen, ersetzt.\n"
+         "Nr. 50 ist hier niemand, in der gewählten Datenbank niemand: die Fehlzeiten (7/1), die in der gewählten "
+         "Datenbank unter Nr. 50 ohne Schüler stehen, würden hier ohne Schüler gespeichert.",
+         {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 2 AND Stufe = '071'", std::nullopt},
+          {"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 50", {{{4, 1, 3, 0}}}},
+          {"SELECT Name FROM Schueler WHERE SchNummer = 2", {{{"Becker"}}}}}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        const QString q = quelle();
+        QList<QList<QList<QVariant>>> ausQuelle;
+        {
+            Database src;
+            oeffne(src, q);
+            if (!f.dort.isEmpty()) {
+                ASSERT_TRUE(src.execScript(f.dort)) << src.lastError().toStdString();
+            }
+            for (const Danach& d : f.danach)
+                ausQuelle << lies(src, d.sql);
+        }
+        if (!f.hier.isEmpty()) {
+            ASSERT_TRUE(globalsModule::SekIDB.execScript(f.hier)) << globalsModule::SekIDB.lastError().toStdString();
+        }
+        const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+        for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
+            dialogs.answers.clear();
+            EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
+            EXPECT_EQ(frage(), kFrage + f.frage + kSoll);
+            EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+        }
+        dialogs.answers.clear();
+        EXPECT_TRUE(lauf(f.auswahl, q, kTrotzdem).ergebnis.erledigt());
+        for (qsizetype i = 0; i < f.danach.size(); ++i)
+            EXPECT_EQ(hier(f.danach[i].sql), f.danach[i].wert.value_or(ausQuelle[i])) << f.danach[i].sql;
+    }
 }
 
 // A source in which two pupils share a number cannot say whose rows are

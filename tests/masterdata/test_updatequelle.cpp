@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -48,5 +49,50 @@ TEST_F(UpdateQuelleTest, TheOpenClassByAnyNameIsNoSource)
             << r.grund().toStdString();
         EXPECT_EQ(dialogs.log.size(), 1) << "nothing more is asked";
         EXPECT_EQ(pruefsumme(db), vorher);
+    }
+}
+
+// An inode number is unique on one disk only: a source on another disk
+// whose file has the open class's inode number is another file and is read.
+namespace {
+QString gOffen;
+std::optional<DatenUpdate::Dateikennung> kennung(const QString& pfad, quint64 andererGeraet)
+{
+    const bool offen = QFileInfo(pfad).canonicalFilePath() == gOffen;
+    return DatenUpdate::Dateikennung{offen ? 1u : andererGeraet, 4711};
+}
+} // namespace
+
+TEST_F(UpdateQuelleTest, TheSameInodeOnAnotherDiskIsAnotherFile)
+{
+    const QString ordner = tempPath(QStringLiteral("Klasse 7a"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("Update"))));
+    ASSERT_TRUE(useClassDb(ordner));
+    gOffen = QFileInfo(globalsModule::SekIDB.path()).canonicalFilePath();
+    KlassenDbOptions o;
+    o.plain = true;
+    o.update = true;
+    const QString quelle = makeClassDb(tempPath(QStringLiteral("Update")), o);
+    const struct {
+        const char* name;
+        DatenUpdate::Kennungsleser leser;
+        bool abgelehnt;
+    } faelle[] = {
+        {"andere Platte", [](const QString& p) { return kennung(p, 2); }, false},
+        {"dieselbe Platte", [](const QString& p) { return kennung(p, 1); }, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        DatenUpdate::setzeKennungsleser(f.leser);
+        dialogs.log.clear();
+        dialogs.answers.clear();
+        dialogs.answer(quelle).answer(QStringLiteral("Ende"));
+        const Ergebnis r = DatenUpdate::Notenimport({false, false, true, false}, QStringLiteral("7/1")).ergebnis;
+        DatenUpdate::setzeKennungsleser(nullptr);
+        EXPECT_EQ(r.grund().startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")),
+                  f.abgelehnt)
+            << r.grund().toStdString();
+        EXPECT_EQ(r.erledigt(), !f.abgelehnt) << r.grund().toStdString();
     }
 }

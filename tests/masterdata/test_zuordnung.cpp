@@ -318,6 +318,28 @@ TEST_F(ZuordnungTest, AnotherChildUnderTheNumberGetsNoFiles)
     EXPECT_FALSE(b.meldung().contains(QStringLiteral("NowakIda.txt"))) << b.meldung().toStdString();
 }
 
+// Emma (21) is "Emma-Sophie" in the source, but "Schulz, Emma-Sophie" is
+// 22 here: which child the source's 21 is cannot be told, so Emma's files
+// keep her name and none takes the name another pupil here holds.
+TEST_F(ZuordnungTest, NoFilesTakeANameAnotherPupilHereHolds)
+{
+    const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1"));
+    DateiverwaltungUa::AnmOrdner = anm;
+    schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Name = 'Schulz', Vorname = "
+                                                          "'Emma-Sophie' WHERE SchNummer = 22;")));
+    const QString q = quelle(QStringLiteral("UPDATE Schueler SET Vorname = 'Emma-Sophie' WHERE SchNummer = 21; "
+                                            "UPDATE Schueler SET Name = 'Schulz', Vorname = 'Ella' WHERE SchNummer = "
+                                            "22;"));
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 21")), QStringLiteral("Emma-Sophie"));
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Emmas Notizen");
+    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "<fehlt>");
+    EXPECT_FALSE(b.meldung().contains(QStringLiteral("SchulzEmma.txt"))) << b.meldung().toStdString();
+}
+
 // No two pupils of the class share a name: a new pupil, a rename and an
 // update source that would make two are refused and named, with the hint.
 TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)

@@ -4,8 +4,12 @@
 // the other pupil windows through their own questions.
 #include "ProgrammFixture.h"
 
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenListe.h"
+
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/ImExport.h"
 #include "masterdata/SchuelerTabelle.h"
@@ -169,6 +173,72 @@ TEST_F(SchuelerfensterTest, EveryPupilWindowSavesOnlyForThePupilItLoaded)
     }
 }
 
+// The windows that save many pupils at once check each row's pupil as the
+// one-pupil windows do: another program swaps Albers (1) and Becker (2) with
+// their rows while input for both and for Fischer (6) is typed; the save
+// stores Fischer's, nothing for the two numbers, and names whose input was
+// not saved and why. The window keeps that input as unsaved.
+TEST_F(SchuelerfensterTest, TheWindowsOfManyPupilsSaveEachRowOnlyForItsChild)
+{
+    const auto zeile = [](const QList<int>& schnu, int nr) { return int(schnu.indexOf(nr)); };
+    const struct {
+        const char* name;
+        std::function<void(int nr)> eingabe; // opens the window once, takes input for the pupil
+        std::function<void()> sichern;
+        std::function<bool()> ungesichert;
+        const char* stand; // what a save of pupil ? changes
+    } faelle[] = {
+        {"Fehlzeiten",
+         [&zeile](int nr) {
+             Fehlzeite* w = Fehlzeite::get();
+             if (!w->isVisible()) {
+                 w->show();
+                 w->KlassList()->setCurrentItem(w->KlassList()->findItems(QStringLiteral("7a"), Qt::MatchExactly)[0]);
+             }
+             w->Listb()->oeffne(zeile(w->schnu(), nr), 3);
+             w->Listb()->editor()->setText(QStringLiteral("11"));
+             w->Listb()->schliesseEditor();
+         },
+         [] { Fehlzeite::existing()->Speichern_Action(); }, [] { return Fehlzeite::existing()->geaendert(); },
+         "SELECT Tage FROM FehlzSch WHERE SchNummer = %1 AND Stufe = '071'"},
+        {"Bewertungen",
+         [&zeile](int nr) {
+             Kompetnz* w = Kompetnz::get();
+             w->show();
+             w->Listb_CellClick(zeile(w->schnu(), nr), 2);
+         },
+         [] { Kompetnz::existing()->Speichern_Action(); }, [] { return !Kompetnz::existing()->sicher(); },
+         "SELECT Komp1 FROM Kompetenzen WHERE SchNummer = %1 AND Stufe = '071' AND KompArt = 'Fueb'"},
+    };
+    QString tausch;
+    for (const char* t : {"Schueler", "FehlzSch", "Kompetenzen"})
+        tausch += QStringLiteral("UPDATE %1 SET SchNummer = 99 WHERE SchNummer = 1; UPDATE %1 SET SchNummer = 1 WHERE "
+                                 "SchNummer = 2; UPDATE %1 SET SchNummer = 2 WHERE SchNummer = 99; ")
+                      .arg(QLatin1String(t));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto stand = [&f](int nr) { return wert(QString::fromUtf8(f.stand).arg(nr)); };
+        for (int nr : {1, 2, 6})
+            f.eingabe(nr);
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(tausch));
+        const QString vorher1 = stand(1), vorher2 = stand(2), vorher6 = stand(6);
+        dialogs.log.clear();
+        f.sichern();
+        EXPECT_EQ(stand(1), vorher1);
+        EXPECT_EQ(stand(2), vorher2);
+        EXPECT_NE(stand(6), vorher6);
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        const QString m = dialogs.log.last().text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Für diese Schüler wurde nichts gespeichert"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("„Albers, Jonas“ (Nr. 1): Unter Nr. 1 steht inzwischen „Becker, Lea“.\n"
+                                              "„Becker, Lea“ (Nr. 2): Unter Nr. 2 steht inzwischen „Albers, Jonas“.")))
+            << m.toStdString();
+        EXPECT_TRUE(f.ungesichert());
+        schliesseAlleFenster();
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(tausch));
+    }
+}
+
 // The notes window keeps no file name from loading: a pupil renamed only in
 // letter case (the same child) has his notes saved into his file as it is
 // named now, not into a new file under the old spelling.
@@ -259,7 +329,7 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
 // Before the data update the pupil windows are closed through their own
 // questions: the remarks window still showing Sören (31) would otherwise
 // show, and save for, Emilia, whom the source has as 31. "Zurück" cancels
-// the update before its file chooser.
+// the update once the source is chosen and passed its checks.
 TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
@@ -281,21 +351,22 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
 
     dialogs.log.clear();
-    dialogs.answer(QStringLiteral("Zurück"));
+    dialogs.answer(quelle).answer(QStringLiteral("Zurück"));
     fragendesVorholen(dialogs);
     imp->Notenimport();
-    ASSERT_EQ(dialogs.log.size(), 2);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
-    EXPECT_EQ(dialogs.log[0].window, bem->windowTitle());
-    EXPECT_EQ(dialogs.log[1].window, imp->windowTitle());
-    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
-        << dialogs.log[1].text.toStdString();
+    ASSERT_EQ(dialogs.log.size(), 3);
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Wählen Sie Datenbank der Klasse")));
+    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[1].window, bem->windowTitle());
+    EXPECT_EQ(dialogs.log[2].window, imp->windowTitle());
+    EXPECT_TRUE(dialogs.log[2].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
+        << dialogs.log[2].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);
     EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
 
     dialogs.log.clear();
-    dialogs.answer(QStringLiteral("Nein, weiter"))
-        .answer(quelle)
+    dialogs.answer(quelle)
+        .answer(QStringLiteral("Nein, weiter"))
         .answer(QStringLiteral("Ende"))
         .answer(QStringLiteral("Trotzdem übernehmen"));
     imp->Notenimport();
@@ -305,4 +376,62 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
     EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")),
               QStringLiteral("Sören hat sich gut eingelebt."));
+}
+
+// No window gives its input up for an operation refused anyway, and only
+// the windows the operation changes are asked: a rename of Albers (1) to the
+// name Becker (2) has, and an update from the open class file itself, are
+// refused before any window is asked; an update of the absences alone
+// leaves the notes window with its input.
+TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
+{
+    ASSERT_TRUE(QDir().mkpath(anm()));
+    const QString text = QStringLiteral("Jonas hat sein Referat gehalten.");
+    SchAnmerkungen* notizen = SchAnmerkungen::get();
+    notizen->show();
+    waehle(notizen->SchuelerList(), 1);
+    notizen->EditField1()->setPlainText(text);
+    const auto unberuehrt = [&] {
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+        EXPECT_EQ(SchAnmerkungen::existing(), notizen);
+        EXPECT_EQ(notizen->EditField1()->toPlainText(), text);
+    };
+
+    Schuelerdaten* w = Schuelerdaten::get();
+    w->show();
+    waehle(w->SchuelerList(), 1);
+    w->SchName()->setText(QStringLiteral("Becker"));
+    w->SchVorname()->setText(QStringLiteral("Lea"));
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("In der Klasse gibt es schon „Becker, Lea“")))
+        << dialogs.log[0].text.toStdString();
+    unberuehrt();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 1")), QStringLiteral("Albers"));
+
+    QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+    KlassenDbOptions o;
+    o.plain = true;
+    o.update = true;
+    const QString quelle = makeClassDb(tempPath(QStringLiteral("quelle")), o);
+    ImExport* imp = ImExport::get();
+    imp->show();
+    imp->ImpCheck(0)->setChecked(true); // "Versäumnisse"
+    dialogs.log.clear();
+    dialogs.answers.clear();
+    dialogs.answer(globalsModule::SekIDB.path());
+    imp->Notenimport();
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(
+        dialogs.log[1].text.startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")))
+        << dialogs.log[1].text.toStdString();
+    unberuehrt();
+
+    dialogs.log.clear();
+    dialogs.answers.clear();
+    dialogs.answer(quelle).answer(QStringLiteral("Ende"));
+    imp->Notenimport();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen: Versäumnisse"))) << dialogs.texts().join('|').toStdString();
+    unberuehrt();
 }
