@@ -958,6 +958,33 @@ QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& k
     return u;
 }
 
+// The pupils here as they are before the run, for the file rule.
+QList<SchuelerIdentitaet::Schueler> schuelerHier(const Namen& hier)
+{
+    QList<SchuelerIdentitaet::Schueler> liste;
+    for (auto it = hier.cbegin(); it != hier.cend(); ++it)
+        for (const Name& m : it.value())
+            liste << SchuelerIdentitaet::Schueler{it.key(), m.name, m.vorname};
+    return liste;
+}
+
+// The pupils the run removes from the class: no longer in it under any
+// number, nor renamed. Their files leave with them, as a delete's do, so
+// that no child who comes later is given them.
+QList<SchuelerDateien::Abgang> abgaenge(const Plan& plan, const Zielstand& z, const QList<Umbenennung>& umbenannt)
+{
+    QList<SchuelerDateien::Abgang> gehen;
+    for (const Fall& f : plan) {
+        if (!f.mitSchuelern || !f.hier || !f.dortNr.isEmpty() || (!f.dort.isEmpty() && !f.anderes))
+            continue;
+        if (std::any_of(umbenannt.cbegin(), umbenannt.cend(),
+                        [&f](const Umbenennung& u) { return gleich(u.alt, *f.hier); }))
+            continue;
+        gehen << SchuelerDateien::Abgang{{f.nummer, f.hier->name, f.hier->vorname}, z.klassen.value(f.nummer)};
+    }
+    return gehen;
+}
+
 // Device and inode of a file, following links; tests put in another reader.
 std::optional<Dateikennung> statKennung(const QString& pfad)
 {
@@ -1050,6 +1077,8 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
     // without one, unless the teacher says so.
     Zielstand z;
     Plan plan;
+    QList<SchuelerIdentitaet::Schueler> vorherHier;
+    QList<SchuelerDateien::Abgang> gehen;
     if (std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen)) {
         QSet<int> bemerkt;
         for (const Bemerkung& b : g.bemerkungen)
@@ -1059,7 +1088,17 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             return bericht;
         }
         plan = planen(g, z, genommen);
-        const QStringList verwechselt = verwechslungen(plan, stufe);
+        QStringList verwechselt = verwechslungen(plan, stufe);
+        if (genommen[GSchueler]) {
+            vorherHier = schuelerHier(z.namen);
+            gehen = abgaenge(plan, z, umbenennungen(z.namen, z.klassen, g.namen));
+            if (const QStringList zeilen = SchuelerDateien::beiseiteZuLegen(gehen, vorherHier); !zeilen.isEmpty())
+                verwechselt << QStringLiteral("\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in "
+                                              "einen Ordner „") +
+                                   SchuelerDateien::ablageName() +
+                                   QStringLiteral("“ neben ihnen gelegt, in dem das Programm keine Datei sucht:\n") +
+                                   zeilen.join(QLatin1Char('\n'));
+        }
         if (!verwechselt.isEmpty() && !trotzdemUebernehmen(verwechselt)) {
             bericht.ergebnis = Ergebnis::NichtsGefunden;
             return bericht;
@@ -1091,6 +1130,9 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
                     SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname}, u.klasse);
                 !r.isEmpty())
                 bericht.dateien << r;
+    if (!gehen.isEmpty())
+        if (const QString r = SchuelerDateien::beiseitelegen(gehen, vorherHier); !r.isEmpty())
+            bericht.dateien << r;
     const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
                                   schuelerZahl(g.kompetenzen)};
     for (int i = 0; i < kGruppen; ++i) {

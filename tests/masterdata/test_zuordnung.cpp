@@ -313,9 +313,43 @@ TEST_F(ZuordnungTest, AnotherChildUnderTheNumberGetsNoFiles)
     EXPECT_TRUE(
         frage().contains(QStringLiteral("Nr. 21 ist hier „Schulz, Emma“, in der gewählten Datenbank „Nowak, Ida“")))
         << frage().toStdString();
-    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Emmas Notizen");
+    // Emma leaves the class: her notes go with her, set aside, not to Ida.
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "<fehlt>");
+    EXPECT_EQ(lies(anm + "/Beiseitegelegt/SchulzEmma.txt"), "Emmas Notizen");
     EXPECT_EQ(lies(anm + "/NowakIda.txt"), "<fehlt>");
     EXPECT_FALSE(b.meldung().contains(QStringLiteral("NowakIda.txt"))) << b.meldung().toStdString();
+}
+
+// A pupil the update removes takes his files along, as a delete does: the
+// question names them, "Nichts übernehmen" leaves them where they are, and
+// after the run they lie set aside, so that a child of a like name added
+// later is not given them.
+TEST_F(ZuordnungTest, APupilTheUpdateRemovesTakesHisFilesAlong)
+{
+    const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1")), bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
+    DateiverwaltungUa::AnmOrdner = anm;
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
+                                                          "Jahrgang) VALUES (32, 'Vogel', 'Leon', '7a', '7');")));
+    schreib(anm + "/VogelLeon.txt", "Leons Notizen");
+    schreib(bem + "/VogelLeo.txt", "Leons Bemerkungen");
+    const QString q = quelle();
+
+    ASSERT_TRUE(lauf(kSchueler, q, kNichts).ergebnis.nichtsGefunden());
+    const QString f = frage();
+    EXPECT_TRUE(f.contains(QStringLiteral("„Vogel, Leon“ würde entfernt"))) << f.toStdString();
+    EXPECT_TRUE(f.contains(QStringLiteral("Beiseitegelegt"))) << f.toStdString();
+    EXPECT_TRUE(f.contains(QStringLiteral("VogelLeon.txt")) && f.contains(QStringLiteral("VogelLeo.txt")))
+        << f.toStdString();
+    EXPECT_EQ(lies(anm + "/VogelLeon.txt"), "Leons Notizen");
+    EXPECT_EQ(lies(bem + "/VogelLeo.txt"), "Leons Bemerkungen");
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(lies(anm + "/VogelLeon.txt"), "<fehlt>");
+    EXPECT_EQ(lies(bem + "/VogelLeo.txt"), "<fehlt>");
+    EXPECT_EQ(lies(anm + "/Beiseitegelegt/VogelLeon.txt"), "Leons Notizen");
+    EXPECT_EQ(lies(bem + "/Beiseitegelegt/VogelLeo.txt"), "Leons Bemerkungen");
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("Beiseitegelegt"))) << b.meldung().toStdString();
 }
 
 // Emma (21) is "Emma-Sophie" in the source, but "Schulz, Emma-Sophie" is
