@@ -1203,13 +1203,16 @@ Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile, const 
         return bericht;
     }
 
-    // Only read: the source is opened read-only.
+    // Only read, and nothing written beside it.
     Database quelle;
-    if (quelle.open(pfad, ClassDatabase::key(), Database::Zugriff::NurLesen) != Database::OpenResult::Ok) {
+    if (quelle.open(pfad, ClassDatabase::key(), Database::Zugriff::Quelle) != Database::OpenResult::Ok) {
         QString grund = QStringLiteral("Konnte Datenbank nicht öffnen.");
         // Another program's lock passes; the teacher is told to close it.
         if (quelle.belegt())
             grund += QStringLiteral("\n\n") + quellgrund(quelle) + QStringLiteral(" Es wurde nichts übernommen.");
+        // A link beside it is named.
+        if (quelle.verknuepfungGesehen())
+            grund = quelle.lastError() + QStringLiteral(" Es wurde nichts übernommen.");
         bericht.ergebnis = Ergebnis::fehler(grund);
         return bericht;
     }

@@ -220,7 +220,9 @@ Ergebnis lies(const DateiFund& datei, std::optional<TextEncoding> gewaehlt, QStr
 
 QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt)
 {
-    QStringList zeilen = TextCodec::splitLines(TextCodec::decodeImport(bytes, gewaehlt));
+    // Cleaned as the import cleans what it takes in: a file an earlier version
+    // wrote may hold marks that turn a line round on the screen and in print.
+    QStringList zeilen = TextCodec::splitLines(Textwerkzeuge::wieGetippt(TextCodec::decodeImport(bytes, gewaehlt)));
     // A line end after the last line starts no further line.
     if (!zeilen.isEmpty() && zeilen.last().isEmpty())
         zeilen.removeLast();

@@ -71,7 +71,8 @@ void ordnerSetzen(const QString& ordner);
 DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse);
 // A file's bytes as the readers give them: each line behind a line end, so
 // the text starts with one and has none at its end. Any line end counts. In
-// the chosen encoding, else in the one the bytes show (TextCodec::decodeImport).
+// the chosen encoding, else in the one the bytes show (TextCodec::decodeImport),
+// cleaned as an import cleans a text (Textwerkzeuge::wieGetippt).
 QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt);
 // The same for a found file: NichtsGefunden without a file (text ""),
 // Fehler naming the file when it cannot be read.

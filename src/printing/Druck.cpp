@@ -1,4 +1,5 @@
 #include "printing/Druck.h"
+#include "printing/Druckdatei.h"
 
 #include "shared/Dialogs.h"
 #include "shared/PageSetupText.h"
@@ -372,6 +373,34 @@ void zeigeVorschau()
         vorschauAnzeige()();
 }
 
+namespace {
+// The units on the printer the dialog chose; a file is written as every file
+// of the program. True when every page went out; a failure is said.
+bool druckeEinheiten(QPrinter& printer, const Druckauftrag& a, int w, int h)
+{
+    Druckdatei datei(printer);
+    if (!datei.bereit())
+        return false;
+    printer.setFullPage(true);
+    auto drucker = std::make_unique<PrinterGraphics>(printer);
+    if (!drucker->isActive()) {
+        Dialogs::message(QStringLiteral("Der Drucker konnte nicht geöffnet werden."));
+        return false;
+    }
+    Surface g = std::move(drucker);
+    for (int i = 0; i < a.druckEinheiten; ++i) {
+        if (i > 0)
+            g->NextPage();
+        const EinheitMitFuessen fuesse(a, i, w, h);
+        // The unit begins on the page the printer is on.
+        seiteBeginnt(*g, w, h);
+        a.zeichne(g, i, w, h);
+    }
+    g.reset(); // ends the print job
+    return datei.abschliessen();
+}
+} // namespace
+
 bool drucke(const Druckauftrag& a)
 {
     if (!a.zeichne)
@@ -420,25 +449,8 @@ bool drucke(const Druckauftrag& a)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(*setup);
     printer.setFullPage(true);
-    if (Dialogs::service().printDialog(printer)) {
-        printer.setFullPage(true);
-        auto pg = std::make_unique<PrinterGraphics>(printer);
-        if (!pg->isActive()) {
-            Dialogs::message(QStringLiteral("Der Drucker konnte nicht geöffnet werden."));
-        } else {
-            Surface g = std::move(pg);
-            for (int i = 0; i < a.druckEinheiten; ++i) {
-                if (i > 0)
-                    g->NextPage();
-                const EinheitMitFuessen fuesse(a, i, w, h);
-                // The unit begins on the page the printer is on.
-                seiteBeginnt(*g, w, h);
-                a.zeichne(g, i, w, h);
-            }
-            g.reset(); // ends the print job
-            gedruckt = true;
-        }
-    }
+    if (Dialogs::service().printDialog(printer))
+        gedruckt = druckeEinheiten(printer, a, w, h);
     if (a.flagLoeschen)
         gPrintOkay = false;
     return gedruckt;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -135,26 +136,65 @@ std::atomic<int> g_busyTimeoutMs{3000};
 using Oeffnen = int (*)(const char* pfad, int flags, int modus);
 Oeffnen g_oeffnen = nullptr;
 thread_local QByteArray t_verknuepfung;
+thread_local bool t_zweiterName = false;
+// Set while a connection that must leave no trace beside its file (a source
+// read from, Zugriff::Quelle) works on this thread.
+thread_local bool t_ohneSpuren = false;
+
+// The files SQLite makes beside a database file, by its name: a second name
+// of another file there (a hard link) would have SQLite write into that file.
+bool nebendatei(const char* pfad)
+{
+    const QByteArray p = QByteArray::fromRawData(pfad, qsizetype(std::strlen(pfad)));
+    return p.endsWith("-journal") || p.endsWith("-wal") || p.endsWith("-shm");
+}
 
 // Every file SQLite opens (the class file, its journal, write-ahead log and
 // index) is opened without following a link: a link planted at a name
 // SQLite writes beside the class file would make it write into the file the
-// link points to. The folder SQLite opens only to sync a new name into it
-// may be reached by a link (a class folder kept elsewhere).
+// link points to, and a hard link there is a name of another file too. The
+// folder SQLite opens only to sync a new name into it may be reached by a
+// link (a class folder kept elsewhere). For a source that is only read,
+// nothing is made and nothing opened for writing.
 int oeffneOhneVerknuepfung(const char* pfad, int flags, int modus)
 {
+    if (t_ohneSpuren)
+        flags = (flags & ~(O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC)) | O_RDONLY;
     const int fd = g_oeffnen(pfad, flags | O_NOFOLLOW, modus);
-    if (fd >= 0 || errno != ELOOP)
+    struct stat st;
+    if (fd >= 0) {
+        if (!nebendatei(pfad) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+            return fd;
+        ::close(fd);
+        t_verknuepfung = QByteArray(pfad);
+        t_zweiterName = true;
+        errno = ELOOP;
+        return -1;
+    }
+    if (errno != ELOOP)
         return fd;
     const int fehler = errno;
-    struct stat st;
     if ((flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && ::stat(pfad, &st) == 0 && S_ISDIR(st.st_mode))
         return g_oeffnen(pfad, flags, modus);
-    if (::lstat(pfad, &st) == 0 && S_ISLNK(st.st_mode))
+    if (::lstat(pfad, &st) == 0 && S_ISLNK(st.st_mode)) {
         t_verknuepfung = QByteArray(pfad);
+        t_zweiterName = false;
+    }
     errno = fehler;
     return -1;
 }
+
+// For the time a connection works: whether it leaves no trace beside its file.
+class Spuren {
+public:
+    explicit Spuren(bool ohne) : m_vorher(std::exchange(t_ohneSpuren, ohne)) {}
+    ~Spuren() { t_ohneSpuren = m_vorher; }
+    Spuren(const Spuren&) = delete;
+    Spuren& operator=(const Spuren&) = delete;
+
+private:
+    bool m_vorher;
+};
 
 // Put in before any file is opened; it holds for the whole process, every
 // connection and every file SQLite opens.
@@ -173,16 +213,20 @@ void verknuepfungenAbweisen()
 }
 
 // The message when SQLite could not open a file because a link stands at
-// its name; "" when none did since the last statement began.
+// its name; "" when none did since the last statement began. A read-only
+// connection that could not look into a journal takes it for one to roll
+// back, which it may not: that failure is the link's too.
 QString verknuepfungsgrund(int code)
 {
     const QByteArray pfad = std::exchange(t_verknuepfung, QByteArray());
-    if (pfad.isEmpty() || ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_IOERR))
+    const int art = code & 0xff;
+    if (pfad.isEmpty() || (art != SQLITE_CANTOPEN && art != SQLITE_IOERR && art != SQLITE_READONLY))
         return {};
     return QStringLiteral("An der Stelle der Datei \"") + QDir::toNativeSeparators(QFile::decodeName(pfad)) +
-           QStringLiteral("\" steht eine Verknüpfung. Durch eine Verknüpfung schreibt das Programm nicht; sie und "
-                          "die Datei, auf die sie zeigt, bleiben unverändert. Bitte die Verknüpfung entfernen und es "
-                          "noch einmal versuchen.");
+           (t_zweiterName ? QStringLiteral("\" steht eine Verknüpfung: Die Datei hat noch einen anderen Namen.")
+                          : QStringLiteral("\" steht eine Verknüpfung.")) +
+           QStringLiteral(" Durch eine Verknüpfung schreibt das Programm nicht; sie und die Datei, auf die sie "
+                          "zeigt, bleiben unverändert. Bitte die Verknüpfung entfernen und es noch einmal versuchen.");
 }
 
 struct Stmt {
@@ -388,8 +432,11 @@ void Database::setSqliteError()
     const int genau = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
     const QString original = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     m_lastError = fehlertext(genau, original);
-    if (const QString link = verknuepfungsgrund(genau); !link.isEmpty())
+    m_verknuepfung = false;
+    if (const QString link = verknuepfungsgrund(genau); !link.isEmpty()) {
         m_lastError = link;
+        m_verknuepfung = true;
+    }
     schadenMerken(genau, original);
 }
 
@@ -492,6 +539,7 @@ Ergebnis Database::quickCheck()
 void Database::close()
 {
     if (m_db) {
+        const Spuren spuren(m_ohneSpuren);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -564,9 +612,12 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
         return OpenResult::Missing;
     }
     const QByteArray p = m_path.toUtf8();
-    const int flags = zugriff == Zugriff::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int flags = zugriff == Zugriff::Schreiben ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    m_ohneSpuren = zugriff == Zugriff::Quelle;
+    const Spuren spuren(m_ohneSpuren);
     verknuepfungenAbweisen();
     t_verknuepfung.clear();
+    m_verknuepfung = false;
     int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setSqliteError();
@@ -582,7 +633,7 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
         // The key is derived at the first read, the probe below.
         vektorRegisterLeeren();
     }
-    if (!probe()) {
+    if (!probe() && !unveraenderlichLesen(key)) {
         const int code = m_lastErrorCode & 0xff;
         close();
         return code == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Error;
@@ -590,6 +641,36 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     static std::atomic<qint64> oeffnungen{0};
     m_oeffnung = ++oeffnungen;
     return OpenResult::Ok;
+}
+
+bool Database::unveraenderlichLesen(const QByteArray& key)
+{
+    // A source whose write-ahead log is gone (its last writer ended) holds
+    // every commit in its file, but SQLite reads it only after making a new
+    // log beside it: it is read as a file nothing changes.
+    if (!m_ohneSpuren || !m_db || (m_lastErrorCode & 0xff) != SQLITE_CANTOPEN || m_verknuepfung)
+        return false;
+    // The name SQLite opened the file by (a link to it resolved): its log is beside that.
+    const char* name = sqlite3_db_filename(m_db, "main");
+    const QString datei = name && *name ? QString::fromUtf8(name) : m_path;
+    struct stat st;
+    if (::lstat(QFile::encodeName(datei + QStringLiteral("-wal")).constData(), &st) == 0 || errno != ENOENT)
+        return false;
+    const QString fehler = m_lastError;
+    const int code = m_lastErrorCode;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+        if (!key.isEmpty())
+            sqlite3_key(m_db, key.constData(), key.size());
+        if (probe())
+            return true;
+    }
+    m_lastError = fehler;
+    m_lastErrorCode = code;
+    return false;
 }
 
 Database::OpenResult Database::open(const QString& path, const QByteArray& key, Zugriff zugriff)
@@ -602,8 +683,10 @@ Database::OpenResult Database::open(const QString& path, const QByteArray& key, 
 
 std::optional<ResultSet> Database::query(const QString& sql, const SqlParams& params)
 {
+    const Spuren spuren(m_ohneSpuren);
     m_lastError.clear();
     m_lastErrorCode = 0;
+    m_verknuepfung = false;
     t_verknuepfung.clear();
     if (!m_db) {
         m_lastError = QStringLiteral("Die Datenbank ist nicht geöffnet.");
@@ -664,8 +747,10 @@ bool Database::exec(const QString& sql, const SqlParams& params)
 
 bool Database::execScript(const QString& sql)
 {
+    const Spuren spuren(m_ohneSpuren);
     m_lastError.clear();
     m_lastErrorCode = 0;
+    m_verknuepfung = false;
     t_verknuepfung.clear();
     if (!m_db)
         return false;
@@ -677,8 +762,11 @@ bool Database::execScript(const QString& sql)
         const QString original = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
         m_lastError = fehlertext((genau & 0xff) == rc ? genau : rc, original);
-        if (const QString link = verknuepfungsgrund(rc); !link.isEmpty())
+        m_verknuepfung = false;
+        if (const QString link = verknuepfungsgrund(rc); !link.isEmpty()) {
             m_lastError = link;
+            m_verknuepfung = true;
+        }
         schadenMerken(rc, original);
         return false;
     }

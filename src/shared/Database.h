@@ -70,8 +70,11 @@ public:
 
     enum class OpenResult { Ok, Missing, NotADatabase, Error };
     // NurLesen opens with SQLITE_OPEN_READONLY: every write then fails with
-    // "Datenbankfehler: ...", and the file stays byte for byte.
-    enum class Zugriff { Schreiben, NurLesen };
+    // "Datenbankfehler: ...", and the file stays byte for byte. Quelle reads
+    // as NurLesen and leaves no trace beside the file either: SQLite makes no
+    // file there and opens none for writing (a source to take data from,
+    // which may lie in a colleague's folder).
+    enum class Zugriff { Schreiben, NurLesen, Quelle };
 
     // Opens an existing file only (a missing file is an error, never a new
     // database): first without key, then with the given key when the file
@@ -149,6 +152,9 @@ public:
     int lastErrorCode() const { return m_lastErrorCode; } // SQLite's primary result code; 0 = ours
     // The last statement (or opening) failed because another program holds the file.
     bool belegt() const;
+    // The last statement (or opening) failed because a link stands at the
+    // name of a file SQLite keeps beside the database (lastError names it).
+    bool verknuepfungGesehen() const { return m_verknuepfung; }
     // The one place where a result code of SQLite (primary or extended)
     // becomes the reason a message gives: a German sentence for every code,
     // never SQLite's English text ("Die Klassen-Datenbank ist beschädigt.").
@@ -175,6 +181,7 @@ public:
 
 private:
     bool probe();
+    bool unveraenderlichLesen(const QByteArray& key);
     void setSqliteError();
     void schadenMerken(int code, const QString& original);
     qint64 datenVersion();
@@ -184,6 +191,8 @@ private:
     int m_lastErrorCode = 0;
     bool m_encrypted = false;
     bool m_schaden = false;
+    bool m_ohneSpuren = false;
+    bool m_verknuepfung = false;
     std::function<void(const QString&)> m_beiSchaden;
     QString m_schreibsperre;
     qint64 m_fremdeBeiBeginn = -1;

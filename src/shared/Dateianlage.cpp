@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
@@ -259,7 +260,7 @@ int neueDatei(const QByteArray& ordner, const QByteArray& vorne, const QByteArra
               QByteArray& pfad)
 {
     for (int versuch = 0;; ++versuch) {
-        const quint64 zufall = QRandomGenerator::system()->generate64();
+        const quint64 zufall = g_aufrufe.zufall ? g_aufrufe.zufall() : QRandomGenerator::system()->generate64();
         pfad = ordner + '/' + vorne + QByteArray::number(zufall, 16).rightJustified(16, '0') + hinten;
         const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
         if (fd >= 0 || errno != EEXIST || versuch >= 8)
@@ -297,9 +298,36 @@ void halbfertigeEntfernen(const QByteArray& ordner, const QByteArray& vorne, con
     ::closedir(d);
 }
 
+namespace {
+// The process's umask, read without setting it: another thread may make a
+// file meanwhile, which a umask set for a moment would make with other rights.
+mode_t prozessUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArrayList zeilen = status.readAll().split('\n');
+        for (const QByteArray& zeile : zeilen) {
+            if (!zeile.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint wert = zeile.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(wert & 0777);
+        }
+    }
+    static QBasicMutex sperre;
+    const QMutexLocker gesperrt(&sperre);
+    const mode_t maske = ::umask(022);
+    ::umask(maske);
+    return maske;
+}
+} // namespace
+
 mode_t rechteWie(const struct stat& klassendatei)
 {
-    return (klassendatei.st_mode & 0666) | 0600;
+    // The program reads and writes its own files again; the others may not
+    // see more than the class file and the teacher's umask let them.
+    return ((klassendatei.st_mode & 0066) & ~prozessUmask()) | 0600;
 }
 
 std::optional<mode_t> rechteNeuerDateien()
@@ -330,8 +358,11 @@ Ergebnis schreiben(const QString& path, qint64 groesse, const Fueller& fuellen)
         return schreibFehler(path, groesse, EISDIR, false);
     const bool ersetzt = hatteDatei && S_ISREG(alt.st_mode);
     // A write-protected file stays so: a rename would replace it all the same.
+    // Said of the file, not of its folder: the folder may well be writable.
     if (ersetzt && !schreibbar(ziel.constData()) && errno == EACCES)
-        return schreibFehler(path, groesse, EACCES, true);
+        return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                                QStringLiteral(" konnte nicht geschrieben werden: Sie ist schreibgeschützt. Die "
+                                               "bisherige Fassung der Datei ist unverändert."));
     // The old file is replaced only by a complete new one, made new beside
     // it under a name nobody can guess (the name of a file in a folder the
     // teacher shares could be planted as a link), and renamed over it: a link

@@ -67,9 +67,10 @@ Ergebnis ordnerAnlegen(const QString& path);
 
 // The rights of a new file that holds pupils' data: those of the class
 // database file (the open one, else the one the settings name), read and
-// write at most, and always read and write for its owner; without a class
-// file none (nullopt: the process's umask decides, as for any new file).
-// A class shared with a group stays shared, a private one private.
+// write at most, less what the process's umask withholds, and always read and
+// write for its owner; without a class file none (nullopt: the umask decides,
+// as for any new file). A class shared with a group stays shared, a private
+// one private, and a teacher's strict umask holds.
 std::optional<mode_t> rechteNeuerDateien();
 // The same from a class file's stat.
 mode_t rechteWie(const struct stat& klassendatei);
@@ -88,11 +89,13 @@ Umbenennung umbenennen(const QString& von, const QString& nach, int& fehler);
 
 // For tests: the system calls a school computer answers otherwise than this
 // one (a network share without RENAME_NOREPLACE or hard links, a user without
-// the superuser's rights). nullptr puts the system's own back.
+// the superuser's rights), and a name that is known beforehand. nullptr puts the system's own back.
 struct Systemaufrufe {
     int (*renameat2)(int altOrdner, const char* alt, int neuOrdner, const char* neu, unsigned int flags) = nullptr;
     int (*linkat)(int altOrdner, const char* alt, int neuOrdner, const char* neu, int flags) = nullptr;
     int (*access)(const char* pfad, int modus) = nullptr;
+    // The random number of a new file's name (neueDatei).
+    quint64 (*zufall)() = nullptr;
 };
 void setSystemaufrufe(const Systemaufrufe& aufrufe);
 // The sync a write calls before the file takes its name (fsync); tests put in

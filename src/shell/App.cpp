@@ -2,6 +2,7 @@
 
 #include "controls/Kalender.h"
 #include "controls/Tastknopf.h"
+#include "printing/Druckdatei.h"
 #include "richtext/Rechtschreibung.h"
 #include "shared/Backup.h"
 #include "shared/Clock.h"
@@ -494,6 +495,9 @@ bool App::_BildschDruck_Action()
     printer.setPageLayout(*seite);
     if (!Dialogs::service().printDialog(printer))
         return true;
+    Druckdatei datei(printer);
+    if (!datei.bereit())
+        return true;
     // The copies are our pages; the printer must not multiply them again.
     const int kopien = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
@@ -510,6 +514,7 @@ bool App::_BildschDruck_Action()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     painter.end();
+    datei.abschliessen();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/Textwindow1.h"
 
 #include "controls/AutoButton.h"
+#include "printing/Druckdatei.h"
 #include "richtext/PagedTextView.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
@@ -72,9 +73,14 @@ void Textwindow1::AutoButton1_Action()
     printer.setPageLayout(TestDisplay->pageLayout());
     if (!Dialogs::service().printDialog(printer))
         return;
+    Druckdatei datei(printer);
+    if (!datei.bereit())
+        return;
     if (!TestDisplay->print(&printer, -1, -1))
         Dialogs::message(QStringLiteral("Der Druck ist nicht gelungen."),
                          QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
+    else
+        datei.abschliessen();
 }
 
 void Textwindow1::seiteEinpassen()

@@ -3,6 +3,7 @@
 #include "controls/AutoButton.h"
 #include "controls/BildFeld.h"
 #include "controls/GUDialogs.h"
+#include "printing/Druckdatei.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
 #include "richtext/TextObjects.h"
@@ -602,9 +603,14 @@ void TestWindow::AutoButton1_Action()
     printer.setPageLayout(m_TestDisplay->pageLayout());
     if (!Dialogs::service().printDialog(printer))
         return;
+    Druckdatei datei(printer);
+    if (!datei.bereit())
+        return;
     if (!m_TestDisplay->print(&printer, -1, -1))
         Dialogs::message(QStringLiteral("Der Druck ist nicht gelungen."),
                          QStringLiteral("Die gewählten Seiten gibt es nicht, oder der Drucker ist nicht bereit."));
+    else
+        datei.abschliessen();
 }
 
 // ---- Info and closing

@@ -2,15 +2,19 @@
 
 #include "controls/Bildschirm.h"
 
+#include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPageSetupDialog>
@@ -264,14 +268,30 @@ namespace {
 // opens and closes the class database file when its folder is listed:
 // closing any descriptor of a file drops every lock SQLite holds on it, and
 // another program could write into the class meanwhile.
-class Dateisymbole : public QFileIconProvider {
+class Dateisymbole : public QAbstractFileIconProvider {
 public:
     Dateisymbole()
-        : m_ordner(QFileIconProvider::icon(Folder)), m_datei(QFileIconProvider::icon(File)),
-          m_laufwerk(QFileIconProvider::icon(Drive))
+        : m_ordner(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+          m_datei(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+          m_laufwerk(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon))
     {
     }
-    QIcon icon(IconType typ) const override { return QFileIconProvider::icon(typ); }
+    QIcon icon(IconType typ) const override
+    {
+        switch (typ) {
+        case Computer:
+        case Drive:
+        case Network:
+            return m_laufwerk;
+        case Desktop:
+        case Trashcan:
+        case Folder:
+            return m_ordner;
+        case File:
+            break;
+        }
+        return m_datei;
+    }
     QIcon icon(const QFileInfo& info) const override
     {
         if (info.isRoot())
@@ -281,7 +301,7 @@ public:
     QString type(const QFileInfo& info) const override
     {
         if (info.isRoot() || info.isDir() || !info.isFile())
-            return QFileIconProvider::type(info);
+            return QAbstractFileIconProvider::type(info);
         const QMimeType art = m_arten.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
         return art.comment().isEmpty() ? art.name() : art.comment();
     }
@@ -292,12 +312,18 @@ private:
 };
 } // namespace
 
+QAbstractFileIconProvider* WidgetDialogs::dateisymbole()
+{
+    // One for the whole run.
+    static Dateisymbole* const symbole = new Dateisymbole;
+    return symbole;
+}
+
 void WidgetDialogs::einrichten(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Set before the dialog first shows what it lists; one for the whole run.
-    static Dateisymbole* const symbole = new Dateisymbole;
-    dialog.setIconProvider(symbole);
+    // Set before the dialog first shows what it lists.
+    dialog.setIconProvider(dateisymbole());
     if (auto* baum = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         // Size, kind and date show whole ("Verzeichnis", "38,4 KiB"); the name
         // takes the rest and, when even that is too little, loses its end.
@@ -379,6 +405,31 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
     if (printer.outputFileName().isEmpty() && !letzteDruckdatei().isEmpty())
         printer.setOutputFileName(letzteDruckdatei());
     QPrintDialog dlg(&printer, Dialogs::parentWindow());
+    // Its completion of the output file's name lists folders as the file
+    // dialogs do (set at once: it begins listing the home folder as it is
+    // made), and its "..." opens the program's own chooser, not Qt's.
+    for (QFileSystemModel* modell : dlg.findChildren<QFileSystemModel*>())
+        modell->setIconProvider(dateisymbole());
+    auto* feld = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* waehlen = dlg.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+    auto* drucker = dlg.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (feld && waehlen) {
+        QObject::disconnect(waehlen, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(waehlen, &QAbstractButton::clicked, &dlg, [&dlg, feld, drucker] {
+            QFileDialog wahl(&dlg, QStringLiteral("In eine Datei drucken"), feld->text());
+            wahl.setAcceptMode(QFileDialog::AcceptSave);
+            wahl.setFileMode(QFileDialog::AnyFile);
+            // The print dialog asks about a file that is there.
+            wahl.setOption(QFileDialog::DontConfirmOverwrite);
+            const QString datei = waehle(wahl);
+            if (datei.isEmpty())
+                return;
+            feld->setText(QDir::toNativeSeparators(datei));
+            // Printing to a file is the list's last entry.
+            if (drucker)
+                drucker->setCurrentIndex(drucker->count() - 1);
+        });
+    }
     if (dlg.exec() != QDialog::Accepted)
         return false;
     letzteDruckdatei() = printer.outputFileName();

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Dialogs.h"
 
+class QAbstractFileIconProvider;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -25,6 +26,10 @@ public:
     // beside the names as wide as their texts, the dialog wide enough for
     // them and inside the screen's free area.
     static void einrichten(QFileDialog& dialog);
+    // The icons and kinds every file listing of the program shows (the file
+    // dialogs, the print dialog's chooser and its completion of a file
+    // name): told by a file's name alone, no file is opened for them.
+    static QAbstractFileIconProvider* dateisymbole();
     // Titles a message box and makes it wide enough that the title bar shows
     // the title whole.
     static void titelSetzen(QMessageBox& box, const QString& titel);

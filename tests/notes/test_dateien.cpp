@@ -114,6 +114,19 @@ TEST_F(AnmDateiTest, NotesFilesFromWindowsAndMacWithTheUtf8Row)
     }
 }
 
+// A file an earlier version's import wrote may hold the marks that turn a
+// line round: they are read as the import now takes a text, and the save
+// writes them no more.
+TEST_F(AnmDateiTest, MarksThatTurnALineRoundAreDroppedOnReading)
+{
+    schreib(imOrdner("AlbersJonas.txt"),
+            QStringLiteral("Leon liest \u202Egern und viel\u202C.\n\u2067Sport\u2069 gut\u2028Kunst").toUtf8());
+    const QString gelesen = DateiverwaltungUa::AnmerkungLesen(1, QString());
+    EXPECT_EQ(gelesen, QStringLiteral("\nLeon liest gern und viel.\nSport gut\nKunst"));
+    ASSERT_TRUE(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), gelesen).erledigt());
+    EXPECT_EQ(lies(imOrdner("AlbersJonas.txt")), QByteArray("Leon liest gern und viel.\nSport gut\nKunst"));
+}
+
 TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)
 {
     schreib(QDir(ordner).filePath("Anm 7a-1/BrandtTim.txt"), "alt");

@@ -1,9 +1,15 @@
 // The same report in preview pictures and on a PDF printer.
 #include "PrintFixture.h"
 
+#include "shared/DateiverwaltungUa.h"
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 using namespace Druck;
 
@@ -185,4 +191,64 @@ TEST_F(PdfPrint, PreviewPicturesMatchThePrintedPages)
             EXPECT_NEAR(a[k].bottom(), b[k].bottom(), 3) << k;
         }
     }
+}
+
+// A printout to a file is written as every file of the program: a link at
+// the chosen name is refused and named, and the file it points to stays; a
+// new file is no more readable than the class file, whatever the printer
+// would have made.
+TEST_F(PdfPrint, APrintoutToAFileFollowsNoLinkAndIsAsPrivateAsTheClass)
+{
+    const QString klasse = tempPath(QStringLiteral("7a.rbd"));
+    QFile k(klasse);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(klasse).constData(), 0600), 0);
+    DateiverwaltungUa::DBPfad = klasse;
+    const mode_t umask = ::umask(022);
+    const auto zurueck = qScopeGuard([&] {
+        ::umask(umask);
+        DateiverwaltungUa::DBPfad.clear();
+    });
+    const QString wichtig = tempPath(QStringLiteral("Wichtig.odt"));
+    QFile w(wichtig);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write("Liebe Eltern, ...");
+    w.close();
+    ASSERT_EQ(::symlink(QFile::encodeName(wichtig).constData(), QFile::encodeName(pdf()).constData()), 0);
+
+    // The messages shown, not the dialogs asked.
+    const auto meldungen = [this] {
+        QStringList texte = dialogs.texts();
+        texte.removeAll(QString());
+        return texte;
+    };
+    Druckauftrag a;
+    a.vorschau = false;
+    a.zeichne = [](Surface& g, int, int w, int h) { testbericht(g, w, h); };
+    dialogs.printAnswers << true;
+    dialogs.printOutputFile = pdf();
+    EXPECT_FALSE(drucke(a));
+    EXPECT_EQ(meldungen(), QStringList{"Die Datei \"bericht.pdf\" konnte nicht geschrieben werden: An ihrer Stelle "
+                                       "steht eine Verknüpfung. Durch eine Verknüpfung schreibt das Programm nicht; "
+                                       "sie und die Datei, auf die sie zeigt, bleiben unverändert."});
+    QFile gelesen(wichtig);
+    ASSERT_TRUE(gelesen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gelesen.readAll(), QByteArray("Liebe Eltern, ..."));
+    EXPECT_EQ(QFileInfo(pdf()).symLinkTarget(), wichtig);
+
+    ASSERT_TRUE(QFile::remove(pdf()));
+    dialogs.log.clear();
+    dialogs.printAnswers << true;
+    ASSERT_TRUE(drucke(a));
+    EXPECT_EQ(meldungen(), QStringList());
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(pdf()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    QFile neu(pdf());
+    ASSERT_TRUE(neu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(neu.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral(".kalv*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+        << "no temporary file left beside it";
 }

@@ -4,6 +4,7 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/HalberSchreiber.h"
+#include "support/OhneSonderrechte.h"
 
 #include "shared/Backup.h"
 #include "shared/Dateianlage.h"
@@ -69,9 +70,10 @@ protected:
 };
 
 // Every new file that holds pupils' data takes the class file's rights, read
-// and write at most, whatever the umask says: a private class stays
-// private, a class shared with a group stays shared. A file that is
-// replaced keeps its own rights.
+// and write at most, less what the teacher's umask withholds, and always
+// read and write for its owner, who saves it again without any special
+// right: a private class stays private, a class shared with a group stays
+// shared. A file that is replaced keeps its own rights.
 TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
 {
     const struct {
@@ -81,9 +83,13 @@ TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
         int neu;
     } faelle[] = {
         {"private class, open umask", 0600, 0, 0600},
-        {"class shared with the group, strict umask", 0660, 077, 0660},
+        {"class shared with the group", 0660, 002, 0660},
+        {"class shared with the group, strict umask", 0660, 077, 0600},
         {"class readable by all", 0644, 022, 0644},
+        {"class readable by all, strict umask", 0644, 077, 0600},
         {"executable class file", 0750, 0, 0640},
+        {"write-protected class file", 0444, 022, 0644},
+        {"write-protected class file of the group", 0440, 027, 0640},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -109,6 +115,16 @@ TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
         ASSERT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
         EXPECT_EQ(rechte(KlassenSperre::dateiFuer(db)), f.neu) << "lock";
         KlassenSperre::freigeben();
+        const auto wieder = ohneSonderrechte([&] {
+            QStringList fehler;
+            for (const Ergebnis& r :
+                 {TextCodec::writeFile(notiz, "Jonas liest.\n"),
+                  DateiverwaltungUa::prefspeichern() ? Ergebnis(Ergebnis::Erledigt) : Ergebnis::fehler("settings")})
+                if (!r.erledigt())
+                    fehler << r.grund();
+            return fehler.join('\n');
+        });
+        EXPECT_EQ(wieder.value_or("kein Ergebnis"), QString()) << "saved again by its owner";
 
         // Replaced: its own rights stay, wider or narrower than the class's.
         for (const mode_t eigene : {mode_t(0604), mode_t(0400 | 0200)}) {
@@ -168,11 +184,17 @@ TEST_F(NeueDateien, AWriteProtectedFileStaysAsItIs)
     const Aufrufe seam(a);
     const Ergebnis r = TextCodec::writeFile(pfad, "(1:Sport) überschrieben\n");
     g_geschuetzt = nullptr;
-    ASSERT_TRUE(r.fehlgeschlagen());
-    EXPECT_TRUE(r.grund().startsWith("Die Datei \"Neigung.txt\" konnte nicht geschrieben werden: Es fehlt die "
-                                     "Berechtigung"))
-        << r.grund().toStdString();
-    EXPECT_TRUE(r.grund().contains("Die bisherige Fassung der Datei ist unverändert.")) << r.grund().toStdString();
+    // Named as what it is: the folder may well be writable.
+    const QString geschuetzt = "Die Datei \"Neigung.txt\" konnte nicht geschrieben werden: Sie ist schreibgeschützt. "
+                               "Die bisherige Fassung der Datei ist unverändert.";
+    EXPECT_EQ(r.grund(), geschuetzt);
+    EXPECT_EQ(lies(pfad), "(1:Sport) Anna ist im Sportkurs sehr aktiv.\n");
+    EXPECT_EQ(eintraege(tempPath("Geteilt")), QStringList{"Neigung.txt"});
+
+    // The same with real rights, for the teacher who owns the file.
+    ASSERT_EQ(::chmod(nativ.constData(), 0444), 0);
+    const auto echt = ohneSonderrechte([&] { return TextCodec::writeFile(pfad, "(1:Sport) überschrieben\n").grund(); });
+    EXPECT_EQ(echt.value_or("kein Ergebnis"), geschuetzt);
     EXPECT_EQ(lies(pfad), "(1:Sport) Anna ist im Sportkurs sehr aktiv.\n");
     EXPECT_EQ(eintraege(tempPath("Geteilt")), QStringList{"Neigung.txt"});
 }
@@ -235,10 +257,12 @@ TEST_F(NeueDateien, WhatAKilledWriteLeftIsClearedByTheNextOne)
     ASSERT_EQ(::symlink(QFile::encodeName(tempPath("brief.txt")).constData(),
                         QFile::encodeName(ordner + "/.kalv-fedcba9876543210.tmp").constData()),
               0);
-    HalberSchreiber halb(ordner + "/AlbersJonas.txt");
+    // A random number with leading zeros: the name holds 16 digits all the same.
+    HalberSchreiber halb(ordner + "/AlbersJonas.txt", 0x2a);
     ASSERT_TRUE(halb.bereit());
     const QStringList fremde = eintraege(ordner);
     ASSERT_EQ(fremde.size(), 4);
+    ASSERT_TRUE(fremde.contains(".kalv-000000000000002a.tmp")) << fremde.join(' ').toStdString();
 
     for (const QByteArray text : {"Jonas liest gern.\n", "Jonas liest viel.\n"})
         ASSERT_TRUE(TextCodec::writeBytes(ordner + "/BeckerLea.txt", text).erledigt());

@@ -1,7 +1,7 @@
 // The files SQLite writes beside the class database (its journal, its
 // write-ahead log and that log's index) are never written through a link
-// planted at their names: the save fails and names the link, and the file the
-// link points to stays byte for byte.
+// planted at their names, symbolic or hard: the save fails and names the
+// link, and the file the link points to stays byte for byte.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,9 +21,18 @@ QByteArray lies(const QString& pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("fehlt");
 }
 
-bool verknuepfe(const QString& ziel, const QString& link)
+bool verknuepfe(const QString& ziel, const QString& link, bool hart = false)
 {
-    return ::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(link).constData()) == 0;
+    const QByteArray z = QFile::encodeName(ziel), l = QFile::encodeName(link);
+    return (hart ? ::link(z.constData(), l.constData()) : ::symlink(z.constData(), l.constData())) == 0;
+}
+
+// The same file: what a hard link names.
+bool dieselbe(const QString& a, const QString& b)
+{
+    struct stat x, y;
+    return ::lstat(QFile::encodeName(a).constData(), &x) == 0 && ::lstat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 const char* const kSpeichern = "UPDATE Schueler SET Name = Name || 'x' WHERE SchNummer = 1";
@@ -58,11 +68,16 @@ TEST_F(DatenbankVerknuepfung, NoFileBesideTheClassIsWrittenThroughALink)
         const char* modus;
         const char* neben;
         bool vorDemOeffnen;
+        bool hart;
     } faelle[] = {
-        {"journal planted while the class is open", "DELETE", "-journal", false},
-        {"journal planted before", "DELETE", "-journal", true},
-        {"write-ahead log", "WAL", "-wal", true},
-        {"index of the log", "WAL", "-shm", true},
+        {"journal planted while the class is open", "DELETE", "-journal", false, false},
+        {"journal planted before", "DELETE", "-journal", true, false},
+        {"write-ahead log", "WAL", "-wal", true, false},
+        {"index of the log", "WAL", "-shm", true, false},
+        {"journal as a hard link, planted while the class is open", "DELETE", "-journal", false, true},
+        {"journal as a hard link", "DELETE", "-journal", true, true},
+        {"write-ahead log as a hard link", "WAL", "-wal", true, true},
+        {"index of the log as a hard link", "WAL", "-shm", true, true},
     };
     const QByteArray vorher = lies(video);
     for (const auto& f : faelle) {
@@ -73,21 +88,24 @@ TEST_F(DatenbankVerknuepfung, NoFileBesideTheClassIsWrittenThroughALink)
         d.close();
         const QString link = db + QString::fromLatin1(f.neben);
         if (f.vorDemOeffnen) {
-            ASSERT_TRUE(verknuepfe(video, link));
+            ASSERT_TRUE(verknuepfe(video, link, f.hart));
         }
         const bool offen = d.open(db, ClassDatabase::key()) == Database::OpenResult::Ok;
         EXPECT_EQ(offen, !f.vorDemOeffnen) << d.lastError().toStdString();
         if (!f.vorDemOeffnen) {
-            ASSERT_TRUE(verknuepfe(video, link));
+            ASSERT_TRUE(verknuepfe(video, link, f.hart));
         }
         const bool gespeichert = offen && d.exec(QString::fromLatin1(kSpeichern));
         EXPECT_FALSE(gespeichert);
         EXPECT_TRUE(d.lastError().startsWith("An der Stelle der Datei \"" + QDir::toNativeSeparators(link) +
-                                             "\" steht eine Verknüpfung."))
+                                             "\" steht eine Verknüpfung"))
             << d.lastError().toStdString();
         d.close();
         EXPECT_EQ(lies(video), vorher);
-        EXPECT_EQ(QFileInfo(link).symLinkTarget(), video) << "the link stays as it is";
+        if (f.hart)
+            EXPECT_TRUE(dieselbe(link, video)) << "the link stays as it is";
+        else
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), video) << "the link stays as it is";
 
         // Gone, the class saves again.
         ASSERT_TRUE(QFile::remove(link));

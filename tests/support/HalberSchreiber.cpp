@@ -2,10 +2,13 @@
 
 #include <QElapsedTimer>
 
-HalberSchreiber::HalberSchreiber(const QString& pfad)
+HalberSchreiber::HalberSchreiber(const QString& pfad, quint64 zufall)
 {
     m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_prozess.start(QStringLiteral(KALV_SCHREIBKIND), {pfad});
+    QStringList argumente{pfad};
+    if (zufall != 0)
+        argumente << QString::number(zufall, 16);
+    m_prozess.start(QStringLiteral(KALV_SCHREIBKIND), argumente);
     if (!m_prozess.waitForStarted(10000))
         return;
     QElapsedTimer uhr;

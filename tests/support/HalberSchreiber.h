@@ -12,8 +12,9 @@
 
 class HalberSchreiber {
 public:
-    // Starts it and waits until its bytes are written.
-    explicit HalberSchreiber(const QString& pfad);
+    // Starts it and waits until its bytes are written. zufall: the random
+    // number of its temporary file's name (0: a random one).
+    explicit HalberSchreiber(const QString& pfad, quint64 zufall = 0);
     // Ends it by a kill when it still runs.
     ~HalberSchreiber();
     HalberSchreiber(const HalberSchreiber&) = delete;

@@ -2,11 +2,13 @@
 // the names show their texts whole, and the dialog lies inside the screen.
 #include "controls/Bildschirm.h"
 #include "support/Beschriftung.h"
+#include "support/Dateizugriffe.h"
 #include "support/Fixtures.h"
 
 #include "shell/App.h"
 #include "ui/WidgetDialogs.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,9 @@
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
+
+#include <memory>
+#include <vector>
 
 namespace {
 class DateiDialogTest : public KalvTest {
@@ -101,4 +106,29 @@ TEST_F(DateiDialogTest, ColumnsShowWholeAndTheDialogLiesInsideTheScreen)
         EXPECT_TRUE(frei.contains(d.frameGeometry())) << d.frameGeometry().x() << "," << d.frameGeometry().y();
         d.hide();
     }
+}
+
+// The icons and kinds every listing of the program shows are told by a
+// file's name alone: no file is opened for them (the class file among them:
+// closing any descriptor of it drops SQLite's locks).
+TEST_F(DateiDialogTest, IconsAndKindsAreToldWithoutOpeningAFile)
+{
+    QAbstractFileIconProvider* symbole = WidgetDialogs::dateisymbole();
+    ASSERT_NE(symbole, nullptr);
+    const QStringList dateien{QStringLiteral("7a.rbd"), QStringLiteral("Zeugnisbemerkungen.pdf"),
+                              QStringLiteral("LIESMICH")};
+    std::vector<std::unique_ptr<Dateizugriffe>> zugriffe;
+    for (const QString& d : dateien) {
+        zugriffe.push_back(std::make_unique<Dateizugriffe>(QDir(ordner).filePath(d)));
+        ASSERT_TRUE(zugriffe.back()->bereit());
+    }
+    for (const QString& d : dateien) {
+        SCOPED_TRACE(d.toStdString());
+        const QFileInfo info(QDir(ordner).filePath(d));
+        EXPECT_FALSE(symbole->icon(info).isNull());
+        EXPECT_FALSE(symbole->type(info).isEmpty());
+    }
+    EXPECT_FALSE(symbole->icon(QFileInfo(QDir(ordner).filePath(QStringLiteral("Bem 7a-1")))).isNull());
+    for (size_t i = 0; i < zugriffe.size(); ++i)
+        EXPECT_EQ(zugriffe[i]->geoeffnet(), 0) << dateien[qsizetype(i)].toStdString();
 }
