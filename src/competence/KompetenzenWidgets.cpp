@@ -7,6 +7,7 @@
 #include "controls/imSplitter.h"
 #include "shared/Bilder.h"
 #include "ui/Factories.h"
+#include "ui/ListControls.h"
 #include "ui/Placement.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -383,10 +383,10 @@ int ersteAuswahl(const QTreeWidget* liste)
 
 void nurAuswaehlen(QTreeWidget* liste, int schNummer)
 {
-    const QSignalBlocker block(liste);
-    liste->clearSelection();
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+    QTreeWidgetItem* gezeigt = nullptr;
+    for (int i = 0; i < liste->topLevelItemCount() && !gezeigt; ++i)
         if (liste->topLevelItem(i)->text(0).toInt() == schNummer)
-            liste->topLevelItem(i)->setSelected(true);
+            gezeigt = liste->topLevelItem(i);
+    MenueListboxPopup::zurueckAuf(liste, gezeigt);
 }
 } // namespace KompetenzFenster

@@ -114,7 +114,8 @@ QComboBox* rasterWahl(QWidget* inhalt, ui::Placement& p, const QRect& rahmen, co
 void alsDatumsfeld(QLineEdit* feld);
 // The topmost selected row of the pupil list; -1 when none is.
 int ersteAuswahl(const QTreeWidget* liste);
-// Selects the pupil's row alone, without a selection signal: the pupil shown
-// stays chosen when his input could not be saved.
+// Selects the pupil's row alone, as its current row, without a selection
+// signal: the pupil shown stays chosen when his input could not be saved,
+// also while a key of the list is still moving it.
 void nurAuswaehlen(QTreeWidget* liste, int schNummer);
 } // namespace KompetenzFenster

@@ -83,6 +83,7 @@ void LeFaKlaKu::CreateControls()
     // Tab "Fächer"
     m_FaecherList = plan->place(new QTreeWidget(c), 46, 61, 261, 467);
     m_FaecherList->setObjectName(QStringLiteral("FaecherList"));
+    MenueListboxPopup::rueckfragend(m_FaecherList);
     m_FaecherList->setColumnCount(2);
     m_FaecherList->setHeaderLabels({QStringLiteral("Kürzel"), QStringLiteral("Fachname")});
     m_FaecherList->setColumnWidth(0, 50);
@@ -272,11 +273,11 @@ void LeFaKlaKu::FaecherList_Change()
         if (!erste || rowid == m_fachRowid)
             return;
         if (!ui::weiterOhneSichern(this)) {
-            const QSignalBlocker still(m_FaecherList);
-            m_FaecherList->clearSelection();
-            for (int i = 0; i < m_FaecherList->topLevelItemCount(); ++i)
-                if (m_fachRowid != 0 && m_FaecherList->topLevelItem(i)->data(0, kRowid).toLongLong() == m_fachRowid)
-                    m_FaecherList->setCurrentItem(m_FaecherList->topLevelItem(i));
+            QTreeWidgetItem* form = nullptr;
+            for (int i = 0; i < m_FaecherList->topLevelItemCount() && m_fachRowid != 0; ++i)
+                if (m_FaecherList->topLevelItem(i)->data(0, kRowid).toLongLong() == m_fachRowid)
+                    form = m_FaecherList->topLevelItem(i);
+            MenueListboxPopup::zurueckAuf(m_FaecherList, form);
             return;
         }
     }

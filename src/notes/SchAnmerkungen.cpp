@@ -334,13 +334,11 @@ void SchAnmerkungen::SchuelerList_Change()
 
 void SchAnmerkungen::markiereGezeigten()
 {
-    const QSignalBlocker stumm(m_SchuelerList);
-    m_SchuelerList->clearSelection();
-    for (int r = 0; r < m_SchuelerList->topLevelItemCount(); ++r)
-        if (nummer(r) == m_zustand.SchNumber) {
-            m_SchuelerList->topLevelItem(r)->setSelected(true);
-            m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(r));
-        }
+    QTreeWidgetItem* gezeigt = nullptr;
+    for (int r = 0; r < m_SchuelerList->topLevelItemCount() && !gezeigt; ++r)
+        if (nummer(r) == m_zustand.SchNumber)
+            gezeigt = m_SchuelerList->topLevelItem(r);
+    MenueListboxPopup::zurueckAuf(m_SchuelerList, gezeigt);
 }
 
 void SchAnmerkungen::zeigeSchueler(int row)

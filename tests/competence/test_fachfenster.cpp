@@ -5,6 +5,7 @@
 #include "support/DemoDateien.h"
 #include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
+#include "support/Listentasten.h"
 #include "support/PdfLesen.h"
 #include "support/Unlesbar.h"
 
@@ -24,6 +25,7 @@
 #include "shell/Startfenster.h"
 #include "ui/ShowMSG.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -263,6 +265,32 @@ TEST_F(FachFensterTest, TheSubjectChosenAgainAfterAFailedReadIsReadAgain)
     EXPECT_EQ(fragen(), 0);
     druecke(w->SchSpeichern());
     EXPECT_EQ(gespeichert(2, "Deu"), "340000000");
+}
+
+// By keys alone: Space picks a pupil, the arrows, Home and End load the row
+// they show. With an unsaved mark a move by key asks once, and "Zurück" keeps
+// the pupil, his row and the mark.
+TEST_F(FachFensterTest, TheListIsWorkedByKeysAndAMoveAsksOnce)
+{
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    waehle(w->FachPopup(), "Eng");
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    l->clearSelection();
+    l->setFocus(Qt::TabFocusReason);
+    listeNurMitTasten(l, dialogs, [this] { return QString::number(w->zustand().SchNumber); });
+
+    ASSERT_EQ(l->currentIndex().row(), 1);
+    const int gezeigt = w->zustand().SchNumber;
+    klick(2, 1, 2);
+    const QString markiert = marken(2);
+    l->setFocus(Qt::TabFocusReason);
+    zurueckNachEinerFrage(l, 1, dialogs, QStringLiteral("Sollen die Kompetenzen gesichert werden?"), [&] {
+        EXPECT_EQ(w->zustand().SchNumber, gezeigt);
+        EXPECT_EQ(marken(2), markiert);
+    });
 }
 
 TEST_F(FachFensterTest, UnsavedMarksAreAskedForBeforeTheyAreReplaced)

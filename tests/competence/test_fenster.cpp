@@ -3,6 +3,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Listentasten.h"
 #include "support/Unlesbar.h"
 
 #include "competence/Kompetenzen.h"
@@ -429,6 +430,31 @@ TEST_F(KompetenzenFensterTest, ClosingClosesItsAdditionalTextWindow)
     EXPECT_FALSE(globalsModule::FuebZusatz);
     ASSERT_TRUE(Preview1::existing());
     EXPECT_EQ(Preview1::existing()->windowTitle(), "Info Standardpfad");
+}
+
+// By keys alone: Space picks a pupil, the arrows, Home and End load the row
+// they show. With an unsaved mark a move by key asks once, and "Zurück" keeps
+// the pupil, his row and the mark.
+TEST_F(KompetenzenFensterTest, TheListIsWorkedByKeysAndAMoveAsksOnce)
+{
+    // A pupil's stored additional text comes in front in a window of its own.
+    ASSERT_TRUE(globalsModule::SekIDB.exec("UPDATE Kompetenzen SET Zusatz = ''"));
+    open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    l->setFocus(Qt::TabFocusReason);
+    listeNurMitTasten(l, dialogs, [this] { return QString::number(w->schNummer()); });
+
+    ASSERT_EQ(l->currentIndex().row(), 1);
+    const int gezeigt = w->schNummer();
+    clickCell(1, 1, 3);
+    l->setFocus(Qt::TabFocusReason);
+    zurueckNachEinerFrage(l, 1, dialogs, QStringLiteral("Sollen die Kompetenzen gesichert werden?"), [&] {
+        EXPECT_EQ(w->schNummer(), gezeigt);
+        EXPECT_TRUE(w->stand().markiert(1, 1, 3));
+    });
 }
 
 // Unsaved marks and an unsaved additional text are asked about, with the

@@ -11,6 +11,7 @@
 #include "support/Datenbankstoerung.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
+#include "support/Listentasten.h"
 #include "support/Riesenbild.h"
 #include "support/Tabgang.h"
 #include "support/Unlesbar.h"
@@ -211,22 +212,7 @@ TEST_F(FensterTest, TheListIsWorkedByKeysAlone)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTreeWidget* l = w->SchuelerList();
     l->setFocus(Qt::TabFocusReason);
-    const int letzte = l->topLevelItemCount() - 1;
-    ASSERT_GE(letzte, 3);
-    const struct {
-        Qt::Key taste;
-        int zeile;
-    } schritte[] = {{Qt::Key_Space, 0},    {Qt::Key_Down, 1},        {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
-                    {Qt::Key_End, letzte}, {Qt::Key_Up, letzte - 1}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}};
-    for (const auto& s : schritte) {
-        SCOPED_TRACE(QKeySequence(s.taste).toString().toStdString() + " to row " + std::to_string(s.zeile));
-        taste(s.taste);
-        ASSERT_EQ(QApplication::focusWidget(), l);
-        EXPECT_EQ(l->currentIndex().row(), s.zeile);
-        EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(s.zeile)});
-        EXPECT_EQ(w->SchNummer()->text(), l->topLevelItem(s.zeile)->text(0));
-    }
-    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    listeNurMitTasten(l, dialogs, [w] { return w->SchNummer()->text(); });
 }
 
 // After a new pupil is saved, a move by key with changed input asks once, and
@@ -620,6 +606,30 @@ TEST_F(FensterTest, ASubjectClickedAgainAfterAFailedReadIsRead)
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(w->FachName()->text(), QStringLiteral("Deutsch"));
     EXPECT_FALSE(w->FachName()->isReadOnly());
+}
+
+// By keys alone: Space picks a subject, the arrows, Home and End load the row
+// they show. With a changed name a move by key asks once, and "Zurück" keeps
+// the subject, its row and the name typed.
+TEST_F(FensterTest, TheSubjectListIsWorkedByKeysAndAMoveAsksOnce)
+{
+    LeFaKlaKu* w = LeFaKlaKu::get();
+    w->show();
+    w->TabPanel1()->setCurrentIndex(1);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->FaecherList();
+    l->setFocus(Qt::TabFocusReason);
+    listeNurMitTasten(l, dialogs, [w] { return w->FachKuerzel()->text(); });
+
+    ASSERT_EQ(l->currentIndex().row(), 1);
+    const QString gezeigt = w->FachKuerzel()->text();
+    w->FachName()->setText(QStringLiteral("Neuer Name"));
+    l->setFocus(Qt::TabFocusReason);
+    zurueckNachEinerFrage(l, 1, dialogs, QStringLiteral("Sind die Eingaben gespeichert?"), [&] {
+        EXPECT_EQ(w->FachKuerzel()->text(), gezeigt);
+        EXPECT_EQ(w->FachName()->text(), QStringLiteral("Neuer Name"));
+    });
 }
 
 TEST_F(FensterTest, SubjectsAreChosenRenamedAndAdded)

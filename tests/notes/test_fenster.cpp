@@ -7,6 +7,7 @@
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
+#include "support/Listentasten.h"
 #include "support/Namensfaelle.h"
 #include "support/Sonderdateien.h"
 #include "support/Unlesbar.h"
@@ -16,6 +17,7 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -160,6 +163,28 @@ TEST_F(AnmFensterTest, EditSwitchAndSichernWritesTheFirstPupilsFile)
     dialogs.answer(QStringLiteral("Nein, weiter"));
     waehle(w, QStringLiteral("Albers"));
     EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray("Lea vorher"));
+}
+
+// By keys alone: Space picks a pupil, the arrows, Home and End load the row
+// they show. With an unsaved note a move by key asks once, and "Zurück" keeps
+// the pupil, his row and the note.
+TEST_F(AnmFensterTest, TheListIsWorkedByKeysAndAMoveAsksOnce)
+{
+    SchAnmerkungen* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    l->setFocus(Qt::TabFocusReason);
+    listeNurMitTasten(l, dialogs, [w] { return QString::number(w->zustand().SchNumber); });
+
+    ASSERT_EQ(l->currentIndex().row(), 1);
+    const int gezeigt = w->zustand().SchNumber;
+    w->EditField1()->setPlainText(QStringLiteral("Neu."));
+    l->setFocus(Qt::TabFocusReason);
+    zurueckNachEinerFrage(l, 1, dialogs, QStringLiteral("Soll der Text gesichert werden?"), [&] {
+        EXPECT_EQ(w->zustand().SchNumber, gezeigt);
+        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("Neu."));
+    });
 }
 
 TEST_F(AnmFensterTest, EachPupilSavesUnderTheStoredNameAndAPathGetsNothingToType)

@@ -11,6 +11,7 @@
 #include "support/Einfuegen.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
+#include "support/Listentasten.h"
 #include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 #include "ui/MenuLeiste.h"
@@ -842,22 +843,7 @@ TEST_F(FensterTest, TheListIsWorkedByKeysAlone)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTreeWidget* l = w->SchuelerList();
     l->setFocus(Qt::TabFocusReason);
-    const int letzte = l->topLevelItemCount() - 1;
-    ASSERT_GE(letzte, 3);
-    const struct {
-        Qt::Key taste;
-        int zeile;
-    } schritte[] = {{Qt::Key_Space, 0},    {Qt::Key_Down, 1},        {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
-                    {Qt::Key_End, letzte}, {Qt::Key_Up, letzte - 1}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}};
-    for (const auto& s : schritte) {
-        SCOPED_TRACE(QKeySequence(s.taste).toString().toStdString() + " to row " + std::to_string(s.zeile));
-        taste(s.taste);
-        ASSERT_EQ(QApplication::focusWidget(), l);
-        EXPECT_EQ(l->currentIndex().row(), s.zeile);
-        EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(s.zeile)});
-        EXPECT_EQ(w->SchNumber(), l->topLevelItem(s.zeile)->text(0).toInt());
-    }
-    EXPECT_EQ(fragen(), 0);
+    listeNurMitTasten(l, dialogs, [w] { return QString::number(w->SchNumber()); });
 }
 
 // A move by key with unsaved input asks once; "Zurück" keeps the pupil, his
@@ -873,17 +859,10 @@ TEST_F(FensterTest, AMoveByKeyAsksOnce)
     ASSERT_EQ(zweiter, l->topLevelItem(1)->text(0).toInt());
     w->outputfield(2)->setPlainText(QStringLiteral("Neu."));
     l->setFocus(Qt::TabFocusReason);
-    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_End, Qt::Key_Home}) {
-        SCOPED_TRACE(QKeySequence(k).toString().toStdString());
-        dialogs.log.clear();
-        dialogs.answer(QStringLiteral("Zurück"));
-        taste(k);
-        EXPECT_EQ(fragen(), 1);
-        EXPECT_EQ(l->currentIndex().row(), 1);
-        EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(1)});
+    zurueckNachEinerFrage(l, 1, dialogs, QStringLiteral("Soll der Text gesichert werden?"), [&] {
         EXPECT_EQ(w->SchNumber(), zweiter);
         EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Neu."));
-    }
+    });
     dialogs.log.clear();
     dialogs.answer(QStringLiteral("Nein, weiter"));
     taste(Qt::Key_Up);
