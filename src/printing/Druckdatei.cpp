@@ -21,6 +21,15 @@ Druckdatei::Druckdatei(QPrinter& printer) : m_printer(printer)
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
         return;
     m_ziel = printer.outputFileName();
+    const QString name = QStringLiteral("Die Datei \"") + QFileInfo(m_ziel).fileName() +
+                         QStringLiteral("\" konnte nicht geschrieben werden: ");
+    // Said before anything is drawn.
+    const QString ordner = QFileInfo(m_ziel).absolutePath();
+    if (!QFileInfo(ordner).isDir()) {
+        m_fehler = name + QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ordner) +
+                   QStringLiteral("\" ist nicht vorhanden.");
+        return;
+    }
     // Made new in the private temporary folder and given no name there: the
     // printer reaches it through its descriptor alone, and nothing of it is
     // left behind after a crash.
@@ -29,8 +38,7 @@ Druckdatei::Druckdatei(QPrinter& printer) : m_printer(printer)
     m_fd = Dateianlage::neueDatei(QFile::encodeName(QDir::tempPath()), QByteArrayLiteral(".kalv-druck-"),
                                   QByteArrayLiteral(".pdf"), 0600, pfad);
     if (m_fd < 0) {
-        m_fehler = QStringLiteral("Die Datei \"") + QFileInfo(m_ziel).fileName() +
-                   QStringLiteral("\" konnte nicht geschrieben werden: ") + Systemgrund::text(errno);
+        m_fehler = name + Systemgrund::text(errno);
         return;
     }
     const QString offen = QStringLiteral("/proc/self/fd/%1").arg(m_fd);

@@ -365,7 +365,8 @@ TEST_F(PrintCommand, UnwritablePrinterFileIsReported)
     dialogs.printAnswers << true;
     dialogs.printOutputFile = tempPath(QStringLiteral("fehlt/druck.pdf"));
     EXPECT_FALSE(drucke(auftrag));
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Der Drucker konnte nicht geöffnet werden.")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"druck.pdf\" konnte nicht geschrieben werden: Der Ordner \"") +
+                              tempPath(QStringLiteral("fehlt")) + QStringLiteral("\" ist nicht vorhanden.")));
     EXPECT_TRUE(gezeichnet.isEmpty());
 }
 
