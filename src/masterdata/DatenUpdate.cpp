@@ -927,6 +927,15 @@ bool trotzdemUebernehmen(const QStringList& verwechselt)
 // surname and first name both change: that is another child (as a save in
 // "Schülerdaten" that changes both asks), whom another child's files do not
 // follow.
+// Whether b may be a's name corrected: surname or first name still the same.
+bool namensKorrektur(const Name& a, const Name& b)
+{
+    const auto einheitlich = [](const QString& t) {
+        return t.normalized(QString::NormalizationForm_C).simplified().toCaseFolded();
+    };
+    return einheitlich(a.name) == einheitlich(b.name) || einheitlich(a.vorname) == einheitlich(b.vorname);
+}
+
 struct Umbenennung {
     Name alt, neu;
     QString klasse;
@@ -942,13 +951,7 @@ QList<Umbenennung> umbenennungen(const Namen& hier, const QHash<int, QString>& k
         const QList<Name> neu = dort.value(n);
         if (neu.size() != 1 || (alt.name == neu.first().name && alt.vorname == neu.first().vorname))
             continue;
-        const auto teilGleich = [](const QString& x, const QString& y) {
-            const auto einheitlich = [](const QString& t) {
-                return t.normalized(QString::NormalizationForm_C).simplified().toCaseFolded();
-            };
-            return einheitlich(x) == einheitlich(y);
-        };
-        if (!teilGleich(alt.name, neu.first().name) && !teilGleich(alt.vorname, neu.first().vorname))
+        if (!namensKorrektur(alt, neu.first()))
             continue;
         const QList<int> altDort = nummernIn(dortIndex, alt);
         const QList<int> neuHier = nummernIn(hierIndex, neu.first());
@@ -979,6 +982,10 @@ QList<SchuelerDateien::Abgang> abgaenge(const Plan& plan, const Zielstand& z, co
             continue;
         if (std::any_of(umbenannt.cbegin(), umbenannt.cend(),
                         [&f](const Umbenennung& u) { return gleich(u.alt, *f.hier); }))
+            continue;
+        // Perhaps his name corrected, though not renamed for another pupil
+        // here holding the new name: whose his files are stays open.
+        if (f.dort.size() == 1 && namensKorrektur(*f.hier, f.dort.first()))
             continue;
         gehen << SchuelerDateien::Abgang{{f.nummer, f.hier->name, f.hier->vorname}, z.klassen.value(f.nummer)};
     }

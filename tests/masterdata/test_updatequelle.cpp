@@ -86,6 +86,8 @@ TEST_F(UpdateQuelleTest, NothingIsWrittenBesideTheSourceAndALinkThereIsNamed)
         const QStringList vorher = eintraege(ordner);
         const QByteArray summe = pruefsumme(q), briefSumme = pruefsumme(brief);
 
+        // A refused source asks no backup question: its answer is not left for the next case.
+        dialogs.answers.clear();
         dialogs.answer(q).answer(QStringLiteral("Ende"));
         const Ergebnis r = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
         if (f.neben) {

@@ -329,26 +329,27 @@ TEST_F(ZuordnungTest, APupilTheUpdateRemovesTakesHisFilesAlong)
     const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1")), bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
     DateiverwaltungUa::AnmOrdner = anm;
     ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
-                                                          "Jahrgang) VALUES (32, 'Vogel', 'Leon', '7a', '7');")));
-    schreib(anm + "/VogelLeon.txt", "Leons Notizen");
-    schreib(bem + "/VogelLeo.txt", "Leons Bemerkungen");
+                                                          "Jahrgang) VALUES (32, 'Arslan', 'Deniz', '7a', '7');")));
+    schreib(anm + "/ArslanDeniz.txt", "Denizs Notizen");
+    schreib(bem + "/ArslanDen.txt", "Denizs Bemerkungen");
     const QString q = quelle();
 
-    ASSERT_TRUE(lauf(kSchueler, q, kNichts).ergebnis.nichtsGefunden());
+    const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichts);
+    ASSERT_TRUE(nein.ergebnis.nichtsGefunden()) << nein.meldung().toStdString();
     const QString f = frage();
-    EXPECT_TRUE(f.contains(QStringLiteral("„Vogel, Leon“ würde entfernt"))) << f.toStdString();
+    EXPECT_TRUE(f.contains(QStringLiteral("„Arslan, Deniz“ würde entfernt"))) << f.toStdString();
     EXPECT_TRUE(f.contains(QStringLiteral("Beiseitegelegt"))) << f.toStdString();
-    EXPECT_TRUE(f.contains(QStringLiteral("VogelLeon.txt")) && f.contains(QStringLiteral("VogelLeo.txt")))
+    EXPECT_TRUE(f.contains(QStringLiteral("ArslanDeniz.txt")) && f.contains(QStringLiteral("ArslanDen.txt")))
         << f.toStdString();
-    EXPECT_EQ(lies(anm + "/VogelLeon.txt"), "Leons Notizen");
-    EXPECT_EQ(lies(bem + "/VogelLeo.txt"), "Leons Bemerkungen");
+    EXPECT_EQ(lies(anm + "/ArslanDeniz.txt"), "Denizs Notizen");
+    EXPECT_EQ(lies(bem + "/ArslanDen.txt"), "Denizs Bemerkungen");
 
     const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
     ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
-    EXPECT_EQ(lies(anm + "/VogelLeon.txt"), "<fehlt>");
-    EXPECT_EQ(lies(bem + "/VogelLeo.txt"), "<fehlt>");
-    EXPECT_EQ(lies(anm + "/Beiseitegelegt/VogelLeon.txt"), "Leons Notizen");
-    EXPECT_EQ(lies(bem + "/Beiseitegelegt/VogelLeo.txt"), "Leons Bemerkungen");
+    EXPECT_EQ(lies(anm + "/ArslanDeniz.txt"), "<fehlt>");
+    EXPECT_EQ(lies(bem + "/ArslanDen.txt"), "<fehlt>");
+    EXPECT_EQ(lies(anm + "/Beiseitegelegt/ArslanDeniz.txt"), "Denizs Notizen");
+    EXPECT_EQ(lies(bem + "/Beiseitegelegt/ArslanDen.txt"), "Denizs Bemerkungen");
     EXPECT_TRUE(b.meldung().contains(QStringLiteral("Beiseitegelegt"))) << b.meldung().toStdString();
 }
 
