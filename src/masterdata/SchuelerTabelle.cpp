@@ -71,26 +71,63 @@ Ergebnis lade(int nummer, Schueler& s)
     return Ergebnis::Erledigt;
 }
 
-int naechsteNummer(Transaction& t)
+namespace {
+// The highest number the class file ever gave, kept in a table of its own:
+// a copy of the file carries it, and no stored table or column changes. A
+// deleted pupil takes his rows along; without it his number would go to the
+// next new pupil, whom every copy made before the delete pairs with him.
+const QString kVergabe = QStringLiteral("Schuelernummern");
+
+// The highest number in use in any table that keeps rows by number, or kept
+// as given; nullopt when a query failed (the transaction has then failed).
+std::optional<qint64> hoechsteNummer(Transaction& t)
 {
     // Every table that keeps rows by number: a number in use anywhere would
     // hand its rows to the new pupil.
     const auto weitere = SchuelerZeilen::tabellen(t);
     if (!weitere)
-        return 0;
+        return std::nullopt;
+    const QStringList tabellen = QStringList{QStringLiteral("Schueler")} + *weitere;
+    const bool vergabe = t.tableExists(kVergabe);
+    if (!t.ok())
+        return std::nullopt;
     qint64 hoechste = 0;
-    for (const QString& name : QStringList{QStringLiteral("Schueler")} + *weitere) {
+    const auto groesste = [&t, &hoechste](const QString& tabelle, const QString& spalte) {
         // Whole numbers only: SQLite sorts a text such as '12abc' above every
         // number, and its leading digits would give a number already in use.
-        auto rs = t.query(QStringLiteral("SELECT MAX(SchNummer) AS m FROM ") + SchuelerZeilen::bezeichner(name) +
-                          QStringLiteral(" WHERE typeof(SchNummer) = 'integer'"));
+        auto rs =
+            t.query(QStringLiteral("SELECT MAX(%1) AS m FROM ").arg(spalte) + SchuelerZeilen::bezeichner(tabelle) +
+                    QStringLiteral(" WHERE typeof(%1) = 'integer'").arg(spalte));
         if (!rs)
-            return 0;
+            return false;
         if (!rs->isEmpty())
             hoechste = std::max(hoechste, rs->first().integer(QStringLiteral("m")));
-    }
+        return true;
+    };
+    for (const QString& name : tabellen)
+        if (!groesste(name, QStringLiteral("SchNummer")))
+            return std::nullopt;
+    if (vergabe && !groesste(kVergabe, QStringLiteral("Vergeben")))
+        return std::nullopt;
+    return hoechste;
+}
+
+// Keeps nummer as the highest given, in the table made for it here.
+bool vergabeMerken(Transaction& t, qint64 nummer)
+{
+    return t.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kVergabe + QStringLiteral("(Vergeben Integer)")) &&
+           t.exec(QStringLiteral("DELETE FROM ") + kVergabe) &&
+           t.exec(QStringLiteral("INSERT INTO ") + kVergabe + QStringLiteral(" (Vergeben) VALUES (?)"), {nummer});
+}
+} // namespace
+
+int naechsteNummer(Transaction& t)
+{
+    const auto hoechste = hoechsteNummer(t);
+    if (!hoechste)
+        return 0;
     // No number is left after the largest a pupil number can be.
-    return hoechste < INT_MAX ? int(hoechste + 1) : 0;
+    return *hoechste < INT_MAX ? int(*hoechste + 1) : 0;
 }
 
 bool loesche(Transaction& t, int nummer)
@@ -182,9 +219,11 @@ Ergebnis loescheSchueler(const QList<int>& nummern, QString* dateien)
     if (const Ergebnis r = abgaenge(nummern, gehen, vorher); r.fehlgeschlagen())
         return Ergebnis::fehler(r.grund() + QStringLiteral(" Es wurde nichts gelöscht."));
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
-    for (int n : nummern)
-        if (!loesche(t, n))
-            break;
+    // Their numbers stay given.
+    if (const auto hoechste = hoechsteNummer(t); hoechste && vergabeMerken(t, *hoechste))
+        for (int n : nummern)
+            if (!loesche(t, n))
+                break;
     const Ergebnis r = t.abschliessen();
     if (!r.erledigt())
         return r;
@@ -252,7 +291,7 @@ Gespeichert speichere(const Schueler& s, const QString& jahrgang, std::optional<
                     0, true};
         }
         const QVariant status = s.inklusion ? QVariant(QStringLiteral("I")) : QVariant();
-        if (neu > 0)
+        if (neu > 0 && vergabeMerken(t, neu))
             t.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Klasse, Jahrgang, "
                                   "Status) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {neu, s.vorname, s.name, s.geschl, s.klasse, jahrgang, status});

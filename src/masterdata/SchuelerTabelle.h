@@ -37,10 +37,12 @@ QString vornameAusFeld(const QString& feld);
 // ("Datenbankfehler: ...") when it cannot be read.
 Ergebnis lade(int nummer, Schueler& s);
 
-// 1 + the largest pupil number still in use: in Schueler and in every table
-// that keeps rows by number (SchuelerZeilen::tabellen), so a new pupil
-// inherits no one's remarks or absences, also rows another program left. 0
-// when a query failed (the transaction has then failed).
+// 1 + the largest pupil number in use or ever given: in Schueler, in every
+// table that keeps rows by number (SchuelerZeilen::tabellen), so a new pupil
+// inherits no one's remarks or absences, also rows another program left, and
+// the highest number a save or a delete kept in the class file (table
+// Schuelernummern), so a deleted pupil's number goes to no other child. 0 when
+// a query failed (the transaction has then failed).
 int naechsteNummer(Transaction& t);
 
 // The pupil's rows in KurseSch, Schueler, NiveauSch and Fremdsprachen, in this

@@ -126,23 +126,28 @@ TEST_F(SchuelerTest, NoNumberBeyondTheLargestAPupilCanHave)
     EXPECT_EQ(anzahl(), vorher);
 }
 
-// A deleted pupil takes his rows along; rows left under a number without a
-// pupil (by another program) keep the number from every new pupil.
-TEST_F(SchuelerTest, ANumberWithRowsAnywhereIsNotGivenAgain)
+// A deleted pupil takes his rows along, but his number stays given: every
+// copy of the class file made before the delete pairs it with him. Rows left
+// under a number without a pupil (by another program) keep the number from
+// every new pupil too.
+TEST_F(SchuelerTest, ANumberOnceGivenOrWithRowsIsNotGivenAgain)
 {
     // 29 is the largest listed pupil and keeps a remark row; 30 is archived.
     ASSERT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 1);
     ASSERT_TRUE(loescheSchueler({29, 30}).erledigt());
     EXPECT_EQ(zeilen(QStringLiteral("Schueler"), 29), 0);
     EXPECT_EQ(zeilen(QStringLiteral("ZBemerkung"), 29), 0);
-    EXPECT_EQ(neueNummer(), 29);
-
-    // Another program's table with a row under 30, and rows under 41 in one of ours.
-    ASSERT_TRUE(sql(QStringLiteral("CREATE TABLE Noten (SchNummer Integer, Note VarChar); "
-                                   "INSERT INTO Noten VALUES (30, '2');")));
     EXPECT_EQ(neueNummer(), 31);
-    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO NiveauSch (SchNummer) VALUES (41);")));
-    EXPECT_EQ(neueNummer(), 42);
+    // The new pupil with the highest number deleted: the next is not given his.
+    ASSERT_TRUE(loescheSchueler({31}).erledigt());
+    EXPECT_EQ(neueNummer(), 32);
+
+    // Another program's table with a row under 40, and rows under 41 in one of ours.
+    ASSERT_TRUE(sql(QStringLiteral("CREATE TABLE Noten (SchNummer Integer, Note VarChar); "
+                                   "INSERT INTO Noten VALUES (40, '2');")));
+    EXPECT_EQ(neueNummer(), 41);
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO NiveauSch (SchNummer) VALUES (45);")));
+    EXPECT_EQ(neueNummer(), 46);
 }
 
 TEST_F(SchuelerTest, DeletingRemovesThePupilsRowsInEveryTable)
