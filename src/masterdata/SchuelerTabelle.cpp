@@ -31,6 +31,11 @@ bool istInklusion(const QString& status)
     return !status.isEmpty();
 }
 
+bool istArchiviert(const QString& jahrgang)
+{
+    return jahrgang.endsWith(QLatin1String("(A)"));
+}
+
 QString vornameAnzeige(const QString& vorname)
 {
     if (vorname.endsWith(QLatin1Char(' ')))
@@ -193,6 +198,23 @@ Ergebnis abgaenge(const QList<int>& nummern, QList<SchuelerDateien::Abgang>& geh
 }
 } // namespace
 
+namespace {
+// How the delete question speaks of the pupils: several as "sie", one as
+// "er" or "sie".
+struct Fuerwort {
+    QString mit, nummer, dateien;
+};
+Fuerwort fuerwort(const QList<int>& nummern)
+{
+    if (nummern.size() != 1)
+        return {QStringLiteral("ihnen"), QStringLiteral("ihrer"), QStringLiteral("Ihre")};
+    Schueler s;
+    if (lade(nummern.first(), s).erledigt() && istWeiblich(s.geschl))
+        return {QStringLiteral("ihr"), QStringLiteral("ihrer"), QStringLiteral("Ihre")};
+    return {QStringLiteral("ihm"), QStringLiteral("seiner"), QStringLiteral("Seine")};
+}
+} // namespace
+
 Ergebnis dateienMit(const QList<int>& nummern, QString& text)
 {
     text.clear();
@@ -202,10 +224,39 @@ Ergebnis dateienMit(const QList<int>& nummern, QString& text)
         return r;
     const QStringList zeilen = SchuelerDateien::beiseiteZuLegen(gehen, vorher);
     if (!zeilen.isEmpty())
-        text = QStringLiteral("Ihre Dateien werden nicht gelöscht, sondern in einen Ordner „%1“ neben ihnen gelegt, in "
+        text = fuerwort(nummern).dateien +
+               QStringLiteral(" Dateien werden nicht gelöscht, sondern in einen Ordner „%1“ neben ihnen gelegt, in "
                               "dem das Programm keine Datei sucht; so werden sie keinem anderen Kind gezeigt:\n")
                    .arg(SchuelerDateien::ablageName()) +
                zeilen.join(QLatin1Char('\n'));
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis loeschFrage(const QList<int>& nummern, LoeschFrage& frage)
+{
+    frage = {QStringLiteral("en die Schüler"), {}};
+    QStringList mit;
+    QString dateien;
+    if (const Ergebnis r = mitGeloescht(nummern, mit); r.fehlgeschlagen())
+        return r;
+    if (const Ergebnis r = dateienMit(nummern, dateien); r.fehlgeschlagen())
+        return r;
+    const Fuerwort f = fuerwort(nummern);
+    if (nummern.size() == 1) {
+        SchuelerIdentitaet::Schueler s;
+        if (const Ergebnis r = SchuelerIdentitaet::lies(globalsModule::SekIDB, nummern.first(), s); r.erledigt())
+            frage.wer = QLatin1Char(' ') + Textwerkzeuge::inAnfuehrung(s.text());
+        else
+            frage.wer = QStringLiteral(" der Schüler Nr. %1").arg(nummern.first());
+    }
+    QStringList absaetze;
+    if (!mit.isEmpty())
+        absaetze << QStringLiteral("Mit %1 wird alles gelöscht, was unter %2 Nummer gespeichert ist:\n")
+                            .arg(f.mit, f.nummer) +
+                        mit.join(QLatin1Char('\n'));
+    if (!dateien.isEmpty())
+        absaetze << dateien;
+    frage.erklaerung = absaetze.join(QStringLiteral("\n\n"));
     return Ergebnis::Erledigt;
 }
 
@@ -240,7 +291,7 @@ namespace {
 // check then meets it).
 template <class Db> QString gleichnamig(Db& t, const QString& name, const QString& vorname, int ausser)
 {
-    const auto rs = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler"));
+    const auto rs = t.query(QStringLiteral("SELECT rowid, * FROM Schueler"));
     if (!rs)
         return {};
     QStringList andere;
@@ -251,9 +302,13 @@ template <class Db> QString gleichnamig(Db& t, const QString& name, const QStrin
             continue;
         const SchuelerIdentitaet::Schueler a{n.value_or(0), r.text(QStringLiteral("Name")),
                                              r.text(QStringLiteral("Vorname"))};
+        // An archived pupil stands in no list: the teacher is told why he
+        // does not find him.
         if (SchuelerIdentitaet::gleicherName(a.name, a.vorname, name, vorname))
             andere << QStringLiteral("„") + a.text() + QStringLiteral("“ (Nr. ") + r.text(QStringLiteral("SchNummer")) +
-                          QLatin1Char(')');
+                          (istArchiviert(r.text(QStringLiteral("Jahrgang")))
+                               ? QStringLiteral(", archiviert und darum in keiner Liste)")
+                               : QStringLiteral(")"));
     }
     if (andere.isEmpty())
         return {};

@@ -27,6 +27,8 @@ struct Schueler {
 bool istWeiblich(const QString& geschl);
 // Any non-empty Status marks an inclusion pupil.
 bool istInklusion(const QString& status);
+// A Jahrgang ending in "(A)" marks an archived pupil, whom no list shows.
+bool istArchiviert(const QString& jahrgang);
 
 // The form shows a first name's trailing blank as "#" so that it can be seen;
 // saving turns that "#" back into the blank.
@@ -60,7 +62,16 @@ Ergebnis mitGeloescht(const QList<int>& nummern, QStringList& zeilen);
 // when there are none. Fehler ("Datenbankfehler: ...") when the pupils
 // cannot be read.
 Ergebnis dateienMit(const QList<int>& nummern, QString& text);
+// The delete question: wer completes "Soll" for DateiverwaltungUa::ConfirmDelete
+// ("en die Schüler", for one pupil his name: " „Lange, Mia“"), erklaerung
+// says what goes with them (mitGeloescht, dateienMit), for one pupil in the
+// singular. Fehler ("Datenbankfehler: ...") when they cannot be read.
+struct LoeschFrage {
+    QString wer, erklaerung;
+};
+Ergebnis loeschFrage(const QList<int>& nummern, LoeschFrage& frage);
 // Deletes the pupils in one transaction; nothing remains of a failed delete.
+// Their numbers stay given (naechsteNummer).
 // Then their files are set aside, so that no other child is given them
 // (SchuelerDateien::beiseitelegen); dateien, when given, gets the report on
 // them ("" when no file went). Nothing is deleted when the pupils cannot be

@@ -441,23 +441,12 @@ void Schuelerdaten::SchLoesch_Action()
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             nummern << m_SchuelerList->topLevelItem(i)->text(0).toInt();
     // The question says what goes with each pupil.
-    QStringList mit;
-    QString dateien;
-    Ergebnis gelesen = SchuelerTabelle::mitGeloescht(nummern, mit);
-    if (!gelesen.fehlgeschlagen())
-        gelesen = SchuelerTabelle::dateienMit(nummern, dateien);
-    if (gelesen.fehlgeschlagen()) {
+    SchuelerTabelle::LoeschFrage frage;
+    if (const Ergebnis gelesen = SchuelerTabelle::loeschFrage(nummern, frage); gelesen.fehlgeschlagen()) {
         Dialogs::message(gelesen.grund(), QStringLiteral("Es wurde nichts gelöscht."));
         return;
     }
-    QStringList erklaerung;
-    if (!mit.isEmpty())
-        erklaerung << QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n") +
-                          mit.join(QLatin1Char('\n'));
-    if (!dateien.isEmpty())
-        erklaerung << dateien;
-    const QString mitGeloescht = erklaerung.join(QStringLiteral("\n\n"));
-    if (!DateiverwaltungUa::ConfirmDelete(QStringLiteral("en die Schüler"), mitGeloescht))
+    if (!DateiverwaltungUa::ConfirmDelete(frage.wer, frage.erklaerung))
         return;
     // No other window may go on showing, or saving for, a pupil deleted now.
     const Dialogs::FragendesFenster fragt(this); // not titled by the window that answered

@@ -412,6 +412,18 @@ TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
         EXPECT_TRUE(e.ergebnis.grund().contains(hinweis));
         EXPECT_EQ(wert(QStringLiteral("SELECT group_concat(Name || Vorname) FROM Schueler")), vorher);
     }
+    // An archived pupil stands in no list: the refusal says why he is not found.
+    {
+        Schueler neu;
+        neu.name = QStringLiteral("Engel");
+        neu.vorname = QStringLiteral("Moritz");
+        std::optional<Schueler> keiner;
+        EXPECT_TRUE(
+            SchuelerTabelle::speichere(neu, globalsModule::Jhrg, keiner)
+                .ergebnis.grund()
+                .startsWith(QStringLiteral("In der Klasse gibt es schon „Engel, Moritz“ (Nr. 30, archiviert und "
+                                           "darum in keiner Liste). ")));
+    }
     // Other fields of a pupil whose name another program gave twice still save.
     ASSERT_TRUE(
         sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Vorname = 'Felix' WHERE SchNummer = 14;")));
@@ -444,6 +456,39 @@ TEST_F(ZuordnungTest, TwoPupilsOfOneNameAreRefusedAndNamed)
                                    hinweis + QStringLiteral(" Es wurde nichts übernommen."));
         EXPECT_EQ(frage(), QString());
         EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+    }
+}
+
+// A pupil's own name corrected in its spelling is no second pupil of that
+// name: neither the check before other windows are asked nor the save refuses
+// it or names him.
+TEST_F(ZuordnungTest, ACorrectedSpellingIsNoDuplicateOfThePupilHimself)
+{
+    using SchuelerTabelle::Schueler;
+    const struct {
+        int nummer;
+        QString vorher, name, vorname; // vorher: the stored surname and first name
+    } faelle[] = {
+        {14, QStringLiteral("Name = 'Mueller'"), QStringLiteral("Müller"), QStringLiteral("Lena")},
+        {2, QStringLiteral("Name = 'becker'"), QStringLiteral("Becker"), QStringLiteral("Lea")},
+        {6, QStringLiteral("Vorname = 'Anna  Lena'"), QStringLiteral("Fischer"), QStringLiteral("Anna Lena")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.vorher.toStdString());
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            QStringLiteral("UPDATE Schueler SET ") + f.vorher + QStringLiteral(" WHERE SchNummer = ?"), {f.nummer}));
+        Schueler s;
+        ASSERT_TRUE(SchuelerTabelle::lade(f.nummer, s).erledigt());
+        std::optional<Schueler> geladen = s;
+        s.name = f.name;
+        s.vorname = f.vorname;
+        const Ergebnis vorab = SchuelerTabelle::vorabPruefen(s, geladen);
+        EXPECT_TRUE(vorab.erledigt()) << vorab.grund().toStdString();
+        const SchuelerTabelle::Gespeichert e = SchuelerTabelle::speichere(s, globalsModule::Jhrg, geladen);
+        EXPECT_TRUE(e.ergebnis.erledigt()) << e.ergebnis.grund().toStdString();
+        EXPECT_EQ(
+            wert(QStringLiteral("SELECT Name || ', ' || Vorname FROM Schueler WHERE SchNummer = %1").arg(f.nummer)),
+            f.name + QStringLiteral(", ") + f.vorname);
     }
 }
 
@@ -528,22 +573,43 @@ TEST_F(ZuordnungFenster, ChangingBothNamesAtOnceAsksFirst)
     EXPECT_FALSE(dialogs.asked(QStringLiteral("umbenannt werden?")));
 }
 
-// The delete question says what goes with each pupil.
+// The delete question says what goes with each pupil, for one pupil in the
+// singular.
 TEST_F(ZuordnungFenster, TheDeleteQuestionSaysWhatGoesWithThePupils)
 {
+    const struct {
+        QList<int> nummern;
+        QString frage, erklaerung;
+    } faelle[] = {
+        {{1, 29},
+         QStringLiteral("Sollen die Schüler wirklich gelöscht werden?"),
+         QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n"
+                        "„Albers, Jonas“: Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, "
+                        "Kurse und Niveaus\n"
+                        "„Yilmaz, Deniz“: Zeugnisbemerkungen\n\n"
+                        "Dieser Vorgang kann nicht rückgängig gemacht werden.")},
+        {{29},
+         QStringLiteral("Soll „Yilmaz, Deniz“ wirklich gelöscht werden?"),
+         QStringLiteral("Mit ihm wird alles gelöscht, was unter seiner Nummer gespeichert ist:\n"
+                        "„Yilmaz, Deniz“: Zeugnisbemerkungen\n\n"
+                        "Dieser Vorgang kann nicht rückgängig gemacht werden.")},
+        {{12},
+         QStringLiteral("Soll „Lange, Mia“ wirklich gelöscht werden?"),
+         QStringLiteral("Mit ihr wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n")},
+    };
     Schuelerdaten* w = fenster();
     QTreeWidget* l = w->SchuelerList();
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        l->topLevelItem(i)->setSelected(QList<int>{1, 29}.contains(l->topLevelItem(i)->text(0).toInt()));
-    w->SchLoesch_Action(); // unanswered: "Abbruch"
-    ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].explanation,
-              QStringLiteral("Mit ihnen wird alles gelöscht, was unter ihrer Nummer gespeichert ist:\n"
-                             "„Albers, Jonas“: Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, "
-                             "Kurse und Niveaus\n"
-                             "„Yilmaz, Deniz“: Zeugnisbemerkungen\n\n"
-                             "Dieser Vorgang kann nicht rückgängig gemacht werden."));
-    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer IN (1, 29)")), QStringLiteral("2"));
+    for (const auto& f : faelle) {
+        dialogs.log.clear();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            l->topLevelItem(i)->setSelected(f.nummern.contains(l->topLevelItem(i)->text(0).toInt()));
+        w->SchLoesch_Action(); // unanswered: "Abbruch"
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, f.frage);
+        EXPECT_TRUE(dialogs.log[0].explanation.startsWith(f.erklaerung)) << dialogs.log[0].explanation.toStdString();
+    }
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer IN (1, 12, 29)")),
+              QStringLiteral("3"));
 }
 
 // Deleting one pupil asks with one blank, names his files and sets them
@@ -559,7 +625,7 @@ TEST_F(ZuordnungFenster, TheDeleteNamesThePupilsFilesAndSetsThemAside)
     dialogs.answer(QStringLiteral("Löschen"));
     w->SchLoesch_Action();
     ASSERT_EQ(dialogs.log.size(), 2);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Schüler wirklich gelöscht werden?"));
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll „Vogel, Leon“ wirklich gelöscht werden?"));
     EXPECT_TRUE(dialogs.log[0].explanation.endsWith(
         QStringLiteral("„Beiseitegelegt“ neben ihnen gelegt, in dem das Programm keine Datei sucht; so werden sie "
                        "keinem anderen Kind gezeigt:\nBem 7a-1/VogelLeo.txt\n\n"

@@ -415,7 +415,7 @@ TEST_F(Klassenkameraden, ADeletedPupilsFilesLeaveWithHim)
 
     QString frage;
     ASSERT_TRUE(SchuelerTabelle::dateienMit({kLeon.nummer}, frage).erledigt());
-    EXPECT_EQ(frage, QStringLiteral("Ihre Dateien werden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ "
+    EXPECT_EQ(frage, QStringLiteral("Seine Dateien werden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ "
                                     "neben ihnen gelegt, in dem das Programm keine Datei sucht; so werden sie keinem "
                                     "anderen Kind gezeigt:\n"
                                     "Anm 7a-1/VogelLeon.txt\n"
@@ -449,6 +449,23 @@ TEST_F(Klassenkameraden, ADeletedPupilsFilesLeaveWithHim)
     EXPECT_FALSE(umbenannt(leonie.nummer, "Leonie-Sophie").contains("VogelLe.jpg"));
     EXPECT_EQ(bildVon({46, "Vogel", "Leonie-Sophie"}), QString());
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// Timo leaves. "BrandtTim.txt" is a shorter spelling of his name, but Tim's
+// whole one: Tim's own remarks, and they stay where Tim's readers look.
+TEST_F(Klassenkameraden, ALeavingPupilTakesNoClassmatesOwnFile)
+{
+    schreib(bem("BrandtTim.txt"), bemerkung("Tim spielt Fußball."));
+    schreib(bem("BrandtTimo.txt"), bemerkung("Timo malt gern."));
+    QString frage;
+    ASSERT_TRUE(SchuelerTabelle::dateienMit({kTimo.nummer}, frage).erledigt());
+    EXPECT_TRUE(frage.contains(QStringLiteral("Bem 7a-1/BrandtTimo.txt"))) << frage.toStdString();
+    EXPECT_FALSE(frage.contains(QStringLiteral("BrandtTim.txt"))) << frage.toStdString();
+    const QString bericht = loesche(kTimo.nummer);
+    EXPECT_FALSE(bericht.contains(QStringLiteral("BrandtTim.txt"))) << bericht.toStdString();
+    EXPECT_EQ(lies(bem("Beiseitegelegt/BrandtTimo.txt")), bemerkung("Timo malt gern."));
+    EXPECT_EQ(lies(bem("BrandtTim.txt")), bemerkung("Tim spielt Fußball."));
+    EXPECT_EQ(bemerkungVon(kTim), "Tim spielt Fußball.");
 }
 
 // Tim and Timo could both claim the remark file of the older spelling and
