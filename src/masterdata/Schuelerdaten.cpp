@@ -9,6 +9,7 @@
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Eingabefenster.h"
@@ -144,9 +145,10 @@ void Schuelerdaten::CreateControls()
     m_SchuelerList->setAlternatingRowColors(true);
     m_SchuelerList->installEventFilter(this);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Schuelerdaten::SchuelerList_Change);
-    // An entry that could not be read is read again when the pupil is chosen again.
-    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem*) {
-        if (m_lesefehler)
+    // An entry that could not be read is read again when the pupil is chosen
+    // again; so is a row the form no longer shows (after "neuer Schüler").
+    MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem* it) {
+        if (m_lesefehler || it->text(0) != m_SchNummer->text())
             SchuelerList_Change();
     });
 
@@ -214,8 +216,10 @@ void Schuelerdaten::SchuelerList_Change()
     const bool gelesen = SchDaten();
     m_form.merken();
     m_SchSpeichern->setEnabled(gelesen);
-    // Chosen in the list again after "neuer Schüler": the chosen rows can be deleted.
+    // Chosen in the list again after "neuer Schüler" or a delete: the chosen
+    // rows can be deleted, his photo saved.
     m_SchLoesch->setEnabled(true);
+    m_BevelButton11->setEnabled(true);
 }
 
 bool Schuelerdaten::eingabenAbschliessen(bool)
@@ -318,9 +322,20 @@ void Schuelerdaten::SchNeu_Action()
     m_lesefehler = false;
     formBearbeitbar(true);
     SchClearData();
+    // He joins the class he is entered in: without it he would stand in no
+    // list of it (absences, ratings).
+    m_SchKlasse->setText(globalsModule::Klasse);
     m_form.merken();
+    // No row of the list is the form's now: a click or Space on the one
+    // highlighted before loads that pupil again.
+    {
+        const QSignalBlocker still(m_SchuelerList);
+        m_SchuelerList->clearSelection();
+    }
+    m_SchuelerList->viewport()->update();
     m_SchSpeichern->setEnabled(true);
     m_SchLoesch->setEnabled(false);
+    m_BevelButton11->setEnabled(true);
 }
 
 void Schuelerdaten::SchSpeichern_Action()
@@ -346,6 +361,15 @@ void Schuelerdaten::SchSpeichere()
     const int n = label.toInt();
     if (!label.isEmpty() && n <= 0)
         return;
+    // The absence and rating windows list the pupils of a class: one without
+    // a class would be missing there without a word.
+    if (m_SchKlasse->text().trimmed().isEmpty()) {
+        Dialogs::message(QStringLiteral("Bitte tragen Sie bei „Klasse“ die Klasse des Schülers ein (%1).")
+                             .arg(Textwerkzeuge::inAnfuehrung(globalsModule::Klasse)),
+                         QStringLiteral("Ohne Klasse fehlt er in den Listen der Klasse, etwa in „Versäumnisse“ und "
+                                        "„Kompetenzen (Zeugnis)“. Es wurde nichts gespeichert."));
+        return;
+    }
     SchuelerTabelle::Schueler s;
     s.nummer = label.isEmpty() ? 0 : n;
     // A stored text the field shows unchanged is written back whole: the
@@ -461,7 +485,33 @@ void Schuelerdaten::SchLoesch_Action()
     else if (!bericht.isEmpty())
         Dialogs::message(bericht);
     richtext::Rechtschreibung::instanz().klassenwoerterLesen();
+    const QSignalBlocker still(m_SchuelerList);
     FuelleSchListbox();
+    if (r.fehlgeschlagen())
+        return;
+    // A deleted pupil's name, number and photo leave the form, and nothing of
+    // it can be saved for him any more. Typed input for a pupil who stays
+    // stays with him.
+    const int gezeigt = m_SchNummer->text().toInt();
+    if (m_form.geaendert() && gezeigt > 0 && !nummern.contains(gezeigt)) {
+        for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+            if (m_SchuelerList->topLevelItem(i)->text(0).toInt() == gezeigt)
+                m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
+        return;
+    }
+    keinSchueler();
+}
+
+void Schuelerdaten::keinSchueler()
+{
+    SchClearData();
+    SchNumber = 0;
+    m_lesefehler = false;
+    m_SchNummer->setText(kID);
+    m_form.merken();
+    m_SchSpeichern->setEnabled(false);
+    m_SchLoesch->setEnabled(false);
+    m_BevelButton11->setEnabled(false);
 }
 
 void Schuelerdaten::BevelButton11_Action()
@@ -472,6 +522,14 @@ void Schuelerdaten::BevelButton11_Action()
     // saved yet may be another child's.
     if (!m_geladen) {
         Dialogs::message(QStringLiteral("Das Bild kann erst gespeichert werden, wenn der Schüler gesichert ist."));
+        return;
+    }
+    // Deleted or renumbered since (another program, the data update): his
+    // photo would come back where the readers look for the name.
+    if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB,
+                                                            {m_geladen->nummer, m_geladen->name, m_geladen->vorname});
+        r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return;
     }
     const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_geladen->name, m_geladen->vorname);

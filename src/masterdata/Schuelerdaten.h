@@ -70,6 +70,9 @@ private:
     void CreateControls();
     void Event_Open();
     void SchClearData();
+    // No pupil chosen ("ID"), as after a delete: the form is empty, and
+    // saving, deleting and the photo wait for a pupil from the list.
+    void keinSchueler();
     // Loads the selected pupil; false (after the message, the form closed to
     // input) when his row cannot be read.
     bool SchDaten();

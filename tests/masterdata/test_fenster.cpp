@@ -1,5 +1,7 @@
 // The pupil, class and subject, and data update windows offscreen, with
 // scripted answers, on a keyed class database.
+#include "absences/FehlzeitenDaten.h"
+#include "competence/KompetnzDaten.h"
 #include "masterdata/BildMulde.h"
 #include "masterdata/FachDaten.h"
 #include "masterdata/Fensterlage.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -445,6 +448,123 @@ TEST_F(FensterTest, DeletingTheSelectedPupils)
     EXPECT_LT(zeileVon(list, 0, QStringLiteral("1")), 0);
     EXPECT_LT(zeileVon(list, 0, QStringLiteral("2")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 27);
+}
+
+// After a delete the form shows nobody: neither the deleted pupil's name,
+// number nor photo, and saving, deleting and "Bild sichern" wait for a pupil.
+// No photo is written for a pupil deleted meanwhile by another program.
+TEST_F(FensterTest, ADeletedPupilLeavesTheFormAndNoPhotoIsSavedForHim)
+{
+    QMimeData bild;
+    bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
+    const auto knoepfe = [](Schuelerdaten* w) {
+        return QList<QWidget*>{w->SchSpeichern(), w->SchLoesch(), w->BevelButton11()};
+    };
+    Schuelerdaten* w = schueler();
+    waehle(w, 12);
+    ASSERT_EQ(w->SchName()->text(), QStringLiteral("Lange"));
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    ASSERT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer = 12")), QStringLiteral("0"));
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+    for (QLineEdit* f : {w->SchName(), w->SchVorname(), w->SchGeschl(), w->SchKlasse()})
+        EXPECT_EQ(f->text(), QString()) << f->objectName().toStdString();
+    EXPECT_TRUE(w->SchBild()->bild().isNull());
+    for (QWidget* k : knoepfe(w))
+        EXPECT_FALSE(k->isEnabled()) << k->objectName().toStdString();
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    w->BevelButton11_Action();
+    EXPECT_FALSE(QFile::exists(ProgramFolder::child(QStringLiteral("Bilder/7a/LangeMia.jpg"))));
+
+    // A pupil chosen: the buttons work for him.
+    waehle(w, 1);
+    for (QWidget* k : knoepfe(w))
+        EXPECT_TRUE(k->isEnabled()) << k->objectName().toStdString();
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 1")));
+    dialogs.log.clear();
+    w->BevelButton11_Action();
+    EXPECT_FALSE(QFile::exists(ProgramFolder::child(QStringLiteral("Bilder/7a/AlbersJonas.jpg"))));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log[0].text.contains(QStringLiteral("gibt es unter Nr. 1 keinen Schüler mehr")))
+        << dialogs.log[0].text.toStdString();
+}
+
+// A new pupil joins the class he is entered in, so the class's lists show
+// him; a save without a class is refused with the reason. The number of a
+// pupil deleted is not given to the next.
+TEST_F(FensterTest, ANewPupilJoinsTheClassAndGetsANumberNeverGivenBefore)
+{
+    const auto gelistet = [](int nummer) {
+        QList<Fehlzeiten::Zeile> zeilen;
+        EXPECT_TRUE(
+            Fehlzeiten::lade(globalsModule::Jhrg, globalsModule::Klasse, globalsModule::stufe, zeilen).erledigt());
+        QList<int> bewertet;
+        EXPECT_TRUE(KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, globalsModule::Klasse, bewertet)
+                        .erledigt());
+        const bool fehlzeiten = std::any_of(zeilen.begin(), zeilen.end(),
+                                            [nummer](const Fehlzeiten::Zeile& z) { return z.schNummer == nummer; });
+        return fehlzeiten && bewertet.contains(nummer);
+    };
+    Schuelerdaten* w = schueler();
+    w->SchNeu_Action();
+    EXPECT_EQ(w->SchKlasse()->text(), QStringLiteral("7a"));
+    w->SchName()->setText(QStringLiteral("Nowak"));
+    w->SchVorname()->setText(QStringLiteral("Jonas"));
+    w->SchSpeichern_Action();
+    ASSERT_EQ(w->SchNummer()->text(), QStringLiteral("31"));
+    EXPECT_TRUE(gelistet(31));
+
+    // The pupil with the highest number deleted.
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    ASSERT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer = 31")), QStringLiteral("0"));
+
+    w->SchNeu_Action();
+    w->SchName()->setText(QStringLiteral("Nowak"));
+    w->SchVorname()->setText(QStringLiteral("Emilia"));
+    w->SchKlasse()->clear();
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Bitte tragen Sie bei „Klasse“ die Klasse des Schülers ein („7a“)."));
+    EXPECT_TRUE(dialogs.log[0].explanation.endsWith(QStringLiteral("Es wurde nichts gespeichert.")));
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), 29);
+    EXPECT_EQ(w->SchNummer()->text(), QString());
+
+    w->SchKlasse()->setText(QStringLiteral("7a"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("32"));
+    EXPECT_TRUE(gelistet(32));
+}
+
+// After "neuer Schüler" no row is the form's: the pupil highlighted before
+// is chosen again by a click or by Space, and can be deleted again.
+TEST_F(FensterTest, AfterANewPupilThePupilBeforeIsChosenAgain)
+{
+    for (const bool perTaste : {false, true}) {
+        SCOPED_TRACE(perTaste ? "Leertaste" : "Klick");
+        Schuelerdaten* w = schueler();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTreeWidget* l = w->SchuelerList();
+        waehle(w, 3);
+        w->SchNeu_Action();
+        ASSERT_EQ(w->SchNummer()->text(), QString());
+        ASSERT_FALSE(w->SchLoesch()->isEnabled());
+        if (perTaste) {
+            l->setFocus(Qt::TabFocusReason);
+            taste(Qt::Key_Space);
+        } else {
+            klickeZeile(l, zeileMitNummer(l, 3));
+        }
+        EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+        EXPECT_EQ(w->SchName()->text(), QStringLiteral("Brandt"));
+        EXPECT_TRUE(w->SchLoesch()->isEnabled());
+        EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+        delete w;
+    }
 }
 
 TEST_F(FensterTest, ALetterMarksThePupilsAndLoadsNone)
