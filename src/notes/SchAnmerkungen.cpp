@@ -499,7 +499,12 @@ void SchAnmerkungen::PushButton1_Action()
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     if (!Dialogs::ask(q))
         return;
-    Anmerkungen::loesche(ausgewaehlt());
+    const QList<int> nummern = ausgewaehlt();
+    Anmerkungen::loesche(nummern);
+    // The shown note is one of them: the screen shows what is left of it, so
+    // that a save does not write the deleted note back.
+    if (m_zustand.SchNumber >= 1 && nummern.contains(m_zustand.SchNumber))
+        neuLaden();
 }
 
 void SchAnmerkungen::Loesch2_Action()

@@ -462,6 +462,32 @@ TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
     EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
 }
 
+// The shown note is one of those deleted: the screen empties, and its save
+// writes nothing of it back.
+TEST_F(AnmFensterTest, ADeletedShownNoteIsEmptiedAndNotSavedBack)
+{
+    schreib(datei("BeckerLea.txt"), "Notiz Lea");
+    schreib(datei("LangeMia.txt"), "Notiz Mia");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Becker"));
+    ASSERT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nNotiz Lea"));
+    QTreeWidget* l = w->SchuelerList();
+    for (int r = 0; r < l->topLevelItemCount(); ++r)
+        if (l->topLevelItem(r)->text(2) == QStringLiteral("Mia"))
+            l->topLevelItem(r)->setSelected(true);
+    ASSERT_EQ(w->zustand().SchNumber, 2) << "Lea stays shown";
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->PushButton1_Action();
+    EXPECT_FALSE(QFileInfo::exists(datei("LangeMia.txt")));
+    EXPECT_FALSE(QFileInfo::exists(datei("BeckerLea.txt")));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QString());
+    EXPECT_FALSE(w->zustand().change);
+    w->export_Action();
+    EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray());
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+}
+
 TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
 {
     SchAnmerkungen* w = fenster();
