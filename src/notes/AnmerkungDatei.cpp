@@ -179,9 +179,6 @@ QString ordnerBeimOeffnen()
     if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty() && DateiverwaltungUa::anmOrdnerGilt(globalsModule::stufe)) {
         const QString gespeichert = DateiverwaltungUa::AnmOrdnerPfad;
         DateiverwaltungUa::anmOrdnerAbgleichen();
-        // A folder an older settings file names without its half-year is this one's from now on.
-        if (DateiverwaltungUa::AnmOrdnerStufe.isEmpty() && !DateiverwaltungUa::AnmOrdner.isEmpty())
-            ordnerSetzen(DateiverwaltungUa::AnmOrdner);
         return gespeichert;
     }
     const QString pfad = standardordnerAnlegen();
