@@ -335,20 +335,25 @@ void Fehlzeite::Listb_CellLostFocus(int row, int column)
 void Fehlzeite::Speichern_Action()
 {
     m_Listb->schliesseEditor();
+    sichern();
+}
+
+bool Fehlzeite::sichern()
+{
     if (m_lesefehler) {
         Dialogs::message(Lesefehler::text(QStringLiteral("Die Fehlzeitenliste der Klasse ") + m_klass),
                          QStringLiteral("Es wurde nichts gespeichert."));
-        return;
+        return false;
     }
     if (m_schnu.isEmpty() || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Fehlzeiten")))
-        return;
+        return false;
     // A row whose number names another child now is not saved for that child.
     QSet<int> fremd;
     QString nichtGespeichert;
     if (const Ergebnis r = Zeilenschueler::pruefe(globalsModule::SekIDB, m_schueler, fremd, nichtGespeichert);
         r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
-        return;
+        return false;
     }
     const QList<Fehlzeiten::Summen> z = zellen();
     const Fremdaenderung::Ausgang e =
@@ -357,13 +362,14 @@ void Fehlzeite::Speichern_Action()
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
     if (!e.gespeichert())
-        return;
+        return false;
     // What was typed for a row not saved stays unsaved.
     m_geaendert = std::any_of(fremd.cbegin(), fremd.cend(), [&](int i) {
         return Fehlzeiten::werte(z.value(i)) != std::optional(m_geladen.value(i));
     });
     if (!nichtGespeichert.isEmpty())
         Dialogs::message(nichtGespeichert);
+    return true;
 }
 
 void Fehlzeite::Ausgang1_Action()
@@ -410,6 +416,8 @@ void Fehlzeite::Import_Action()
         Dialogs::message(FehlzeitenImport::unlesbarMeldung(e.unlesbar));
     if (!e.abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(e.abgelehnt));
+    if (e.ergebnis.erledigt() && !e.ohneDatei.isEmpty())
+        Dialogs::message(FehlzeitenImport::ohneDateiMeldung(e.ohneDatei));
 }
 
 void Fehlzeite::PushButton1_Action()
@@ -461,10 +469,31 @@ void Fehlzeite::druckKnoepfe()
     }
 }
 
+bool Fehlzeite::vorDemDruck()
+{
+    if (!m_geaendert)
+        return true;
+    // The printout reads the stored totals: typed ones are saved first or passed over knowingly.
+    const Dialogs::FragendesFenster fragt(this);
+    Question q;
+    q.title = windowTitle();
+    q.message = QStringLiteral("Sollen die Fehlzeiten gesichert werden?");
+    q.explanation = QStringLiteral("(Gedruckt werden die gesicherten Fehlzeiten, nicht die ungesicherten Eingaben.)");
+    q.actionCaption = QStringLiteral("Sichern");
+    q.alternateCaption = QStringLiteral("Nein, weiter");
+    q.cancelCaption = QStringLiteral("Zurück");
+    const QString antwort = Dialogs::question(q);
+    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
+        return true;
+    if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) != 0)
+        return false;
+    return sichern();
+}
+
 void Fehlzeite::Druck(bool vorschau)
 {
     m_Listb->schliesseEditor();
-    if (m_klass.isEmpty())
+    if (m_klass.isEmpty() || !vorDemDruck())
         return;
     FehlzeitenDruck::Uebersicht u;
     if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_halbjahr.stufe(), u.zeilen);

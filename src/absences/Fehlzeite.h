@@ -91,6 +91,11 @@ private:
     void Event_Open();
     void SchEintrag();
     void Druck(bool vorschau);
+    // Saves the list's totals; false when nothing was stored (said why).
+    bool sichern();
+    // Before a printout of the stored totals: asks while typed ones are
+    // unsaved; "Sichern" saves them first. False: "Zurück" or a failed save.
+    bool vorDemDruck();
     void druckKnoepfe();
 
     ui::Placement* m_place = nullptr;

@@ -163,6 +163,8 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, 
                 zeile = s;
             else if (gelesen.fehlgeschlagen())
                 e.unlesbar << gelesen.grund();
+            else
+                e.ohneDatei << anzeige(name, vorname);
         }
         e.zeilen << zeile;
     }
@@ -297,6 +299,15 @@ QString abschluss(const AlleKlassen& a)
     if (!a.abgelehnt.isEmpty())
         absaetze << globalsModule::DateinamenAbgelehnt(a.abgelehnt);
     return absaetze.join(QStringLiteral("\n\n"));
+}
+
+QString ohneDateiMeldung(const QStringList& schueler)
+{
+    if (schueler.isEmpty())
+        return {};
+    return QStringLiteral("Für diese Schüler fand sich im gewählten Ordner keine Datei mit Fehlzeiten; sie behalten "
+                          "die Fehlzeiten, die die Liste zeigte:\n\n") +
+           schueler.join(QLatin1Char('\n'));
 }
 
 QString unlesbarMeldung(const QStringList& gruende)

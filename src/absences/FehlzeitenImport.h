@@ -51,6 +51,7 @@ struct EinKlasse {
     QList<std::optional<Fehlzeiten::Summen>> zeilen;
     QStringList unlesbar;  // why each file that could not be read or used was skipped
     QStringList abgelehnt; // pupils whose names make no file name (their row stays empty)
+    QStringList ohneDatei; // pupils without a file (or with an empty one): their row keeps what it showed
     // Fehler when a pupil's select failed, or naming the folder and why when
     // it could not be listed (then no row is taken).
     Ergebnis ergebnis;
@@ -89,6 +90,9 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
 // The one message that ends the run: how many pupils of how many classes got
 // totals, then each file or pupil passed over and why.
 QString abschluss(const AlleKlassen& a);
+
+// The message naming the pupils of a one-class run who had no file; "" when every one had.
+QString ohneDateiMeldung(const QStringList& schueler);
 
 // The one message about the files that could not be read or used; "" when there are none.
 QString unlesbarMeldung(const QStringList& gruende);

@@ -874,10 +874,31 @@ int ausgewaehlte(const QTreeWidget* list)
 }
 } // namespace
 
+bool Kompetenzen::gezeigterAusgewaehlt() const
+{
+    for (int i = 0; m_schNummer >= 1 && i < m_schuelerList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
+        if (it->isSelected() && it->text(0).toInt() == m_schNummer)
+            return true;
+    }
+    return false;
+}
+
+bool Kompetenzen::vorDemSchreiben()
+{
+    return !gezeigterAusgewaehlt() || eingabenAbschliessen(false);
+}
+
+void Kompetenzen::nachDemSchreiben()
+{
+    if (gezeigterAusgewaehlt())
+        KompDaten();
+}
+
 void Kompetenzen::Import_Action()
 {
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
-    if (ausgewaehlt == 0)
+    if (ausgewaehlt == 0 || !vorDemSchreiben())
         return;
     // One folder for the whole run: cancelled, nothing is read or written.
     const QString ordner = KompetenzImport::ordnerWaehlen();
@@ -909,6 +930,7 @@ void Kompetenzen::Import_Action()
             klasseGelesen = SchuelerIdentitaet::klassenSchueler(klasse.emplace());
         if (!gelesen || !klasseGelesen.erledigt()) {
             // A pupil whose row could not be read is no pupil without files: the run stops.
+            nachDemSchreiben();
             KompetenzImport::abbruchMelden(gelesen ? klasseGelesen : Lesefehler::ausDatenbank(globalsModule::SekIDB),
                                            fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             KompetenzImport::unlesbarMelden(unlesbar);
@@ -948,6 +970,7 @@ void Kompetenzen::Import_Action()
         unlesbar << f.unlesbar;
         const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
         if (r.fehlgeschlagen()) {
+            nachDemSchreiben();
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             KompetenzImport::strittigMelden(strittig);
             KompetenzImport::unlesbarMelden(unlesbar);
@@ -960,6 +983,7 @@ void Kompetenzen::Import_Action()
         ++fertig;
         QCoreApplication::processEvents();
     }
+    nachDemSchreiben();
     KompetenzImport::strittigMelden(strittig);
     KompetenzImport::unlesbarMelden(unlesbar);
     if (!abgelehnt.isEmpty())
@@ -971,6 +995,8 @@ void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    if (ausgewaehlt == 0 || !vorDemSchreiben())
+        return;
     int fertig = 0;
     KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
@@ -979,6 +1005,7 @@ void Kompetenzen::MittelwDaten_Action()
             continue;
         const Ergebnis r = KompetenzImport::mittelAusFachdaten(bestand, it->text(0).toInt());
         if (r.fehlgeschlagen()) {
+            nachDemSchreiben();
             KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
             return;
         }
@@ -987,6 +1014,7 @@ void Kompetenzen::MittelwDaten_Action()
         ++fertig;
         QCoreApplication::processEvents();
     }
+    nachDemSchreiben();
     ohneDatenMelden(ohneDaten, QStringLiteral("Für diese Schüler gibt es keine gespeicherten Fachdaten; "
                                               "ihre gespeicherten Einschätzungen bleiben unverändert:"));
 }

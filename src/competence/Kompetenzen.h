@@ -121,6 +121,13 @@ public:
 
     // Loads the own pupil's row for the current stage code and grid kind.
     void KompDaten();
+    // Before a run that writes the selected pupils' rows: the shown pupil's
+    // unsaved input is answered for when he is among them. False: "Zurück".
+    bool vorDemSchreiben();
+    // After it: the shown pupil, when among them, is loaded again, so that the
+    // window shows what was stored and a later save compares with that row.
+    void nachDemSchreiben();
+    bool gezeigterAusgewaehlt() const;
     // Writes the own pupil's row under the stage code it was loaded for
     // (nothing without pupil or grid kind); asks first when the start window
     // has another half-year chosen since. True when nothing needed writing or

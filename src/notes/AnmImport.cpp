@@ -182,6 +182,17 @@ QString AnmImport::ergebnisText(const Bilanz& e)
     QString t = e.schueler == 0   ? QStringLiteral("Es wurden keine Anmerkungen angehängt.")
                 : e.schueler == 1 ? QStringLiteral("Bei einem Schüler wurden Anmerkungen angehängt.")
                                   : QStringLiteral("Bei %1 Schülern wurden Anmerkungen angehängt.").arg(e.schueler);
+    // Only a run that read the courses knows why.
+    if (e.schueler == 0 && e.schonDa == 0 && !e.fehler.fehlgeschlagen() && !e.stufe.isEmpty()) {
+        const QString hj = globalsModule::StufeHj(e.stufe);
+        if (e.gesucht.isEmpty())
+            t += QStringLiteral(" Für %1 sind keine Kurse eingetragen.").arg(hj);
+        else if (e.gefunden == 0 && e.mehrdeutig.isEmpty())
+            t += QStringLiteral(" Im gewählten Verzeichnis fand sich %1„%2“. Gelesen werden nur die Ordner der "
+                                "Kurse, die für %3 eingetragen sind.")
+                     .arg(e.gesucht.size() == 1 ? QStringLiteral("kein Ordner ") : QStringLiteral("keiner der Ordner "),
+                          e.gesucht.join(QStringLiteral("“, „")), hj);
+    }
     if (e.schonDa == 1)
         t += QStringLiteral(" Eine Anmerkung stand schon in den Anmerkungen ihres Schülers und wurde nicht noch "
                             "einmal angehängt.");
@@ -202,6 +213,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         showDatabaseError(db.lastError());
         return e;
     }
+    e.stufe = globalsModule::stufe;
     if (kurse->isEmpty())
         return e;
 
@@ -211,6 +223,9 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         ordnerNamen << ordnerName(globalsModule::stufe, kurse->row(k).text(QStringLiteral("FachKuerzel")),
                                   kurse->row(k).text(QStringLiteral("LehrerKuerzel")));
     const DateiverwaltungUa::Ordnerfunde funde = DateiverwaltungUa::RecurseFolders(wurzel, ordnerNamen);
+    for (const QString& n : ordnerNamen)
+        if (!e.gesucht.contains(n)) // a course listed twice is one folder
+            e.gesucht << n;
     if (funde.abgebrochen) {
         e.fehler = Ergebnis::fehler(QStringLiteral("Die Suche nach den Ordnern der Kurse wurde abgebrochen."));
         return e;
@@ -238,6 +253,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
         const QByteArray ordner = funde.einziger(k);
         if (ordner.isEmpty())
             continue;
+        ++e.gefunden;
         auto schueler = t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname, Klasse FROM Schueler"));
         if (!schueler) {
             // Pupils that could not be read are no class without pupils: the run ends with the reason.

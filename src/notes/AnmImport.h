@@ -37,6 +37,12 @@ public:
         // Per course whose folder stands more than once below the chosen
         // folder: the folder name and each such folder; the course is passed over.
         QStringList mehrdeutig;
+        // The course notes folders looked for (one per course of table Kurse
+        // for the half-year), the half-year's stage code and how many of
+        // the folders were found: why nothing was appended.
+        QStringList gesucht;
+        QString stufe;
+        int gefunden = 0;
         // Fehler when a class notes file could not be read or written: the run
         // stopped there, the files rewritten before stay rewritten.
         Ergebnis fehler;
@@ -97,7 +103,9 @@ public:
     static bool schonAngehaengt(const QString& vorher, const QString& fachname, const QString& lehrer,
                                 const QString& notiz);
     // The closing message's first sentences: pupils who got something and
-    // notes that were there already.
+    // notes that were there already; when nothing was appended nor there
+    // already, why: no course entered for the half-year, or none of their
+    // folders in the chosen folder (named).
     static QString ergebnisText(const Bilanz& e);
 
 private:

@@ -15,6 +15,7 @@ public:
     int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
     QString Name1;       // that pupil's file name; "" = none yet
     QString Name2;       // that pupil's name as the list shows it
+    QString ordner;      // the class notes folder his note was read from; a save writes there
     // That pupil as his note was loaded (number and stored name): a save
     // writes only while the number still names him.
     SchuelerIdentitaet::Schueler schueler;

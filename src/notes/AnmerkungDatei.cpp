@@ -167,15 +167,19 @@ void ordnerSetzen(const QString& ordner)
     DateiverwaltungUa::AnmOrdner = QFileInfo(ordner).absoluteFilePath();
     // Kept in step with the settings file, so that the window opens on it again.
     DateiverwaltungUa::AnmOrdnerPfad = DateiverwaltungUa::AnmOrdner;
+    // Chosen for this half-year only: the other one keeps its own folder.
+    DateiverwaltungUa::AnmOrdnerStufe = globalsModule::stufe;
     DateiverwaltungUa::prefspeichern();
 }
 
 QString ordnerBeimOeffnen()
 {
-    if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty()) {
-        const QString& p = DateiverwaltungUa::AnmOrdnerPfad;
-        DateiverwaltungUa::AnmOrdner = QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
-        return p;
+    // A folder stored for the other half-year is not this one's: its notes
+    // would end up beside the other half-year's.
+    if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty() && DateiverwaltungUa::anmOrdnerGilt(globalsModule::stufe)) {
+        const QString gespeichert = DateiverwaltungUa::AnmOrdnerPfad;
+        DateiverwaltungUa::anmOrdnerAbgleichen();
+        return gespeichert;
     }
     const QString pfad = standardordnerAnlegen();
     if (pfad.isEmpty())
@@ -244,23 +248,28 @@ QString speicherText(const QString& editorText)
 
 Ergebnis schreibe(const QString& dateiname, const QString& text)
 {
+    return schreibeIn(DateiverwaltungUa::AnmOrdner, dateiname, text);
+}
+
+Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QString& text)
+{
     if (const Ergebnis r = NurLesen::pruefen(); r.fehlgeschlagen())
         return r;
-    if (!ordnerDa())
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
     if (!globalsModule::DateinameImOrdner(dateiname))
         return Ergebnis::fehler(QStringLiteral("Der Dateiname \"") + dateiname +
                                 QStringLiteral("\" ist für eine Anmerkungsdatei nicht zulässig."));
     // A notes file holds no control characters but line ends and tabs, whatever the text came from.
-    return TextCodec::writeFile(QDir(DateiverwaltungUa::AnmOrdner).filePath(dateiname),
-                                TextCodec::ohneSteuerzeichen(text), TextEncoding::Utf8);
+    return TextCodec::writeFile(QDir(ordner).filePath(dateiname), TextCodec::ohneSteuerzeichen(text),
+                                TextEncoding::Utf8);
 }
 
-Ergebnis speichere(const QString& dateiname, const QString& editorText)
+Ergebnis speichere(const QString& dateiname, const QString& editorText, const QString& ordner)
 {
     if (dateiname.isEmpty())
         return Ergebnis::NichtsGefunden; // no pupil shown yet: nothing to keep
-    return schreibe(dateiname, speicherText(editorText));
+    return schreibeIn(ordner.isNull() ? DateiverwaltungUa::AnmOrdner : ordner, dateiname, speicherText(editorText));
 }
 
 int loesche(const QList<int>& nummern)

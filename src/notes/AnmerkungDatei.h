@@ -53,9 +53,11 @@ QString standardordner();
 bool ordnerDa();
 
 // The class notes folder when the notes window opens: the stored "#PfadAnm"
-// folder as it stands (also when it is gone); without one the standard
-// folder, created after the question when missing ("Anlegen"), then stored in
-// the settings file. Returns the folder to show ("" when there is none).
+// folder as it stands (also when it is gone) while it was chosen in the
+// half-year chosen now (DateiverwaltungUa::anmOrdnerGilt); else the
+// half-year's standard folder, created after the question when missing
+// ("Anlegen"), then stored in the settings file for this half-year. Returns
+// the folder to show ("" when there is none).
 QString ordnerBeimOeffnen();
 // "Standardpfad": the standard folder, created after the same question when
 // missing, becomes the class notes folder and is stored. False when nothing
@@ -91,9 +93,13 @@ QString speicherText(const QString& editorText);
 // message when the class is open read-only (NurLesen), or with the reason of
 // a failed write (the previous file is then unchanged).
 Ergebnis schreibe(const QString& dateiname, const QString& text);
+// The same into the given folder.
+Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QString& text);
 // The window's save of the shown pupil: the editor text as speicherText
-// makes it. NichtsGefunden without a pupil (empty file name).
-Ergebnis speichere(const QString& dateiname, const QString& editorText);
+// makes it, into ordner (the class notes folder when null): the folder the
+// note was read from, also after the start window chose another half-year.
+// NichtsGefunden without a pupil (empty file name).
+Ergebnis speichere(const QString& dateiname, const QString& editorText, const QString& ordner = QString());
 
 // Deletes each pupil's file at the first of the three places that holds it.
 // Without a class notes folder, or in a class open read-only, it says so and

@@ -363,6 +363,7 @@ void SchAnmerkungen::ladeNotiz(int nr, const QString& name)
     // Nothing is saved over a note that was not read: it gets no file name.
     m_zustand.lesefehler = gelesen.fehlgeschlagen();
     m_zustand.Name2 = name;
+    m_zustand.ordner = DateiverwaltungUa::AnmOrdner;
     m_EditField1->setPlainText(text);
     m_Name->setText(m_zustand.lesefehler ? name : globalsModule::Schuelername2(nr));
     m_zustand.geladen(nr, datei);
@@ -393,7 +394,7 @@ bool SchAnmerkungen::Speichern()
     if (r.erledigt())
         r = Anmerkungen::dateiname(m_zustand.SchNumber, datei);
     if (r.erledigt())
-        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText());
+        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner);
     if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return false;
@@ -498,7 +499,12 @@ void SchAnmerkungen::PushButton1_Action()
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     if (!Dialogs::ask(q))
         return;
-    Anmerkungen::loesche(ausgewaehlt());
+    const QList<int> nummern = ausgewaehlt();
+    Anmerkungen::loesche(nummern);
+    // The shown note is one of them: the screen shows what is left of it, so
+    // that a save does not write the deleted note back.
+    if (m_zustand.SchNumber >= 1 && nummern.contains(m_zustand.SchNumber))
+        neuLaden();
 }
 
 void SchAnmerkungen::Loesch2_Action()
@@ -544,6 +550,8 @@ void SchAnmerkungen::alleListen_Action()
         Wartecursor warten(this);
         AnmImport().ausfuehren();
     }
+    // The import wrote into the chosen half-year's folder, which is shown from now on.
+    zeigeOrdner(DateiverwaltungUa::AnmOrdner);
     neuLaden();
 }
 

@@ -21,6 +21,9 @@ extern QString DBPfad;
 extern QString DownloadPfad;
 extern QString AnmOrdnerPfad;
 extern QString AnmOrdner;
+// The stage code of the half-year the stored notes folder was chosen in ("" in
+// an older settings file): the folder is that half-year's only.
+extern QString AnmOrdnerStufe;
 extern QString OrdnBausteinePfad;
 extern QString OrdnBausteine;
 extern QString OrdnKompPfad;

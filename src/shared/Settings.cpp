@@ -8,6 +8,7 @@
 #include "shared/NurLesen.h"
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
+#include "shared/SchuelerDateien.h"
 #include "shared/TextCodec.h"
 #include "shared/Zahlen.h"
 #include "shared/globalsModule.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -324,6 +326,31 @@ bool extractDirectives(const QString& file)
     return true;
 }
 
+bool anmOrdnerGilt(const QString& stufe)
+{
+    if (stufe.isEmpty())
+        return true; // no half-year chosen yet: decided once one is
+    if (!AnmOrdnerStufe.isEmpty())
+        return AnmOrdnerStufe == stufe;
+    // An older settings file says nothing of the half-year: a standard
+    // folder's name does ("Anm 7a-1"); any other folder is taken.
+    static const QRegularExpression standard(QStringLiteral("^Anm .+-([12])$"));
+    const QRegularExpressionMatch m = standard.match(QFileInfo(QDir::cleanPath(AnmOrdnerPfad)).fileName());
+    return !m.hasMatch() || m.captured(1) == stufe.right(1);
+}
+
+void anmOrdnerAbgleichen()
+{
+    const QString& p = AnmOrdnerPfad;
+    if (anmOrdnerGilt(globalsModule::stufe)) {
+        AnmOrdner = QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
+        return;
+    }
+    // The other half-year's folder is left to it; this one's standard folder, when there is one.
+    const QString standard = SchuelerDateien::anmerkungsStandardordner();
+    AnmOrdner = !standard.isEmpty() && QFileInfo(standard).isDir() ? QDir::cleanPath(standard) : QString();
+}
+
 void applyDirectives()
 {
     using namespace globalsModule;
@@ -334,7 +361,11 @@ void applyDirectives()
             DownloadPfad = v;
         } else if (gleich(d.name, "pfadanm")) {
             AnmOrdnerPfad = v;
-            AnmOrdner = QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
+            AnmOrdnerStufe.clear(); // a marker belongs to the path before it
+            anmOrdnerAbgleichen();
+        } else if (gleich(d.name, "stufeanm")) {
+            AnmOrdnerStufe = v.trimmed();
+            anmOrdnerAbgleichen();
         } else if (gleich(d.name, "update")) {
             updatesuchen = gleich(v.trimmed(), "ja");
         } else if (gleich(d.name, "pfadbau")) {
@@ -444,8 +475,16 @@ bool schreibePref()
         zeile(key, pfadSpeicherbar(value) ? value : QString());
     };
     pfad("Download", DownloadPfad);
-    if (!AnmOrdner.isEmpty())
-        pfad("PfadAnm", QFileInfo(AnmOrdner).absoluteFilePath());
+    // Another half-year's folder stays stored for that half-year.
+    const bool eigener = anmOrdnerGilt(stufe);
+    const QString anm = eigener && !AnmOrdner.isEmpty()                   ? QFileInfo(AnmOrdner).absoluteFilePath()
+                        : !eigener && QDir::isAbsolutePath(AnmOrdnerPfad) ? QDir::cleanPath(AnmOrdnerPfad)
+                                                                          : QString();
+    if (!anm.isEmpty()) {
+        pfad("PfadAnm", anm);
+        if (!AnmOrdnerStufe.isEmpty())
+            zeile("StufeAnm", AnmOrdnerStufe);
+    }
     zeile("Update", updatesuchen ? QStringLiteral("ja") : QStringLiteral("nein"));
     pfad("PfadBau", OrdnBausteinePfad);
     pfad("PfadKomp", OrdnKompPfad);

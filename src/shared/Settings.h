@@ -34,6 +34,14 @@ void appendDirectives(const QByteArray& bytes);
 // Sets the module globals from every directive of gDirectives, in order.
 void applyDirectives();
 
+// Whether the stored notes folder (AnmOrdnerPfad) is the one of the half-year
+// of stage code stufe: the half-year it was chosen in (AnmOrdnerStufe).
+bool anmOrdnerGilt(const QString& stufe);
+// AnmOrdner: the stored folder while it is the chosen half-year's, else that
+// half-year's standard folder when it exists, else none.
+// Called whenever the half-year or the stored folder changes.
+void anmOrdnerAbgleichen();
+
 // Whether a load that found the file writes it back at once.
 enum class NachDemLesen {
     Schreiben,

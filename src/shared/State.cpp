@@ -92,6 +92,7 @@ QString DBPfad;
 QString DownloadPfad;
 QString AnmOrdnerPfad;
 QString AnmOrdner;
+QString AnmOrdnerStufe;
 QString OrdnBausteinePfad;
 QString OrdnBausteine;
 QString OrdnKompPfad;
@@ -109,6 +110,7 @@ void reset()
     DownloadPfad.clear();
     AnmOrdnerPfad.clear();
     AnmOrdner.clear();
+    AnmOrdnerStufe.clear();
     OrdnBausteinePfad.clear();
     OrdnBausteine.clear();
     OrdnKompPfad.clear();

@@ -59,6 +59,8 @@ void anwenden(const QString& eintrag)
     globalsModule::stufe = w.stufe;
     globalsModule::stu = w.stufe.left(2);
     globalsModule::KlStufe = w.KlStufe;
+    // Each half-year has its own notes folder.
+    DateiverwaltungUa::anmOrdnerAbgleichen();
     MenuBar1::instance().setItemText(QStringLiteral("FileMenu"),
                                      QStringLiteral("Klasse ") + globalsModule::Klasse + QLatin1Char('/') + w.stufe);
 }

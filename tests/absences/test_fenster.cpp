@@ -632,6 +632,14 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     EXPECT_TRUE(dialogs.asked("/Vers BeckerLea.txt\" (Becker, Lea) nennt Fehlzeiten, die keine Anzahl sein können: "
                               "Tage „1e300“"));
     EXPECT_EQ((QStringList{zelle(w, b, 3), zelle(w, b, 4), zelle(w, b, 5), zelle(w, b, 6)}), beckerVorher);
+    // The pupils without a file are named last: their rows keep what they showed.
+    const QString ohne = dialogs.log.last().text;
+    EXPECT_TRUE(ohne.startsWith("Für diese Schüler fand sich im gewählten Ordner keine Datei mit Fehlzeiten; sie "
+                                "behalten die Fehlzeiten, die die Liste zeigte:\n\n"))
+        << ohne.toStdString();
+    EXPECT_TRUE(ohne.contains("\nBrandt, Tim\n"));
+    for (const char* mitDatei : {"Fischer", "Becker", "Albers"})
+        EXPECT_FALSE(ohne.contains(QLatin1String(mitDatei))) << mitDatei;
     EXPECT_TRUE(w->geaendert());
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
 
@@ -723,4 +731,58 @@ TEST_F(FensterTest, TheOverviewPrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
     EXPECT_FALSE(t.contains("2. Halbjahr"));
     const QString fischer = QRegularExpression::escape(globalsModule::SchuelerName3(kFischer));
     EXPECT_TRUE(t.contains(QRegularExpression(fischer + "\\s+3\\s+1\\s+12\\n"))) << t.toStdString();
+}
+
+// The overview prints the stored totals: with a total typed and not saved,
+// the printout asks first. "Sichern" prints the typed total, "Nein, weiter"
+// the stored one with the input left unsaved, "Zurück" (and Esc) prints nothing.
+TEST_F(FensterTest, APrintoutWithUnsavedInputAsksToSaveFirst)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    Fehlzeite* w = fenster();
+    waehle(w, "7a");
+    const int r = zeileVon(w, kFischer);
+    const QString fischer = QRegularExpression::escape(globalsModule::SchuelerName3(kFischer));
+    const struct {
+        QString antwort;
+        const char* gedruckt; // the totals in the printout; nullptr: nothing printed
+        QString gespeichert;
+    } faelle[] = {
+        {"Zurück", nullptr, "3/1/12/0"},
+        {ScriptedDialogs::kEsc, nullptr, "3/1/12/0"},
+        {"Nein, weiter", "3\\s+1\\s+12", "3/1/12/0"},
+        {"Sichern", "4\\s+1\\s+12", "4/1/12/0"},
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort.toStdString());
+        tippe(w, r, 3, "4");
+        ASSERT_TRUE(w->geaendert());
+        const QString pdf = tempPath(QStringLiteral("uebersicht%1.pdf").arg(++n));
+        dialogs.log.clear();
+        dialogs.printAnswers.clear();
+        druckInPdf(dialogs, pdf);
+        dialogs.answer(f.antwort);
+        w->AutoButton2_Action();
+        Druck::resetPrinting();
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Fehlzeiten gesichert werden?"));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Sichern", "Zurück", "Nein, weiter"}));
+        EXPECT_EQ(gespeichert(kFischer, "071"), f.gespeichert);
+        EXPECT_EQ(zelle(w, r, 3), "4") << "the input stays on screen";
+        EXPECT_EQ(w->geaendert(), f.antwort != "Sichern");
+        EXPECT_EQ(QFileInfo::exists(pdf), f.gedruckt != nullptr);
+        if (f.gedruckt) {
+            const QString t = PdfLesen::text(pdf);
+            EXPECT_TRUE(t.contains(QRegularExpression(fischer + "\\s+" + f.gedruckt + "\\n"))) << t.toStdString();
+        }
+    }
+    // Saved: printed without a question.
+    dialogs.log.clear();
+    druckInPdf(dialogs, tempPath("ohneFrage.pdf"));
+    w->AutoButton2_Action();
+    Druck::resetPrinting();
+    EXPECT_FALSE(dialogs.asked("Sollen die Fehlzeiten gesichert werden?"));
+    EXPECT_TRUE(QFileInfo::exists(tempPath("ohneFrage.pdf")));
 }

@@ -533,6 +533,51 @@ TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
+// The means replace the shown pupil's marks: the window shows them, and its
+// next save finds no foreign change in a row it wrote itself. Unsaved input
+// of his is asked about first; "Zurück" writes nothing.
+TEST_F(KompDruckTest, MeansOfTheShownPupilAreShownAndNoForeignChange)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2"));
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, ?, 'Deu', 'Fueb', '200000000', '', '', '')",
+                          {globalsModule::stufe}));
+    auto komp1 = [] { return KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0]; };
+    for (const QString antwort : {"", "Zurück", "Nein, weiter"}) {
+        SCOPED_TRACE(antwort.isEmpty() ? "nothing typed" : antwort.toStdString());
+        waehle({1});
+        ASSERT_TRUE(
+            KompetenzZeilen::speichern(db(), 2, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
+        waehle({2});
+        ASSERT_TRUE(w->stand().markiert(1, 1, 1));
+        if (!antwort.isEmpty()) {
+            w->Gesmt_MouseDown(1, 3);
+            ASSERT_TRUE(w->ungesichert());
+            dialogs.answer(antwort);
+        }
+        dialogs.log.clear();
+        w->MittelwDaten_Action();
+        if (!antwort.isEmpty()) {
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Sollen die Kompetenzen gesichert werden?"));
+        }
+        if (antwort == QStringLiteral("Zurück")) {
+            EXPECT_EQ(komp1(), "111111111");
+            EXPECT_TRUE(w->ungesichert());
+            // Given up when the next case chooses another pupil.
+            dialogs.answer(QStringLiteral("Nein, weiter"));
+            continue;
+        }
+        EXPECT_EQ(komp1(), "200000002");
+        EXPECT_TRUE(w->stand().markiert(1, 1, 2));
+        EXPECT_FALSE(w->stand().markiert(1, 1, 1));
+        EXPECT_FALSE(w->ungesichert());
+        dialogs.log.clear();
+        w->SchSpeichern_Action();
+        EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(komp1(), "200000002");
+    }
+}
+
 // A database error stops a bulk run at that pupil: the ones before are kept,
 // the failed one is rolled back, the rest are not touched, and one message says so.
 TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)

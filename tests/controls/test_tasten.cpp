@@ -19,11 +19,12 @@
 namespace {
 void taste(QWidget* ziel, QEvent::Type art, int key, quint64 zeit, bool geflaggt)
 {
-    const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
-                         : key == Qt::Key_Return ? QStringLiteral("\r")
-                         : key == Qt::Key_A      ? QStringLiteral("a")
-                                                 : QString();
-    QKeyEvent e(art, key, Qt::NoModifier, text, geflaggt);
+    const QString text = key == Qt::Key_Space                            ? QStringLiteral(" ")
+                         : key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_A                              ? QStringLiteral("a")
+                                                                         : QString();
+    // The keypad's Enter comes with the keypad flag.
+    QKeyEvent e(art, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text, geflaggt);
     e.setTimestamp(zeit);
     QApplication::sendEvent(ziel, &e);
 }
@@ -154,21 +155,24 @@ TEST_F(GehalteneTasteTest, AHeldKeyPressesOnceWhereAPressActsAndRepeatsInText)
          4},
     };
     for (const Fall& f : faelle) {
-        for (const Folge folge : {Folge::GehaltenUngeflaggt, Folge::GehaltenGeflaggt, Folge::ZweiMalGedrueckt}) {
-            SCOPED_TRACE(f.name);
-            SCOPED_TRACE(folge == Folge::GehaltenUngeflaggt ? "held, unflagged"
-                         : folge == Folge::GehaltenGeflaggt ? "held, flagged"
-                                                            : "pressed twice");
-            QDialog fenster;
-            new QVBoxLayout(&fenster);
-            int n = 0;
-            const Aufbau a = f.bauen(fenster, n);
-            for (QWidget* w : fenster.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                fenster.layout()->addWidget(w);
-            fenster.show();
-            a.ziel->setFocus();
-            tippen(a.ziel, f.key, folge);
-            EXPECT_EQ(a.gedrueckt(), folge == Folge::ZweiMalGedrueckt ? 2 : f.gehalten);
-        }
+        // Every Enter case once with the keypad's Enter as well.
+        for (const int key : f.key == Qt::Key_Return ? QList<int>{Qt::Key_Return, Qt::Key_Enter} : QList<int>{f.key})
+            for (const Folge folge : {Folge::GehaltenUngeflaggt, Folge::GehaltenGeflaggt, Folge::ZweiMalGedrueckt}) {
+                SCOPED_TRACE(f.name);
+                SCOPED_TRACE(key == Qt::Key_Enter ? "keypad Enter" : "");
+                SCOPED_TRACE(folge == Folge::GehaltenUngeflaggt ? "held, unflagged"
+                             : folge == Folge::GehaltenGeflaggt ? "held, flagged"
+                                                                : "pressed twice");
+                QDialog fenster;
+                new QVBoxLayout(&fenster);
+                int n = 0;
+                const Aufbau a = f.bauen(fenster, n);
+                for (QWidget* w : fenster.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    fenster.layout()->addWidget(w);
+                fenster.show();
+                a.ziel->setFocus();
+                tippen(a.ziel, key, folge);
+                EXPECT_EQ(a.gedrueckt(), folge == Folge::ZweiMalGedrueckt ? 2 : f.gehalten);
+            }
     }
 }

@@ -383,6 +383,64 @@ TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
     EXPECT_FALSE(w->zustand().change);
 }
 
+// Each half-year has its own notes folder: the one stored in 7/1 is never
+// taken in 7/2, whose course notes go into "Anm 7a-2"; back in 7/1 the
+// window is on "Anm 7a-1" again. An older settings file names no half-year:
+// a standard folder's name says which it is.
+TEST_F(AnmFensterTest, EachHalfYearKeepsItsOwnNotesFolder)
+{
+    auto halbjahr = [](int hj) {
+        globalsModule::Hj = hj;
+        globalsModule::stufe = QStringLiteral("07") + QString::number(hj);
+        DateiverwaltungUa::anmOrdnerAbgleichen();
+    };
+    const QString anm2 = tempPath(QStringLiteral("Anm 7a-2"));
+    SchAnmerkungen* w = fenster();
+    ASSERT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-1"));
+    delete w;
+
+    halbjahr(2);
+    EXPECT_TRUE(DateiverwaltungUa::AnmOrdner.isEmpty()) << "7/1's folder is no folder of 7/2, which has none yet";
+    dialogs.answer(QStringLiteral("Anlegen"));
+    w = SchAnmerkungen::get();
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-2"));
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, anm2);
+    const QString wurzel = tempPath(QStringLiteral("Kurse"));
+    schreib(wurzel + "/Anm-072 Spa (OEZ)/AnmSpa AlbersJonas.txt", "zweites Halbjahr");
+    dialogs.answer(wurzel);
+    w->alleListen_Action();
+    EXPECT_EQ(lies(anm2 + "/AlbersJonas.txt"), QByteArray("* Spanisch (OEZ) :\nzweites Halbjahr"));
+    EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+    delete w;
+
+    halbjahr(1);
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, anm);
+    dialogs.log.clear();
+    w = SchAnmerkungen::get();
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-1"));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << "the standard folder is there";
+    delete w;
+
+    // Settings written before the half-year was stored with the folder.
+    const struct {
+        QString pfad;
+        int hj;
+        QString ordner;
+    } alt[] = {
+        {anm, 2, anm2},
+        {anm, 1, anm},
+        {tempPath(QStringLiteral("Notizen")), 2, tempPath(QStringLiteral("Notizen"))},
+    };
+    for (const auto& f : alt) {
+        SCOPED_TRACE(f.pfad.toStdString() + " in 7/" + std::to_string(f.hj));
+        halbjahr(f.hj);
+        DateiverwaltungUa::gDirectives = {directiveClass{}};
+        DateiverwaltungUa::appendDirectives(("#PfadAnm " + f.pfad + "\n").toUtf8());
+        DateiverwaltungUa::applyDirectives();
+        EXPECT_EQ(DateiverwaltungUa::AnmOrdner, f.ordner);
+    }
+}
+
 // Deleting the selected pupils' notes: Enter and Esc delete nothing.
 TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
 {
@@ -402,6 +460,32 @@ TEST_F(AnmFensterTest, EnterAndEscKeepTheNotesOfTheSelectedPupils)
     dialogs.answer(QStringLiteral("Löschen"));
     w->PushButton1_Action();
     EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+}
+
+// The shown note is one of those deleted: the screen empties, and its save
+// writes nothing of it back.
+TEST_F(AnmFensterTest, ADeletedShownNoteIsEmptiedAndNotSavedBack)
+{
+    schreib(datei("BeckerLea.txt"), "Notiz Lea");
+    schreib(datei("LangeMia.txt"), "Notiz Mia");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Becker"));
+    ASSERT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nNotiz Lea"));
+    QTreeWidget* l = w->SchuelerList();
+    for (int r = 0; r < l->topLevelItemCount(); ++r)
+        if (l->topLevelItem(r)->text(2) == QStringLiteral("Mia"))
+            l->topLevelItem(r)->setSelected(true);
+    ASSERT_EQ(w->zustand().SchNumber, 2) << "Lea stays shown";
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->PushButton1_Action();
+    EXPECT_FALSE(QFileInfo::exists(datei("LangeMia.txt")));
+    EXPECT_FALSE(QFileInfo::exists(datei("BeckerLea.txt")));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QString());
+    EXPECT_FALSE(w->zustand().change);
+    w->export_Action();
+    EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray());
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
 }
 
 TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)

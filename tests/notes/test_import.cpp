@@ -403,6 +403,36 @@ TEST_F(AnmImportTest, UnknownSubjectIsReportedOncePerCourse)
     EXPECT_EQ(klassenDatei("BeckerLea.txt"), QByteArray("* Inf (SAN) :\nzwei"));
 }
 
+// Nothing appended says why: the courses' folders looked for are not in the
+// chosen folder (a course not entered for the half-year is not looked for),
+// or the half-year has no course at all. A run that found notes there
+// already needs no reason.
+TEST_F(AnmImportTest, NothingAppendedSaysWhy)
+{
+    schreib(QDir(wurzel).filePath("Anm-071 Inf (SAN)/AnmInf AlbersJonas.txt"), "nicht eingetragen");
+    const QString gesucht = QStringLiteral("„Anm-071 Deu (KES)“, „Anm-071 Eng (MAR)“, „Anm-071 Mat (HUB)“, "
+                                           "„Anm-071 Fra (SAN)“");
+    dialogs.answer(wurzel);
+    ASSERT_TRUE(AnmImport().ausfuehren());
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Es wurden keine Anmerkungen angehängt. Im gewählten Verzeichnis fand sich keiner der "
+                             "Ordner %1. Gelesen werden nur die Ordner der Kurse, die für 7/1 eingetragen sind.")
+                  .arg(gesucht));
+    EXPECT_FALSE(QFile::exists(QDir(anm).filePath("AlbersJonas.txt")));
+
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DELETE FROM Kurse WHERE stufe = '071'")));
+    dialogs.answer(wurzel);
+    ASSERT_TRUE(AnmImport().ausfuehren());
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Es wurden keine Anmerkungen angehängt. Für 7/1 sind keine Kurse eingetragen."));
+
+    AnmImport::Bilanz schonDa;
+    schonDa.stufe = QStringLiteral("071");
+    schonDa.gesucht << QStringLiteral("Anm-071 Deu (KES)");
+    schonDa.schonDa = 1;
+    EXPECT_FALSE(AnmImport::ergebnisText(schonDa).contains(QStringLiteral("Verzeichnis")));
+}
+
 TEST_F(AnmImportTest, WithoutAClassNotesFolderOnlyTheBackupIsMade)
 {
     DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("fehlt"));
