@@ -435,6 +435,7 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
         paint.printing = printing;
         paint.scale = scale;
         paint.displayScale = printing ? 1.0 : m_zoom;
+        paint.page = QRectF(-m.left(), slice.top, size.width(), slice.bottom - slice.top);
         {
             const ObjectPaintScope scope(paint);
             m_doc->documentLayout()->draw(&painter, ctx);

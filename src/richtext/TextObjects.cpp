@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -194,6 +195,15 @@ ObjectPaintScope::ObjectPaintScope(const ObjectPaint& paint) : m_previous(curren
 ObjectPaintScope::~ObjectPaintScope()
 {
     currentPaint() = m_previous;
+}
+
+bool onDrawnPage(const QRectF& rect)
+{
+    const QRectF page = currentPaint().page;
+    if (page.isEmpty())
+        return true;
+    const qreal top = std::max(rect.top(), page.top()), bottom = std::min(rect.bottom(), page.bottom());
+    return bottom - top >= 1;
 }
 
 void setObjectUnderPointer(const TextObject* object)
@@ -422,6 +432,8 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int position, const QTe
 void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
                                 const QTextFormat& format)
 {
+    if (!onDrawnPage(rect))
+        return;
     const QString name = format.toImageFormat().name();
     const QImage kept = keptImage(doc, name);
     if (kept.isNull()) {
@@ -768,8 +780,11 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource)
         return QTextDocument::loadResource(type, name);
     // Our own pictures' copies let go of: empty boxes until they are made again.
-    if (isOwnPicture(name.toString()))
+    // While one picture is read, the budget asks for the others' copies: one
+    // no longer held (the text cleared) is not read for that.
+    if (m_loading || isOwnPicture(name.toString()))
         return {};
+    const QScopedValueRollback loading(m_loading, true);
     // Looked up at every layout and paint: each file is read once, also when
     // its names differ in a query ("x.png?1", "x.png?2") or a fragment.
     const QString file = fileOf(name);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPoint>
+#include <QRectF>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -48,7 +49,14 @@ struct ObjectPaint {
     double scale = 1;        // device pixels per point
     double displayScale = 1; // the view's zoom (1 when printing)
     bool pointerInside = false;
+    // The text of the page being drawn, in document coordinates (empty: all).
+    // The layout draws a floating picture on every page; it belongs to those
+    // it lies on.
+    QRectF page;
 };
+// Whether an object drawn in rect shows on the page being drawn by more than
+// a hairline.
+bool onDrawnPage(const QRectF& rect);
 
 // An object placed in the text as one character (the graph, a link). It is
 // stored in its element of our XML under its own element name.
@@ -232,6 +240,7 @@ private:
     QHash<QString, QString> m_refused;      // file -> why
     QHash<QString, int> m_refusedInReading; // file -> the reading whose work it would have gone beyond
     QHash<QString, QUrl> m_firstName;       // file -> the name it was read for
+    bool m_loading = false;                 // a picture being read (the budget looks at the others)
 };
 
 } // namespace richtext
