@@ -435,9 +435,9 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
         paint.printing = printing;
         paint.scale = scale;
         paint.displayScale = printing ? 1.0 : m_zoom;
-        paint.page = QRectF(-m.left(), slice.top, size.width(), slice.bottom - slice.top);
         {
             const ObjectPaintScope scope(paint);
+            const DrawnPageScope page(QRectF(-m.left(), slice.top, size.width(), slice.bottom - slice.top));
             m_doc->documentLayout()->draw(&painter, ctx);
         }
         drawLineExtras(painter, slice, zeilen, printing);

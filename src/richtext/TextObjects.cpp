@@ -197,9 +197,27 @@ ObjectPaintScope::~ObjectPaintScope()
     currentPaint() = m_previous;
 }
 
+namespace {
+QRectF& drawnPage()
+{
+    static QRectF page;
+    return page;
+}
+} // namespace
+
+DrawnPageScope::DrawnPageScope(const QRectF& page) : m_previous(drawnPage())
+{
+    drawnPage() = page;
+}
+
+DrawnPageScope::~DrawnPageScope()
+{
+    drawnPage() = m_previous;
+}
+
 bool onDrawnPage(const QRectF& rect)
 {
-    const QRectF page = currentPaint().page;
+    const QRectF page = drawnPage();
     if (page.isEmpty())
         return true;
     const qreal top = std::max(rect.top(), page.top()), bottom = std::min(rect.bottom(), page.bottom());

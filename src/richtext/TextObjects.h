@@ -49,10 +49,20 @@ struct ObjectPaint {
     double scale = 1;        // device pixels per point
     double displayScale = 1; // the view's zoom (1 when printing)
     bool pointerInside = false;
-    // The text of the page being drawn, in document coordinates (empty: all).
-    // The layout draws a floating picture on every page; it belongs to those
-    // it lies on.
-    QRectF page;
+};
+
+// The text of the page being drawn, in document coordinates, while the scope
+// lives (else none: all is drawn). The layout draws a floating picture on
+// every page; it belongs to those it lies on.
+class DrawnPageScope {
+public:
+    explicit DrawnPageScope(const QRectF& page);
+    ~DrawnPageScope();
+    DrawnPageScope(const DrawnPageScope&) = delete;
+    DrawnPageScope& operator=(const DrawnPageScope&) = delete;
+
+private:
+    QRectF m_previous;
 };
 // Whether an object drawn in rect shows on the page being drawn by more than
 // a hairline.

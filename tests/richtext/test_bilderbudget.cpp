@@ -1,7 +1,9 @@
 // The pictures of one document keep to one budget: what would take it beyond
 // is left out and named before it is decoded, and a file named by HTML many
 // times is read once, at the size a page holds.
+#include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "richtext/TextEditing.h"
 #include "richtext/TextObjects.h"
 #include "shared/Bilddatei.h"
@@ -256,7 +258,7 @@ TEST_F(BilderBudget, WebAndDataPicturesInAPasteAreTakenOrNamed)
                    "<img src=\"" +
                    QString::fromLatin1(riesig) +
                    "\">"
-                   "<img src=\"ftp://server/bild.png\">";
+                   "<img src=\"ftp://server/bild.png\"><img src=\"kalvbild:999\">";
     QMimeData mime;
     mime.setHtml(html);
 
@@ -269,7 +271,8 @@ TEST_F(BilderBudget, WebAndDataPicturesInAPasteAreTakenOrNamed)
     EXPECT_EQ(abgelehnt, (QStringList{"Das Bild „https://example.org/fotos/see.jpg“ " + nichtGeladen,
                                       "Das Bild „data:image/png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
                                       "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden.",
-                                      "Das Bild „ftp://server/bild.png“ " + nichtGeladen}));
+                                      "Das Bild „ftp://server/bild.png“ " + nichtGeladen,
+                                      "Das Bild „kalvbild:999“ kann nicht gelesen werden."}));
     const QStringList namen = bilder(doc);
     ASSERT_EQ(namen.size(), 2) << namen.join(' ').left(200).toStdString();
     QList<QImage> gezeigt;
@@ -278,6 +281,8 @@ TEST_F(BilderBudget, WebAndDataPicturesInAPasteAreTakenOrNamed)
     EXPECT_EQ(gezeigt[0].size(), QSize(120, 80));
     EXPECT_EQ(gezeigt[1].size(), QSize(300, 200));
     EXPECT_TRUE(doc.toPlainText().startsWith("Klassenfahrt"));
+    // Saved, each picture shown is there.
+    EXPECT_EQ(RtfWriter().write(&doc, defaultPageLayout()).count("{\\pict"), 2);
 
     // The print copy shows the same copies and decodes nothing of its own,
     // not even a picture the document refused.
