@@ -437,6 +437,7 @@ void PagedDocument::drawPage(QPainter& painter, int index, bool printing, double
         paint.displayScale = printing ? 1.0 : m_zoom;
         {
             const ObjectPaintScope scope(paint);
+            const DrawnPageScope page(QRectF(-m.left(), slice.top, size.width(), slice.bottom - slice.top));
             m_doc->documentLayout()->draw(&painter, ctx);
         }
         drawLineExtras(painter, slice, zeilen, printing);
@@ -559,7 +560,8 @@ bool PagedDocument::print(QPrinter* printer, int fromPage, int toPage)
         return false;
     // The copy is laid out on the page shown, and the printer takes that page:
     // another paper would break the lines elsewhere than the screen does.
-    std::unique_ptr<QTextDocument> copy(m_doc->clone());
+    // Its pictures are the screen's, decoded by no other rule.
+    std::unique_ptr<QTextDocument> copy = pictureSafeCopy(m_doc);
     PagedDocument printed(copy.get());
     printed.m_hook = m_hook;
     printed.m_numberFont = m_numberFont;

@@ -256,10 +256,13 @@ void readHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refuse
             if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
                 continue;
             const QUrl name(f.charFormat().toImageFormat().name());
-            doc->resource(QTextDocument::ImageResource, name);
-            const QString why = safe->refusal(name);
-            if (why.isEmpty())
+            const bool held = doc->resource(QTextDocument::ImageResource, name).isValid();
+            QString why = safe->refusal(name);
+            if (why.isEmpty() && held)
                 continue;
+            // Nothing to show (no address, another text's picture): no icon either.
+            if (why.isEmpty())
+                why = QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(name.toString().left(80));
             if (!reasons.contains(why))
                 reasons << why;
             for (int i = 0; i < f.length(); ++i)

@@ -12,9 +12,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextObjectInterface>
 #include <QUrl>
@@ -192,6 +195,33 @@ ObjectPaintScope::ObjectPaintScope(const ObjectPaint& paint) : m_previous(curren
 ObjectPaintScope::~ObjectPaintScope()
 {
     currentPaint() = m_previous;
+}
+
+namespace {
+QRectF& drawnPage()
+{
+    static QRectF page;
+    return page;
+}
+} // namespace
+
+DrawnPageScope::DrawnPageScope(const QRectF& page) : m_previous(drawnPage())
+{
+    drawnPage() = page;
+}
+
+DrawnPageScope::~DrawnPageScope()
+{
+    drawnPage() = m_previous;
+}
+
+bool onDrawnPage(const QRectF& rect)
+{
+    const QRectF page = drawnPage();
+    if (page.isEmpty())
+        return true;
+    const qreal top = std::max(rect.top(), page.top()), bottom = std::min(rect.bottom(), page.bottom());
+    return bottom - top >= 1;
 }
 
 void setObjectUnderPointer(const TextObject* object)
@@ -420,6 +450,8 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int position, const QTe
 void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
                                 const QTextFormat& format)
 {
+    if (!onDrawnPage(rect))
+        return;
     const QString name = format.toImageFormat().name();
     const QImage kept = keptImage(doc, name);
     if (kept.isNull()) {
@@ -683,13 +715,46 @@ QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
     return png;
 }
 
+namespace {
+// Bytes HTML brings along in its "data:" address ("data:image/png;base64,…").
+bool decodeDataUrl(const QUrl& url, QByteArray& bytes)
+{
+    const QByteArray all = url.toEncoded(QUrl::RemoveFragment);
+    const qsizetype comma = all.indexOf(',');
+    if (comma < 0)
+        return false;
+    const QByteArray header = all.mid(5, comma - 5).toLower(); // after "data:"
+    const QByteArray payload = QByteArray::fromPercentEncoding(all.mid(comma + 1));
+    if (!header.endsWith(";base64")) {
+        bytes = payload;
+        return true;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(payload);
+    if (!decoded)
+        return false;
+    bytes = std::move(*decoded);
+    return true;
+}
+
+// The local file an address names, "" for none: "file://localhost/…" is
+// the file as "file:///…" is.
+QString localPathOf(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 &&
+        url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return url.path();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+} // namespace
+
 QString PictureSafeDocument::fileOf(const QUrl& name) const
 {
     const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
-    if (!url.isLocalFile())
-        return {};
+    const QString path = localPathOf(url);
+    if (path.isEmpty())
+        return url.toString(); // data, or a picture not fetched
     // The file itself, however its path is spelt ("./", "//", a link to it).
-    const QFileInfo info(url.toLocalFile());
+    const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
@@ -699,10 +764,45 @@ QString PictureSafeDocument::refusal(const QUrl& name) const
     return m_refused.value(fileOf(name));
 }
 
+Ergebnis PictureSafeDocument::bytesOf(const QUrl& name, const QString& file, QString& shown, QByteArray& bytes) const
+{
+    const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
+    if (!localPathOf(url).isEmpty()) {
+        shown = QFileInfo(file).fileName();
+        return DateiverwaltungUa::leseBilddatei(file, bytes);
+    }
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        // Named by its kind: the address is the picture itself.
+        shown = url.path().section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).left(40);
+        shown = QStringLiteral("data:") + shown;
+        if (!decodeDataUrl(url, bytes))
+            return Ergebnis::fehler(pictureName(shown) +
+                                    QStringLiteral("kann nicht gelesen werden (die Bilddaten sind beschädigt)."));
+        if (bytes.size() > DateiverwaltungUa::kBilddateiHoechstens)
+            return Ergebnis::fehler(pictureName(shown) +
+                                    QStringLiteral("kann nicht gelesen werden (die Bilddaten sind größer als %1 MB).")
+                                        .arg(DateiverwaltungUa::kBilddateiHoechstens >> 20));
+        return Ergebnis::Erledigt;
+    }
+    // Nothing is fetched from the internet or elsewhere while text is pasted.
+    shown = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (shown.size() > 80)
+        shown = shown.left(38) + QStringLiteral("…") + shown.right(38);
+    return Ergebnis::fehler(pictureName(shown) +
+                            QStringLiteral("wird weggelassen: Bilder aus dem Internet oder von anderswo als aus einer "
+                                           "Datei dieses Rechners werden nicht geladen."));
+}
+
 QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QTextDocument::loadResource(type, name);
+    // Our own pictures' copies let go of: empty boxes until they are made again.
+    // While one picture is read, the budget asks for the others' copies: one
+    // no longer held (the text cleared) is not read for that.
+    if (m_loading || isOwnPicture(name.toString()))
+        return {};
+    const QScopedValueRollback loading(m_loading, true);
     // Looked up at every layout and paint: each file is read once, also when
     // its names differ in a query ("x.png?1", "x.png?2") or a fragment.
     const QString file = fileOf(name);
@@ -727,10 +827,10 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
     // larger than that.
     const QSizeF room = pictureRoom(this, 0);
     const int longest = pictureReadSide(this, 0);
-    const QString shown = QFileInfo(file).fileName();
+    QString shown;
     QByteArray bytes;
     QImage image;
-    Ergebnis r = DateiverwaltungUa::leseBilddatei(file, bytes);
+    Ergebnis r = bytesOf(name, file, shown, bytes);
     if (r.erledigt())
         r = DateiverwaltungUa::pruefeBild(bytes, shown, longest);
     if (r.erledigt())
@@ -774,6 +874,56 @@ void copyPictureResources(const QTextDocument* from, QTextDocument* to)
             notePicture(to, name);
         }
     }
+}
+
+namespace {
+class PictureCopy : public QTextDocument {
+public:
+    explicit PictureCopy(const QTextDocument* original) : m_original(original) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (!m_original)
+            return {};
+        // The original's checks decide, and its copies are shared.
+        const QVariant v = m_original->resource(type, name);
+        if (v.isValid())
+            addResource(type, name, v);
+        return v;
+    }
+
+private:
+    QPointer<const QTextDocument> m_original;
+};
+} // namespace
+
+std::unique_ptr<QTextDocument> pictureSafeCopy(const QTextDocument* doc)
+{
+    auto copy = std::make_unique<PictureCopy>(doc);
+    if (!doc)
+        return copy;
+    // What QTextDocument::clone takes over, but the resources: those come
+    // from the original when asked for.
+    QTextCursor cursor(copy.get());
+    if (doc->isEmpty()) {
+        const QTextCursor own(const_cast<QTextDocument*>(doc));
+        cursor.setBlockFormat(own.blockFormat());
+        cursor.setBlockCharFormat(own.blockCharFormat());
+    } else {
+        cursor.insertFragment(QTextDocumentFragment(doc));
+    }
+    copy->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
+    copy->setMetaInformation(QTextDocument::DocumentTitle, doc->metaInformation(QTextDocument::DocumentTitle));
+    copy->setMetaInformation(QTextDocument::DocumentUrl, doc->metaInformation(QTextDocument::DocumentUrl));
+    copy->setBaseUrl(doc->baseUrl());
+    copy->setPageSize(doc->pageSize());
+    copy->setIndentWidth(doc->indentWidth());
+    copy->setDefaultTextOption(doc->defaultTextOption());
+    copy->setDefaultFont(doc->defaultFont());
+    copy->setDefaultStyleSheet(doc->defaultStyleSheet());
+    copy->setDefaultCursorMoveStyle(doc->defaultCursorMoveStyle());
+    return copy;
 }
 
 namespace {

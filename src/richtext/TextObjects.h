@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPoint>
+#include <QRectF>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -49,6 +50,23 @@ struct ObjectPaint {
     double displayScale = 1; // the view's zoom (1 when printing)
     bool pointerInside = false;
 };
+
+// The text of the page being drawn, in document coordinates, while the scope
+// lives (else none: all is drawn). The layout draws a floating picture on
+// every page; it belongs to those it lies on.
+class DrawnPageScope {
+public:
+    explicit DrawnPageScope(const QRectF& page);
+    ~DrawnPageScope();
+    DrawnPageScope(const DrawnPageScope&) = delete;
+    DrawnPageScope& operator=(const DrawnPageScope&) = delete;
+
+private:
+    QRectF m_previous;
+};
+// Whether an object drawn in rect shows on the page being drawn by more than
+// a hairline.
+bool onDrawnPage(const QRectF& rect);
 
 // An object placed in the text as one character (the graph, a link). It is
 // stored in its element of our XML under its own element name.
@@ -201,14 +219,20 @@ void returnFreedMemory();
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f);
 // Makes the pictures of one document drawable in another (text moved over).
 void copyPictureResources(const QTextDocument* from, QTextDocument* to);
+// A copy of the document as QTextDocument::clone makes it, whose pictures are
+// looked up in the document (while it lives): it draws the pictures the
+// document shows and decodes none by itself, where a clone would read any
+// "data:" or file address past the picture rule. For printing.
+std::unique_ptr<QTextDocument> pictureSafeCopy(const QTextDocument* doc);
 
 // A document whose pictures named by HTML (rich text pasted or dropped in,
 // "<img src=...>") pass the picture rule, the budget and the work of the
 // reading: a local file is read once, however it is named (a query, a
-// fragment, "./", "//", a link to it), at the size a page holds; anything
-// else and a refused picture are drawn as an empty box, without a message
-// while the text is laid out (a paste reads them at once and leaves the
-// refused ones out).
+// fragment, "./", "//", "file://localhost", a link to it), at the size a page
+// holds, and so are the bytes of a "data:" address; a picture from anywhere
+// else (the internet) is never fetched but refused. A refused picture is
+// drawn as an empty box, without a message while the text is laid out (a
+// paste reads them at once and leaves the refused ones out).
 class PictureSafeDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -219,10 +243,14 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    // What a picture is told apart by: its file, else its address.
     QString fileOf(const QUrl& name) const;
+    // The picture's bytes and its name in messages; a picture not fetched is refused.
+    Ergebnis bytesOf(const QUrl& name, const QString& file, QString& shown, QByteArray& bytes) const;
     QHash<QString, QString> m_refused;      // file -> why
     QHash<QString, int> m_refusedInReading; // file -> the reading whose work it would have gone beyond
     QHash<QString, QUrl> m_firstName;       // file -> the name it was read for
+    bool m_loading = false;                 // a picture being read (the budget looks at the others)
 };
 
 } // namespace richtext

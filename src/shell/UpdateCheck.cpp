@@ -166,6 +166,9 @@ void cAutoUpdate::CheckVersion1(QWidget* w)
     fenster->seiteEinpassen();
     fenster->raise();
     fenster->activateWindow();
+    // The message is the change log's: titled with it, and closing it leaves
+    // the change log in front, not the window that was active before.
+    const Dialogs::FragendesFenster fragend(fenster);
     richtext::reportRefusedDocumentPictures(abgelehnt);
 }
 

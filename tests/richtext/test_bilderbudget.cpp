@@ -1,7 +1,9 @@
 // The pictures of one document keep to one budget: what would take it beyond
 // is left out and named before it is decoded, and a file named by HTML many
 // times is read once, at the size a page holds.
+#include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "richtext/TextEditing.h"
 #include "richtext/TextObjects.h"
 #include "shared/Bilddatei.h"
@@ -230,6 +232,70 @@ TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
         EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(namen[i])).value<QImage>().cacheKey(),
                   erstes.cacheKey());
     EXPECT_EQ(keptPictureMemory(&doc), erstes.sizeInBytes());
+}
+
+// A pasted picture from the web is never fetched and a "data:" picture is
+// bytes like a file: taken within the rules or refused with the reason; each
+// refused one is named and left out, none stays as an empty icon.
+// "file://localhost/…" is the file itself.
+TEST_F(BilderBudget, WebAndDataPicturesInAPasteAreTakenOrNamed)
+{
+    const QString pfad = tempPath(QStringLiteral("lokal.png"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bild(300, 200, "png"));
+    }
+    const QByteArray daten = "data:image/png;base64," + bild(120, 80, "png").toBase64();
+    const QByteArray riesig = "data:image/png;base64," + pngNurKopf(20000, 20000).toBase64();
+    QString html = "<p>Klassenfahrt</p><img src=\"https://example.org/fotos/see.jpg?g=1\">"
+                   "<img src=\"" +
+                   QString::fromLatin1(daten) +
+                   "\">"
+                   "<img src=\"file://localhost" +
+                   pfad +
+                   "\">"
+                   "<img src=\"" +
+                   QString::fromLatin1(riesig) +
+                   "\">"
+                   "<img src=\"ftp://server/bild.png\"><img src=\"kalvbild:999\">";
+    QMimeData mime;
+    mime.setHtml(html);
+
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    QStringList abgelehnt;
+    ASSERT_TRUE(insertMimeData(c, &mime, nullptr, true, &abgelehnt));
+    const QString nichtGeladen = QStringLiteral("wird weggelassen: Bilder aus dem Internet oder von anderswo als aus "
+                                                "einer Datei dieses Rechners werden nicht geladen.");
+    EXPECT_EQ(abgelehnt, (QStringList{"Das Bild „https://example.org/fotos/see.jpg“ " + nichtGeladen,
+                                      "Das Bild „data:image/png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
+                                      "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden.",
+                                      "Das Bild „ftp://server/bild.png“ " + nichtGeladen,
+                                      "Das Bild „kalvbild:999“ kann nicht gelesen werden."}));
+    const QStringList namen = bilder(doc);
+    ASSERT_EQ(namen.size(), 2) << namen.join(' ').left(200).toStdString();
+    QList<QImage> gezeigt;
+    for (const QString& n : namen)
+        gezeigt << doc.resource(QTextDocument::ImageResource, QUrl(n)).value<QImage>();
+    EXPECT_EQ(gezeigt[0].size(), QSize(120, 80));
+    EXPECT_EQ(gezeigt[1].size(), QSize(300, 200));
+    EXPECT_TRUE(doc.toPlainText().startsWith("Klassenfahrt"));
+    // Saved, each picture shown is there.
+    EXPECT_EQ(RtfWriter().write(&doc, defaultPageLayout()).count("{\\pict"), 2);
+
+    // The print copy shows the same copies and decodes nothing of its own,
+    // not even a picture the document refused.
+    QTextCursor(&doc).insertHtml("<img src=\"" + QString::fromLatin1(riesig) + "\"><img src=\"https://x.org/a.png\">");
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    const std::unique_ptr<QTextDocument> kopie = pictureSafeCopy(&doc);
+    EXPECT_EQ(kopie->toHtml(), doc.toHtml());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(kopie->resource(QTextDocument::ImageResource, QUrl(namen[i])).value<QImage>().cacheKey(),
+                  gezeigt[i].cacheKey());
+    EXPECT_FALSE(kopie->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(riesig))).isValid());
+    EXPECT_FALSE(kopie->resource(QTextDocument::ImageResource, QUrl("https://x.org/a.png")).isValid());
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher);
 }
 
 // A document about to be replaced lets go of its copies, its bytes kept;

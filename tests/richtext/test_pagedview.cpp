@@ -5,10 +5,14 @@
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 
+#include "richtext/TextObjects.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -316,4 +320,79 @@ TEST_F(PagedTextViewTest, PrintsOnTheDocumentsPageWhateverPaperThePrinterHad)
     EXPECT_EQ(text.count(QChar('\f')), view.pageCount());
     EXPECT_TRUE(text.contains(QString("Seite %1").arg(view.pageCount())));
     EXPECT_EQ(paperPoints(printer.pageLayout()), paperPoints(view.pageLayout()));
+}
+
+// A picture at the foot of a page is printed on that page alone: the next
+// page's text area shows not a row of it, and its PDF page holds no picture.
+// The layout draws floating pictures (HTML's align="left") on every page.
+TEST_F(PagedTextViewTest, APictureAtThePagesFootIsPrintedOnItsPageAlone)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdfimages").isEmpty())
+        GTEST_SKIP() << "poppler's tools missing";
+    PagedTextView view;
+    QTextDocument* doc = view.document();
+    const QMarginsF m = marginPoints(view.pageLayout());
+    const qreal textHoehe = paperPoints(view.pageLayout()).height() - m.top() - m.bottom();
+    QImage rot(400, 300, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(rot.save(&puffer, "PNG"));
+    const QString pdf = tempPath("foto.pdf");
+    // Heights about a line short of the page, each with a fraction of a point;
+    // frei < 0: a floating picture reaching that far past the page's last line.
+    for (const bool schwebend : {false, true})
+        for (const qreal frei : {14.3, 27.9, -0.4}) {
+            if (frei < 0 && !schwebend)
+                continue;
+            SCOPED_TRACE(testing::Message() << (schwebend ? "floating " : "in the line ") << frei);
+            const auto aufbauen = [&](qreal hoehe) {
+                doc->clear();
+                QTextCursor c(doc);
+                c.insertText("Oben");
+                c.insertBlock();
+                if (schwebend)
+                    c.insertHtml(QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"300\" height=\"%2\" "
+                                                "align=\"left\">")
+                                     .arg(QString::fromLatin1(png.toBase64()))
+                                     .arg(hoehe * 96 / 72));
+                else
+                    EXPECT_TRUE(insertPicture(c, png, QSizeF(300, hoehe)).erledigt());
+                for (int i = 0; i < (schwebend ? 60 : 3); ++i) {
+                    c.insertBlock();
+                    c.insertText(QStringLiteral("Zeile %1 neben dem Bild oder darunter").arg(i));
+                }
+            };
+            aufbauen(textHoehe - std::max(frei, 0.0) - 20);
+            if (frei < 0) {
+                // The lines beside it do not make room for it: it reaches past page 1's last line.
+                const qreal seitenende = view.pagedDocument().pagesThrough(0).value(0).bottom;
+                const qreal oben = doc->documentLayout()->blockBoundingRect(doc->begin().next()).top();
+                aufbauen(seitenende - frei - oben);
+            }
+            ASSERT_GE(view.pageCount(), 2);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            ASSERT_TRUE(view.print(&printer));
+
+            const QList<PdfLesen::Bild> bilder = PdfLesen::bilder(pdf);
+            ASSERT_FALSE(bilder.isEmpty());
+            for (const PdfLesen::Bild& b : bilder)
+                EXPECT_EQ(b.seite, 1);
+            const int dpi = 300;
+            QFile::remove(tempPath("seite2.png"));
+            QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-f", "2", "-l", "2", "-png", "-singlefile", pdf,
+                                           tempPath("seite2")});
+            const QImage seite(tempPath("seite2.png"));
+            ASSERT_FALSE(seite.isNull());
+            // From just above the text area down a line.
+            int rote = 0;
+            for (int y = int(m.top() * dpi / 72) - 2; y < int((m.top() + 12) * dpi / 72); ++y)
+                for (int x = 0; x < seite.width(); ++x)
+                    if (const QColor p = seite.pixelColor(x, y); p.red() > p.green() + 40)
+                        ++rote;
+            EXPECT_EQ(rote, 0) << "rows of page 1's picture on page 2";
+        }
 }
