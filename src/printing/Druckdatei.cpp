@@ -23,7 +23,12 @@ Druckdatei::Druckdatei(QPrinter& printer) : m_printer(printer)
     m_ziel = printer.outputFileName();
     const QString name = QStringLiteral("Die Datei \"") + QFileInfo(m_ziel).fileName() +
                          QStringLiteral("\" konnte nicht geschrieben werden: ");
-    // Said before anything is drawn.
+    // Said before anything is drawn: the class file, its companions and
+    // backups are never printed over, nor is a link at the name written through.
+    if (const Ergebnis r = Dateianlage::ausgabeziel(m_ziel); r.fehlgeschlagen()) {
+        m_fehler = r.grund();
+        return;
+    }
     const QString ordner = QFileInfo(m_ziel).absolutePath();
     if (!QFileInfo(ordner).isDir()) {
         m_fehler = name + QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ordner) +

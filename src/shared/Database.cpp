@@ -536,6 +536,13 @@ Ergebnis Database::quickCheck()
                             QLatin1Char('.'));
 }
 
+Ergebnis Database::quickCheckAusDatei()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+    return quickCheck();
+}
+
 void Database::close()
 {
     if (m_db) {

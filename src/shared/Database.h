@@ -93,6 +93,10 @@ public:
     // first finding (or the error that stopped it), NichtsGefunden when another
     // program's lock kept it from running. Reads only.
     Ergebnis quickCheck();
+    // The same, with no page taken from this connection's cache: every page
+    // read again from the file the connection has open (a damage after its
+    // last read is found), never from whatever stands at its name by now.
+    Ergebnis quickCheckAusDatei();
     // A statement on this connection found the file damaged since it was opened.
     bool schadenGesehen() const { return m_schaden; }
     // Called once, when a statement first finds the file damaged, with the

@@ -2,6 +2,7 @@
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/FileHelpers.h"
+#include "shared/KlassenSperre.h"
 #include "shared/Systemgrund.h"
 #include "shared/globalsModule.h"
 
@@ -339,8 +340,103 @@ std::optional<mode_t> rechteNeuerDateien()
     return rechteWie(st);
 }
 
+namespace {
+// What stands at pfad, a link followed; false when nothing (or nothing the
+// system can say) does.
+bool ansehen(const QString& pfad, struct stat& st)
+{
+    return !pfad.isEmpty() && ::stat(QFile::encodeName(pfad).constData(), &st) == 0;
+}
+
+struct Geschuetzt {
+    QString pfad;
+    QString was; // "die geöffnete Klassen-Datenbank "7a.rbd"", for "Sie ist ..."
+};
+
+// Why path is one of the class's own files, as a sentence; "" when it is none.
+QString klassendateiGrund(const QString& path)
+{
+    const Database& db = globalsModule::SekIDB;
+    if (!db.isOpen() || path.isEmpty())
+        return {};
+    const QString klasse = db.path();
+    const QFileInfo info(klasse);
+    const QString name = QLatin1Char('"') + info.fileName() + QLatin1Char('"');
+    // SQLite keeps its files beside the file a link at the class's name leads to.
+    const QString echt = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QString offen = QStringLiteral("die geöffnete Klassen-Datenbank ") + name;
+    const QString neben = QStringLiteral("eine Datei, in der die geöffnete Klassen-Datenbank ") + name +
+                          QStringLiteral(" ihre Änderungen festhält");
+    QList<Geschuetzt> dateien{{klasse, offen}, {echt, offen}};
+    for (const QString& stamm : {klasse, echt})
+        for (const char* endung : {"-journal", "-wal", "-shm"})
+            dateien.append({stamm + QLatin1String(endung), neben});
+    dateien.append(
+        {KlassenSperre::dateiFuer(klasse), QStringLiteral("die Sperrdatei der geöffneten Klassen-Datenbank ") + name});
+
+    const QFileInfo ziel(path);
+    struct stat st, ordner, g;
+    const bool da = ansehen(ziel.absoluteFilePath(), st);
+    const bool ordnerDa = ansehen(ziel.absolutePath(), ordner);
+    for (const Geschuetzt& d : std::as_const(dateien)) {
+        // A file that is there by what it is, under whatever name; a name
+        // not there yet by its folder and name.
+        if ((da && ansehen(d.pfad, g) && gleich(st, g)) ||
+            (ordnerDa && QFileInfo(d.pfad).fileName() == ziel.fileName() &&
+             ansehen(QFileInfo(d.pfad).absolutePath(), g) && gleich(ordner, g)))
+            return QStringLiteral("Sie ist ") + d.was + QLatin1Char('.');
+    }
+    const QString sicherungen = QDir(info.absolutePath()).filePath(QStringLiteral("Sicherungskopien"));
+    struct stat sOrdner;
+    if (!ansehen(sicherungen, sOrdner))
+        return {};
+    if (ordnerDa && gleich(ordner, sOrdner))
+        return QStringLiteral("Sie liegt im Ordner \"Sicherungskopien\" neben der geöffneten Klassen-Datenbank ") +
+               name + QStringLiteral(", der nur deren Sicherungskopien hält.");
+    // A backup under another name elsewhere: a file with more than one name.
+    if (!da || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return {};
+    const QFileInfoList kopien = QDir(sicherungen).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& kopie : kopien)
+        if (::lstat(QFile::encodeName(kopie.absoluteFilePath()).constData(), &g) == 0 && gleich(st, g))
+            return QStringLiteral("Sie ist die Sicherungskopie \"") + kopie.fileName() +
+                   QStringLiteral("\" im Ordner \"Sicherungskopien\" neben der geöffneten Klassen-Datenbank ") + name +
+                   QLatin1Char('.');
+    return {};
+}
+} // namespace
+
+Ergebnis keineKlassendatei(const QString& path, bool lesen)
+{
+    const QString grund = klassendateiGrund(path);
+    if (grund.isEmpty())
+        return Ergebnis::Erledigt;
+    if (lesen)
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei ") + dateiName(path) + QStringLiteral(" wird nicht geladen: ") + grund +
+            QStringLiteral(" Sie ist kein Text; das Programm liest sie nur als Klassen-Datenbank."));
+    return Ergebnis::fehler(QStringLiteral("Die Datei ") + dateiName(path) +
+                            QStringLiteral(" wird nicht geschrieben: ") + grund +
+                            QStringLiteral(" Über die Klassen-Datenbank, die Dateien neben ihr und ihre "
+                                           "Sicherungskopien schreibt das Programm nie. Bitte einen anderen Namen "
+                                           "wählen."));
+}
+
+Ergebnis ausgabeziel(const QString& path)
+{
+    if (const Ergebnis geschuetzt = keineKlassendatei(path); geschuetzt.fehlgeschlagen())
+        return geschuetzt;
+    struct stat st;
+    if (::lstat(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return verknuepfungAmZiel(path);
+    return Ergebnis::Erledigt;
+}
+
 Ergebnis schreiben(const QString& path, qint64 groesse, const Fueller& fuellen)
 {
+    // Checked first: the class and its backups are never replaced, whatever the rights.
+    if (const Ergebnis geschuetzt = keineKlassendatei(path); geschuetzt.fehlgeschlagen())
+        return geschuetzt;
     // Where the system cannot say what stands at the path, whatever is there
     // was never read: nothing is put in its place.
     int unklar = 0;

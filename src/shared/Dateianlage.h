@@ -29,7 +29,8 @@ using Fueller = std::function<Ergebnis(const Schreiber&)>;
 // grund() is the German message, e.g. 'Die Datei "Kalv7a.pref" konnte nicht
 // geschrieben werden: Auf dem Datenträger ist kein Platz mehr frei. ...'.
 // A path the system cannot say anything about (DateiverwaltungUa::vorhanden)
-// is not written at all, nor one where a link stands (its target stays as it
+// is not written at all, nor the class file or a file kept with it
+// (keineKlassendatei), nor one where a link stands (its target stays as it
 // is), nor a write-protected file. The new file is made new beside the old
 // one by neueDatei (".kalv-", random digits, ".tmp"), held with flock while
 // it is written, and renamed over it; such files that a run killed before its
@@ -59,6 +60,23 @@ int neueDatei(const QByteArray& ordner, const QByteArray& vorne, const QByteArra
 // never another name, never a file a run still holds with flock.
 void halbfertigeEntfernen(const QByteArray& ordner, const QByteArray& vorne, const QByteArray& hinten,
                           bool beiwerk = false);
+
+// Whether path names a file the program never writes over nor reads as a
+// document: the open class database file, the files SQLite keeps beside it
+// ("-journal", "-wal", "-shm"), its lock file, or a backup in
+// "Sicherungskopien" beside it. A file that is there is told by its device
+// and inode (a hard link or a symbolic link to one of them under any name
+// too), a name not there yet by its folder and name. Only looks: opens
+// nothing (closing any descriptor of the class file drops SQLite's locks).
+// Erledigt when path is none of them (or no class is open); else Fehler with
+// the German message, which names the file: 'Die Datei "7a.rbd" wird nicht
+// geschrieben: Sie ist die geöffnete Klassen-Datenbank "7a.rbd". ...'
+// (lesen: "wird nicht geladen"). schreiben() asks it first.
+Ergebnis keineKlassendatei(const QString& path, bool lesen = false);
+// What schreiben() refuses of a name, asked before a chooser or the print
+// dialog takes it: one of the class's own files (keineKlassendatei), or a
+// link at the name (a dangling one too). Only looks, opens nothing.
+Ergebnis ausgabeziel(const QString& path);
 
 // Makes a folder and the folders above it that are missing. Fehler names the
 // folder and the cause by the same rule as a failed write (a full disk, a

@@ -173,11 +173,12 @@ bool abdruckErlaubt()
         return false;
     if (!g_ganzGeprueft && !g_abdruck)
         return false;
-    // A page damaged after this run read it stays sound in the connection's
-    // cache, and a check earlier in the run saw the file before the run's
-    // last write: the fingerprint describes the file as the check at its
-    // close finds it, on a connection of its own.
-    const Ergebnis e = pruefe(db.path(), db.isEncrypted() ? ClassDatabase::key() : QByteArray());
+    // A check earlier in the run saw the file before the run's last write:
+    // the fingerprint describes the file as the check at its close finds it.
+    // Read through the open connection, its cache left aside (a page damaged
+    // after this run read it stays sound there): the file the run has open,
+    // not whatever stands at its name by now.
+    const Ergebnis e = db.quickCheckAusDatei();
     if (e.fehlgeschlagen()) {
         beschaedigt(e.grund());
         meldungZeigen();

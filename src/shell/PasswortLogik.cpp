@@ -150,10 +150,18 @@ bool oeffne(const QString& path, bool nurLesen, QString* schaden)
     // The attempt ends with the message: the file is closed and its lock
     // released first, so that another run is not told the class is open
     // while the message shows.
-    auto aufgeben = [&db](int code, const QString& text) {
+    auto aufgeben = [&db, &path](int code, const QString& text) {
+        // A link at the name of a file SQLite keeps beside the class file is
+        // no fault of the database: named, and the teacher may try again.
+        const bool verknuepfung = db.verknuepfungGesehen();
         db.close();
         KlassenSperre::freigeben();
-        showDatabaseError(code, text);
+        if (verknuepfung)
+            Dialogs::message(QStringLiteral("Die Klassen-Datenbank \"") + QFileInfo(path).fileName() +
+                                 QStringLiteral("\" wird nicht geöffnet."),
+                             text);
+        else
+            showDatabaseError(code, text);
     };
     const R r = db.open(path, ClassDatabase::key(), nurLesen ? Z::NurLesen : Z::Schreiben);
     if (r != R::Ok) {
@@ -454,9 +462,10 @@ PasswortLogik::Ergebnis PasswortLogik::Pruefe(const QString& klass, const QStrin
 
     if (!Anmeldung::oeffne(datei, nurLesen, &m_schaden)) {
         // Another program's lock may be gone at the next try: the window stays.
-        const bool belegt = globalsModule::SekIDB.belegt();
+        // A link beside the file may be gone at the next try too.
+        const bool bleibt = globalsModule::SekIDB.belegt() || globalsModule::SekIDB.verknuepfungGesehen();
         klasseSchliessen();
-        return belegt ? Ergebnis::Bleibt : Ergebnis::Beenden;
+        return bleibt ? Ergebnis::Bleibt : Ergebnis::Beenden;
     }
     // A damaged file was opened read-only after all: it keeps nobody out.
     if (globalsModule::SekIDB.isReadOnly())

@@ -8,6 +8,7 @@
 #include "richtext/Pagination.h"
 #include "richtext/TextObjects.h"
 #include "shared/Bilder.h"
+#include "shared/Dateianlage.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
 #include "shared/FileTypes.h"
@@ -454,6 +455,12 @@ void TestWindow::StyledTextLaden_Action()
                                                      fileTypeFilter(QStringLiteral("FTC RTF;FTC TEXT;FTC XML")), start);
     if (pfad.isEmpty())
         return;
+    // Said before a byte is read: the class file is opened by no one else
+    // (closing a descriptor of it drops SQLite's locks), a huge file not read whole.
+    if (const Ergebnis r = TextDateien::ladbar(pfad); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return;
+    }
     const QString nichtLesbar = QStringLiteral("Kann Datei nicht öffnen \"") + dateiname(pfad) + QStringLiteral("\".");
     std::unique_ptr<QTextDocument> doc = m_TestDisplay->newDocument();
     QPageLayout seite = m_TestDisplay->defaultPageLayout();
@@ -519,6 +526,13 @@ QString TestWindow::speicherZiel(const QString& title, const QString& types, con
     const QString gewaehlt =
         Dialogs::service().saveFile(title, fileTypeFilter(types), startOrdner(m_currentFolderItem), vorschlag);
     const QString pfad = TextDateien::mitEndung(gewaehlt, endungen);
+    if (pfad.isEmpty())
+        return pfad;
+    // Refused before the question whether to replace it.
+    if (const Ergebnis r = Dateianlage::ausgabeziel(pfad); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return {};
+    }
     if (pfad == gewaehlt || DateiverwaltungUa::fehlt(pfad))
         return pfad;
     Question q;

@@ -4,11 +4,16 @@
 #include "richtext/PlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "shared/Dateianlage.h"
 #include "texteditor/HTMLIterator.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <sys/stat.h>
 
 namespace TextDateien {
 
@@ -80,6 +85,22 @@ QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite)
 QByteArray alsHtml(const QTextDocument* doc)
 {
     return htmlExport(doc).toUtf8();
+}
+
+Ergebnis ladbar(const QString& pfad)
+{
+    if (const Ergebnis r = Dateianlage::keineKlassendatei(pfad, true); r.fehlgeschlagen())
+        return r;
+    struct stat st;
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= kTextHoechstens)
+        return Ergebnis::Erledigt;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
+                            QStringLiteral("\" wird nicht geladen: Sie ist ") +
+                            deutsch.formattedDataSize(st.st_size, 1, QLocale::DataSizeTraditionalFormat) +
+                            QStringLiteral(" groß, ein Text höchstens ") +
+                            deutsch.formattedDataSize(kTextHoechstens, 0, QLocale::DataSizeTraditionalFormat) +
+                            QStringLiteral(". So groß ist kein Text, den der Editor gesichert haben kann."));
 }
 
 QString mitEndung(const QString& pfad, const QStringList& endungen)

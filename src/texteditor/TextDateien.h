@@ -24,6 +24,21 @@ TextEncoding codierungVon(const QString& zeile);
 // What the editor's XML says about who wrote it.
 const richtext::TextXml::Identity& xmlKennung();
 
+// The largest file "Text laden" reads. A document keeps pictures of at most
+// richtext::kPictureBudget (their files' bytes and their copies for print
+// together), and RTF, the largest form the editor saves, writes each byte of
+// a picture as two hex digits with a line end after every 64 bytes; the text
+// itself is a few MB even for a whole book. Anything larger is no text the
+// editor could have saved, and reading it whole would hold the window for
+// minutes and take gigabytes.
+constexpr qint64 kTextHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
+
+// Whether "Text laden" may read the file at pfad, told without opening it:
+// Fehler with the German reason for the class file and the files kept with
+// it (Dateianlage::keineKlassendatei) and for a file larger than
+// kTextHoechstens; Erledigt otherwise (a missing file too: reading it says so).
+Ergebnis ladbar(const QString& pfad);
+
 // Reads a file's bytes into doc (a fresh document with the view's defaults)
 // and sets seite to the page the file states (else it stays). The kind comes
 // from the file's name; a ".txt" file is decoded by the encoding row (a UTF-8

@@ -1,6 +1,7 @@
 #include "ui/WidgetDialogs.h"
 
 #include "controls/Bildschirm.h"
+#include "shared/Dateianlage.h"
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
@@ -343,6 +344,43 @@ void WidgetDialogs::einrichten(QFileDialog& dialog)
 }
 
 namespace {
+// A name the program would refuse to write is refused in the chooser, before
+// it asks whether to replace the file: the class file, its companions, its
+// backups, a link.
+class Speicherdialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QStringList gewaehlt = selectedFiles();
+        if (!gewaehlt.isEmpty() && !QFileInfo(gewaehlt.constFirst()).isDir())
+            if (const Ergebnis r = Dateianlage::ausgabeziel(gewaehlt.constFirst()); r.fehlgeschlagen()) {
+                Dialogs::message(r.grund());
+                return;
+            }
+        QFileDialog::accept();
+    }
+};
+
+// Qt's print dialog opens the file it is to print into before it closes (to
+// see whether it may write there): a descriptor of the class file closed
+// again drops SQLite's locks, and a dangling link has its target made. The
+// program looks at the name first and keeps the dialog open for another.
+class Druckdialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void accept() override
+    {
+        auto* feld = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (feld && feld->isEnabled() && !feld->text().isEmpty())
+            if (const Ergebnis r = Dateianlage::ausgabeziel(feld->text()); r.fehlgeschlagen()) {
+                Dialogs::message(r.grund());
+                return;
+            }
+        QPrintDialog::accept();
+    }
+};
+
 QString waehle(QFileDialog& dialog)
 {
     WidgetDialogs::einrichten(dialog);
@@ -363,7 +401,7 @@ QString WidgetDialogs::saveFile(const QString& title, const QString& filter, con
                                 const QString& suggestedName)
 {
     const QString start = suggestedName.isEmpty() ? startDir : QDir(startDir).filePath(suggestedName);
-    QFileDialog dialog(Dialogs::parentWindow(), title, start, filter);
+    Speicherdialog dialog(Dialogs::parentWindow(), title, start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     return waehle(dialog);
@@ -404,7 +442,7 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
     // printing to a file), not the platform's default name.
     if (printer.outputFileName().isEmpty() && !letzteDruckdatei().isEmpty())
         printer.setOutputFileName(letzteDruckdatei());
-    QPrintDialog dlg(&printer, Dialogs::parentWindow());
+    Druckdialog dlg(&printer, Dialogs::parentWindow());
     // Its completion of the output file's name lists folders as the file
     // dialogs do (set at once: it begins listing the home folder as it is
     // made), and its "..." opens the program's own chooser, not Qt's.
@@ -416,7 +454,7 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
     if (feld && waehlen) {
         QObject::disconnect(waehlen, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(waehlen, &QAbstractButton::clicked, &dlg, [&dlg, feld, drucker] {
-            QFileDialog wahl(&dlg, QStringLiteral("In eine Datei drucken"), feld->text());
+            Speicherdialog wahl(&dlg, QStringLiteral("In eine Datei drucken"), feld->text());
             wahl.setAcceptMode(QFileDialog::AcceptSave);
             wahl.setFileMode(QFileDialog::AnyFile);
             // The print dialog asks about a file that is there.

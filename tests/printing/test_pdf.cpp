@@ -1,7 +1,10 @@
 // The same report in preview pictures and on a PDF printer.
 #include "PrintFixture.h"
 
+#include "support/ClassFixture.h"
+
 #include "shared/DateiverwaltungUa.h"
+#include "shared/globalsModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,4 +254,57 @@ TEST_F(PdfPrint, APrintoutToAFileFollowsNoLinkAndIsAsPrivateAsTheClass)
     EXPECT_TRUE(neu.readAll().startsWith("%PDF"));
     EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral(".kalv*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
         << "no temporary file left beside it";
+}
+
+// A printout to a file is drawn into a temporary file of its own, and that
+// file is gone afterwards, whether the printout took its name or not (a
+// printout holds pupils' data). The open class file is never printed over:
+// refused and named before a page is drawn, and it stays byte for byte.
+TEST_F(PdfPrint, APrintoutLeavesNoTemporaryFileAndNeverReplacesTheClassFile)
+{
+    const QString temporaer = tempPath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporaer));
+    const QByteArray altesTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaer));
+    const auto zurueck = qScopeGuard([&] { qputenv("TMPDIR", altesTmp); });
+    ASSERT_EQ(QDir::tempPath(), temporaer);
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("Klasse 7a"))));
+    const QString db = makeClassDb(tempPath(QStringLiteral("Klasse 7a")));
+    ASSERT_TRUE(openClassDb(db));
+    QFile k(db);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    const QByteArray klasse = k.readAll();
+    k.close();
+
+    int gezeichnet = 0;
+    Druckauftrag a;
+    a.vorschau = false;
+    a.zeichne = [&gezeichnet](Surface& g, int, int w, int h) {
+        ++gezeichnet;
+        testbericht(g, w, h);
+    };
+    for (const QString& ziel : {db, pdf()}) {
+        SCOPED_TRACE(ziel.toStdString());
+        dialogs.log.clear();
+        gezeichnet = 0;
+        dialogs.printAnswers << true;
+        dialogs.printOutputFile = ziel;
+        const bool klassendatei = ziel == db;
+        EXPECT_EQ(drucke(a), !klassendatei);
+        EXPECT_EQ(gezeichnet > 0, !klassendatei);
+        EXPECT_EQ(QDir(temporaer).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "no temporary file left";
+        QStringList meldungen = dialogs.texts();
+        meldungen.removeAll(QString());
+        if (klassendatei) {
+            EXPECT_EQ(meldungen.join('\n'),
+                      "Die Datei \"7a.rbd\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank "
+                      "\"7a.rbd\". Über die Klassen-Datenbank, die Dateien neben ihr und ihre Sicherungskopien "
+                      "schreibt das Programm nie. Bitte einen anderen Namen wählen.");
+        }
+    }
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), klasse);
+    EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler")).has_value());
 }

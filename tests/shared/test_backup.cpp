@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <filesystem>
 
 #include <sys/file.h>
@@ -827,6 +828,30 @@ TEST_F(SchadenTest, LockedCheckIsNoDamage)
         EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), abdruck);
     }
     Database::setBusyTimeout(3000);
+}
+
+// The class file's name replaced from outside while the class is open (a
+// PDF renamed over it): the check at quit reads the file the run has open,
+// which is sound, so its copy is a good one and no damage is told.
+TEST_F(SchadenTest, TheCheckAtQuitReadsTheOpenFileNotWhatStandsAtItsName)
+{
+    oeffne();
+    ASSERT_FALSE(HasFatalFailure());
+    Dateipruefung::starten();
+    Dateipruefung::abwarten();
+    const QString pdf = klasse + "/Bericht.pdf";
+    QFile p(pdf);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("%PDF-1.4\n" + QByteArray(60000, 'x'));
+    p.close();
+    ASSERT_TRUE(
+        ::rename(QFile::encodeName(pdf).constData(), QFile::encodeName(DateiverwaltungUa::DBPfad).constData()) == 0);
+
+    dialogs.answer("Speichern");
+    Sicherungskopie();
+    EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"});
+    EXPECT_TRUE(beschaedigtGemeldet().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(DBbeschaedigt);
 }
 
 // A page damaged after the run read it (its size and time kept) is still

@@ -280,3 +280,80 @@ TEST_F(NeueDateien, WhatAKilledWriteLeftIsClearedByTheNextOne)
     EXPECT_FALSE(QFileInfo::exists(ordner + "/AlbersJonas.txt")) << "the killed write never took its name";
     EXPECT_EQ(lies(tempPath("brief.txt")), "Liebe Eltern, ...\n");
 }
+
+// No file the program writes (a printout, a window picture, a saved text, an
+// export) may be the open class file, a file SQLite keeps beside it, its
+// lock file or a backup: told by what the file is (a hard or symbolic link
+// under any name too), a name not there yet by its folder, and named. The
+// class file stays byte for byte, and nothing is made at a refused name.
+TEST_F(NeueDateien, TheClassFileItsCompanionsAndBackupsAreNeverWritten)
+{
+    const QString ordner = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString db = makeClassDb(ordner);
+    ASSERT_TRUE(openClassDb(db));
+    ASSERT_EQ(KlassenSperre::sperren(db).art, KlassenSperre::Art::Gesperrt);
+    const QString sperre = KlassenSperre::dateiFuer(db);
+    const QString kopie = ordner + "/Sicherungskopien/7a(10.12. 16.56).rbd";
+    lege(kopie, "eine gute Kopie");
+    const auto link = [](const QString& ziel, const QString& name, bool hart) {
+        const QByteArray z = QFile::encodeName(ziel), n = QFile::encodeName(name);
+        return (hart ? ::link(z.constData(), n.constData()) : ::symlink(z.constData(), n.constData())) == 0;
+    };
+    ASSERT_TRUE(QDir().mkpath(tempPath("Ausgaben")));
+    ASSERT_TRUE(link(db, tempPath("Ausgaben/Bericht.pdf"), true));
+    ASSERT_TRUE(link(db, tempPath("Ausgaben/Verweis.pdf"), false));
+    ASSERT_TRUE(link(kopie, tempPath("Ausgaben/Fenster.jpg"), true));
+    ASSERT_TRUE(link(ordner, tempPath("Klassenordner"), false));
+
+    const QString offen = "Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\".";
+    const QString neben =
+        "Sie ist eine Datei, in der die geöffnete Klassen-Datenbank \"7a.rbd\" ihre Änderungen festhält.";
+    const struct {
+        const char* name;
+        QString pfad;
+        QString grund;
+    } faelle[] = {
+        {"the class file", db, offen},
+        {"a hard link to it under another name", tempPath("Ausgaben/Bericht.pdf"), offen},
+        {"a symbolic link to it", tempPath("Ausgaben/Verweis.pdf"), offen},
+        {"its journal, not there yet", db + "-journal", neben},
+        {"its write-ahead log through a linked folder", tempPath("Klassenordner/7a.rbd-wal"), neben},
+        {"its lock file", sperre, "Sie ist die Sperrdatei der geöffneten Klassen-Datenbank \"7a.rbd\"."},
+        {"a backup", kopie,
+         "Sie liegt im Ordner \"Sicherungskopien\" neben der geöffneten Klassen-Datenbank \"7a.rbd\", der nur deren "
+         "Sicherungskopien hält."},
+        {"a new name among the backups", ordner + "/Sicherungskopien/Zeugnisse.pdf",
+         "Sie liegt im Ordner \"Sicherungskopien\" neben der geöffneten Klassen-Datenbank \"7a.rbd\", der nur deren "
+         "Sicherungskopien hält."},
+        {"a hard link to a backup elsewhere", tempPath("Ausgaben/Fenster.jpg"),
+         "Sie ist die Sicherungskopie \"7a(10.12. 16.56).rbd\" im Ordner \"Sicherungskopien\" neben der geöffneten "
+         "Klassen-Datenbank \"7a.rbd\"."},
+    };
+    const QByteArray klasse = lies(db), gesperrt = lies(sperre);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const bool warDa = QFileInfo::exists(f.pfad);
+        const Ergebnis r = TextCodec::writeBytes(f.pfad, "%PDF-1.4 ...");
+        ASSERT_TRUE(r.fehlgeschlagen());
+        EXPECT_EQ(r.grund(), "Die Datei \"" + QFileInfo(f.pfad).fileName() + "\" wird nicht geschrieben: " + f.grund +
+                                 " Über die Klassen-Datenbank, die Dateien neben ihr und ihre Sicherungskopien "
+                                 "schreibt das Programm nie. Bitte einen anderen Namen wählen.");
+        EXPECT_EQ(QFileInfo::exists(f.pfad), warDa) << "nothing made at the name";
+        EXPECT_EQ(Dateianlage::ausgabeziel(f.pfad).grund(), r.grund()) << "the choosers ask the same";
+    }
+    EXPECT_EQ(lies(db), klasse);
+    EXPECT_EQ(lies(sperre), gesperrt);
+    EXPECT_EQ(lies(kopie), "eine gute Kopie");
+    EXPECT_TRUE(globalsModule::SekIDB.query("SELECT * FROM Schueler").has_value());
+
+    // A file of its own beside the class, and a name like the journal's in another folder, are written.
+    for (const QString& frei : {ordner + "/Zeugnisse.pdf", tempPath("Ausgaben/7a.rbd-journal")}) {
+        EXPECT_TRUE(TextCodec::writeBytes(frei, "%PDF-1.4 ...").erledigt()) << frei.toStdString();
+        EXPECT_EQ(lies(frei), "%PDF-1.4 ...");
+    }
+    // Once the class is closed, its name is a name as any other.
+    globalsModule::SekIDB.close();
+    KlassenSperre::freigeben();
+    EXPECT_TRUE(Dateianlage::keineKlassendatei(db).erledigt());
+}

@@ -1,3 +1,4 @@
+#include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 #include "support/Sonderdateien.h"
@@ -602,4 +603,23 @@ TEST_F(FileHelpersTest, ScreenshotSavesFrontmostWindowAsJpeg)
     dialogs.answer(tempPath("fehlt/bild.jpg"));
     Screenshot(0);
     EXPECT_TRUE(dialogs.asked("Das Bild konnte nicht gespeichert werden."));
+
+    // Never onto the open class file: refused and named, the file stays.
+    ASSERT_TRUE(QDir().mkpath(tempPath("Klasse 7a")));
+    const QString db = makeClassDb(tempPath("Klasse 7a"));
+    ASSERT_TRUE(openClassDb(db));
+    QFile k(db);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    const QByteArray klasse = k.readAll();
+    k.close();
+    dialogs.log.clear();
+    dialogs.answer(db);
+    Screenshot(0);
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[1].text, "Das Bild konnte nicht gespeichert werden.");
+    EXPECT_TRUE(dialogs.log[1].explanation.startsWith(
+        "Die Datei \"7a.rbd\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."))
+        << qPrintable(dialogs.log[1].explanation);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), klasse);
 }

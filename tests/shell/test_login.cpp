@@ -1196,6 +1196,51 @@ TEST_F(Sperre, SomethingElseInTheLockPlaceIsRefusedAtStart)
     }
 }
 
+// A second name of another file at the name of the class's journal, log or
+// index (a hard link, which SQLite would write through): the login names the
+// file, opens nothing and keeps its window for another try, which works once
+// the link is gone. The file it names stays as it is.
+TEST_F(Sperre, AHardLinkBesideTheClassFileKeepsTheLoginWindow)
+{
+    const QString video = tempPath(QStringLiteral("Klassenfahrt.mp4"));
+    {
+        QFile f(video);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\0\0\x18"
+                           "ftypmp42",
+                           12) +
+                QByteArray(8192, 'v'));
+    }
+    const QByteArray vorher = [&] {
+        QFile f(video);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const char* neben : {"-journal", "-wal"}) {
+        SCOPED_TRACE(neben);
+        const QString link = db + QLatin1String(neben);
+        ASSERT_EQ(::link(QFile::encodeName(video).constData(), QFile::encodeName(link).constData()), 0);
+        dialogs.log.clear();
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Bleibt);
+        ASSERT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Die Klassen-Datenbank \"7a.rbd\" wird nicht geöffnet.")});
+        const QString warum = dialogs.log.first().explanation;
+        EXPECT_TRUE(warum.contains(QStringLiteral("An der Stelle der Datei \"") + QDir::toNativeSeparators(link) +
+                                   QStringLiteral("\" steht eine Verknüpfung")))
+            << qPrintable(warum);
+        EXPECT_FALSE(globalsModule::ok_ende);
+        EXPECT_FALSE(globalsModule::SekIDB.isOpen());
+        EXPECT_TRUE(KlassenSperre::gesperrt().isEmpty());
+        QFile f(video);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), vorher);
+
+        ASSERT_TRUE(QFile::remove(link));
+        EXPECT_EQ(logik.Pruefe(QStringLiteral("7a"), QStringLiteral("Geheim1"), false), E::Angenommen);
+        globalsModule::reset();
+        logik.eventOpen();
+    }
+}
+
 // Another run meets a pipe or a link to an endless device in the lock
 // file's place at its login: it answers at once, told what stands there, in
 // place of waiting in open() or reading for ever.

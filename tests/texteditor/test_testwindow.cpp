@@ -11,12 +11,15 @@
 #include "shared/TextCodec.h"
 #include "shell/Arbeitsfenster.h"
 #include "shell/MenuBar1.h"
+#include "support/ClassFixture.h"
+#include "support/Dateizugriffe.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/PdfLesen.h"
 #include "support/Riesenbild.h"
 #include "support/Stoerungen.h"
 #include "texteditor/TestWindow.h"
+#include "texteditor/TextDateien.h"
 #include "ui/MenuLeiste.h"
 
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +43,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -245,6 +251,55 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     tippe(QStringLiteral("!"));
     dialogs.answer(QStringLiteral("Verwerfen"));
     EXPECT_TRUE(w->eingabenAbschliessen(true));
+}
+
+// "Text laden" reads neither the open class file (under any name) nor a
+// file larger than any text the editor saves: refused with the reason before
+// the file is opened, the shown document kept. "Text sichern" onto the class
+// file is refused before the question whether to replace it.
+TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedOver)
+{
+    ASSERT_TRUE(QDir().mkpath(tempPath("Klasse 7a")));
+    const QString db = makeClassDb(tempPath("Klasse 7a"));
+    ASSERT_TRUE(openClassDb(db));
+    const QByteArray klasse = lies(db);
+    const QString zweiterName = tempPath("Zeugnis.rtf");
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(zweiterName).constData()), 0);
+    const QString riesig = tempPath("Riesig.rtf");
+    schreibe(riesig, "{\\rtf1 ");
+    ASSERT_TRUE(QFile::resize(riesig, TextDateien::kTextHoechstens + 1)); // sparse: takes no room
+    tippe(QStringLiteral("Entwurf"));
+
+    const struct {
+        QString pfad;
+        QString grund;
+    } faelle[] = {
+        {db, "Die Datei \"7a.rbd\" wird nicht geladen: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."},
+        {zweiterName,
+         "Die Datei \"Zeugnis.rtf\" wird nicht geladen: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."},
+        {riesig, "Die Datei \"Riesig.rtf\" wird nicht geladen: Sie ist "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        Dateizugriffe zugriffe(f.pfad);
+        dialogs.log.clear();
+        dialogs.answer(QStringLiteral("Laden")).answer(f.pfad);
+        w->StyledTextLaden_Action();
+        ASSERT_EQ(dialogs.log.size(), 3) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_TRUE(dialogs.log[2].text.startsWith(f.grund)) << qPrintable(dialogs.log[2].text);
+        EXPECT_EQ(zugriffe.geoeffnet(), 0);
+        EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Entwurf");
+        EXPECT_TRUE(w->isDirty());
+    }
+
+    dialogs.log.clear();
+    dialogs.answer(zweiterName).answer(QStringLiteral("Ersetzen"));
+    EXPECT_FALSE(w->export_Action());
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("gibt es schon"))) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Zeugnis.rtf\" wird nicht geschrieben: Sie ist die "
+                                             "geöffnete Klassen-Datenbank \"7a.rbd\".")));
+    EXPECT_EQ(lies(db), klasse);
+    EXPECT_TRUE(w->isDirty());
 }
 
 TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
