@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class Database;
 
@@ -91,15 +90,6 @@ QString nichtsGewaehlt();
 // run changes closed), then the backup offer. Every refusal the source gives
 // comes before vorher. NichtsGefunden when the chooser was cancelled or
 // vorher said no.
-Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
+Bericht ausfuehren(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
 
-// How the update tells the open class file from a source: device and inode.
-struct Dateikennung {
-    quint64 geraet = 0, inode = 0;
-    bool operator==(const Dateikennung&) const = default;
-};
-// Reads a file's (following links); nullopt when there is none.
-using Kennungsleser = std::optional<Dateikennung> (*)(const QString& pfad);
-// Tests put in another reader; nullptr restores stat.
-void setzeKennungsleser(Kennungsleser leser);
 } // namespace DatenUpdate

@@ -90,10 +90,10 @@ void ImExport::KlasseStufe11_Open()
 
 void ImExport::Kursexport112_Action()
 {
-    Notenimport();
+    UpdateDerDaten();
 }
 
-void ImExport::Notenimport()
+void ImExport::UpdateDerDaten()
 {
     DatenUpdate::Auswahl a;
     a.versaeumnisse = m_ImpCheck[0]->isChecked();
@@ -116,7 +116,7 @@ void ImExport::Notenimport()
         Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
         return false;
     };
-    const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText(), fensterSchliessen).meldung();
+    const QString meldung = DatenUpdate::ausfuehren(a, m_KlasseStufe11->currentText(), fensterSchliessen).meldung();
     if (!meldung.isEmpty())
         Dialogs::message(meldung);
     // The class's names for the spell checker; the windows with pupil lists

@@ -34,7 +34,7 @@ public:
     // One update run with the ticked groups and the popup's half-year, after
     // the open pupil windows were closed through their own questions
     // (ui::schuelerfensterSchliessen; one that keeps its input cancels it).
-    void Notenimport();
+    void UpdateDerDaten();
 
 private:
     ImExport();

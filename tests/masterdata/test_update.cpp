@@ -86,7 +86,7 @@ protected:
     DatenUpdate::Bericht bericht(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
         dialogs.answer(datei).answer(QStringLiteral("Ende"));
-        return DatenUpdate::Notenimport(a, zeile);
+        return DatenUpdate::ausfuehren(a, zeile);
     }
     Ergebnis lauf(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
@@ -138,7 +138,7 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
         // The remarks alone would store Emilia's (31) without a pupil here: asked, and taken.
         dialogs.answers.clear();
         dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-        EXPECT_TRUE(DatenUpdate::Notenimport(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
+        EXPECT_TRUE(DatenUpdate::ausfuehren(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
         EXPECT_EQ(hier(g.sql), lies(src, g.sql));
         // The groups not ticked and the rows of other half-years and grids stay.
         if (!g.auswahl.schuelerdaten) {
@@ -174,7 +174,7 @@ TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
     const auto vorher072 = hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid");
     ASSERT_FALSE(vorher3.isEmpty());
     dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-    EXPECT_TRUE(DatenUpdate::Notenimport({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
+    EXPECT_TRUE(DatenUpdate::ausfuehren({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid"), vorher3);
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid"), vorher072);
     // The new pupil's remark row was inserted with the chosen stage code,
@@ -231,14 +231,14 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     const QByteArray summe = pruefsumme(q);
 
     // Nothing ticked: only the message.
-    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")).ergebnis.grund(),
+    EXPECT_EQ(DatenUpdate::ausfuehren({}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Was soll übernommen werden?"));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
     // The open database itself is refused before anything else is asked.
     dialogs.log.clear();
     dialogs.answer(globalsModule::SekIDB.path());
-    EXPECT_TRUE(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1"))
+    EXPECT_TRUE(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1"))
                     .ergebnis.grund()
                     .startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")));
     EXPECT_EQ(dialogs.log.size(), 1);
@@ -250,7 +250,7 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     kaputt.close();
     dialogs.log.clear();
     dialogs.answer(kaputt.fileName());
-    EXPECT_EQ(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
+    EXPECT_EQ(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Konnte Datenbank nicht öffnen."));
     EXPECT_EQ(dialogs.log.size(), 1) << "refused before the backup question";
 
@@ -258,7 +258,7 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     // the source file is only read.
     DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
     dialogs.answer(q).answer(QStringLiteral("Speichern"));
-    const DatenUpdate::Bericht b = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1"));
+    const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1"));
     EXPECT_TRUE(b.ergebnis.erledigt());
     // The end says in one line what came over.
     EXPECT_EQ(b.meldung(), QStringLiteral("Übernommen: Schülerdaten (30 Schüler), Zeugnisbemerkungen (16 Schüler), "
@@ -646,7 +646,7 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         // the source: that is asked, and taken here.
         dialogs.answers.clear();
         dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-        const DatenUpdate::Bericht b = DatenUpdate::Notenimport(kAlles, QStringLiteral("7/1"));
+        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(kAlles, QStringLiteral("7/1"));
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         const QString m = b.meldung();
         EXPECT_TRUE(m.contains(QString::fromUtf8(f.grund))) << m.toStdString();
@@ -759,7 +759,7 @@ protected:
     {
         dialogs.log.clear();
         dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
-        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
     }
 };
 

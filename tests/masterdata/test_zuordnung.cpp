@@ -96,7 +96,7 @@ protected:
         dialogs.log.clear();
         dialogs.answers.clear(); // the answer to a question the last run did not ask
         dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
-        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
     }
     // The question the last run asked, or "" when it asked none.
     QString frage() const

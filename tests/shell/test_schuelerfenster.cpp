@@ -353,7 +353,7 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     dialogs.log.clear();
     dialogs.answer(quelle).answer(QStringLiteral("Zurück"));
     fragendesVorholen(dialogs);
-    imp->Notenimport();
+    imp->UpdateDerDaten();
     ASSERT_EQ(dialogs.log.size(), 3);
     EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Wählen Sie Datenbank der Klasse")));
     EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Soll der Text gesichert werden?"));
@@ -369,7 +369,7 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
         .answer(QStringLiteral("Nein, weiter"))
         .answer(QStringLiteral("Ende"))
         .answer(QStringLiteral("Trotzdem übernehmen"));
-    imp->Notenimport();
+    imp->UpdateDerDaten();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Bemerkungen::isOpen());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Wählen Sie Datenbank der Klasse")));
@@ -421,7 +421,7 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     dialogs.log.clear();
     dialogs.answers.clear();
     dialogs.answer(globalsModule::SekIDB.path());
-    imp->Notenimport();
+    imp->UpdateDerDaten();
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_TRUE(
         dialogs.log[1].text.startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")))
@@ -431,7 +431,7 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     dialogs.log.clear();
     dialogs.answers.clear();
     dialogs.answer(quelle).answer(QStringLiteral("Ende"));
-    imp->Notenimport();
+    imp->UpdateDerDaten();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen: Versäumnisse"))) << dialogs.texts().join('|').toStdString();
     unberuehrt();
 }
