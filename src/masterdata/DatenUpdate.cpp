@@ -8,6 +8,8 @@
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
 #include "shared/ProgramFolder.h"
+#include "shared/SchuelerDateien.h"
+#include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
 #include <QFile>
@@ -20,6 +22,8 @@
 
 namespace DatenUpdate {
 namespace {
+using Textwerkzeuge::inAnfuehrung;
+
 bool gewaehlt(const Auswahl& a, int g)
 {
     const bool an[kGruppen] = {a.schuelerdaten, a.bemerkungen, a.versaeumnisse, a.kompetenzen};
@@ -99,8 +103,46 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             return bericht;
         }
 
-    // Nothing of the open database is read before the windows that would go
-    // on showing what the run changes are closed.
+    // The plan first: what becomes of every row under every number. Before
+    // anything is taken, no pupil is removed, and no child's rows are
+    // deleted, replaced by another's, go to another child or are left
+    // without one, unless the teacher says so. The question comes before the
+    // windows are asked to give up their input (which an answer "Nichts
+    // übernehmen" would lose for nothing); what they save may change the
+    // plan, so it is made again after them and asked again when its
+    // question changed.
+    Zielstand z;
+    Plan plan;
+    QList<SchuelerIdentitaet::Schueler> vorherHier;
+    const bool etwas = std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen);
+    QSet<int> bemerkt;
+    for (const Bemerkung& b : g.bemerkungen)
+        bemerkt.insert(b.schueler.toInt());
+    // Plans the run; false when the teacher says no or the open database
+    // cannot be read (bericht says which).
+    const auto planUndFrage = [&](const QStringList* gefragt, QStringList& zeilen) {
+        z = {};
+        if (const Ergebnis r = zielLesen(ziel, genommen, bemerkt, stufe, z); r.fehlgeschlagen()) {
+            bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
+            return false;
+        }
+        plan = planen(g, z, genommen, stufe);
+        vorherHier = schuelerHier(z.namen);
+        QHash<int, QStringList> umbenannt;
+        for (const Umbenennung& u : umbenennungen(plan))
+            umbenannt.insert(u.nummer, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
+                                                                     {u.neu.name, u.neu.vorname}, u.klasse, u.nummer));
+        const Frage f = frage(plan, stufe, umbenannt, SchuelerDateien::beiseiteZuLegen(abgaenge(plan), vorherHier));
+        zeilen = f.warnt ? f.zeilen : QStringList();
+        if (f.warnt && (!gefragt || *gefragt != zeilen) && !trotzdemUebernehmen(f)) {
+            bericht.ergebnis = Ergebnis::NichtsGefunden;
+            return false;
+        }
+        return true;
+    };
+    QStringList gefragt;
+    if (etwas && !planUndFrage(nullptr, gefragt))
+        return bericht;
     if (vorher) {
         QStringList tabellen;
         for (int i = 0; i < kGruppen; ++i)
@@ -110,47 +152,18 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             bericht.ergebnis = Ergebnis::NichtsGefunden;
             return bericht;
         }
-    }
-
-    // The plan first: what becomes of every row under every number. Before
-    // anything is taken, no pupil is removed, and no child's rows are
-    // deleted, replaced by another's, go to another child or are left
-    // without one, unless the teacher says so.
-    Zielstand z;
-    Plan plan;
-    QList<SchuelerIdentitaet::Schueler> vorherHier;
-    QList<SchuelerDateien::Abgang> gehen;
-    if (std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen)) {
-        QSet<int> bemerkt;
-        for (const Bemerkung& b : g.bemerkungen)
-            bemerkt.insert(b.schueler.toInt());
-        if (const Ergebnis r = zielLesen(ziel, genommen, bemerkt, stufe, z); r.fehlgeschlagen()) {
-            bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
+        QStringList jetzt;
+        if (etwas && !planUndFrage(&gefragt, jetzt))
             return bericht;
-        }
-        plan = planen(g, z, genommen);
-        QStringList verwechselt = verwechslungen(plan, stufe);
-        if (genommen[GSchueler]) {
-            vorherHier = schuelerHier(z.namen);
-            gehen = abgaenge(plan, z, umbenennungen(z.namen, z.klassen, g.namen));
-            if (const QStringList zeilen = SchuelerDateien::beiseiteZuLegen(gehen, vorherHier); !zeilen.isEmpty())
-                verwechselt << QStringLiteral("\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in "
-                                              "einen Ordner „") +
-                                   SchuelerDateien::ablageName() +
-                                   QStringLiteral("“ neben ihnen gelegt, in dem das Programm keine Datei sucht:\n") +
-                                   zeilen.join(QLatin1Char('\n'));
-        }
-        if (!verwechselt.isEmpty() && !trotzdemUebernehmen(verwechselt)) {
-            bericht.ergebnis = Ergebnis::NichtsGefunden;
-            return bericht;
-        }
     }
 
     // The plan carried out; the first failing statement rolls the run back
     // and the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
     if (t.ok() && genommen[GSchueler])
-        schuelerdaten(g.schueler, t);
+        schuelerdaten(g.schueler, plan, t);
+    if (t.ok() && genommen[GSchueler])
+        mitnehmen(plan, t);
     if (t.ok() && genommen[GBemerkungen])
         bemerkungen(g.bemerkungen, plan, t, stufe);
     if (t.ok() && genommen[GVersaeumnisse])
@@ -163,17 +176,22 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
             Ergebnis::fehler(bericht.ergebnis.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
         return bericht;
     }
+    if (genommen[GBemerkungen] || genommen[GVersaeumnisse] || genommen[GKompetenzen])
+        bericht.halbjahr = globalsModule::StufeHj(stufe);
     // A pupil renamed by the run takes his files along, as a rename in the
-    // pupil window does.
-    if (genommen[GSchueler])
-        for (const Umbenennung& u : umbenennungen(z.namen, z.klassen, g.namen))
-            if (const QString r =
-                    SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname}, u.klasse);
-                !r.isEmpty())
-                bericht.dateien << r;
-    if (!gehen.isEmpty())
+    // pupil window does; one who leaves has them set aside.
+    for (const Umbenennung& u : umbenennungen(plan))
+        if (const QString r = SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname},
+                                                          u.klasse, u.nummer);
+            !r.isEmpty())
+            bericht.dateien << r;
+    if (const QList<SchuelerDateien::Abgang> gehen = abgaenge(plan); !gehen.isEmpty())
         if (const QString r = SchuelerDateien::beiseitelegen(gehen, vorherHier); !r.isEmpty())
             bericht.dateien << r;
+    for (const Fall& f : plan)
+        if (f.dazu)
+            bericht.dazu << Bericht::Neu{inAnfuehrung(f.dazu->name + QStringLiteral(", ") + f.dazu->vorname),
+                                         SchuelerDateien::beiseiteGelegt(*f.dazu, f.klasseDort)};
     const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
                                   schuelerZahl(g.kompetenzen)};
     for (int i = 0; i < kGruppen; ++i) {
@@ -205,7 +223,9 @@ QString Bericht::meldung() const
     }
     QString zeile = uebernommen.isEmpty()
                         ? QStringLiteral("Es wurde nichts übernommen.")
-                        : QStringLiteral("Übernommen: ") + uebernommen.join(QStringLiteral(", ")) + QLatin1Char('.');
+                        : QStringLiteral("Übernommen") +
+                              (halbjahr.isEmpty() ? QString() : QStringLiteral(" für ") + halbjahr) +
+                              QStringLiteral(": ") + uebernommen.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (!ohneDaten.isEmpty())
         zeile += QStringLiteral(" Nicht in der gewählten Datenbank, daher unverändert: ") +
                  ohneDaten.join(QStringLiteral(", ")) + QLatin1Char('.');
@@ -213,6 +233,20 @@ QString Bericht::meldung() const
         zeile +=
             QStringLiteral(" Nicht lesbar, daher unverändert: ") + namen.join(QStringLiteral(", ")) + QLatin1Char('.');
     absaetze << zeile;
+    if (!dazu.isEmpty()) {
+        QStringList namen, beiseite;
+        for (const Neu& n : dazu) {
+            namen << n.name;
+            if (!n.beiseite.isEmpty())
+                beiseite << n.name + QStringLiteral(": ") + n.beiseite.join(QStringLiteral(", "));
+        }
+        QString t = QStringLiteral("Neu in der Klasse: ") + Textwerkzeuge::aufzaehlung(namen) + QLatin1Char('.');
+        if (!beiseite.isEmpty())
+            t += QStringLiteral("\nVon ihnen liegen Dateien beiseitegelegt, in denen das Programm nicht sucht; "
+                                "gehören sie zu ihnen, legen Sie sie bitte zurück:\n") +
+                 beiseite.join(QLatin1Char('\n'));
+        absaetze << t;
+    }
     absaetze << dateien;
     return absaetze.join(QStringLiteral("\n\n"));
 }

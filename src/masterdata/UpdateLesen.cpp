@@ -1,11 +1,13 @@
 #include "masterdata/UpdateLesen.h"
 
 #include "masterdata/SchuelerZeilen.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/Zahlen.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -386,22 +388,72 @@ int ersetztVon(const QString& tabelle, const ResultSet::Row& r, int n, const boo
     return -1;
 }
 
+QString klasseAus(const QString& tabelle, const QString& stufe, const QString& art)
+{
+    return tabelle.toCaseFolded() + QLatin1Char('|') + stufe + QLatin1Char('|') + art;
+}
+
+// Whether a row holds nothing a teacher typed or imported: what the absence
+// and rating windows write for a pupil whose cells were left empty.
+bool leer(const QString& tabelle, const ResultSet::Row& r)
+{
+    const auto ist = [&tabelle](const char* t) { return tabelle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
+    const auto ohne = [&r](const QStringList& spalten, const QRegularExpression& nichts) {
+        for (const QString& s : spalten)
+            if (r.has(s) && !r.isNull(s) && !nichts.match(r.text(s).trimmed()).hasMatch())
+                return false;
+        return true;
+    };
+    static const QRegularExpression null(QStringLiteral("^0*$"));
+    static const QRegularExpression nichts(QStringLiteral("^$"));
+    if (ist("FehlzSch"))
+        return ohne(kFehlzeiten, null);
+    if (ist("Kompetenzen"))
+        return ohne(
+                   {QStringLiteral("Komp1"), QStringLiteral("Komp2"), QStringLiteral("Komp3"), QStringLiteral("Komp4")},
+                   null) &&
+               ohne({QStringLiteral("Zusatz")}, nichts);
+    if (ist("ZBemerkung"))
+        return ohne({QStringLiteral("BemNeig"), QStringLiteral("BemNoten"), QStringLiteral("BemEntw")}, nichts);
+    return false;
+}
+
+QString quellklasse(int gruppe, const QString& stufe)
+{
+    switch (gruppe) {
+    case GBemerkungen:
+        return klasseAus(QStringLiteral("ZBemerkung"), stufe, {});
+    case GVersaeumnisse:
+        return klasseAus(QStringLiteral("FehlzSch"), stufe, {});
+    default:
+        return klasseAus(QStringLiteral("Kompetenzen"), stufe, kFueb);
+    }
+}
+
 Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<int>& bemerkt, const QString& stufe,
                    Zielstand& z)
 {
     const auto fehler = [&ziel] { return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + ziel.lastError()); };
-    const auto schueler = ziel.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname, Klasse FROM Schueler"));
-    if (!schueler)
-        return fehler();
-    z.namen = namenNachNummer(*schueler);
-    for (int i = 0; i < schueler->size(); ++i)
-        if (const auto n = schueler->row(i).ganzzahl32(kNr); n && !z.klassen.contains(*n))
-            z.klassen.insert(*n, schueler->row(i).text(QStringLiteral("Klasse")));
+    QList<SchuelerIdentitaet::Schueler> klasse;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(ziel, klasse); r.fehlgeschlagen())
+        return r;
+    for (const SchuelerIdentitaet::Schueler& s : klasse) {
+        if (s.nummer < 1)
+            continue; // a row under no number is left alone
+        z.namen[s.nummer] << Name{s.name, s.vorname};
+        if (z.klassen.contains(s.nummer))
+            continue;
+        SchuelerIdentitaet::Schueler gelesen;
+        SchuelerIdentitaet::Angaben angaben;
+        if (const Ergebnis r = SchuelerIdentitaet::lies(ziel, s.nummer, gelesen, &angaben); r.fehlgeschlagen())
+            return r;
+        z.klassen.insert(s.nummer, angaben.klasse);
+    }
     const auto tabellen = SchuelerZeilen::tabellen(ziel);
     if (!tabellen)
         return fehler();
     for (const QString& t : *tabellen) {
-        const auto zeilen = ziel.query(QStringLiteral("SELECT * FROM ") + SchuelerZeilen::bezeichner(t));
+        const auto zeilen = ziel.query(QStringLiteral("SELECT rowid, * FROM ") + SchuelerZeilen::bezeichner(t));
         if (!zeilen)
             return fehler();
         const QString art = SchuelerZeilen::artName(t);
@@ -410,13 +462,14 @@ Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<
             const auto n = r.ganzzahl32(kNr);
             if (!n || *n < 1)
                 continue;
-            const int gruppe = ersetztVon(t, r, *n, genommen, bemerkt, stufe);
-            if (gruppe >= 0) {
-                if (!z.halbjahr[*n].contains(gruppe))
-                    z.halbjahr[*n] << gruppe;
-            } else if (!z.daten[*n].contains(art)) {
-                z.daten[*n] << art;
-            }
+            const QString stufeDort = r.has(QStringLiteral("Stufe")) ? r.text(QStringLiteral("Stufe")) : QString();
+            const QString kompArt = r.has(QStringLiteral("KompArt")) ? r.text(QStringLiteral("KompArt")) : QString();
+            z.zeilen[*n] << ZielZeile{t,
+                                      r.rowid(),
+                                      art,
+                                      klasseAus(t, stufeDort, kompArt),
+                                      ersetztVon(t, r, *n, genommen, bemerkt, stufe),
+                                      leer(t, r)};
         }
     }
     return Ergebnis::Erledigt;

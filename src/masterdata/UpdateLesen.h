@@ -62,18 +62,29 @@ struct Gelesen {
     ResultSet schueler, fehlzeiten, kompetenzen;
     QList<Bemerkung> bemerkungen;
 };
-// What the open database holds under its pupils' numbers: their names, and
-// for each number (with a pupil here or without) the kinds of rows other
-// tables keep under it that the run leaves in place, and the groups whose
-// rows of the chosen half-year the run replaces or deletes (absences and
-// ratings of the half-year; a remark row of it when the source has one for
-// the number).
+// A row the open database keeps under a pupil number (any table but
+// Schueler).
+struct ZielZeile {
+    QString tabelle;
+    qint64 rowid = 0;
+    QString art;       // its kind, as a delete names it (SchuelerZeilen::artName)
+    QString klasse;    // table, half-year and kind of rating: a number holds one row of a klasse
+    int gruppe = -1;   // the group whose run replaces or deletes it (the chosen half-year's rows of a group taken); -1:
+                       // the run leaves it
+    bool leer = false; // holds nothing a teacher typed or imported (absences 0, ratings "000000000", no text)
+};
+
+// What the open database holds under its pupils' numbers: their names and
+// classes, and every row other tables keep under a number (with a pupil here
+// or without).
 struct Zielstand {
     Namen namen;
     QHash<int, QString> klassen; // the pupils' classes here, by number
-    QHash<int, QStringList> daten;
-    QHash<int, QList<int>> halbjahr; // by number: GBemerkungen, GVersaeumnisse, GKompetenzen
+    QHash<int, QList<ZielZeile>> zeilen;
 };
+
+// The klasse of the rows a group of the source brings for the half-year.
+QString quellklasse(int gruppe, const QString& stufe);
 
 // Why a read of the source failed, naming its file.
 QString quellgrund(const Database& quelle);

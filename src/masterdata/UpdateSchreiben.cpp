@@ -1,12 +1,13 @@
 #include "masterdata/UpdateSchreiben.h"
 
+#include "masterdata/SchuelerZeilen.h"
 #include "shared/Database.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace DatenUpdate {
-void schuelerdaten(const ResultSet& rs, Transaction& t)
+void schuelerdaten(const ResultSet& rs, const Plan& plan, Transaction& t)
 {
     // Older sources have no Status; the inclusion marks are kept where it exists.
     const bool mitStatus = rs.columnIndex(QStringLiteral("Status")) >= 0;
@@ -18,8 +19,10 @@ void schuelerdaten(const ResultSet& rs, Transaction& t)
                   : QStringLiteral("INSERT INTO Schueler (SchNummer, Vorname, Name, Geschl, Jahrgang, Klasse, email, "
                                    "Gebort, Nation, Telefon, Whl, Prognose, Notiz, Gebtag) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!t.exec(QStringLiteral("DELETE FROM Schueler")))
-        return;
+    // The pupils under the plan's numbers give way; a row under no number is left alone.
+    for (const Fall& f : plan)
+        if (f.hier && !t.exec(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = ?"), {f.nummer}))
+            return;
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
         SqlParams werte{nummer(r)};
@@ -30,6 +33,22 @@ void schuelerdaten(const ResultSet& rs, Transaction& t)
             werte << r.value(QStringLiteral("Status"));
         if (!t.exec(insert, werte))
             return;
+    }
+}
+
+void mitnehmen(const Plan& plan, Transaction& t)
+{
+    for (const Fall& f : plan) {
+        for (const ZielZeile& z : f.ueberholt)
+            if (!t.exec(QStringLiteral("DELETE FROM ") + SchuelerZeilen::bezeichner(z.tabelle) +
+                            QStringLiteral(" WHERE rowid = ?"),
+                        {z.rowid}))
+                return;
+        for (const ZielZeile& z : f.mitgehen)
+            if (!t.exec(QStringLiteral("UPDATE ") + SchuelerZeilen::bezeichner(z.tabelle) +
+                            QStringLiteral(" SET SchNummer = ? WHERE rowid = ?"),
+                        {f.dortNr.first(), z.rowid}))
+                return;
     }
 }
 

@@ -695,11 +695,11 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     KlassenDbOptions o;
     o.update = true;
     dialogs.answer(makeClassDb(tempPath(QStringLiteral("quelle")), o))
-        .answer(QStringLiteral("Ende"))
-        .answer(QStringLiteral("Trotzdem übernehmen"));
+        .answer(QStringLiteral("Trotzdem übernehmen"))
+        .answer(QStringLiteral("Ende"));
     w->Kursexport112_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“")));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen: Zeugnisbemerkungen (16 Schüler)."));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen für 7/1: Zeugnisbemerkungen (16 Schüler)."));
 }
 
 // ---- All three

@@ -328,8 +328,9 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
 
 // Before the data update the pupil windows are closed through their own
 // questions: the remarks window still showing Sören (31) would otherwise
-// show, and save for, Emilia, whom the source has as 31. "Zurück" cancels
-// the update once the source is chosen and passed its checks.
+// show, and save for, Emilia, whom the source has as 31. The run's own
+// question comes first: "Nichts übernehmen" there leaves the window with its
+// input. "Zurück" at the window's question cancels the update.
 TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
@@ -344,38 +345,47 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     Bemerkungen* bem = Bemerkungen::get();
     bem->show();
     waehle(bem->SchuelerList(), 31);
-    bem->outputfield(0)->setPlainText(QStringLiteral("Sören hat sich gut eingelebt."));
+    const QString getippt = QStringLiteral("Sören hat sich gut eingelebt.");
+    bem->outputfield(0)->setPlainText(getippt);
     ImExport* imp = ImExport::get();
     imp->show();
     imp->ImpCheck(3)->setChecked(true); // "Schülerdaten"
     const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
 
     dialogs.log.clear();
-    dialogs.answer(quelle).answer(QStringLiteral("Zurück"));
+    dialogs.answer(quelle).answer(QStringLiteral("Nichts übernehmen"));
+    imp->UpdateDerDaten();
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Beim Übernehmen würden Schüler entfernt")));
+    EXPECT_EQ(Bemerkungen::existing(), bem);
+    EXPECT_EQ(bem->outputfield(0)->toPlainText(), getippt);
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    dialogs.log.clear();
+    dialogs.answer(quelle).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Zurück"));
     fragendesVorholen(dialogs);
     imp->UpdateDerDaten();
-    ASSERT_EQ(dialogs.log.size(), 3);
+    ASSERT_EQ(dialogs.log.size(), 4);
     EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Wählen Sie Datenbank der Klasse")));
-    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Soll der Text gesichert werden?"));
-    EXPECT_EQ(dialogs.log[1].window, bem->windowTitle());
-    EXPECT_EQ(dialogs.log[2].window, imp->windowTitle());
-    EXPECT_TRUE(dialogs.log[2].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
-        << dialogs.log[2].text.toStdString();
+    EXPECT_EQ(dialogs.log[2].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[2].window, bem->windowTitle());
+    EXPECT_EQ(dialogs.log[3].window, imp->windowTitle());
+    EXPECT_TRUE(dialogs.log[3].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
+        << dialogs.log[3].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);
     EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
 
     dialogs.log.clear();
     dialogs.answer(quelle)
+        .answer(QStringLiteral("Trotzdem übernehmen"))
         .answer(QStringLiteral("Nein, weiter"))
-        .answer(QStringLiteral("Ende"))
-        .answer(QStringLiteral("Trotzdem übernehmen"));
+        .answer(QStringLiteral("Ende"));
     imp->UpdateDerDaten();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Bemerkungen::isOpen());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Wählen Sie Datenbank der Klasse")));
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
-    EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")),
-              QStringLiteral("Sören hat sich gut eingelebt."));
+    EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")), getippt);
 }
 
 // No window gives its input up for an operation refused anyway, and only
@@ -432,6 +442,7 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     dialogs.answers.clear();
     dialogs.answer(quelle).answer(QStringLiteral("Ende"));
     imp->UpdateDerDaten();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen: Versäumnisse"))) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen für 7/1: Versäumnisse")))
+        << dialogs.texts().join('|').toStdString();
     unberuehrt();
 }
