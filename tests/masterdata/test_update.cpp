@@ -205,6 +205,27 @@ TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
     EXPECT_TRUE(dialogs.log.size() == 2); // the chooser and the backup question
 }
 
+// The windows asked to give up their input are those of the groups the run
+// takes: a ticked group the source has nothing of leaves its windows alone.
+TEST_F(UpdateTest, OnlyTheWindowsOfGroupsTakenAreAsked)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.execScript(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = '071';")));
+    }
+    QStringList gefragt;
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    const DatenUpdate::Bericht b =
+        DatenUpdate::ausfuehren({false, true, true, true}, QStringLiteral("7/1"), [&gefragt](const QStringList& t) {
+            gefragt = t;
+            return true;
+        });
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.meldung().toStdString();
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("ZBemerkung"), QStringLiteral("Kompetenzen")}));
+}
+
 TEST_F(UpdateTest, AFailingLastGroupCommitsNothing)
 {
     const QString q = quelle();

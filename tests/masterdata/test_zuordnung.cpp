@@ -200,6 +200,18 @@ TEST_F(ZuordnungTest, AGroupThatEmptiesTheHalfYearNamesTheRowsItWouldDelete)
     // The other answer does what it said.
     EXPECT_TRUE(lauf(faelle[0].auswahl, q, kTrotzdem).ergebnis.erledigt());
     EXPECT_EQ(wert(QString::fromUtf8(faelle[0].zeile)), QStringLiteral("0"));
+
+    // Rows the windows write for cells left empty hold nothing of his: the
+    // run takes them away without a word.
+    ASSERT_TRUE(sql(globalsModule::SekIDB,
+                    QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) "
+                                   "VALUES (31, '071', 0, 0, 0, 0, NULL); UPDATE Kompetenzen SET Komp1 = '000000000', "
+                                   "Komp2 = '', Zusatz = '' WHERE SchNummer = 31;")));
+    const DatenUpdate::Bericht b = lauf(faelle[2].auswahl, q, kNichts);
+    EXPECT_EQ(frage(), QString());
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'")),
+              QStringLiteral("0"));
 }
 
 // Seven pupils added here (32-38), one with remarks: the source does not
