@@ -22,6 +22,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
+#include "ui/Eingabefenster.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -284,7 +285,7 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     Schuelerdaten* w = Schuelerdaten::get();
     w->show();
     waehle(w->SchuelerList(), 1);
-    w->SchVorname()->setText(QStringLiteral("Jonah"));
+    w->SchVorname()->setText(QStringLiteral("Jonas Paul"));
 
     const QString name1 = QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 1");
     dialogs.log.clear();
@@ -306,8 +307,8 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     w->SchSpeichern_Action();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(SchAnmerkungen::isOpen());
-    EXPECT_EQ(wert(name1), QStringLiteral("Jonah"));
-    EXPECT_EQ(lies(anm() + "/AlbersJonah.txt"), "Jonas hat sein Referat gehalten.");
+    EXPECT_EQ(wert(name1), QStringLiteral("Jonas Paul"));
+    EXPECT_EQ(lies(anm() + "/AlbersJonasPaul.txt"), "Jonas hat sein Referat gehalten.");
     EXPECT_EQ(lies(anm() + "/AlbersJonas.txt"), "<fehlt>");
 
     // A window without input closes without a question before a delete.
@@ -445,4 +446,31 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen für 7/1: Versäumnisse")))
         << dialogs.texts().join('|').toStdString();
     unberuehrt();
+}
+
+// An update of one group closes the windows that show its table, and only
+// them: the rating window for "fachübergr. Kompetenzen", the absence window
+// for "Versäumnisse", the remarks window for "Zeugnisbemerkungen".
+TEST_F(SchuelerfensterTest, AnUpdateOfOneGroupClosesTheWindowsShowingIt)
+{
+    const struct {
+        const char* tabelle;
+        std::function<QWidget*()> oeffnen, offen;
+    } fenster[] = {
+        {"Kompetenzen", [] { return static_cast<QWidget*>(Kompetnz::get()); },
+         [] { return static_cast<QWidget*>(Kompetnz::existing()); }},
+        {"FehlzSch", [] { return static_cast<QWidget*>(Fehlzeite::get()); },
+         [] { return static_cast<QWidget*>(Fehlzeite::existing()); }},
+        {"ZBemerkung", [] { return static_cast<QWidget*>(Bemerkungen::get()); },
+         [] { return static_cast<QWidget*>(Bemerkungen::existing()); }},
+    };
+    for (const auto& f : fenster) {
+        SCOPED_TRACE(f.tabelle);
+        for (const auto& g : fenster)
+            g.oeffnen()->show();
+        ASSERT_TRUE(ui::schuelerfensterSchliessen(nullptr, {QString::fromLatin1(f.tabelle)}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto& g : fenster)
+            EXPECT_EQ(g.offen() == nullptr, &g == &f) << g.tabelle;
+    }
 }
