@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -85,7 +86,24 @@ void ImExport::CreateControls()
 void ImExport::KlasseStufe11_Open()
 {
     m_KlasseStufe11->addItems(DatenUpdate::halbjahre(globalsModule::Kls));
-    m_KlasseStufe11->setCurrentIndex(DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj));
+    m_vorwahl = DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj);
+    m_KlasseStufe11->setCurrentIndex(m_vorwahl);
+}
+
+void ImExport::halbjahrNachfuehren()
+{
+    const int jetzt = DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj);
+    if (jetzt == m_vorwahl)
+        return;
+    m_vorwahl = jetzt;
+    m_KlasseStufe11->setCurrentIndex(jetzt);
+}
+
+bool ImExport::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        halbjahrNachfuehren();
+    return SingleWindow::event(e);
 }
 
 void ImExport::Kursexport112_Action()

@@ -7,11 +7,7 @@
 namespace DatenUpdate {
 using Textwerkzeuge::inAnfuehrung;
 
-bool gleich(const Name& a, const Name& b)
-{
-    return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
-}
-
+namespace {
 QStringList schluessel(const Name& n)
 {
     return SchuelerIdentitaet::schluessel(n.name, n.vorname);
@@ -74,6 +70,8 @@ QHash<int, QList<int>> quellgruppen(const Gelesen& g, const bool (&genommen)[kGr
                 merke(n, gruppe);
     return gruppen;
 }
+
+} // namespace
 
 // Pupils of one name in the source, which would be two pupils of one name
 // here: a refusal naming them, "" when there are none.

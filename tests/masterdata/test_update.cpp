@@ -226,6 +226,21 @@ TEST_F(UpdateTest, OnlyTheWindowsOfGroupsTakenAreAsked)
     EXPECT_EQ(gefragt, (QStringList{QStringLiteral("ZBemerkung"), QStringLiteral("Kompetenzen")}));
 }
 
+// A pupil row here under no whole number is under no number of the plan:
+// the pupils' group leaves it as it is.
+TEST_F(UpdateTest, APupilRowUnderNoNumberIsLeftAlone)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname) VALUES ('12abc', 'Kern', 'Ida')")));
+    const QString q = quelle();
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1"));
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.meldung().toStdString();
+    EXPECT_EQ(hier("SELECT SchNummer, Vorname FROM Schueler WHERE Name = 'Kern'"),
+              (QList<QList<QVariant>>{{QStringLiteral("12abc"), QStringLiteral("Ida")}}));
+    EXPECT_EQ(hier("SELECT count(*) FROM Schueler"), (QList<QList<QVariant>>{{31}}));
+}
+
 TEST_F(UpdateTest, AFailingLastGroupCommitsNothing)
 {
     const QString q = quelle();

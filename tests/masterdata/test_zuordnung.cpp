@@ -384,6 +384,27 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
     }
 }
 
+// A pupil deleted here whom the source still lists comes back: the end
+// message names him with the other new pupil, and the files of his that lie
+// set aside, so that the teacher can give them back.
+TEST_F(ZuordnungTest, APupilTheUpdateAddsIsNamedWithHisSetAsideFiles)
+{
+    const QString bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
+    DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("ziel/Anm 7a-1"));
+    schreib(bem + "/NeumannFinn.txt", "Finns Bemerkungen");
+    ASSERT_TRUE(SchuelerTabelle::loescheSchueler({16}).erledigt());
+    ASSERT_EQ(lies(bem + "/Beiseitegelegt/NeumannFinn.txt"), "Finns Bemerkungen");
+    const QString q = quelle();
+
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 16")), QStringLiteral("Neumann"));
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("Neu in der Klasse: „Neumann, Finn“ und „Nowak, Emilia“.")))
+        << b.meldung().toStdString();
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("„Neumann, Finn“: Bem 7a-1/Beiseitegelegt/NeumannFinn.txt")))
+        << b.meldung().toStdString();
+}
+
 // A number under which surname and first name both change names another
 // child, even when the teacher lets the source replace him: the files of the
 // child here keep his name and are not given to the other.
