@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class Database;
 
@@ -41,8 +40,17 @@ struct Bericht {
     QStringList uebernommen;      // "Schülerdaten (30 Schüler)", in the groups' order
     QStringList ohneDaten;        // ticked groups the source has no rows of: unchanged here
     QList<Unlesbar> nichtGelesen; // ticked groups whose source read failed: unchanged here
-    // What became of the files of pupils the run renamed (SchuelerDateien::umbenennen).
+    // What became of the files of pupils the run renamed or removed.
     QStringList dateien;
+    // The pupils the run added to the class, with the files of theirs that
+    // lie set aside (a pupil deleted once, who comes back).
+    struct Neu {
+        QString name; // in quotes
+        QStringList beiseite;
+    };
+    QList<Neu> dazu;
+    // The half-year the run wrote into ("7/1"); "" when it wrote nothing.
+    QString halbjahr;
     // The message at the end of a run: why groups could not be read, then one
     // line of what was taken over, then what became of renamed pupils' files;
     // "" after a cancelled chooser.
@@ -69,15 +77,18 @@ struct Bericht {
 // pupil, and every row of a child that would be deleted or replaced by
 // another child's; the transaction carries out the plan and nothing else
 // (a row here under no number is left alone). Its safe answer, the default,
-// takes nothing (NichtsGefunden). With the pupils taken, a pupil the run
-// renames under his number (the same child: neither name stands under
-// another number on the other side) has his files renamed along
-// (SchuelerDateien::umbenennen), told in the end message.
+// takes nothing (NichtsGefunden). With the pupils taken, a pupil whose name
+// the source corrects (SchuelerIdentitaet::korrigierterName) has his files
+// renamed along; one the source lists under another number takes his rows
+// there where it has none for him; one the source lacks has his files set
+// aside. All of it is told in the end message, with the pupils the run adds.
 //
-// vorher, when set, is called once the source is read and checked, before
-// anything of the open database is read: with the tables the groups taken
-// change ("Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen"; none when no
-// group has rows). False ends the run with nothing written (NichtsGefunden).
+// vorher, when set, is called once the source is read and checked and the
+// plan's question answered: with the tables the groups taken change
+// ("Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen"; none when no group
+// has rows). False ends the run with nothing written (NichtsGefunden). What
+// it saved may change the plan: it is made again, and asked again when its
+// question changed.
 using Vorher = std::function<bool(const QStringList& tabellen)>;
 Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe,
                    const Vorher& vorher = {});
@@ -91,15 +102,6 @@ QString nichtsGewaehlt();
 // run changes closed), then the backup offer. Every refusal the source gives
 // comes before vorher. NichtsGefunden when the chooser was cancelled or
 // vorher said no.
-Bericht Notenimport(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
+Bericht ausfuehren(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
 
-// How the update tells the open class file from a source: device and inode.
-struct Dateikennung {
-    quint64 geraet = 0, inode = 0;
-    bool operator==(const Dateikennung&) const = default;
-};
-// Reads a file's (following links); nullopt when there is none.
-using Kennungsleser = std::optional<Dateikennung> (*)(const QString& pfad);
-// Tests put in another reader; nullptr restores stat.
-void setzeKennungsleser(Kennungsleser leser);
 } // namespace DatenUpdate

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -85,15 +86,32 @@ void ImExport::CreateControls()
 void ImExport::KlasseStufe11_Open()
 {
     m_KlasseStufe11->addItems(DatenUpdate::halbjahre(globalsModule::Kls));
-    m_KlasseStufe11->setCurrentIndex(DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj));
+    m_vorwahl = DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj);
+    m_KlasseStufe11->setCurrentIndex(m_vorwahl);
+}
+
+void ImExport::halbjahrNachfuehren()
+{
+    const int jetzt = DatenUpdate::vorwahl(globalsModule::KlStufe, globalsModule::Hj);
+    if (jetzt == m_vorwahl)
+        return;
+    m_vorwahl = jetzt;
+    m_KlasseStufe11->setCurrentIndex(jetzt);
+}
+
+bool ImExport::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        halbjahrNachfuehren();
+    return SingleWindow::event(e);
 }
 
 void ImExport::Kursexport112_Action()
 {
-    Notenimport();
+    UpdateDerDaten();
 }
 
-void ImExport::Notenimport()
+void ImExport::UpdateDerDaten()
 {
     DatenUpdate::Auswahl a;
     a.versaeumnisse = m_ImpCheck[0]->isChecked();
@@ -116,7 +134,7 @@ void ImExport::Notenimport()
         Dialogs::message(ui::schuelerfensterOffen(QStringLiteral("Es wurde nichts übernommen.")));
         return false;
     };
-    const QString meldung = DatenUpdate::Notenimport(a, m_KlasseStufe11->currentText(), fensterSchliessen).meldung();
+    const QString meldung = DatenUpdate::ausfuehren(a, m_KlasseStufe11->currentText(), fensterSchliessen).meldung();
     if (!meldung.isEmpty())
         Dialogs::message(meldung);
     // The class's names for the spell checker; the windows with pupil lists

@@ -34,12 +34,19 @@ public:
     // One update run with the ticked groups and the popup's half-year, after
     // the open pupil windows were closed through their own questions
     // (ui::schuelerfensterSchliessen; one that keeps its input cancels it).
-    void Notenimport();
+    void UpdateDerDaten();
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     ImExport();
     void CreateControls();
     void KlasseStufe11_Open();
+    // Once the class's half-year changed in the start window, the popup
+    // preselects the new one when the window is next activated.
+    void halbjahrNachfuehren();
+    int m_vorwahl = -1;
 
     QTabWidget* m_TabPanel1 = nullptr;
     QPushButton* m_Kursexport112 = nullptr;

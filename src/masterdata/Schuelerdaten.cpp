@@ -392,15 +392,16 @@ void Schuelerdaten::SchSpeichere()
                             {QStringLiteral("Klasse"), s.klasse, klasse, T::kKuerzel}}))
         return;
     if (g && (s.name != g->name || s.vorname != g->vorname)) {
-        // Both names at once make another child of the pupil, with his rows
-        // and files: the teacher says that is meant.
+        // A name that is not his corrected (SchuelerIdentitaet::korrigierterName)
+        // makes another child of the pupil, with his rows and files: the
+        // teacher says that is meant.
         // What refuses the save anyway is said before anything is asked and
         // before any window gives up its input.
         if (const Ergebnis r = SchuelerTabelle::vorabPruefen(s, m_geladen); r.fehlgeschlagen()) {
             Dialogs::message(r.grund());
             return;
         }
-        if (s.name != g->name && s.vorname != g->vorname && !beideNamenAendern(*g, s))
+        if (!SchuelerIdentitaet::korrigierterName(g->name, g->vorname, s.name, s.vorname) && !beideNamenAendern(*g, s))
             return;
         // A window still showing him under the old name would save for him
         // under it, or name files that are gone.
@@ -448,8 +449,8 @@ bool Schuelerdaten::beideNamenAendern(const SchuelerTabelle::Schueler& alt, cons
     Question q;
     q.message = QStringLiteral("Soll ") + text(alt) + QStringLiteral(" (Nr. %1) in ").arg(alt.nummer) + text(neu) +
                 QStringLiteral(" umbenannt werden?");
-    q.explanation = QStringLiteral("Name und Vorname werden beide geändert: Die Bemerkungen, Kompetenzen, Fehlzeiten "
-                                   "und Dateien von ") +
+    q.explanation = QStringLiteral("Der neue Name ist nicht nur anders geschrieben: Die Bemerkungen, Kompetenzen, "
+                                   "Fehlzeiten und Dateien von ") +
                     text(alt) + QStringLiteral(" gehören dann zu ") + text(neu) +
                     QStringLiteral(". Für ein weiteres Kind wählen Sie „neuer Schüler“.");
     q.actionCaption = QStringLiteral("Umbenennen");

@@ -81,8 +81,8 @@ private:
     void FuelleSchListbox();
     // The list row whose pupil the selection stands for; -1 when none.
     int aktuelleZeile() const;
-    // A save that changes surname and first name of the shown pupil at once
-    // asks first, naming both; true on "Umbenennen".
+    // A save that gives the shown pupil a name that is not his corrected
+    // (another child's) asks first, naming both; true on "Umbenennen".
     bool beideNamenAendern(const SchuelerTabelle::Schueler& alt, const SchuelerTabelle::Schueler& neu);
 
     QTabWidget* m_TabPanel1 = nullptr;

@@ -392,7 +392,11 @@ QString ablageName()
     return kAblage;
 }
 
-QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
+namespace {
+// umbenennen, or with geplant only the lines of the files it would rename,
+// nothing touched.
+QString umbenennenOderPlanen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer,
+                             QStringList* geplant)
 {
     if (alt.name == neu.name && alt.vorname == neu.vorname)
         return {};
@@ -433,7 +437,7 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
 
     QStringList umbenannt, kopiert, belegt, fehler, strittig, beiseite;
     // A file in doubt before is given to nobody by the rename: set aside.
-    {
+    if (!geplant) {
         QList<Ablage> zweifel;
         QSet<QString> gesehen;
         zweifelhafte(stellen(alt, klasse) + stellen(neu, klasse), davor, danach, gesehen, zweifel);
@@ -480,6 +484,10 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
         const QString zeile =
             anzeige(von) + QStringLiteral(" → ") +
             (QFileInfo(nach).path() == QFileInfo(von).path() ? QFileInfo(nach).fileName() : anzeige(nach));
+        if (geplant) {
+            *geplant << zeile;
+            continue;
+        }
         if (p.von.art != Art::Datei) {
             // The class's folder of photos is made for the first one.
             if (const Ergebnis r = Dateianlage::ordnerAnlegen(QFileInfo(nach).path()); r.fehlgeschlagen()) {
@@ -520,6 +528,8 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
             break;
         }
     }
+    if (geplant)
+        return {};
     if (vorher == nachher && umbenannt.isEmpty() && kopiert.isEmpty() && belegt.isEmpty() && fehler.isEmpty() &&
         strittig.isEmpty() && beiseite.isEmpty())
         return {};
@@ -542,6 +552,31 @@ QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, in
                                "Kurslehrer), werden jetzt unter dem neuen Namen gesucht.")
                     .arg(nachher);
     return absaetze.join(QStringLiteral("\n\n"));
+}
+} // namespace
+
+QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
+{
+    return umbenennenOderPlanen(alt, neu, klasse, schNummer, nullptr);
+}
+
+QStringList umzubenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
+{
+    QStringList geplant;
+    umbenennenOderPlanen(alt, neu, klasse, schNummer, &geplant);
+    return geplant;
+}
+
+QStringList beiseiteGelegt(const Namen& n, const QString& klasse)
+{
+    QStringList liegen;
+    for (const Stelle& st : stellen(n, klasse)) {
+        const QString ordner = st.art == Art::AltesBild ? ablage(bildOrdner()) : ablage(QFileInfo(st.pfad).path());
+        const QString pfad = QDir(ordner).filePath(QFileInfo(st.pfad).fileName());
+        if (da(pfad) && !liegen.contains(anzeige(pfad)))
+            liegen << anzeige(pfad);
+    }
+    return liegen;
 }
 
 namespace {

@@ -75,6 +75,14 @@ struct Namen {
 // files other programs write are looked for under the new name); "" when the
 // rename changes no file name.
 QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer = 0);
+// For a question before the rename: the files umbenennen would rename, one
+// line each as its report names them ("Anm 7a-1/A.txt → B.txt"); nothing is
+// touched.
+QStringList umzubenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer = 0);
+// The files of a pupil of this name that lie set aside (ablage) beside the
+// places the readers look, as the teacher finds them: a pupil who comes back
+// gets them back only by hand.
+QStringList beiseiteGelegt(const Namen& n, const QString& klasse);
 
 // A pupil who leaves the class: his number and name, and his class as his
 // row has it (the sub-folders of his remark files are named by it).

@@ -6,6 +6,10 @@
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace SchuelerIdentitaet {
 namespace {
 QString nfc(const QString& s)
@@ -88,6 +92,21 @@ bool gleicherName(const QString& name1, const QString& vorname1, const QString& 
 {
     return sortierschluessel(name1, vorname1) == sortierschluessel(name2, vorname2) ||
            dateischluessel(name1, vorname1) == dateischluessel(name2, vorname2);
+}
+
+bool korrigierterName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2)
+{
+    if (gleicherName(name1, vorname1, name2, vorname2))
+        return true;
+    // The first names word by word (a hyphen joins two names): the shorter
+    // list must begin the longer one, the same as gleicherName compares.
+    static const QRegularExpression trenner(QStringLiteral("[\\s-]+"));
+    const QStringList w1 = nfc(vorname1).split(trenner, Qt::SkipEmptyParts);
+    const QStringList w2 = nfc(vorname2).split(trenner, Qt::SkipEmptyParts);
+    const qsizetype k = std::min(w1.size(), w2.size());
+    if (k == 0)
+        return false;
+    return gleicherName(name1, w1.first(k).join(QLatin1Char(' ')), name2, w2.first(k).join(QLatin1Char(' ')));
 }
 
 Ergebnis lies(Database& db, int nummer, Schueler& s, Angaben* angaben)

@@ -23,6 +23,12 @@ namespace SchuelerIdentitaet {
 // character or as a letter with its two dots make another child. All names
 // are compared in one Unicode form (NFC).
 bool gleicherName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
+// Whether the second name is the first one corrected, so that one child
+// bears both: the same name (gleicherName), or the same with a second first
+// name added or dropped ("Groß, Paul" and "Groß, Paul Luca", "Schulz, Emma"
+// and "Schulz, Emma-Sophie"). Any other change names another child, even
+// when surname or first name stays ("Nowak, Jonas" and "Nowak, Emilia").
+bool korrigierterName(const QString& name1, const QString& vorname1, const QString& name2, const QString& vorname2);
 // The keys behind gleicherName: two names are one pupil's when they share a
 // key (for looking many names up at once).
 QStringList schluessel(const QString& name, const QString& vorname);

@@ -332,6 +332,7 @@ TEST_F(FensterTest, TheListShowsASavedSurnameAtOnce)
     QTreeWidget* list = w->SchuelerList();
     waehle(w, 3);
     w->SchName()->setText(QStringLiteral("Zander"));
+    dialogs.answer(QStringLiteral("Umbenennen")); // another name, not a corrected one
     w->SchSpeichern_Action();
 
     const int r = zeileVon(list, 0, QStringLiteral("3"));
@@ -350,11 +351,13 @@ TEST_F(FensterTest, TheListShowsASavedSurnameAtOnce)
         EXPECT_EQ(list->topLevelItem(i)->text(0), frisch->topLevelItem(i)->text(0)) << i;
     EXPECT_GT(r, 0);
     // The pupil's file name changed with the name: the teacher is told.
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Mit dem neuen Namen heißen die Dateien von Zander, Tim jetzt „ZanderTim.txt“ "
-                                         "statt „BrandtTim.txt“.\n\nDateien, die andere Programme schreiben "
-                                         "(Fehlzeiten wie „Vers ZanderTim.txt“, die Dateien der Kurslehrer), werden "
-                                         "jetzt unter dem neuen Namen gesucht.")});
+    EXPECT_EQ(
+        dialogs.texts(),
+        (QStringList{QStringLiteral("Soll „Brandt, Tim“ (Nr. 3) in „Zander, Tim“ umbenannt werden?"),
+                     QStringLiteral("Mit dem neuen Namen heißen die Dateien von Zander, Tim jetzt „ZanderTim.txt“ "
+                                    "statt „BrandtTim.txt“.\n\nDateien, die andere Programme schreiben "
+                                    "(Fehlzeiten wie „Vers ZanderTim.txt“, die Dateien der Kurslehrer), werden "
+                                    "jetzt unter dem neuen Namen gesucht.")}));
 }
 
 // Typed input that was not saved is asked about before another pupil, a new
@@ -376,7 +379,7 @@ TEST_F(FensterTest, TypedInputIsAskedAboutBeforeItIsReplaced)
     waehle(w, 4);
     EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("4"));
     EXPECT_NE(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 3")), QStringLiteral("Tina"));
-    w->SchVorname()->setText(QStringLiteral("Tom"));
+    w->SchVorname()->setText(QStringLiteral("Marco Tom")); // a corrected name asks nothing
     w->SchSpeichern_Action();
     waehle(w, 3); // saved: nothing to ask
     EXPECT_EQ(fragen(), 3);
@@ -799,6 +802,18 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     EXPECT_EQ(popup->currentText(), QStringLiteral("7/1"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Drucken"));
     EXPECT_EQ(w->ImpCheck(3)->text(), QStringLiteral("Schülerdaten"));
+    // The start window switches to 7/2: the popup follows when the window is
+    // next active, not while the teacher chooses in it.
+    globalsModule::Hj = 2;
+    EXPECT_EQ(popup->currentText(), QStringLiteral("7/1"));
+    QEvent aktiv(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &aktiv);
+    EXPECT_EQ(popup->currentText(), QStringLiteral("7/2"));
+    popup->setCurrentIndex(1);
+    QCoreApplication::sendEvent(w, &aktiv);
+    EXPECT_EQ(popup->currentText(), QStringLiteral("6/2"));
+    popup->setCurrentIndex(2);
+    globalsModule::Hj = 1;
 
     w->Kursexport112_Action();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Was soll übernommen werden?")});
@@ -815,11 +830,11 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     KlassenDbOptions o;
     o.update = true;
     dialogs.answer(makeClassDb(tempPath(QStringLiteral("quelle")), o))
-        .answer(QStringLiteral("Ende"))
-        .answer(QStringLiteral("Trotzdem übernehmen"));
+        .answer(QStringLiteral("Trotzdem übernehmen"))
+        .answer(QStringLiteral("Ende"));
     w->Kursexport112_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“")));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen: Zeugnisbemerkungen (16 Schüler)."));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen für 7/1: Zeugnisbemerkungen (16 Schüler)."));
 }
 
 // ---- All three

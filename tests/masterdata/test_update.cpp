@@ -86,7 +86,7 @@ protected:
     DatenUpdate::Bericht bericht(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
         dialogs.answer(datei).answer(QStringLiteral("Ende"));
-        return DatenUpdate::Notenimport(a, zeile);
+        return DatenUpdate::ausfuehren(a, zeile);
     }
     Ergebnis lauf(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
@@ -137,8 +137,8 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
 
         // The remarks alone would store Emilia's (31) without a pupil here: asked, and taken.
         dialogs.answers.clear();
-        dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-        EXPECT_TRUE(DatenUpdate::Notenimport(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
+        dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+        EXPECT_TRUE(DatenUpdate::ausfuehren(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
         EXPECT_EQ(hier(g.sql), lies(src, g.sql));
         // The groups not ticked and the rows of other half-years and grids stay.
         if (!g.auswahl.schuelerdaten) {
@@ -173,8 +173,8 @@ TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
     const auto vorher3 = hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid");
     const auto vorher072 = hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid");
     ASSERT_FALSE(vorher3.isEmpty());
-    dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-    EXPECT_TRUE(DatenUpdate::Notenimport({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    EXPECT_TRUE(DatenUpdate::ausfuehren({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid"), vorher3);
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid"), vorher072);
     // The new pupil's remark row was inserted with the chosen stage code,
@@ -205,6 +205,42 @@ TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
     EXPECT_TRUE(dialogs.log.size() == 2); // the chooser and the backup question
 }
 
+// The windows asked to give up their input are those of the groups the run
+// takes: a ticked group the source has nothing of leaves its windows alone.
+TEST_F(UpdateTest, OnlyTheWindowsOfGroupsTakenAreAsked)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.execScript(QStringLiteral("DELETE FROM FehlzSch WHERE Stufe = '071';")));
+    }
+    QStringList gefragt;
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    const DatenUpdate::Bericht b =
+        DatenUpdate::ausfuehren({false, true, true, true}, QStringLiteral("7/1"), [&gefragt](const QStringList& t) {
+            gefragt = t;
+            return true;
+        });
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.meldung().toStdString();
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("ZBemerkung"), QStringLiteral("Kompetenzen")}));
+}
+
+// A pupil row here under no whole number is under no number of the plan:
+// the pupils' group leaves it as it is.
+TEST_F(UpdateTest, APupilRowUnderNoNumberIsLeftAlone)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname) VALUES ('12abc', 'Kern', 'Ida')")));
+    const QString q = quelle();
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1"));
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.meldung().toStdString();
+    EXPECT_EQ(hier("SELECT SchNummer, Vorname FROM Schueler WHERE Name = 'Kern'"),
+              (QList<QList<QVariant>>{{QStringLiteral("12abc"), QStringLiteral("Ida")}}));
+    EXPECT_EQ(hier("SELECT count(*) FROM Schueler"), (QList<QList<QVariant>>{{31}}));
+}
+
 TEST_F(UpdateTest, AFailingLastGroupCommitsNothing)
 {
     const QString q = quelle();
@@ -231,14 +267,14 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     const QByteArray summe = pruefsumme(q);
 
     // Nothing ticked: only the message.
-    EXPECT_EQ(DatenUpdate::Notenimport({}, QStringLiteral("7/1")).ergebnis.grund(),
+    EXPECT_EQ(DatenUpdate::ausfuehren({}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Was soll übernommen werden?"));
     EXPECT_TRUE(dialogs.log.isEmpty());
 
     // The open database itself is refused before anything else is asked.
     dialogs.log.clear();
     dialogs.answer(globalsModule::SekIDB.path());
-    EXPECT_TRUE(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1"))
+    EXPECT_TRUE(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1"))
                     .ergebnis.grund()
                     .startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")));
     EXPECT_EQ(dialogs.log.size(), 1);
@@ -250,7 +286,7 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     kaputt.close();
     dialogs.log.clear();
     dialogs.answer(kaputt.fileName());
-    EXPECT_EQ(DatenUpdate::Notenimport({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
+    EXPECT_EQ(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Konnte Datenbank nicht öffnen."));
     EXPECT_EQ(dialogs.log.size(), 1) << "refused before the backup question";
 
@@ -258,11 +294,13 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     // the source file is only read.
     DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
     dialogs.answer(q).answer(QStringLiteral("Speichern"));
-    const DatenUpdate::Bericht b = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1"));
+    const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1"));
     EXPECT_TRUE(b.ergebnis.erledigt());
     // The end says in one line what came over.
-    EXPECT_EQ(b.meldung(), QStringLiteral("Übernommen: Schülerdaten (30 Schüler), Zeugnisbemerkungen (16 Schüler), "
-                                          "Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler)."));
+    EXPECT_EQ(b.meldung(),
+              QStringLiteral("Übernommen für 7/1: Schülerdaten (30 Schüler), Zeugnisbemerkungen (16 Schüler), "
+                             "Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler).\n\n"
+                             "Neu in der Klasse: „Nowak, Emilia“."));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie der Klassen-Datenbank gespeichert werden?")));
     EXPECT_EQ(QDir(tempPath(QStringLiteral("ziel/Sicherungskopien"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(pruefsumme(q), summe);
@@ -457,8 +495,9 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
          {true, false, true, true},
          "Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht "
          "übernommen. Die Datei \"7a.rbd\" ist beschädigt.\n\n"
-         "Übernommen: Schülerdaten (30 Schüler), Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 Schüler). "
-         "Nicht lesbar, daher unverändert: Zeugnisbemerkungen."},
+         "Übernommen für 7/1: Schülerdaten (30 Schüler), Versäumnisse (27 Schüler), fachübergr. Kompetenzen (26 "
+         "Schüler). "
+         "Nicht lesbar, daher unverändert: Zeugnisbemerkungen.\n\nNeu in der Klasse: „Nowak, Emilia“."},
         {"ZBemerkung",
          Auswahl{false, true, false, false},
          {false, false, false, false},
@@ -482,7 +521,7 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
          {false, false, false, true},
          "Die Versäumnisse konnten aus der gewählten Datenbank nicht gelesen werden und wurden nicht übernommen. Die "
          "Datei \"7a.rbd\" ist beschädigt.\n\n"
-         "Übernommen: fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher unverändert: Versäumnisse."},
+         "Übernommen für 7/1: fachübergr. Kompetenzen (26 Schüler). Nicht lesbar, daher unverändert: Versäumnisse."},
     };
     for (const Schaden& f : faelle) {
         SCOPED_TRACE(std::string(f.tabelle) + " " + std::to_string(f.auswahl.schuelerdaten));
@@ -645,8 +684,8 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
         // Without her pupil row the rows under Lange's number are nobody's in
         // the source: that is asked, and taken here.
         dialogs.answers.clear();
-        dialogs.answer(q).answer(QStringLiteral("Ende")).answer(QStringLiteral("Trotzdem übernehmen"));
-        const DatenUpdate::Bericht b = DatenUpdate::Notenimport(kAlles, QStringLiteral("7/1"));
+        dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(kAlles, QStringLiteral("7/1"));
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         const QString m = b.meldung();
         EXPECT_TRUE(m.contains(QString::fromUtf8(f.grund))) << m.toStdString();
@@ -758,8 +797,9 @@ protected:
     DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
     {
         dialogs.log.clear();
-        dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
-        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+        dialogs.answers.clear();
+        dialogs.answer(datei).answer(antwort).answer(QStringLiteral("Ende"));
+        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
     }
 };
 
@@ -839,8 +879,11 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
     }
 }
 
-// The source renumbers: Albers 1 -> 40, Becker 2 -> 1, with their rows.
-TEST_F(UpdateVerwechslung, ARenumberingSourceIsAskedAndTheSafeAnswerTakesNothing)
+// The source renumbers: Albers 1 -> 40, Becker 2 -> 1, with their rows of
+// this half-year. Each takes his other rows along to his new number (none of
+// them is the source's there); nothing is taken from a child, so nothing is
+// asked.
+TEST_F(UpdateVerwechslung, ARenumberingSourceTakesEachPupilsRowsAlong)
 {
     const QString q = quelle();
     {
@@ -852,37 +895,44 @@ TEST_F(UpdateVerwechslung, ARenumberingSourceIsAskedAndTheSafeAnswerTakesNothing
                                            .arg(QLatin1String(t))))
                 << src.lastError().toStdString();
     }
-    const char* const albersVorher = "SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe <> '071'";
-    const char* const beckerVorher = "SELECT * FROM FehlzSch WHERE SchNummer = 2 AND Stufe <> '071' ORDER BY rowid";
-    const auto albers = hier(albersVorher);
-    const auto becker = hier(beckerVorher);
+    const auto albersHier = [](int n) {
+        return hier(QStringLiteral("SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = %1 AND Stufe <> '071' "
+                                   "ORDER BY rowid")
+                        .arg(n)
+                        .toUtf8()
+                        .constData());
+    };
+    const auto beckerHier = [](int n) {
+        return hier(QStringLiteral("SELECT Stufe, Tage, Stunden FROM FehlzSch WHERE SchNummer = %1 AND Stufe <> '071' "
+                                   "ORDER BY rowid")
+                        .arg(n)
+                        .toUtf8()
+                        .constData());
+    };
+    const auto albers = albersHier(1);
+    const auto becker = beckerHier(2);
     ASSERT_FALSE(albers.isEmpty());
     ASSERT_FALSE(becker.isEmpty());
-    const auto vorher = allesHier();
-    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+    const char* const albersKurse = "SELECT count(*) FROM KurseSch WHERE SchNummer = %1";
+    const QString kurse =
+        hier(QString::fromLatin1(albersKurse).arg(1).toUtf8().constData()).value(0).value(0).toString();
 
-    const DatenUpdate::Bericht b = lauf(kAlles, q, ScriptedDialogs::kEnter);
-    EXPECT_EQ(
-        frage(),
-        kFrage +
-            "Nr. 1 ist hier „Albers, Jonas“, in der gewählten Datenbank „Becker, Lea“ („Albers, Jonas“ hat dort "
-            "Nr. 40): die Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, Kurse und "
-            "Niveaus von „Albers, Jonas“ gingen an „Becker, Lea“ über.\n"
-            "Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank niemand („Becker, Lea“ hat dort Nr. 1): die "
-            "Zeugnisbemerkungen, Kompetenzbewertungen, Fachkompetenzen, Fehlzeiten, Kurse und Fremdsprachen von "
-            "„Becker, Lea“ blieben ohne Schüler." +
-            kSoll);
-    EXPECT_TRUE(b.ergebnis.nichtsGefunden());
-    EXPECT_EQ(allesHier(), vorher);
-    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
-
-    // "Trotzdem übernehmen": Becker is 1 and has what Albers kept under 1;
-    // what Becker kept under 2 has no pupil.
-    EXPECT_TRUE(lauf(kAlles, q, kTrotzdem).ergebnis.erledigt());
+    const DatenUpdate::Bericht b = lauf(kAlles, q, kTrotzdem);
+    EXPECT_EQ(frage(), QString());
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
     EXPECT_EQ(hier("SELECT Name FROM Schueler WHERE SchNummer IN (1, 2, 40) ORDER BY SchNummer"),
               (QList<QList<QVariant>>{{"Becker"}, {"Albers"}}));
-    EXPECT_EQ(hier(albersVorher), albers);
-    EXPECT_EQ(hier(beckerVorher), becker);
+    EXPECT_EQ(albersHier(40), albers);
+    EXPECT_EQ(beckerHier(1), becker);
+    EXPECT_EQ(hier(QString::fromLatin1(albersKurse).arg(40).toUtf8().constData()),
+              (QList<QList<QVariant>>{{kurse.toLongLong()}}));
+    for (const char* t : {"ZBemerkung", "FehlzSch", "Kompetenzen", "KompetenzenFach", "KurseSch"})
+        EXPECT_EQ(hier(QStringLiteral("SELECT count(*) FROM %1 WHERE SchNummer = 2")
+                           .arg(QLatin1String(t))
+                           .toUtf8()
+                           .constData()),
+                  (QList<QList<QVariant>>{{0}}))
+            << t;
 }
 
 // The run makes its plan first and asks from it: whatever the question names

@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 
 #include "masterdata/DatenUpdate.h"
+#include "masterdata/DatenUpdateKennung.h"
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/globalsModule.h"
@@ -89,7 +90,7 @@ TEST_F(UpdateQuelleTest, NothingIsWrittenBesideTheSourceAndALinkThereIsNamed)
         // A refused source asks no backup question: its answer is not left for the next case.
         dialogs.answers.clear();
         dialogs.answer(q).answer(QStringLiteral("Ende"));
-        const Ergebnis r = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
+        const Ergebnis r = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
         if (f.neben) {
             const QString link = QDir::toNativeSeparators(q + QLatin1String(f.neben));
             EXPECT_TRUE(r.grund().startsWith("An der Stelle der Datei \"" + link + "\" steht eine Verknüpfung"))
@@ -123,7 +124,7 @@ TEST_F(UpdateQuelleTest, TheOpenClassByAnyNameIsNoSource)
         SCOPED_TRACE(quelle.toStdString());
         dialogs.log.clear();
         dialogs.answer(quelle);
-        const Ergebnis r = DatenUpdate::Notenimport({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
+        const Ergebnis r = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
         EXPECT_TRUE(r.grund().startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")))
             << r.grund().toStdString();
         EXPECT_EQ(dialogs.log.size(), 1) << "nothing more is asked";
@@ -167,7 +168,7 @@ TEST_F(UpdateQuelleTest, TheSameInodeOnAnotherDiskIsAnotherFile)
         dialogs.log.clear();
         dialogs.answers.clear();
         dialogs.answer(quelle).answer(QStringLiteral("Ende"));
-        const Ergebnis r = DatenUpdate::Notenimport({false, false, true, false}, QStringLiteral("7/1")).ergebnis;
+        const Ergebnis r = DatenUpdate::ausfuehren({false, false, true, false}, QStringLiteral("7/1")).ergebnis;
         DatenUpdate::setzeKennungsleser(nullptr);
         EXPECT_EQ(r.grund().startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")),
                   f.abgelehnt)

@@ -95,8 +95,9 @@ protected:
     {
         dialogs.log.clear();
         dialogs.answers.clear(); // the answer to a question the last run did not ask
-        dialogs.answer(datei).answer(QStringLiteral("Ende")).answer(antwort);
-        return DatenUpdate::Notenimport(a, QStringLiteral("7/1"));
+        dialogs.answers.clear();
+        dialogs.answer(datei).answer(antwort).answer(QStringLiteral("Ende"));
+        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
     }
     // The question the last run asked, or "" when it asked none.
     QString frage() const
@@ -199,6 +200,18 @@ TEST_F(ZuordnungTest, AGroupThatEmptiesTheHalfYearNamesTheRowsItWouldDelete)
     // The other answer does what it said.
     EXPECT_TRUE(lauf(faelle[0].auswahl, q, kTrotzdem).ergebnis.erledigt());
     EXPECT_EQ(wert(QString::fromUtf8(faelle[0].zeile)), QStringLiteral("0"));
+
+    // Rows the windows write for cells left empty hold nothing of his: the
+    // run takes them away without a word.
+    ASSERT_TRUE(sql(globalsModule::SekIDB,
+                    QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) "
+                                   "VALUES (31, '071', 0, 0, 0, 0, NULL); UPDATE Kompetenzen SET Komp1 = '000000000', "
+                                   "Komp2 = '', Zusatz = '' WHERE SchNummer = 31;")));
+    const DatenUpdate::Bericht b = lauf(faelle[2].auswahl, q, kNichts);
+    EXPECT_EQ(frage(), QString());
+    EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'")),
+              QStringLiteral("0"));
 }
 
 // Seven pupils added here (32-38), one with remarks: the source does not
@@ -266,35 +279,130 @@ TEST_F(ZuordnungTest, TheSameChildIsTheSameNameAsTheListsCompareIt)
     }
 }
 
-// Schulz Emma is "Emma-Sophie" in the source: taken over, her files take the
-// new name, and the end message says so. A renumbered pupil's files stay his.
-TEST_F(ZuordnungTest, APupilTheUpdateRenamesTakesHisFilesAlong)
+// One rule says whether the source's name under a number is the pupil here
+// with his name corrected (his files renamed), another child (the pupil
+// here leaves, his files set aside) or another child while the source lists
+// him under another number (his rows and files go with him). The question
+// says so for each; "Arslan, Kim", whom the source lacks, makes every run ask.
+TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
 {
     const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1")), bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
-    DateiverwaltungUa::AnmOrdner = anm;
-    schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
-    schreib(bem + "/SchulzEmma.txt", "Emmas Bemerkungen");
-    schreib(anm + "/AlbersJonas.txt", "Jonas' Notizen");
-    // Albers 1 -> 40, Becker 2 -> 1; Emma renamed.
-    QString aendern = QStringLiteral("UPDATE Schueler SET Vorname = 'Emma-Sophie' WHERE SchNummer = 21; ");
-    for (const char* t : {"Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen", "KompetenzenFach"})
-        aendern += QStringLiteral("UPDATE %1 SET SchNummer = 40 WHERE SchNummer = 1; "
-                                  "UPDATE %1 SET SchNummer = 1 WHERE SchNummer = 2; ")
-                       .arg(QLatin1String(t));
-    const QString q = quelle(aendern);
+    const struct {
+        const char* name;
+        const char *hier, *dort; // changes here and in the source
+        const char* datei;       // his files here, in both folders
+        const char* zeile;       // his line in the question
+        const char* danach;      // where his files are afterwards, in both folders
+        const char *sql, *wert;  // and what stands there afterwards
+    } faelle[] = {
+        {"Umlaut ausgeschrieben", "UPDATE Schueler SET Name = 'Mueller' WHERE SchNummer = 21;",
+         "UPDATE Schueler SET Name = 'Müller' WHERE SchNummer = 21;", "MuellerEmma.txt",
+         "Nr. 21 ist hier „Mueller, Emma“, in der gewählten Datenbank „Müller, Emma“: „Mueller, Emma“ heißt in der "
+         "gewählten Datenbank „Müller, Emma“; seine Dateien werden umbenannt: Anm 7a-1/MuellerEmma.txt → "
+         "MüllerEmma.txt, Bem 7a-1/MuellerEmma.txt → MüllerEmma.txt.",
+         "MüllerEmma.txt", "SELECT Name FROM Schueler WHERE SchNummer = 21", "Müller"},
+        {"Umlaut in der Quelle ausgeschrieben", "",
+         "UPDATE Schueler SET Name = 'Kraemer', Vorname = 'Joerg' WHERE SchNummer = 11;", "KrämerJörg.txt",
+         "Nr. 11 ist hier „Krämer, Jörg“, in der gewählten Datenbank „Kraemer, Joerg“: „Krämer, Jörg“ heißt in der "
+         "gewählten Datenbank „Kraemer, Joerg“; seine Dateien werden umbenannt: Anm 7a-1/KrämerJörg.txt → "
+         "KraemerJoerg.txt, Bem 7a-1/KrämerJörg.txt → KraemerJoerg.txt.",
+         "KraemerJoerg.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 11", "Joerg"},
+        {"zweiter Vorname", "", "UPDATE Schueler SET Vorname = 'Paul Luca' WHERE SchNummer = 7;", "GroßPaul.txt",
+         "Nr. 7 ist hier „Groß, Paul“, in der gewählten Datenbank „Groß, Paul Luca“: „Groß, Paul“ heißt in der "
+         "gewählten Datenbank „Groß, Paul Luca“; seine Dateien werden umbenannt: Anm 7a-1/GroßPaul.txt → "
+         "GroßPaulLuca.txt, Bem 7a-1/GroßPaul.txt → GroßPaulLuca.txt.",
+         "GroßPaulLuca.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 7", "Paul Luca"},
+        // Each copy gave 31 to its own new pupil.
+        {"gleicher Name, anderer Vorname",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Nowak', 'Jonas', '7a', '7');",
+         "", "NowakJonas.txt",
+         "Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ würde durch "
+         "„Nowak, Emilia“ ersetzt.",
+         "Beiseitegelegt/NowakJonas.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 31", "Emilia"},
+        {"gleicher Vorname, anderer Name",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Schmidt', 'Emilia', '7a', "
+         "'7');",
+         "", "SchmidtEmilia.txt",
+         "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ würde "
+         "durch „Nowak, Emilia“ ersetzt.",
+         "Beiseitegelegt/SchmidtEmilia.txt", "SELECT Name FROM Schueler WHERE SchNummer = 31", "Nowak"},
+        // The office gave him 32: his typed remark goes with him.
+        {"andere Nummer",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Brandt', 'Timo', '7a', '7'); "
+         "INSERT INTO ZBemerkung VALUES (31, '072', 'Timo liest gern.', '', '');",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (32, 'Brandt', 'Timo', '7a', '7');",
+         "BrandtTimo.txt",
+         "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
+         "gewählten Datenbank die Nr. 32; seine Einträge gehen mit.",
+         "BrandtTimo.txt", "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 32", "Timo liest gern."},
+        // Without rows he still is no pupil who leaves.
+        {"andere Nummer, ohne Einträge",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Brandt', 'Timo', '7a', '7');",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (32, 'Brandt', 'Timo', '7a', '7');",
+         "BrandtTimo.txt",
+         "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
+         "gewählten Datenbank die Nr. 32.",
+         "BrandtTimo.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 32", "Timo"},
+    };
+    const QString arslan = QStringLiteral("Nr. 33 ist hier „Arslan, Kim“, in der gewählten Datenbank niemand: "
+                                          "„Arslan, Kim“ würde entfernt.");
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        QDir(anm).removeRecursively();
+        QDir(bem).removeRecursively();
+        DateiverwaltungUa::AnmOrdner = anm;
+        ASSERT_TRUE(sql(globalsModule::SekIDB,
+                        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (33, "
+                                       "'Arslan', 'Kim', '7a', '7'); ") +
+                            QString::fromUtf8(f.hier)));
+        const QString datei = QString::fromUtf8(f.datei), danach = QString::fromUtf8(f.danach);
+        schreib(anm + "/" + datei, "Notizen");
+        schreib(bem + "/" + datei, "Bemerkungen");
+        const QString q = quelle(QString::fromUtf8(f.dort));
+
+        const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichts);
+        EXPECT_TRUE(nein.ergebnis.nichtsGefunden());
+        const QString fr = frage();
+        EXPECT_TRUE(fr.contains(QString::fromUtf8(f.zeile) + QLatin1Char('\n') + arslan)) << fr.toStdString();
+        // A file is named as set aside only when it will be.
+        EXPECT_EQ(fr.contains(QStringLiteral("Anm 7a-1/") + datei + QLatin1Char('\n')),
+                  danach.startsWith(QStringLiteral("Beiseitegelegt")))
+            << fr.toStdString();
+
+        const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+        ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+        EXPECT_EQ(wert(QString::fromUtf8(f.sql)), QString::fromUtf8(f.wert));
+        EXPECT_EQ(lies(anm + "/" + danach), "Notizen");
+        EXPECT_EQ(lies(bem + "/" + danach), "Bemerkungen");
+        if (danach != datei) {
+            EXPECT_EQ(lies(anm + "/" + datei), "<fehlt>");
+            EXPECT_EQ(lies(bem + "/" + datei), "<fehlt>");
+        }
+        // Nobody else has his files.
+        EXPECT_EQ(lies(anm + "/NowakEmilia.txt"), "<fehlt>");
+    }
+}
+
+// A pupil deleted here whom the source still lists comes back: the end
+// message names him with the other new pupil, and the files of his that lie
+// set aside, so that the teacher can give them back.
+TEST_F(ZuordnungTest, APupilTheUpdateAddsIsNamedWithHisSetAsideFiles)
+{
+    const QString bem = tempPath(QStringLiteral("ziel/Bem 7a-1"));
+    DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("ziel/Anm 7a-1"));
+    schreib(bem + "/NeumannFinn.txt", "Finns Bemerkungen");
+    ASSERT_TRUE(SchuelerTabelle::loescheSchueler({16}).erledigt());
+    ASSERT_EQ(lies(bem + "/Beiseitegelegt/NeumannFinn.txt"), "Finns Bemerkungen");
+    const QString q = quelle();
 
     const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
     ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
-    EXPECT_TRUE(frage().contains(QStringLiteral("Nr. 21 ist hier „Schulz, Emma“, in der gewählten Datenbank „Schulz, "
-                                                "Emma-Sophie“")));
-    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Emmas Notizen");
-    EXPECT_EQ(lies(bem + "/SchulzEmma-Sophie.txt"), "Emmas Bemerkungen");
-    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "<fehlt>");
-    EXPECT_TRUE(b.meldung().contains(QStringLiteral("Anm 7a-1/SchulzEmma.txt → SchulzEmma-Sophie.txt")))
+    EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 16")), QStringLiteral("Neumann"));
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("Neu in der Klasse: „Neumann, Finn“ und „Nowak, Emilia“.")))
         << b.meldung().toStdString();
-    // Number 1 is Becker now: Albers's notes keep their name.
-    EXPECT_EQ(lies(anm + "/AlbersJonas.txt"), "Jonas' Notizen");
-    EXPECT_EQ(lies(anm + "/BeckerLea.txt"), "<fehlt>");
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("„Neumann, Finn“: Bem 7a-1/Beiseitegelegt/NeumannFinn.txt")))
+        << b.meldung().toStdString();
 }
 
 // A number under which surname and first name both change names another
@@ -542,8 +650,8 @@ TEST_F(ZuordnungFenster, TheCaptionStartsANewPupilLikeItsButton)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-// A save that changes surname and first name at once asks first, naming
-// both; its safe answer writes nothing. One name alone asks nothing.
+// A save that makes another child of the pupil asks first, naming both; its
+// safe answer writes nothing. A corrected spelling asks nothing.
 TEST_F(ZuordnungFenster, ChangingBothNamesAtOnceAsksFirst)
 {
     const QString name3 = QStringLiteral("SELECT Name || ', ' || Vorname FROM Schueler WHERE SchNummer = 3");
@@ -566,11 +674,16 @@ TEST_F(ZuordnungFenster, ChangingBothNamesAtOnceAsksFirst)
     w->SchSpeichern_Action();
     EXPECT_EQ(wert(name3), QStringLiteral("Özdemir, Ali"));
 
+    // A name corrected asks nothing, another one asks.
     dialogs.log.clear();
+    w->SchName()->setText(QStringLiteral("Oezdemir"));
+    w->SchSpeichern_Action();
+    EXPECT_EQ(wert(name3), QStringLiteral("Oezdemir, Ali"));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("umbenannt werden?")));
     w->SchVorname()->setText(QStringLiteral("Alina"));
     w->SchSpeichern_Action();
-    EXPECT_EQ(wert(name3), QStringLiteral("Özdemir, Alina"));
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("umbenannt werden?")));
+    EXPECT_EQ(wert(name3), QStringLiteral("Oezdemir, Ali"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll „Oezdemir, Ali“ (Nr. 3) in „Oezdemir, Alina“ umbenannt werden?")));
 }
 
 // The delete question says what goes with each pupil, for one pupil in the

@@ -22,6 +22,7 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
+#include "ui/Eingabefenster.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -284,7 +285,7 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     Schuelerdaten* w = Schuelerdaten::get();
     w->show();
     waehle(w->SchuelerList(), 1);
-    w->SchVorname()->setText(QStringLiteral("Jonah"));
+    w->SchVorname()->setText(QStringLiteral("Jonas Paul"));
 
     const QString name1 = QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 1");
     dialogs.log.clear();
@@ -306,8 +307,8 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
     w->SchSpeichern_Action();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(SchAnmerkungen::isOpen());
-    EXPECT_EQ(wert(name1), QStringLiteral("Jonah"));
-    EXPECT_EQ(lies(anm() + "/AlbersJonah.txt"), "Jonas hat sein Referat gehalten.");
+    EXPECT_EQ(wert(name1), QStringLiteral("Jonas Paul"));
+    EXPECT_EQ(lies(anm() + "/AlbersJonasPaul.txt"), "Jonas hat sein Referat gehalten.");
     EXPECT_EQ(lies(anm() + "/AlbersJonas.txt"), "<fehlt>");
 
     // A window without input closes without a question before a delete.
@@ -328,8 +329,9 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
 
 // Before the data update the pupil windows are closed through their own
 // questions: the remarks window still showing Sören (31) would otherwise
-// show, and save for, Emilia, whom the source has as 31. "Zurück" cancels
-// the update once the source is chosen and passed its checks.
+// show, and save for, Emilia, whom the source has as 31. The run's own
+// question comes first: "Nichts übernehmen" there leaves the window with its
+// input. "Zurück" at the window's question cancels the update.
 TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 {
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
@@ -344,38 +346,47 @@ TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
     Bemerkungen* bem = Bemerkungen::get();
     bem->show();
     waehle(bem->SchuelerList(), 31);
-    bem->outputfield(0)->setPlainText(QStringLiteral("Sören hat sich gut eingelebt."));
+    const QString getippt = QStringLiteral("Sören hat sich gut eingelebt.");
+    bem->outputfield(0)->setPlainText(getippt);
     ImExport* imp = ImExport::get();
     imp->show();
     imp->ImpCheck(3)->setChecked(true); // "Schülerdaten"
     const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
 
     dialogs.log.clear();
-    dialogs.answer(quelle).answer(QStringLiteral("Zurück"));
+    dialogs.answer(quelle).answer(QStringLiteral("Nichts übernehmen"));
+    imp->UpdateDerDaten();
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(dialogs.log[1].text.startsWith(QStringLiteral("Beim Übernehmen würden Schüler entfernt")));
+    EXPECT_EQ(Bemerkungen::existing(), bem);
+    EXPECT_EQ(bem->outputfield(0)->toPlainText(), getippt);
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    dialogs.log.clear();
+    dialogs.answer(quelle).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Zurück"));
     fragendesVorholen(dialogs);
-    imp->Notenimport();
-    ASSERT_EQ(dialogs.log.size(), 3);
+    imp->UpdateDerDaten();
+    ASSERT_EQ(dialogs.log.size(), 4);
     EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Wählen Sie Datenbank der Klasse")));
-    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("Soll der Text gesichert werden?"));
-    EXPECT_EQ(dialogs.log[1].window, bem->windowTitle());
-    EXPECT_EQ(dialogs.log[2].window, imp->windowTitle());
-    EXPECT_TRUE(dialogs.log[2].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
-        << dialogs.log[2].text.toStdString();
+    EXPECT_EQ(dialogs.log[2].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[2].window, bem->windowTitle());
+    EXPECT_EQ(dialogs.log[3].window, imp->windowTitle());
+    EXPECT_TRUE(dialogs.log[3].text.startsWith(QStringLiteral("Es wurde nichts übernommen. Vorher müssen")))
+        << dialogs.log[3].text.toStdString();
     EXPECT_EQ(Bemerkungen::existing(), bem);
     EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
 
     dialogs.log.clear();
     dialogs.answer(quelle)
+        .answer(QStringLiteral("Trotzdem übernehmen"))
         .answer(QStringLiteral("Nein, weiter"))
-        .answer(QStringLiteral("Ende"))
-        .answer(QStringLiteral("Trotzdem übernehmen"));
-    imp->Notenimport();
+        .answer(QStringLiteral("Ende"));
+    imp->UpdateDerDaten();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Bemerkungen::isOpen());
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Wählen Sie Datenbank der Klasse")));
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 31")), QStringLiteral("Emilia"));
-    EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")),
-              QStringLiteral("Sören hat sich gut eingelebt."));
+    EXPECT_NE(wert(QStringLiteral("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'")), getippt);
 }
 
 // No window gives its input up for an operation refused anyway, and only
@@ -421,7 +432,7 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     dialogs.log.clear();
     dialogs.answers.clear();
     dialogs.answer(globalsModule::SekIDB.path());
-    imp->Notenimport();
+    imp->UpdateDerDaten();
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_TRUE(
         dialogs.log[1].text.startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")))
@@ -431,7 +442,35 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
     dialogs.log.clear();
     dialogs.answers.clear();
     dialogs.answer(quelle).answer(QStringLiteral("Ende"));
-    imp->Notenimport();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen: Versäumnisse"))) << dialogs.texts().join('|').toStdString();
+    imp->UpdateDerDaten();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen für 7/1: Versäumnisse")))
+        << dialogs.texts().join('|').toStdString();
     unberuehrt();
+}
+
+// An update of one group closes the windows that show its table, and only
+// them: the rating window for "fachübergr. Kompetenzen", the absence window
+// for "Versäumnisse", the remarks window for "Zeugnisbemerkungen".
+TEST_F(SchuelerfensterTest, AnUpdateOfOneGroupClosesTheWindowsShowingIt)
+{
+    const struct {
+        const char* tabelle;
+        std::function<QWidget*()> oeffnen, offen;
+    } fenster[] = {
+        {"Kompetenzen", [] { return static_cast<QWidget*>(Kompetnz::get()); },
+         [] { return static_cast<QWidget*>(Kompetnz::existing()); }},
+        {"FehlzSch", [] { return static_cast<QWidget*>(Fehlzeite::get()); },
+         [] { return static_cast<QWidget*>(Fehlzeite::existing()); }},
+        {"ZBemerkung", [] { return static_cast<QWidget*>(Bemerkungen::get()); },
+         [] { return static_cast<QWidget*>(Bemerkungen::existing()); }},
+    };
+    for (const auto& f : fenster) {
+        SCOPED_TRACE(f.tabelle);
+        for (const auto& g : fenster)
+            g.oeffnen()->show();
+        ASSERT_TRUE(ui::schuelerfensterSchliessen(nullptr, {QString::fromLatin1(f.tabelle)}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto& g : fenster)
+            EXPECT_EQ(g.offen() == nullptr, &g == &f) << g.tabelle;
+    }
 }

@@ -1,0 +1,122 @@
+#pragma once
+// Reading for the data update: the source's groups, checked before anything
+// is written, and what the open class database holds under its pupils'
+// numbers.
+#include "masterdata/DatenUpdate.h"
+#include "shared/Database.h"
+#include "shared/Ergebnis.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace DatenUpdate {
+inline const QStringList kSchuelerText = {
+    QStringLiteral("Vorname"), QStringLiteral("Name"),  QStringLiteral("Geschl"),   QStringLiteral("Jahrgang"),
+    QStringLiteral("Klasse"),  QStringLiteral("email"), QStringLiteral("Gebort"),   QStringLiteral("Nation"),
+    QStringLiteral("Telefon"), QStringLiteral("Whl"),   QStringLiteral("Prognose"), QStringLiteral("Notiz"),
+};
+inline const QStringList kFehlzeiten = {QStringLiteral("Tage"), QStringLiteral("TageU"), QStringLiteral("Stunden"),
+                                        QStringLiteral("StundenU"), QStringLiteral("Versp")};
+inline const QStringList kKompetenzText = {QStringLiteral("KompArt"), QStringLiteral("Komp1"),
+                                           QStringLiteral("Komp2"),   QStringLiteral("Komp3"),
+                                           QStringLiteral("Komp4"),   QStringLiteral("Zusatz")};
+inline const QString kFueb = QStringLiteral("Fueb");
+
+// The groups in the order they run; their names are the check boxes' captions.
+enum Gruppe { GSchueler, GBemerkungen, GVersaeumnisse, GKompetenzen, kGruppen };
+inline const QString kGruppenname[kGruppen] = {QStringLiteral("Schülerdaten"), QStringLiteral("Zeugnisbemerkungen"),
+                                               QStringLiteral("Versäumnisse"),
+                                               QStringLiteral("fachübergr. Kompetenzen")};
+// The table each group changes.
+inline const QString kTabelle[kGruppen] = {QStringLiteral("Schueler"), QStringLiteral("ZBemerkung"),
+                                           QStringLiteral("FehlzSch"), QStringLiteral("Kompetenzen")};
+inline const QString kNr = QStringLiteral("SchNummer");
+// A pupil's surname and first name as stored.
+struct Name {
+    QString name, vorname;
+    QString text() const { return name + QStringLiteral(", ") + vorname; }
+};
+// The pupils of a database by their number (whole numbers from 1 only).
+using Namen = QHash<int, QList<Name>>;
+
+// A source remark row to take over for a pupil of the source's list.
+struct Bemerkung {
+    QVariant schueler; // the number in the source's pupil list
+    QVariant nummer;   // the remark row's own number, for a new row
+    QString neig, noten, entw;
+};
+
+// What the ticked groups read from the source before anything is written.
+struct Gelesen {
+    // The source's pupil list, read once for every group; liste nullopt
+    // (listeGrund set) when the read failed.
+    std::optional<ResultSet> liste;
+    QString listeGrund;
+    Namen namen;
+    ResultSet schueler, fehlzeiten, kompetenzen;
+    QList<Bemerkung> bemerkungen;
+};
+// A row the open database keeps under a pupil number (any table but
+// Schueler).
+struct ZielZeile {
+    QString tabelle;
+    qint64 rowid = 0;
+    QString art;       // its kind, as a delete names it (SchuelerZeilen::artName)
+    QString klasse;    // table, half-year and kind of rating: a number holds one row of a klasse
+    int gruppe = -1;   // the group whose run replaces or deletes it (the chosen half-year's rows of a group taken); -1:
+                       // the run leaves it
+    bool leer = false; // holds nothing a teacher typed or imported (absences 0, ratings "000000000", no text)
+};
+
+// What the open database holds under its pupils' numbers: their names and
+// classes, and every row other tables keep under a number (with a pupil here
+// or without).
+struct Zielstand {
+    Namen namen;
+    QHash<int, QString> klassen; // the pupils' classes here, by number
+    QHash<int, QList<ZielZeile>> zeilen;
+};
+
+// The klasse of the rows a group of the source brings for the half-year.
+QString quellklasse(int gruppe, const QString& stufe);
+
+// Why a read of the source failed, naming its file.
+QString quellgrund(const Database& quelle);
+// A select on the source: its rows, or nullopt with the reason in grund. A
+// failed read is never taken for "no row".
+std::optional<ResultSet> lies(Database& quelle, const QString& sql, const SqlParams& params, QString& grund);
+// A pupil number as a 32-bit integer, of a row whose numbers were checked.
+QVariant nummer(const ResultSet::Row& r);
+// The pupils of a database by their number.
+Namen namenNachNummer(const ResultSet& schueler);
+// The names joined by und ("Albers, Jonas und Becker, Lea"), each in quotes
+// when anfuehrung.
+QString namensliste(const QList<Name>& namen, const QString& und, bool anfuehrung = false);
+// A birthday as a date ("yyyy-MM-dd"); text that reads as no date is kept.
+QVariant datum(const ResultSet::Row& r);
+// A count as a 32-bit integer; an unset one stays unset.
+QVariant zahl(const ResultSet::Row& r, const QString& spalte);
+// A competence string, its leading zeros put back where a number column lost them.
+QString kompetenzString(const ResultSet::Row& r, const QString& spalte);
+
+// A source without Schueler, or whose table of a ticked group lacks a column
+// the group reads, is refused before anything is written; a table that
+// cannot be read makes its group unreadable (unlesbar, with the reason).
+Ergebnis quellePruefen(Database& quelle, const Auswahl& a, QString (&unlesbar)[kGruppen]);
+// Reads one group from the source into g: Erledigt with rows, NichtsGefunden
+// when the source has none, Fehler with the reason when a read failed.
+Ergebnis lese(int gruppe, Database& quelle, const QString& stufe, Gelesen& g);
+// How many pupils a group's rows are about.
+int schuelerZahl(const ResultSet& rs);
+
+// Reads what the open database holds for the groups taken (bemerkt: the
+// numbers the source has a remark row of the half-year for).
+Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<int>& bemerkt, const QString& stufe,
+                   Zielstand& z);
+} // namespace DatenUpdate
