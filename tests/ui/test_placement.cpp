@@ -25,6 +25,13 @@ TEST(Placement, LockedEdgesKeepTheirDistances)
         {L | T | B, {100, 80}, {350, 250, 40, 110}},   // grows with the height
         {L | T | R | B, {-60, -50}, {350, 250, 0, 0}}, // shrinks, never below 0
         {R | T, {-100, 0}, {250, 250, 40, 30}},
+        // Grows only: on a smaller area it moves with the far edge instead.
+        {L | T | B | NurWachsen, {100, 80}, {350, 250, 40, 110}},
+        {L | T | B | NurWachsen, {0, -50}, {350, 200, 40, 30}},
+        {L | R | T | NurWachsen, {-60, 0}, {290, 250, 40, 30}},
+        // Shrinks only: on a larger area it stays as laid out.
+        {L | T | B | NurSchrumpfen, {0, -20}, {350, 250, 40, 10}},
+        {L | T | R | B | NurSchrumpfen, {100, 80}, r},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(anchored(r, f.locks, f.mehr), f.erwartet) << f.locks;
@@ -82,6 +89,11 @@ TEST(Placement, TheMinimumIsWhereControlsWouldComeToOverlap)
         {"a caption on its frame is no overlap",
          {{{10, 10, 200, 100}, L | T}, {{20, 20, 50, 20}, L | T}, {{250, 10, 100, 20}, R | T}},
          {360, 110}},
+        // A list that shrinks to its own minimum above a taller one that
+        // moves with the bottom edge instead of shrinking.
+        {"a list above one that only grows",
+         {{{10, 10, 380, 200}, L | T | B | NurSchrumpfen, {0, 120}}, {{10, 220, 100, 70}, L | T | B | NurWachsen}},
+         {390, 220}},
         {"right-locked beside a growing one",
          {{{10, 10, 300, 280}, L | T | R | B, {80, 40}}, {{320, 10, 70, 20}, R | T}},
          {180, 60}},
