@@ -64,6 +64,22 @@ TEST(Placement, AResizedWindowPlacesItsControlsAnew)
     EXPECT_EQ(ecke->geometry(), QRect(340, 240, 50, 40));
 }
 
+// A splitter moves a list across; a resize places it anew only along the
+// axis it is locked on, so the width the splitter gave it stays.
+TEST(Placement, AResizeKeepsWhatASplitterDidAcross)
+{
+    QWidget fenster;
+    fenster.resize(400, 300);
+    auto* plan = new Placement(&fenster, QSize(400, 300));
+    auto* liste = plan->place(new QWidget(&fenster), 10, 10, 100, 200, L | T | B);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    liste->setGeometry(30, 10, 150, 200); // dragged
+    fenster.resize(400, 350);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(liste->geometry(), QRect(30, 10, 150, 250));
+}
+
 // The smallest area a layout works in: each row a layout of 400 x 300 and the
 // minimum it gives.
 TEST(Placement, TheMinimumIsWhereControlsWouldComeToOverlap)
