@@ -144,6 +144,7 @@ void Kompetenzen::CreateControls()
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
+    m_inhalt->setMinimumSize(KompetenzFenster::mindestInhalt(*m_place, kBreite));
     // The header row, the four lists, then column by column along the bottom
     // band, from the pupil list on.
     QList<QWidget*> folge{m_mittelwert1};
@@ -200,8 +201,8 @@ void Kompetenzen::_CreateControls0()
         m_libo[i] = listen[i];
         m_splitter[i] = leisten[i];
     }
-    m_rectangle1 =
-        p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3, 576);
+    m_rectangle1 = p.place(ui::filled(m_inhalt, QStringLiteral("Rectangle1"), QColor(0xE8, 0xE8, 0xE8)), 1205, 52, 3,
+                           576, KompetenzFenster::kBereichHalt);
 }
 
 // Bottom band, left half: pupils, letters, grid choice, heading, margins, date.
@@ -212,7 +213,8 @@ void Kompetenzen::_CreateControls1()
     ui::Placement& p = *m_place;
     auto unten = [&](QLabel* l, const QRect& r) { return p.place(l, r, L | B); };
 
-    m_schuelerList = p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, L | T | B);
+    m_schuelerList =
+        p.place(MenueListboxPopup::schuelerListe(m_inhalt), 20, 652, 181, 102, KompetenzFenster::kSchuelerHalt);
     m_schuelerList->setFont(ui::pixelFont(12));
     connect(m_schuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen::SchuelerList_Change);
     // Marks that could not be read are read again when the pupil is chosen again.

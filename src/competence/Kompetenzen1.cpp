@@ -72,6 +72,7 @@ void Kompetenzen1::CreateControls()
     m_place = new ui::Placement(m_inhalt, QSize(kBreite, kHoehe));
     _CreateControls0();
     _CreateControls1();
+    m_inhalt->setMinimumSize(KompetenzFenster::mindestInhalt(*m_place, kBreite));
     // The four lists, then column by column along the bottom strip, from the
     // pupil list on.
     ui::tabFolge({m_Libo[1],   m_Libo[2],     m_Libo[3],      m_Libo[4], m_SchuelerList, m_Auswaehlen,
@@ -92,7 +93,7 @@ void Kompetenzen1::_CreateControls0()
     m_Auswaehlen->setAutoDefault(false);
     connect(m_Auswaehlen, &QPushButton::clicked, this, &Kompetenzen1::Auswaehlen_Action);
 
-    m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, L | T | B);
+    m_SchuelerList = p.place(MenueListboxPopup::schuelerListe(c), 20, 640, 181, 112, KompetenzFenster::kSchuelerHalt);
     connect(m_SchuelerList, &QTreeWidget::itemSelectionChanged, this, &Kompetenzen1::SchuelerList_Change);
     MenueListboxPopup::beiErneuterWahl(m_SchuelerList, [this](QTreeWidgetItem* it) {
         if (m_z.nochmalGewaehlt(it->text(0).toInt(), fachAnzeige())) {
@@ -111,7 +112,8 @@ void Kompetenzen1::_CreateControls0()
         m_Libo[b] = listen[b];
 
     m_SchName = KompetenzFenster::kopfzeile(c, p);
-    m_Rectangle1 = p.place(ui::filled(c, QStringLiteral("Rectangle1"), QColor(232, 232, 232)), 1205, 43, 3, 576);
+    m_Rectangle1 = p.place(ui::filled(c, QStringLiteral("Rectangle1"), QColor(232, 232, 232)), 1205, 43, 3, 576,
+                           KompetenzFenster::kBereichHalt);
 
     m_Alpha = KompetenzFenster::buchstabenLeiste(c, p);
     connect(m_Alpha, &SelectCellLB::Open, this, &Kompetenzen1::Alpha_Open);

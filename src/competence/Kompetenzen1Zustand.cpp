@@ -3,6 +3,7 @@
 #include "competence/RasterDatei.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
+#include "shared/Schuelerwahl.h"
 #include "shared/globalsModule.h"
 
 void Kompetenzen1Zustand::laden(const std::array<QString, 4>& komp)
@@ -96,7 +97,7 @@ bool Kompetenzen1Zustand::schuelerWaehlen(int nummer, const QString& fachAnzeige
 {
     // The shown pupil stays (a row added to or taken from the selection): his
     // marks stay as they are, saved or not.
-    const bool derselbe = nummer == 0 || nummer == SchNumber;
+    const bool derselbe = Schuelerwahl::bleibt(nummer, SchNumber);
     if (derselbe && (fachAnzeige.isEmpty() ||
                      (geladenFuer && *geladenFuer == FachSchluessel{SchNumber, globalsModule::stufe, raster.KompArt,
                                                                     FachZeilen::fachCode(fachAnzeige)})))

@@ -31,24 +31,32 @@ KompetenzListe::KompetenzListe(int index, const KompetenzRaster* raster, const K
     f.setPixelSize(11);
     setFont(f);
     setFocusPolicy(Qt::TabFocus);
+    // Its header and eight rows, the first thing to give way on a low screen.
+    setMinimumHeight(9 * kMindestZeile);
+}
+
+int KompetenzListe::zeilenHoehe() const
+{
+    return std::clamp(height() / 9, kMindestZeile, kZeilenHoehe);
 }
 
 QRect KompetenzListe::zelle(int zeile, int spalte) const
 {
     const int rest = qMax(0, width() - kTextBreite);
-    const int y = zeile * kZeilenHoehe;
+    const int h = zeilenHoehe();
+    const int y = zeile * h;
     if (spalte == 0)
-        return QRect(0, y, qMin(kTextBreite, width()), kZeilenHoehe);
+        return QRect(0, y, qMin(kTextBreite, width()), h);
     const int x0 = kTextBreite + rest * (spalte - 1) / 5;
     const int x1 = kTextBreite + rest * spalte / 5;
-    return QRect(x0, y, x1 - x0, kZeilenHoehe);
+    return QRect(x0, y, x1 - x0, h);
 }
 
 bool KompetenzListe::zelleBei(QPoint p, int& zeile, int& spalte) const
 {
     if (!m_stand->listenBereit || p.x() < 0 || p.y() < 0 || p.x() >= width())
         return false;
-    zeile = p.y() / kZeilenHoehe;
+    zeile = p.y() / zeilenHoehe();
     if (zeile > 8)
         return false;
     for (spalte = 0; spalte <= 5; ++spalte)
@@ -159,10 +167,11 @@ void KompetenzListe::paintEvent(QPaintEvent*)
     }
     // Thin dotted grid lines both ways.
     p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
+    const int h = zeilenHoehe();
     for (int z = 1; z <= 9; ++z)
-        p.drawLine(0, z * kZeilenHoehe - 1, width(), z * kZeilenHoehe - 1);
+        p.drawLine(0, z * h - 1, width(), z * h - 1);
     for (int s = 1; s <= 5; ++s)
-        p.drawLine(zelle(0, s).left(), 0, zelle(0, s).left(), 9 * kZeilenHoehe);
+        p.drawLine(zelle(0, s).left(), 0, zelle(0, s).left(), 9 * h);
     if (hasFocus())
         Tastknopf::ring(p, this, zelle(m_zeile, m_spalte));
 }
@@ -292,6 +301,11 @@ void splitterOeffnen(const BereichStapel& stapel, int n)
 }
 
 namespace KompetenzFenster {
+QSize mindestInhalt(const ui::Placement& p, int breite)
+{
+    return {breite, p.mindestgroesse().height()};
+}
+
 QLabel* kopfzeile(QWidget* inhalt, ui::Placement& p)
 {
     const QColor rot(0xD2, 0x06, 0x0B);
@@ -309,7 +323,9 @@ std::array<KompetenzListe*, 5> bereichsListen(QWidget* inhalt, ui::Placement& p,
     const int links[5] = {0, 20, 317, 613, 910};
     std::array<KompetenzListe*, 5> listen{};
     for (int b = 1; b <= 4; ++b) {
-        auto* l = p.place(new KompetenzListe(b, raster, stand, inhalt), links[b], b == 4 ? oben - 1 : oben, 283, 585);
+        // On a low screen the lists give way, so that the bottom band stays in view.
+        auto* l = p.place(new KompetenzListe(b, raster, stand, inhalt), links[b], b == 4 ? oben - 1 : oben, 283, 585,
+                          kBereichHalt);
         QObject::connect(l, &KompetenzListe::CellClick, l, [klick, b](int z, int s) { klick(b, z, s); });
         listen[b] = l;
     }
@@ -322,7 +338,7 @@ std::array<imSplitter*, 5> splitterLeisten(QWidget* inhalt, ui::Placement& p, in
     const QRect bars[5] = {{}, {304, 0, 10, 590}, {898, 1, 10, 588}, {602, 2, 10, 587}, {1193, 1, 10, 590}};
     std::array<imSplitter*, 5> leisten{};
     for (int n = 1; n <= 4; ++n) {
-        auto* s = p.place(new imSplitter(inhalt), bars[n].translated(0, oben));
+        auto* s = p.place(new imSplitter(inhalt), bars[n].translated(0, oben), kBereichHalt);
         s->setObjectName(QStringLiteral("imSplitter%1").arg(n));
         s->setDockBeforeSize(40);
         s->setDockAfterSize(40);

@@ -2,6 +2,7 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "controls/BildFeld.h"
+#include "ui/Placement.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -30,7 +31,11 @@ class KompetenzListe : public QWidget {
 public:
     KompetenzListe(int index, const KompetenzRaster* raster, const KompetenzStand* stand, QWidget* parent);
     int index() const { return m_index; }
+    // The layout's row height, and the least a lower list (a small screen)
+    // gives its rows: four lines of a competence's text still show.
     static constexpr int kZeilenHoehe = 65;
+    static constexpr int kMindestZeile = 56;
+    int zeilenHoehe() const;
     static constexpr int kTextBreite = 200;
     static constexpr int kBildOben = 24; // top of the level pictures in the heading row
     // Base lines of a level heading of that many lines: one line at 16; two
@@ -91,6 +96,15 @@ void splitterOeffnen(const BereichStapel& stapel, int n);
 // The parts both competence windows build alike on their content area, at the
 // same places of their layouts.
 namespace KompetenzFenster {
+// Lower than the layout (a laptop's screen), the area lists and what stands
+// beside them give way down to their least row height, so that the bottom
+// band with the pupil list stays in view; higher, they stay as laid out and
+// the pupil list takes the room.
+inline constexpr unsigned kBereichHalt = ui::L | ui::T | ui::B | ui::NurSchrumpfen;
+inline constexpr unsigned kSchuelerHalt = ui::L | ui::T | ui::B | ui::NurWachsen;
+// The window's smallest content: as wide as laid out, as low as the area
+// lists allow.
+QSize mindestInhalt(const ui::Placement& p, int breite);
 // "Kompetenzeinschätzungen:" at the top, the pupil's name beside it (returned).
 QLabel* kopfzeile(QWidget* inhalt, ui::Placement& p);
 // The four area lists side by side, their tops at `oben` (the fourth one pixel

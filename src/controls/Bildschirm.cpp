@@ -80,6 +80,15 @@ bool rollbar(QWidget* f)
     delete l->replaceWidget(inhalt, rolle);
     l->setAlignment(rolle, {});
     rolle->setWidget(inhalt);
+    // The field with the focus comes into view whole, however it got there
+    // (Tab, the window's own choice when it opens). Qt's ensureWidgetVisible
+    // shows only a list's current row, or its top corner without one.
+    QObject::connect(qApp, &QApplication::focusChanged, rolle, [rolle](QWidget*, QWidget* neu) {
+        if (!neu || !rolle->widget() || !rolle->widget()->isAncestorOf(neu))
+            return;
+        const QRect r(neu->mapTo(rolle->widget(), QPoint(0, 0)), neu->size());
+        rolle->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    });
     // A fixed content area made the window fixed; now the window may be smaller.
     l->setSizeConstraint(QLayout::SetDefaultConstraint);
     f->setMinimumSize(0, 0);

@@ -12,11 +12,7 @@ bool AnmZustand::gesichert()
 
 AnmZustand::Wechsel AnmZustand::auswahl(int gewaehlt)
 {
-    if (gewaehlt == 0 || (gewaehlt == SchNumber && !Name1.isEmpty()))
-        return Wechsel::Nichts;
-    if (!gesichert())
-        return Wechsel::Zurueck;
-    return Wechsel::Laden;
+    return Schuelerwahl::wechsel(gewaehlt, Name1.isEmpty() ? 0 : SchNumber, [this] { return gesichert(); });
 }
 
 void AnmZustand::geladen(int schNummer, const QString& dateiname)

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/SchuelerIdentitaet.h"
+#include "shared/Schuelerwahl.h"
 
 #include <QString>
 
@@ -33,11 +34,7 @@ public:
     // screen.
     bool gesichert();
 
-    enum class Wechsel {
-        Laden,   // load the chosen pupil
-        Zurueck, // put the selection back on the shown pupil
-        Nichts,  // leave everything as it is
-    };
+    using Wechsel = Schuelerwahl::Wechsel;
     // The list's selection changed; gewaehlt is the first selected pupil, 0
     // when no row is selected. A cleared selection and a selection whose first
     // row is still the shown pupil change nothing.

@@ -100,9 +100,17 @@ Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int
     return t.exec(kNeu, p) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
 }
 
+// The section with the text below it: one line end between the two, none in
+// front of the text in an empty section. Blank lines and blanks at the ends
+// are left out, as the window's save leaves them out: a file's own final
+// line end would otherwise stand as an empty line before the next insertion.
 QString angehaengt(const QString& alt, const QString& text)
 {
-    return alt.isEmpty() ? text : alt + QLatin1Char('\n') + text;
+    qsizetype ende = alt.size();
+    while (ende > 0 && alt[ende - 1].isSpace())
+        --ende;
+    const QString neu = text.trimmed();
+    return ende == 0 ? neu : alt.left(ende) + QLatin1Char('\n') + neu;
 }
 
 // Whether the section holds the text already as whole lines (white space
@@ -319,7 +327,6 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
     Lauf lauf;
     if (feld < 0 || feld > 2 || inhalt.trimmed().isEmpty())
         return lauf;
-    const QString eingefuegt = QLatin1Char('\n') + inhalt;
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     int geschrieben = 0;
     for (int n : schueler) {
@@ -328,7 +335,7 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
             break;
         if (!nm)
             continue;
-        const QString text = Textwerkzeuge::ersetzeAlle(eingefuegt, kXyz, nm->vorname);
+        const QString text = Textwerkzeuge::ersetzeAlle(inhalt, kXyz, nm->vorname);
         const Ergebnis r = setze(t, n, *nm, stufe, feld, einmalAngehaengt(text, lauf.schonDa), Leer::Text, lauf);
         if (!gezaehlt(lauf, t, r, geschrieben))
             break;
@@ -357,14 +364,13 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
             continue;
         const QString text = mitVorname(block, nm->vorname);
         const auto neu = [&](const QString& alt) -> std::optional<QString> {
-            if (alt.isEmpty())
-                return text;
             // A block already there, as stored or with this pupil's name in it, stays single.
-            if (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive)) {
+            if (!alt.isEmpty() &&
+                (alt.contains(block, Qt::CaseInsensitive) || alt.contains(text, Qt::CaseInsensitive))) {
                 ++lauf.schonDa;
                 return std::nullopt;
             }
-            return alt + QLatin1Char('\n') + text;
+            return angehaengt(alt, text);
         };
         const Ergebnis r = setze(t, n, *nm, stufe, feld, neu, Leer::Null, lauf);
         if (!gezaehlt(lauf, t, r, geschrieben))

@@ -14,7 +14,9 @@
 // show (the legacy remark file), so that a new row hides nothing; a pupil
 // whose legacy file cannot be read is passed over, the file named in the run's
 // message. A pupil number without a row in "Schueler" is passed over. Line
-// ends are "\n". Every run writes in one transaction: a run that stops half way (a database
+// ends are "\n". A text goes in without the blank lines and blanks at its
+// ends, below the section's last line after exactly one line end, or alone
+// in an empty section. Every run writes in one transaction: a run that stops half way (a database
 // error, the program ended) leaves nothing of it, and a section that holds the
 // text already does not get it again, so a run may always be repeated.
 namespace BemEinfuegen {
@@ -44,9 +46,8 @@ QString ordnerTitel(Kurs k);
 // file prefix + NameFuerSchDat in the folder, in any of the three spellings of
 // its name, in the encoding its bytes show (TextCodec::decodeImport). A blank
 // file counts as none.
-// The text, untrimmed, is appended to section 1 after a line end (or stands
-// alone in an empty section), unless the section holds it already as whole
-// lines. A database error rolls the whole run back. An unreadable file is
+// The text is appended to section 1, unless the section holds it already as
+// whole lines. A database error rolls the whole run back. An unreadable file is
 // passed over and named in the run's message, and so is a pupil whose name
 // makes no file name (globalsModule::DateinameImOrdner).
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe);
@@ -63,9 +64,8 @@ Ergebnis leseTextDatei(const QString& pfad, const QString& codierung, QString& t
 // The same for the file's bytes; dateiname names it in the message.
 Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const QString& dateiname, QString& text);
 
-// The text file's content into section feld (0..2) of every pupil: a line end
-// and the content, every "XYZ" (any case) the pupil's first name, appended to
-// the section after a line end, or alone in an empty one; nothing for a pupil
+// The text file's content into section feld (0..2) of every pupil, every
+// "XYZ" (any case) the pupil's first name, appended; nothing for a pupil
 // whose section holds his text already as whole lines, and nothing at all for
 // a blank text. A database error rolls the whole run back.
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe);
@@ -74,8 +74,8 @@ Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, cons
 // case) the first name.
 QString mitVorname(const QString& block, const QString& vorname);
 
-// A library block into section feld (0 or 1) of every pupil: appended after a
-// line end, alone in an empty section, nothing when the section already holds
+// A library block into section feld (0 or 1) of every pupil: appended,
+// nothing when the section already holds
 // the block or the pupil's text of it (any case). One transaction for the
 // whole run: the first failure rolls everything back (geschrieben 0).
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe);

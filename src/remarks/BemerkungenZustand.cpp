@@ -12,11 +12,7 @@ bool BemerkungenZustand::gesichert()
 
 BemerkungenZustand::Wechsel BemerkungenZustand::auswahl(int gewaehlt)
 {
-    if (gewaehlt == 0)
-        return Wechsel::Nichts;
-    if (!gesichert())
-        return Wechsel::Zurueck;
-    return Wechsel::Laden;
+    return Schuelerwahl::wechsel(gewaehlt, lesefehler ? 0 : SchNumber, [this] { return gesichert(); });
 }
 
 void BemerkungenZustand::geladen(int schNummer)

@@ -2,6 +2,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
+#include "shared/Schuelerwahl.h"
 
 // The remarks window's unsaved-changes flag and the pupil it shows, with the
 // questions asked before the shown text is replaced or the window closes.
@@ -22,14 +23,11 @@ public:
     // (also Esc and Enter) gives false and keeps the flag.
     bool gesichert();
 
-    enum class Wechsel {
-        Laden,   // load the chosen pupil
-        Zurueck, // put the selection back on the shown pupil
-        Nichts,  // leave everything as it is
-    };
+    using Wechsel = Schuelerwahl::Wechsel;
     // The list's selection changed; gewaehlt is the first selected pupil, 0
-    // when no row is selected. A cleared selection loads nothing and so loses
-    // nothing: the flag stays for the next question.
+    // when no row is selected. A cleared selection and one whose first row is
+    // still the shown pupil load nothing and so lose nothing: the text and
+    // the flag stay. A pupil whose row could not be read is read again.
     Wechsel auswahl(int gewaehlt);
     // The pupil's sections are shown now (filling the views set the flag).
     void geladen(int schNummer);

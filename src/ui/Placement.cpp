@@ -3,20 +3,32 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
+namespace {
+// One axis: the start and length of a control laid out at (anfang, laenge)
+// when the area has grown by d along it.
+std::pair<int, int> entlang(int anfang, int laenge, unsigned locks, unsigned vorn, unsigned hinten, int d)
+{
+    if ((locks & vorn) && (locks & hinten)) {
+        if ((locks & NurWachsen) && d < 0)
+            return {anfang + d, laenge};
+        if ((locks & NurSchrumpfen) && d > 0)
+            return {anfang, laenge};
+        return {anfang, std::max(0, laenge + d)};
+    }
+    if (locks & hinten)
+        return {anfang + d, laenge};
+    return {anfang, laenge};
+}
+} // namespace
+
 QRect anchored(const QRect& r, unsigned locks, QSize grown)
 {
-    QRect g = r;
-    if ((locks & L) && (locks & R))
-        g.setWidth(std::max(0, r.width() + grown.width()));
-    else if (locks & R)
-        g.moveLeft(r.left() + grown.width());
-    if ((locks & T) && (locks & B))
-        g.setHeight(std::max(0, r.height() + grown.height()));
-    else if (locks & B)
-        g.moveTop(r.top() + grown.height());
-    return g;
+    const auto [x, breite] = entlang(r.left(), r.width(), locks, L, R, grown.width());
+    const auto [y, hoehe] = entlang(r.top(), r.height(), locks, T, B, grown.height());
+    return QRect(x, y, breite, hoehe);
 }
 
 Placement::Placement(QWidget* area, QSize layoutSize) : QObject(area), m_area(area), m_layoutSize(layoutSize)
@@ -55,9 +67,24 @@ void Placement::apply(const Row& row) const
 
 void Placement::arrange()
 {
-    for (const Row& row : std::as_const(m_rows))
-        if (row.locks & (R | B))
-            apply(row);
+    const QSize grown = m_area->size() - m_layoutSize;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (!row.w || !(row.locks & (R | B)))
+            continue;
+        // An axis the area's size does not move the control on is left as it
+        // is: a splitter may have moved the control along it.
+        QRect g = anchored(row.r, row.locks, grown);
+        const QRect jetzt = row.w->geometry();
+        if (!(row.locks & R)) {
+            g.moveLeft(jetzt.left());
+            g.setWidth(jetzt.width());
+        }
+        if (!(row.locks & B)) {
+            g.moveTop(jetzt.top());
+            g.setHeight(jetzt.height());
+        }
+        row.w->setGeometry(g);
+    }
 }
 
 QSize Placement::mindestgroesse(Verborgene verborgene) const

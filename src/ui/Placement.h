@@ -10,7 +10,11 @@ namespace ui {
 // The edges of its area a control is locked to. Locked left and right it
 // grows with the area's width; locked right only it moves with the right
 // edge; locked left only, or neither way, it stays. Top and bottom alike.
-enum Lock : unsigned { L = 1, T = 2, R = 4, B = 8 };
+// With both edges of an axis locked, NurWachsen keeps the control at least
+// at its layout size: on an area smaller than the layout it moves with the
+// right or bottom edge instead of shrinking. NurSchrumpfen keeps it at most
+// at its layout size: on a larger area it stays as laid out.
+enum Lock : unsigned { L = 1, T = 2, R = 4, B = 8, NurWachsen = 16, NurSchrumpfen = 32 };
 
 // Where a control laid out at r lies when its area has grown by `grown`
 // (negative: shrunk). Width and height never go below 0.
@@ -24,9 +28,10 @@ QRect anchored(const QRect& r, unsigned locks, QSize grown);
 //   m_list = m_place->place(new QTreeWidget(this), 17, 13, 175, 468, ui::L | ui::T | ui::B);
 //   m_exit = m_place->place(ui::iconButton(this, ...), 973, 572, 29, 22, ui::R | ui::B);
 //
-// Whenever the area is resized every control is placed anew from its row;
-// rows locked neither right nor bottom are left where they are, so a later
-// change of such a control's geometry stays. The placement belongs to the area.
+// Whenever the area is resized every control is placed anew from its row
+// along the axes it is locked right or bottom on; along the others it is left
+// where it is, so a later change of its geometry there (a splitter) stays.
+// The placement belongs to the area.
 class Placement : public QObject {
 public:
     Placement(QWidget* area, QSize layoutSize);

@@ -120,8 +120,8 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
         int n;
         Abschnitte erwartet;
     } faelle[] = {
-        {kAlbers, {albers.s1 + QStringLiteral("\nSchach-AG\nTurnier\n"), albers.s2, albers.s3}},
-        {kBecker, {QStringLiteral("  Theater\n"), QString(), QString()}},
+        {kAlbers, {albers.s1 + QStringLiteral("\nSchach-AG\nTurnier"), albers.s2, albers.s3}},
+        {kBecker, {QStringLiteral("Theater"), QString(), QString()}},
         {kBrandt, brandt},
         {kLange, {QStringLiteral("Chor"), QString(), QString()}},
         {kDAngelo, {QStringLiteral("Schach-AG\nRobotik"), QStringLiteral("Noten-Text"), QStringLiteral("Bericht")}},
@@ -143,7 +143,7 @@ TEST_F(EinfuegenTest, CourseFilesAppendToSectionOne)
                                              "Text schon und wurde nicht noch einmal eingefügt."));
     lauf = BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Foerder, {kAlbers, kLange}, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 1);
-    EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\n\nfalsche Art")));
+    EXPECT_TRUE(zeile(kAlbers).s1.endsWith(QStringLiteral("Turnier\nfalsche Art")));
 }
 
 // A course folder that cannot be listed is no folder without files: named
@@ -208,7 +208,7 @@ TEST_F(EinfuegenTest, CourseFilesFromWindowsAndMacAndWithoutNul)
     };
     for (const Fassung& f : fassungen({kSatz, QStringLiteral("Übung")})) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(einfuegen(f.bytes), kSatz + QStringLiteral("\nÜbung\n"));
+        EXPECT_EQ(einfuegen(f.bytes), kSatz + QStringLiteral("\nÜbung"));
     }
     // A NUL is not stored: SQL's length() and the text fields would end there.
     EXPECT_EQ(einfuegen(QByteArray("Sch\0\xC3\xBCler\0", 10)), QStringLiteral("Schüler"));
@@ -226,15 +226,15 @@ TEST_F(EinfuegenTest, TextFileIntoTheChosenSection)
         BemEinfuegen::textDatei(inhalt, 1, {kAlbers, kBecker, kLange, kDAngelo, kOhne}, QStringLiteral("071"));
     EXPECT_EQ(lauf.geschrieben, 4);
     EXPECT_EQ(zeile(kAlbers), (Abschnitte{albers.s1,
-                                          albers.s2 + QStringLiteral("\n\nJonas hat am Projekt teilgenommen.\n"
+                                          albers.s2 + QStringLiteral("\nJonas hat am Projekt teilgenommen.\n"
                                                                      "Jonas war Sprecher."),
                                           albers.s3}));
-    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("\nLea hat am Projekt teilgenommen.\nLea war Sprecher."));
+    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("Lea hat am Projekt teilgenommen.\nLea war Sprecher."));
     EXPECT_EQ(
         zeile(kLange),
-        (Abschnitte{QString(), QStringLiteral("\nMia hat am Projekt teilgenommen.\nMia war Sprecher."), QString()}));
+        (Abschnitte{QString(), QStringLiteral("Mia hat am Projekt teilgenommen.\nMia war Sprecher."), QString()}));
     EXPECT_EQ(zeile(kDAngelo), (Abschnitte{QStringLiteral("Schach-AG"),
-                                           QStringLiteral("Noten-Text\n\nMarco hat am Projekt teilgenommen.\n"
+                                           QStringLiteral("Noten-Text\nMarco hat am Projekt teilgenommen.\n"
                                                           "Marco war Sprecher."),
                                            QStringLiteral("Bericht")}));
     EXPECT_EQ(zeilen(kOhne), 0);
@@ -395,19 +395,19 @@ TEST_F(EinfuegenTest, ARunStoppedHalfWayAndRunAgainGivesEachPupilTheTextOnce)
         const char* name;
         std::function<BemEinfuegen::Lauf(const QList<int>&)> lauf;
         int feld;
-        QString text; // what a pupil's section gets, after a line end
+        QString text; // what a pupil's section gets, below its last line
     };
     const Art arten[] = {
         {"textDatei",
          [](const QList<int>& l) {
              return BemEinfuegen::textDatei(QStringLiteral("XYZ war Klassensprecher.\n"), 1, l, "071");
          },
-         1, QStringLiteral("\n%1 war Klassensprecher.\n")},
+         1, QStringLiteral("%1 war Klassensprecher.")},
         {"kursDateien",
          [&](const QList<int>& l) {
              return BemEinfuegen::kursDateien(ordner, BemEinfuegen::Kurs::Neigung, l, QStringLiteral("071"));
          },
-         0, QStringLiteral("Schach-AG\nTurnier\n")},
+         0, QStringLiteral("Schach-AG\nTurnier")},
     };
     for (const Art& art : arten) {
         SCOPED_TRACE(art.name);
@@ -456,10 +456,10 @@ TEST_F(EinfuegenTest, ATextIsThereOnlyAsWholeLines)
         const char* vorher;
         const char* nachher;
     } faelle[] = {
-        {"Er arbeitet gut.", "Er arbeitet gut.\n\ngut."},
+        {"Er arbeitet gut.", "Er arbeitet gut.\ngut."},
         {"gut.", "gut."},
         {"Vorher\n\n  gut.  \nNachher", "Vorher\n\n  gut.  \nNachher"},
-        {"Vorher\ngut. Und mehr", "Vorher\ngut. Und mehr\n\ngut."},
+        {"Vorher\ngut. Und mehr", "Vorher\ngut. Und mehr\ngut."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.vorher);
@@ -468,5 +468,43 @@ TEST_F(EinfuegenTest, ATextIsThereOnlyAsWholeLines)
                                                {QString::fromUtf8(f.vorher), kBecker}));
         BemEinfuegen::textDatei(QStringLiteral("gut."), 1, {kBecker}, QStringLiteral("071"));
         EXPECT_EQ(zeile(kBecker).s2, QString::fromUtf8(f.nachher));
+    }
+}
+
+// Course files, a text file and a library block one after the other: each
+// stands on the line below the last, with no empty line before it or between
+// them, whatever line ends the files and the section bring along.
+TEST_F(EinfuegenTest, InsertionsFollowEachOtherWithoutEmptyLines)
+{
+    const QString ordner = tempPath(QStringLiteral("Kurse"));
+    QDir().mkpath(ordner);
+    schreibeRoh(ordner, "Neig BeckerLea.txt", "\r\n Theater-AG\r\n\r\n");
+    schreibeRoh(ordner, "Foerd BeckerLea.txt", "Lesen\nund Schreiben\n");
+    const auto alleVier = [&] {
+        using BemEinfuegen::Kurs;
+        for (Kurs k : {Kurs::Neigung, Kurs::Foerder})
+            ASSERT_EQ(BemEinfuegen::kursDateien(ordner, k, {kBecker}, QStringLiteral("071")).geschrieben, 1);
+        ASSERT_EQ(BemEinfuegen::textDatei(QStringLiteral("\nXYZ liest gern.\n\n"), 0, {kBecker}, "071").geschrieben, 1);
+        ASSERT_EQ(
+            BemEinfuegen::bibliotheksBlock(QStringLiteral("XXX singt im Chor.\n"), 0, {kBecker}, "071").geschrieben, 1);
+    };
+    const QString eingefuegt = QStringLiteral("Theater-AG\nLesen\nund Schreiben\nLea liest gern.\nLea singt im Chor.");
+    const struct {
+        const char* vorher;
+        QString nachher;
+    } faelle[] = {
+        {"", eingefuegt},
+        {" \n", eingefuegt},
+        {"Alt", QStringLiteral("Alt\n") + eingefuegt},
+        // Empty lines an earlier insertion left at the end go; those inside stay.
+        {"  Alt\n\nmehr\n\n", QStringLiteral("  Alt\n\nmehr\n") + eingefuegt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.vorher);
+        ASSERT_TRUE(globalsModule::SekIDB.exec(
+            QStringLiteral("UPDATE ZBemerkung SET BemNeig = ? WHERE SchNummer = ? AND Stufe = '071'"),
+            {QString::fromUtf8(f.vorher), kBecker}));
+        alleVier();
+        EXPECT_EQ(zeile(kBecker).s1, f.nachher);
     }
 }

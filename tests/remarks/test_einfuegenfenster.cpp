@@ -127,10 +127,10 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     dialogs.answer(textDatei("XYZ hat das Projekt geleitet.\r\n"));
     w->vierminus1_Action();
 
-    const QString jonas = albers.s2 + QStringLiteral("\n\nJonas hat das Projekt geleitet.\n");
+    const QString jonas = albers.s2 + QStringLiteral("\nJonas hat das Projekt geleitet.");
     EXPECT_EQ(zeile(kAlbers), (Abschnitte{albers.s1, jonas, albers.s3}));
-    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("\nLea hat das Projekt geleitet.\n"));
-    EXPECT_EQ(zeile(kLange).s2, QStringLiteral("\nMia hat das Projekt geleitet.\n"));
+    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("Lea hat das Projekt geleitet."));
+    EXPECT_EQ(zeile(kLange).s2, QStringLiteral("Mia hat das Projekt geleitet."));
     EXPECT_EQ(w->outputfield(1)->toPlainText(), jonas);
     EXPECT_FALSE(w->change());
     // The end names how many pupils got it.
@@ -140,7 +140,7 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     w->outputfield(0)->setPlainText(QStringLiteral("Neu"));
     w->Speichern_Action();
     EXPECT_EQ(zeile(kAlbers), (Abschnitte{QStringLiteral("Neu"), jonas.trimmed(), albers.s3}));
-    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("\nLea hat das Projekt geleitet.\n"));
+    EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("Lea hat das Projekt geleitet."));
     EXPECT_EQ(w->SchNumber(), kAlbers);
 }
 
@@ -153,7 +153,7 @@ TEST_F(EinfuegenFensterTest, TextFileSeparatorsBecomeLineEndsAndDirectionMarksGo
     w->feld(1)->setChecked(true);
     dialogs.answer(textDatei("XYZ liest\xe2\x80\xa8gern\xe2\x80\xa9und \xe2\x80\xaeviel\xe2\x80\xac."));
     w->vierminus1_Action();
-    EXPECT_EQ(zeile(kBecker).s1, QStringLiteral("\nLea liest\ngern\nund viel."));
+    EXPECT_EQ(zeile(kBecker).s1, QStringLiteral("Lea liest\ngern\nund viel."));
 }
 
 TEST_F(EinfuegenFensterTest, TextFileStopsWithoutSectionFileOrValidText)
@@ -180,7 +180,7 @@ TEST_F(EinfuegenFensterTest, TextFileStopsWithoutSectionFileOrValidText)
     w->PopCode()->setCurrentText(QStringLiteral("WindowsLatin1"));
     dialogs.answer(tempPath(QStringLiteral("einfuegen.txt")));
     w->vierminus1_Action();
-    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("\nGrüße an Mia"));
+    EXPECT_EQ(zeile(kLange).s1, QStringLiteral("Grüße an Mia"));
 }
 
 TEST_F(EinfuegenFensterTest, CourseFilesForEveryListedPupil)

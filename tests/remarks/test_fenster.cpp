@@ -25,6 +25,9 @@
 #include "shared/globalsModule.h"
 #include "ui/Preview1.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -869,6 +872,70 @@ TEST_F(FensterTest, AMoveByKeyAsksOnce)
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(w->SchNumber(), l->topLevelItem(0)->text(0).toInt());
     EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(0)});
+}
+
+// Picking more pupils for an insertion, by keys or a click, keeps the pupil
+// shown and his typed text without a question; only another pupil to show
+// asks.
+TEST_F(FensterTest, PickingMorePupilsKeepsTheShownPupilAndHisText)
+{
+    Bemerkungen* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    l->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Space);
+    const int erster = l->topLevelItem(0)->text(0).toInt();
+    ASSERT_EQ(w->SchNumber(), erster);
+    QTextEdit* feld = w->outputfield(0);
+    feld->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(feld, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral(" X"));
+    const QString getippt = feld->toPlainText();
+    ASSERT_TRUE(getippt.endsWith(QStringLiteral(" X")));
+    l->setFocus(Qt::TabFocusReason);
+    const auto zeilen = [l] {
+        QList<int> r;
+        for (QTreeWidgetItem* it : l->selectedItems())
+            r << l->indexOfTopLevelItem(it);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto klickAuf = [l](int zeile) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(zeile)).center());
+    };
+    const struct {
+        const char* schritt;
+        std::function<void()> tun;
+        QList<int> gewaehlt;
+    } schritte[] = {
+        {"Shift+Down", [] { taste(Qt::Key_Down, Qt::ShiftModifier); }, {0, 1}},
+        {"Shift+Up", [] { taste(Qt::Key_Up, Qt::ShiftModifier); }, {0}},
+        {"Ctrl+Down twice, Ctrl+Space",
+         [] {
+             taste(Qt::Key_Down, Qt::ControlModifier);
+             taste(Qt::Key_Down, Qt::ControlModifier);
+             taste(Qt::Key_Space, Qt::ControlModifier);
+         },
+         {0, 2}},
+        {"click on the shown row", [&] { klickAuf(0); }, {0}},
+    };
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.schritt);
+        s.tun();
+        EXPECT_EQ(zeilen(), s.gewaehlt);
+        EXPECT_EQ(fragen(), 0);
+        EXPECT_EQ(w->SchNumber(), erster);
+        EXPECT_EQ(feld->toPlainText(), getippt);
+        EXPECT_TRUE(w->change());
+    }
+    // Another pupil first in the selection passes the text over: asked.
+    dialogs.answer(QStringLiteral("Zurück"));
+    klickAuf(1);
+    EXPECT_EQ(fragen(), 1);
+    EXPECT_EQ(w->SchNumber(), erster);
+    EXPECT_EQ(zeilen(), QList<int>{0});
+    EXPECT_EQ(feld->toPlainText(), getippt);
 }
 
 TEST_F(FensterTest, CloseButtonWithNeinWeiterCloses)

@@ -239,7 +239,7 @@ TEST_F(Klassenkameraden, TheRemarksOfAFileAnotherPupilCouldClaimAreShownForNone)
     EXPECT_TRUE(lauf.meldung().contains(strittig));
     EXPECT_FALSE(BemDaten::lesen(kJan.nummer, "071").zeile.has_value());
     EXPECT_FALSE(BemDaten::lesen(kJanne.nummer, "071").zeile.has_value());
-    EXPECT_EQ(BemDaten::lesen(kTim.nummer, "071").zeile->s1, QStringLiteral("Tim spielt Fußball.\n\nNeu."));
+    EXPECT_EQ(BemDaten::lesen(kTim.nummer, "071").zeile->s1, QStringLiteral("Tim spielt Fußball.\nNeu."));
 }
 
 TEST_F(Klassenkameraden, AFileTwoPupilsNamesGiveWhollyIsReadNorWrittenForEither)

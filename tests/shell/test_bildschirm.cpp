@@ -9,6 +9,7 @@
 #include "absences/Fehlzeite.h"
 #include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
+#include "competence/KompetenzenWidgets.h"
 #include "competence/Kompetnz.h"
 #include "controls/AutoButton.h"
 #include "controls/Bildschirm.h"
@@ -68,8 +69,8 @@ QWidget* gezeigt(QWidget* w)
 }
 
 const Fenster kFenster[] = {
-    {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, true},
-    {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, true},
+    {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, false},
+    {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, false},
     {"Kompetnz", [] { return gezeigt(Kompetnz::get()); }, false},
     {"Bemerkungen", [] { return gezeigt(Bemerkungen::get()); }, false},
     {"BemerkungBausteine", [] { return gezeigt(BemerkungBausteine::get()); }, false},
@@ -215,34 +216,68 @@ TEST_F(BildschirmTest, EveryWindowFitsALaptopScreenAndEveryControlIsReachable)
     }
 }
 
-// Scrolled, the competence windows keep their layout: the content area has
-// the layout's size, the exit button its place in it; the window is as wide as
-// the layout and the scroll bar.
-TEST_F(BildschirmTest, CompetenceWindowsScrollWithTheirLayout)
+// The competence windows are laid out for 761 pixels. On a laptop's screen
+// they fit all the same: the area lists give way (lower rows), the bottom
+// band with the pupil list at its full height stays in view. Larger, or
+// maximised, the lists stay as laid out and the pupil list takes the room. A
+// screen too low even for the lists' least rows scrolls the content at its
+// least size.
+TEST_F(BildschirmTest, CompetenceWindowsFitALaptopAndGiveTheRoomToThePupilList)
 {
-    Bildschirm::setVerfuegbar(kLaptops[0]);
-    for (int i = 0; i < 2; ++i) {
-        QWidget* w = i == 0 ? static_cast<QWidget*>(Kompetenzen::get()) : Kompetenzen1::get();
-        w->show();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+        QRect liste; // the pupil list as laid out
+    } arten[] = {
+        {"Kompetenzen", [] { return gezeigt(Kompetenzen::get()); }, {20, 652, 181, 102}},
+        {"Kompetenzen1", [] { return gezeigt(Kompetenzen1::get()); }, {20, 640, 181, 112}},
+    };
+    constexpr int kLayoutHoehe = 761;
+    for (const auto& a : arten) {
+        SCOPED_TRACE(a.name);
+        Bildschirm::setVerfuegbar(kLaptops[0]);
+        QWidget* w = a.oeffnen();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Bildschirm::rollbereich(w), nullptr);
+        EXPECT_TRUE(kLaptops[0].contains(w->frameGeometry()));
+        auto* liste = w->findChild<QWidget*>(QStringLiteral("SchuelerList"));
+        auto* libo = w->findChild<KompetenzListe*>(QStringLiteral("Libo1"));
+        ASSERT_TRUE(liste && libo);
+        const int inhalt = liste->parentWidget()->height();
+        ASSERT_LT(inhalt, kLayoutHoehe);
+        const int weniger = kLayoutHoehe - inhalt;
+        EXPECT_EQ(liste->geometry(), a.liste.translated(0, -weniger));
+        EXPECT_EQ(libo->height(), 585 - weniger);
+        // Every row of the lists shows, none below its least height.
+        EXPECT_GE(libo->zeilenHoehe(), KompetenzListe::kMindestZeile);
+        EXPECT_LE(9 * libo->zeilenHoehe(), libo->height());
+
+        // Larger than laid out: the lists stay, the pupil list grows.
+        w->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        const int mehr = liste->parentWidget()->height() - kLayoutHoehe;
+        ASSERT_GT(mehr, 0);
+        EXPECT_EQ(liste->geometry(), a.liste.adjusted(0, 0, 0, mehr));
+        EXPECT_EQ(libo->height(), 585);
+        EXPECT_EQ(libo->zeilenHoehe(), KompetenzListe::kZeilenHoehe);
+        schliesseAlleFenster();
+
+        // A netbook: the content at its least size scrolls.
+        Bildschirm::setVerfuegbar(QRect(0, 0, 1024, 600));
+        w = a.oeffnen();
         QCoreApplication::processEvents();
         QScrollArea* rolle = Bildschirm::rollbereich(w);
         ASSERT_NE(rolle, nullptr);
-        EXPECT_EQ(rolle->widget()->size(), QSize(1219, 761));
-        EXPECT_EQ(rolle->viewport()->width(), 1219);
+        EXPECT_EQ(rolle->widget()->size(), rolle->widget()->minimumSize());
+        EXPECT_EQ(rolle->widget()->width(), 1219);
+        libo = w->findChild<KompetenzListe*>(QStringLiteral("Libo1"));
+        EXPECT_EQ(libo->zeilenHoehe(), KompetenzListe::kMindestZeile);
         QWidget* ende = rolle->widget()->findChild<QWidget*>(QStringLiteral("Ausgang11"));
         ASSERT_NE(ende, nullptr);
-        EXPECT_EQ(ende->geometry().bottomRight(), QPoint(i == 0 ? 1199 : 1201, i == 0 ? 749 : 744));
         rolle->ensureWidgetVisible(ende);
         EXPECT_GT(rolle->verticalScrollBar()->value(), 0);
         schliesseAlleFenster();
     }
-
-    // On a large screen nothing changes.
-    Bildschirm::setVerfuegbar(QRect(0, 0, 1920, 1160));
-    Kompetenzen* w = Kompetenzen::get();
-    w->show();
-    EXPECT_EQ(Bildschirm::rollbereich(w), nullptr);
-    EXPECT_EQ(w->Ausgang11()->parentWidget()->size(), QSize(1219, 761));
 }
 
 namespace {

@@ -294,11 +294,11 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
     }
 }
 
-// On a laptop's screen the competence windows scroll: Tab scrolls to each
-// control it reaches, the bottom band's as well.
+// On a screen too low for them the competence windows scroll: Tab scrolls
+// to each control it reaches, the bottom band's as well.
 TEST_F(TastaturTest, TabShowsEachControlOfAScrollingWindow)
 {
-    Bildschirm::setVerfuegbar(QRect(0, 0, 1366, 728));
+    Bildschirm::setVerfuegbar(QRect(0, 0, 1366, 600));
     const std::function<QWidget*()> fenster[] = {[] { return gezeigt(Kompetenzen::get()); },
                                                  [] { return gezeigt(Kompetenzen1::get()); }};
     for (const auto& oeffnen : fenster) {

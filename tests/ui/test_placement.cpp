@@ -25,6 +25,13 @@ TEST(Placement, LockedEdgesKeepTheirDistances)
         {L | T | B, {100, 80}, {350, 250, 40, 110}},   // grows with the height
         {L | T | R | B, {-60, -50}, {350, 250, 0, 0}}, // shrinks, never below 0
         {R | T, {-100, 0}, {250, 250, 40, 30}},
+        // Grows only: on a smaller area it moves with the far edge instead.
+        {L | T | B | NurWachsen, {100, 80}, {350, 250, 40, 110}},
+        {L | T | B | NurWachsen, {0, -50}, {350, 200, 40, 30}},
+        {L | R | T | NurWachsen, {-60, 0}, {290, 250, 40, 30}},
+        // Shrinks only: on a larger area it stays as laid out.
+        {L | T | B | NurSchrumpfen, {0, -20}, {350, 250, 40, 10}},
+        {L | T | R | B | NurSchrumpfen, {100, 80}, r},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(anchored(r, f.locks, f.mehr), f.erwartet) << f.locks;
@@ -57,6 +64,22 @@ TEST(Placement, AResizedWindowPlacesItsControlsAnew)
     EXPECT_EQ(ecke->geometry(), QRect(340, 240, 50, 40));
 }
 
+// A splitter moves a list across; a resize places it anew only along the
+// axis it is locked on, so the width the splitter gave it stays.
+TEST(Placement, AResizeKeepsWhatASplitterDidAcross)
+{
+    QWidget fenster;
+    fenster.resize(400, 300);
+    auto* plan = new Placement(&fenster, QSize(400, 300));
+    auto* liste = plan->place(new QWidget(&fenster), 10, 10, 100, 200, L | T | B);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    liste->setGeometry(30, 10, 150, 200); // dragged
+    fenster.resize(400, 350);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(liste->geometry(), QRect(30, 10, 150, 250));
+}
+
 // The smallest area a layout works in: each row a layout of 400 x 300 and the
 // minimum it gives.
 TEST(Placement, TheMinimumIsWhereControlsWouldComeToOverlap)
@@ -82,6 +105,11 @@ TEST(Placement, TheMinimumIsWhereControlsWouldComeToOverlap)
         {"a caption on its frame is no overlap",
          {{{10, 10, 200, 100}, L | T}, {{20, 20, 50, 20}, L | T}, {{250, 10, 100, 20}, R | T}},
          {360, 110}},
+        // A list that shrinks to its own minimum above a taller one that
+        // moves with the bottom edge instead of shrinking.
+        {"a list above one that only grows",
+         {{{10, 10, 380, 200}, L | T | B | NurSchrumpfen, {0, 120}}, {{10, 220, 100, 70}, L | T | B | NurWachsen}},
+         {390, 220}},
         {"right-locked beside a growing one",
          {{{10, 10, 300, 280}, L | T | R | B, {80, 40}}, {{320, 10, 70, 20}, R | T}},
          {180, 60}},
