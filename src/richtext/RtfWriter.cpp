@@ -263,6 +263,17 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     // The size its header states: the picture need not be decoded for it.
     const QList<QSize> stated = DateiverwaltungUa::leseBildkopf(bytes).groessen;
     const QSize pixels = stated.isEmpty() ? QSize(0, 0) : stated.first();
+    // Never without the size it is shown at: one a picture from elsewhere
+    // lacks comes from its points at 96 dpi, in its proportions.
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        const QSizeF own = QSizeF(std::max(pixels.width(), 1), std::max(pixels.height(), 1)) * 0.75;
+        if (size.width() > 0)
+            size.setHeight(size.width() * own.height() / own.width());
+        else if (size.height() > 0)
+            size.setWidth(size.height() * own.width() / own.height());
+        else
+            size = own;
+    }
     out += "{\\pict" + QByteArray(kind == "png" ? "\\pngblip" : "\\jpegblip");
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +

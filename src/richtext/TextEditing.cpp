@@ -239,6 +239,75 @@ Ergebnis insertPictureFile(QTextCursor& cursor, const QString& path)
     return insertPicture(cursor, bytes, {}, QFileInfo(path).fileName());
 }
 
+// The local files HTML brought in between from and to become pictures of
+// ours, kept as the files' bytes (each file read once, however it is named)
+// at the size the HTML gives them; a refused file is named once and left out.
+void takeLocalHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refused)
+{
+    QTextDocument* doc = cursor.document();
+    struct Found {
+        int position;
+        QTextImageFormat format;
+        QString file;
+    };
+    QList<Found> found;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
+                continue;
+            const QTextImageFormat img = f.charFormat().toImageFormat();
+            const QString file = pictureFileOf(doc, QUrl(img.name()));
+            if (file.isEmpty())
+                continue;
+            for (int i = 0; i < f.length(); ++i)
+                found.append({f.position() + i, img, file});
+        }
+    QHash<QString, QByteArray> bytesOf;
+    QHash<QString, QString> why;
+    QTextCursor c(doc);
+    // From the end on, so that the positions before stay.
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        const Found& p = *it;
+        const QString name = QFileInfo(p.file).fileName();
+        if (!bytesOf.contains(p.file) && !why.contains(p.file)) {
+            QByteArray bytes;
+            if (const Ergebnis r = DateiverwaltungUa::leseBilddatei(p.file, bytes); !r.erledigt())
+                why.insert(p.file, r.grund());
+            else
+                bytesOf.insert(p.file, bytes);
+        }
+        c.setPosition(p.position);
+        c.setPosition(p.position + 1, QTextCursor::KeepAnchor);
+        if (!why.contains(p.file)) {
+            // The size HTML gives, in pixels of 96 dpi; one side keeps the
+            // picture's proportions.
+            const QByteArray& bytes = bytesOf[p.file];
+            QSizeF size(p.format.hasProperty(QTextFormat::ImageWidth) ? p.format.width() * 0.75 : 0,
+                        p.format.hasProperty(QTextFormat::ImageHeight) ? p.format.height() * 0.75 : 0);
+            const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+            QSizeF own = kopf.groessen.isEmpty() ? QSizeF() : QSizeF(kopf.groessen.first());
+            if (kopf.vierteldrehung)
+                own.transpose();
+            if (own.width() > 0 && own.height() > 0) {
+                if (size.width() > 0 && !(size.height() > 0))
+                    size.setHeight(size.width() * own.height() / own.width());
+                else if (size.height() > 0 && !(size.width() > 0))
+                    size.setWidth(size.height() * own.width() / own.height());
+            }
+            const Ergebnis r = insertPicture(c, bytes, size, name);
+            if (r.erledigt())
+                continue;
+            why.insert(p.file, r.grund());
+        }
+        c.removeSelectedText();
+    }
+    if (refused)
+        for (const Found& p : std::as_const(found))
+            if (const QString w = why.value(p.file); !w.isEmpty() && !refused->contains(w))
+                *refused << w;
+}
+
 // The pictures HTML brought in between from and to are read now, within the
 // work of the paste, so that one refused is named at once and left out
 // rather than drawn as an empty box; each reason once.
@@ -256,6 +325,8 @@ void readHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refuse
             if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
                 continue;
             const QUrl name(f.charFormat().toImageFormat().name());
+            if (isOwnPictureName(name.toString()))
+                continue;
             doc->resource(QTextDocument::ImageResource, name);
             const QString why = safe->refusal(name);
             if (why.isEmpty())
@@ -347,9 +418,20 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
     cursor.beginEditBlock();
     const int from = cursor.selectionStart();
     if (data->hasHtml()) {
-        cursor.insertFragment(
-            QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
-        readHtmlPictures(cursor, from, cursor.position(), refused);
+        // Its local pictures are taken as their files' bytes first, in a
+        // document not laid out, so that none is decoded before it is drawn.
+        QTextDocument* target = cursor.document();
+        PictureSafeDocument scratch;
+        scratch.setBaseUrl(target->baseUrl());
+        scratch.setDefaultFont(target->defaultFont());
+        if (target->textWidth() > 0)
+            scratch.setTextWidth(target->textWidth());
+        QTextCursor in(&scratch);
+        in.insertFragment(QTextDocumentFragment::fromHtml(data->html(), &scratch));
+        takeLocalHtmlPictures(in, 0, scratch.characterCount(), refused);
+        copyPictureResources(&scratch, target);
+        cursor.insertFragment(QTextDocumentFragment(&scratch));
+        readHtmlPictures(cursor, from, cursor.position(), refused); // the others by our rule
     } else {
         cursor.insertText(data->text());
     }

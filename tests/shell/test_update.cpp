@@ -208,14 +208,16 @@ TEST_F(UpdateTest, ChangeLogIsShownOnlyFromAnRtfAnswer)
     EXPECT_EQ(Textwindow1::get(), w);
     EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Zweite Fassung"));
 
-    // A picture the picture rule refuses is left out, and said so.
+    // A picture the picture rule refuses is not shown, and said so.
     server.antworten[kLog] = {200, "{\\rtf1 Mit Bild {\\pict\\pngblip " + pngNurKopf(20000, 20000).toHex() + "}\\par}"};
     dialogs.log.clear();
     v.CheckVersion1(nullptr);
-    EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Mit Bild"));
+    EXPECT_TRUE(w->TestDisplay->document()->toPlainText().startsWith(QStringLiteral("Mit Bild")));
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."));
-    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten")))
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Nicht alle Bilder des Dokuments können gezeigt werden. Sie bleiben "
+                                                  "im Text und werden mit ihm gespeichert."));
+    EXPECT_TRUE(
+        dialogs.log[0].explanation.startsWith(QStringLiteral("Das Bild „Nr. 1“ ist mit 20000 × 20000 Bildpunkten")))
         << dialogs.log[0].explanation.toStdString();
 }
 
