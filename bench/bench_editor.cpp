@@ -648,7 +648,7 @@ int main(int argc, char** argv)
                      QStringLiteral("QImageReader reading page 1's photos scaled alike"), foto50.anker, 2);
 
     // Fourteen photo files pasted as HTML, then saved as RTF.
-    QString html;
+    QString fotoHtml;
     QList<QString> dateien;
     for (int i = 0; i < 14; ++i) {
         const QString pfad = dir.filePath(QStringLiteral("foto%1.jpg").arg(i));
@@ -656,12 +656,12 @@ int main(int argc, char** argv)
         f.open(QIODevice::WriteOnly);
         f.write(fotos[i]);
         dateien << pfad;
-        html += QStringLiteral("<p>Foto %1</p><img src=\"%2\">").arg(i).arg(QUrl::fromLocalFile(pfad).toString());
+        fotoHtml += QStringLiteral("<p>Foto %1</p><img src=\"%2\">").arg(i).arg(QUrl::fromLocalFile(pfad).toString());
     }
     unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
     {
         QMimeData daten;
-        daten.setHtml(html);
+        daten.setHtml(fotoHtml);
         QElapsedTimer t;
         t.start();
         QTextCursor c(unsereAnsicht.document());

@@ -263,6 +263,8 @@ void takeLocalHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* r
             for (int i = 0; i < f.length(); ++i)
                 found.append({f.position() + i, img, file});
         }
+    // A file that cannot be read, or holds another kind of picture, is left
+    // to the HTML's own reading.
     QHash<QString, QByteArray> bytesOf;
     QHash<QString, QString> why;
     QTextCursor c(doc);
@@ -270,13 +272,14 @@ void takeLocalHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* r
     for (auto it = found.crbegin(); it != found.crend(); ++it) {
         const Found& p = *it;
         const QString name = QFileInfo(p.file).fileName();
-        if (!bytesOf.contains(p.file) && !why.contains(p.file)) {
+        if (!bytesOf.contains(p.file)) {
             QByteArray bytes;
-            if (const Ergebnis r = DateiverwaltungUa::leseBilddatei(p.file, bytes); !r.erledigt())
-                why.insert(p.file, r.grund());
-            else
-                bytesOf.insert(p.file, bytes);
+            if (!DateiverwaltungUa::leseBilddatei(p.file, bytes).erledigt() || pictureKind(bytes).isEmpty())
+                bytes.clear();
+            bytesOf.insert(p.file, bytes);
         }
+        if (bytesOf.value(p.file).isEmpty())
+            continue;
         c.setPosition(p.position);
         c.setPosition(p.position + 1, QTextCursor::KeepAnchor);
         if (!why.contains(p.file)) {

@@ -305,7 +305,7 @@ Ergebnis withinBudget(const QTextDocument* doc, qint64 more, const QString& name
                                 .arg(kPictureBudget >> 20));
 }
 
-// A picture's size in points as shown, turned as its file says.
+// A picture's size in picture points as shown, turned as its file says.
 QSize shownPixels(const DateiverwaltungUa::Bildkopf& kopf)
 {
     const QSize s = kopf.groessen.value(0);
