@@ -375,6 +375,7 @@ int main(int argc, char** argv)
     // The anchor reads the file scaled while read to the size ours is read at.
     unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
     fallenLassen(unsereAnsicht, gross);
+    unsereAnsicht.viewport()->grab(); // decoded when drawn
     const QSize skaliert = DateiverwaltungUa::zuletztDekodiert();
     std::printf("the 8000 x 8000 picture is read at %d x %d\n", skaliert.width(), skaliert.height());
     Messwerte::Paar fallen;
