@@ -279,9 +279,12 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +
            QByteArray::number(twips(size.height())) + "\r\n";
     out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 32 + 8);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        appendHexByte(out, uchar(bytes[i]));
-        if (i % 64 == 63)
+    // A photo has megabytes: hex-encoded at once, then cut into lines of 64 bytes.
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        const qsizetype n = std::min<qsizetype>(128, hex.size() - i);
+        out.append(hex.constData() + i, n);
+        if (n == 128)
             out += "\r\n";
     }
     out += "}";
