@@ -604,6 +604,7 @@ int main(int argc, char** argv)
         QPageLayout page = unsereAnsicht.defaultPageLayout();
         TextDateien::lies(rtf, QStringLiteral("fotos.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
         unsereAnsicht.takeDocument(std::move(doc), page);
+        unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
         unsereAnsicht.viewport()->grab();
         return t.nsecsElapsed() / 1e6;
     };
