@@ -24,6 +24,14 @@
 // decoding the picture as many times as the document keeps it (at most 1.5x),
 // and an RTF of 300 different ones against decoding each one kept once (at
 // most 1.5x, the pictures held as the document holds them).
+// Then phone photos (4000 × 3000 JPEG, half upright by their EXIF
+// orientation, each as wide as the text): an RTF of 20 loaded until page 1 is
+// painted, against QImageReader reading each scaled to its shown size (at
+// most 1.5x), with the count of photos kept after a save and a load; an RTF
+// of 50 until page 1 is painted, against reading page 1's photos alike (at
+// most 2x), with the process's peak memory against the budget; and an HTML
+// paste of 14 photo files saved as RTF, against writing the files' bytes
+// hex-encoded (at most 1.5x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"
@@ -161,6 +169,94 @@ quint32 pngPruefsumme(const QByteArray& bytes)
     return ~crc;
 }
 
+// The process's peak resident memory in MB since resetPeak (0 where /proc
+// does not tell).
+double peakMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A phone photo: 4000 × 3000 points of a gradient with some grain, as JPEG.
+QByteArray telefonFoto()
+{
+    QImage b(4000, 3000, QImage::Format_RGB32);
+    quint32 zufall = 12345;
+    for (int y = 0; y < b.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(b.scanLine(y));
+        for (int x = 0; x < b.width(); ++x) {
+            zufall = zufall * 1103515245u + 12345u;
+            const int korn = int(zufall >> 28);
+            zeile[x] = qRgb(x * 255 / b.width(), (y * 255 / b.height() + korn) & 0xFF, 120 + korn);
+        }
+    }
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    b.save(&puffer, "JPEG", 85);
+    return bytes;
+}
+
+// The photo with an EXIF orientation of 6 (taken upright), its bytes made
+// its own by n.
+QByteArray foto(const QByteArray& jpeg, int n, bool hochkant)
+{
+    QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25);
+    exif += char(hochkant ? 6 : 1);
+    exif += QByteArray(6, '\0');
+    exif += QByteArray::number(n);
+    const int laenge = int(exif.size()) + 2;
+    return jpeg.left(2) + "\xFF\xE1" + char(laenge >> 8) + char(laenge & 0xFF) + exif + jpeg.mid(2);
+}
+
+// An RTF of the photos, each as wide as the text (width in points).
+QByteArray fotoRtf(const QList<QByteArray>& fotos, double breite)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (const QByteArray& f : fotos) {
+        const bool hochkant = DateiverwaltungUa::leseBildkopf(f).vierteldrehung;
+        const double hoehe = hochkant ? breite * 4 / 3 : breite * 3 / 4;
+        rtf += "Foto {\\pict\\jpegblip\\picwgoal" + QByteArray::number(int(breite * 20)) + "\\pichgoal" +
+               QByteArray::number(int(hoehe * 20)) + " " + f.toHex() + "}\\par ";
+    }
+    return rtf + "}";
+}
+
+// Reads each photo as QImageReader alone does, scaled to its shown size.
+double leseSkaliert(const QList<QByteArray>& fotos, double breite)
+{
+    QElapsedTimer t;
+    t.start();
+    for (QByteArray f : fotos) {
+        QBuffer puffer(&f);
+        puffer.open(QIODevice::ReadOnly);
+        QImageReader r(&puffer, "jpeg");
+        const bool hochkant = DateiverwaltungUa::leseBildkopf(f).vierteldrehung;
+        const int w = int(std::ceil(breite * richtext::kPicturePrintDpi / 72));
+        r.setScaledSize(hochkant ? QSize(w * 4 / 3, w) : QSize(w, w * 3 / 4));
+        if (r.read().isNull())
+            return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+int bilderIn(const QTextDocument* doc)
+{
+    return int(doc->toRawText().count(QChar(QChar::ObjectReplacementCharacter)));
+}
+
 void typeAtEnd(QWidget* target)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -279,6 +375,7 @@ int main(int argc, char** argv)
     // The anchor reads the file scaled while read to the size ours is read at.
     unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
     fallenLassen(unsereAnsicht, gross);
+    unsereAnsicht.viewport()->grab(); // decoded when drawn
     const QSize skaliert = DateiverwaltungUa::zuletztDekodiert();
     std::printf("the 8000 x 8000 picture is read at %d x %d\n", skaliert.width(), skaliert.height());
     Messwerte::Paar fallen;
@@ -489,5 +586,125 @@ int main(int argc, char** argv)
     std::printf("after deleting the seven: pictures %.1f MB; process resident %.0f MB before them, %.0f MB with "
                 "them, %.0f MB after\n",
                 richtext::pictureMemory(unsereAnsicht.document()) / mb, ohneBilder, mitBildern, residentMB());
+
+    // Phone photos.
+    unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+    richtext::returnFreedMemory();
+    const QByteArray telefon = telefonFoto();
+    QList<QByteArray> fotos;
+    for (int i = 0; i < 50; ++i)
+        fotos << foto(telefon, i, i % 2 == 1);
+    std::printf("phone photo: 4000 x 3000 JPEG of %lld bytes\n", qint64(telefon.size()));
+    const auto fotosLaden = [&](const QByteArray& rtf) {
+        unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+        richtext::returnFreedMemory();
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
+        QPageLayout page = unsereAnsicht.defaultPageLayout();
+        TextDateien::lies(rtf, QStringLiteral("fotos.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
+        unsereAnsicht.takeDocument(std::move(doc), page);
+        unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
+        unsereAnsicht.viewport()->grab();
+        return t.nsecsElapsed() / 1e6;
+    };
+    const QList<QByteArray> zwanzig = fotos.mid(0, 20);
+    const QByteArray rtf20 = fotoRtf(zwanzig, textBreite);
+    Messwerte::Paar foto20;
+    Messwerte::imWechsel(
+        laeufe, foto20, [&] { return fotosLaden(rtf20); }, [&] { return leseSkaliert(zwanzig, textBreite); });
+    {
+        const QByteArray gesichert = TextDateien::alsRtf(unsereAnsicht.document(), unsereAnsicht.defaultPageLayout());
+        QTextDocument wieder;
+        richtext::RtfReader().read(gesichert, &wieder);
+        std::printf("20 phone photos: %d in the document, %d after a save and a load\n",
+                    bilderIn(unsereAnsicht.document()), bilderIn(&wieder));
+    }
+    Messwerte::zeile(QStringLiteral("RTF of 20 phone photos loaded to page 1"), foto20.unsere,
+                     QStringLiteral("QImageReader reading each scaled to its shown size"), foto20.anker, 1.5);
+
+    const QByteArray rtf50 = fotoRtf(fotos, textBreite);
+    int aufSeite1 = 0;
+    double spitze = 0, davor = 0;
+    Messwerte::Paar foto50;
+    Messwerte::imWechsel(
+        laeufe, foto50,
+        [&] {
+            unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+            richtext::returnFreedMemory();
+            davor = residentMB();
+            resetPeak();
+            const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+            const double ms = fotosLaden(rtf50);
+            aufSeite1 = int(DateiverwaltungUa::dekodierteBilder() - vorher);
+            spitze = std::max(spitze, peakMB() - davor);
+            return ms;
+        },
+        [&] { return leseSkaliert(fotos.mid(0, std::max(aufSeite1, 1)), textBreite); });
+    std::printf("50 phone photos: %d in the document, %d decoded for page 1; peak %.0f MB above the %.0f MB before "
+                "(budget %lld MB for decoded copies + 96 MB for the screen, the RTF of %.0f MB and the photos' bytes "
+                "%.0f MB on top)\n",
+                bilderIn(unsereAnsicht.document()), aufSeite1, spitze, davor, qint64(richtext::kPictureBudget >> 20),
+                rtf50.size() / mb, richtext::pictureBytesMemory(unsereAnsicht.document()) / mb);
+    Messwerte::zeile(QStringLiteral("RTF of 50 phone photos loaded to page 1"), foto50.unsere,
+                     QStringLiteral("QImageReader reading page 1's photos scaled alike"), foto50.anker, 2);
+
+    // Fourteen photo files pasted as HTML, then saved as RTF.
+    QString fotoHtml;
+    QList<QString> dateien;
+    for (int i = 0; i < 14; ++i) {
+        const QString pfad = dir.filePath(QStringLiteral("foto%1.jpg").arg(i));
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(fotos[i]);
+        dateien << pfad;
+        fotoHtml += QStringLiteral("<p>Foto %1</p><img src=\"%2\">").arg(i).arg(QUrl::fromLocalFile(pfad).toString());
+    }
+    unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
+    {
+        QMimeData daten;
+        daten.setHtml(fotoHtml);
+        QElapsedTimer t;
+        t.start();
+        QTextCursor c(unsereAnsicht.document());
+        richtext::insertMimeData(c, &daten, nullptr, true);
+        unsereAnsicht.viewport()->grab();
+        std::printf("14 photos pasted as HTML: %.0f ms to paint, %d in the document\n", t.nsecsElapsed() / 1e6,
+                    bilderIn(unsereAnsicht.document()));
+    }
+    const QString ziel = dir.filePath(QStringLiteral("gesichert.rtf"));
+    qint64 gesichertGross = 0;
+    Messwerte::Paar sichern;
+    Messwerte::imWechsel(
+        laeufe, sichern,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            const QByteArray rtf = TextDateien::alsRtf(unsereAnsicht.document(), unsereAnsicht.defaultPageLayout());
+            QFile f(ziel);
+            if (!f.open(QIODevice::WriteOnly) || f.write(rtf) != rtf.size())
+                return -1.0;
+            f.close();
+            gesichertGross = rtf.size();
+            return t.nsecsElapsed() / 1e6;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            QByteArray hex;
+            for (const QString& pfad : dateien) {
+                QFile f(pfad);
+                if (!f.open(QIODevice::ReadOnly))
+                    return -1.0;
+                hex += f.readAll().toHex();
+            }
+            QFile f(ziel);
+            if (!f.open(QIODevice::WriteOnly) || f.write(hex) != hex.size())
+                return -1.0;
+            return t.nsecsElapsed() / 1e6;
+        });
+    std::printf("the pasted photos saved: %.1f MB of RTF\n", gesichertGross / mb);
+    Messwerte::zeile(QStringLiteral("HTML paste of 14 photos saved as RTF"), sichern.unsere,
+                     QStringLiteral("writing the files' bytes hex-encoded"), sichern.anker, 1.5);
     return 0;
 }

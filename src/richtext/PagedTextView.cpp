@@ -174,7 +174,8 @@ void PagedTextView::setDefaultTabStop(double points)
 void reportRefusedDocumentPictures(const QStringList& refused)
 {
     if (!refused.isEmpty())
-        Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."),
+        Dialogs::message(QStringLiteral("Nicht alle Bilder des Dokuments können gezeigt werden. Sie bleiben im Text "
+                                        "und werden mit ihm gespeichert."),
                          mergedRefusals(refused).join(QLatin1Char('\n')));
 }
 

@@ -667,6 +667,7 @@ private:
     };
     Picture m_pict;
     int m_pictDepth = -1;
+    int m_pictures = 0; // PNG and JPEG pictures read, for their names in messages
 
     TableState m_tab;
 };
@@ -1363,7 +1364,10 @@ void Parser::finishPicture()
     syncTable(); // a picture in a table cell goes into the cell
     startBlockIfNeeded();
     flushRun();
-    if (const Ergebnis r = insertPicture(m_cursor, pict.data, size); r.fehlgeschlagen())
+    // Named by its place in the text; one that cannot be shown stays in it
+    // and is saved again.
+    const QString name = QStringLiteral("Nr. %1").arg(++m_pictures);
+    if (const Ergebnis r = insertPicture(m_cursor, pict.data, size, name, true); r.fehlgeschlagen())
         m_refusedPictures << r.grund();
 }
 

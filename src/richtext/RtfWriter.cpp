@@ -263,14 +263,28 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     // The size its header states: the picture need not be decoded for it.
     const QList<QSize> stated = DateiverwaltungUa::leseBildkopf(bytes).groessen;
     const QSize pixels = stated.isEmpty() ? QSize(0, 0) : stated.first();
+    // Never without the size it is shown at: one a picture from elsewhere
+    // lacks comes from its points at 96 dpi, in its proportions.
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        const QSizeF own = QSizeF(std::max(pixels.width(), 1), std::max(pixels.height(), 1)) * 0.75;
+        if (size.width() > 0)
+            size.setHeight(size.width() * own.height() / own.width());
+        else if (size.height() > 0)
+            size.setWidth(size.height() * own.width() / own.height());
+        else
+            size = own;
+    }
     out += "{\\pict" + QByteArray(kind == "png" ? "\\pngblip" : "\\jpegblip");
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +
            QByteArray::number(twips(size.height())) + "\r\n";
     out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 32 + 8);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        appendHexByte(out, uchar(bytes[i]));
-        if (i % 64 == 63)
+    // A photo has megabytes: hex-encoded at once, then cut into lines of 64 bytes.
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        const qsizetype n = std::min<qsizetype>(128, hex.size() - i);
+        out.append(hex.constData() + i, n);
+        if (n == 128)
             out += "\r\n";
     }
     out += "}";

@@ -239,6 +239,87 @@ Ergebnis insertPictureFile(QTextCursor& cursor, const QString& path)
     return insertPicture(cursor, bytes, {}, QFileInfo(path).fileName());
 }
 
+// The local files HTML brought in between from and to, and the pictures it
+// carries as data ("data:"), become pictures of ours, kept as their bytes
+// (each file read once, however it is named) at the size the HTML gives them;
+// a refused one is named once and left out.
+void takeLocalHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refused)
+{
+    QTextDocument* doc = cursor.document();
+    struct Found {
+        int position;
+        QTextImageFormat format;
+        QString file;
+    };
+    QList<Found> found;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
+                continue;
+            const QTextImageFormat img = f.charFormat().toImageFormat();
+            const QUrl url(img.name());
+            QString file = pictureFileOf(doc, url);
+            if (file.isEmpty() && url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+                file = url.toString();
+            if (file.isEmpty())
+                continue;
+            for (int i = 0; i < f.length(); ++i)
+                found.append({f.position() + i, img, file});
+        }
+    // A file that cannot be read, or holds another kind of picture, is left
+    // to the HTML's own reading.
+    QHash<QString, QByteArray> bytesOf;
+    QHash<QString, QString> nameOf;
+    QHash<QString, QString> why;
+    QTextCursor c(doc);
+    // From the end on, so that the positions before stay.
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        const Found& p = *it;
+        if (!bytesOf.contains(p.file)) {
+            QString name = QFileInfo(p.file).fileName();
+            QByteArray bytes;
+            const bool read = pictureDataOf(QUrl(p.file), bytes, &name)
+                                  ? bytes.size() <= DateiverwaltungUa::kBilddateiHoechstens
+                                  : DateiverwaltungUa::leseBilddatei(p.file, bytes).erledigt();
+            if (!read || pictureKind(bytes).isEmpty())
+                bytes.clear();
+            bytesOf.insert(p.file, bytes);
+            nameOf.insert(p.file, name);
+        }
+        if (bytesOf.value(p.file).isEmpty())
+            continue;
+        c.setPosition(p.position);
+        c.setPosition(p.position + 1, QTextCursor::KeepAnchor);
+        if (!why.contains(p.file)) {
+            // The size HTML gives, in pixels of 96 dpi; one side keeps the
+            // picture's proportions.
+            const QByteArray& bytes = bytesOf[p.file];
+            QSizeF size(p.format.hasProperty(QTextFormat::ImageWidth) ? p.format.width() * 0.75 : 0,
+                        p.format.hasProperty(QTextFormat::ImageHeight) ? p.format.height() * 0.75 : 0);
+            const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+            QSizeF own = kopf.groessen.isEmpty() ? QSizeF() : QSizeF(kopf.groessen.first());
+            if (kopf.vierteldrehung)
+                own.transpose();
+            if (own.width() > 0 && own.height() > 0) {
+                if (size.width() > 0 && !(size.height() > 0))
+                    size.setHeight(size.width() * own.height() / own.width());
+                else if (size.height() > 0 && !(size.width() > 0))
+                    size.setWidth(size.height() * own.width() / own.height());
+            }
+            const Ergebnis r = insertPicture(c, bytes, size, nameOf.value(p.file));
+            if (r.erledigt())
+                continue;
+            why.insert(p.file, r.grund());
+        }
+        c.removeSelectedText();
+    }
+    if (refused)
+        for (const Found& p : std::as_const(found))
+            if (const QString w = why.value(p.file); !w.isEmpty() && !refused->contains(w))
+                *refused << w;
+}
+
 // The pictures HTML brought in between from and to are read now, within the
 // work of the paste, so that one refused is named at once and left out
 // rather than drawn as an empty box; each reason once.
@@ -255,11 +336,19 @@ void readHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* refuse
             const QTextFragment f = it.fragment();
             if (f.position() + f.length() <= from || f.position() >= to || !f.charFormat().isImageFormat())
                 continue;
-            const QUrl name(f.charFormat().toImageFormat().name());
-            const bool held = doc->resource(QTextDocument::ImageResource, name).isValid();
-            QString why = safe->refusal(name);
-            if (why.isEmpty() && held)
-                continue;
+            const QTextImageFormat img = f.charFormat().toImageFormat();
+            const QUrl name(img.name());
+            QString why;
+            if (isOwnPictureName(name.toString())) {
+                // Ours only with its bytes here (not another text's).
+                if (!pictureBytes(doc, img).isEmpty())
+                    continue;
+            } else {
+                const bool held = doc->resource(QTextDocument::ImageResource, name).isValid();
+                why = safe->refusal(name);
+                if (why.isEmpty() && held)
+                    continue;
+            }
             // Nothing to show (no address, another text's picture): no icon either.
             if (why.isEmpty())
                 why = QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(name.toString().left(80));
@@ -350,9 +439,20 @@ bool insertMimeData(QTextCursor& cursor, const QMimeData* data, const ClipboardX
     cursor.beginEditBlock();
     const int from = cursor.selectionStart();
     if (data->hasHtml()) {
-        cursor.insertFragment(
-            QTextDocumentFragment::fromHtml(data->html(), cursor.document())); // its pictures by our rule
-        readHtmlPictures(cursor, from, cursor.position(), refused);
+        // Its local pictures are taken as their files' bytes first, in a
+        // document not laid out, so that none is decoded before it is drawn.
+        QTextDocument* target = cursor.document();
+        PictureSafeDocument scratch;
+        scratch.setBaseUrl(target->baseUrl());
+        scratch.setDefaultFont(target->defaultFont());
+        if (target->textWidth() > 0)
+            scratch.setTextWidth(target->textWidth());
+        QTextCursor in(&scratch);
+        in.insertFragment(QTextDocumentFragment::fromHtml(data->html(), &scratch));
+        takeLocalHtmlPictures(in, 0, scratch.characterCount(), refused);
+        copyPictureResources(&scratch, target);
+        cursor.insertFragment(QTextDocumentFragment(&scratch));
+        readHtmlPictures(cursor, from, cursor.position(), refused); // the others by our rule
     } else {
         cursor.insertText(data->text());
     }

@@ -238,6 +238,8 @@ const QString kBytesScheme = QStringLiteral("kalvbilddaten");
 // resources, and the page's text height.
 const char* const kPictureNames = "kalvBilder";
 const char* const kPageTextHeight = "kalvTexthoehe";
+// What a picture is called in the frame drawn for it when it cannot be shown.
+constexpr int kPictureLabelProperty = QTextFormat::UserProperty + 3;
 
 bool isOwnPicture(const QString& name)
 {
@@ -275,6 +277,13 @@ QImage keptImage(const QTextDocument* doc, const QString& name)
     return {};
 }
 
+QByteArray heldBytes(const QTextDocument* doc, const QString& name)
+{
+    if (!isOwnPicture(name))
+        return {};
+    return doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray();
+}
+
 // The size scaled down, in its proportions, to fit the room.
 QSizeF fitInto(QSizeF size, QSizeF room)
 {
@@ -289,24 +298,6 @@ QImage atMost32Bits(QImage image)
     if (image.depth() <= 32)
         return image;
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-}
-
-// A place in points at the print resolution.
-QSize printPixels(QSizeF place)
-{
-    return QSize(int(std::ceil(place.width() * kPicturePrintDpi / 72 - 1e-9)),
-                 int(std::ceil(place.height() * kPicturePrintDpi / 72 - 1e-9)));
-}
-
-// The picture at the print resolution of its place, never enlarged.
-QImage keptCopy(QImage image, QSizeF place)
-{
-    const QSize keep = printPixels(place).boundedTo(image.size());
-    // Read for the place already, it may be a point off by rounding.
-    const bool near = image.width() - keep.width() <= 1 && image.height() - keep.height() <= 1;
-    if (!near && !keep.isEmpty())
-        image = image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return atMost32Bits(std::move(image));
 }
 
 QString pictureName(const QString& name)
@@ -332,8 +323,8 @@ qint64 keptBound(const QSize& stored, int longest, QSizeF room)
     return bound * 4;
 }
 
-// Whether a picture that keeps that much more (its copy and its bytes) fits
-// into the document's budget: checked before it is decoded.
+// Whether a picture decoded now that keeps that much more fits into the
+// document's budget: checked before it is decoded.
 Ergebnis withinBudget(const QTextDocument* doc, qint64 more, const QString& name)
 {
     if (keptPictureMemory(doc) + more <= kPictureBudget)
@@ -344,22 +335,56 @@ Ergebnis withinBudget(const QTextDocument* doc, qint64 more, const QString& name
                                 .arg(kPictureBudget >> 20));
 }
 
-// What a document knows of its pictures besides its resources: the bytes it
-// holds under which picture, so that identical ones are kept once, and the
-// work of the reading going on.
+// A picture's size in picture points as shown, turned as its file says.
+QSize shownPixels(const DateiverwaltungUa::Bildkopf& kopf)
+{
+    const QSize s = kopf.groessen.value(0);
+    return kopf.vierteldrehung ? s.transposed() : s;
+}
+
+// What a document knows of its pictures besides its resources: which
+// pictures hold the same bytes (kept once, decoded once for all their
+// places), the largest side each is to be read at, which of them could not
+// be read and why, and which were drawn last (the others' copies go first
+// when the budget is reached). A document that got its pictures otherwise
+// (copied, cloned for print) learns them as it draws them.
 class PictureStore : public QObject {
 public:
     using QObject::QObject;
-    struct Kept {
-        QString name;   // the picture's resource
-        QSizeF ownSize; // its size on paper from its file
-        QSizeF place;   // the place its copy was made for
-        QSize stored;   // its size in the file
+    struct Same {
+        QByteArray bytes;
+        QStringList names;
+        QSize shown;      // its size in points as shown (turned as its file says)
+        int side = 0;     // the longer side its copy is read at for all its places
+        QString label;    // its name in messages
+        QString refusal;  // why it is not shown; "" when it is
+        quint64 used = 0; // when it was last drawn
     };
-    QMultiHash<size_t, Kept> byBytes;
+    QHash<int, Same> same;          // by number
+    QHash<QString, int> numberOf;   // picture name -> its bytes' number
+    QMultiHash<size_t, int> byHash; // hash of the bytes -> their number
+    int next = 0;
+    quint64 clock = 0;
     int readings = 0;
     qint64 work = 0;
     int reading = 0; // which reading it is, counted from the first
+
+    // The bytes' number, added when new.
+    int numberFor(const QByteArray& bytes)
+    {
+        const size_t hash = qHash(bytes);
+        for (auto it = byHash.constFind(hash); it != byHash.constEnd() && it.key() == hash; ++it)
+            if (same[it.value()].bytes == bytes)
+                return it.value();
+        const int n = ++next;
+        Same s;
+        s.bytes = bytes;
+        const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+        s.shown = shownPixels(kopf);
+        same.insert(n, s);
+        byHash.insert(hash, n);
+        return n;
+    }
 };
 
 PictureStore* storeOf(QTextDocument* doc)
@@ -371,6 +396,34 @@ PictureStore* storeOf(QTextDocument* doc)
         store->setObjectName(name);
     }
     return store;
+}
+
+// The longest side a picture is read at for all its places; 0: whole.
+int sideFor(QSize shown, QSizeF place, int roomSide)
+{
+    int side = pictureReadSide(shown, place);
+    if (side == 0)
+        side = std::max(shown.width(), shown.height());
+    return roomSide > 0 ? std::min(side, roomSide) : side;
+}
+
+// The entry of a picture of ours with its bytes; nullptr for any other. One
+// the document has not seen (a copy, a print clone) is learnt here, for its
+// place.
+PictureStore::Same* sameOf(QTextDocument* doc, const QString& name, QSizeF place)
+{
+    PictureStore* store = storeOf(doc);
+    if (const auto it = store->numberOf.constFind(name); it != store->numberOf.constEnd())
+        return &store->same[*it];
+    const QByteArray bytes = heldBytes(doc, name);
+    if (bytes.isEmpty())
+        return nullptr;
+    const int n = store->numberFor(bytes);
+    store->numberOf.insert(name, n);
+    PictureStore::Same& s = store->same[n];
+    s.names << name;
+    s.side = std::max(s.side, sideFor(s.shown, place, 0));
+    return &s;
 }
 
 // Whether decoding a picture fits into the work of the reading going on
@@ -401,25 +454,102 @@ QSizeF onPaper(QSize pixels, int dpmX, int dpmY)
                   std::clamp(pixels.height() * 72.0 / dpiY, 1.0, 5000.0));
 }
 
-QSizeF ownSizeOf(const QImage& image)
-{
-    return onPaper(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY());
-}
-
-// The same before decoding, from what the file states: where it states no
-// resolution, the one its decoder gives it.
+// Its size on paper from what the file states, turned as the file says:
+// where it states no resolution, the one its decoder gives it.
 QSizeF ownSizeOf(const DateiverwaltungUa::Bildkopf& kopf)
 {
-    if (!kopf.punkteJeMeter.isEmpty())
-        return onPaper(kopf.groessen.value(0), kopf.punkteJeMeter.width(), kopf.punkteJeMeter.height());
-    const QImage probe(1, 1, QImage::Format_RGB32);
-    return onPaper(kopf.groessen.value(0), probe.dotsPerMeterX(), probe.dotsPerMeterY());
+    QSize dpm = kopf.punkteJeMeter;
+    if (dpm.isEmpty()) {
+        const QImage probe(1, 1, QImage::Format_RGB32);
+        dpm = QSize(probe.dotsPerMeterX(), probe.dotsPerMeterY());
+    } else if (kopf.vierteldrehung) {
+        dpm.transpose();
+    }
+    return onPaper(shownPixels(kopf), dpm.width(), dpm.height());
 }
 
 bool isScreen(const QPaintDevice* device)
 {
     const int type = device ? device->devType() : QInternal::UnknownDevice;
     return type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image;
+}
+
+// Lets go of the copies of the pictures drawn longest ago until one of that
+// many bytes more fits into the budget (the one about to be drawn excepted).
+void makeRoom(QTextDocument* doc, qint64 more, int except)
+{
+    PictureStore* store = storeOf(doc);
+    qint64 held = keptPictureMemory(doc);
+    while (held + more > kPictureBudget) {
+        int oldest = 0;
+        quint64 when = 0;
+        for (auto it = store->same.constBegin(); it != store->same.constEnd(); ++it)
+            if (it.key() != except && !it->names.isEmpty() && (oldest == 0 || it->used < when) &&
+                !keptImage(doc, it->names.first()).isNull()) {
+                oldest = it.key();
+                when = it->used;
+            }
+        if (oldest == 0)
+            return;
+        const PictureStore::Same& s = store->same[oldest];
+        held -= keptImage(doc, s.names.first()).sizeInBytes();
+        for (const QString& name : s.names)
+            doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+    }
+}
+
+// The copy a picture of ours is drawn from at that place, decoded from its
+// bytes when none is held or the one held is too small: once for all its
+// places, at the largest. Null when it cannot be shown (its reason noted).
+QImage drawableCopy(QTextDocument* doc, const QString& name, QSizeF place)
+{
+    PictureStore::Same* s = sameOf(doc, name, place);
+    if (!s)
+        return keptImage(doc, name);
+    PictureStore* store = storeOf(doc);
+    s->used = ++store->clock;
+    const int side = std::max(s->side, sideFor(s->shown, place, 0));
+    QImage kept = keptImage(doc, name);
+    const int longest = std::max(kept.width(), kept.height());
+    const bool whole = kept.size() == s->shown;
+    if (!kept.isNull() && (whole || longest + 1 >= side))
+        return kept;
+    if (!s->refusal.isEmpty())
+        return {};
+    // Read at no more than the picture holds.
+    const int read = std::min(side, std::max(s->shown.width(), s->shown.height()));
+    if (const Ergebnis r = DateiverwaltungUa::pruefeBild(s->bytes, s->label, read); r.fehlgeschlagen()) {
+        s->refusal = r.grund();
+        return {};
+    }
+    const int number = store->numberOf.value(name);
+    const double f = double(read) / std::max({s->shown.width(), s->shown.height(), 1});
+    makeRoom(doc, qint64(std::ceil(s->shown.width() * f)) * qint64(std::ceil(s->shown.height() * f)) * 4, number);
+    QImage image;
+    if (const Ergebnis r = DateiverwaltungUa::leseBild(s->bytes, s->label, image, read); r.fehlgeschlagen()) {
+        s->refusal = r.grund();
+        return {};
+    }
+    image = atMost32Bits(std::move(image));
+    s->side = side;
+    for (const QString& n : std::as_const(s->names))
+        doc->addResource(QTextDocument::ImageResource, QUrl(n), image);
+    return image;
+}
+
+// A picture that cannot be shown: a frame that names it and says why.
+void drawUnshown(QPainter& painter, const QRectF& rect, const QString& why)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::darkGray, 0));
+    painter.setBrush(QColor(245, 245, 245));
+    painter.drawRect(rect);
+    QFont font = painter.font();
+    font.setPointSizeF(std::clamp(rect.height() / 8, 4.0, 10.0));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(rect.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, why);
+    painter.restore();
 }
 } // namespace
 
@@ -453,10 +583,16 @@ void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocu
     if (!onDrawnPage(rect))
         return;
     const QString name = format.toImageFormat().name();
-    const QImage kept = keptImage(doc, name);
+    const QImage kept = drawableCopy(doc, name, rect.size());
     if (kept.isNull()) {
-        if (m_qt)
+        if (const PictureStore::Same* s = sameOf(doc, name, rect.size())) {
+            QString why = s->refusal;
+            if (why.isEmpty())
+                why = pictureName(format.stringProperty(kPictureLabelProperty)) + QStringLiteral("wird nicht gezeigt.");
+            drawUnshown(*painter, rect, why);
+        } else if (m_qt) {
             m_qt->drawObject(painter, rect, doc, position, format);
+        }
         return;
     }
     const QTransform t = painter->combinedTransform();
@@ -519,7 +655,7 @@ int pictureReadSide(QSize stored, QSizeF place)
 {
     if (stored.isEmpty() || !(place.width() > 0) || !(place.height() > 0))
         return 0;
-    // Shown turned (as its file says) when the place lies the other way.
+    // Shown turned when the place lies the other way.
     if ((stored.width() > stored.height()) != (place.width() > place.height()) && stored.width() != stored.height() &&
         place.width() != place.height())
         stored.transpose();
@@ -540,6 +676,19 @@ qint64 pictureWork(const QByteArray& bytes)
     return kopf.format == "jpeg" && !kopf.progressiv ? points / 4 : points;
 }
 
+namespace {
+std::function<void(QTextDocument*)>& readingWatch()
+{
+    static std::function<void(QTextDocument*)> watch;
+    return watch;
+}
+} // namespace
+
+void watchPictureReadings(std::function<void(QTextDocument*)> watch)
+{
+    readingWatch() = std::move(watch);
+}
+
 PictureReading::PictureReading(QTextDocument* doc) : m_doc(doc)
 {
     if (!m_doc)
@@ -548,6 +697,8 @@ PictureReading::PictureReading(QTextDocument* doc) : m_doc(doc)
     if (store->readings++ == 0) {
         store->work = 0;
         ++store->reading;
+        if (readingWatch())
+            readingWatch()(m_doc);
     }
 }
 
@@ -596,7 +747,7 @@ void setPageTextHeight(QTextDocument* doc, qreal height)
         doc->markContentsDirty(0, doc->characterCount());
 }
 
-Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size, const QString& name)
+Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size, const QString& name, bool keepUnshown)
 {
     QTextDocument* doc = cursor.document();
     if (!doc)
@@ -606,85 +757,72 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
     if (stated)
         size = QSizeF(std::clamp(size.width(), 1.0, 5000.0), std::clamp(size.height(), 1.0, 5000.0));
     PictureStore* store = storeOf(doc);
-    const size_t hash = qHash(bytes);
-
-    // The same bytes kept already: no decoding, its bytes shared.
-    for (auto it = store->byBytes.constFind(hash); it != store->byBytes.constEnd() && it.key() == hash; ++it) {
-        const PictureStore::Kept same = it.value();
-        const QByteArray held = doc->resource(QTextDocument::UserResource, bytesUrl(same.name)).toByteArray();
-        QImage kept = keptImage(doc, same.name);
-        if (kept.isNull() || held != bytes)
-            continue;
-        const QSizeF shown = stated ? size : fitInto(same.ownSize, room);
-        const QSizeF place = fitInto(shown, room);
-        QString shared = same.name;
-        if (place != same.place) {
-            // Another place: made from the copy kept when that holds enough.
-            const QSize need = printPixels(place);
-            const bool whole = kept.size() == same.stored || kept.size() == same.stored.transposed();
-            if (!whole && (kept.width() < need.width() || kept.height() < need.height()))
-                continue;
-            const QSize made = need.boundedTo(kept.size());
-            if (const Ergebnis r = withinBudget(doc, qint64(made.width()) * made.height() * 4, name);
-                r.fehlgeschlagen())
-                return r;
-            kept = keptCopy(kept, place);
-            shared = newPictureName();
-            doc->addResource(QTextDocument::ImageResource, QUrl(shared), kept);
-            doc->addResource(QTextDocument::UserResource, bytesUrl(shared), held);
-            notePicture(doc, shared);
-            store->byBytes.insert(hash, {shared, same.ownSize, place, same.stored});
-        }
-        QTextImageFormat f;
-        f.setName(shared);
-        f.setWidth(shown.width());
-        f.setHeight(shown.height());
-        cursor.insertImage(f);
-        return Ergebnis::Erledigt;
-    }
+    const int number = store->numberFor(bytes);
+    PictureStore::Same& same = store->same[number];
 
     // Read no larger than its place needs, whatever its proportions and
     // resolution: the size given, else its own, fitted to the room.
     const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
-    const QSize stored = kopf.groessen.value(0);
-    const int longest = std::min(pictureReadSide(stored, fitInto(stated ? size : ownSizeOf(kopf), room)),
-                                 pictureReadSide(doc, cursor.selectionStart()));
-    if (const Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name, longest); r.fehlgeschlagen())
-        return r;
-    // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
-    if (pictureKind(bytes).isEmpty())
-        return Ergebnis::fehler(pictureName(name) +
-                                QStringLiteral("kann nicht in den Text übernommen werden: Es können nur PNG- und "
-                                               "JPEG-Bilder eingefügt werden."));
-    if (const Ergebnis r = withinBudget(doc, keptBound(stored, longest, room) + bytes.size(), name); r.fehlgeschlagen())
-        return r;
-    if (const Ergebnis r = withinWork(doc, bytes, name); r.fehlgeschlagen())
-        return r;
-    QImage image;
-    if (const Ergebnis r = DateiverwaltungUa::leseBild(bytes, name, image, longest); r.fehlgeschlagen())
-        return r;
-    const QSizeF own = ownSizeOf(image);
     if (!stated)
-        size = own;
-    // Its place on the page; a new picture takes it as its size, and keeps
-    // what its place needs.
+        size = kopf.groessen.isEmpty() ? QSizeF(72, 72) : fitInto(ownSizeOf(kopf), room);
     const QSizeF place = fitInto(size, room);
-    if (!stated)
-        size = place;
-    image = keptCopy(std::move(image), place);
+    const int side = sideFor(same.shown, place, pictureReadSide(doc, cursor.selectionStart()));
+    Ergebnis r = DateiverwaltungUa::pruefeBild(bytes, name, side);
+    // Saving writes the bytes as they came: only the kinds RTF and our XML hold.
+    if (pictureKind(bytes).isEmpty()) {
+        if (same.names.isEmpty()) {
+            store->same.remove(number);
+            store->byHash.remove(qHash(bytes), number);
+        }
+        return r.fehlgeschlagen()
+                   ? r
+                   : Ergebnis::fehler(pictureName(name) +
+                                      QStringLiteral("kann nicht in den Text übernommen werden: Es können "
+                                                     "nur PNG- und JPEG-Bilder eingefügt werden."));
+    }
+    if (r.erledigt() && !same.refusal.isEmpty())
+        r = Ergebnis::fehler(same.refusal);
+    if (r.fehlgeschlagen() && !keepUnshown) {
+        if (same.names.isEmpty()) {
+            store->same.remove(number);
+            store->byHash.remove(qHash(bytes), number);
+        }
+        return r;
+    }
+    if (r.fehlgeschlagen())
+        same.refusal = r.grund();
+    if (same.names.isEmpty())
+        same.label = name;
+    // One copy for all its places: read at the largest.
+    same.side = std::max(same.side, side);
 
     const QString id = newPictureName();
-    doc->addResource(QTextDocument::ImageResource, QUrl(id), image);
-    doc->addResource(QTextDocument::UserResource, bytesUrl(id), bytes);
+    doc->addResource(QTextDocument::UserResource, bytesUrl(id), same.bytes);
+    // A copy held already serves this place when large enough; else all are
+    // read again, at the larger side, when next drawn.
+    if (!same.names.isEmpty())
+        if (const QImage kept = keptImage(doc, same.names.first()); !kept.isNull())
+            doc->addResource(QTextDocument::ImageResource, QUrl(id), kept);
+    same.names << id;
+    store->numberOf.insert(id, number);
     notePicture(doc, id);
-    store->byBytes.insert(hash, {id, own, place, stored});
 
     QTextImageFormat f;
     f.setName(id);
     f.setWidth(size.width());
     f.setHeight(size.height());
+    if (!name.isEmpty())
+        f.setProperty(kPictureLabelProperty, name);
     cursor.insertImage(f);
-    return Ergebnis::Erledigt;
+    return r;
+}
+
+QString unshownPicture(QTextDocument* doc, const QTextImageFormat& f)
+{
+    if (!doc)
+        return {};
+    const PictureStore::Same* s = sameOf(doc, f.name(), QSizeF(f.width(), f.height()));
+    return s ? s->refusal : QString();
 }
 
 QByteArray pictureBytes(const QTextDocument* doc, const QTextImageFormat& f)
@@ -747,16 +885,40 @@ QString localPathOf(const QUrl& url)
 }
 } // namespace
 
-QString PictureSafeDocument::fileOf(const QUrl& name) const
+bool pictureDataOf(const QUrl& url, QByteArray& bytes, QString* shown)
 {
-    const QUrl url = name.isRelative() ? baseUrl().resolved(name) : name;
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Named by its kind: the address is the picture itself.
+    if (shown)
+        *shown = QStringLiteral("data:") +
+                 url.path().section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).left(40);
+    return decodeDataUrl(url, bytes);
+}
+
+bool isOwnPictureName(const QString& name)
+{
+    return isOwnPicture(name);
+}
+
+QString pictureFileOf(const QTextDocument* doc, const QUrl& name)
+{
+    const QUrl url = name.isRelative() && doc ? doc->baseUrl().resolved(name) : name;
     const QString path = localPathOf(url);
     if (path.isEmpty())
-        return url.toString(); // data, or a picture not fetched
+        return {};
     // The file itself, however its path is spelt ("./", "//", a link to it).
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString PictureSafeDocument::fileOf(const QUrl& name) const
+{
+    if (QString file = pictureFileOf(this, name); !file.isEmpty())
+        return file;
+    // Data, or a picture not fetched: known by its address.
+    return (name.isRelative() ? baseUrl().resolved(name) : name).toString();
 }
 
 QString PictureSafeDocument::refusal(const QUrl& name) const
@@ -772,10 +934,7 @@ Ergebnis PictureSafeDocument::bytesOf(const QUrl& name, const QString& file, QSt
         return DateiverwaltungUa::leseBilddatei(file, bytes);
     }
     if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
-        // Named by its kind: the address is the picture itself.
-        shown = url.path().section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).left(40);
-        shown = QStringLiteral("data:") + shown;
-        if (!decodeDataUrl(url, bytes))
+        if (!pictureDataOf(url, bytes, &shown))
             return Ergebnis::fehler(pictureName(shown) +
                                     QStringLiteral("kann nicht gelesen werden (die Bilddaten sind beschädigt)."));
         if (bytes.size() > DateiverwaltungUa::kBilddateiHoechstens)
@@ -797,9 +956,9 @@ QVariant PictureSafeDocument::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QTextDocument::loadResource(type, name);
-    // Our own pictures' copies let go of: empty boxes until they are made again.
-    // While one picture is read, the budget asks for the others' copies: one
-    // no longer held (the text cleared) is not read for that.
+    // Ours are drawn from their bytes. While one picture is read, the budget
+    // asks for the others' copies: one no longer held (the text cleared) is
+    // not read for that.
     if (m_loading || isOwnPicture(name.toString()))
         return {};
     const QScopedValueRollback loading(m_loading, true);
@@ -865,12 +1024,17 @@ void copyPictureResources(const QTextDocument* from, QTextDocument* to)
             const QTextCharFormat f = it.fragment().charFormat();
             if (!f.isImageFormat())
                 continue;
-            const QString name = f.toImageFormat().name();
+            const QTextImageFormat img = f.toImageFormat();
+            const QString name = img.name();
             const QUrl url(name);
-            to->addResource(QTextDocument::ImageResource, url, from->resource(QTextDocument::ImageResource, url));
-            if (isOwnPicture(name))
+            if (const QVariant copy = from->resource(QTextDocument::ImageResource, url); copy.isValid())
+                to->addResource(QTextDocument::ImageResource, url, copy);
+            if (isOwnPicture(name)) {
                 to->addResource(QTextDocument::UserResource, bytesUrl(name),
                                 from->resource(QTextDocument::UserResource, bytesUrl(name)));
+                // Known with its place, so that one reading serves all.
+                sameOf(to, name, fitInto(QSizeF(img.width(), img.height()), pictureRoom(to, 0)));
+            }
             notePicture(to, name);
         }
     }
@@ -945,21 +1109,27 @@ qint64 keptPictureMemory(const QTextDocument* doc)
         return 0;
     qint64 sum = 0;
     QSet<qint64> counted;
-    QSet<const char*> bytesCounted;
     const QStringList names = doc->property(kPictureNames).toStringList();
-    for (const QString& name : names) {
+    for (const QString& name : names)
         if (const QImage kept = keptImage(doc, name); !kept.isNull() && !counted.contains(kept.cacheKey())) {
             counted.insert(kept.cacheKey());
             sum += kept.sizeInBytes();
         }
-        if (!isOwnPicture(name))
-            continue;
-        const QByteArray bytes = doc->resource(QTextDocument::UserResource, bytesUrl(name)).toByteArray();
-        if (!bytes.isEmpty() && !bytesCounted.contains(bytes.constData())) {
-            bytesCounted.insert(bytes.constData());
+    return sum;
+}
+
+qint64 pictureBytesMemory(const QTextDocument* doc)
+{
+    if (!doc)
+        return 0;
+    qint64 sum = 0;
+    QSet<const char*> counted;
+    const QStringList names = doc->property(kPictureNames).toStringList();
+    for (const QString& name : names)
+        if (const QByteArray bytes = heldBytes(doc, name); !bytes.isEmpty() && !counted.contains(bytes.constData())) {
+            counted.insert(bytes.constData());
             sum += bytes.size();
         }
-    }
     return sum;
 }
 
@@ -967,7 +1137,7 @@ qint64 pictureMemory(const QTextDocument* doc)
 {
     if (!doc)
         return 0;
-    qint64 sum = keptPictureMemory(doc);
+    qint64 sum = keptPictureMemory(doc) + pictureBytesMemory(doc);
     for (const PictureHandler* h : doc->findChildren<PictureHandler*>())
         sum += h->memory();
     return sum;
@@ -1035,6 +1205,7 @@ void releaseUnusedPictures(QTextDocument* doc)
     const QSet<QString> used = picturesInText(doc);
     QStringList kept;
     const QStringList names = doc->property(kPictureNames).toStringList();
+    PictureStore* store = storeOf(doc);
     for (const QString& name : names) {
         if (used.contains(name)) {
             kept << name;
@@ -1042,8 +1213,19 @@ void releaseUnusedPictures(QTextDocument* doc)
         }
         // A resource cannot be taken out of a document, only emptied.
         doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
-        if (isOwnPicture(name))
-            doc->addResource(QTextDocument::UserResource, bytesUrl(name), QVariant());
+        if (!isOwnPicture(name))
+            continue;
+        doc->addResource(QTextDocument::UserResource, bytesUrl(name), QVariant());
+        if (const auto it = store->numberOf.constFind(name); it != store->numberOf.constEnd()) {
+            const int number = *it;
+            store->numberOf.erase(it);
+            PictureStore::Same& s = store->same[number];
+            s.names.removeAll(name);
+            if (s.names.isEmpty()) {
+                store->byHash.remove(qHash(s.bytes), number);
+                store->same.remove(number);
+            }
+        }
     }
     doc->setProperty(kPictureNames, kept);
     for (PictureHandler* h : doc->findChildren<PictureHandler*>())
@@ -1064,33 +1246,14 @@ void releasePictureCopies(QTextDocument* doc)
 {
     if (!doc)
         return;
+    // Ours are read again from their bytes when drawn; those from elsewhere
+    // from their files.
     const QStringList names = doc->property(kPictureNames).toStringList();
     for (const QString& name : names)
-        if (isOwnPicture(name))
-            doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
     for (PictureHandler* h : doc->findChildren<PictureHandler*>())
         h->keepOnly({});
     returnFreedMemory();
-}
-
-void restorePictureCopies(QTextDocument* doc)
-{
-    if (!doc)
-        return;
-    // Each copy made again for the place it was made for.
-    const QList<PictureStore::Kept> all = storeOf(doc)->byBytes.values();
-    for (const PictureStore::Kept& k : all) {
-        if (!keptImage(doc, k.name).isNull())
-            continue;
-        const QByteArray bytes = doc->resource(QTextDocument::UserResource, bytesUrl(k.name)).toByteArray();
-        if (bytes.isEmpty())
-            continue;
-        QImage image;
-        if (!DateiverwaltungUa::leseBild(bytes, QString(), image, pictureReadSide(k.stored, k.place)).erledigt())
-            continue;
-        image = keptCopy(std::move(image), k.place);
-        doc->addResource(QTextDocument::ImageResource, QUrl(k.name), image);
-    }
 }
 
 } // namespace richtext

@@ -125,26 +125,26 @@ void setObjectUnderPointer(const TextObject* object);
 
 // ---- Pictures
 
-// A picture is shown within the room it has on the page, scaled down to it
-// when it states a larger size, and drawn from copies sized to its place: one
-// kept at this resolution (dots per inch) for printing, made when it comes
-// into the text, and one for the screen at the pixels it is shown with, made
-// when it is first drawn so. A page-wide picture costs some megabytes,
-// whatever size its file states.
+// A picture is kept as its file's bytes and shown within the room it has on
+// the page, scaled down to it when it states a larger size. It is decoded when
+// it is first drawn (shown or printed), into a copy for its place at this
+// resolution (dots per inch), and the screen draws from one at the pixels it
+// is shown with. A page-wide picture costs some megabytes, whatever size its
+// file states.
 constexpr double kPicturePrintDpi = 300;
-// What the pictures of one document keep together at most, in bytes: their
-// copies for print and their files' bytes (a view's copies for the screen come
-// on top, at most 96 MB). 256 MB hold about twenty photos as wide as the page
-// at 300 dpi; a picture that would take a document beyond it is left out, and
-// said so, before it is decoded (a document of hundreds of pictures would
-// otherwise take gigabytes).
+// What the decoded copies of one document's pictures take together at most,
+// in bytes (a view's copies for the screen come on top, at most 96 MB, and the
+// files' bytes, each kept once). 256 MB hold about twenty photos as wide as
+// the page at 300 dpi: the copies of the pictures drawn longest ago are let go
+// to make room, and made again when they are drawn again, so that a document
+// holds any number of pictures.
 constexpr qint64 kPictureBudget = qint64(256) << 20;
 
-// What decoding the pictures of one reading (a document loaded, a paste) may
-// take together, in picture points the decoders go through: two pictures of
-// 8000 × 8000 points, a second or two. A picture that would take a reading
-// beyond it is left out, and said so, before it is decoded; a picture already
-// in the document costs nothing.
+// What decoding the pictures a reading decodes at once (those an HTML paste
+// names) may take together, in picture points the decoders go through: two
+// pictures of 8000 × 8000 points, a second or two. A picture that would take a
+// reading beyond it is left out, and said so, before it is decoded; a picture
+// already in the document costs nothing.
 constexpr qint64 kPictureWork = qint64(2) * 8000 * 8000;
 
 // One reading of pictures into a document: while one is open, the pictures
@@ -160,6 +160,8 @@ public:
 private:
     QTextDocument* m_doc;
 };
+// For tests: called with the document as a reading of pictures into it begins.
+void watchPictureReadings(std::function<void(QTextDocument*)> watch);
 
 // What decoding the picture takes out of kPictureWork: the points it holds;
 // a JPEG read in one scan counts a quarter (its decoder scales as it reads,
@@ -169,17 +171,21 @@ qint64 pictureWork(const QByteArray& bytes);
 // "png" or "jpeg" for bytes of those kinds, else empty.
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
-// picture's own resolution, made to fit the room at the cursor). The bytes
-// are kept as they are, so saving writes them unchanged. The picture passes
-// the program's picture rule first (DateiverwaltungUa::pruefeBild, read for
-// the room at the cursor): Fehler with the message, nothing inserted, for a
-// picture that rule refuses, one that cannot be read, any other kind of
-// picture, or one beyond the document's kPictureBudget; name is the
-// picture's name in it. It is read at the size it is shown: the size given,
-// or its own, fitted to the room. Bytes the document holds already are kept
-// once: at the same place the picture shares its copy, at another it is
-// made from that copy where it is large enough, else decoded again.
-Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {});
+// picture's own resolution, turned as its file says, made to fit the room at
+// the cursor). The bytes are kept as they are, so saving writes them
+// unchanged; they are decoded when the picture is drawn, at the size it is
+// shown. The picture passes the program's picture rule first
+// (DateiverwaltungUa::pruefeBild, read for its place): Fehler with the
+// message, nothing inserted, for a picture that rule refuses or any other
+// kind of picture; name is the picture's name in it. keepUnshown (a document
+// being read): a PNG or JPEG the rule refuses goes in all the same, kept and
+// saved as it came, and drawn as a frame that names it and says why (Fehler
+// with the reason). Bytes the document holds already are kept once, and
+// decoded once for all their places.
+Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size = {}, const QString& name = {},
+                       bool keepUnshown = false);
+// Why the picture is not shown ("" when it is, or not known yet).
+QString unshownPicture(QTextDocument* doc, const QTextImageFormat& f);
 // The room of a picture at a document position, in points: the text width
 // less the paragraph's indents, and the page's text height less a line of
 // the paragraph. A document not laid out on a page counts on the default page.
@@ -193,12 +199,14 @@ int pictureReadSide(const QTextDocument* doc, int position);
 int pictureReadSide(QSize stored, QSizeF place);
 // The page's text height the room is taken from (the paged layout sets it).
 void setPageTextHeight(QTextDocument* doc, qreal height);
-// The memory the document's pictures take: the copies kept, their file bytes
-// and the copies made for the screen.
+// The memory the document's pictures take: the decoded copies, their file
+// bytes and the copies made for the screen.
 qint64 pictureMemory(const QTextDocument* doc);
-// What kPictureBudget counts: the copies kept and the file bytes (each
-// shared by several pictures counted once).
+// What kPictureBudget counts: the decoded copies (one shared by several
+// pictures counted once).
 qint64 keptPictureMemory(const QTextDocument* doc);
+// The files' bytes the pictures keep (each once).
+qint64 pictureBytesMemory(const QTextDocument* doc);
 // The messages of refused pictures for one message: each reason once, with
 // the number of pictures it stands for and the first of their names when more
 // than one; at most kRefusalLines lines, the rest counted in the last.
@@ -207,12 +215,10 @@ QStringList mergedRefusals(const QStringList& refused);
 // Frees what is kept of the pictures no longer in the text: for when nothing
 // that could bring them back is left to undo.
 void releaseUnusedPictures(QTextDocument* doc);
-// Lets go of the copies kept of all the document's pictures, their bytes
+// Lets go of the decoded copies of all the document's pictures, their bytes
 // kept: for a document about to be replaced, so that two documents' pictures
-// are never held at once. restorePictureCopies makes them again (the
-// replacement failed); until then the pictures are drawn as empty boxes.
+// are never held decoded at once. Drawn again, they are decoded again.
 void releasePictureCopies(QTextDocument* doc);
-void restorePictureCopies(QTextDocument* doc);
 // Hands memory freed (a document's pictures deleted) back to the system.
 void returnFreedMemory();
 // The bytes of a picture character's resource (empty when none).
@@ -224,6 +230,14 @@ void copyPictureResources(const QTextDocument* from, QTextDocument* to);
 // document shows and decodes none by itself, where a clone would read any
 // "data:" or file address past the picture rule. For printing.
 std::unique_ptr<QTextDocument> pictureSafeCopy(const QTextDocument* doc);
+// The bytes a "data:" address carries, and its name in messages
+// ("data:image/png"); false for another address or damaged data.
+bool pictureDataOf(const QUrl& url, QByteArray& bytes, QString* shown = nullptr);
+// Whether the name is one of our pictures (kept as its bytes, not loaded by name).
+bool isOwnPictureName(const QString& name);
+// The local file a picture's name stands for, however its path is spelt
+// ("./", "//", a link to it; a query or fragment left out); "" for none.
+QString pictureFileOf(const QTextDocument* doc, const QUrl& name);
 
 // A document whose pictures named by HTML (rich text pasted or dropped in,
 // "<img src=...>") pass the picture rule, the budget and the work of the

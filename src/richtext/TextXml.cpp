@@ -345,6 +345,7 @@ private:
     const ObjectFactory& m_objects;
     int m_paragraphs = 0;
     QStringList m_refusedPictures;
+    int m_pictures = 0; // pictures read, for their names in messages
 };
 
 bool Reader::run(QPageLayout& page)
@@ -441,7 +442,8 @@ void Reader::readParagraph()
         } else if (name == kPicture) {
             const QSizeF size(length(a, QStringLiteral("width"), 0, 0), length(a, QStringLiteral("height"), 0, 0));
             const QString data = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
-            if (const Ergebnis r = insertPicture(m_cursor, QByteArray::fromBase64(data.toLatin1()), size);
+            const QString label = QStringLiteral("Nr. %1").arg(++m_pictures);
+            if (const Ergebnis r = insertPicture(m_cursor, QByteArray::fromBase64(data.toLatin1()), size, label, true);
                 r.fehlgeschlagen())
                 m_refusedPictures << r.grund();
         } else {

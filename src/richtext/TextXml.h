@@ -36,7 +36,7 @@ QByteArray writeSelection(const QTextCursor& selection, const Identity& identity
 // (else page stays). False for text that is no such XML (the document is
 // then in an undefined state: read into a fresh one). error: the reader's
 // message; refusedPictures: the messages for the pictures the picture rule
-// refused (left out).
+// refused (kept, shown as a frame that says why).
 bool read(const QByteArray& xml, QTextDocument* doc, QPageLayout& page, const ObjectFactory& objects,
           QString* error = nullptr, QStringList* refusedPictures = nullptr);
 // Inserts the paragraphs of the XML at the cursor (replacing its selection)

@@ -67,6 +67,9 @@ struct Bildkopf {
     // the decoder holds the whole picture before it can scale it.
     bool zeilensprung = false;
     bool progressiv = false;
+    // A JPEG whose EXIF orientation turns it a quarter (a photo taken
+    // upright): shown with its sides swapped.
+    bool vierteldrehung = false;
     // The coefficients a JPEG's decoder holds when it reads several scans:
     // its first frame's blocks of every component, two bytes a coefficient.
     qint64 koeffizienten = 0;

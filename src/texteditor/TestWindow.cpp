@@ -470,8 +470,9 @@ void TestWindow::StyledTextLaden_Action()
         const Wartecursor warten;
         QByteArray bytes;
         bool gelesen = TextCodec::readBytes(pfad, bytes).erledigt();
-        // Never two documents' pictures at once: the shown one's copies are
-        // let go while the new one is read, and made again should it fail.
+        // Never two documents' pictures at once: the shown one's decoded
+        // copies are let go before the new one is read (drawn again should it
+        // fail, they are decoded again from their bytes).
         if (gelesen)
             richtext::releasePictureCopies(m_TestDisplay->document());
         // Read into a new document: the shown one and its file change only on success.
@@ -493,8 +494,6 @@ void TestWindow::StyledTextLaden_Action()
             setWindowTitle(dateiname(pfad));
             seiteEinpassen();
             geladen = true;
-        } else {
-            richtext::restorePictureCopies(m_TestDisplay->document());
         }
     }
     if (!geladen) {

@@ -1,6 +1,7 @@
-// The pictures of one document keep to one budget: what would take it beyond
-// is left out and named before it is decoded, and a file named by HTML many
-// times is read once, at the size a page holds.
+// A document keeps every picture as its file's bytes and decodes it when it
+// is drawn, at the size it is shown: the decoded copies keep to one budget,
+// the oldest let go; a picture that cannot be shown stays, named, and is saved
+// as it came. A pasted picture is never fetched from elsewhere.
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPainter>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,15 +27,33 @@
 using namespace richtext;
 
 namespace {
-QByteArray bild(int w, int h, const char* format)
+QByteArray bild(int w, int h, const char* format, bool progressiv = false)
 {
+    // A gradient, as a photo is no single colour.
     QImage b(w, h, QImage::Format_RGB32);
-    b.fill(Qt::darkGreen);
+    for (int y = 0; y < h; ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(b.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            zeile[x] = qRgb(x * 255 / w, y * 255 / h, 90);
+    }
     QByteArray bytes;
     QBuffer puffer(&bytes);
     puffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&puffer, format).write(b));
+    QImageWriter schreiber(&puffer, format);
+    schreiber.setProgressiveScanWrite(progressiv);
+    EXPECT_TRUE(schreiber.write(b));
     return bytes;
+}
+
+// The JPEG with an EXIF segment whose orientation is given (6: taken upright).
+QByteArray mitDrehung(const QByteArray& jpeg, quint16 orientierung)
+{
+    QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(orientierung >> 8);
+    exif += char(orientierung & 0xFF);
+    exif += QByteArray(6, '\0'); // the rest of the value, no next directory
+    const int laenge = int(exif.size()) + 2;
+    return jpeg.left(2) + "\xFF\xE1" + char(laenge >> 8) + char(laenge & 0xFF) + exif + jpeg.mid(2);
 }
 
 // The names of the document's pictures, in order (pictures of one format
@@ -48,166 +68,217 @@ QStringList bilder(const QTextDocument& doc)
                     namen << it.fragment().charFormat().toImageFormat().name();
     return namen;
 }
+
+QTextImageFormat format(const QString& name)
+{
+    QTextImageFormat f;
+    f.setName(name);
+    return f;
+}
+
+QImage behalten(const QTextDocument& doc, const QString& name)
+{
+    return doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+}
+
+// Draws the whole document, as a view or a printout does, every picture.
+QImage zeichne(QTextDocument& doc, QSize groesse = QSize(8, 8))
+{
+    installObjectHandler(&doc);
+    QImage bild(groesse, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    doc.drawContents(&p);
+    return bild;
+}
+
+QByteArray rtfMit(const QList<QByteArray>& bilder, const QByteArray& art)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (const QByteArray& b : bilder)
+        rtf += "{\\pict\\" + art + "blip " + b.toHex() + "}\\par ";
+    return rtf + "}";
+}
 } // namespace
 
 class BilderBudget : public KalvTest {};
 
-// An RTF of many page-filling pictures: those that fit the budget are kept,
-// each further one is left out undecoded and named, in one line for all.
-TEST_F(BilderBudget, ADocumentsPicturesKeepToOneBudget)
+// Phone photos of each kind: sized at the paste as they are shown (turned as
+// their EXIF data say), decoded turned, and counted for the work of a reading
+// as their decoder goes through them: a JPEG in one scan scales while it is
+// read and counts a quarter, a progressive one decodes every scan whole.
+TEST_F(BilderBudget, PhotosOfEachKindAreSizedTurnedAndCountedAsTheirDecoderWorks)
 {
-    PictureSafeDocument doc;
-    const QSizeF raum = pictureRoom(&doc, 0);
-    const QSize punkte(int(std::ceil(raum.width() * kPicturePrintDpi / 72)),
-                       int(std::ceil(raum.height() * kPicturePrintDpi / 72)));
-    // Other bytes each (a comment), else they would share one copy.
-    QByteArray jpeg = bild(punkte.width(), punkte.height(), "jpeg");
-    jpeg = aufgefuellt(jpeg, jpeg.size() + 8);
-    QByteArray rtf = "{\\rtf1 ";
-    for (char i = 0; i < 14; ++i) {
-        jpeg[6] = i;
-        rtf += "{\\pict\\jpegblip\\picwgoal" + QByteArray::number(int(raum.width() * 20)) + "\\pichgoal" +
-               QByteArray::number(int(raum.height() * 20)) + " " + jpeg.toHex() + "}\\par ";
-    }
-    rtf += "}";
-
-    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
-    RtfReader reader;
-    ASSERT_TRUE(reader.read(rtf, &doc));
-    const qsizetype behalten = bilder(doc).size();
-    const qint64 je = qint64(punkte.width()) * punkte.height() * 4 + jpeg.size();
-    EXPECT_LE(behalten * je, kPictureBudget);
-    EXPECT_GT((behalten + 1) * je, kPictureBudget);
-    EXPECT_LE(keptPictureMemory(&doc), kPictureBudget);
-    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + quint64(behalten)) << "a refused one decoded";
-    const QString grund = "Das Bild wird weggelassen: Die Bilder eines Textes belegen zusammen höchstens 256 MB "
-                          "Speicher, mit diesem wären es mehr.";
-    EXPECT_EQ(reader.refusedPictures(), QStringList(14 - behalten, grund));
-    EXPECT_EQ(mergedRefusals(reader.refusedPictures()),
-              QStringList{grund + QStringLiteral(" (%1 Bilder)").arg(14 - behalten)});
-
-    // Once what the pictures kept is freed, a picture fits again.
-    QTextCursor c(&doc);
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    doc.clearUndoRedoStacks();
-    releaseUnusedPictures(&doc);
-    EXPECT_EQ(keptPictureMemory(&doc), 0);
-    EXPECT_TRUE(insertPicture(c, jpeg).erledigt());
-}
-
-// The file's bytes count with its copy: with them the last one would take
-// the document beyond the budget.
-TEST_F(BilderBudget, AFilesBytesCountAgainstTheBudget)
-{
-    // Pictures of a few points in files of 8 MB, each other bytes.
-    QByteArray gross = aufgefuellt(bild(16, 16, "png"), 8 << 20);
-    PictureSafeDocument doc;
-    QTextCursor c(&doc);
-    int behalten = 0;
-    for (char i = 1; i < 40; ++i) {
-        gross[60] = i;
-        const Ergebnis r = insertPicture(c, gross);
-        if (r.fehlgeschlagen()) {
-            EXPECT_TRUE(r.grund().contains("256 MB")) << r.grund().toStdString();
-            break;
-        }
-        ++behalten;
-    }
-    EXPECT_LE(keptPictureMemory(&doc), kPictureBudget);
-    EXPECT_EQ(behalten, kPictureBudget / (gross.size() + 16 * 16 * 4));
-}
-
-// Copies of one picture are decoded once and share what is kept; at a
-// smaller place one is made from that copy. A picture is read at the size it
-// is shown, not at the page's.
-TEST_F(BilderBudget, IdenticalPicturesAreDecodedOnceAndReadAtTheSizeShown)
-{
-    const QByteArray png = bild(1200, 900, "png");
-    QByteArray rtf = "{\\rtf1 ";
-    for (int i = 0; i < 40; ++i)
-        rtf += "{\\pict\\pngblip " + png.toHex() + "}";
-    rtf += "{\\pict\\pngblip\\picwgoal2000\\pichgoal1500 " + png.toHex() + "}}";
-    PictureSafeDocument doc;
-    RtfReader reader;
-    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
-    ASSERT_TRUE(reader.read(rtf, &doc));
-    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
-    EXPECT_TRUE(reader.refusedPictures().isEmpty());
-    const QStringList namen = bilder(doc);
-    ASSERT_EQ(namen.size(), 41);
-    EXPECT_EQ(QSet<QString>(namen.begin(), namen.end() - 1).size(), 1) << "each copy kept again";
-    const auto behalten = [&](const QString& name) {
-        return doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    const QByteArray einfach = bild(4000, 3000, "jpeg");
+    const struct {
+        const char* art;
+        QByteArray bytes;
+        bool progressiv, hochkant;
+        qint64 arbeit;
+    } faelle[] = {
+        {"baseline", einfach, false, false, 3000000},
+        {"progressive", bild(4000, 3000, "jpeg", true), true, false, 12000000},
+        {"baseline, EXIF upright", mitDrehung(einfach, 6), false, true, 3000000},
+        {"baseline, EXIF mirrored only", mitDrehung(einfach, 2), false, false, 3000000},
     };
-    EXPECT_EQ(behalten(namen.last()).size(), QSize(417, 313)) << "100 × 75 points at 300 dpi";
-    EXPECT_EQ(keptPictureMemory(&doc),
-              behalten(namen[0]).sizeInBytes() + behalten(namen.last()).sizeInBytes() + png.size());
-    for (const QString& name : {namen[0], namen.last()}) {
-        QTextImageFormat f;
-        f.setName(name);
-        EXPECT_EQ(pictureBytes(&doc, f), png) << "saved as it came";
-    }
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.art);
+        const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(f.bytes);
+        ASSERT_EQ(kopf.progressiv, f.progressiv) << "made as meant";
+        EXPECT_EQ(kopf.vierteldrehung, f.hochkant);
+        EXPECT_EQ(pictureWork(f.bytes), f.arbeit);
 
-    // A large picture shown small is read at the size shown.
-    QTextCursor c(&doc);
-    c.movePosition(QTextCursor::End);
-    ASSERT_TRUE(insertPicture(c, bild(2000, 1500, "png"), QSizeF(100, 75)).erledigt());
-    EXPECT_EQ(DateiverwaltungUa::zuletztDekodiert(), QSize(417, 313));
-}
-
-// Pictures whose decoding would block a reading for longer are left out
-// undecoded and named; the next reading starts afresh.
-TEST_F(BilderBudget, WhatWouldBlockTheReadingTooLongIsLeftOutNamed)
-{
-    QByteArray rtf = "{\\rtf1 ";
-    QByteArray gross = aufgefuellt(pngNurKopf(8000, 8000), 40000);
-    for (char i = 1; i <= 3; ++i) {
-        gross[60] = i;
-        rtf += "{\\pict\\pngblip " + gross.toHex() + "}";
-    }
-    rtf += "}";
-    const QString unlesbar = "Das Bild kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).";
-    const QString zuViel = "Das Bild wird weggelassen: Beim Laden oder Einfügen eines Textes werden zusammen höchstens "
-                           "128 Millionen Bildpunkte gelesen (einige Sekunden), mit diesem wären es mehr.";
-    PictureSafeDocument doc;
-    for (int lesen = 0; lesen < 2; ++lesen) {
-        SCOPED_TRACE(lesen);
-        RtfReader reader;
+        PictureSafeDocument doc;
+        QTextCursor c(&doc);
         const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
-        ASSERT_TRUE(reader.read(rtf, &doc));
-        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 2);
-        EXPECT_EQ(reader.refusedPictures(), (QStringList{unlesbar, unlesbar, zuViel}));
+        ASSERT_TRUE(insertPicture(c, f.bytes, {}, QStringLiteral("foto.jpg")).erledigt());
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher) << "decoded before it is drawn";
+        const QString name = bilder(doc).value(0);
+        const QTextImageFormat img = doc.begin().begin().fragment().charFormat().toImageFormat();
+        EXPECT_EQ(img.height() > img.width(), f.hochkant) << img.width() << " x " << img.height();
+        EXPECT_NEAR(img.width() / img.height(), f.hochkant ? 0.75 : 4.0 / 3, 0.01);
+        zeichne(doc);
+        const QImage kopie = behalten(doc, name);
+        ASSERT_FALSE(kopie.isNull());
+        EXPECT_EQ(kopie.height() > kopie.width(), f.hochkant) << "decoded turned";
+        // At 300 dpi for its place, one point off by rounding.
+        EXPECT_NEAR(std::max(kopie.width(), kopie.height()),
+                    std::ceil(std::max(img.width(), img.height()) * kPicturePrintDpi / 72), 1);
+        EXPECT_EQ(pictureBytes(&doc, format(name)), f.bytes) << "saved as it came";
     }
 }
 
-// Ten <img> of one file, told apart by a query or spelt otherwise: read once,
-// scaled while it is read to what a page holds, kept once; a refused file is
-// named once and left out.
-TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
+// A letter of thirty page-wide photos: every one is taken, nothing decoded
+// while it is read; drawn, the decoded copies keep to the budget, those drawn
+// longest ago let go; saved, loaded and saved again, every photo is there as
+// it came.
+TEST_F(BilderBudget, ALetterOfManyPhotosKeepsEveryOneAndItsCopiesKeepToTheBudget)
 {
-    const QString pfad = tempPath(QStringLiteral("foto.png"));
+    QByteArray jpeg = bild(2000, 1500, "jpeg");
+    QList<QByteArray> fotos;
+    for (char i = 0; i < 30; ++i) {
+        jpeg[6] = i; // other bytes each, else they would share one copy
+        fotos << jpeg;
+    }
+    const QByteArray rtf = rtfMit(fotos, "jpeg");
+    PictureSafeDocument doc;
+    RtfReader reader;
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    ASSERT_TRUE(reader.read(rtf, &doc));
+    EXPECT_TRUE(reader.refusedPictures().isEmpty()) << reader.refusedPictures().join('\n').toStdString();
+    EXPECT_EQ(bilder(doc).size(), 30);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher);
+
+    zeichne(doc);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 30);
+    const qint64 je = behalten(doc, bilder(doc).last()).sizeInBytes();
+    ASSERT_GT(30 * je, kPictureBudget) << "the budget is reached";
+    EXPECT_LE(keptPictureMemory(&doc), kPictureBudget);
+    EXPECT_TRUE(behalten(doc, bilder(doc).first()).isNull()) << "the one drawn longest ago let go";
+    EXPECT_EQ(pictureBytesMemory(&doc), 30 * jpeg.size());
+
+    const QByteArray gesichert = RtfWriter().write(&doc, defaultPageLayout());
+    EXPECT_EQ(gesichert.count("\\jpegblip"), 30);
+    PictureSafeDocument wieder;
+    ASSERT_TRUE(RtfReader().read(gesichert, &wieder));
+    const QStringList namen = bilder(wieder);
+    ASSERT_EQ(namen.size(), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(pictureBytes(&wieder, format(namen[i])), fotos[i]) << i;
+    EXPECT_EQ(RtfWriter().write(&wieder, defaultPageLayout()), gesichert);
+}
+
+// A picture the picture rule refuses, or whose data cannot be decoded, stays
+// in a loaded document: named by its order, drawn as a frame that says why,
+// and saved as it came.
+TEST_F(BilderBudget, APictureThatCannotBeShownIsKeptNamedAndSavedAsItCame)
+{
+    const QByteArray klein = bild(40, 30, "png");
+    const QByteArray riesig = pngNurKopf(20000, 20000);
+    const QByteArray kaputt = pngNurKopf(800, 600); // no picture data
+    PictureSafeDocument doc;
+    RtfReader reader;
+    ASSERT_TRUE(reader.read(rtfMit({klein, riesig, kaputt}, "png"), &doc));
+    EXPECT_EQ(reader.refusedPictures(),
+              QStringList{"Das Bild „Nr. 2“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können Bilder bis zu "
+                          "8000 × 8000 Bildpunkten gelesen werden."});
+    const QStringList namen = bilder(doc);
+    ASSERT_EQ(namen.size(), 3);
+
+    const QImage gezeichnet = zeichne(doc, QSize(600, 900));
+    EXPECT_TRUE(unshownPicture(&doc, format(namen[0])).isEmpty());
+    EXPECT_EQ(unshownPicture(&doc, format(namen[1])), reader.refusedPictures().value(0));
+    EXPECT_EQ(unshownPicture(&doc, format(namen[2])),
+              "Das Bild „Nr. 3“ kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).");
+    int rahmen = 0;
+    for (int y = 0; y < gezeichnet.height(); ++y)
+        for (int x = 0; x < gezeichnet.width(); ++x)
+            rahmen += gezeichnet.pixel(x, y) == qRgb(245, 245, 245);
+    EXPECT_GT(rahmen, 1000) << "a frame for each";
+
+    const QByteArray gesichert = RtfWriter().write(&doc, defaultPageLayout());
+    for (const QByteArray& b : {klein, riesig, kaputt})
+        EXPECT_TRUE(gesichert.contains(b.toHex().left(120))) << b.size();
+    PictureSafeDocument wieder;
+    ASSERT_TRUE(RtfReader().read(gesichert, &wieder));
+    EXPECT_EQ(bilder(wieder).size(), 3);
+}
+
+// One picture at several places is decoded once, at its largest place, and
+// kept once, whatever the order of the sizes; its copies share its bytes.
+TEST_F(BilderBudget, OnePictureAtManyPlacesIsDecodedOnceWhateverTheOrderOfItsSizes)
+{
+    const QByteArray png = bild(4000, 3000, "png");
+    const double cm = 72 / 2.54;
+    const QList<double> steigend{5, 10, 15};
+    for (const QList<double>& breiten : {steigend, QList<double>{15, 10, 5}}) {
+        SCOPED_TRACE(breiten.first());
+        PictureSafeDocument doc;
+        QTextCursor c(&doc);
+        for (double b : breiten)
+            ASSERT_TRUE(insertPicture(c, png, QSizeF(b * cm, b * cm * 0.75)).erledigt());
+        const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+        zeichne(doc);
+        EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+        const QStringList namen = bilder(doc);
+        const QImage erstes = behalten(doc, namen[0]);
+        EXPECT_NEAR(erstes.width(), std::ceil(15 * cm * kPicturePrintDpi / 72), 1) << "read for the largest";
+        for (const QString& n : namen)
+            EXPECT_EQ(behalten(doc, n).cacheKey(), erstes.cacheKey());
+        EXPECT_EQ(keptPictureMemory(&doc), erstes.sizeInBytes());
+        EXPECT_EQ(pictureBytesMemory(&doc), png.size());
+    }
+}
+
+// Ten <img> of one local file, told apart by a query or spelt otherwise: the
+// file's bytes are taken once, saved as they came at the size shown, and
+// decoded once when drawn; a refused file is named once and left out.
+TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsTakenOnceAsItsBytes)
+{
+    const QString pfad = tempPath(QStringLiteral("foto.jpg"));
     const QString riesig = tempPath(QStringLiteral("riesig.png"));
-    for (const auto& [datei, bytes] : {std::pair{pfad, bild(4000, 3000, "png")}, {riesig, pngNurKopf(20000, 20000)}}) {
+    const QByteArray foto = bild(1600, 1200, "jpeg");
+    for (const auto& [datei, bytes] : {std::pair{pfad, foto}, {riesig, pngNurKopf(20000, 20000)}}) {
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     const QString ordner = QFileInfo(pfad).absolutePath();
-    ASSERT_TRUE(QFile::link(pfad, ordner + "/verweis.png"));
+    ASSERT_TRUE(QFile::link(pfad, ordner + "/verweis.jpg"));
     const QStringList schreibweisen{pfad + "?1",
                                     pfad + "?2",
-                                    ordner + "/./foto.png",
-                                    ordner + "/././foto.png",
-                                    ordner + "//foto.png",
-                                    ordner + "/../" + QFileInfo(ordner).fileName() + "/foto.png",
-                                    ordner + "/verweis.png",
+                                    ordner + "/./foto.jpg",
+                                    ordner + "/././foto.jpg",
+                                    ordner + "//foto.jpg",
+                                    ordner + "/../" + QFileInfo(ordner).fileName() + "/foto.jpg",
+                                    ordner + "/verweis.jpg",
                                     pfad + "#3",
                                     pfad,
-                                    ordner + "/.//foto.png?4"};
+                                    ordner + "/.//foto.jpg?4"};
     QString html;
     for (const QString& s : schreibweisen)
         html += "<img src=\"file://" + s + "\">";
+    html += "<img width=\"200\" src=\"" + QUrl::fromLocalFile(pfad).toString() + "\">";
     html += "<img src=\"" + QUrl::fromLocalFile(riesig).toString() + "\"><img src=\"" +
             QUrl::fromLocalFile(riesig).toString() + "#2\">";
     QMimeData daten;
@@ -216,22 +287,21 @@ TEST_F(BilderBudget, AFileNamedManyTimesByHtmlIsReadOnceAtThePagesSize)
     PictureSafeDocument doc;
     QTextCursor c(&doc);
     QStringList abgelehnt;
-    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
     ASSERT_TRUE(insertMimeData(c, &daten, nullptr, true, &abgelehnt));
-    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
-    EXPECT_LE(std::max(DateiverwaltungUa::zuletztDekodiert().width(), DateiverwaltungUa::zuletztDekodiert().height()),
-              pictureReadSide(&doc, 0))
-        << "decoded whole";
     EXPECT_EQ(abgelehnt, QStringList{"Das Bild „riesig.png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
                                      "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden."});
     const QStringList namen = bilder(doc);
-    ASSERT_EQ(namen.size(), 10) << "the refused ones left out";
-    QImage erstes = doc.resource(QTextDocument::ImageResource, QUrl(namen[0])).value<QImage>();
-    ASSERT_FALSE(erstes.isNull());
-    for (int i = 1; i < 10; ++i)
-        EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(namen[i])).value<QImage>().cacheKey(),
-                  erstes.cacheKey());
-    EXPECT_EQ(keptPictureMemory(&doc), erstes.sizeInBytes());
+    ASSERT_EQ(namen.size(), 11) << "the refused ones left out";
+    EXPECT_EQ(pictureBytesMemory(&doc), foto.size()) << "kept once";
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    zeichne(doc);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+
+    const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+    EXPECT_EQ(rtf.count("\\jpegblip"), 11);
+    EXPECT_EQ(rtf.count(foto.toHex().left(100)), 11) << "the file's bytes";
+    EXPECT_FALSE(rtf.contains("\\picwgoal0")) << "with the size shown";
+    EXPECT_TRUE(rtf.contains("\\picwgoal3000\\pichgoal2250")) << "200 × 150 pixels of 96 dpi";
 }
 
 // A pasted picture from the web is never fetched and a "data:" picture is
@@ -268,38 +338,37 @@ TEST_F(BilderBudget, WebAndDataPicturesInAPasteAreTakenOrNamed)
     ASSERT_TRUE(insertMimeData(c, &mime, nullptr, true, &abgelehnt));
     const QString nichtGeladen = QStringLiteral("wird weggelassen: Bilder aus dem Internet oder von anderswo als aus "
                                                 "einer Datei dieses Rechners werden nicht geladen.");
-    EXPECT_EQ(abgelehnt, (QStringList{"Das Bild „https://example.org/fotos/see.jpg“ " + nichtGeladen,
-                                      "Das Bild „data:image/png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
+    abgelehnt.sort();
+    EXPECT_EQ(abgelehnt, (QStringList{"Das Bild „data:image/png“ ist mit 20000 × 20000 Bildpunkten zu groß. Es können "
                                       "Bilder bis zu 8000 × 8000 Bildpunkten gelesen werden.",
                                       "Das Bild „ftp://server/bild.png“ " + nichtGeladen,
+                                      "Das Bild „https://example.org/fotos/see.jpg“ " + nichtGeladen,
                                       "Das Bild „kalvbild:999“ kann nicht gelesen werden."}));
+    // The data and the file are kept as their bytes, and saved as them.
     const QStringList namen = bilder(doc);
     ASSERT_EQ(namen.size(), 2) << namen.join(' ').left(200).toStdString();
-    QList<QImage> gezeigt;
-    for (const QString& n : namen)
-        gezeigt << doc.resource(QTextDocument::ImageResource, QUrl(n)).value<QImage>();
-    EXPECT_EQ(gezeigt[0].size(), QSize(120, 80));
-    EXPECT_EQ(gezeigt[1].size(), QSize(300, 200));
+    EXPECT_EQ(pictureBytes(&doc, format(namen[0])), bild(120, 80, "png"));
+    EXPECT_EQ(pictureBytes(&doc, format(namen[1])), bild(300, 200, "png"));
     EXPECT_TRUE(doc.toPlainText().startsWith("Klassenfahrt"));
-    // Saved, each picture shown is there.
-    EXPECT_EQ(RtfWriter().write(&doc, defaultPageLayout()).count("{\\pict"), 2);
+    const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+    EXPECT_EQ(rtf.count("{\\pict"), 2);
+    EXPECT_TRUE(QByteArray(rtf).replace("\r", "").replace("\n", "").contains(bild(120, 80, "png").toHex()));
 
-    // The print copy shows the same copies and decodes nothing of its own,
-    // not even a picture the document refused.
+    // The print copy draws the same pictures and decodes nothing the
+    // document refused.
     QTextCursor(&doc).insertHtml("<img src=\"" + QString::fromLatin1(riesig) + "\"><img src=\"https://x.org/a.png\">");
     const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
     const std::unique_ptr<QTextDocument> kopie = pictureSafeCopy(&doc);
     EXPECT_EQ(kopie->toHtml(), doc.toHtml());
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(kopie->resource(QTextDocument::ImageResource, QUrl(namen[i])).value<QImage>().cacheKey(),
-                  gezeigt[i].cacheKey());
+    for (const QString& n : namen)
+        EXPECT_EQ(pictureBytes(kopie.get(), format(n)), pictureBytes(&doc, format(n)));
     EXPECT_FALSE(kopie->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(riesig))).isValid());
     EXPECT_FALSE(kopie->resource(QTextDocument::ImageResource, QUrl("https://x.org/a.png")).isValid());
     EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher);
 }
 
-// A document about to be replaced lets go of its copies, its bytes kept;
-// made again, they are what they were.
+// A document about to be replaced lets go of its decoded copies, its bytes
+// kept; drawn again, they are decoded again as they were.
 TEST_F(BilderBudget, ADocumentsCopiesAreLetGoAndMadeAgain)
 {
     const QByteArray png = bild(1200, 900, "png");
@@ -307,18 +376,17 @@ TEST_F(BilderBudget, ADocumentsCopiesAreLetGoAndMadeAgain)
     QTextCursor c(&doc);
     ASSERT_TRUE(insertPicture(c, png).erledigt());
     ASSERT_TRUE(insertPicture(c, png, QSizeF(100, 75)).erledigt());
+    zeichne(doc);
     const QStringList namen = bilder(doc);
-    const auto behalten = [&](const QString& name) {
-        return doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-    };
-    const QImage gross = behalten(namen[0]), klein = behalten(namen[1]);
+    const QImage vorher = behalten(doc, namen[0]);
+    ASSERT_FALSE(vorher.isNull());
     releasePictureCopies(&doc);
-    EXPECT_EQ(keptPictureMemory(&doc), png.size());
-    EXPECT_TRUE(behalten(namen[0]).isNull());
-    restorePictureCopies(&doc);
-    EXPECT_EQ(behalten(namen[0]), gross);
-    EXPECT_EQ(behalten(namen[1]), klein);
-    EXPECT_EQ(keptPictureMemory(&doc), gross.sizeInBytes() + klein.sizeInBytes() + png.size());
+    EXPECT_EQ(keptPictureMemory(&doc), 0);
+    EXPECT_EQ(pictureBytesMemory(&doc), png.size());
+    EXPECT_TRUE(behalten(doc, namen[0]).isNull());
+    zeichne(doc);
+    EXPECT_EQ(behalten(doc, namen[0]), vorher);
+    EXPECT_EQ(behalten(doc, namen[1]).cacheKey(), behalten(doc, namen[0]).cacheKey());
 }
 
 // Refusals of many pictures for one reason make one line, naming the first;

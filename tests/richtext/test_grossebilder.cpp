@@ -105,8 +105,10 @@ TEST_F(GrosseBilder, APictureIsKeptForItsPlaceOnThePageAndDrawnWithinTheMargins)
     const QByteArray bytes = png(4000, 3000);
     lasseFallen(QStringLiteral("gross.png"), bytes);
     const QTextDocument* doc = view.document();
-    // Scaled down while read, to what its place needs at 300 dpi: the whole
-    // picture would take 48 MB for a moment, one for the page's longer side 25.
+    // Decoded when drawn, scaled down while read, to what its place needs at
+    // 300 dpi: the whole picture would take 48 MB for a moment, one for the
+    // page's longer side 25.
+    view.viewport()->grab();
     const QSize dekodiert = DateiverwaltungUa::zuletztDekodiert();
     const QTextImageFormat f = erstesBild(doc);
     ASSERT_FALSE(f.name().isEmpty());
@@ -163,6 +165,7 @@ TEST_F(GrosseBilder, DroppedPictureDataAreKeptAsTheyCame)
     const QTextImageFormat f = erstesBild(view.document());
     EXPECT_EQ(pictureBytes(view.document(), f), bytes);
     EXPECT_NEAR(f.width(), view.pagedDocument().textRect().width(), 0.01);
+    view.viewport()->grab();
     EXPECT_EQ(behalten(view.document(), f).width(), int(std::ceil(f.width() * 300 / 72)));
 }
 
@@ -171,6 +174,7 @@ TEST_F(GrosseBilder, APrintedPictureIsSharp)
 {
     lasseFallen(QStringLiteral("gross.png"), png(4000, 3000));
     const QTextImageFormat f = erstesBild(view.document());
+    view.viewport()->grab();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(tempPath(QStringLiteral("bild.pdf")));

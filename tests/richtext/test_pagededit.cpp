@@ -1,6 +1,7 @@
 // Editing in the paged view: caret, typing, selection, clipboard, undo.
 #include "richtext/PagedTextView.h"
 #include "richtext/TextEditing.h"
+#include "richtext/TextObjects.h"
 #include "support/Fixtures.h"
 #include "support/Riesenbild.h"
 
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -476,10 +478,23 @@ TEST_F(PagedEditTest, PicturesNamedByDroppedRichTextPassTheRule)
     QDropEvent drop(view.pageRect(0).center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     view.dropEvent(&drop);
     ASSERT_TRUE(drop.isAccepted());
-    view.viewport()->grab(); // drawn: the pictures are looked up
-    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, riesig).isValid());
-    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, kleinUrl).value<QImage>().size(), QSize(4, 3));
+    view.viewport()->grab(); // drawn: the pictures are decoded
     EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1) << "the small one alone";
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, riesig).isValid());
+    // The small one taken as its file's bytes, the refused one left out.
+    QStringList namen;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                namen << it.fragment().charFormat().toImageFormat().name();
+    ASSERT_EQ(namen.size(), 1);
+    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, QUrl(namen[0])).value<QImage>().size(),
+              QSize(4, 3));
+    QFile datei(kleinUrl.toLocalFile());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QTextImageFormat f;
+    f.setName(namen[0]);
+    EXPECT_EQ(pictureBytes(view.document(), f), datei.readAll());
 }
 
 TEST_F(PagedEditTest, BlinkingCaretIsDrawnOnItsPage)

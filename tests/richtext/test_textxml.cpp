@@ -188,7 +188,7 @@ TEST(TextXml, ReadingIgnoresTheIdentificationAndUnknownElements)
     EXPECT_EQ(doc.toRawText(), "AB");
 }
 
-TEST(TextXml, APictureLargerThanTheLimitIsLeftOutAndTheTextRead)
+TEST(TextXml, APictureLargerThanTheLimitIsKeptUnshownAndTheTextRead)
 {
     QTextDocument doc;
     QTextCursor c(&doc);
@@ -208,8 +208,11 @@ TEST(TextXml, APictureLargerThanTheLimitIsLeftOutAndTheTextRead)
 
     QTextDocument gelesen;
     QPageLayout page = defaultPageLayout();
-    ASSERT_TRUE(TextXml::read(xml, &gelesen, page, nullptr));
-    EXPECT_EQ(gelesen.toRawText(), "vor  nach");
+    QStringList abgelehnt;
+    ASSERT_TRUE(TextXml::read(xml, &gelesen, page, nullptr, nullptr, &abgelehnt));
+    EXPECT_EQ(gelesen.toRawText(), QStringLiteral("vor \uFFFC nach"));
+    EXPECT_EQ(abgelehnt.size(), 1);
+    EXPECT_TRUE(TextXml::write(&gelesen, page, kKennung).contains(duennPng.toBase64())) << "saved as it came";
 }
 
 TEST(TextXml, BrokenXmlIsRefused)

@@ -208,7 +208,7 @@ TEST_F(UpdateTest, ChangeLogIsShownOnlyFromAnRtfAnswer)
     EXPECT_EQ(Textwindow1::get(), w);
     EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Zweite Fassung"));
 
-    // A picture the picture rule refuses is left out, and said so by the
+    // A picture the picture rule refuses is not shown, and said so by the
     // change log, not by the window in front before it.
     server.antworten[kLog] = {200, "{\\rtf1 Mit Bild {\\pict\\pngblip " + pngNurKopf(20000, 20000).toHex() + "}\\par}"};
     dialogs.log.clear();
@@ -217,10 +217,12 @@ TEST_F(UpdateTest, ChangeLogIsShownOnlyFromAnRtfAnswer)
     start->activateWindow();
     QApplication::processEvents();
     v.CheckVersion1(start);
-    EXPECT_EQ(w->TestDisplay->document()->toPlainText().trimmed(), QStringLiteral("Mit Bild"));
+    EXPECT_TRUE(w->TestDisplay->document()->toPlainText().startsWith(QStringLiteral("Mit Bild")));
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."));
-    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten")))
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Nicht alle Bilder des Dokuments können gezeigt werden. Sie bleiben "
+                                                  "im Text und werden mit ihm gespeichert."));
+    EXPECT_TRUE(
+        dialogs.log[0].explanation.startsWith(QStringLiteral("Das Bild „Nr. 1“ ist mit 20000 × 20000 Bildpunkten")))
         << dialogs.log[0].explanation.toStdString();
     EXPECT_EQ(dialogs.log[0].window, QStringLiteral("Letzte Änderungen"));
 }

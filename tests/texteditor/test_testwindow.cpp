@@ -535,8 +535,8 @@ TEST_F(TestWindowTest, APageWiderThanTheViewOpensAtTheZoomThatFitsItsWidth)
     EXPECT_EQ(w->SizeMenu11()->text(), "50%");
 }
 
-// A document's picture the picture rule refuses is left out of the loaded
-// document, and the window says so: saved again, the file would be without it.
+// A document's picture the picture rule refuses stays in the loaded document
+// (saved again as it came), and the window names it by its order.
 TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
 {
     const auto png = [](int w, int h) {
@@ -575,25 +575,38 @@ TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
         dialogs.answer(tempPath(f.datei));
         w->StyledTextLaden_Action();
         EXPECT_EQ(w->currentFolderItem(), tempPath(f.datei));
-        EXPECT_EQ(w->TestDisplay()->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 1);
+        EXPECT_EQ(w->TestDisplay()->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 2);
         ASSERT_EQ(dialogs.log.size(), 2); // the chooser, the message
-        EXPECT_EQ(dialogs.log.last().text,
-                  QStringLiteral("Nicht alle Bilder des Dokuments konnten übernommen werden."));
+        EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Nicht alle Bilder des Dokuments können gezeigt werden. Sie "
+                                                          "bleiben im Text und werden mit ihm gespeichert."));
         EXPECT_TRUE(dialogs.log.last().explanation.startsWith(
-            QStringLiteral("Das Bild ist mit 20000 × 20000 Bildpunkten zu groß.")))
+            QStringLiteral("Das Bild „Nr. 2“ ist mit 20000 × 20000 Bildpunkten zu groß.")))
             << dialogs.log.last().explanation.toStdString();
     }
 
-    // The shown document's pictures are let go while another is read; the
-    // read failing, they are made again.
+    // The shown document's decoded pictures are let go before another is
+    // read; the read failing, they are decoded again when drawn.
     QTextDocument* gezeigt = w->TestDisplay()->document();
-    const qint64 behalten = richtext::keptPictureMemory(gezeigt);
-    schreibe(tempPath("kaputt.xml"), "<kein xml");
-    dialogs.answer(tempPath("kaputt.xml"));
-    w->StyledTextLaden_Action();
+    w->TestDisplay()->viewport()->grab();
+    ASSERT_GT(richtext::keptPictureMemory(gezeigt), 0);
+    qint64 beimLesen = -1;
+    richtext::watchPictureReadings([&](QTextDocument* doc) {
+        if (doc != gezeigt)
+            beimLesen = richtext::keptPictureMemory(gezeigt);
+    });
+    for (const char* datei : {"bilder.rtf", "kaputt.xml"}) {
+        SCOPED_TRACE(datei);
+        w->TestDisplay()->viewport()->grab();
+        beimLesen = -1;
+        if (QByteArray(datei) == "kaputt.xml")
+            schreibe(tempPath(datei), "<kein xml");
+        dialogs.answer(tempPath(datei));
+        w->StyledTextLaden_Action();
+        EXPECT_EQ(beimLesen, 0) << "held while the next was read";
+        gezeigt = w->TestDisplay()->document();
+    }
+    richtext::watchPictureReadings({});
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"kaputt.xml\".")));
-    ASSERT_EQ(w->TestDisplay()->document(), gezeigt);
-    EXPECT_EQ(richtext::keptPictureMemory(gezeigt), behalten);
     const QImage bild = w->TestDisplay()->viewport()->grab().toImage();
     int blau = 0;
     for (int y = 0; y < bild.height(); ++y)
