@@ -471,23 +471,7 @@ void Fehlzeite::druckKnoepfe()
 
 bool Fehlzeite::vorDemDruck()
 {
-    if (!m_geaendert)
-        return true;
-    // The printout reads the stored totals: typed ones are saved first or passed over knowingly.
-    const Dialogs::FragendesFenster fragt(this);
-    Question q;
-    q.title = windowTitle();
-    q.message = QStringLiteral("Sollen die Fehlzeiten gesichert werden?");
-    q.explanation = QStringLiteral("(Gedruckt werden die gesicherten Fehlzeiten, nicht die ungesicherten Eingaben.)");
-    q.actionCaption = QStringLiteral("Sichern");
-    q.alternateCaption = QStringLiteral("Nein, weiter");
-    q.cancelCaption = QStringLiteral("Zurück");
-    const QString antwort = Dialogs::question(q);
-    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
-        return true;
-    if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) != 0)
-        return false;
-    return sichern();
+    return !m_geaendert || ui::vorDemDruckSichern(this, QStringLiteral("Fehlzeiten"), [this] { return sichern(); });
 }
 
 void Fehlzeite::Druck(bool vorschau)

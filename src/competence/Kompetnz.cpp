@@ -12,6 +12,7 @@
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Zeilenschueler.h"
 #include "shared/globalsModule.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
@@ -295,19 +296,24 @@ QString Kompetnz::was() const
 
 void Kompetnz::Speichern_Action()
 {
+    sichern();
+}
+
+bool Kompetnz::sichern()
+{
     if (m_lesefehler) {
         Dialogs::message(Lesefehler::text(was()), QStringLiteral("Es wurde nichts gespeichert."));
-        return;
+        return false;
     }
     if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Bewertungen")))
-        return;
+        return false;
     // A row whose number names another child now is not saved for that child.
     QSet<int> fremd;
     QString nichtGespeichert;
     if (const Ergebnis r = Zeilenschueler::pruefe(globalsModule::SekIDB, m_schueler, fremd, nichtGespeichert);
         r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
-        return;
+        return false;
     }
     const Fremdaenderung::Ausgang e =
         KompetnzDaten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, m_noten, m_geladen, fremd);
@@ -315,12 +321,13 @@ void Kompetnz::Speichern_Action()
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
     if (!e.gespeichert())
-        return;
+        return false;
     // What was marked for a row not saved stays unsaved.
     m_sicher =
         std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) { return m_noten.value(i) != m_geladen.value(i); });
     if (!nichtGespeichert.isEmpty())
         Dialogs::message(nichtGespeichert);
+    return true;
 }
 
 void Kompetnz::Import_Action()
@@ -386,7 +393,10 @@ void Kompetnz::AutoButton3_Action()
 
 void Kompetnz::Druck(bool vorschau)
 {
-    // The stored ratings of the grid's half-year, not the grid.
+    // The stored ratings of the grid's half-year, not the grid: marks not
+    // saved yet are saved first or passed over knowingly.
+    if (!m_sicher && !ui::vorDemDruckSichern(this, QStringLiteral("Bewertungen"), [this] { return sichern(); }))
+        return;
     KompetnzDruck::Tabelle t;
     const Ergebnis e = KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), t);
     if (e.fehlgeschlagen()) {

@@ -87,6 +87,8 @@ private:
     // is unsaved then, as after a click.
     void SchEintrag1();
     void Druck(bool vorschau);
+    // Saves the grid's marks; false when nothing was stored (said why).
+    bool sichern();
     void zeilenFuellen();
     void paintCell(QPainter* p, const QRect& r, int row, int column, bool selected) const;
 

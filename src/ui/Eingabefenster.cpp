@@ -137,6 +137,25 @@ bool weiterOhneSichern(const QWidget* fenster)
     return Dialogs::ask(q);
 }
 
+bool vorDemDruckSichern(const QWidget* fenster, const QString& was, const std::function<bool()>& sichern)
+{
+    // The printout reads what is stored: typed input is saved first or passed over knowingly.
+    const Dialogs::FragendesFenster fragt(const_cast<QWidget*>(fenster));
+    Question q;
+    q.title = fenster ? fenster->windowTitle() : QString();
+    q.message = QStringLiteral("Sollen die %1 gesichert werden?").arg(was);
+    q.explanation = QStringLiteral("(Gedruckt werden die gesicherten %1, nicht die ungesicherten Eingaben.)").arg(was);
+    q.actionCaption = QStringLiteral("Sichern");
+    q.alternateCaption = QStringLiteral("Nein, weiter");
+    q.cancelCaption = QStringLiteral("Zurück");
+    const QString antwort = Dialogs::question(q);
+    if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
+        return true;
+    if (antwort.compare(q.actionCaption, Qt::CaseInsensitive) != 0)
+        return false;
+    return sichern();
+}
+
 QStringList Formstand::werte() const
 {
     QStringList w;

@@ -87,6 +87,12 @@ QString schuelerfensterOffen(const QString& wasNicht);
 // the asking window's title as the dialog's title; true for "Ja, weiter".
 bool weiterOhneSichern(const QWidget* fenster);
 
+// Before a printout of what is stored while typed input is unsaved:
+// "Sollen die <was> gesichert werden?" with "Sichern" (Enter), "Nein, weiter"
+// and "Zurück" (Esc), titled as weiterOhneSichern. True: print, after
+// "Nein, weiter" or after "Sichern" when sichern() stored the input.
+bool vorDemDruckSichern(const QWidget* fenster, const QString& was, const std::function<bool()>& sichern);
+
 // The values of a form's fields (line edits, check boxes, text fields) as
 // they were loaded or saved, to tell whether the teacher changed them since.
 class Formstand {

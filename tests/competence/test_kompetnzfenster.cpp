@@ -19,6 +19,7 @@
 #include "shell/Startfenster.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,4 +411,59 @@ TEST_F(KompetnzFensterTest, TheClassTablePrintedAfterAHalfYearSwitchKeepsToTheLo
     w->AutoButton2_Action();
     const QString s = PdfLesen::text(dialogs.printOutputFile);
     EXPECT_EQ(s.count(QRegularExpression("\\bX\\b")), 3 * bewertet) << s.toStdString();
+}
+
+// The class table prints the stored ratings: with a mark not saved, the
+// printout asks first. "Sichern" prints the new mark, "Nein, weiter" the
+// stored ratings with the mark left unsaved, "Zurück" (and Esc) prints nothing.
+TEST_F(KompetnzFensterTest, APrintoutWithUnsavedMarksAsksToSaveFirst)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    // Nobody rated: every X in the printout is a saved mark.
+    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000000', Komp2 = '000000000', Komp3 = '000000000' "
+                          "WHERE KompArt = 'Fueb'"));
+    open();
+    const int nr = w->schnu()[0];
+    const struct {
+        QString antwort;
+        int kreuze; // X marks printed; -1: nothing printed
+        QString gespeichert;
+    } faelle[] = {
+        {"Zurück", -1, "0"},
+        {ScriptedDialogs::kEsc, -1, "0"},
+        {"Nein, weiter", 0, "0"},
+        {"Sichern", 1, "1"},
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.antwort.toStdString());
+        clickCell(0, 2); // rating 1 in the first area
+        ASSERT_FALSE(w->sicher());
+        const QString pdf = tempPath(QStringLiteral("bewertung%1.pdf").arg(++n));
+        dialogs.log.clear();
+        dialogs.printAnswers.clear();
+        druckInPdf(dialogs, pdf);
+        dialogs.answer(f.antwort);
+        w->AutoButton2_Action();
+        Druck::resetPrinting();
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Bewertungen gesichert werden?"));
+        EXPECT_EQ(dialogs.log[0].title, QStringLiteral("Kompetenzen (Zeugnis)"));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Sichern", "Zurück", "Nein, weiter"}));
+        EXPECT_EQ(stored(nr).value(0).right(1), f.gespeichert);
+        EXPECT_EQ(w->noten(0)[0], 1) << "the mark stays on screen";
+        EXPECT_EQ(w->sicher(), f.antwort == "Sichern");
+        EXPECT_EQ(QFileInfo::exists(pdf), f.kreuze >= 0);
+        if (f.kreuze >= 0) {
+            const QString t = PdfLesen::text(pdf);
+            EXPECT_EQ(t.count(QRegularExpression("\\bX\\b")), f.kreuze) << t.toStdString();
+        }
+    }
+    // Saved: printed without a question.
+    dialogs.log.clear();
+    druckInPdf(dialogs, tempPath("ohneFrage.pdf"));
+    w->AutoButton2_Action();
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_TRUE(QFileInfo::exists(tempPath("ohneFrage.pdf")));
 }
