@@ -1,6 +1,7 @@
 #include "masterdata/DatenUpdate.h"
 
 #include "masterdata/DatenUpdateKennung.h"
+#include "masterdata/SchuelerTabelle.h"
 #include "masterdata/UpdateFrage.h"
 #include "masterdata/UpdateSchreiben.h"
 #include "shared/Backup.h"
@@ -160,6 +161,9 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
     // The plan carried out; the first failing statement rolls the run back
     // and the groups after it are skipped.
     Transaction t(ziel, Transaction::Meldung::Still);
+    // A pupil the run removes keeps his number from the next new pupil.
+    if (t.ok() && genommen[GSchueler])
+        SchuelerTabelle::nummernBehalten(t);
     if (t.ok() && genommen[GSchueler])
         schuelerdaten(g.schueler, plan, t);
     if (t.ok() && genommen[GSchueler])

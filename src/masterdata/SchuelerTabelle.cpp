@@ -126,6 +126,12 @@ bool vergabeMerken(Transaction& t, qint64 nummer)
 }
 } // namespace
 
+bool nummernBehalten(Transaction& t)
+{
+    const auto hoechste = hoechsteNummer(t);
+    return hoechste && vergabeMerken(t, *hoechste);
+}
+
 int naechsteNummer(Transaction& t)
 {
     const auto hoechste = hoechsteNummer(t);
@@ -271,7 +277,7 @@ Ergebnis loescheSchueler(const QList<int>& nummern, QString* dateien)
         return Ergebnis::fehler(r.grund() + QStringLiteral(" Es wurde nichts gelöscht."));
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
     // Their numbers stay given.
-    if (const auto hoechste = hoechsteNummer(t); hoechste && vergabeMerken(t, *hoechste))
+    if (nummernBehalten(t))
         for (int n : nummern)
             if (!loesche(t, n))
                 break;

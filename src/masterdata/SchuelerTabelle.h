@@ -46,6 +46,10 @@ Ergebnis lade(int nummer, Schueler& s);
 // Schuelernummern), so a deleted pupil's number goes to no other child. 0 when
 // a query failed (the transaction has then failed).
 int naechsteNummer(Transaction& t);
+// Keeps the largest number in use as given (table Schuelernummern), before
+// pupils leave: a delete, or a data update that removes some. False when a
+// statement failed.
+bool nummernBehalten(Transaction& t);
 
 // The pupil's rows in KurseSch, Schueler, NiveauSch and Fremdsprachen, in this
 // order, then in every other table that keeps rows by number (remarks,

@@ -1,5 +1,6 @@
 // The data update from a plain source database into the keyed class database.
 #include "masterdata/DatenUpdate.h"
+#include "masterdata/SchuelerTabelle.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
@@ -239,6 +240,21 @@ TEST_F(UpdateTest, APupilRowUnderNoNumberIsLeftAlone)
     EXPECT_EQ(hier("SELECT SchNummer, Vorname FROM Schueler WHERE Name = 'Kern'"),
               (QList<QList<QVariant>>{{QStringLiteral("12abc"), QStringLiteral("Ida")}}));
     EXPECT_EQ(hier("SELECT count(*) FROM Schueler"), (QList<QList<QVariant>>{{31}}));
+}
+
+// A pupil the update removes keeps his number: the next new pupil gets none
+// that a copy of the class file made before the update pairs with him.
+TEST_F(UpdateTest, ARemovedPupilsNumberIsNotGivenAgain)
+{
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse) VALUES (90, 'Kern', 'Ida', '7a')")));
+    const QString q = quelle();
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1"));
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.meldung().toStdString();
+    EXPECT_EQ(hier("SELECT count(*) FROM Schueler WHERE SchNummer = 90"), (QList<QList<QVariant>>{{0}}));
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    EXPECT_EQ(SchuelerTabelle::naechsteNummer(t), 91);
 }
 
 TEST_F(UpdateTest, AFailingLastGroupCommitsNothing)
