@@ -100,9 +100,10 @@ std::optional<qint64> hoechsteNummer(Transaction& t)
     const auto groesste = [&t, &hoechste](const QString& tabelle, const QString& spalte) {
         // Whole numbers only: SQLite sorts a text such as '12abc' above every
         // number, and its leading digits would give a number already in use.
-        auto rs =
-            t.query(QStringLiteral("SELECT MAX(%1) AS m FROM ").arg(spalte) + SchuelerZeilen::bezeichner(tabelle) +
-                    QStringLiteral(" WHERE typeof(%1) = 'integer'").arg(spalte));
+        // The column is one of ours, the table's name quoted as an identifier.
+        auto rs = t.query(QStringLiteral("SELECT MAX(") + spalte + QStringLiteral(") AS m FROM ") +
+                          SchuelerZeilen::bezeichner(tabelle) + QStringLiteral(" WHERE typeof(") + spalte +
+                          QStringLiteral(") = 'integer'"));
         if (!rs)
             return false;
         if (!rs->isEmpty())
