@@ -1,7 +1,7 @@
 // libFuzzer target: pasted HTML and the pictures it brings as "data:"
 // addresses, from any bytes. Nothing crashes or is fetched; every picture
-// left in the text has its copy (none is drawn as a missing-picture icon),
-// and each one refused is named.
+// left in the text has its bytes or its copy (none is drawn as a
+// missing-picture icon), and each one refused is named.
 #include "Anwendung.h"
 #include "Pruefe.h"
 #include "richtext/TextEditing.h"
@@ -28,8 +28,12 @@ void einfuegen(const QString& html)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                pruefe(doc.resource(QTextDocument::ImageResource, name).isValid());
+                // Ours are kept as their bytes, the others as their copy.
+                const QTextImageFormat bild = f.toImageFormat();
+                if (richtext::isOwnPictureName(bild.name()))
+                    pruefe(!richtext::pictureBytes(&doc, bild).isEmpty());
+                else
+                    pruefe(doc.resource(QTextDocument::ImageResource, QUrl(bild.name())).isValid());
             }
 }
 } // namespace
