@@ -265,15 +265,7 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     const QSize pixels = stated.isEmpty() ? QSize(0, 0) : stated.first();
     // Never without the size it is shown at: one a picture from elsewhere
     // lacks comes from its points at 96 dpi, in its proportions.
-    if (!(size.width() > 0) || !(size.height() > 0)) {
-        const QSizeF own = QSizeF(std::max(pixels.width(), 1), std::max(pixels.height(), 1)) * 0.75;
-        if (size.width() > 0)
-            size.setHeight(size.width() * own.height() / own.width());
-        else if (size.height() > 0)
-            size.setWidth(size.height() * own.width() / own.height());
-        else
-            size = own;
-    }
+    size = sizeInProportion(size, QSizeF(std::max(pixels.width(), 1), std::max(pixels.height(), 1)) * 0.75);
     out += "{\\pict" + QByteArray(kind == "png" ? "\\pngblip" : "\\jpegblip");
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +

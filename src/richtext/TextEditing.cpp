@@ -301,12 +301,9 @@ void takeLocalHtmlPictures(QTextCursor& cursor, int from, int to, QStringList* r
             QSizeF own = kopf.groessen.isEmpty() ? QSizeF() : QSizeF(kopf.groessen.first());
             if (kopf.vierteldrehung)
                 own.transpose();
-            if (own.width() > 0 && own.height() > 0) {
-                if (size.width() > 0 && !(size.height() > 0))
-                    size.setHeight(size.width() * own.height() / own.width());
-                else if (size.height() > 0 && !(size.width() > 0))
-                    size.setWidth(size.height() * own.width() / own.height());
-            }
+            // None given: insertPicture sizes it for its room.
+            if (size.width() > 0 || size.height() > 0)
+                size = sizeInProportion(size, own);
             const Ergebnis r = insertPicture(c, bytes, size, nameOf.value(p.file));
             if (r.erledigt())
                 continue;

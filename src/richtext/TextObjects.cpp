@@ -566,13 +566,7 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int position, const QTe
         if (image.isNull())
             return m_qt ? m_qt->intrinsicSize(doc, position, format) : QSizeF();
         // Without its size: its own pixels, a side given keeps the proportions.
-        const QSizeF own = QSizeF(image.size()) * (72.0 / 96);
-        if (size.width() > 0)
-            size.setHeight(size.width() * own.height() / own.width());
-        else if (size.height() > 0)
-            size.setWidth(size.height() * own.width() / own.height());
-        else
-            size = own;
+        size = sizeInProportion(size, QSizeF(image.size()) * (72.0 / 96));
     }
     return fitInto(size, pictureRoom(doc, position));
 }
@@ -634,6 +628,18 @@ qint64 PictureHandler::memory() const
         if (const QPixmap* p = m_shown.object(key))
             sum += qint64(p->width()) * p->height() * p->depth() / 8;
     return sum;
+}
+
+QSizeF sizeInProportion(QSizeF size, QSizeF own)
+{
+    const bool breit = size.width() > 0, hoch = size.height() > 0;
+    if ((breit && hoch) || !(own.width() > 0) || !(own.height() > 0))
+        return size;
+    if (breit)
+        return {size.width(), size.width() * own.height() / own.width()};
+    if (hoch)
+        return {size.height() * own.width() / own.height(), size.height()};
+    return own;
 }
 
 QByteArray pictureKind(const QByteArray& bytes)

@@ -168,6 +168,9 @@ void watchPictureReadings(std::function<void(QTextDocument*)> watch);
 // leaving out most of the work).
 qint64 pictureWork(const QByteArray& bytes);
 
+// A picture's size with what it lacks: a side not given comes from the other
+// in the proportions of own, both from own; both given stay.
+QSizeF sizeInProportion(QSizeF size, QSizeF own);
 // "png" or "jpeg" for bytes of those kinds, else empty.
 QByteArray pictureKind(const QByteArray& bytes);
 // Inserts a PNG or JPEG picture at the cursor, size in points (empty: from the
