@@ -50,6 +50,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -221,15 +222,18 @@ QByteArray foto(const QByteArray& jpeg, int n, bool hochkant)
     return jpeg.left(2) + "\xFF\xE1" + char(laenge >> 8) + char(laenge & 0xFF) + exif + jpeg.mid(2);
 }
 
-// An RTF of the photos, each as wide as the text (width in points).
+// An RTF of the photos, each as wide as the text (width in points) in its
+// own paragraph under its caption.
 QByteArray fotoRtf(const QList<QByteArray>& fotos, double breite)
 {
     QByteArray rtf = "{\\rtf1\\ansi ";
+    int n = 0;
     for (const QByteArray& f : fotos) {
         const bool hochkant = DateiverwaltungUa::leseBildkopf(f).vierteldrehung;
         const double hoehe = hochkant ? breite * 4 / 3 : breite * 3 / 4;
-        rtf += "Foto {\\pict\\jpegblip\\picwgoal" + QByteArray::number(int(breite * 20)) + "\\pichgoal" +
-               QByteArray::number(int(hoehe * 20)) + " " + f.toHex() + "}\\par ";
+        rtf += "Foto " + QByteArray::number(++n) + "\\par {\\pict\\jpegblip\\picwgoal" +
+               QByteArray::number(int(breite * 20)) + "\\pichgoal" + QByteArray::number(int(hoehe * 20)) + " " +
+               f.toHex() + "}\\par ";
     }
     return rtf + "}";
 }
@@ -250,6 +254,20 @@ double leseSkaliert(const QList<QByteArray>& fotos, double breite)
             return -1;
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// Page 1 painted whole, as the view shows it (the view's window may show
+// only its top).
+void seiteEinsMalen(richtext::PagedTextView& view)
+{
+    view.viewport()->grab();
+    const double scale = view.zoom() * view.logicalDpiX() / 72.0;
+    const QSizeF seite = view.pagedDocument().pageSize() * scale;
+    QImage bild(seite.toSize(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.scale(scale, scale);
+    view.pagedDocument().drawPage(p, 0, false, scale, {});
 }
 
 int bilderIn(const QTextDocument* doc)
@@ -605,7 +623,7 @@ int main(int argc, char** argv)
         TextDateien::lies(rtf, QStringLiteral("fotos.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
         unsereAnsicht.takeDocument(std::move(doc), page);
         unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
-        unsereAnsicht.viewport()->grab();
+        seiteEinsMalen(unsereAnsicht);
         return t.nsecsElapsed() / 1e6;
     };
     const QList<QByteArray> zwanzig = fotos.mid(0, 20);

@@ -15,10 +15,16 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace richtext {
 
@@ -549,15 +555,22 @@ bool isAlpha(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The value of a hex digit, -1 for any other byte: a table, since a photo
+// comes as megabytes of them.
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    static const auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 10; ++i)
+            t['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            t['a' + i] = static_cast<signed char>(10 + i);
+            t['A' + i] = static_cast<signed char>(10 + i);
+        }
+        return t;
+    }();
+    return table[static_cast<unsigned char>(c)];
 }
 
 class Parser {
@@ -593,6 +606,9 @@ private:
     void finishStyleEntry();
     void pictureWord(Word word, int param);
     void addPictureByte(char b);
+    // Reads the hex digits of a picture from s up to the next brace or
+    // backslash; returns where it stopped.
+    const char* addPictureHex(const char* s, const char* e);
     void finishPicture();
     // Tables: the cursor follows the cell structure before text or a cell end.
     bool tableContext() const;
@@ -1351,6 +1367,92 @@ void Parser::addPictureByte(char b)
     }
 }
 
+namespace {
+// Sixteen hex digits at p as eight bytes at out; false (nothing written) when
+// any of them is no hex digit. A photo comes as megabytes of them.
+bool hexSixteen(const char* p, char* out)
+{
+#ifdef __SSE2__
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    // 'A'-'F' and 'a'-'f' alike, as 0-5.
+    const __m128i l = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
+    if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
+        return false;
+    const __m128i value =
+        _mm_or_si128(_mm_and_si128(isDigit, d), _mm_and_si128(isLetter, _mm_add_epi8(l, _mm_set1_epi8(10))));
+    // The first digit of a pair is the low byte of its 16-bit lane.
+    const __m128i high = _mm_slli_epi16(_mm_and_si128(value, _mm_set1_epi16(0x00FF)), 4);
+    const __m128i pairs = _mm_or_si128(high, _mm_srli_epi16(value, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    return true;
+#else
+    for (int i = 0; i < 16; ++i)
+        if (hexValue(p[i]) < 0)
+            return false;
+    for (int i = 0; i < 8; ++i)
+        out[i] = char(hexValue(p[2 * i]) * 16 + hexValue(p[2 * i + 1]));
+    return true;
+#endif
+}
+} // namespace
+
+const char* Parser::addPictureHex(const char* s, const char* e)
+{
+    QByteArray& data = m_pict.data;
+    qsizetype n = data.size();
+    int nibble = m_pict.nibble;
+    if (n == 0) {
+        // Its digits end at the picture's closing brace at the latest: room
+        // for them at once, rather than copied as the array grows.
+        const void* end = std::memchr(s, '}', size_t(e - s));
+        const qsizetype digits = end ? static_cast<const char*>(end) - s : e - s;
+        data.reserve(std::min<qsizetype>(digits / 2 + 1, kMaxPictureBytes));
+    }
+    bool stop = false;
+    while (s < e && !stop) {
+        // Room for the next stretch; the array grows by doubling.
+        const qsizetype stretch = std::min<qsizetype>({(e - s + 1) / 2, kMaxPictureBytes - n, qsizetype(1) << 16});
+        if (stretch <= 0) {
+            // Beyond the largest picture: the rest of its digits are passed over.
+            while (s < e && *s != '{' && *s != '}' && *s != '\\')
+                ++s;
+            break;
+        }
+        const qsizetype limit = n + stretch;
+        data.resize(limit);
+        char* out = data.data();
+        while (s < e && n < limit) {
+            if (nibble < 0 && e - s >= 16 && limit - n >= 8 && hexSixteen(s, out + n)) {
+                s += 16;
+                n += 8;
+                continue;
+            }
+            const char c = *s;
+            if (c == '{' || c == '}' || c == '\\') {
+                stop = true;
+                break;
+            }
+            // A line end, a blank or an odd digit: one at a time.
+            ++s;
+            const int v = hexValue(c);
+            if (v < 0)
+                continue;
+            if (nibble < 0) {
+                nibble = v;
+            } else {
+                out[n++] = char(nibble * 16 + v);
+                nibble = -1;
+            }
+        }
+        data.resize(n);
+    }
+    m_pict.nibble = nibble;
+    return s;
+}
+
 void Parser::finishPicture()
 {
     Picture pict = std::move(m_pict);
@@ -1463,6 +1565,10 @@ void Parser::addByte(char b)
 void Parser::addPlainBytes()
 {
     m_optional = false;
+    if (m_st.dest == Dest::Picture && m_ucSkip == 0) {
+        m_p = addPictureHex(m_p, m_end);
+        return;
+    }
     const char* start = m_p;
     while (m_p < m_end) {
         const char c = *m_p;

@@ -17,7 +17,9 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace richtext {
 
@@ -270,14 +272,33 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +
            QByteArray::number(twips(size.height())) + "\r\n";
-    out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 32 + 8);
-    // A photo has megabytes: hex-encoded at once, then cut into lines of 64 bytes.
-    const QByteArray hex = bytes.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128) {
-        const qsizetype n = std::min<qsizetype>(128, hex.size() - i);
-        out.append(hex.constData() + i, n);
-        if (n == 128)
-            out += "\r\n";
+    // A photo has megabytes: its hex digits go straight into the output, in
+    // lines of 64 bytes, the output growing by doubling (a document of photos
+    // is not copied again for each).
+    const qsizetype lines = bytes.size() / 64;
+    const qsizetype at = out.size();
+    const qsizetype need = at + bytes.size() * 2 + lines * 2 + 1;
+    if (need > out.capacity())
+        out.reserve(std::max(need, out.capacity() * 2));
+    out.resize(need - 1);
+    static const auto pairs = [] {
+        std::array<char[2], 256> t{};
+        const char* digits = "0123456789abcdef";
+        for (int i = 0; i < 256; ++i) {
+            t[i][0] = digits[i >> 4];
+            t[i][1] = digits[i & 15];
+        }
+        return t;
+    }();
+    char* o = out.data() + at;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        std::memcpy(o, pairs[b[i]], 2);
+        o += 2;
+        if ((i & 63) == 63) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
     }
     out += "}";
 }

@@ -342,6 +342,16 @@ QSize shownPixels(const DateiverwaltungUa::Bildkopf& kopf)
     return kopf.vierteldrehung ? s.transposed() : s;
 }
 
+// What tells pictures' bytes apart at a glance: their size, beginning and
+// end (a photo's megabytes are compared only with a picture that shares them).
+size_t bytesKey(const QByteArray& bytes)
+{
+    constexpr qsizetype kEnde = 4096;
+    if (bytes.size() <= 2 * kEnde)
+        return qHash(bytes);
+    return qHashMulti(0, bytes.size(), QByteArrayView(bytes).first(kEnde), QByteArrayView(bytes).last(kEnde));
+}
+
 // What a document knows of its pictures besides its resources: which
 // pictures hold the same bytes (kept once, decoded once for all their
 // places), the largest side each is to be read at, which of them could not
@@ -362,7 +372,7 @@ public:
     };
     QHash<int, Same> same;          // by number
     QHash<QString, int> numberOf;   // picture name -> its bytes' number
-    QMultiHash<size_t, int> byHash; // hash of the bytes -> their number
+    QMultiHash<size_t, int> byHash; // bytesKey -> their number
     int next = 0;
     quint64 clock = 0;
     int readings = 0;
@@ -372,7 +382,7 @@ public:
     // The bytes' number, added when new.
     int numberFor(const QByteArray& bytes)
     {
-        const size_t hash = qHash(bytes);
+        const size_t hash = bytesKey(bytes);
         for (auto it = byHash.constFind(hash); it != byHash.constEnd() && it.key() == hash; ++it)
             if (same[it.value()].bytes == bytes)
                 return it.value();
@@ -396,6 +406,39 @@ PictureStore* storeOf(QTextDocument* doc)
         store->setObjectName(name);
     }
     return store;
+}
+
+// A copy made for printing: its pictures are the original's, looked up
+// there, decoded there and kept there, within the original's budget, so that
+// printing holds no second set of them.
+class PictureCopy : public QTextDocument {
+public:
+    explicit PictureCopy(const QTextDocument* original) : m_original(original) {}
+    QTextDocument* original() const { return const_cast<QTextDocument*>(m_original.data()); }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (!m_original)
+            return {};
+        // The original's checks decide; a decoded copy stays the original's
+        // alone, so that its budget can let go of it.
+        const QVariant v = m_original->resource(type, name);
+        if (v.isValid() && type != QTextDocument::ImageResource)
+            addResource(type, name, v);
+        return v;
+    }
+
+private:
+    QPointer<const QTextDocument> m_original;
+};
+
+// The document whose pictures a document draws: the original of a print copy.
+QTextDocument* pictureOwner(QTextDocument* doc)
+{
+    if (const auto* copy = dynamic_cast<const PictureCopy*>(doc); copy && copy->original())
+        return copy->original();
+    return doc;
 }
 
 // The longest side a picture is read at for all its places; 0: whole.
@@ -562,7 +605,7 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int position, const QTe
     if (!isOwnPicture(f.name()))
         size *= 72.0 / 96;
     if (!(size.width() > 0) || !(size.height() > 0)) {
-        const QImage image = keptImage(doc, f.name());
+        const QImage image = keptImage(pictureOwner(doc), f.name());
         if (image.isNull())
             return m_qt ? m_qt->intrinsicSize(doc, position, format) : QSizeF();
         // Without its size: its own pixels, a side given keeps the proportions.
@@ -577,9 +620,10 @@ void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocu
     if (!onDrawnPage(rect))
         return;
     const QString name = format.toImageFormat().name();
-    const QImage kept = drawableCopy(doc, name, rect.size());
+    QTextDocument* owner = pictureOwner(doc);
+    const QImage kept = drawableCopy(owner, name, rect.size());
     if (kept.isNull()) {
-        if (const PictureStore::Same* s = sameOf(doc, name, rect.size())) {
+        if (const PictureStore::Same* s = sameOf(owner, name, rect.size())) {
             QString why = s->refusal;
             if (why.isEmpty())
                 why = pictureName(format.stringProperty(kPictureLabelProperty)) + QStringLiteral("wird nicht gezeigt.");
@@ -778,7 +822,7 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
     if (pictureKind(bytes).isEmpty()) {
         if (same.names.isEmpty()) {
             store->same.remove(number);
-            store->byHash.remove(qHash(bytes), number);
+            store->byHash.remove(bytesKey(bytes), number);
         }
         return r.fehlgeschlagen()
                    ? r
@@ -791,7 +835,7 @@ Ergebnis insertPicture(QTextCursor& cursor, const QByteArray& bytes, QSizeF size
     if (r.fehlgeschlagen() && !keepUnshown) {
         if (same.names.isEmpty()) {
             store->same.remove(number);
-            store->byHash.remove(qHash(bytes), number);
+            store->byHash.remove(bytesKey(bytes), number);
         }
         return r;
     }
@@ -1046,28 +1090,6 @@ void copyPictureResources(const QTextDocument* from, QTextDocument* to)
     }
 }
 
-namespace {
-class PictureCopy : public QTextDocument {
-public:
-    explicit PictureCopy(const QTextDocument* original) : m_original(original) {}
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (!m_original)
-            return {};
-        // The original's checks decide, and its copies are shared.
-        const QVariant v = m_original->resource(type, name);
-        if (v.isValid())
-            addResource(type, name, v);
-        return v;
-    }
-
-private:
-    QPointer<const QTextDocument> m_original;
-};
-} // namespace
-
 std::unique_ptr<QTextDocument> pictureSafeCopy(const QTextDocument* doc)
 {
     auto copy = std::make_unique<PictureCopy>(doc);
@@ -1228,7 +1250,7 @@ void releaseUnusedPictures(QTextDocument* doc)
             PictureStore::Same& s = store->same[number];
             s.names.removeAll(name);
             if (s.names.isEmpty()) {
-                store->byHash.remove(qHash(s.bytes), number);
+                store->byHash.remove(bytesKey(s.bytes), number);
                 store->same.remove(number);
             }
         }

@@ -389,6 +389,27 @@ TEST_F(BilderBudget, ADocumentsCopiesAreLetGoAndMadeAgain)
     EXPECT_EQ(behalten(doc, namen[1]).cacheKey(), behalten(doc, namen[0]).cacheKey());
 }
 
+// Printing draws from the document's own decoded copies, within its budget:
+// the print copy decodes into the document and holds none of its own.
+TEST_F(BilderBudget, ThePrintCopyDrawsFromTheDocumentsOwnCopies)
+{
+    const QByteArray png = bild(1200, 900, "png");
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    ASSERT_TRUE(insertPicture(c, png).erledigt());
+    const std::unique_ptr<QTextDocument> kopie = pictureSafeCopy(&doc);
+    const quint64 vorher = DateiverwaltungUa::dekodierteBilder();
+    zeichne(*kopie);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1);
+    EXPECT_GT(keptPictureMemory(&doc), 0) << "decoded into the document's budget";
+    zeichne(doc);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 1) << "one decode serves both";
+    // Let go by the document, the copy holds none of its own either.
+    releasePictureCopies(&doc);
+    zeichne(*kopie);
+    EXPECT_EQ(DateiverwaltungUa::dekodierteBilder(), vorher + 2);
+}
+
 // Refusals of many pictures for one reason make one line, naming the first;
 // beyond a dozen lines the rest are counted.
 TEST(Bilderabsagen, ManyPicturesRefusedForOneReasonMakeOneLine)

@@ -258,6 +258,64 @@ TEST(RtfWriter, PicturesKeepTheirBytesAndObjectsBecomePictures)
     EXPECT_EQ(rtfToPlainText("{\\rtf1 A{\\pict\\pngblip 89504e47zz}B}"), "AB");
 }
 
+// A picture's digits are read however a writer spells them: upper or lower
+// case, in lines of any length (a pair split by a line end), with blanks;
+// ours go out in lines of 64 bytes.
+TEST(RtfWriter, PictureDigitsAreReadHoweverSpeltAndWrittenInLinesOf64Bytes)
+{
+    QImage rauschen(37, 23, QImage::Format_RGB32);
+    quint32 z = 7;
+    for (int y = 0; y < rauschen.height(); ++y)
+        for (int x = 0; x < rauschen.width(); ++x) {
+            z = z * 1103515245u + 12345u;
+            rauschen.setPixel(x, y, z >> 8);
+        }
+    QByteArray picture;
+    {
+        QBuffer out(&picture);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(rauschen.save(&out, "PNG"));
+    }
+    ASSERT_GT(picture.size(), 1000);
+    const QByteArray hex = picture.toHex();
+    const auto zeilen = [&](const QByteArray& digits, int laenge, const QByteArray& ende) {
+        QByteArray r;
+        for (qsizetype i = 0; i < digits.size(); i += laenge)
+            r += digits.mid(i, laenge) + ende;
+        return r;
+    };
+    QByteArray gemischt = hex;
+    for (qsizetype i = 0; i < gemischt.size(); i += 3)
+        gemischt[i] = char(QChar::toUpper(uchar(gemischt[i])));
+    const struct {
+        const char* was;
+        QByteArray digits;
+    } faelle[] = {
+        {"lower case in one line", hex},
+        {"upper case", hex.toUpper()},
+        {"mixed case", gemischt},
+        {"lines of 128 digits", zeilen(hex, 128, "\r\n")},
+        {"lines of 17 digits, pairs split", zeilen(hex, 17, "\n")},
+        {"blanks every 5 digits", zeilen(hex, 5, " ")},
+    };
+    for (const auto& fall : faelle) {
+        QTextDocument doc;
+        ASSERT_TRUE(RtfReader().read("{\\rtf1 A{\\pict\\pngblip " + fall.digits + "}B}", &doc)) << fall.was;
+        const QTextCharFormat f = formatAt(doc, QString(QChar(QChar::ObjectReplacementCharacter)));
+        ASSERT_TRUE(f.isImageFormat()) << fall.was;
+        EXPECT_EQ(pictureBytes(&doc, f.toImageFormat()), picture) << fall.was;
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("A") + QChar(QChar::ObjectReplacementCharacter) + "B") << fall.was;
+    }
+
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    ASSERT_TRUE(insertPicture(c, picture, QSizeF(74, 46)).erledigt());
+    QByteArray erwartet;
+    for (qsizetype i = 0; i < picture.size(); i += 64)
+        erwartet += picture.mid(i, 64).toHex() + (i + 64 <= picture.size() ? "\r\n" : "");
+    EXPECT_TRUE(RtfWriter().write(&doc, defaultPageLayout()).contains("\\pichgoal920\r\n" + erwartet + "}"));
+}
+
 TEST(RtfWriter, NamedStylesGoThroughTheStyleSheet)
 {
     QTextDocument doc;
