@@ -25,8 +25,8 @@
 // and an RTF of 300 different ones against decoding each one kept once (at
 // most 1.5x, the pictures held as the document holds them).
 // Then phone photos (4000 × 3000 JPEG, half upright by their EXIF
-// orientation, each as wide as the text): an RTF of 20 loaded until page 1 is
-// painted, against QImageReader reading each scaled to its shown size (at
+// orientation, each as wide as the text): an RTF file of 20 loaded as "Text
+// laden" loads it until page 1 is painted whole, against QImageReader reading each scaled to its shown size (at
 // most 1.5x), with the count of photos kept after a save and a load; an RTF
 // of 50 until page 1 is painted, against reading page 1's photos alike (at
 // most 2x), with the process's peak memory against the budget; and an HTML
@@ -613,21 +613,30 @@ int main(int argc, char** argv)
     for (int i = 0; i < 50; ++i)
         fotos << foto(telefon, i, i % 2 == 1);
     std::printf("phone photo: 4000 x 3000 JPEG of %lld bytes\n", qint64(telefon.size()));
-    const auto fotosLaden = [&](const QByteArray& rtf) {
+    // Loaded from its file as "Text laden" loads it.
+    const auto fotosLaden = [&](const QString& pfad) {
         unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
         richtext::returnFreedMemory();
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
         QPageLayout page = unsereAnsicht.defaultPageLayout();
-        TextDateien::lies(rtf, QStringLiteral("fotos.rtf"), QStringLiteral("UTF-8"), doc.get(), page, nullptr);
+        if (!TextDateien::liesDatei(pfad, QStringLiteral("UTF-8"), doc.get(), page, nullptr))
+            return -1.0;
         unsereAnsicht.takeDocument(std::move(doc), page);
         unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
         seiteEinsMalen(unsereAnsicht);
         return t.nsecsElapsed() / 1e6;
     };
+    const auto alsDatei = [&](const QByteArray& rtf, const QString& name) {
+        const QString pfad = dir.filePath(name);
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(rtf);
+        return pfad;
+    };
     const QList<QByteArray> zwanzig = fotos.mid(0, 20);
-    const QByteArray rtf20 = fotoRtf(zwanzig, textBreite);
+    const QString rtf20 = alsDatei(fotoRtf(zwanzig, textBreite), QStringLiteral("fotos20.rtf"));
     Messwerte::Paar foto20;
     Messwerte::imWechsel(
         laeufe, foto20, [&] { return fotosLaden(rtf20); }, [&] { return leseSkaliert(zwanzig, textBreite); });
@@ -641,7 +650,12 @@ int main(int argc, char** argv)
     Messwerte::zeile(QStringLiteral("RTF of 20 phone photos loaded to page 1"), foto20.unsere,
                      QStringLiteral("QImageReader reading each scaled to its shown size"), foto20.anker, 1.5);
 
-    const QByteArray rtf50 = fotoRtf(fotos, textBreite);
+    qint64 rtf50Groesse = 0;
+    const QString rtf50 = [&] {
+        const QByteArray rtf = fotoRtf(fotos, textBreite);
+        rtf50Groesse = rtf.size();
+        return alsDatei(rtf, QStringLiteral("fotos50.rtf"));
+    }();
     int aufSeite1 = 0;
     double spitze = 0, davor = 0;
     Messwerte::Paar foto50;
@@ -660,10 +674,10 @@ int main(int argc, char** argv)
         },
         [&] { return leseSkaliert(fotos.mid(0, std::max(aufSeite1, 1)), textBreite); });
     std::printf("50 phone photos: %d in the document, %d decoded for page 1; peak %.0f MB above the %.0f MB before "
-                "(budget %lld MB for decoded copies + 96 MB for the screen, the RTF of %.0f MB and the photos' bytes "
-                "%.0f MB on top)\n",
+                "(budget %lld MB for decoded copies + 96 MB for the screen, the photos' bytes %.0f MB on top; the RTF "
+                "file of %.0f MB is read a window at a time)\n",
                 bilderIn(unsereAnsicht.document()), aufSeite1, spitze, davor, qint64(richtext::kPictureBudget >> 20),
-                rtf50.size() / mb, richtext::pictureBytesMemory(unsereAnsicht.document()) / mb);
+                richtext::pictureBytesMemory(unsereAnsicht.document()) / mb, rtf50Groesse / mb);
     Messwerte::zeile(QStringLiteral("RTF of 50 phone photos loaded to page 1"), foto50.unsere,
                      QStringLiteral("QImageReader reading page 1's photos scaled alike"), foto50.anker, 2);
 

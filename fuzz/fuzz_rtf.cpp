@@ -1,7 +1,10 @@
-// libFuzzer target: any bytes into the RTF reader must neither crash nor hang.
+// libFuzzer target: any bytes into the RTF reader must neither crash nor hang;
+// read from a file, a window at a time, they give the same text.
 #include "Anwendung.h"
+#include "Pruefe.h"
 #include "richtext/RtfReader.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QTextDocument>
 
@@ -13,7 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QTextDocument doc;
     richtext::RtfReader reader;
-    reader.read(bytes, &doc);
+    const bool ok = reader.read(bytes, &doc);
+    {
+        QByteArray kopie = bytes;
+        QBuffer datei(&kopie);
+        datei.open(QIODevice::ReadOnly);
+        QTextDocument gestreut;
+        richtext::RtfReader streamed;
+        pruefe(streamed.read(&datei, &gestreut) == ok);
+        pruefe(gestreut.toPlainText() == doc.toPlainText());
+    }
     // The text form goes through the same parser after escaping.
     if (size < 4096)
         reader.read(QString::fromLatin1(bytes) + QChar(0x20AC), &doc);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -580,9 +581,18 @@ public:
           m_refusedPictures(refusedPictures)
     {
     }
+    // Reads from the source a window at a time: a document of photos is
+    // hundreds of megabytes of hex digits, never held whole.
+    Parser(QIODevice* source, QTextDocument* doc, RtfPageFormat& page, QStringList& refusedPictures)
+        : m_p(nullptr), m_end(nullptr), m_source(source), m_sourceEnd(false), m_cursor(doc), m_page(page),
+          m_refusedPictures(refusedPictures)
+    {
+    }
 
     // False when the input does not start as RTF.
     bool run(bool& truncated);
+    // Whether the source could not be read to its end.
+    bool readFailed() const { return m_readFailed; }
 
 private:
     void openGroup();
@@ -624,8 +634,24 @@ private:
     QStringDecoder& decoder(int codePage);
     int currentCodePage() const;
 
+    // At least that many bytes from m_p on, unless the source ends: a word,
+    // escape or number fits in them.
+    static constexpr qsizetype kLookahead = 4096;
+    static constexpr qsizetype kWindow = qsizetype(4) << 20;
+    void fill(qsizetype need);
+    // Bytes at m_p again after the window's end; false at the source's end.
+    bool refill()
+    {
+        fill(kLookahead);
+        return m_p < m_end;
+    }
+
     const char* m_p;
     const char* m_end;
+    QIODevice* m_source = nullptr;
+    bool m_sourceEnd = true;
+    bool m_readFailed = false;
+    QByteArray m_window;
     QTextCursor m_cursor;
     RtfPageFormat& m_page;
     QStringList& m_refusedPictures;
@@ -705,8 +731,32 @@ void applyLineSpacing(QTextBlockFormat& f, int sl, bool multiple)
     }
 }
 
+void Parser::fill(qsizetype need)
+{
+    if (!m_source || m_sourceEnd || m_end - m_p >= need)
+        return;
+    const qsizetype kept = m_end - m_p;
+    if (m_window.size() < kWindow)
+        m_window.resize(kWindow);
+    if (kept > 0)
+        std::memmove(m_window.data(), m_p, size_t(kept));
+    qsizetype have = kept;
+    while (have < need) {
+        const qint64 n = m_source->read(m_window.data() + have, kWindow - have);
+        if (n <= 0) {
+            m_readFailed = n < 0;
+            m_sourceEnd = true;
+            break;
+        }
+        have += qsizetype(n);
+    }
+    m_p = m_window.constData();
+    m_end = m_p + have;
+}
+
 bool Parser::run(bool& truncated)
 {
+    fill(kLookahead);
     // A byte-order mark or blanks before the group are tolerated.
     if (m_end - m_p >= 3 && std::string_view(m_p, 3) == "\xEF\xBB\xBF")
         m_p += 3;
@@ -715,7 +765,10 @@ bool Parser::run(bool& truncated)
     if (m_end - m_p < 5 || std::string_view(m_p, 5) != "{\\rtf")
         return false;
 
-    while (m_p < m_end && !m_done) {
+    while (!m_done) {
+        fill(kLookahead);
+        if (m_p >= m_end)
+            break;
         const char c = *m_p;
         if (c == '{') {
             ++m_p;
@@ -732,19 +785,29 @@ bool Parser::run(bool& truncated)
                 const char* start = m_p;
                 while (m_p < m_end && isAlpha(*m_p))
                     ++m_p;
-                std::string_view name(start, std::min<std::ptrdiff_t>(m_p - start, 32));
+                char letters[32];
+                const size_t length = size_t(std::min<std::ptrdiff_t>(m_p - start, 32));
+                std::memcpy(letters, start, length);
+                const std::string_view name(letters, length);
+                // A word longer than the window: the rest of its letters are passed over.
+                while (m_p == m_end && refill())
+                    while (m_p < m_end && isAlpha(*m_p))
+                        ++m_p;
                 bool negative = false, hasParam = false;
                 long long value = 0;
+                fill(2);
                 if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && *(m_p + 1) >= '0' && *(m_p + 1) <= '9') {
                     negative = true;
                     ++m_p;
                 }
-                while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
-                    hasParam = true;
-                    if (value < 100000000000LL)
-                        value = value * 10 + (*m_p - '0');
-                    ++m_p;
-                }
+                do {
+                    while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+                        hasParam = true;
+                        if (value < 100000000000LL)
+                            value = value * 10 + (*m_p - '0');
+                        ++m_p;
+                    }
+                } while (m_p == m_end && refill());
                 if (m_p < m_end && *m_p == ' ')
                     ++m_p;
                 value = std::clamp(negative ? -value : value, -2147483647LL, 2147483647LL);
@@ -849,11 +912,14 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
 
     if (info.word == Word::Bin) {
         // Raw binary data follows; it may hold any byte, braces included.
-        if (hasParam && param > 0) {
-            const std::ptrdiff_t n = std::min<std::ptrdiff_t>(param, m_end - m_p);
+        for (qint64 left = hasParam ? param : 0; left > 0;) {
+            const std::ptrdiff_t n = std::min<std::ptrdiff_t>(left, m_end - m_p);
             if (m_st.dest == Dest::Picture && m_pict.data.size() + n <= kMaxPictureBytes)
                 m_pict.data.append(m_p, n);
             m_p += n;
+            left -= n;
+            if (left > 0 && !refill())
+                break;
         }
         return;
     }
@@ -2007,25 +2073,26 @@ void Parser::finishFontEntry()
 
 } // namespace
 
-bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
+namespace {
+// Empties the document for a reading; whether it kept an undo history.
+bool beginReading(QTextDocument* doc)
 {
-    m_page = RtfPageFormat();
-    m_truncated = false;
-    m_refusedPictures.clear();
-    if (!doc)
-        return false;
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
     if (DocumentStyles* styles = DocumentStyles::find(doc))
         styles->clear();
-    Parser parser(rtf, doc, m_page, m_refusedPictures);
+    return undo;
+}
+
+bool readInto(Parser& parser, QTextDocument* doc, bool undo, bool& truncated)
+{
     const PictureReading pictures(doc);
     bool ok = false;
     {
         QTextCursor batch(doc);
         batch.beginEditBlock();
-        ok = parser.run(m_truncated);
+        ok = parser.run(truncated) && !parser.readFailed();
         batch.endEditBlock();
     }
     if (!ok)
@@ -2034,6 +2101,31 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     return ok;
+}
+} // namespace
+
+bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
+{
+    m_page = RtfPageFormat();
+    m_truncated = false;
+    m_refusedPictures.clear();
+    if (!doc)
+        return false;
+    const bool undo = beginReading(doc);
+    Parser parser(rtf, doc, m_page, m_refusedPictures);
+    return readInto(parser, doc, undo, m_truncated);
+}
+
+bool RtfReader::read(QIODevice* source, QTextDocument* doc)
+{
+    m_page = RtfPageFormat();
+    m_truncated = false;
+    m_refusedPictures.clear();
+    if (!doc || !source)
+        return false;
+    const bool undo = beginReading(doc);
+    Parser parser(source, doc, m_page, m_refusedPictures);
+    return readInto(parser, doc, undo, m_truncated);
 }
 
 QByteArray RtfReader::bytesOf(const QString& rtf)

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QIODevice;
 class QTextDocument;
 
 namespace richtext {
@@ -35,6 +36,9 @@ public:
     // Replaces the whole document (undo history emptied). False when the
     // bytes are no RTF at all: the document is then left empty.
     bool read(const QByteArray& rtf, QTextDocument* doc);
+    // The same from an open device, read a window at a time (a document of
+    // photos is never held whole); false too when the device fails to read.
+    bool read(QIODevice* source, QTextDocument* doc);
 
     // The text form: characters up to U+00FF stand for the bytes themselves,
     // others (from an already decoded file) are kept as Unicode escapes.

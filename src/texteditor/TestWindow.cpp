@@ -468,20 +468,15 @@ void TestWindow::StyledTextLaden_Action()
     bool geladen = false;
     {
         const Wartecursor warten;
-        QByteArray bytes;
-        bool gelesen = TextCodec::readBytes(pfad, bytes).erledigt();
         // Never two documents' pictures at once: the shown one's decoded
         // copies are let go before the new one is read (drawn again should it
         // fail, they are decoded again from their bytes).
-        if (gelesen)
-            richtext::releasePictureCopies(m_TestDisplay->document());
+        richtext::releasePictureCopies(m_TestDisplay->document());
         // Read into a new document: the shown one and its file change only on success.
-        gelesen = gelesen && TextDateien::lies(
-                                 bytes, pfad, m_PopCode->currentText(), doc.get(), seite,
-                                 [this](const QString& name, const QXmlStreamAttributes& a) {
-                                     return TestDisplay_XmlObjectCreate(name, a);
-                                 },
-                                 &abgelehnt);
+        const bool gelesen = TextDateien::liesDatei(
+            pfad, m_PopCode->currentText(), doc.get(), seite,
+            [this](const QString& name, const QXmlStreamAttributes& a) { return TestDisplay_XmlObjectCreate(name, a); },
+            &abgelehnt);
         if (gelesen) {
             Dokumentstile::loadCharacterStyles(doc.get());
             Dokumentstile::loadParagraphStyles(doc.get());

@@ -5,6 +5,7 @@
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "shared/Dateianlage.h"
+#include "shared/FileHelpers.h"
 #include "texteditor/HTMLIterator.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTextOption>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextDateien {
 
@@ -39,6 +41,23 @@ const richtext::TextXml::Identity& xmlKennung()
     return kennung;
 }
 
+namespace {
+// What an RTF reading found besides the text: its pictures refused, its tab
+// width and page.
+void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout& seite, QStringList* abgelehnteBilder)
+{
+    if (abgelehnteBilder)
+        *abgelehnteBilder = reader.refusedPictures();
+    const richtext::RtfPageFormat& format = reader.pageFormat();
+    if (format.defaultTab) {
+        QTextOption opt = doc->defaultTextOption();
+        opt.setTabStopDistance(*format.defaultTab / 20.0);
+        doc->setDefaultTextOption(opt);
+    }
+    seite = format.applyTo(seite);
+}
+} // namespace
+
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
           QPageLayout& seite, const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder)
 {
@@ -49,15 +68,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
         richtext::RtfReader reader;
         if (!reader.read(bytes, doc))
             return false;
-        if (abgelehnteBilder)
-            *abgelehnteBilder = reader.refusedPictures();
-        const richtext::RtfPageFormat& format = reader.pageFormat();
-        if (format.defaultTab) {
-            QTextOption opt = doc->defaultTextOption();
-            opt.setTabStopDistance(*format.defaultTab / 20.0);
-            doc->setDefaultTextOption(opt);
-        }
-        seite = format.applyTo(seite);
+        nachRtf(reader, doc, seite, abgelehnteBilder);
         return true;
     }
     case Art::Xml:
@@ -69,6 +80,32 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
         GUString::getSuffix(QFileInfo(dateiname).fileName()).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
     richtext::setPlainText(doc, txt ? TextCodec::decodeImport(bytes, codierungVon(codierung))
                                     : TextCodec::decodeImport(bytes));
+    return true;
+}
+
+bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
+               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder)
+{
+    if (!doc)
+        return false;
+    if (artVon(pfad) != Art::Rtf) {
+        QByteArray bytes;
+        return TextCodec::readBytes(pfad, bytes).erledigt() &&
+               lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder);
+    }
+    // Opened as every outside file is (a pipe or folder in its place refused).
+    int fd = -1;
+    if (!DateiverwaltungUa::oeffneZumLesen(QFile::encodeName(pfad), QFileInfo(pfad).fileName(), fd).erledigt())
+        return false;
+    QFile datei;
+    if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    richtext::RtfReader reader;
+    if (!reader.read(&datei, doc))
+        return false;
+    nachRtf(reader, doc, seite, abgelehnteBilder);
     return true;
 }
 

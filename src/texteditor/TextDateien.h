@@ -49,6 +49,12 @@ Ergebnis ladbar(const QString& pfad);
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
           QPageLayout& seite, const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr);
 
+// The file at pfad read as lies reads its bytes; an RTF file a window at a
+// time, so that a document of photos is never held whole besides its
+// pictures. False when it cannot be read or not as its kind.
+bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
+               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr);
+
 // The plain text, paragraphs separated by CR, in the encoding, without byte-order mark.
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc);
 QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite);

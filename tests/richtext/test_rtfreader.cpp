@@ -1,6 +1,10 @@
 #include "richtext/RtfReader.h"
+#include "richtext/TextObjects.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -8,6 +12,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using richtext::RtfReader;
@@ -165,6 +170,95 @@ TEST_P(RtfReaderTable, TextAndFormats)
 INSTANTIATE_TEST_SUITE_P(Documents, RtfReaderTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
+
+namespace {
+// A source that gives a few bytes at each read, as a slow share may, or
+// fails after so many bytes.
+class Rinnsal : public QIODevice {
+public:
+    explicit Rinnsal(QByteArray bytes, qint64 fehlerAb = -1) : m_bytes(std::move(bytes)), m_fehlerAb(fehlerAb)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override
+    {
+        if (m_fehlerAb >= 0 && m_pos >= m_fehlerAb)
+            return -1;
+        const qint64 n = std::min({maxlen, qint64(m_bytes.size()) - m_pos, qint64(1 + m_pos % 13)});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_fehlerAb;
+    qint64 m_pos = 0;
+};
+
+// The document's text, formats and pictures' bytes, to compare two readings.
+QString allesVon(const QTextDocument& doc)
+{
+    QString alles = doc.toHtml();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                alles += QString::fromLatin1(richtext::pictureBytes(&doc, f.toImageFormat()).toHex());
+    // Pictures are named by a counter that differs between readings.
+    static const QRegularExpression name(QStringLiteral("kalvbild:\\d+"));
+    return alles.replace(name, QStringLiteral("kalvbild"));
+}
+} // namespace
+
+// Read from a source a window at a time, every document reads as it does
+// whole: a word, number, escape, picture or binary block may lie across the
+// end of any window.
+TEST(RtfReader, ASourceReadInWindowsGivesTheSameDocument)
+{
+    QImage rauschen(61, 47, QImage::Format_RGB32);
+    quint32 z = 3;
+    for (int y = 0; y < rauschen.height(); ++y)
+        for (int x = 0; x < rauschen.width(); ++x)
+            rauschen.setPixel(x, y, (z = z * 1103515245u + 12345u) >> 8);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(rauschen.save(&puffer, "PNG"));
+    QByteArray gross = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < 40; ++i) {
+        gross += "\\f0\\fs" + QByteArray::number(20 + i % 9) + " Absatz " + QByteArray::number(i) +
+                 " mit Umlauten \\'e4\\'f6\\'fc und {\\b fett}\\par ";
+        gross += "{\\pict\\pngblip\\picwgoal" + QByteArray::number(600 + i) + "\\pichgoal400 " +
+                 (i % 2 ? png.toHex() : png.toHex().toUpper()) + "}";
+        gross += "{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}\\par ";
+        if (i % 10 == 0)
+            gross += "\\" + QByteArray(5000, 'x') + "42 \\fs" + QByteArray(5000, '1') + " Wort\\par ";
+    }
+    gross += "}";
+    QList<QByteArray> dokumente{gross};
+    for (const Case& c : kCases)
+        dokumente << c.rtf;
+    for (const QByteArray& rtf : std::as_const(dokumente)) {
+        QTextDocument ganz, gestreut;
+        RtfReader a, b;
+        const bool ok = a.read(rtf, &ganz);
+        Rinnsal quelle(rtf);
+        EXPECT_EQ(b.read(&quelle, &gestreut), ok) << rtf.left(60).toStdString();
+        EXPECT_EQ(allesVon(gestreut), allesVon(ganz)) << rtf.left(60).toStdString();
+        EXPECT_EQ(b.truncated(), a.truncated());
+        EXPECT_EQ(b.refusedPictures(), a.refusedPictures());
+    }
+
+    // A source that fails to read gives no document, not a part of one.
+    QTextDocument doc;
+    Rinnsal kaputt(gross, gross.size() / 2);
+    EXPECT_FALSE(RtfReader().read(&kaputt, &doc));
+    EXPECT_TRUE(doc.isEmpty());
+}
 
 TEST(RtfReader, TruncatedFileReadsAsFarAsItGoes)
 {
