@@ -124,19 +124,25 @@ QByteArray alsHtml(const QTextDocument* doc)
     return htmlExport(doc).toUtf8();
 }
 
+qint64 hoechstensFuer(const QString& dateiname)
+{
+    return artVon(dateiname) == Art::Rtf ? kRtfHoechstens : kTextHoechstens;
+}
+
 Ergebnis ladbar(const QString& pfad)
 {
     if (const Ergebnis r = Dateianlage::keineKlassendatei(pfad, true); r.fehlgeschlagen())
         return r;
     struct stat st;
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= kTextHoechstens)
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size <= hoechstensFuer(pfad))
         return Ergebnis::Erledigt;
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
                             QStringLiteral("\" wird nicht geladen: Sie ist ") +
                             deutsch.formattedDataSize(st.st_size, 1, QLocale::DataSizeTraditionalFormat) +
                             QStringLiteral(" groß, ein Text höchstens ") +
-                            deutsch.formattedDataSize(kTextHoechstens, 0, QLocale::DataSizeTraditionalFormat) +
+                            deutsch.formattedDataSize(hoechstensFuer(pfad), 0, QLocale::DataSizeTraditionalFormat) +
                             QStringLiteral(". So groß ist kein Text, den der Editor gesichert haben kann."));
 }
 

@@ -24,19 +24,23 @@ TextEncoding codierungVon(const QString& zeile);
 // What the editor's XML says about who wrote it.
 const richtext::TextXml::Identity& xmlKennung();
 
-// The largest file "Text laden" reads. A document keeps pictures of at most
-// richtext::kPictureBudget (their files' bytes and their copies for print
-// together), and RTF, the largest form the editor saves, writes each byte of
-// a picture as two hex digits with a line end after every 64 bytes; the text
-// itself is a few MB even for a whole book. Anything larger is no text the
-// editor could have saved, and reading it whole would hold the window for
-// minutes and take gigabytes.
+// The largest text or XML file "Text laden" reads: they are read whole. The
+// text itself is a few MB even for a whole book, the pictures in the XML
+// come on top; 544 MB hold about twice the decoded pictures' budget as the
+// files' bytes. Reading more whole would hold the window for minutes and take
+// gigabytes.
 constexpr qint64 kTextHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
+// The largest RTF file: it is read a window at a time, and a document holds
+// any number of pictures, each kept as its bytes (half the hex digits the
+// file holds): a report of a hundred and more phone photos loads back.
+constexpr qint64 kRtfHoechstens = qint64(2) << 30;
+// The largest file of that name's kind "Text laden" reads.
+qint64 hoechstensFuer(const QString& dateiname);
 
 // Whether "Text laden" may read the file at pfad, told without opening it:
 // Fehler with the German reason for the class file and the files kept with
 // it (Dateianlage::keineKlassendatei) and for a file larger than
-// kTextHoechstens; Erledigt otherwise (a missing file too: reading it says so).
+// hoechstensFuer its kind; Erledigt otherwise (a missing file too: reading it says so).
 Ergebnis ladbar(const QString& pfad);
 
 // Reads a file's bytes into doc (a fresh document with the view's defaults)

@@ -265,9 +265,18 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
     const QByteArray klasse = lies(db);
     const QString zweiterName = tempPath("Zeugnis.rtf");
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(zweiterName).constData()), 0);
+    // Sparse: they take no room. An RTF file is read a window at a time and
+    // may be larger than one read whole.
     const QString riesig = tempPath("Riesig.rtf");
     schreibe(riesig, "{\\rtf1 ");
-    ASSERT_TRUE(QFile::resize(riesig, TextDateien::kTextHoechstens + 1)); // sparse: takes no room
+    ASSERT_TRUE(QFile::resize(riesig, TextDateien::kRtfHoechstens + 1));
+    const QString grossesXml = tempPath("Gross.xml");
+    schreibe(grossesXml, "<?xml ");
+    ASSERT_TRUE(QFile::resize(grossesXml, TextDateien::kTextHoechstens + 1));
+    const QString photos = tempPath("Klassenfahrt.rtf");
+    schreibe(photos, "{\\rtf1 ");
+    ASSERT_TRUE(QFile::resize(photos, TextDateien::kTextHoechstens + 1));
+    EXPECT_TRUE(TextDateien::ladbar(photos).erledigt());
     tippe(QStringLiteral("Entwurf"));
 
     const struct {
@@ -278,6 +287,7 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
         {zweiterName,
          "Die Datei \"Zeugnis.rtf\" wird nicht geladen: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."},
         {riesig, "Die Datei \"Riesig.rtf\" wird nicht geladen: Sie ist "},
+        {grossesXml, "Die Datei \"Gross.xml\" wird nicht geladen: Sie ist "},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.pfad.toStdString());
