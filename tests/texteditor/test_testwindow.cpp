@@ -214,6 +214,13 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_TRUE(w->isDirty());
     EXPECT_EQ(w->windowTitle(), "x.txt");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+    // An RTF file is read a window at a time, opened as every outside file:
+    // a folder in its place is none.
+    ASSERT_TRUE(QDir().mkpath(tempPath("Ordner.rtf")));
+    dialogs.answer(QStringLiteral("Laden")).answer(tempPath("Ordner.rtf"));
+    w->StyledTextLaden_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"Ordner.rtf\".")));
+    EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe!?");
 
     // A good load: Windows Latin 1 by the popup, flag cleared, the file's name as title, styles added.
     const QString latin = tempPath("Zeugnis.Bemerkungen.TXT");
