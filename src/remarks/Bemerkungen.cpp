@@ -8,6 +8,7 @@
 #include "remarks/BemerkungenDaten.h"
 #include "remarks/BemerkungenDruck.h"
 #include "shared/Bilder.h"
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
@@ -831,8 +832,9 @@ void Bemerkungen::TextSpeichern_()
     if (text.isEmpty() || NurLesen::verweigert())
         return;
     const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));
-    if (!QDir().mkpath(ordner)) {
-        Dialogs::message(QStringLiteral("Der Ordner \"Bemerkungen_Vorlagen\" konnte nicht angelegt werden."));
+    // The folder's reason named: a full or write-protected disk, missing rights.
+    if (const Ergebnis r = Dateianlage::ordnerAnlegen(ordner); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return;
     }
     const QString datei =

@@ -1,5 +1,6 @@
 #include "richtext/Rechtschreibung.h"
 
+#include "shared/Dateianlage.h"
 #include "shared/Dialogs.h"
 #include "shared/Klassenwoerter.h"
 #include "shared/ProgramFolder.h"
@@ -423,7 +424,8 @@ Ergebnis Rechtschreibung::hinzufuegen(const QString& wort)
     if (m_listeUnbrauchbar)
         return Ergebnis::fehler(QStringLiteral("Die eigene Wortliste \"") + QFileInfo(pfad).fileName() +
                                 QStringLiteral("\" ist nicht lesbar und wird nicht überschrieben."));
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    if (const Ergebnis r = Dateianlage::ordnerAnlegen(QFileInfo(pfad).absolutePath()); r.fehlgeschlagen())
+        return r;
     return TextCodec::writeFile(pfad, m_eigeneReihe.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 

@@ -113,7 +113,7 @@ Sicherungen sicherungen()
     // A folder that cannot be looked at is named so, not said to be missing.
     const Ergebnis da = DateiverwaltungUa::vorhanden(ordner.absolutePath());
     s.unpruefbar = da.fehlgeschlagen() ? da.grund() : QString();
-    s.da = ordner.exists();
+    s.da = da.erledigt();
     // A copy of a damaged file is named so and replaces no good one.
     const QStringList kopien = s.da ? ordner.entryList({QStringLiteral("*.rbd")}, QDir::Files) : QStringList();
     for (const QString& k : kopien)

@@ -4,6 +4,7 @@
 #include "controls/BildFeld.h"
 #include "richtext/Rechtschreibpruefung.h"
 #include "shared/Bilder.h"
+#include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
@@ -166,8 +167,9 @@ void Pfaddaten::standardPfad(int row)
     const QString pfad = ProgramFolder::child(QLatin1String(z.standard));
     *z.pfad = pfad;
     *z.ordner = pfad;
-    if (row == 3 && !QFileInfo::exists(pfad) && !QDir().mkpath(pfad))
-        Dialogs::message(QStringLiteral("Der Ordner konnte nicht angelegt werden."), pfad);
+    if (row == 3)
+        if (const Ergebnis r = Dateianlage::ordnerAnlegen(pfad); r.fehlgeschlagen())
+            Dialogs::message(r.grund());
     QPlainTextEdit* feld = row == 1 ? Pfadkomp1 : row == 2 ? PfadBau : PfadBeme1;
     feld->setPlainText(*z.pfad);
     DateiverwaltungUa::prefspeichern();

@@ -647,6 +647,18 @@ TEST_F(FensterTest, SingleFileImportAndSectionExport)
     const QString ordner = ProgramFolder::child(QStringLiteral("Bemerkungen_Vorlagen"));
     ASSERT_FALSE(QDir(ordner).exists());
     w->outputfield(2)->setPlainText(QStringLiteral("äöüß"));
+    // A file in the folder's place: named with the reason, nothing chosen.
+    {
+        QFile imWeg(ordner);
+        ASSERT_TRUE(imWeg.open(QIODevice::WriteOnly));
+    }
+    dialogs.log.clear();
+    w->TextSpeichern_Action();
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.log[0].text.startsWith("Der Ordner \"" + QDir::toNativeSeparators(ordner) +
+                                               "\" kann nicht angelegt werden: "))
+        << dialogs.log[0].text.toStdString();
+    ASSERT_TRUE(QFile::remove(ordner));
     const QString ziel = QDir(ordner).filePath(QStringLiteral("Bemerkungstext.txt"));
     dialogs.answer(ziel);
     w->TextSpeichern_Action();
