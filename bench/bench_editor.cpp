@@ -613,7 +613,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < 50; ++i)
         fotos << foto(telefon, i, i % 2 == 1);
     std::printf("phone photo: 4000 x 3000 JPEG of %lld bytes\n", qint64(telefon.size()));
-    // Loaded from its file as "Text laden" loads it.
+    // Loaded from its file as "Text laden" loads it: page 1 is shown while
+    // the rest is read, or when the whole is.
+    double ganzGeladen = 0;
     const auto fotosLaden = [&](const QString& pfad) {
         unsereAnsicht.takeDocument(unsereAnsicht.newDocument(), unsereAnsicht.defaultPageLayout());
         richtext::returnFreedMemory();
@@ -621,12 +623,20 @@ int main(int argc, char** argv)
         t.start();
         std::unique_ptr<QTextDocument> doc = unsereAnsicht.newDocument();
         QPageLayout page = unsereAnsicht.defaultPageLayout();
-        if (!TextDateien::liesDatei(pfad, QStringLiteral("UTF-8"), doc.get(), page, nullptr))
+        double seiteEins = 0;
+        const auto ersteSeite = [&](QTextDocument* gelesen, const QPageLayout& s) {
+            if (!unsereAnsicht.showFirstPageOf(gelesen, s, unsereAnsicht.zoom()))
+                return false;
+            seiteEins = t.nsecsElapsed() / 1e6;
+            return true;
+        };
+        if (!TextDateien::liesDatei(pfad, QStringLiteral("UTF-8"), doc.get(), page, nullptr, nullptr, ersteSeite))
             return -1.0;
         unsereAnsicht.takeDocument(std::move(doc), page);
         unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
         seiteEinsMalen(unsereAnsicht);
-        return t.nsecsElapsed() / 1e6;
+        ganzGeladen = t.nsecsElapsed() / 1e6;
+        return seiteEins > 0 ? seiteEins : ganzGeladen;
     };
     const auto alsDatei = [&](const QByteArray& rtf, const QString& name) {
         const QString pfad = dir.filePath(name);
@@ -678,6 +688,9 @@ int main(int argc, char** argv)
                 "file of %.0f MB is read a window at a time)\n",
                 bilderIn(unsereAnsicht.document()), aufSeite1, spitze, davor, qint64(richtext::kPictureBudget >> 20),
                 richtext::pictureBytesMemory(unsereAnsicht.document()) / mb, rtf50Groesse / mb);
+    std::printf("50 phone photos: page 1 shown while the rest is read; the whole read and shown after %.0f ms (last "
+                "run)\n",
+                ganzGeladen);
     Messwerte::zeile(QStringLiteral("RTF of 50 phone photos loaded to page 1"), foto50.unsere,
                      QStringLiteral("QImageReader reading page 1's photos scaled alike"), foto50.anker, 2);
 

@@ -147,11 +147,61 @@ void PagedTextView::takeDocument(std::unique_ptr<QTextDocument> doc, const QPage
     m_quiet = false;
     delete old;
     returnFreedMemory();
+    m_firstPage = QImage();
     cursorMoved();
     // A new document opens at its first page's top-left corner: the caret at
     // its start lies there, though a view not laid out yet would scroll to it.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+}
+
+bool PagedTextView::showFirstPageOf(QTextDocument* doc, const QPageLayout& layout, double zoom)
+{
+    if (!doc)
+        return false;
+    // Drawn as the view will draw it: its page numbers, screen aids and zoom.
+    PagedDocument pages = m_pages;
+    pages.setDocument(doc);
+    pages.setPageLayout(layout);
+    const double z = std::clamp(zoom, kMinZoom, kMaxZoom);
+    pages.setDisplayZoom(z);
+    // Its first page is whole once the text goes on past it.
+    if (pages.pagesThrough(1).size() < 2)
+        return false;
+    const double s = logicalDpiX() / 72.0 * z;
+    const QSize page(int(std::ceil(pages.pageSize().width() * s)), int(std::ceil(pages.pageSize().height() * s)));
+    const int g = gapAt(z);
+    // The view as it will be: a document of more than one page has its scroll bar.
+    QSize room = maximumViewportSize();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int x = page.width() + 2 * g <= room.width() ? (room.width() - page.width()) / 2 : g;
+    const QRect r(QPoint(x, g), page);
+    QImage bild(room, QImage::Format_RGB32);
+    bild.fill(m_backdrop);
+    {
+        QPainter painter(&bild);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QColor shadow(0, 0, 0, 60);
+        painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
+        painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
+        painter.fillRect(r, Qt::white);
+        painter.translate(r.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), r.size()));
+        painter.scale(s, s);
+        pages.drawPage(painter, 0, false, s);
+    }
+    m_firstPage = std::move(bild);
+    viewport()->repaint();
+    return true;
+}
+
+void PagedTextView::dropFirstPage()
+{
+    if (m_firstPage.isNull())
+        return;
+    m_firstPage = QImage();
+    viewport()->update();
 }
 
 void PagedTextView::setDefaultTextFont(const QFont& font)
@@ -305,9 +355,14 @@ int PagedTextView::gapAt(double zoom)
 
 double PagedTextView::zoomToFitWidth(double highest) const
 {
+    return zoomToFitWidth(highest, m_pages.pageLayout());
+}
+
+double PagedTextView::zoomToFitWidth(double highest, const QPageLayout& layout) const
+{
     const int room =
         maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const double pagePixels = m_pages.pageSize().width() * logicalDpiX() / 72.0;
+    const double pagePixels = paperPoints(layout).width() * logicalDpiX() / 72.0;
     const auto fits = [&](double z) { return std::ceil(pagePixels * z) + 2 * gapAt(z) <= room; };
     double z = std::clamp(highest, kMinZoom, kMaxZoom);
     if (pagePixels <= 0 || fits(z))
@@ -684,6 +739,11 @@ void PagedTextView::focusOutEvent(QFocusEvent* e)
 void PagedTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    if (!m_firstPage.isNull()) {
+        painter.fillRect(viewport()->rect(), m_backdrop);
+        painter.drawImage(0, 0, m_firstPage);
+        return;
+    }
     painter.fillRect(viewport()->rect(), m_backdrop);
     const QSize page = pageSizePixels();
     const int step = page.height() + gap();

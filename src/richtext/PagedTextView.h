@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QImage>
 #include <QPageLayout>
 #include <QTextCursor>
 #include <QTimer>
@@ -54,6 +55,12 @@ public:
     // the document shown before is dropped. The history starts empty and no
     // textChanged is raised.
     void takeDocument(std::unique_ptr<QTextDocument> doc, const QPageLayout& layout);
+    // While a long document is read into doc: its first page, once what was
+    // read fills it, shown at once at the zoom given, as it will be shown
+    // when taken; the view shows nothing else until takeDocument or
+    // dropFirstPage. False (nothing shown) while it does not fill the page.
+    bool showFirstPageOf(QTextDocument* doc, const QPageLayout& layout, double zoom);
+    void dropFirstPage();
 
     // Font and tab stop of text without its own (the shown document and new ones).
     void setDefaultTextFont(const QFont& font);
@@ -78,6 +85,8 @@ public:
     // The largest zoom up to `highest` at which a page with the gaps beside it
     // fits the view's width, room for the vertical scroll bar kept.
     double zoomToFitWidth(double highest = 1.0) const;
+    // The same for a page of that layout.
+    double zoomToFitWidth(double highest, const QPageLayout& layout) const;
 
     // Page number hook and font, as PagedDocument.
     void setPostPageDraw(PageDrawHook hook) { m_pages.setPostPageDraw(std::move(hook)); }
@@ -189,6 +198,7 @@ private:
 
     QTextDocument* m_ownDoc;
     PagedDocument m_pages;
+    QImage m_firstPage; // what showFirstPageOf shows
     QPageLayout m_defaultLayout;
     double m_zoom = 1.0;
     QColor m_backdrop = QColor(0xA0, 0xAD, 0xCD);

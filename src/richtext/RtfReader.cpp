@@ -4,6 +4,7 @@
 #include "richtext/Pagination.h"
 #include "richtext/TextObjects.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QHash>
 #include <QIODevice>
@@ -591,6 +592,15 @@ public:
 
     // False when the input does not start as RTF.
     bool run(bool& truncated);
+    // Read from a source: look is called where the text read so far stands
+    // whole (a paragraph or picture just ended, outside tables) once the
+    // source has given after bytes, and again each time it has given as many
+    // more, until it returns true.
+    void setLook(qint64 after, std::function<bool()> look)
+    {
+        m_lookAt = m_lookEvery = after;
+        m_look = std::move(look);
+    }
     // Whether the source could not be read to its end.
     bool readFailed() const { return m_readFailed; }
 
@@ -619,7 +629,10 @@ private:
     // Reads the hex digits of a picture from s up to the next brace or
     // backslash; returns where it stopped.
     const char* addPictureHex(const char* s, const char* e);
+    // What the source holds beyond the window; 0 when it cannot tell.
+    qsizetype sourceLeft() const;
     void finishPicture();
+    void lookIfDue();
     // Tables: the cursor follows the cell structure before text or a cell end.
     bool tableContext() const;
     void syncTable();
@@ -652,6 +665,9 @@ private:
     bool m_sourceEnd = true;
     bool m_readFailed = false;
     QByteArray m_window;
+    qint64 m_sourceRead = 0; // bytes the source has given
+    std::function<bool()> m_look;
+    qint64 m_lookAt = 0, m_lookEvery = 0;
     QTextCursor m_cursor;
     RtfPageFormat& m_page;
     QStringList& m_refusedPictures;
@@ -749,9 +765,17 @@ void Parser::fill(qsizetype need)
             break;
         }
         have += qsizetype(n);
+        m_sourceRead += n;
     }
     m_p = m_window.constData();
     m_end = m_p + have;
+}
+
+qsizetype Parser::sourceLeft() const
+{
+    if (!m_source || m_sourceEnd || m_source->isSequential())
+        return 0;
+    return qsizetype(std::max<qint64>(0, m_source->size() - m_source->pos()));
 }
 
 bool Parser::run(bool& truncated)
@@ -1471,16 +1495,21 @@ const char* Parser::addPictureHex(const char* s, const char* e)
     qsizetype n = data.size();
     int nibble = m_pict.nibble;
     if (n == 0) {
-        // Its digits end at the picture's closing brace at the latest: room
-        // for them at once, rather than copied as the array grows.
+        // Its digits end at the picture's closing brace at the latest, and
+        // with the source in any case: room for them at once, rather than
+        // copied as the array grows. Room never written to takes no memory,
+        // and what is left over is given back when the picture ends.
         const void* end = std::memchr(s, '}', size_t(e - s));
-        const qsizetype digits = end ? static_cast<const char*>(end) - s : e - s;
+        const qsizetype digits = end ? static_cast<const char*>(end) - s : e - s + sourceLeft();
         data.reserve(std::min<qsizetype>(digits / 2 + 1, kMaxPictureBytes));
     }
     bool stop = false;
     while (s < e && !stop) {
-        // Room for the next stretch; the array grows by doubling.
-        const qsizetype stretch = std::min<qsizetype>({(e - s + 1) / 2, kMaxPictureBytes - n, qsizetype(1) << 16});
+        // Room for the next stretch, within the room reserved while there is
+        // some; beyond it the array grows by doubling.
+        qsizetype stretch = std::min<qsizetype>({(e - s + 1) / 2, kMaxPictureBytes - n, qsizetype(1) << 16});
+        if (data.capacity() > n)
+            stretch = std::min(stretch, data.capacity() - n);
         if (stretch <= 0) {
             // Beyond the largest picture: the rest of its digits are passed over.
             while (s < e && *s != '{' && *s != '}' && *s != '\\')
@@ -1523,6 +1552,7 @@ void Parser::finishPicture()
 {
     Picture pict = std::move(m_pict);
     m_pict = Picture();
+    pict.data.squeeze();
     if ((pict.kind != "png" && pict.kind != "jpeg") || pict.data.isEmpty() || m_st.chr.hidden)
         return;
     QSizeF size;
@@ -1537,6 +1567,17 @@ void Parser::finishPicture()
     const QString name = QStringLiteral("Nr. %1").arg(++m_pictures);
     if (const Ergebnis r = insertPicture(m_cursor, pict.data, size, name, true); r.fehlgeschlagen())
         m_refusedPictures << r.grund();
+    lookIfDue();
+}
+
+void Parser::lookIfDue()
+{
+    if (!m_look || m_sourceRead < m_lookAt || tableContext())
+        return;
+    if (m_look())
+        m_look = nullptr;
+    else
+        m_lookAt = m_sourceRead + m_lookEvery;
 }
 
 void Parser::controlSymbol(char c)
@@ -1832,6 +1873,7 @@ void Parser::endParagraph(bool pageBreak)
     m_needBlock = true;
     if (pageBreak)
         m_pendingBreak = true;
+    lookIfDue();
 }
 
 bool Parser::tableContext() const
@@ -2085,13 +2127,28 @@ bool beginReading(QTextDocument* doc)
     return undo;
 }
 
-bool readInto(Parser& parser, QTextDocument* doc, bool undo, bool& truncated)
+bool readInto(Parser& parser, QTextDocument* doc, bool undo, bool& truncated, const std::function<bool()>& look = {},
+              qint64 lookAfter = 0)
 {
     const PictureReading pictures(doc);
     bool ok = false;
     {
         QTextCursor batch(doc);
         batch.beginEditBlock();
+        if (look)
+            parser.setLook(lookAfter, [&] {
+                // What was read so far goes to the layout first.
+                batch.endEditBlock();
+                const bool unlaid =
+                    !doc->findChild<QAbstractTextDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly);
+                const bool shown = look();
+                // The rest is read into a document without a layout, as
+                // before: with one, it would be laid out whole as it goes in.
+                if (unlaid)
+                    doc->setDocumentLayout(nullptr);
+                batch.beginEditBlock();
+                return shown;
+            });
         ok = parser.run(truncated) && !parser.readFailed();
         batch.endEditBlock();
     }
@@ -2125,7 +2182,7 @@ bool RtfReader::read(QIODevice* source, QTextDocument* doc)
         return false;
     const bool undo = beginReading(doc);
     Parser parser(source, doc, m_page, m_refusedPictures);
-    return readInto(parser, doc, undo, m_truncated);
+    return readInto(parser, doc, undo, m_truncated, m_look, m_lookAfter);
 }
 
 QByteArray RtfReader::bytesOf(const QString& rtf)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 class QIODevice;
@@ -39,6 +41,17 @@ public:
     // The same from an open device, read a window at a time (a document of
     // photos is never held whole); false too when the device fails to read.
     bool read(QIODevice* source, QTextDocument* doc);
+    // While a source is read: called where the text read so far stands whole
+    // (a paragraph or picture just ended, outside tables) once the source has
+    // given `after` bytes, and again each time it has given as many more,
+    // until it returns true; so that the beginning of a document of photos
+    // can be shown while the rest is read. It must not change the document.
+    static constexpr qint64 kLookAfter = qint64(4) << 20;
+    void setLook(std::function<bool()> look, qint64 after = kLookAfter)
+    {
+        m_look = std::move(look);
+        m_lookAfter = after;
+    }
 
     // The text form: characters up to U+00FF stand for the bytes themselves,
     // others (from an already decoded file) are kept as Unicode escapes.
@@ -55,6 +68,8 @@ private:
     RtfPageFormat m_page;
     bool m_truncated = false;
     QStringList m_refusedPictures;
+    std::function<bool()> m_look;
+    qint64 m_lookAfter = kLookAfter;
 };
 
 // Convenience: the plain text of an RTF document (tests, search).

@@ -476,7 +476,12 @@ void TestWindow::StyledTextLaden_Action()
         const bool gelesen = TextDateien::liesDatei(
             pfad, m_PopCode->currentText(), doc.get(), seite,
             [this](const QString& name, const QXmlStreamAttributes& a) { return TestDisplay_XmlObjectCreate(name, a); },
-            &abgelehnt);
+            &abgelehnt,
+            // A document of photos shows its first page while the rest is read.
+            [this](QTextDocument* gelesen, const QPageLayout& s) {
+                return m_TestDisplay->showFirstPageOf(gelesen, s, m_TestDisplay->zoomToFitWidth(m_gewaehlterZoom, s));
+            });
+        m_TestDisplay->dropFirstPage();
         if (gelesen) {
             Dokumentstile::loadCharacterStyles(doc.get());
             Dokumentstile::loadParagraphStyles(doc.get());

@@ -44,17 +44,26 @@ const richtext::TextXml::Identity& xmlKennung()
 namespace {
 // What an RTF reading found besides the text: its pictures refused, its tab
 // width and page.
+// Its tab width set, the page an RTF reading found (so far).
+QPageLayout rtfSeite(const richtext::RtfReader& reader, QTextDocument* doc, const QPageLayout& seite)
+{
+    const richtext::RtfPageFormat& format = reader.pageFormat();
+    if (format.defaultTab) {
+        QTextOption opt = doc->defaultTextOption();
+        // Set anew, the whole document would be laid out anew.
+        if (opt.tabStopDistance() != *format.defaultTab / 20.0) {
+            opt.setTabStopDistance(*format.defaultTab / 20.0);
+            doc->setDefaultTextOption(opt);
+        }
+    }
+    return format.applyTo(seite);
+}
+
 void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout& seite, QStringList* abgelehnteBilder)
 {
     if (abgelehnteBilder)
         *abgelehnteBilder = reader.refusedPictures();
-    const richtext::RtfPageFormat& format = reader.pageFormat();
-    if (format.defaultTab) {
-        QTextOption opt = doc->defaultTextOption();
-        opt.setTabStopDistance(*format.defaultTab / 20.0);
-        doc->setDefaultTextOption(opt);
-    }
-    seite = format.applyTo(seite);
+    seite = rtfSeite(reader, doc, seite);
 }
 } // namespace
 
@@ -84,7 +93,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
 }
 
 bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
-               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder)
+               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder, const ErsteSeite& ersteSeite)
 {
     if (!doc)
         return false;
@@ -103,6 +112,8 @@ bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc
         return false;
     }
     richtext::RtfReader reader;
+    if (ersteSeite)
+        reader.setLook([&] { return ersteSeite(doc, rtfSeite(reader, doc, seite)); });
     if (!reader.read(&datei, doc))
         return false;
     nachRtf(reader, doc, seite, abgelehnteBilder);

@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 class QTextDocument;
 
 // Reading and writing the editor's documents, apart from the window.
@@ -53,11 +55,17 @@ Ergebnis ladbar(const QString& pfad);
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
           QPageLayout& seite, const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr);
 
+// Shows the first page of a long document while the rest is read (the
+// document so far, its page); false while what was read does not fill it.
+using ErsteSeite = std::function<bool(QTextDocument* doc, const QPageLayout& seite)>;
+
 // The file at pfad read as lies reads its bytes; an RTF file a window at a
 // time, so that a document of photos is never held whole besides its
-// pictures. False when it cannot be read or not as its kind.
+// pictures. False when it cannot be read or not as its kind. ersteSeite:
+// called while a long RTF file is read, until it shows the first page.
 bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
-               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr);
+               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr,
+               const ErsteSeite& ersteSeite = {});
 
 // The plain text, paragraphs separated by CR, in the encoding, without byte-order mark.
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc);

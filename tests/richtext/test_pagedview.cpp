@@ -230,6 +230,51 @@ TEST_F(PagedTextViewTest, ShowsAnotherDocumentUntilItGoesAway)
     view.viewport()->grab(); // paints without the old document
 }
 
+TEST_F(PagedTextViewTest, TheFirstPageShownWhileADocumentIsReadIsThePageItShows)
+{
+    PagedTextView view;
+    view.resize(700, 500);
+    ASSERT_TRUE(view.setRTF(QByteArray("{\\rtf1 Vorher auf A4}")));
+    const QImage vorher = view.viewport()->grab().toImage();
+
+    QImage bild(300, 200, QImage::Format_RGB32);
+    bild.fill(QColor(30, 120, 200));
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bild.save(&puffer, "PNG"));
+    const QByteArray mitBild = changeLog(60).replace(
+        "\\pard\\plain\\fs24\n",
+        "\\pard\\plain\\fs24\n{\\pict\\pngblip\\picwgoal4000\\pichgoal2600 " + png.toHex() + "}\\par ");
+    const auto gelesen = [&](const QByteArray& rtf, QPageLayout& seite) {
+        std::unique_ptr<QTextDocument> doc = view.newDocument();
+        RtfReader leser;
+        EXPECT_TRUE(leser.read(rtf, doc.get()));
+        seite = leser.pageFormat().applyTo(view.defaultPageLayout());
+        return doc;
+    };
+    QPageLayout seite;
+    // Less than a page read: nothing is shown but the document there was.
+    std::unique_ptr<QTextDocument> kurz = gelesen(changeLog(1), seite);
+    EXPECT_FALSE(view.showFirstPageOf(kurz.get(), seite, 1.0));
+    EXPECT_EQ(view.viewport()->grab().toImage(), vorher);
+
+    std::unique_ptr<QTextDocument> lang = gelesen(mitBild, seite);
+    ASSERT_NE(seite.fullRectPoints().size(), view.pageLayout().fullRectPoints().size()) << "another paper";
+    const double zoom = view.zoomToFitWidth(1.0, seite);
+    ASSERT_TRUE(view.showFirstPageOf(lang.get(), seite, zoom));
+    const QImage blick = view.viewport()->grab().toImage();
+    EXPECT_NE(blick, vorher);
+    // Dropped (the reading failed): the document there was shows again.
+    view.dropFirstPage();
+    EXPECT_EQ(view.viewport()->grab().toImage(), vorher);
+
+    ASSERT_TRUE(view.showFirstPageOf(lang.get(), seite, zoom));
+    view.takeDocument(std::move(lang), seite);
+    view.setZoom(zoom);
+    EXPECT_EQ(view.viewport()->grab().toImage(), blick) << "the page shown while reading is the one shown after";
+}
+
 TEST_F(PagedTextViewTest, ScrollsThroughThePages)
 {
     PagedTextView view;

@@ -1,3 +1,4 @@
+#include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextObjects.h"
 
@@ -258,6 +259,71 @@ TEST(RtfReader, ASourceReadInWindowsGivesTheSameDocument)
     Rinnsal kaputt(gross, gross.size() / 2);
     EXPECT_FALSE(RtfReader().read(&kaputt, &doc));
     EXPECT_TRUE(doc.isEmpty());
+
+    // Looked at while it is read, laid out into pages each time: the text
+    // so far stands whole (a table with all its cells), and the document
+    // read is the same.
+    const auto tabellen = [](const QTextDocument& d) {
+        QStringList alle;
+        for (QTextFrame* f : d.rootFrame()->childFrames())
+            if (auto* t = qobject_cast<QTextTable*>(f)) {
+                QString zellen = QString::number(t->rows()) + "x" + QString::number(t->columns());
+                for (int r = 0; r < t->rows(); ++r)
+                    for (int c = 0; c < t->columns(); ++c) {
+                        const QTextTableCell z = t->cellAt(r, c);
+                        QTextCursor a = z.firstCursorPosition();
+                        a.setPosition(z.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        zellen += "|" + a.selectedText();
+                    }
+                alle << zellen;
+            }
+        return alle;
+    };
+    const qsizetype schnitt = gross.indexOf("\\par ", gross.size() / 3) + 5;
+    dokumente.first() = gross.left(schnitt) + "\\par\\trowd\\cellx2000\\cellx4000 {\\pict\\pngblip " + png.toHex() +
+                        "}\\cell B\\cell\\row\\pard " + gross.mid(schnitt);
+    for (const QByteArray& rtf : std::as_const(dokumente)) {
+        QTextDocument ganz, angesehen;
+        RtfReader().read(rtf, &ganz);
+        const QStringList alleTabellen = tabellen(ganz);
+        QStringList gesehen;
+        Rinnsal quelle(rtf);
+        RtfReader leser;
+        leser.setLook(
+            [&] {
+                const QStringList bisher = tabellen(angesehen);
+                EXPECT_EQ(bisher, alleTabellen.mid(0, bisher.size()));
+                richtext::PagedDocument(&angesehen).pagesThrough(1);
+                gesehen << textOf(angesehen);
+                return false;
+            },
+            0);
+        EXPECT_TRUE(leser.read(&quelle, &angesehen));
+        EXPECT_EQ(allesVon(angesehen), allesVon(ganz)) << rtf.left(60).toStdString();
+        for (const QString& damals : std::as_const(gesehen))
+            EXPECT_TRUE(textOf(ganz).startsWith(damals)) << damals.right(40).toStdString();
+        if (rtf.size() > 100000) {
+            EXPECT_GT(gesehen.size(), 100);
+        }
+    }
+
+    // A look that has shown what it wanted is not called again; before the
+    // source has given that much, it is not called at all.
+    for (const qint64 ab : {qint64(0), qint64(gross.size() / 2), qint64(gross.size()) + 1}) {
+        QTextDocument angesehen;
+        QBuffer quelle(&gross);
+        quelle.open(QIODevice::ReadOnly);
+        RtfReader leser;
+        int blicke = 0;
+        leser.setLook(
+            [&] {
+                ++blicke;
+                return true;
+            },
+            ab);
+        EXPECT_TRUE(leser.read(&quelle, &angesehen));
+        EXPECT_EQ(blicke, ab > gross.size() ? 0 : 1) << ab;
+    }
 }
 
 TEST(RtfReader, TruncatedFileReadsAsFarAsItGoes)

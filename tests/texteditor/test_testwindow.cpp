@@ -632,6 +632,54 @@ TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
     EXPECT_GT(blau, 0) << "the picture drawn";
 }
 
+// A long document of photos shows its first page while the rest is read:
+// painted once its reading has begun, before it replaces the one shown.
+TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
+{
+    QImage rauschen(800, 600, QImage::Format_RGB32);
+    quint32 z = 7;
+    for (int y = 0; y < rauschen.height(); ++y)
+        for (int x = 0; x < rauschen.width(); ++x)
+            rauschen.setPixel(x, y, (z = z * 1103515245u + 12345u) >> 8);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(rauschen.save(&puffer, "PNG"));
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840 ";
+    for (int i = 1; i <= 4; ++i)
+        rtf += "Foto " + QByteArray::number(i) + "\\par {\\pict\\pngblip\\picwgoal9000\\pichgoal6750 " + png.toHex() +
+               "}\\par ";
+    rtf += "}";
+    ASSERT_GT(rtf.size(), richtext::RtfReader::kLookAfter);
+    schreibe(tempPath("fotos.rtf"), rtf);
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    richtext::PagedTextView* v = w->TestDisplay();
+    QTextDocument* vorher = v->document();
+    bool liest = false;
+    int gemalt = 0;
+    richtext::watchPictureReadings([&](QTextDocument* doc) { liest = doc != vorher; });
+    struct Maler : QObject {
+        std::function<void()> malt;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                malt();
+            return false;
+        }
+    } maler;
+    maler.malt = [&] { gemalt += liest && v->document() == vorher; };
+    v->viewport()->installEventFilter(&maler);
+    dialogs.answer(tempPath("fotos.rtf"));
+    w->StyledTextLaden_Action();
+    v->viewport()->removeEventFilter(&maler);
+    richtext::watchPictureReadings({});
+    EXPECT_EQ(gemalt, 1) << "page 1 shown while the rest was read";
+    EXPECT_NE(v->document(), vorher);
+    EXPECT_EQ(v->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 4);
+    EXPECT_EQ(w->windowTitle(), "fotos.rtf");
+}
+
 TEST_F(TestWindowTest, DemoTextsLoad)
 {
     const QString texte = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Texte/");
