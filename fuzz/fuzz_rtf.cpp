@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes into the RTF reader must neither crash nor hang;
-// read from a file, a window at a time, they give the same text.
+// read from a file, a window at a time, they give the same text, also when
+// the document is laid out into pages wherever it is looked at while read.
 #include "Anwendung.h"
 #include "Pruefe.h"
+#include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
 
 #include <QBuffer>
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         datei.open(QIODevice::ReadOnly);
         QTextDocument gestreut;
         richtext::RtfReader streamed;
+        streamed.setLook(
+            [&] {
+                richtext::PagedDocument(&gestreut).pagesThrough(1);
+                return false;
+            },
+            0);
         pruefe(streamed.read(&datei, &gestreut) == ok);
         pruefe(gestreut.toPlainText() == doc.toPlainText());
     }

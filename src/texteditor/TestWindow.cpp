@@ -468,6 +468,9 @@ void TestWindow::StyledTextLaden_Action()
     bool geladen = false;
     {
         const Wartecursor warten;
+        // Painted where the chooser stood before the window waits for the
+        // reading (the shown document's pictures still decoded).
+        repaint();
         // Never two documents' pictures at once: the shown one's decoded
         // copies are let go before the new one is read (drawn again should it
         // fail, they are decoded again from their bytes).
