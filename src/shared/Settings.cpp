@@ -171,8 +171,10 @@ void standardOrdner(bool anlegen)
         }
         *z.ordner = ProgramFolder::child(QString::fromLatin1(z.standard));
         *z.pfad = *z.ordner;
+        // Made by the one rule for folders; one that cannot be made is named
+        // where it is used.
         if (anlegen && z.anlegen && !QFileInfo(*z.ordner).isDir())
-            QDir().mkpath(*z.ordner);
+            (void)Dateianlage::ordnerAnlegen(*z.ordner);
     }
 }
 } // namespace
