@@ -34,6 +34,15 @@ void setTabStop(QTextDocument* doc, double points)
     opt.setTabStopDistance(points);
     doc->setDefaultTextOption(opt);
 }
+
+// A page's sheet at r: a shadow at its right and bottom edges, then white.
+void drawSheet(QPainter& painter, const QRect& r)
+{
+    const QColor shadow(0, 0, 0, 60);
+    painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
+    painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
+    painter.fillRect(r, Qt::white);
+}
 } // namespace
 
 PagedTextView::PagedTextView(QWidget* parent)
@@ -182,10 +191,7 @@ bool PagedTextView::showFirstPageOf(QTextDocument* doc, const QPageLayout& layou
     {
         QPainter painter(&bild);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QColor shadow(0, 0, 0, 60);
-        painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
-        painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
-        painter.fillRect(r, Qt::white);
+        drawSheet(painter, r);
         painter.translate(r.topLeft());
         painter.setClipRect(QRect(QPoint(0, 0), r.size()));
         painter.scale(s, s);
@@ -739,12 +745,11 @@ void PagedTextView::focusOutEvent(QFocusEvent* e)
 void PagedTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), m_backdrop);
     if (!m_firstPage.isNull()) {
-        painter.fillRect(viewport()->rect(), m_backdrop);
         painter.drawImage(0, 0, m_firstPage);
         return;
     }
-    painter.fillRect(viewport()->rect(), m_backdrop);
     const QSize page = pageSizePixels();
     const int step = page.height() + gap();
     if (step <= 0)
@@ -758,11 +763,7 @@ void PagedTextView::paintEvent(QPaintEvent* event)
         const QRect r = pageRect(i);
         if (r.top() > viewport()->height())
             break;
-        // A shadow at the right and bottom edges, then the sheet.
-        const QColor shadow(0, 0, 0, 60);
-        painter.fillRect(QRect(r.right() + 1, r.top() + 2, 2, r.height()), shadow);
-        painter.fillRect(QRect(r.left() + 2, r.bottom() + 1, r.width() - 2, 2), shadow);
-        painter.fillRect(r, Qt::white);
+        drawSheet(painter, r);
         painter.save();
         painter.translate(r.topLeft());
         // Only what is to be painted: the page's lines outside it are not drawn at all.

@@ -42,8 +42,6 @@ const richtext::TextXml::Identity& xmlKennung()
 }
 
 namespace {
-// What an RTF reading found besides the text: its pictures refused, its tab
-// width and page.
 // Its tab width set, the page an RTF reading found (so far).
 QPageLayout rtfSeite(const richtext::RtfReader& reader, QTextDocument* doc, const QPageLayout& seite)
 {
@@ -59,6 +57,8 @@ QPageLayout rtfSeite(const richtext::RtfReader& reader, QTextDocument* doc, cons
     return format.applyTo(seite);
 }
 
+// What an RTF reading found besides the text: its pictures refused, its tab
+// width and page.
 void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout& seite, QStringList* abgelehnteBilder)
 {
     if (abgelehnteBilder)

@@ -1,6 +1,7 @@
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextObjects.h"
+#include "support/Riesenbild.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -220,15 +221,8 @@ QString allesVon(const QTextDocument& doc)
 // end of any window.
 TEST(RtfReader, ASourceReadInWindowsGivesTheSameDocument)
 {
-    QImage rauschen(61, 47, QImage::Format_RGB32);
-    quint32 z = 3;
-    for (int y = 0; y < rauschen.height(); ++y)
-        for (int x = 0; x < rauschen.width(); ++x)
-            rauschen.setPixel(x, y, (z = z * 1103515245u + 12345u) >> 8);
-    QByteArray png;
-    QBuffer puffer(&png);
-    puffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(rauschen.save(&puffer, "PNG"));
+    const QByteArray png = pngRauschen(61, 47, 3);
+    ASSERT_FALSE(png.isEmpty());
     QByteArray gross = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
     for (int i = 0; i < 40; ++i) {
         gross += "\\f0\\fs" + QByteArray::number(20 + i % 9) + " Absatz " + QByteArray::number(i) +

@@ -7,6 +7,7 @@
 #include "richtext/TextObjects.h"
 #include "support/Fixtures.h"
 
+#include "support/Riesenbild.h"
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -263,19 +264,8 @@ TEST(RtfWriter, PicturesKeepTheirBytesAndObjectsBecomePictures)
 // ours go out in lines of 64 bytes.
 TEST(RtfWriter, PictureDigitsAreReadHoweverSpeltAndWrittenInLinesOf64Bytes)
 {
-    QImage rauschen(37, 23, QImage::Format_RGB32);
-    quint32 z = 7;
-    for (int y = 0; y < rauschen.height(); ++y)
-        for (int x = 0; x < rauschen.width(); ++x) {
-            z = z * 1103515245u + 12345u;
-            rauschen.setPixel(x, y, z >> 8);
-        }
-    QByteArray picture;
-    {
-        QBuffer out(&picture);
-        out.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(rauschen.save(&out, "PNG"));
-    }
+    const QByteArray picture = pngRauschen(37, 23, 7);
+    ASSERT_FALSE(picture.isEmpty());
     ASSERT_GT(picture.size(), 1000);
     const QByteArray hex = picture.toHex();
     const auto zeilen = [&](const QByteArray& digits, int laenge, const QByteArray& ende) {

@@ -1,5 +1,7 @@
 #include "support/Riesenbild.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 
 #include <algorithm>
@@ -194,4 +196,17 @@ QByteArray pngUeberlangerTextblock()
                                   "AAAAAAAAAOA3HngAARco3ZkAAAAldEVYdGRhdGU6Y3JlYXRlADIwMjYtMTItMTRUMDE6NTM6NDIrMDA6MDBo"
                                   "ClcWegAAJXRFWHRkYXRlOm1vZGlm"
                                   "eQAyMDI2LTEyLTE0VDAxOjUzOjQyKzAwOjAwGVfvqgAAAABJRU5ErkJggg==");
+}
+
+QByteArray pngRauschen(int w, int h, quint32 saat)
+{
+    QImage rauschen(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rauschen.setPixel(x, y, (saat = saat * 1103515245u + 12345u) >> 8);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    rauschen.save(&puffer, "PNG");
+    return png;
 }

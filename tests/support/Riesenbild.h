@@ -8,6 +8,9 @@
 // reader that decodes before it checks the size would take w × h × 4 bytes.
 // zeilensprung: stated as interlaced (Adam7).
 QByteArray pngNurKopf(quint32 w, quint32 h, quint8 bits = 8, bool zeilensprung = false);
+// A real PNG of w × h points of noise (from the seed): it packs hardly at
+// all, about four bytes a point, as a photo's JPEG does not.
+QByteArray pngRauschen(int w, int h, quint32 saat);
 // A real RGB PNG of w × h points in one colour, stored interlaced (Adam7).
 QByteArray pngZeilensprung(int w, int h);
 // The PNG with chunks after its header that a decoder would inflate or keep:

@@ -636,15 +636,8 @@ TEST_F(TestWindowTest, RefusedPicturesOfALoadedDocumentAreNamed)
 // painted once its reading has begun, before it replaces the one shown.
 TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
 {
-    QImage rauschen(800, 600, QImage::Format_RGB32);
-    quint32 z = 7;
-    for (int y = 0; y < rauschen.height(); ++y)
-        for (int x = 0; x < rauschen.width(); ++x)
-            rauschen.setPixel(x, y, (z = z * 1103515245u + 12345u) >> 8);
-    QByteArray png;
-    QBuffer puffer(&png);
-    puffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(rauschen.save(&puffer, "PNG"));
+    const QByteArray png = pngRauschen(800, 600, 7);
+    ASSERT_FALSE(png.isEmpty());
     QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840 ";
     for (int i = 1; i <= 4; ++i)
         rtf += "Foto " + QByteArray::number(i) + "\\par {\\pict\\pngblip\\picwgoal9000\\pichgoal6750 " + png.toHex() +
