@@ -52,6 +52,25 @@ bool gleicheDatei(const QString& a, const QString& b)
     const auto ka = kennungsleser()(a), kb = kennungsleser()(b);
     return ka && kb && *ka == *kb;
 }
+// What became of the pupils here: who left, who was renamed or renumbered.
+void wechselNennen(const Plan& plan, Bericht& bericht)
+{
+    for (const Fall& f : plan) {
+        if (!f.hier)
+            continue;
+        const QString wer = inAnfuehrung(f.hier->text());
+        const QString neuerName = f.umbenannt() ? inAnfuehrung(f.seinName->text()) : QString();
+        if (f.schicksal == Schicksal::Entfernt)
+            bericht.entfernt << wer;
+        else if (f.schicksal == Schicksal::Umnummeriert)
+            bericht.gewechselt << wer + (neuerName.isEmpty() ? QStringLiteral(" hat jetzt die Nr. %1.")
+                                                             : QStringLiteral(" heißt jetzt ") + neuerName +
+                                                                   QStringLiteral(" und hat die Nr. %1."))
+                                            .arg(*f.dortNr);
+        else if (f.schicksal == Schicksal::Umbenannt)
+            bericht.gewechselt << wer + QStringLiteral(" heißt jetzt ") + neuerName + QLatin1Char('.');
+    }
+}
 } // namespace
 
 QStringList halbjahre(const QStringList& kls)
@@ -131,8 +150,8 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
         vorherHier = schuelerHier(z.namen);
         QHash<int, QStringList> umbenannt;
         for (const Umbenennung& u : umbenennungen(plan))
-            umbenannt.insert(u.nummer, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
-                                                                     {u.neu.name, u.neu.vorname}, u.klasse, u.nummer));
+            umbenannt.insert(u.vorher, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
+                                                                     {u.neu.name, u.neu.vorname}, u.klasse, u.vorher));
         const Frage f = frage(plan, stufe, umbenannt, SchuelerDateien::beiseiteZuLegen(abgaenge(plan), vorherHier));
         zeilen = f.warnt ? f.zeilen : QStringList();
         if (f.warnt && (!gefragt || *gefragt != zeilen) && !trotzdemUebernehmen(f)) {
@@ -186,7 +205,7 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
     // pupil window does; one who leaves has them set aside.
     for (const Umbenennung& u : umbenennungen(plan))
         if (const QString r = SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname},
-                                                          u.klasse, u.nummer);
+                                                          u.klasse, u.nachher);
             !r.isEmpty())
             bericht.dateien << r;
     if (const QList<SchuelerDateien::Abgang> gehen = abgaenge(plan); !gehen.isEmpty())
@@ -196,6 +215,7 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
         if (f.dazu)
             bericht.dazu << Bericht::Neu{inAnfuehrung(f.dazu->name + QStringLiteral(", ") + f.dazu->vorname),
                                          SchuelerDateien::beiseiteGelegt(*f.dazu, f.klasseDort)};
+    wechselNennen(plan, bericht);
     const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
                                   schuelerZahl(g.kompetenzen)};
     for (int i = 0; i < kGruppen; ++i) {
@@ -251,6 +271,11 @@ QString Bericht::meldung() const
                  beiseite.join(QLatin1Char('\n'));
         absaetze << t;
     }
+    if (!entfernt.isEmpty())
+        absaetze << QStringLiteral("Nicht mehr in der Klasse: ") + Textwerkzeuge::aufzaehlung(entfernt) +
+                        QLatin1Char('.');
+    if (!gewechselt.isEmpty())
+        absaetze << gewechselt.join(QLatin1Char('\n'));
     absaetze << dateien;
     return absaetze.join(QStringLiteral("\n\n"));
 }

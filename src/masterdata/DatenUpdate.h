@@ -49,10 +49,14 @@ struct Bericht {
         QStringList beiseite;
     };
     QList<Neu> dazu;
+    // The pupils the run removed (in quotes), and one line for each it
+    // renamed or renumbered ("„Brandt, Timo“ hat jetzt die Nr. 32.").
+    QStringList entfernt, gewechselt;
     // The half-year the run wrote into ("7/1"); "" when it wrote nothing.
     QString halbjahr;
     // The message at the end of a run: why groups could not be read, then one
-    // line of what was taken over, then what became of renamed pupils' files;
+    // line of what was taken over, then the pupils added, removed, renamed or
+    // renumbered, then what became of their files;
     // "" after a cancelled chooser.
     QString meldung() const;
 };

@@ -8,15 +8,6 @@ namespace DatenUpdate {
 namespace {
 using Textwerkzeuge::inAnfuehrung;
 
-QList<int> auch(const QList<int>& liste, const QList<int>& in)
-{
-    QList<int> r;
-    for (int x : liste)
-        if (in.contains(x))
-            r << x;
-    return r;
-}
-
 // The sentences for one number, each told whether it takes something from
 // a child (warnt) or only says what follows him.
 struct Saetze {
@@ -29,11 +20,20 @@ struct Saetze {
     }
 };
 
-// The question's line for one number; "" when the plan changes nothing
-// there worth a word.
-Saetze frageZeile(const Fall& f, const QString& halbjahr, const QStringList& umbenannt)
-{
-    const auto arten = [&halbjahr](const QList<int>& liste) {
+// What a number's line speaks of: the plan's case and the words it shares.
+struct Zeile {
+    const Fall& f;
+    QString halbjahr; // " (7/1)"
+    QStringList umbenannt;
+    Saetze s;
+
+    QString nr() const { return QStringLiteral("Nr. %1").arg(f.nummer); }
+    QString hier() const { return inAnfuehrung(f.hier->text()); }
+    QString dort() const { return f.dort ? inAnfuehrung(f.dort->text()) : QString(); }
+    // "mit ihm", "mit ihr"
+    QString mit() const { return f.weiblich ? QStringLiteral("mit ihr") : QStringLiteral("mit ihm"); }
+    QString arten(const QList<int>& liste) const
+    {
         QStringList t;
         for (const auto& [gruppe, art] : {std::pair{GBemerkungen, QStringLiteral("Zeugnisbemerkungen")},
                                           std::pair{GKompetenzen, QStringLiteral("Kompetenzbewertungen")},
@@ -41,102 +41,128 @@ Saetze frageZeile(const Fall& f, const QString& halbjahr, const QStringList& umb
             if (liste.contains(gruppe))
                 t << art;
         return Textwerkzeuge::aufzaehlung(t) + halbjahr;
-    };
-    const QString nr = QStringLiteral("Nr. %1").arg(f.nummer);
-    const QString dortText = f.dort.isEmpty() ? QString() : namensliste(f.dort, QStringLiteral(" oder "), true);
+    }
     // Whose the source's rows under the number are.
-    const QString quellzeilen = f.dort.isEmpty() ? QStringLiteral(", die in der gewählten Datenbank unter ") + nr +
-                                                       QStringLiteral(" ohne Schüler stehen,")
-                                                 : QStringLiteral(" von ") + dortText;
-    const QString bleiben = Textwerkzeuge::aufzaehlung(f.bleiben);
-    Saetze s;
-    if (!f.hier) {
-        // Rows left here by a pupil who is gone would become the source pupil's.
-        if (f.mitSchuelern && !f.dort.isEmpty() && !f.bleiben.isEmpty())
-            s.warnung(QStringLiteral("die ") + bleiben + QStringLiteral(", die hier unter ") + nr +
-                      QStringLiteral(" ohne Schüler stehen, gingen an ") + namensliste(f.dort, {}, true) +
-                      QStringLiteral(" über."));
-    } else {
-        const QString hier = inAnfuehrung(f.hier->text());
-        const QString andere = namensliste(f.dort, {}, true);
+    QString quellzeilen() const
+    {
+        return f.dort ? QStringLiteral(" von ") + dort()
+                      : QStringLiteral(", die in der gewählten Datenbank unter ") + nr() +
+                            QStringLiteral(" ohne Schüler stehen,");
+    }
+    // What becomes of his files when his name changes.
+    QString dateien() const
+    {
+        const QString von = QStringLiteral("; die Dateien von ") + hier();
+        if (f.dateien != Dateien::Umbenennen)
+            return von + QStringLiteral(" werden nicht umbenannt, weil der eine oder der andere Name auch einen "
+                                        "anderen Schüler bezeichnet");
+        return umbenannt.isEmpty() ? QString()
+                                   : von + QStringLiteral(" werden umbenannt: ") + umbenannt.join(QStringLiteral(", "));
+    }
+
+    // Rows left here by a pupil who is gone would become the source pupil's.
+    void ohneSchueler()
+    {
+        if (f.mitSchuelern && f.dort && !f.bleiben.isEmpty())
+            s.warnung(QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(f.bleiben) +
+                      QStringLiteral(", die hier unter ") + nr() + QStringLiteral(" ohne Schüler stehen, gingen an ") +
+                      dort() + QStringLiteral(" über."));
+    }
+    void schicksal()
+    {
         switch (f.schicksal) {
         case Schicksal::Bleibt:
             break;
         case Schicksal::Umbenannt:
-            s.text << hier + QStringLiteral(" heißt in der gewählten Datenbank ") + andere +
-                          (f.dateien != Dateien::Umbenennen
-                               ? QStringLiteral("; seine Dateien werden nicht umbenannt, weil der eine oder der "
-                                                "andere Name auch einen anderen Schüler bezeichnet.")
-                           : umbenannt.isEmpty() ? QStringLiteral(".")
-                                                 : QStringLiteral("; seine Dateien werden umbenannt: ") +
-                                                       umbenannt.join(QStringLiteral(", ")) + QLatin1Char('.'));
+            s.text << hier() + QStringLiteral(" heißt in der gewählten Datenbank ") + inAnfuehrung(f.seinName->text()) +
+                          dateien() + QLatin1Char('.');
             break;
-        case Schicksal::Umnummeriert: {
-            QStringList t;
-            for (int m : f.dortNr)
-                t << QString::number(m);
-            s.text << hier + QStringLiteral(" hat in der gewählten Datenbank die Nr. ") + t.join(QStringLiteral(", ")) +
-                          (f.mitgehen.isEmpty() ? QStringLiteral(".") : QStringLiteral("; seine Einträge gehen mit."));
-            if (!f.bleiben.isEmpty())
-                s.warnung(QStringLiteral("die ") + bleiben + QStringLiteral(" von ") + hier +
-                          (f.anderes ? QStringLiteral(" gingen an ") + andere + QStringLiteral(" über.")
-                                     : QStringLiteral(" blieben ohne Schüler.")));
+        case Schicksal::Umnummeriert:
+            s.text << hier() + QStringLiteral(" hat in der gewählten Datenbank die Nr. %1").arg(*f.dortNr) +
+                          (f.umbenannt() ? QStringLiteral(" und heißt dort ") + inAnfuehrung(f.seinName->text())
+                                         : QString()) +
+                          (f.mitIhm.isEmpty() ? QString()
+                                              : QStringLiteral("; ") + mit() + QStringLiteral(" gehen: die ") +
+                                                    Textwerkzeuge::aufzaehlung(f.mitIhm)) +
+                          (f.umbenannt() ? dateien() : QString()) + QLatin1Char('.');
+            if (!f.versperrt.isEmpty())
+                s.warnung(QStringLiteral("die ") + Textwerkzeuge::aufzaehlung(f.versperrt) + QStringLiteral(" von ") +
+                          hier() +
+                          QStringLiteral(" würden gelöscht, weil unter Nr. %1 schon solche ohne Schüler "
+                                         "stehen.")
+                              .arg(*f.dortNr));
             break;
-        }
         case Schicksal::Entfernt:
-            if (f.anderes)
-                s.warnung(f.bleiben.isEmpty()
-                              ? hier + QStringLiteral(" würde durch ") + andere + QStringLiteral(" ersetzt.")
-                              : QStringLiteral("die ") + bleiben + QStringLiteral(" von ") + hier +
-                                    QStringLiteral(" gingen an ") + andere + QStringLiteral(" über."));
-            else
-                s.warnung(hier + (f.bleiben.isEmpty()
-                                      ? QStringLiteral(" würde entfernt.")
-                                      : QStringLiteral(" würde entfernt, die ") + bleiben + QStringLiteral(" von ") +
-                                            hier + QStringLiteral(" blieben ohne Schüler.")));
+            s.warnung(hier() +
+                      QStringLiteral(" ist in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse") +
+                      (f.mitIhm.isEmpty()
+                           ? QString()
+                           : QStringLiteral("; ") + mit() + QStringLiteral(" gehen: die ") +
+                                 Textwerkzeuge::aufzaehlung(f.mitIhm) + QStringLiteral(", die gelöscht werden")) +
+                      QLatin1Char('.'));
             break;
         }
-        // His rows of the half-year that give way to rows the source has for
-        // another child (or for nobody), and those that go without any.
-        if (const QList<int> ersetzt = auch(f.verloren, f.ersetzt); !ersetzt.isEmpty())
-            s.warnung(QStringLiteral("die ") + arten(ersetzt) + QStringLiteral(" von ") + hier +
-                      QStringLiteral(" würden durch die") +
-                      (f.dort.isEmpty() ? QStringLiteral(", die in der gewählten Datenbank unter ") + nr +
-                                              QStringLiteral(" ohne Schüler stehen,")
-                                        : QStringLiteral(" von ") + dortText) +
-                      QStringLiteral(" ersetzt."));
+    }
+    // His rows of the half-year that give way to nothing of his: to empty
+    // rows of his, to rows of another child (or of nobody), or to none.
+    void verluste()
+    {
+        QList<int> leer, fremd, weg;
+        for (int gruppe : f.verloren)
+            (f.geleert.contains(gruppe) ? leer : f.ersetzt.contains(gruppe) ? fremd : weg) << gruppe;
+        const QString von = QStringLiteral(" von ") + hier();
+        if (!leer.isEmpty())
+            s.warnung(QStringLiteral("die ") + arten(leer) + von +
+                      QStringLiteral(" würden durch leere Einträge der gewählten Datenbank ersetzt."));
+        if (!fremd.isEmpty())
+            s.warnung(QStringLiteral("die ") + arten(fremd) + von + QStringLiteral(" würden durch die") +
+                      quellzeilen() + QStringLiteral(" ersetzt."));
         // Without the pupils, the source's rows of another child (or of
         // nobody) come to the child here.
-        if (!f.mitSchuelern && (f.anderes || f.dort.isEmpty()) && !f.neu.isEmpty())
-            s.warnung(QStringLiteral("die ") + arten(f.neu) + quellzeilen + QStringLiteral(" würden bei ") + hier +
+        if (!f.mitSchuelern && (f.anderes || !f.dort) && !f.neu.isEmpty())
+            s.warnung(QStringLiteral("die ") + arten(f.neu) + quellzeilen() + QStringLiteral(" würden bei ") + hier() +
                       QStringLiteral(" eingetragen."));
-        if (const QList<int> geloescht = auch(f.verloren, f.geloescht); !geloescht.isEmpty())
-            s.warnung(QStringLiteral("die ") + arten(geloescht) + QStringLiteral(" von ") + hier +
-                      QStringLiteral(" würden gelöscht."));
+        if (!weg.isEmpty())
+            s.warnung(QStringLiteral("die ") + arten(weg) + von + QStringLiteral(" würden gelöscht."));
     }
     // Rows the run would store under a number nobody has after it.
-    if (!f.danach() && !f.kommen().isEmpty())
-        s.warnung(QStringLiteral("die ") + arten(f.kommen()) + quellzeilen +
-                  QStringLiteral(" würden hier ohne Schüler gespeichert."));
-    if (s.text.isEmpty())
-        return s;
-    for (qsizetype i = 1; i < s.text.size(); ++i)
-        s.text[i][0] = s.text[i][0].toUpper();
-    // Without the pupils nobody is renumbered: where the source has him is told.
-    QString anderswo;
-    if (!f.mitSchuelern && !f.dortNr.isEmpty()) {
-        QStringList t;
-        for (int m : f.dortNr)
-            t << QString::number(m);
-        anderswo = QStringLiteral(" (") + inAnfuehrung(f.hier->text()) + QStringLiteral(" hat dort Nr. ") +
-                   t.join(QStringLiteral(", ")) + QLatin1Char(')');
+    void herrenlos()
+    {
+        if (!f.danach() && !f.kommen().isEmpty())
+            s.warnung(QStringLiteral("die ") + arten(f.kommen()) + quellzeilen() +
+                      QStringLiteral(" würden hier ohne Schüler gespeichert."));
     }
-    s.text = QStringList{
-        nr + QStringLiteral(" ist hier ") + (f.hier ? inAnfuehrung(f.hier->text()) : QStringLiteral("niemand")) +
-        QStringLiteral(", in der gewählten Datenbank ") +
-        (f.dort.isEmpty() ? QStringLiteral("niemand") : namensliste(f.dort, QStringLiteral(" und "), true)) + anderswo +
-        QStringLiteral(": ") + s.text.join(QLatin1Char(' '))};
-    return s;
+    // "Nr. 31 ist hier „A“, in der gewählten Datenbank „B“: " before the sentences.
+    void einleiten()
+    {
+        for (qsizetype i = 1; i < s.text.size(); ++i)
+            s.text[i][0] = s.text[i][0].toUpper();
+        // Without the pupils nobody is renumbered: where the source has him is told.
+        const QString anderswo = !f.mitSchuelern && f.dortNr ? QStringLiteral(" (") + hier() +
+                                                                   QStringLiteral(" hat dort Nr. %1)").arg(*f.dortNr)
+                                                             : QString();
+        s.text = QStringList{nr() + QStringLiteral(" ist hier ") + (f.hier ? hier() : QStringLiteral("niemand")) +
+                             QStringLiteral(", in der gewählten Datenbank ") +
+                             (f.dort ? dort() : QStringLiteral("niemand")) + anderswo + QStringLiteral(": ") +
+                             s.text.join(QLatin1Char(' '))};
+    }
+};
+
+// The question's line for one number; none when the plan changes nothing
+// there worth a word.
+Saetze frageZeile(const Fall& f, const QString& halbjahr, const QStringList& umbenannt)
+{
+    Zeile z{f, halbjahr, umbenannt, {}};
+    if (f.hier) {
+        z.schicksal();
+        z.verluste();
+    } else {
+        z.ohneSchueler();
+    }
+    z.herrenlos();
+    if (!z.s.text.isEmpty())
+        z.einleiten();
+    return z.s;
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "masterdata/UpdateLesen.h"
 
+#include "masterdata/SchuelerTabelle.h"
 #include "masterdata/SchuelerZeilen.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/Zahlen.h"
+#include "shared/globalsModule.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -293,6 +295,26 @@ Ergebnis liesTabelle(Database& quelle, const QString& tabelle, const QString& sq
     return ergebnisAus(rs, grund);
 }
 
+// A pupil with two remark rows of the half-year in the source: named, as a
+// number two pupils share is, and the group is not taken.
+Ergebnis zweiBemerkungen(QList<qint64> doppelt, const Namen& namen, const QString& stufe)
+{
+    std::sort(doppelt.begin(), doppelt.end());
+    QStringList wer;
+    // Rows of a number the pupil list lacks are not taken anyway.
+    for (qint64 n : doppelt)
+        if (n >= 1 && n <= std::numeric_limits<int>::max() && namen.contains(int(n)))
+            wer << QStringLiteral("Nr. %1 (").arg(n) + namensliste(namen.value(int(n)), QStringLiteral(" oder ")) +
+                       QLatin1Char(')');
+    if (wer.isEmpty())
+        return Ergebnis::Erledigt;
+    return Ergebnis::fehler(QStringLiteral("In der Tabelle \"ZBemerkung\" der gewählten Datenbank stehen für ") +
+                            (wer.size() == 1 ? QStringLiteral("einen Schüler") : QStringLiteral("mehrere Schüler")) +
+                            QStringLiteral(" zwei oder mehr Bemerkungen des Halbjahres ") +
+                            globalsModule::StufeHj(stufe) + QStringLiteral(": ") + wer.join(QStringLiteral("; ")) +
+                            QStringLiteral(". Welche gilt, kann das Programm nicht wissen."));
+}
+
 Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, const Gelesen& g, QList<Bemerkung>& ziel)
 {
     QString grund;
@@ -314,9 +336,14 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, const Gelesen& 
     if (!zeilen)
         return Ergebnis::fehler(grund);
     QHash<qint64, int> erste;
+    QList<qint64> doppelt; // numbers with a second row: which of the two is the newer?
     for (int i = 0; i < zeilen->size(); ++i)
         if (const auto nr = zeilen->row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
             erste.insert(*nr, i);
+        else if (nr && !doppelt.contains(*nr))
+            doppelt << *nr;
+    if (const Ergebnis r = zweiBemerkungen(doppelt, g.namen, stufe); r.fehlgeschlagen())
+        return r;
     for (int i = 0; i < schueler.size(); ++i) {
         const QVariant n = nummer(schueler.row(i));
         // No remark row in the source: the pupil's row here stays as it is.
@@ -326,8 +353,10 @@ Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, const Gelesen& 
         const auto b = zeilen->row(*wo);
         if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr, g.namen); r.fehlgeschlagen())
             return r;
-        ziel << Bemerkung{n, nummer(b), b.text(QStringLiteral("BemNeig")), b.text(QStringLiteral("BemNoten")),
-                          b.text(QStringLiteral("BemEntw"))};
+        // Text from another file enters as a paste would: no mark that turns a printed line round.
+        ziel << Bemerkung{n, nummer(b), Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNeig"))),
+                          Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNoten"))),
+                          Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemEntw")))};
     }
     return ziel.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
 }
@@ -393,8 +422,6 @@ QString klasseAus(const QString& tabelle, const QString& stufe, const QString& a
     return tabelle.toCaseFolded() + QLatin1Char('|') + stufe + QLatin1Char('|') + art;
 }
 
-// Whether a row holds nothing a teacher typed or imported: what the absence
-// and rating windows write for a pupil whose cells were left empty.
 bool leer(const QString& tabelle, const ResultSet::Row& r)
 {
     const auto ist = [&tabelle](const char* t) { return tabelle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
@@ -448,6 +475,8 @@ Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<
         if (const Ergebnis r = SchuelerIdentitaet::lies(ziel, s.nummer, gelesen, &angaben); r.fehlgeschlagen())
             return r;
         z.klassen.insert(s.nummer, angaben.klasse);
+        if (SchuelerTabelle::istWeiblich(angaben.geschl))
+            z.weiblich.insert(s.nummer);
     }
     const auto tabellen = SchuelerZeilen::tabellen(ziel);
     if (!tabellen)

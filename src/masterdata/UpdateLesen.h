@@ -50,6 +50,8 @@ struct Bemerkung {
     QVariant schueler; // the number in the source's pupil list
     QVariant nummer;   // the remark row's own number, for a new row
     QString neig, noten, entw;
+    // Holds nothing: no text in any section.
+    bool leer() const { return neig.trimmed().isEmpty() && noten.trimmed().isEmpty() && entw.trimmed().isEmpty(); }
 };
 
 // What the ticked groups read from the source before anything is written.
@@ -80,8 +82,15 @@ struct ZielZeile {
 struct Zielstand {
     Namen namen;
     QHash<int, QString> klassen; // the pupils' classes here, by number
+    QSet<int> weiblich;          // the numbers of the girls here, for the wording
     QHash<int, QList<ZielZeile>> zeilen;
 };
+
+// Whether a row holds nothing a teacher typed or imported: what the absence
+// and rating windows write for a pupil whose cells were left empty (absences
+// 0, ratings "000000000", no text; a rating row with only its Zusatz holds
+// that text).
+bool leer(const QString& tabelle, const ResultSet::Row& r);
 
 // The klasse of the rows a group of the source brings for the half-year.
 QString quellklasse(int gruppe, const QString& stufe);

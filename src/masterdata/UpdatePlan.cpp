@@ -42,35 +42,27 @@ QList<int> nummernIn(const NamensIndex& index, const Name& kind)
     return nummern;
 }
 
-// The numbers a group's source rows are about.
-QSet<int> nummernDer(const ResultSet& rs)
+// By number and group taken: whether the source's rows there hold something
+// (false: it has rows, all of them empty).
+using Quellstand = QHash<int, QHash<int, bool>>;
+Quellstand quellgruppen(const Gelesen& g, const bool (&genommen)[kGruppen])
 {
-    QSet<int> n;
-    for (int i = 0; i < rs.size(); ++i)
-        if (const auto nr = rs.row(i).ganzzahl32(kNr))
-            n.insert(*nr);
-    return n;
-}
-
-// By number: the data groups taken that have source rows under it.
-QHash<int, QList<int>> quellgruppen(const Gelesen& g, const bool (&genommen)[kGruppen])
-{
-    QHash<int, QList<int>> gruppen;
-    const auto merke = [&gruppen](int n, int gruppe) {
-        if (!gruppen[n].contains(gruppe))
-            gruppen[n] << gruppe;
+    Quellstand gruppen;
+    const auto merke = [&gruppen](int n, int gruppe, bool voll) {
+        bool& v = gruppen[n][gruppe]; // false when new
+        v = v || voll;
     };
     if (genommen[GBemerkungen])
         for (const Bemerkung& b : g.bemerkungen)
-            merke(b.schueler.toInt(), GBemerkungen);
+            merke(b.schueler.toInt(), GBemerkungen, !b.leer());
     const std::pair<const ResultSet*, int> zeilen[] = {{&g.fehlzeiten, GVersaeumnisse}, {&g.kompetenzen, GKompetenzen}};
     for (const auto& [rs, gruppe] : zeilen)
         if (genommen[gruppe])
-            for (int n : nummernDer(*rs))
-                merke(n, gruppe);
+            for (int i = 0; i < rs->size(); ++i)
+                if (const auto nr = rs->row(i).ganzzahl32(kNr))
+                    merke(*nr, gruppe, !leer(kTabelle[gruppe], rs->row(i)));
     return gruppen;
 }
-
 } // namespace
 
 // Pupils of one name in the source, which would be two pupils of one name
@@ -103,10 +95,9 @@ bool korrigiert(const Name& hier, const Name& dort)
 {
     return SchuelerIdentitaet::korrigierterName(hier.name, hier.vorname, dort.name, dort.vorname);
 }
-
-QString schluesselVon(const ZielZeile& z)
+bool gleich(const Name& a, const Name& b)
 {
-    return z.tabelle + QLatin1Char('#') + QString::number(z.rowid);
+    return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
 }
 
 // The source's pupils' classes by number (their remark files' sub-folders).
@@ -120,14 +111,220 @@ QHash<int, QString> klassenDort(const Gelesen& g)
             k.insert(*n, g.liste->row(i).text(QStringLiteral("Klasse")));
     return k;
 }
+
+QList<int> sortiert(const Namen& namen)
+{
+    QList<int> n = namen.keys();
+    std::sort(n.begin(), n.end());
+    return n;
+}
+} // namespace
+
+QHash<int, int> zuordnung(const Namen& hier, const Namen& dort)
+{
+    QHash<int, int> paar;
+    QSet<int> vergeben; // numbers there already someone's
+    const QList<int> hierNr = sortiert(hier), dortNr = sortiert(dort);
+    const NamensIndex dortIndex = namensIndex(dort);
+    // A step: first under the same number, then the only one elsewhere whom
+    // no other pupil here could be as well.
+    const auto schritt = [&](const auto& passt, const auto& kandidaten) {
+        for (int n : hierNr)
+            if (!paar.contains(n) && dort.contains(n) && !vergeben.contains(n) &&
+                passt(hier.value(n).first(), dort.value(n).first())) {
+                paar.insert(n, n);
+                vergeben.insert(n);
+            }
+        QHash<int, QList<int>> anwaerter; // by number there, the pupils here who could be he
+        for (int n : hierNr) {
+            if (paar.contains(n))
+                continue;
+            QList<int> wer;
+            for (int m : kandidaten(hier.value(n).first()))
+                if (!vergeben.contains(m) && passt(hier.value(n).first(), dort.value(m).first()))
+                    wer << m;
+            if (wer.size() == 1)
+                anwaerter[wer.first()] << n;
+        }
+        for (auto it = anwaerter.cbegin(); it != anwaerter.cend(); ++it)
+            if (it.value().size() == 1) {
+                paar.insert(it.value().first(), it.key());
+                vergeben.insert(it.key());
+            }
+    };
+    // The same name is looked up by its keys; a corrected one is compared with
+    // the few pupils still without a partner.
+    schritt(gleich, [&dortIndex](const Name& n) { return nummernIn(dortIndex, n); });
+    schritt(korrigiert, [&dortNr](const Name&) { return dortNr; });
+    return paar;
+}
+
+namespace {
+// The kinds of the rows that hold something, in their order.
+QStringList arten(const QList<ZielZeile>& zeilen)
+{
+    QStringList a;
+    for (const ZielZeile& r : zeilen)
+        if (!r.leer && !a.contains(r.art))
+            a << r.art;
+    return a;
+}
+
+// Who is who under the number: the pupil here, the source's, and what
+// becomes of him and of his files.
+Fall wer(int n, const Gelesen& g, const Zielstand& z, const QHash<int, int>& paar, const QSet<int>& gefunden,
+         bool mitSchuelern)
+{
+    Fall f;
+    f.nummer = n;
+    f.mitSchuelern = mitSchuelern;
+    f.klasse = z.klassen.value(n);
+    f.weiblich = z.weiblich.contains(n);
+    if (g.namen.contains(n))
+        f.dort = g.namen.value(n).first();
+    if (z.namen.contains(n))
+        f.hier = z.namen.value(n).first();
+    if (!f.hier) {
+        if (mitSchuelern && f.dort && !gefunden.contains(n))
+            f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
+        return f;
+    }
+    const auto m = paar.constFind(n);
+    f.anderes = f.dort && (m == paar.cend() || *m != n);
+    if (m != paar.cend()) {
+        f.seinName = g.namen.value(*m).first();
+        if (*m != n)
+            f.dortNr = *m;
+    }
+    if (mitSchuelern && f.dort && f.anderes && !gefunden.contains(n))
+        f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
+    if (!mitSchuelern)
+        return f;
+    if (m == paar.cend())
+        f.schicksal = Schicksal::Entfernt;
+    else if (f.dortNr)
+        f.schicksal = Schicksal::Umnummeriert;
+    else if (f.umbenannt())
+        f.schicksal = Schicksal::Umbenannt;
+    if (f.schicksal == Schicksal::Entfernt)
+        f.dateien = Dateien::Beiseite;
+    return f;
+}
+
+// His files follow his corrected name, wherever the run puts him, unless
+// the new name is another pupil's here or his old one another's in the
+// source (whose would they be?).
+void dateienFolgen(Fall& f, const NamensIndex& hierIndex, const NamensIndex& dortIndex)
+{
+    if (!f.umbenannt())
+        return;
+    const int dortNr = f.dortNr.value_or(f.nummer);
+    const QList<int> altDort = nummernIn(dortIndex, *f.hier);
+    const QList<int> neuHier = nummernIn(hierIndex, *f.seinName);
+    if ((altDort.isEmpty() || altDort == QList<int>{dortNr}) && (neuHier.isEmpty() || neuHier == QList<int>{f.nummer}))
+        f.dateien = Dateien::Umbenennen;
+}
+
+// A pupil who leaves takes every row of his along: none stays under his
+// number for the child who comes there.
+void gehtMitAllem(Fall& f, const QList<ZielZeile>& zeilen)
+{
+    f.weg = zeilen;
+    f.mitIhm = arten(zeilen);
+}
+
+// A renumbered pupil takes his rows along to the number the source gives
+// him. Where the source brings rows of a kind for him there, they replace
+// his; a half-year the group empties keeps none of his; a row of a kind that
+// rows without a pupil hold there cannot go and is deleted. Nothing of his
+// stays under his old number.
+void ziehtUm(Fall& f, const QList<ZielZeile>& zeilen, const Zielstand& z, const Quellstand& quelle,
+             const QString& stufe)
+{
+    const int m = *f.dortNr;
+    const QHash<int, bool> dort = quelle.value(m);
+    QSet<QString> kommen;
+    for (auto it = dort.cbegin(); it != dort.cend(); ++it)
+        kommen.insert(quellklasse(it.key(), stufe));
+    const QList<ZielZeile> dortHier = z.zeilen.value(m);
+    const bool ohneSchueler = !z.namen.contains(m);
+    for (const ZielZeile& r : zeilen) {
+        const bool versperrt =
+            ohneSchueler && std::any_of(dortHier.cbegin(), dortHier.cend(),
+                                        [&r](const ZielZeile& d) { return d.klasse == r.klasse && d.gruppe < 0; });
+        if (kommen.contains(r.klasse) || r.gruppe == GVersaeumnisse || r.gruppe == GKompetenzen) {
+            f.weg << r;
+        } else if (versperrt) {
+            f.weg << r;
+            if (!r.leer && !f.versperrt.contains(r.art))
+                f.versperrt << r.art;
+        } else {
+            f.mitgehen << r;
+        }
+    }
+    f.mitIhm = arten(f.mitgehen);
+    // What of his the source does not give him back.
+    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
+        const QString k = quellklasse(gruppe, stufe);
+        const bool voll =
+            std::any_of(f.weg.cbegin(), f.weg.cend(), [&k](const ZielZeile& r) { return r.klasse == k && !r.leer; });
+        if (!voll || dort.value(gruppe))
+            continue;
+        f.verloren << gruppe;
+        if (dort.contains(gruppe))
+            f.geleert << gruppe;
+    }
+}
+
+// Under a number whose pupil stays (or that has none here), each group taken
+// replaces, deletes or adds the half-year's rows there; the rest stays.
+void gruppenTauschen(Fall& f, const QList<ZielZeile>& zeilen, const Quellstand& quelle,
+                     const bool (&genommen)[kGruppen], bool seine)
+{
+    QList<int> hierG, voll;
+    for (const ZielZeile& r : zeilen) {
+        if (r.gruppe >= 0) {
+            if (!hierG.contains(r.gruppe))
+                hierG << r.gruppe;
+            if (!r.leer && !voll.contains(r.gruppe))
+                voll << r.gruppe;
+        } else if (!r.leer && !f.bleiben.contains(r.art)) {
+            f.bleiben << r.art;
+        }
+    }
+    const QHash<int, bool> dort = quelle.value(f.nummer);
+    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
+        if (!genommen[gruppe])
+            continue;
+        if (hierG.contains(gruppe))
+            (dort.contains(gruppe) ? f.ersetzt : f.geloescht) << gruppe;
+        else if (dort.contains(gruppe))
+            f.neu << gruppe;
+    }
+    // The pupil here keeps a group's rows only where the source has rows of
+    // his that hold something: under this number as himself. An empty row
+    // of the source is no value for a typed one.
+    if (!f.hier)
+        return;
+    for (int gruppe : f.gehen())
+        if (voll.contains(gruppe) && !(seine && dort.value(gruppe))) {
+            f.verloren << gruppe;
+            if (seine && dort.contains(gruppe))
+                f.geleert << gruppe;
+        }
+}
 } // namespace
 
 Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe)
 {
-    const QHash<int, QList<int>> quelle = quellgruppen(g, genommen);
+    const Quellstand quelle = quellgruppen(g, genommen);
     const NamensIndex dortIndex = namensIndex(g.namen), hierIndex = namensIndex(z.namen);
     const QHash<int, QString> dortKlassen = klassenDort(g);
     const bool mitSchuelern = genommen[GSchueler];
+    const QHash<int, int> paar = zuordnung(z.namen, g.namen);
+    QSet<int> gefunden; // the source's pupils who are pupils here
+    for (int m : paar)
+        gefunden.insert(m);
     QSet<int> alle;
     const auto nimm = [&alle](const auto& hash) {
         for (auto it = hash.cbegin(); it != hash.cend(); ++it)
@@ -141,138 +338,19 @@ Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppe
     QList<int> nummern(alle.cbegin(), alle.cend());
     std::sort(nummern.begin(), nummern.end());
 
-    // Who is who under each number.
-    QHash<int, Fall> faelle;
-    for (int n : nummern) {
-        Fall f;
-        f.nummer = n;
-        f.mitSchuelern = mitSchuelern;
-        if (z.namen.contains(n))
-            f.hier = z.namen.value(n).first();
-        f.dort = g.namen.value(n);
-        f.klasse = z.klassen.value(n);
-        if (f.hier) {
-            f.anderes =
-                std::any_of(f.dort.cbegin(), f.dort.cend(), [&f](const Name& m) { return !korrigiert(*f.hier, m); });
-            if (f.dort.isEmpty() || f.anderes)
-                f.dortNr = nummernIn(dortIndex, *f.hier);
-        }
-        faelle.insert(n, f);
-    }
-
-    // With the pupils taken, a pupil the source lists under another number
-    // takes his rows there: each row whose klasse the number has no other
-    // row of afterwards (none that stays here, none the source brings). Rows
-    // that leave a number free for another's are found together (two pupils
-    // who swap numbers).
-    QSet<QString> ziehen, ueberholt;
-    QHash<QString, int> wohin;
-    if (mitSchuelern) {
-        for (const Fall& f : std::as_const(faelle)) {
-            if (!f.hier || f.dortNr.size() != 1)
-                continue;
-            const int m = f.dortNr.first();
-            QSet<QString> kommen;
-            for (int gruppe : quelle.value(m))
-                kommen.insert(quellklasse(gruppe, stufe));
-            for (const ZielZeile& r : z.zeilen.value(f.nummer))
-                if (!kommen.contains(r.klasse)) {
-                    ziehen.insert(schluesselVon(r));
-                    wohin.insert(schluesselVon(r), m);
-                } else if (r.gruppe < 0) {
-                    // His remark of the half-year, which the source has for
-                    // him there, where nothing replaces it here.
-                    ueberholt.insert(schluesselVon(r));
-                }
-        }
-        for (bool weiter = true; weiter;) {
-            weiter = false;
-            for (const Fall& f : std::as_const(faelle))
-                for (const ZielZeile& r : z.zeilen.value(f.nummer)) {
-                    if (!ziehen.contains(schluesselVon(r)))
-                        continue;
-                    const QList<ZielZeile> dort = z.zeilen.value(wohin.value(schluesselVon(r)));
-                    if (std::any_of(dort.cbegin(), dort.cend(), [&](const ZielZeile& d) {
-                            return d.klasse == r.klasse && !ziehen.contains(schluesselVon(d));
-                        })) {
-                        ziehen.remove(schluesselVon(r));
-                        weiter = true;
-                    }
-                }
-        }
-    }
-
     Plan plan;
     for (int n : nummern) {
-        Fall f = faelle.value(n);
-        QList<int> hierG, nurLeer;
-        for (const ZielZeile& r : z.zeilen.value(n)) {
-            if (ziehen.contains(schluesselVon(r))) {
-                f.mitgehen << r;
-                continue;
-            }
-            if (ueberholt.contains(schluesselVon(r))) {
-                f.ueberholt << r;
-                continue;
-            }
-            if (r.gruppe >= 0) {
-                if (!hierG.contains(r.gruppe)) {
-                    hierG << r.gruppe;
-                    nurLeer << r.gruppe;
-                }
-                if (!r.leer)
-                    nurLeer.removeAll(r.gruppe);
-            } else if (!r.leer && !f.bleiben.contains(r.art)) {
-                f.bleiben << r.art;
-            }
-        }
-        const QList<int> dortG = quelle.value(n);
-        for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
-            if (!genommen[gruppe])
-                continue;
-            if (hierG.contains(gruppe))
-                (dortG.contains(gruppe) ? f.ersetzt : f.geloescht) << gruppe;
-            else if (dortG.contains(gruppe))
-                f.neu << gruppe;
-        }
-        // The pupil here keeps a group's rows only when the source has them
-        // for him: with the pupils, under whichever number it lists him;
-        // without them, under this number as himself. Rows that hold nothing
-        // are no loss.
-        if (f.hier) {
-            const QList<int> seineNr = mitSchuelern                      ? nummernIn(dortIndex, *f.hier)
-                                       : !f.dort.isEmpty() && !f.anderes ? QList<int>{n}
-                                                                         : QList<int>{};
-            for (int gruppe : f.gehen())
-                if (!nurLeer.contains(gruppe) && std::none_of(seineNr.cbegin(), seineNr.cend(),
-                                                              [&](int m) { return quelle.value(m).contains(gruppe); }))
-                    f.verloren << gruppe;
-        }
-        if (mitSchuelern && f.hier) {
-            if (!f.dortNr.isEmpty())
-                f.schicksal = Schicksal::Umnummeriert;
-            else if (f.dort.isEmpty() || f.anderes)
-                f.schicksal = Schicksal::Entfernt;
-            else if (f.dort.first().name != f.hier->name || f.dort.first().vorname != f.hier->vorname)
-                f.schicksal = Schicksal::Umbenannt;
-        }
-        // His files: renamed with him, unless the new name is another
-        // pupil's here or his old one stands under another number in the
-        // source (whose would they be?); set aside when he leaves.
-        if (f.schicksal == Schicksal::Umbenannt) {
-            const QList<int> altDort = nummernIn(dortIndex, *f.hier);
-            const QList<int> neuHier = nummernIn(hierIndex, f.dort.first());
-            f.dateien =
-                (altDort.isEmpty() || altDort == QList<int>{n}) && (neuHier.isEmpty() || neuHier == QList<int>{n})
-                    ? Dateien::Umbenennen
-                    : Dateien::Bleiben;
-        } else if (f.schicksal == Schicksal::Entfernt) {
-            f.dateien = Dateien::Beiseite;
-        }
-        // A child the class gets: his name is nobody's here.
-        if (mitSchuelern && f.dort.size() == 1 && (!f.hier || f.anderes) &&
-            nummernIn(hierIndex, f.dort.first()).isEmpty())
-            f.dazu = SchuelerDateien::Namen{f.dort.first().name, f.dort.first().vorname};
+        Fall f = wer(n, g, z, paar, gefunden, mitSchuelern);
+        dateienFolgen(f, hierIndex, dortIndex);
+        const QList<ZielZeile> zeilen = z.zeilen.value(n);
+        if (f.schicksal == Schicksal::Entfernt)
+            gehtMitAllem(f, zeilen);
+        else if (f.schicksal == Schicksal::Umnummeriert)
+            ziehtUm(f, zeilen, z, quelle, stufe);
+        gruppenTauschen(
+            f,
+            f.schicksal == Schicksal::Entfernt || f.schicksal == Schicksal::Umnummeriert ? QList<ZielZeile>{} : zeilen,
+            quelle, genommen, f.dort && !f.anderes);
         f.klasseDort = dortKlassen.value(n);
         plan << f;
     }
@@ -284,7 +362,7 @@ QList<Umbenennung> umbenennungen(const Plan& plan)
     QList<Umbenennung> u;
     for (const Fall& f : plan)
         if (f.dateien == Dateien::Umbenennen)
-            u << Umbenennung{*f.hier, f.dort.first(), f.klasse, f.nummer};
+            u << Umbenennung{*f.hier, *f.seinName, f.klasse, f.nummer, f.dortNr.value_or(f.nummer)};
     return u;
 }
 

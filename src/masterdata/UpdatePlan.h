@@ -13,51 +13,66 @@ namespace DatenUpdate {
 enum class Schicksal {
     Bleibt,       // the source has him under it as he is (or the pupils are not taken)
     Umbenannt,    // the source has him under it with his name corrected (SchuelerIdentitaet::korrigierterName)
-    Umnummeriert, // the source lists him under another number (dortNr)
-    Entfernt,     // the source has him nowhere: he leaves the class
+    Umnummeriert, // the source lists him under another number (dortNr), perhaps with his name corrected
+    Entfernt,     // the source has him nowhere: he leaves the class, and every row of his goes with him
 };
 // What becomes of his files.
 enum class Dateien {
     Bleiben,    // kept as they are
-    Umbenennen, // renamed to his corrected name
+    Umbenennen, // renamed to his corrected name, wherever the run puts him
     Beiseite,   // set aside, so that no child who comes later is given them
 };
 
-// The plan of a run: what becomes of every row under one number. The
-// question is written from it and the transaction carries out nothing else.
+// The plan of a run: what becomes of the pupil under one number, of every
+// row under it and of his files. The question is written from it and the
+// transaction carries out nothing else.
 struct Fall {
     int nummer = 0;
-    bool mitSchuelern = false; // the pupils' group is taken: the source's pupil gets the number
-    std::optional<Name> hier;  // the pupil here under the number
-    QList<Name> dort;          // the source's pupil under it (none, or one)
-    bool anderes = false;      // the source names another child under it
-    QList<int> dortNr;         // where the source has the pupil here, when not as himself under this number
-    QString klasse;            // the pupil's class here
-    QString klasseDort;        // the class the source gives its pupil under the number
+    bool mitSchuelern = false;    // the pupils' group is taken: the source's pupil gets the number
+    std::optional<Name> hier;     // the pupil here under the number
+    bool weiblich = false;        // hier is a girl (for the wording)
+    std::optional<Name> dort;     // the source's pupil under it
+    bool anderes = false;         // dort is another child than hier
+    std::optional<int> dortNr;    // where the source has the pupil here, when under another number
+    std::optional<Name> seinName; // the name the source gives the pupil here (under nummer or dortNr)
+    QString klasse;               // the pupil's class here
+    QString klasseDort;           // the class the source gives its pupil under the number
     Schicksal schicksal = Schicksal::Bleibt;
     Dateien dateien = Dateien::Bleiben;
-    QList<ZielZeile> mitgehen;                  // his rows that go with him to dortNr
-    QList<ZielZeile> ueberholt;                 // his rows that the source's rows for him under dortNr replace
-    std::optional<SchuelerDateien::Namen> dazu; // the source's pupil, a child the class gets: nobody here has his name
+    QList<ZielZeile> mitgehen; // his rows that go with him to dortNr
+    QList<ZielZeile> weg;      // his rows the run deletes one by one: all of a pupil who leaves; a renumbered
+                               // pupil's that his rows in the source replace or that cannot go along
+    QStringList mitIhm;        // kinds of his rows holding something that go with him (moved or, as he leaves, deleted)
+    QStringList versperrt;     // kinds of a renumbered pupil's rows deleted: rows of theirs without a pupil stay there
+    std::optional<SchuelerDateien::Namen> dazu; // the source's pupil, a child the class gets: nobody here is he
     QStringList bleiben;  // kinds of rows here the run leaves under the number (none that hold nothing)
     QList<int> ersetzt;   // groups whose half-year rows here give way to the source's rows under it
     QList<int> geloescht; // groups whose half-year rows here go, the source having none under it
     QList<int> neu;       // groups whose source rows under it come where there were none
-    QList<int> verloren;  // of ersetzt and geloescht: rows of the pupil here he does not get from the source
+    QList<int> verloren;  // groups of which rows of the pupil here that hold something go, and the source has
+                          // nothing for him in their place
+    QList<int> geleert;   // of verloren: the source's rows for him hold nothing
 
     // Who has the number after the run.
-    std::optional<Name> danach() const
-    {
-        if (!mitSchuelern)
-            return hier;
-        return dort.isEmpty() ? std::nullopt : std::optional<Name>(dort.first());
-    }
+    std::optional<Name> danach() const { return mitSchuelern ? dort : hier; }
     // The groups whose source rows come under the number (replacing or new).
     QList<int> kommen() const { return ersetzt + neu; }
     // The groups whose rows here under the number go.
     QList<int> gehen() const { return ersetzt + geloescht; }
+    // His name changes with the run.
+    bool umbenannt() const
+    {
+        return mitSchuelern && hier && seinName && (seinName->name != hier->name || seinName->vorname != hier->vorname);
+    }
 };
 using Plan = QList<Fall>;
+
+// Which pupil of the source each pupil here is, by number here the number
+// there: one rule for the same child under the same and under any other
+// number. The same name (SchuelerIdentitaet::gleicherName) first, then a
+// corrected one (korrigierterName); on each step the same number first, then
+// the only such pupil elsewhere. A pupil two could be is nobody's.
+QHash<int, int> zuordnung(const Namen& hier, const Namen& dort);
 
 // The plan: a pure function of what was read.
 Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe);
@@ -70,7 +85,7 @@ QString gleichnamige(const Namen& namen);
 struct Umbenennung {
     Name alt, neu;
     QString klasse;
-    int nummer = 0;
+    int vorher = 0, nachher = 0; // his number before and after the run
 };
 QList<Umbenennung> umbenennungen(const Plan& plan);
 // The pupils here as they are before the run, for the file rule.

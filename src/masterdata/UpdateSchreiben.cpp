@@ -38,18 +38,19 @@ void schuelerdaten(const ResultSet& rs, const Plan& plan, Transaction& t)
 
 void mitnehmen(const Plan& plan, Transaction& t)
 {
-    for (const Fall& f : plan) {
-        for (const ZielZeile& z : f.ueberholt)
+    // All deletes first: a row that goes frees its place for one that comes.
+    for (const Fall& f : plan)
+        for (const ZielZeile& z : f.weg)
             if (!t.exec(QStringLiteral("DELETE FROM ") + SchuelerZeilen::bezeichner(z.tabelle) +
                             QStringLiteral(" WHERE rowid = ?"),
                         {z.rowid}))
                 return;
+    for (const Fall& f : plan)
         for (const ZielZeile& z : f.mitgehen)
             if (!t.exec(QStringLiteral("UPDATE ") + SchuelerZeilen::bezeichner(z.tabelle) +
                             QStringLiteral(" SET SchNummer = ? WHERE rowid = ?"),
-                        {f.dortNr.first(), z.rowid}))
+                        {*f.dortNr, z.rowid}))
                 return;
-    }
 }
 
 // The numbers of the plan under which a group's rows come (kommen) or go.

@@ -833,17 +833,17 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
         Auswahl auswahl;
         QString frage;
         // After "Trotzdem übernehmen": who is 31, and whose remark 31 holds
-        // (nullptr: Emilia's from the source).
+        // (nullptr: Emilia's from the source; "": none).
         const char* vorname;
         const char* bemerkung;
     } faelle[] = {
-        // His absences of this half-year are replaced; last half-year's pass.
+        // He leaves, and every row of his goes with him: none passes to her.
         {"Schülerdaten und Versäumnisse",
          {true, false, true, false},
-         soeren + "die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten von „Jäger, Sören“ gingen an „Nowak, "
-                  "Emilia“ über.",
+         soeren + "„Jäger, Sören“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm "
+                  "gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten, die gelöscht werden.",
          "Emilia",
-         "Sören verhält sich im Unterricht ruhig."},
+         ""},
         {"nur die Bemerkungen",
          {false, true, false, false},
          soeren + "die Zeugnisbemerkungen (7/1) von „Jäger, Sören“ würden durch die von „Nowak, Emilia“ ersetzt.",
@@ -888,7 +888,9 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
         // The other answer does what the question said.
         EXPECT_TRUE(lauf(f.auswahl, q, kTrotzdem).ergebnis.erledigt());
         EXPECT_EQ(hier(name31), (QList<QList<QVariant>>{{QString::fromUtf8(f.vorname)}}));
-        if (f.bemerkung)
+        if (f.bemerkung && !*f.bemerkung)
+            EXPECT_EQ(hier(bemerkung31), QList<QList<QVariant>>{});
+        else if (f.bemerkung)
             EXPECT_EQ(hier(bemerkung31), (QList<QList<QVariant>>{{QString::fromUtf8(f.bemerkung)}}));
         else
             EXPECT_EQ(hier(bemerkung31), emiliasBemerkung);
@@ -980,18 +982,18 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
         QString frage;
         QList<Danach> danach;
     } faelle[] = {
-        // His typed remarks are named; his ratings and absences pass to her.
-        {"Tobias' Bemerkungen durch Emilias ersetzt",
+        // He leaves with all his rows; she gets her remarks, and nothing of his.
+        {"Tobias geht, Emilia kommt",
          tobias + tobiasZeilen,
          {},
          {true, true, false, false},
-         tobiasEmilia + "die Kompetenzbewertungen und Fehlzeiten von „Brandt, Tobias“ gingen an „Nowak, Emilia“ über. "
-                        "Die Zeugnisbemerkungen (7/1) von „Brandt, Tobias“ würden durch die von „Nowak, Emilia“ "
-                        "ersetzt.",
+         tobiasEmilia + "„Brandt, Tobias“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; "
+                        "mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten, die gelöscht "
+                        "werden.",
          {{"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{{"Emilia"}}}},
           {bemerkung31, std::nullopt},
-          {fueb31, {{{"111100003", "Tobias fragt nach."}}}},
-          {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{{2}}}}}},
+          {fueb31, QList<QList<QVariant>>{}},
+          {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", QList<QList<QVariant>>{}}}},
         // The remarks alone: 31 is nobody here.
         {"Emilias Bemerkung ohne Schüler",
          {},

@@ -226,12 +226,12 @@ TEST_F(ZuordnungTest, PupilsTheSourceLacksAreNamedAsRemoved)
                               "'Kim', '7a', '7'); ")
                    .arg(n)
                    .arg(QLatin1String(namen[i]));
-        erwartet += QStringLiteral("%1Nr. %2 ist hier „%3, Kim“, in der gewählten Datenbank niemand: „%3, Kim“ würde "
-                                   "entfernt")
+        erwartet += QStringLiteral("%1Nr. %2 ist hier „%3, Kim“, in der gewählten Datenbank niemand: „%3, Kim“ ist in "
+                                   "der gewählten Datenbank nicht verzeichnet und verlässt die Klasse")
                         .arg(i == 0 ? QString() : QStringLiteral("\n"))
                         .arg(n)
                         .arg(QLatin1String(namen[i])) +
-                    (i == 0 ? QStringLiteral(", die Zeugnisbemerkungen von „Arslan, Kim“ blieben ohne Schüler.")
+                    (i == 0 ? QStringLiteral("; mit ihm gehen: die Zeugnisbemerkungen, die gelöscht werden.")
                             : QStringLiteral("."));
     }
     neu += QStringLiteral("INSERT INTO ZBemerkung VALUES (32, '071', 'Kim liest gern.', '', '');");
@@ -298,33 +298,36 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
         {"Umlaut ausgeschrieben", "UPDATE Schueler SET Name = 'Mueller' WHERE SchNummer = 21;",
          "UPDATE Schueler SET Name = 'Müller' WHERE SchNummer = 21;", "MuellerEmma.txt",
          "Nr. 21 ist hier „Mueller, Emma“, in der gewählten Datenbank „Müller, Emma“: „Mueller, Emma“ heißt in der "
-         "gewählten Datenbank „Müller, Emma“; seine Dateien werden umbenannt: Anm 7a-1/MuellerEmma.txt → "
+         "gewählten Datenbank „Müller, Emma“; die Dateien von „Mueller, Emma“ werden umbenannt: Anm "
+         "7a-1/MuellerEmma.txt → "
          "MüllerEmma.txt, Bem 7a-1/MuellerEmma.txt → MüllerEmma.txt.",
          "MüllerEmma.txt", "SELECT Name FROM Schueler WHERE SchNummer = 21", "Müller"},
         {"Umlaut in der Quelle ausgeschrieben", "",
          "UPDATE Schueler SET Name = 'Kraemer', Vorname = 'Joerg' WHERE SchNummer = 11;", "KrämerJörg.txt",
          "Nr. 11 ist hier „Krämer, Jörg“, in der gewählten Datenbank „Kraemer, Joerg“: „Krämer, Jörg“ heißt in der "
-         "gewählten Datenbank „Kraemer, Joerg“; seine Dateien werden umbenannt: Anm 7a-1/KrämerJörg.txt → "
+         "gewählten Datenbank „Kraemer, Joerg“; die Dateien von „Krämer, Jörg“ werden umbenannt: Anm "
+         "7a-1/KrämerJörg.txt → "
          "KraemerJoerg.txt, Bem 7a-1/KrämerJörg.txt → KraemerJoerg.txt.",
          "KraemerJoerg.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 11", "Joerg"},
         {"zweiter Vorname", "", "UPDATE Schueler SET Vorname = 'Paul Luca' WHERE SchNummer = 7;", "GroßPaul.txt",
          "Nr. 7 ist hier „Groß, Paul“, in der gewählten Datenbank „Groß, Paul Luca“: „Groß, Paul“ heißt in der "
-         "gewählten Datenbank „Groß, Paul Luca“; seine Dateien werden umbenannt: Anm 7a-1/GroßPaul.txt → "
+         "gewählten Datenbank „Groß, Paul Luca“; die Dateien von „Groß, Paul“ werden umbenannt: Anm 7a-1/GroßPaul.txt "
+         "→ "
          "GroßPaulLuca.txt, Bem 7a-1/GroßPaul.txt → GroßPaulLuca.txt.",
          "GroßPaulLuca.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 7", "Paul Luca"},
         // Each copy gave 31 to its own new pupil.
         {"gleicher Name, anderer Vorname",
          "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Nowak', 'Jonas', '7a', '7');",
          "", "NowakJonas.txt",
-         "Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ würde durch "
-         "„Nowak, Emilia“ ersetzt.",
+         "Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ ist in der "
+         "gewählten Datenbank nicht verzeichnet und verlässt die Klasse.",
          "Beiseitegelegt/NowakJonas.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 31", "Emilia"},
         {"gleicher Vorname, anderer Name",
          "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Schmidt', 'Emilia', '7a', "
          "'7');",
          "", "SchmidtEmilia.txt",
-         "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ würde "
-         "durch „Nowak, Emilia“ ersetzt.",
+         "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist in "
+         "der gewählten Datenbank nicht verzeichnet und verlässt die Klasse.",
          "Beiseitegelegt/SchmidtEmilia.txt", "SELECT Name FROM Schueler WHERE SchNummer = 31", "Nowak"},
         // The office gave him 32: his typed remark goes with him.
         {"andere Nummer",
@@ -333,7 +336,7 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
          "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (32, 'Brandt', 'Timo', '7a', '7');",
          "BrandtTimo.txt",
          "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
-         "gewählten Datenbank die Nr. 32; seine Einträge gehen mit.",
+         "gewählten Datenbank die Nr. 32; mit ihm gehen: die Zeugnisbemerkungen.",
          "BrandtTimo.txt", "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 32", "Timo liest gern."},
         // Without rows he still is no pupil who leaves.
         {"andere Nummer, ohne Einträge",
@@ -344,8 +347,10 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
          "gewählten Datenbank die Nr. 32.",
          "BrandtTimo.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 32", "Timo"},
     };
-    const QString arslan = QStringLiteral("Nr. 33 ist hier „Arslan, Kim“, in der gewählten Datenbank niemand: "
-                                          "„Arslan, Kim“ würde entfernt.");
+    const QString arslan =
+        QStringLiteral("Nr. 33 ist hier „Arslan, Kim“, in der gewählten Datenbank niemand: "
+                       "„Arslan, Kim“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die "
+                       "Klasse.");
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
@@ -445,7 +450,9 @@ TEST_F(ZuordnungTest, APupilTheUpdateRemovesTakesHisFilesAlong)
     const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichts);
     ASSERT_TRUE(nein.ergebnis.nichtsGefunden()) << nein.meldung().toStdString();
     const QString f = frage();
-    EXPECT_TRUE(f.contains(QStringLiteral("„Arslan, Deniz“ würde entfernt"))) << f.toStdString();
+    EXPECT_TRUE(f.contains(QStringLiteral("„Arslan, Deniz“ ist in der gewählten Datenbank nicht verzeichnet und "
+                                          "verlässt die Klasse")))
+        << f.toStdString();
     EXPECT_TRUE(f.contains(QStringLiteral("Beiseitegelegt"))) << f.toStdString();
     EXPECT_TRUE(f.contains(QStringLiteral("ArslanDeniz.txt")) && f.contains(QStringLiteral("ArslanDen.txt")))
         << f.toStdString();
@@ -462,13 +469,15 @@ TEST_F(ZuordnungTest, APupilTheUpdateRemovesTakesHisFilesAlong)
 }
 
 // Emma (21) is "Emma-Sophie" in the source, but "Schulz, Emma-Sophie" is
-// 22 here: which child the source's 21 is cannot be told, so Emma's files
-// keep her name and none takes the name another pupil here holds.
+// 22 here: the source's 21 is she, under her name; Emma, whom the source
+// has nowhere, leaves with her files set aside, and none of them takes the
+// name of the pupil who has it.
 TEST_F(ZuordnungTest, NoFilesTakeANameAnotherPupilHereHolds)
 {
     const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1"));
     DateiverwaltungUa::AnmOrdner = anm;
     schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
+    schreib(anm + "/SchulzEmma-Sophie.txt", "Emma-Sophies Notizen");
     ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Name = 'Schulz', Vorname = "
                                                           "'Emma-Sophie' WHERE SchNummer = 22;")));
     const QString q = quelle(QStringLiteral("UPDATE Schueler SET Vorname = 'Emma-Sophie' WHERE SchNummer = 21; "
@@ -477,10 +486,15 @@ TEST_F(ZuordnungTest, NoFilesTakeANameAnotherPupilHereHolds)
 
     const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
     ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_TRUE(frage().contains(QStringLiteral("„Schulz, Emma-Sophie“ hat in der gewählten Datenbank die Nr. 21;")))
+        << frage().toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 21")), QStringLiteral("Emma-Sophie"));
-    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "Emmas Notizen");
-    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "<fehlt>");
-    EXPECT_FALSE(b.meldung().contains(QStringLiteral("SchulzEmma.txt"))) << b.meldung().toStdString();
+    EXPECT_EQ(lies(anm + "/SchulzEmma.txt"), "<fehlt>");
+    EXPECT_EQ(lies(anm + "/Beiseitegelegt/SchulzEmma.txt"), "Emmas Notizen");
+    EXPECT_EQ(lies(anm + "/SchulzEmma-Sophie.txt"), "Emma-Sophies Notizen");
+    EXPECT_EQ(lies(anm + "/SchulzElla.txt"), "<fehlt>");
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("„Schulz, Emma-Sophie“ hat jetzt die Nr. 21.")))
+        << b.meldung().toStdString();
 }
 
 // No two pupils of the class share a name: a new pupil, a rename and an
