@@ -8,13 +8,17 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
+#include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
+#include "support/Testdateien.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -1082,4 +1086,347 @@ TEST_F(UpdateTest, ASourcePupilNumberTwiceFailsThePupilsNamed)
             "Zeugnisbemerkungen.");
     EXPECT_EQ(hier(kSchueler), schueler);
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
+}
+
+// ---- (here, source) pairs: each case alone and together. Both copies of the
+// class were kept through a year: each added its own pupils, spelled names
+// its own way, and saved empty rows for pupils nobody touched.
+namespace {
+QString schueler(int nr, const char* name, const char* vorname, const char* geschl)
+{
+    return QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (%1, "
+                          "'%2', '%3', '%4', '7a', '7'); ")
+        .arg(nr)
+        .arg(QString::fromUtf8(name), QString::fromUtf8(vorname), QLatin1String(geschl));
+}
+// A child's typed rows, each text marked with his name: remarks of both
+// half-years, absences and ratings of 7/1, a course.
+QString eintraege(int nr, const char* wer, int tage)
+{
+    const QString w = QString::fromUtf8(wer);
+    return QStringLiteral("INSERT INTO ZBemerkung VALUES (%1, '071', '%2: Bemerkung 7/1', '', ''); "
+                          "INSERT INTO ZBemerkung VALUES (%1, '072', '%2: Bemerkung 7/2', '', ''); "
+                          "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (%1, '071', "
+                          "%3, 0, %4, 0); "
+                          "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) "
+                          "VALUES (%1, '071', 'Fueb', '111100000', '', '', '', '%2: Zusatz'); "
+                          "INSERT INTO KurseSch (SchNummer) VALUES (%1); ")
+        .arg(nr)
+        .arg(w)
+        .arg(tage)
+        .arg(tage * 2);
+}
+using Zeilen = QList<QList<QVariant>>;
+} // namespace
+
+class UpdatePaare : public UpdateVerwechslung {
+protected:
+    void SetUp() override
+    {
+        UpdateVerwechslung::SetUp();
+        DateiverwaltungUa::AnmOrdner = tempPath(QStringLiteral("ziel/Anm 7a-1"));
+    }
+    // A file of the class as the question names it: "Bilder/..." in the program folder, the rest in the class folder.
+    QString pfad(const QString& datei) const
+    {
+        return datei.startsWith(QLatin1String("Bilder/")) ? ProgramFolder::child(datei)
+                                                          : tempPath(QStringLiteral("ziel/") + datei);
+    }
+    // No row of one child under another: every marked text stands under the
+    // child it names (the same child as the one rule says), none without one.
+    void jederBeiSich()
+    {
+        const auto texte = hier("SELECT z.SchNummer, z.BemNeig, s.Name, s.Vorname FROM ZBemerkung z LEFT JOIN "
+                                "Schueler s USING (SchNummer) UNION ALL SELECT k.SchNummer, k.Zusatz, s.Name, "
+                                "s.Vorname FROM Kompetenzen k LEFT JOIN Schueler s USING (SchNummer)");
+        for (const QList<QVariant>& t : texte) {
+            const QString text = t[1].toString();
+            const qsizetype komma = text.indexOf(QStringLiteral(", ")),
+                            doppelpunkt = text.indexOf(QStringLiteral(": "));
+            if (komma < 0 || doppelpunkt < komma)
+                continue;
+            const QString name = text.left(komma), vorname = text.mid(komma + 2, doppelpunkt - komma - 2);
+            EXPECT_TRUE(SchuelerIdentitaet::korrigierterName(name, vorname, t[2].toString(), t[3].toString()))
+                << text.toStdString() << " steht unter Nr. " << t[0].toInt() << " bei " << t[2].toString().toStdString()
+                << ", " << t[3].toString().toStdString();
+        }
+    }
+};
+
+TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
+{
+    const Auswahl schuelerAllein{true, false, false, false}, alles{true, true, true, true};
+    const QString jonas = schueler(31, "Nowak", "Jonas", "M") + eintraege(31, "Nowak, Jonas", 3);
+    const QString emilia = schueler(31, "Nowak", "Emilia", "W") + eintraege(31, "Nowak, Emilia", 1);
+    const QString timo = schueler(31, "Brandt", "Timo", "M") + eintraege(31, "Brandt, Timo", 5);
+    const QString timoLeon = schueler(32, "Brandt", "Timo Leon", "M");
+    // Typed here, empty in the colleague's copy.
+    const QString zimmermann = QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'; "
+                                              "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) "
+                                              "VALUES (28, '071', 5, NULL, 8, 2); ");
+    const QString zimmermannLeer = QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'; "
+                                                  "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, "
+                                                  "StundenU, Versp) VALUES (28, '071', 0, 0, 0, 0, 0); ");
+    const auto bewertung = [](int nr, const char* komp, const char* zusatz) {
+        return QStringLiteral("DELETE FROM Kompetenzen WHERE SchNummer = %1 AND Stufe = '071' AND KompArt = 'Fueb'; "
+                              "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, "
+                              "Zusatz) VALUES (%1, '071', 'Fueb', '%2', '%2', '%2', '%2', '%3'); ")
+            .arg(nr)
+            .arg(QLatin1String(komp), QString::fromUtf8(zusatz));
+    };
+    const QString unter31 = QStringLiteral(
+        "SELECT (SELECT count(*) FROM ZBemerkung WHERE SchNummer = 31) + (SELECT count(*) FROM FehlzSch WHERE "
+        "SchNummer = 31) + (SELECT count(*) FROM Kompetenzen WHERE SchNummer = 31) + (SELECT count(*) FROM KurseSch "
+        "WHERE SchNummer = 31)");
+    const QString leer = QStringLiteral(" würden durch leere Einträge der gewählten Datenbank ersetzt.");
+    struct Danach {
+        QString sql;
+        Zeilen wert;
+    };
+    struct Datei {
+        QString vorher, nachher;
+    };
+    const struct {
+        const char* name;
+        QString hier, dort;
+        Auswahl auswahl;
+        QStringList frage; // its lines; none: nothing asked (with the pupils, Arslan's line is added)
+        QList<Danach> danach;
+        QStringList meldung; // paragraphs of the end message
+        QList<Datei> dateien;
+    } faelle[] = {
+        {"zwei neue Schüler unter einer Nummer",
+         jonas,
+         emilia,
+         schuelerAllein,
+         {"Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ ist in der "
+          "gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die Zeugnisbemerkungen, "
+          "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+          "\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ neben "
+          "ihnen gelegt, in dem das Programm keine Datei sucht:\nAnm 7a-1/NowakJonas.txt"},
+         {{unter31, {{0}}}, {"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{"Emilia"}}}},
+         {"Übernommen: Schülerdaten (30 Schüler).", "Neu in der Klasse: „Nowak, Emilia“.",
+          "Nicht mehr in der Klasse: „Nowak, Jonas“ und „Arslan, Kim“."},
+         {{"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"}}},
+        {"zwei neue Schüler unter einer Nummer, alle Gruppen",
+         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         emilia,
+         alles,
+         {"Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist in "
+          "der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihr gehen: die Zeugnisbemerkungen, "
+          "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden."},
+         {{"SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31", {{"Nowak, Emilia: Bemerkung 7/1"}}},
+          {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
+          {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{0}}}},
+         {"Neu in der Klasse: „Nowak, Emilia“.", "Nicht mehr in der Klasse: „Schmidt, Emilia“ und „Arslan, Kim“."},
+         {}},
+        {"ein korrigierter Name unter einer anderen Nummer",
+         timo,
+         emilia + timoLeon,
+         schuelerAllein,
+         {"Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
+          "gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“; mit ihm gehen: die "
+          "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Brandt, Timo“ werden "
+          "umbenannt: Anm 7a-1/BrandtTimo.txt → BrandtTimoLeon.txt, Bem 7a-1/BrandtTimo.txt → BrandtTimoLeon.txt."},
+         {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 32 ORDER BY Stufe",
+           {{"071", "Brandt, Timo: Bemerkung 7/1"}, {"072", "Brandt, Timo: Bemerkung 7/2"}}},
+          {"SELECT Tage, Stunden FROM FehlzSch WHERE SchNummer = 32", {{5, 10}}},
+          {"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{"Emilia"}}},
+          {unter31, {{0}}}},
+         {"Übernommen: Schülerdaten (31 Schüler).", "Neu in der Klasse: „Nowak, Emilia“.",
+          "Nicht mehr in der Klasse: „Arslan, Kim“.",
+          "„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32."},
+         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"},
+          {"Bem 7a-1/BrandtTimo.txt", "Bem 7a-1/BrandtTimoLeon.txt"}}},
+        {"ein Bindestrich weniger unter einer anderen Nummer",
+         schueler(31, "Meyer", "Anna-Lena", "W") + eintraege(31, "Meyer, Anna-Lena", 2),
+         emilia + schueler(32, "Meyer", "Anna Lena", "W"),
+         schuelerAllein,
+         {"Nr. 31 ist hier „Meyer, Anna-Lena“, in der gewählten Datenbank „Nowak, Emilia“: „Meyer, Anna-Lena“ hat in "
+          "der gewählten Datenbank die Nr. 32 und heißt dort „Meyer, Anna Lena“; mit ihr gehen: die "
+          "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Meyer, Anna-Lena“ werden "
+          "umbenannt: Anm 7a-1/MeyerAnna-Lena.txt → MeyerAnnaLena.txt."},
+         {{"SELECT count(*) FROM ZBemerkung WHERE SchNummer = 32", {{2}}}, {unter31, {{0}}}},
+         {"„Meyer, Anna-Lena“ heißt jetzt „Meyer, Anna Lena“ und hat die Nr. 32."},
+         {{"Anm 7a-1/MeyerAnna-Lena.txt", "Anm 7a-1/MeyerAnnaLena.txt"}}},
+        {"Umlaut und andere Nummer, mit Foto",
+         schueler(31, "Baecker", "Jan", "M") + eintraege(31, "Baecker, Jan", 2),
+         emilia + schueler(32, "Bäcker", "Jan", "M"),
+         schuelerAllein,
+         {"Nr. 31 ist hier „Baecker, Jan“, in der gewählten Datenbank „Nowak, Emilia“: „Baecker, Jan“ hat in der "
+          "gewählten Datenbank die Nr. 32 und heißt dort „Bäcker, Jan“; mit ihm gehen: die Zeugnisbemerkungen, "
+          "Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Baecker, Jan“ werden umbenannt: Anm "
+          "7a-1/BaeckerJan.txt → BäckerJan.txt, Bem 7a-1/BaeckerJan.txt → BäckerJan.txt, Bilder/7a/BaeckerJan.jpg → "
+          "BäckerJan.jpg."},
+         {{"SELECT count(*) FROM KurseSch WHERE SchNummer = 32", {{1}}}, {unter31, {{0}}}},
+         {"„Baecker, Jan“ heißt jetzt „Bäcker, Jan“ und hat die Nr. 32."},
+         {{"Anm 7a-1/BaeckerJan.txt", "Anm 7a-1/BäckerJan.txt"},
+          {"Bem 7a-1/BaeckerJan.txt", "Bem 7a-1/BäckerJan.txt"},
+          {"Bilder/7a/BaeckerJan.jpg", "Bilder/7a/BäckerJan.jpg"}}},
+        // His absences there are the source's; the others go along.
+        {"andere Nummer, Fehlzeiten hier und dort",
+         timo,
+         schueler(32, "Brandt", "Timo", "M") +
+             "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (32, '071', 2, 0, 4, 0);",
+         {true, false, true, false},
+         {"Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank niemand: „Brandt, Timo“ hat in der gewählten "
+          "Datenbank die Nr. 32; mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Kurse."},
+         {{"SELECT SchNummer, Tage, Stunden FROM FehlzSch WHERE Stufe = '071' AND SchNummer IN (31, 32)", {{32, 2, 4}}},
+          {"SELECT count(*) FROM ZBemerkung WHERE SchNummer = 32", {{2}}}},
+         {"„Brandt, Timo“ hat jetzt die Nr. 32."},
+         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimo.txt"}}},
+        {"der gleiche Name anders geschrieben",
+         schueler(31, "Vogt", "Annalena", "W"),
+         schueler(31, "Vogt", "Anna Lena", "W"),
+         schuelerAllein,
+         {"Nr. 31 ist hier „Vogt, Annalena“, in der gewählten Datenbank „Vogt, Anna Lena“: „Vogt, Annalena“ heißt in "
+          "der gewählten Datenbank „Vogt, Anna Lena“; die Dateien von „Vogt, Annalena“ werden umbenannt: Anm "
+          "7a-1/VogtAnnalena.txt → VogtAnnaLena.txt."},
+         {{"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{"Anna Lena"}}}},
+         {"„Vogt, Annalena“ heißt jetzt „Vogt, Anna Lena“."},
+         {{"Anm 7a-1/VogtAnnalena.txt", "Anm 7a-1/VogtAnnaLena.txt"}}},
+        // Lea's remark typed here; the program's own empty rows (D'Angelo's
+        // absences 0/0/0/0 in both) are no loss.
+        {"leere Zeilen der Quelle gegen getippte",
+         zimmermann + bewertung(27, "123400000", "") + bewertung(5, "000000000", "Elif hilft anderen gern.") +
+             "UPDATE ZBemerkung SET BemNeig = 'Becker, Lea: schreibt sorgfältig.' WHERE SchNummer = 2 AND Stufe = "
+             "'071';",
+         zimmermannLeer + bewertung(27, "000000000", "") + bewertung(5, "000000000", ""),
+         {false, true, true, true},
+         {"Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank „Becker, Lea“: die Zeugnisbemerkungen (7/1) von "
+          "„Becker, Lea“" +
+              leer,
+          "Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die Kompetenzbewertungen (7/1) "
+          "von „Demir, Elif“" +
+              leer,
+          "Nr. 27 ist hier „Weiß, Jan“, in der gewählten Datenbank „Weiß, Jan“: die Kompetenzbewertungen (7/1) von "
+          "„Weiß, Jan“" +
+              leer,
+          "Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die Fehlzeiten (7/1) "
+          "von „Zimmermann, Marie“" +
+              leer},
+         {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'",
+           {{0, 0, 0, 0}}},
+          {"SELECT Zusatz FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{""}}}},
+         {"Übernommen für 7/1: "},
+         {}},
+        {"eine Bewertung mit nur einem Zusatz, die Quelle ohne",
+         bewertung(5, "000000000", "Elif hilft anderen gern."),
+         "DELETE FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb';",
+         {false, false, false, true},
+         {"Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die Kompetenzbewertungen (7/1) von "
+          "„Demir, Elif“ würden gelöscht."},
+         {{"SELECT count(*) FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{0}}}},
+         {},
+         {}},
+        // The source has no absences or ratings of 7/1 for Timo Leon: his go
+        // as every pupil's do; his remark, which it lacks too, goes along.
+        {"alles zusammen",
+         timo + schueler(33, "Nowak", "Jonas", "M") + eintraege(33, "Nowak, Jonas", 3) + zimmermann,
+         emilia + timoLeon + schueler(33, "Yilmaz", "Cem", "M") + eintraege(33, "Yilmaz, Cem", 4) + zimmermannLeer,
+         alles,
+         {"Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die Fehlzeiten (7/1) "
+          "von „Zimmermann, Marie“" +
+              leer,
+          "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
+          "gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“; mit ihm gehen: die Zeugnisbemerkungen "
+          "und Kurse; die Dateien von „Brandt, Timo“ werden umbenannt: Anm 7a-1/BrandtTimo.txt → BrandtTimoLeon.txt. "
+          "Die Kompetenzbewertungen und Fehlzeiten (7/1) von „Brandt, Timo“ würden gelöscht.",
+          "Nr. 33 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Yilmaz, Cem“: „Nowak, Jonas“ ist in der "
+          "gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die Zeugnisbemerkungen, "
+          "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+          "\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ neben "
+          "ihnen gelegt, in dem das Programm keine Datei sucht:\nAnm 7a-1/NowakJonas.txt"},
+         {{"SELECT SchNummer, Stufe, BemNeig FROM ZBemerkung WHERE SchNummer BETWEEN 31 AND 33 ORDER BY SchNummer, "
+           "Stufe",
+           {{31, "071", "Nowak, Emilia: Bemerkung 7/1"},
+            {32, "071", "Brandt, Timo: Bemerkung 7/1"},
+            {32, "072", "Brandt, Timo: Bemerkung 7/2"},
+            {33, "071", "Yilmaz, Cem: Bemerkung 7/1"}}},
+          {"SELECT SchNummer, Tage FROM FehlzSch WHERE Stufe = '071' AND SchNummer BETWEEN 31 AND 33 ORDER BY "
+           "SchNummer",
+           {{31, 1}, {33, 4}}},
+          {"SELECT SchNummer FROM KurseSch WHERE SchNummer BETWEEN 31 AND 33", {{32}}}},
+         {"Neu in der Klasse: „Nowak, Emilia“ und „Yilmaz, Cem“.",
+          "Nicht mehr in der Klasse: „Nowak, Jonas“ und „Arslan, Kim“.",
+          "„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32."},
+         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"},
+          {"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"}}},
+    };
+    const QString arslan = QStringLiteral("Nr. 40 ist hier „Arslan, Kim“, in der gewählten Datenbank niemand: „Arslan, "
+                                          "Kim“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die "
+                                          "Klasse.");
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+        globalsModule::OrdnKlasse = tempPath(QStringLiteral("ziel"));
+        for (const char* ordner : {"ziel/Anm 7a-1", "ziel/Bem 7a-1"})
+            QDir(tempPath(QLatin1String(ordner))).removeRecursively();
+        QDir(ProgramFolder::child(QStringLiteral("Bilder"))).removeRecursively();
+        // Arslan, whom the source lacks, makes every run with the pupils ask.
+        ASSERT_TRUE(globalsModule::SekIDB.execScript(schueler(40, "Arslan", "Kim", "M") + f.hier))
+            << globalsModule::SekIDB.lastError().toStdString();
+        for (const Datei& d : f.dateien)
+            Testdateien::schreib(pfad(d.vorher), d.vorher.toUtf8());
+        // The colleague's copy: the class without Emilia, then the case's pupils and rows.
+        const QString q = quelle();
+        {
+            Database src;
+            oeffne(src, q);
+            ASSERT_TRUE(
+                src.execScript(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 31; DELETE FROM "
+                                              "ZBemerkung WHERE SchNummer = 31; DELETE FROM FehlzSch WHERE "
+                                              "SchNummer = 31; DELETE FROM Kompetenzen WHERE SchNummer = 31; ") +
+                               f.dort))
+                << src.lastError().toStdString();
+        }
+        QStringList zeilen = f.frage;
+        if (f.auswahl.schuelerdaten) {
+            qsizetype i = 0;
+            while (i < zeilen.size() && !zeilen[i].startsWith(QLatin1Char('\n')))
+                ++i;
+            zeilen.insert(i, arslan);
+        }
+        const QString erwartet = zeilen.isEmpty() ? QString() : kFrage + zeilen.join(QLatin1Char('\n')) + kSoll;
+
+        // The safe answers leave the class file and every file as they were.
+        if (!erwartet.isEmpty()) {
+            const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+            for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
+                EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
+                EXPECT_EQ(frage(), erwartet);
+                EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+                for (const Datei& d : f.dateien)
+                    EXPECT_EQ(Testdateien::lies(pfad(d.vorher)), d.vorher.toUtf8()) << d.vorher.toStdString();
+            }
+        }
+        const DatenUpdate::Bericht b = lauf(f.auswahl, q, kTrotzdem);
+        EXPECT_EQ(frage(), erwartet);
+        ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+        for (const Danach& d : f.danach)
+            EXPECT_EQ(hier(d.sql.toUtf8().constData()), d.wert) << d.sql.toStdString();
+        const QStringList absaetze = b.meldung().split(QStringLiteral("\n\n"));
+        for (const QString& m : f.meldung)
+            EXPECT_TRUE(std::any_of(absaetze.cbegin(), absaetze.cend(),
+                                    [&m](const QString& a) {
+                                        return a == m || (m.endsWith(QLatin1Char(' ')) && a.startsWith(m)) ||
+                                               a.split(QLatin1Char('\n')).contains(m);
+                                    }))
+                << m.toStdString() << "\n"
+                << b.meldung().toStdString();
+        // A pupils-only run wrote into no half-year.
+        EXPECT_EQ(absaetze.first().startsWith(QStringLiteral("Übernommen für 7/1: ")),
+                  f.auswahl.bemerkungen || f.auswahl.versaeumnisse || f.auswahl.kompetenzen)
+            << absaetze.first().toStdString();
+        for (const Datei& d : f.dateien) {
+            EXPECT_EQ(Testdateien::lies(pfad(d.nachher)), d.vorher.toUtf8()) << d.nachher.toStdString();
+            if (d.nachher != d.vorher) {
+                EXPECT_EQ(Testdateien::lies(pfad(d.vorher)), "<fehlt>") << d.vorher.toStdString();
+            }
+        }
+        jederBeiSich();
+    }
+    // The corrected-name rule takes the same name in another spelling first.
+    EXPECT_TRUE(SchuelerIdentitaet::korrigierterName(QStringLiteral("Vogt"), QStringLiteral("Annalena"),
+                                                     QStringLiteral("Vogt"), QStringLiteral("Anna Lena")));
 }
