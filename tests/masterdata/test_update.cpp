@@ -1430,3 +1430,36 @@ TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
     EXPECT_TRUE(SchuelerIdentitaet::korrigierterName(QStringLiteral("Vogt"), QStringLiteral("Annalena"),
                                                      QStringLiteral("Vogt"), QStringLiteral("Anna Lena")));
 }
+
+// Remark text from another file enters as a paste would; a pupil with two
+// remark rows of the half-year there is named, and none of them is taken.
+TEST_F(UpdateTest, SourceRemarksEnterAsTypedAndTwoOfOnePupilAreNamed)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.exec(QStringLiteral("UPDATE ZBemerkung SET BemNeig = 'Jonas ' || char(8238) || 'liest' || "
+                                            "char(0) || char(27) || ' gern.' WHERE SchNummer = 1 AND Stufe = '071'")));
+    }
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+    ASSERT_TRUE(DatenUpdate::ausfuehren({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
+    EXPECT_EQ(hier("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'"),
+              (QList<QList<QVariant>>{{QStringLiteral("Jonas liest gern.")}}));
+
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(src.exec(QStringLiteral("INSERT INTO ZBemerkung VALUES (2, '071', 'Lea liest.', '', '')")));
+    }
+    const auto vorher = hier(kAlleBemerkungen);
+    dialogs.answers.clear();
+    const DatenUpdate::Bericht b = bericht({false, true, false, false}, q);
+    EXPECT_EQ(b.meldung(), QStringLiteral("Die Zeugnisbemerkungen konnten aus der gewählten Datenbank nicht gelesen "
+                                          "werden und wurden nicht übernommen. In der Tabelle \"ZBemerkung\" der "
+                                          "gewählten Datenbank stehen für einen Schüler zwei oder mehr Bemerkungen des "
+                                          "Halbjahres 7/1: Nr. 2 (Becker, Lea). Welche gilt, kann das Programm nicht "
+                                          "wissen.\n\nEs wurde nichts übernommen. Nicht lesbar, daher unverändert: "
+                                          "Zeugnisbemerkungen."));
+    EXPECT_EQ(hier(kAlleBemerkungen), vorher);
+}
