@@ -96,138 +96,170 @@ QString stufeAusZeile(const QString& zeile)
     return code;
 }
 
-Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe, const Vorher& vorher)
-{
-    Bericht bericht;
-    QString unlesbar[kGruppen];
-    bericht.ergebnis = quellePruefen(quelle, a, unlesbar);
-    if (bericht.ergebnis.fehlgeschlagen())
-        return bericht;
-    // Everything is read first: a group whose source fails half way writes nothing.
+namespace {
+// What the run read from the source: the groups ticked, each whole, and
+// whether it was taken.
+struct Gelesenes {
     Gelesen g;
-    g.liste = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"), {}, g.listeGrund);
-    if (g.liste)
-        g.namen = namenNachNummer(*g.liste);
     Ergebnis stand[kGruppen];
     bool genommen[kGruppen] = {};
+    bool etwas() const { return std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen); }
+};
+
+// Everything is read first: a group whose source fails half way writes
+// nothing. Fehler when the source is refused as a whole.
+Ergebnis lesen(Database& quelle, const Auswahl& a, const QString& stufe, Gelesenes& l)
+{
+    QString unlesbar[kGruppen];
+    if (const Ergebnis r = quellePruefen(quelle, a, unlesbar); r.fehlgeschlagen())
+        return r;
+    l.g.liste = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"), {}, l.g.listeGrund);
+    if (l.g.liste)
+        l.g.namen = namenNachNummer(*l.g.liste);
     for (int i = 0; i < kGruppen; ++i)
         if (gewaehlt(a, i)) {
-            stand[i] = unlesbar[i].isEmpty() ? lese(i, quelle, stufe, g) : Ergebnis::fehler(unlesbar[i]);
-            genommen[i] = stand[i].erledigt();
+            l.stand[i] = unlesbar[i].isEmpty() ? lese(i, quelle, stufe, l.g) : Ergebnis::fehler(unlesbar[i]);
+            l.genommen[i] = l.stand[i].erledigt();
         }
-
     // Two pupils of one name could not be told apart here (their files least of all).
-    if (genommen[GSchueler])
-        if (const QString doppelt = gleichnamige(g.namen); !doppelt.isEmpty()) {
-            bericht.ergebnis = Ergebnis::fehler(doppelt);
-            return bericht;
-        }
+    if (l.genommen[GSchueler])
+        if (const QString doppelt = gleichnamige(l.g.namen); !doppelt.isEmpty())
+            return Ergebnis::fehler(doppelt);
+    return Ergebnis::Erledigt;
+}
 
-    // The plan first: what becomes of every row under every number. Before
-    // anything is taken, no pupil is removed, and no child's rows are
-    // deleted, replaced by another's, go to another child or are left
-    // without one, unless the teacher says so. The question comes before the
-    // windows are asked to give up their input (which an answer "Nichts
-    // übernehmen" would lose for nothing); what they save may change the
-    // plan, so it is made again after them and asked again when its
-    // question changed.
-    Zielstand z;
+// The plan of the run and what the teacher was asked about it.
+struct Geplant {
     Plan plan;
-    QList<SchuelerIdentitaet::Schueler> vorherHier;
-    const bool etwas = std::find(std::begin(genommen), std::end(genommen), true) != std::end(genommen);
-    QSet<int> bemerkt;
-    for (const Bemerkung& b : g.bemerkungen)
-        bemerkt.insert(b.schueler.toInt());
-    // Plans the run; false when the teacher says no or the open database
-    // cannot be read (bericht says which).
-    const auto planUndFrage = [&](const QStringList* gefragt, QStringList& zeilen) {
-        z = {};
-        if (const Ergebnis r = zielLesen(ziel, genommen, bemerkt, stufe, z); r.fehlgeschlagen()) {
-            bericht.ergebnis = Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
-            return false;
-        }
-        plan = planen(g, z, genommen, stufe);
-        vorherHier = schuelerHier(z.namen);
-        QHash<int, QStringList> umbenannt;
-        for (const Umbenennung& u : umbenennungen(plan))
-            umbenannt.insert(u.vorher, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
-                                                                     {u.neu.name, u.neu.vorname}, u.klasse, u.vorher));
-        const Frage f = frage(plan, stufe, umbenannt, SchuelerDateien::beiseiteZuLegen(abgaenge(plan), vorherHier));
-        zeilen = f.warnt ? f.zeilen : QStringList();
-        if (f.warnt && (!gefragt || *gefragt != zeilen) && !trotzdemUebernehmen(f)) {
-            bericht.ergebnis = Ergebnis::NichtsGefunden;
-            return false;
-        }
-        return true;
-    };
-    QStringList gefragt;
-    if (etwas && !planUndFrage(nullptr, gefragt))
-        return bericht;
-    if (vorher) {
-        QStringList tabellen;
-        for (int i = 0; i < kGruppen; ++i)
-            if (genommen[i])
-                tabellen << kTabelle[i];
-        if (!vorher(tabellen)) {
-            bericht.ergebnis = Ergebnis::NichtsGefunden;
-            return bericht;
-        }
-        QStringList jetzt;
-        if (etwas && !planUndFrage(&gefragt, jetzt))
-            return bericht;
-    }
+    QList<SchuelerIdentitaet::Schueler> vorherHier; // the class before the run, for the file rule
+    QStringList gefragt;                            // the question's lines; none when nothing was asked
+};
 
-    // The plan carried out; the first failing statement rolls the run back
-    // and the groups after it are skipped.
+// Reads the open database and makes the plan; asks when it takes something
+// from a child, unless the same was asked already (schon). NichtsGefunden
+// when the teacher says no, Fehler when the open database cannot be read.
+Ergebnis planenUndFragen(Database& ziel, const Gelesenes& l, const QString& stufe, const QStringList* schon, Geplant& p)
+{
+    QSet<int> bemerkt;
+    for (const Bemerkung& b : l.g.bemerkungen)
+        bemerkt.insert(b.schueler.toInt());
+    Zielstand z;
+    if (const Ergebnis r = zielLesen(ziel, l.genommen, bemerkt, stufe, z); r.fehlgeschlagen())
+        return Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
+    p.plan = planen(l.g, z, l.genommen, stufe);
+    p.vorherHier = schuelerHier(z.namen);
+    QHash<int, QStringList> umbenannt;
+    for (const Umbenennung& u : umbenennungen(p.plan))
+        umbenannt.insert(u.vorher, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
+                                                                 {u.neu.name, u.neu.vorname}, u.klasse, u.vorher));
+    const Frage f = frage(p.plan, stufe, umbenannt, SchuelerDateien::beiseiteZuLegen(abgaenge(p.plan), p.vorherHier));
+    p.gefragt = f.warnt ? f.zeilen : QStringList();
+    if (f.warnt && (!schon || *schon != p.gefragt) && !trotzdemUebernehmen(f))
+        return Ergebnis::NichtsGefunden;
+    return Ergebnis::Erledigt;
+}
+
+// The plan carried out in one transaction; the first failing statement
+// rolls the run back and the groups after it are skipped.
+Ergebnis schreiben(Database& ziel, const Gelesenes& l, const Plan& plan, const QString& stufe)
+{
     Transaction t(ziel, Transaction::Meldung::Still);
-    // A pupil the run removes keeps his number from the next new pupil.
-    if (t.ok() && genommen[GSchueler])
-        SchuelerTabelle::nummernBehalten(t);
-    if (t.ok() && genommen[GSchueler])
-        schuelerdaten(g.schueler, plan, t);
-    if (t.ok() && genommen[GSchueler])
-        mitnehmen(plan, t);
-    if (t.ok() && genommen[GBemerkungen])
-        bemerkungen(g.bemerkungen, plan, t, stufe);
-    if (t.ok() && genommen[GVersaeumnisse])
-        versaeumnisse(g.fehlzeiten, plan, t, stufe);
-    if (t.ok() && genommen[GKompetenzen])
-        kompetenzen(g.kompetenzen, plan, t, stufe);
-    bericht.ergebnis = t.abschliessen();
-    if (bericht.ergebnis.fehlgeschlagen()) {
-        bericht.ergebnis =
-            Ergebnis::fehler(bericht.ergebnis.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
-        return bericht;
+    if (l.genommen[GSchueler]) {
+        // A pupil the run removes keeps his number from the next new pupil.
+        if (t.ok())
+            SchuelerTabelle::nummernBehalten(t);
+        if (t.ok())
+            schuelerdaten(l.g.schueler, plan, t);
+        if (t.ok())
+            mitnehmen(plan, t);
     }
-    if (genommen[GBemerkungen] || genommen[GVersaeumnisse] || genommen[GKompetenzen])
-        bericht.halbjahr = globalsModule::StufeHj(stufe);
-    // A pupil renamed by the run takes his files along, as a rename in the
-    // pupil window does; one who leaves has them set aside.
-    for (const Umbenennung& u : umbenennungen(plan))
+    if (t.ok() && l.genommen[GBemerkungen])
+        bemerkungen(l.g.bemerkungen, plan, t, stufe);
+    if (t.ok() && l.genommen[GVersaeumnisse])
+        versaeumnisse(l.g.fehlzeiten, plan, t, stufe);
+    if (t.ok() && l.genommen[GKompetenzen])
+        kompetenzen(l.g.kompetenzen, plan, t, stufe);
+    const Ergebnis r = t.abschliessen();
+    return r.fehlgeschlagen() ? Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen.")) : r;
+}
+
+// A pupil renamed by the run takes his files along, as a rename in the
+// pupil window does; one who leaves has them set aside.
+void dateienNachziehen(const Geplant& p, Bericht& bericht)
+{
+    for (const Umbenennung& u : umbenennungen(p.plan))
         if (const QString r = SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname},
                                                           u.klasse, u.nachher);
             !r.isEmpty())
             bericht.dateien << r;
-    if (const QList<SchuelerDateien::Abgang> gehen = abgaenge(plan); !gehen.isEmpty())
-        if (const QString r = SchuelerDateien::beiseitelegen(gehen, vorherHier); !r.isEmpty())
+    if (const QList<SchuelerDateien::Abgang> gehen = abgaenge(p.plan); !gehen.isEmpty())
+        if (const QString r = SchuelerDateien::beiseitelegen(gehen, p.vorherHier); !r.isEmpty())
             bericht.dateien << r;
+}
+
+// What the run took, per group, and who came, left or changed.
+void berichten(const Auswahl& a, const Gelesenes& l, const Plan& plan, const QString& stufe, Bericht& bericht)
+{
+    if (l.genommen[GBemerkungen] || l.genommen[GVersaeumnisse] || l.genommen[GKompetenzen])
+        bericht.halbjahr = globalsModule::StufeHj(stufe);
     for (const Fall& f : plan)
         if (f.dazu)
             bericht.dazu << Bericht::Neu{inAnfuehrung(f.dazu->name + QStringLiteral(", ") + f.dazu->vorname),
                                          SchuelerDateien::beiseiteGelegt(*f.dazu, f.klasseDort)};
     wechselNennen(plan, bericht);
-    const int anzahl[kGruppen] = {schuelerZahl(g.schueler), int(g.bemerkungen.size()), schuelerZahl(g.fehlzeiten),
-                                  schuelerZahl(g.kompetenzen)};
+    const int anzahl[kGruppen] = {schuelerZahl(l.g.schueler), int(l.g.bemerkungen.size()), schuelerZahl(l.g.fehlzeiten),
+                                  schuelerZahl(l.g.kompetenzen)};
     for (int i = 0; i < kGruppen; ++i) {
         if (!gewaehlt(a, i))
             continue;
-        if (stand[i].erledigt())
+        if (l.stand[i].erledigt())
             bericht.uebernommen << kGruppenname[i] + QStringLiteral(" (%1 Schüler)").arg(anzahl[i]);
-        else if (stand[i].nichtsGefunden())
+        else if (l.stand[i].nichtsGefunden())
             bericht.ohneDaten << kGruppenname[i];
         else
-            bericht.nichtGelesen << Bericht::Unlesbar{kGruppenname[i], stand[i].grund()};
+            bericht.nichtGelesen << Bericht::Unlesbar{kGruppenname[i], l.stand[i].grund()};
     }
+}
+
+// The tables the groups taken change, for the windows to give up their input.
+QStringList tabellenDer(const Gelesenes& l)
+{
+    QStringList tabellen;
+    for (int i = 0; i < kGruppen; ++i)
+        if (l.genommen[i])
+            tabellen << kTabelle[i];
+    return tabellen;
+}
+} // namespace
+
+Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QString& stufe, const Vorher& vorher)
+{
+    Bericht bericht;
+    Gelesenes l;
+    if (bericht.ergebnis = lesen(quelle, a, stufe, l); bericht.ergebnis.fehlgeschlagen())
+        return bericht;
+    // The plan first, and its question before the windows are asked to give
+    // up their input (which "Nichts übernehmen" would lose for nothing); what
+    // they save may change the plan, so it is made again after them and
+    // asked again when its question changed.
+    Geplant p;
+    if (l.etwas())
+        if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, nullptr, p); !bericht.ergebnis.erledigt())
+            return bericht;
+    if (vorher) {
+        if (!vorher(tabellenDer(l))) {
+            bericht.ergebnis = Ergebnis::NichtsGefunden;
+            return bericht;
+        }
+        const QStringList gefragt = p.gefragt;
+        if (l.etwas())
+            if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, &gefragt, p); !bericht.ergebnis.erledigt())
+                return bericht;
+    }
+    if (bericht.ergebnis = schreiben(ziel, l, p.plan, stufe); bericht.ergebnis.fehlgeschlagen())
+        return bericht;
+    dateienNachziehen(p, bericht);
+    berichten(a, l, p.plan, stufe, bericht);
     return bericht;
 }
 

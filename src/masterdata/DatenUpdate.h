@@ -71,21 +71,23 @@ struct Bericht {
 // ticked group lacks a column the group reads, is refused (Fehler naming it)
 // before anything is written. Every group keys by the pupils' numbers, read
 // from the source's pupil list: a number there that two pupils share fails
-// the pupil and remark groups (named); pupils of one name (gleicherName) in
+// the pupil and remark groups (named), and so do two remark rows of one
+// pupil and half-year for the remarks; pupils of one name (gleicherName) in
 // a source whose pupils are taken refuse the run. The run first makes its
-// plan: for every number and every row of every group taken, whether it is
-// kept, replaced (by whose), deleted, added, passed to another child or
-// stored without a pupil. Before anything is taken, one question (Dialogs)
-// names from the plan, by number, every pupil here the run would remove,
-// every row that would pass to another child, be left or stored without a
-// pupil, and every row of a child that would be deleted or replaced by
-// another child's; the transaction carries out the plan and nothing else
-// (a row here under no number is left alone). Its safe answer, the default,
-// takes nothing (NichtsGefunden). With the pupils taken, a pupil whose name
-// the source corrects (SchuelerIdentitaet::korrigierterName) has his files
-// renamed along; one the source lists under another number takes his rows
-// there where it has none for him; one the source lacks has his files set
-// aside. All of it is told in the end message, with the pupils the run adds.
+// plan: which pupil there each pupil here is (one rule under any number,
+// zuordnung), what becomes of him, of every row under every number and of
+// his files. Before anything is taken, one question (Dialogs) names from the
+// plan, by number, every pupil here the run would remove with the rows that
+// go with him, every row that would pass to a pupil from rows without one,
+// and every row of a child holding something that would be deleted or
+// replaced by another child's, by nobody's or by an empty one; the
+// transaction carries out the plan and nothing else (a row here under no
+// number is left alone). Its safe answer, the default, takes nothing
+// (NichtsGefunden). With the pupils taken, a pupil whose name the source
+// corrects has his files renamed along, wherever it puts him; one the source
+// lists under another number takes his rows there; one the source lacks
+// leaves with every row of his (deleted) and has his files set aside. All of
+// it is told in the end message, with the pupils the run adds.
 //
 // vorher, when set, is called once the source is read and checked and the
 // plan's question answered: with the tables the groups taken change
