@@ -1428,10 +1428,10 @@ void Parser::pictureWord(Word word, int param)
         m_pict.kind = "other";
         break;
     case Word::PicWGoal:
-        m_pict.wGoal = clampTwips(param, 0);
+        m_pict.wGoal = std::max(param, 0);
         break;
     case Word::PicHGoal:
-        m_pict.hGoal = clampTwips(param, 0);
+        m_pict.hGoal = std::max(param, 0);
         break;
     case Word::PicScaleX:
         m_pict.scaleX = std::clamp(param, 1, 1000);
@@ -1556,8 +1556,14 @@ void Parser::finishPicture()
     if ((pict.kind != "png" && pict.kind != "jpeg") || pict.data.isEmpty() || m_st.chr.hidden)
         return;
     QSizeF size;
-    if (pict.wGoal > 0 && pict.hGoal > 0)
-        size = QSizeF(pict.wGoal * pict.scaleX / 100.0 / 20.0, pict.hGoal * pict.scaleY / 100.0 / 20.0);
+    if (pict.wGoal > 0 && pict.hGoal > 0) {
+        // Scaled first: other writers state a photo as its 72-dpi size and a
+        // small scale. Only then is a broken size held to 22 inches, both
+        // sides alike, so that the picture keeps its proportions.
+        const double w = double(pict.wGoal) * pict.scaleX / 100.0, h = double(pict.hGoal) * pict.scaleY / 100.0;
+        const double passt = std::min(1.0, kMaxTwips / std::max(w, h));
+        size = QSizeF(w * passt / 20.0, h * passt / 20.0);
+    }
     flushBytes();
     syncTable(); // a picture in a table cell goes into the cell
     startBlockIfNeeded();
