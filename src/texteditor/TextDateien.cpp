@@ -92,32 +92,47 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     return true;
 }
 
-bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
-               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder, const ErsteSeite& ersteSeite)
+Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
+                   const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder, const ErsteSeite& ersteSeite)
 {
+    const Ergebnis nichtSeineArt = Ergebnis::fehler(QString());
     if (!doc)
-        return false;
+        return nichtSeineArt;
     if (artVon(pfad) != Art::Rtf) {
         QByteArray bytes;
-        return TextCodec::readBytes(pfad, bytes).erledigt() &&
-               lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder);
+        if (const Ergebnis r = TextCodec::readBytes(pfad, bytes); !r.erledigt())
+            return r.fehlgeschlagen() ? r : nichtSeineArt;
+        return lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder) ? Ergebnis::Erledigt : nichtSeineArt;
     }
     // Opened as every outside file is (a pipe or folder in its place refused).
     int fd = -1;
-    if (!DateiverwaltungUa::oeffneZumLesen(QFile::encodeName(pfad), QFileInfo(pfad).fileName(), fd).erledigt())
-        return false;
+    if (const Ergebnis r = DateiverwaltungUa::oeffneZumLesen(QFile::encodeName(pfad), QFileInfo(pfad).fileName(), fd);
+        !r.erledigt())
+        return r.fehlgeschlagen() ? r : nichtSeineArt;
     QFile datei;
     if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return false;
+        return nichtSeineArt;
     }
     richtext::RtfReader reader;
     if (ersteSeite)
         reader.setLook([&] { return ersteSeite(doc, rtfSeite(reader, doc, seite)); });
     if (!reader.read(&datei, doc))
-        return false;
+        return nichtSeineArt;
+    if (reader.truncated()) {
+        // Taken as whole, its end would be lost without a word, and a save
+        // would write the cut document as if complete.
+        const qint64 gelesen = datei.pos();
+        doc->clear();
+        const QLocale deutsch(QLocale::German, QLocale::Germany);
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
+            QStringLiteral("\" wird nicht geladen: Sie ist unvollständig, ihr Dokument bricht nach ") +
+            deutsch.formattedDataSize(gelesen, 1, QLocale::DataSizeTraditionalFormat) +
+            QStringLiteral(" ab (etwa eine abgebrochene Kopie). Das gezeigte Dokument bleibt, wie es ist."));
+    }
     nachRtf(reader, doc, seite, abgelehnteBilder);
-    return true;
+    return Ergebnis::Erledigt;
 }
 
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc)
@@ -128,6 +143,48 @@ QByteArray alsText(const QTextDocument* doc, TextEncoding enc)
 QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite)
 {
     return richtext::RtfWriter().write(doc, seite);
+}
+
+namespace {
+QString groesse(qint64 bytes, int stellen)
+{
+    return QLocale(QLocale::German, QLocale::Germany)
+        .formattedDataSize(bytes, stellen, QLocale::DataSizeTraditionalFormat);
+}
+
+Ergebnis zuGross(qint64 bytes, qint64 hoechstens, const QString& art)
+{
+    return Ergebnis::fehler(QStringLiteral("Das Dokument wird nicht gesichert: Als ") + art +
+                            QStringLiteral(" wäre es ") + groesse(bytes, 2) +
+                            QStringLiteral(" groß, \"Text laden\" lädt höchstens ") + groesse(hoechstens, 0) +
+                            QStringLiteral(". Teilen Sie es auf zwei Dokumente auf (etwa die Hälfte der Bilder in "
+                                           "ein neues), und sichern Sie beide."));
+}
+} // namespace
+
+Ergebnis rtfSicherbar(const QTextDocument* doc, const QPageLayout& seite)
+{
+    const qint64 bytes = richtext::RtfWriter::size(doc, seite);
+    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text")) : Ergebnis::Erledigt;
+}
+
+Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPageLayout& seite,
+                      const Fortschritt& fortschritt)
+{
+    const qint64 bytes = richtext::RtfWriter::size(doc, seite);
+    if (bytes > kRtfHoechstens)
+        return zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text"));
+    return Dateianlage::schreiben(pfad, bytes, [&](const Dateianlage::Schreiber& schreibe) {
+        richtext::RtfWriter::write(doc, seite, schreibe, fortschritt);
+        return Ergebnis::Erledigt; // a failed piece: schreiben names it
+    });
+}
+
+Ergebnis speichereText(const QString& pfad, const QByteArray& bytes)
+{
+    if (bytes.size() > kTextHoechstens)
+        return zuGross(bytes.size(), kTextHoechstens, QStringLiteral("Text"));
+    return TextCodec::writeBytes(pfad, bytes);
 }
 
 QByteArray alsHtml(const QTextDocument* doc)
