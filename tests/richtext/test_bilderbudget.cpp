@@ -253,6 +253,35 @@ TEST_F(BilderBudget, OnePictureAtManyPlacesIsDecodedOnceWhateverTheOrderOfItsSiz
     }
 }
 
+// A JPEG stating 0 × 0 points is named at a paste of its file as a loaded RTF
+// document names it, not taken as an invisible dot.
+TEST_F(BilderBudget, AJpegOfNoPointsIsNamedAtAPasteAsAtALoad)
+{
+    const QByteArray leer = jpegNurKopf(0, 0);
+    const QString pfad = tempPath(QStringLiteral("leer.jpg"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(leer);
+    }
+    const QString warum =
+        QStringLiteral("kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).");
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(pfad)});
+    QStringList abgelehnt;
+    EXPECT_FALSE(insertMimeData(c, &daten, nullptr, true, &abgelehnt));
+    EXPECT_EQ(abgelehnt, QStringList{QStringLiteral("Das Bild „leer.jpg“ ") + warum});
+    EXPECT_TRUE(doc.isEmpty());
+
+    QTextDocument geladen;
+    RtfReader leser;
+    ASSERT_TRUE(leser.read("{\\rtf1 {\\pict\\jpegblip " + leer.toHex() + "}}", &geladen));
+    EXPECT_EQ(leser.refusedPictures(), QStringList{QStringLiteral("Das Bild „Nr. 1“ ") + warum});
+    EXPECT_EQ(bilder(geladen).size(), 1) << "kept, drawn as a named frame";
+}
+
 // A picture drawn small and then enlarged is read again for its new size: its
 // copy from before would print blurred.
 TEST_F(BilderBudget, APictureEnlargedAfterItWasDrawnIsReadAgainForItsSize)

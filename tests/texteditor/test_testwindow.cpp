@@ -692,7 +692,7 @@ TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
     // A photo first, taller than the view: page 1 is shown at its top, and
     // so is the document taken afterwards.
     for (int i = 1; i <= 4; ++i)
-        rtf += "{\\pict\\pngblip\\picwgoal9000\\pichgoal9000 " + png.toHex() + "}\\par Foto " + QByteArray::number(i) +
+        rtf += "{\\pict\\pngblip\\picwgoal9000\\pichgoal12000 " + png.toHex() + "}\\par Foto " + QByteArray::number(i) +
                "\\par ";
     rtf += "}";
     ASSERT_GT(rtf.size(), richtext::RtfReader::kLookAfter);
