@@ -603,6 +603,10 @@ public:
     }
     // Whether the source could not be read to its end.
     bool readFailed() const { return m_readFailed; }
+    // The document's text is read up to this many characters; beyond, the
+    // reading stops and says so.
+    void setTextLimit(qint64 characters) { m_textLimit = characters; }
+    bool tooMuchText() const { return m_tooMuchText; }
 
 private:
     void openGroup();
@@ -664,6 +668,15 @@ private:
     QIODevice* m_source = nullptr;
     bool m_sourceEnd = true;
     bool m_readFailed = false;
+    qint64 m_textLimit = 0; // 0: none
+    bool m_tooMuchText = false;
+    void checkTextLimit()
+    {
+        if (m_textLimit > 0 && m_cursor.document()->characterCount() > m_textLimit) {
+            m_tooMuchText = true;
+            m_done = true;
+        }
+    }
     QByteArray m_window;
     qint64 m_sourceRead = 0; // bytes the source has given
     std::function<bool()> m_look;
@@ -1828,6 +1841,7 @@ void Parser::flushRun()
         return;
     m_cursor.insertText(m_run, charFormat(m_runState));
     m_run.clear();
+    checkTextLimit();
 }
 
 void Parser::startBlockIfNeeded()
@@ -1836,6 +1850,7 @@ void Parser::startBlockIfNeeded()
         return;
     flushRun();
     m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_st.chr));
+    checkTextLimit();
     m_needBlock = false;
     m_breakBefore = m_pendingBreak;
     m_pendingBreak = false;
@@ -2155,7 +2170,7 @@ bool readInto(Parser& parser, QTextDocument* doc, bool undo, bool& truncated, co
                 batch.beginEditBlock();
                 return shown;
             });
-        ok = parser.run(truncated) && !parser.readFailed();
+        ok = parser.run(truncated) && !parser.readFailed() && !parser.tooMuchText();
         batch.endEditBlock();
     }
     if (!ok)
@@ -2174,9 +2189,13 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     m_refusedPictures.clear();
     if (!doc)
         return false;
+    m_tooMuchText = false;
     const bool undo = beginReading(doc);
     Parser parser(rtf, doc, m_page, m_refusedPictures);
-    return readInto(parser, doc, undo, m_truncated);
+    parser.setTextLimit(m_textLimit);
+    const bool ok = readInto(parser, doc, undo, m_truncated);
+    m_tooMuchText = parser.tooMuchText();
+    return ok;
 }
 
 bool RtfReader::read(QIODevice* source, QTextDocument* doc)
@@ -2186,9 +2205,13 @@ bool RtfReader::read(QIODevice* source, QTextDocument* doc)
     m_refusedPictures.clear();
     if (!doc || !source)
         return false;
+    m_tooMuchText = false;
     const bool undo = beginReading(doc);
     Parser parser(source, doc, m_page, m_refusedPictures);
-    return readInto(parser, doc, undo, m_truncated, m_look, m_lookAfter);
+    parser.setTextLimit(m_textLimit);
+    const bool ok = readInto(parser, doc, undo, m_truncated, m_look, m_lookAfter);
+    m_tooMuchText = parser.tooMuchText();
+    return ok;
 }
 
 QByteArray RtfReader::bytesOf(const QString& rtf)

@@ -65,6 +65,21 @@ void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout&
         *abgelehnteBilder = reader.refusedPictures();
     seite = rtfSeite(reader, doc, seite);
 }
+QString zeichen(qint64 n)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(n);
+}
+
+// A file whose text is longer than a document holds: refused whole, as a
+// text file of that size is refused before it is read.
+Ergebnis zuVielText(const QString& pfad, QTextDocument* doc)
+{
+    doc->clear();
+    return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
+                            QStringLiteral("\" wird nicht geladen: Ihr Text hat mehr als ") +
+                            zeichen(kZeichenHoechstens) +
+                            QStringLiteral(" Zeichen. So viel Text lädt und sichert der Editor nicht."));
+}
 } // namespace
 
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
@@ -75,6 +90,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     switch (artVon(dateiname)) {
     case Art::Rtf: {
         richtext::RtfReader reader;
+        reader.setTextLimit(kZeichenHoechstens);
         if (!reader.read(bytes, doc))
             return false;
         nachRtf(reader, doc, seite, abgelehnteBilder);
@@ -102,7 +118,9 @@ Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument*
         QByteArray bytes;
         if (const Ergebnis r = TextCodec::readBytes(pfad, bytes); !r.erledigt())
             return r.fehlgeschlagen() ? r : nichtSeineArt;
-        return lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder) ? Ergebnis::Erledigt : nichtSeineArt;
+        if (!lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder))
+            return nichtSeineArt;
+        return doc->characterCount() > kZeichenHoechstens ? zuVielText(pfad, doc) : Ergebnis::Erledigt;
     }
     // Opened as every outside file is (a pipe or folder in its place refused).
     int fd = -1;
@@ -115,10 +133,11 @@ Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument*
         return nichtSeineArt;
     }
     richtext::RtfReader reader;
+    reader.setTextLimit(kZeichenHoechstens);
     if (ersteSeite)
         reader.setLook([&] { return ersteSeite(doc, rtfSeite(reader, doc, seite)); });
     if (!reader.read(&datei, doc))
-        return nichtSeineArt;
+        return reader.tooMuchText() ? zuVielText(pfad, doc) : nichtSeineArt;
     if (reader.truncated()) {
         // Taken as whole, its end would be lost without a word, and a save
         // would write the cut document as if complete.
@@ -162,18 +181,32 @@ Ergebnis zuGross(qint64 bytes, qint64 hoechstens, const QString& art)
 }
 } // namespace
 
+namespace {
+// rtfSicherbar, with the RTF's bytes reckoned.
+Ergebnis rtfPruefen(const QTextDocument* doc, const QPageLayout& seite, qint64& bytes)
+{
+    if (doc && doc->characterCount() > kZeichenHoechstens)
+        return Ergebnis::fehler(
+            QStringLiteral("Das Dokument wird nicht gesichert: Sein Text hat ") + zeichen(doc->characterCount()) +
+            QStringLiteral(" Zeichen, \"Text laden\" lädt höchstens ") + zeichen(kZeichenHoechstens) +
+            QStringLiteral(". Teilen Sie es auf zwei Dokumente auf, und sichern Sie beide."));
+    bytes = richtext::RtfWriter::size(doc, seite);
+    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text")) : Ergebnis::Erledigt;
+}
+} // namespace
+
 Ergebnis rtfSicherbar(const QTextDocument* doc, const QPageLayout& seite)
 {
-    const qint64 bytes = richtext::RtfWriter::size(doc, seite);
-    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text")) : Ergebnis::Erledigt;
+    qint64 bytes = 0;
+    return rtfPruefen(doc, seite, bytes);
 }
 
 Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPageLayout& seite,
                       const Fortschritt& fortschritt)
 {
-    const qint64 bytes = richtext::RtfWriter::size(doc, seite);
-    if (bytes > kRtfHoechstens)
-        return zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text"));
+    qint64 bytes = 0;
+    if (const Ergebnis r = rtfPruefen(doc, seite, bytes); r.fehlgeschlagen())
+        return r;
     return Dateianlage::schreiben(pfad, bytes, [&](const Dateianlage::Schreiber& schreibe) {
         richtext::RtfWriter::write(doc, seite, schreibe, fortschritt);
         return Ergebnis::Erledigt; // a failed piece: schreiben names it
@@ -194,7 +227,15 @@ QByteArray alsHtml(const QTextDocument* doc)
 
 qint64 hoechstensFuer(const QString& dateiname)
 {
-    return artVon(dateiname) == Art::Rtf ? kRtfHoechstens : kTextHoechstens;
+    switch (artVon(dateiname)) {
+    case Art::Rtf:
+        return kRtfHoechstens;
+    case Art::Xml:
+        return kXmlHoechstens;
+    case Art::Text:
+        break;
+    }
+    return kTextHoechstens;
 }
 
 Ergebnis ladbar(const QString& pfad)

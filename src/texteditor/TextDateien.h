@@ -27,12 +27,21 @@ TextEncoding codierungVon(const QString& zeile);
 // What the editor's XML says about who wrote it.
 const richtext::TextXml::Identity& xmlKennung();
 
-// The largest text or XML file "Text laden" reads: they are read whole. The
-// text itself is a few MB even for a whole book, the pictures in the XML
-// come on top; 544 MB hold about twice the decoded pictures' budget as the
-// files' bytes. Reading more whole would hold the window for minutes and take
-// gigabytes.
-constexpr qint64 kTextHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
+// The limits below are one rule for what the editor saves and what it loads:
+// nothing is saved that "Text laden" would refuse.
+//
+// The most characters a document's text holds, of every kind: in the editor
+// a character takes about four bytes (the text, its layout and formats), so
+// that 64 Mi characters take about the decoded pictures' budget; a whole book
+// is a few million. An RTF file of more text stops being read there, before
+// it takes gigabytes.
+constexpr qint64 kZeichenHoechstens = qint64(64) << 20;
+// The largest text file "Text laden" reads (read whole): it holds no more
+// characters than that.
+constexpr qint64 kTextHoechstens = kZeichenHoechstens;
+// The largest XML file (read whole): its pictures come on top, in base64;
+// 544 MB hold about twice the decoded pictures' budget as the files' bytes.
+constexpr qint64 kXmlHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
 // The largest RTF file, the one limit for what the editor saves as RTF and
 // what it loads: its pictures are kept as their bytes (half the hex digits
 // the file holds) besides the decoded copies' budget, and a document holds at

@@ -385,6 +385,30 @@ TEST(RtfReader, PicturesAreScaledBeforeTheirSizeIsHeldInProportion)
     }
 }
 
+// A text longer than a document may hold stops the reading there, from bytes
+// or from a source, paragraphs counted too; the document is left empty.
+TEST(RtfReader, TextBeyondTheLimitStopsTheReading)
+{
+    const QByteArray lang = "{\\rtf1 " + QByteArray(600, 'a') + "\\par " + QByteArray(600, 'b') + "}";
+    const QByteArray absaetze = "{\\rtf1 " + QByteArray("x\\par ").repeated(700) + "}";
+    for (const QByteArray& rtf : {lang, absaetze}) {
+        for (const bool quelle : {false, true}) {
+            QTextDocument doc;
+            RtfReader leser;
+            leser.setTextLimit(1000);
+            QByteArray kopie = rtf;
+            QBuffer puffer(&kopie);
+            puffer.open(QIODevice::ReadOnly);
+            EXPECT_FALSE(quelle ? leser.read(&puffer, &doc) : leser.read(rtf, &doc));
+            EXPECT_TRUE(leser.tooMuchText());
+            EXPECT_TRUE(doc.isEmpty());
+            leser.setTextLimit(2000);
+            EXPECT_TRUE(leser.read(rtf, &doc));
+            EXPECT_FALSE(leser.tooMuchText());
+        }
+    }
+}
+
 TEST(RtfReader, NoRtfLeavesAnEmptyDocument)
 {
     for (const QByteArray& bad : {QByteArray("Kein RTF"), QByteArray(), QByteArray("{\\rt"),

@@ -282,10 +282,13 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
     ASSERT_TRUE(QFile::resize(riesig, TextDateien::kRtfHoechstens + 1));
     const QString grossesXml = tempPath("Gross.xml");
     schreibe(grossesXml, "<?xml ");
-    ASSERT_TRUE(QFile::resize(grossesXml, TextDateien::kTextHoechstens + 1));
+    ASSERT_TRUE(QFile::resize(grossesXml, TextDateien::kXmlHoechstens + 1));
+    const QString grosserText = tempPath("Gross.txt");
+    schreibe(grosserText, "Text");
+    ASSERT_TRUE(QFile::resize(grosserText, TextDateien::kTextHoechstens + 1));
     const QString photos = tempPath("Klassenfahrt.rtf");
     schreibe(photos, "{\\rtf1 ");
-    ASSERT_TRUE(QFile::resize(photos, TextDateien::kTextHoechstens + 1));
+    ASSERT_TRUE(QFile::resize(photos, TextDateien::kXmlHoechstens + 1));
     EXPECT_TRUE(TextDateien::ladbar(photos).erledigt());
     tippe(QStringLiteral("Entwurf"));
 
@@ -298,6 +301,7 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
          "Die Datei \"Zeugnis.rtf\" wird nicht geladen: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."},
         {riesig, "Die Datei \"Riesig.rtf\" wird nicht geladen: Sie ist "},
         {grossesXml, "Die Datei \"Gross.xml\" wird nicht geladen: Sie ist "},
+        {grosserText, "Die Datei \"Gross.txt\" wird nicht geladen: Sie ist "},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.pfad.toStdString());
