@@ -29,9 +29,11 @@
 // laden" loads it until page 1 is painted whole, against QImageReader reading each scaled to its shown size (at
 // most 1.5x), with the count of photos kept after a save and a load; an RTF
 // of 50 until page 1 is painted, against reading page 1's photos alike (at
-// most 2x), with the process's peak memory against the budget; and an HTML
-// paste of 14 photo files saved as RTF, against writing the files' bytes
-// hex-encoded (at most 1.5x).
+// most 2x), with the process's peak memory against the budget; the 50 saved
+// as "Als RTF-Text speichern" saves them, written as made, against writing
+// their bytes hex-encoded to a file (at most 1.5x), with the peak above the
+// loaded document beside it; and an HTML paste of 14 photo files saved as
+// RTF, against writing the files' bytes hex-encoded (at most 1.5x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"

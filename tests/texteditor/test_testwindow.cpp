@@ -44,6 +44,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,6 +373,58 @@ TEST_F(TestWindowTest, ACutFileAPipeAndATooLargeDocumentAreNamedAndChangeNothing
     EXPECT_TRUE(dialogs.log[0].text.startsWith("Das Dokument wird nicht gesichert: Als RTF-Text wäre es "));
     EXPECT_FALSE(QFile::exists(tempPath("Fotos.rtf")));
     EXPECT_TRUE(w->isDirty());
+}
+
+// "Als RTF-Text speichern" writes the RTF to the file as it is made, showing
+// how far it is; a write that fails half way keeps the old file whole.
+TEST_F(TestWindowTest, ALongSaveShowsHowFarItIsAndAFailedOneKeepsTheOldFile)
+{
+    const QByteArray foto = aufgefuellt(pngRauschen(200, 150, 5), qsizetype(6) << 20);
+    QTextCursor c(w->TestDisplay()->document());
+    c.insertText(QStringLiteral("Klassenfahrt"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(richtext::insertPicture(c, foto, QSizeF(200, 150)).erledigt());
+    const QString pfad = tempPath("Bericht.rtf");
+    schreibe(pfad, "{\\rtf1 alt}");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+    {
+        const Schreibgrenze grenze(4 << 20);
+        dialogs.log.clear();
+        dialogs.answer(pfad);
+        EXPECT_FALSE(w->export_Action());
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Bericht.rtf\" konnte nicht geschrieben werden")))
+            << qPrintable(dialogs.texts().join('\n'));
+    }
+    EXPECT_EQ(lies(pfad), "{\\rtf1 alt}");
+    EXPECT_TRUE(w->isDirty());
+
+    int gemalt = 0;
+    QList<int> werte;
+    struct Maler : QObject {
+        std::function<void(QObject*)> malt;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Sicherungsfortschritt"))
+                malt(o);
+            return false;
+        }
+    } maler;
+    maler.malt = [&](QObject* o) {
+        ++gemalt;
+        werte << o->property("value").toInt();
+    };
+    qApp->installEventFilter(&maler);
+    dialogs.log.clear();
+    dialogs.answer(pfad);
+    EXPECT_TRUE(w->export_Action());
+    qApp->removeEventFilter(&maler);
+    EXPECT_GT(gemalt, 2) << "shown while it was written";
+    EXPECT_TRUE(std::is_sorted(werte.begin(), werte.end()));
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("Sicherungsfortschritt")), nullptr) << "gone once saved";
+    EXPECT_EQ(lies(pfad), richtext::RtfWriter().write(w->TestDisplay()->document(), w->TestDisplay()->pageLayout()));
+    EXPECT_FALSE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "Bericht.rtf");
 }
 
 TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
