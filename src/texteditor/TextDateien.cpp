@@ -65,6 +65,7 @@ void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout&
         *abgelehnteBilder = reader.refusedPictures();
     seite = rtfSeite(reader, doc, seite);
 }
+
 QString zeichen(qint64 n)
 {
     return QLocale(QLocale::German, QLocale::Germany).toString(n);
@@ -171,17 +172,14 @@ QString groesse(qint64 bytes, int stellen)
         .formattedDataSize(bytes, stellen, QLocale::DataSizeTraditionalFormat);
 }
 
-Ergebnis zuGross(qint64 bytes, qint64 hoechstens, const QString& art)
+Ergebnis zuGross(qint64 bytes, qint64 hoechstens, const QString& art, const QString& teilen)
 {
-    return Ergebnis::fehler(QStringLiteral("Das Dokument wird nicht gesichert: Als ") + art +
-                            QStringLiteral(" wäre es ") + groesse(bytes, 2) +
-                            QStringLiteral(" groß, \"Text laden\" lädt höchstens ") + groesse(hoechstens, 0) +
-                            QStringLiteral(". Teilen Sie es auf zwei Dokumente auf (etwa die Hälfte der Bilder in "
-                                           "ein neues), und sichern Sie beide."));
+    return Ergebnis::fehler(
+        QStringLiteral("Das Dokument wird nicht gesichert: Als ") + art + QStringLiteral(" wäre es ") +
+        groesse(bytes, 2) + QStringLiteral(" groß, \"Text laden\" lädt höchstens ") + groesse(hoechstens, 0) +
+        QStringLiteral(". Teilen Sie es auf zwei Dokumente auf") + teilen + QStringLiteral(", und sichern Sie beide."));
 }
-} // namespace
 
-namespace {
 // rtfSicherbar, with the RTF's bytes reckoned.
 Ergebnis rtfPruefen(const QTextDocument* doc, const QPageLayout& seite, qint64& bytes)
 {
@@ -191,7 +189,9 @@ Ergebnis rtfPruefen(const QTextDocument* doc, const QPageLayout& seite, qint64& 
             QStringLiteral(" Zeichen, \"Text laden\" lädt höchstens ") + zeichen(kZeichenHoechstens) +
             QStringLiteral(". Teilen Sie es auf zwei Dokumente auf, und sichern Sie beide."));
     bytes = richtext::RtfWriter::size(doc, seite);
-    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text")) : Ergebnis::Erledigt;
+    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text"),
+                                            QStringLiteral(" (etwa die Hälfte der Bilder in ein neues)"))
+                                  : Ergebnis::Erledigt;
 }
 } // namespace
 
@@ -216,7 +216,7 @@ Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPage
 Ergebnis speichereText(const QString& pfad, const QByteArray& bytes)
 {
     if (bytes.size() > kTextHoechstens)
-        return zuGross(bytes.size(), kTextHoechstens, QStringLiteral("Text"));
+        return zuGross(bytes.size(), kTextHoechstens, QStringLiteral("Text"), QString());
     return TextCodec::writeBytes(pfad, bytes);
 }
 
