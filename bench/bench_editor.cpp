@@ -29,9 +29,11 @@
 // laden" loads it until page 1 is painted whole, against QImageReader reading each scaled to its shown size (at
 // most 1.5x), with the count of photos kept after a save and a load; an RTF
 // of 50 until page 1 is painted, against reading page 1's photos alike (at
-// most 2x), with the process's peak memory against the budget; and an HTML
-// paste of 14 photo files saved as RTF, against writing the files' bytes
-// hex-encoded (at most 1.5x).
+// most 2x), with the process's peak memory against the budget; the 50 saved
+// as "Als RTF-Text speichern" saves them, written as made, against writing
+// their bytes hex-encoded to a file (at most 1.5x), with the peak above the
+// loaded document beside it; and an HTML paste of 14 photo files saved as
+// RTF, against writing the files' bytes hex-encoded (at most 1.5x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"
@@ -630,7 +632,8 @@ int main(int argc, char** argv)
             seiteEins = t.nsecsElapsed() / 1e6;
             return true;
         };
-        if (!TextDateien::liesDatei(pfad, QStringLiteral("UTF-8"), doc.get(), page, nullptr, nullptr, ersteSeite))
+        if (!TextDateien::liesDatei(pfad, QStringLiteral("UTF-8"), doc.get(), page, nullptr, nullptr, ersteSeite)
+                 .erledigt())
             return -1.0;
         unsereAnsicht.takeDocument(std::move(doc), page);
         unsereAnsicht.verticalScrollBar()->setValue(0); // page 1 in view
@@ -694,6 +697,46 @@ int main(int argc, char** argv)
     Messwerte::zeile(QStringLiteral("RTF of 50 phone photos loaded to page 1"), foto50.unsere,
                      QStringLiteral("QImageReader reading page 1's photos scaled alike"), foto50.anker, 2);
 
+    // The 50-photo report saved as "Als RTF-Text speichern" saves it: written
+    // to the file as it is made, the memory above the loaded document flat.
+    {
+        const QString ziel50 = dir.filePath(QStringLiteral("gesichert50.rtf"));
+        const double geladen = residentMB();
+        double spitzeSichern = 0;
+        qint64 groesse50 = 0;
+        Messwerte::Paar sichern50;
+        Messwerte::imWechsel(
+            laeufe, sichern50,
+            [&] {
+                resetPeak();
+                QElapsedTimer t;
+                t.start();
+                if (TextDateien::speichereRtf(ziel50, unsereAnsicht.document(), unsereAnsicht.defaultPageLayout())
+                        .fehlgeschlagen())
+                    return -1.0;
+                const double ms = t.nsecsElapsed() / 1e6;
+                spitzeSichern = std::max(spitzeSichern, peakMB() - geladen);
+                groesse50 = QFileInfo(ziel50).size();
+                return ms;
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                QFile f(ziel50);
+                if (!f.open(QIODevice::WriteOnly))
+                    return -1.0;
+                for (const QByteArray& b : std::as_const(fotos))
+                    if (const QByteArray hex = b.toHex(); f.write(hex) != hex.size())
+                        return -1.0;
+                return t.nsecsElapsed() / 1e6;
+            });
+        std::printf("50 phone photos saved: %.0f MB of RTF; peak %.0f MB above the loaded document's %.0f MB\n",
+                    groesse50 / mb, spitzeSichern, geladen);
+        Messwerte::zeile(
+            QStringLiteral("RTF of 50 phone photos saved (peak %1 MB above the document)").arg(qRound(spitzeSichern)),
+            sichern50.unsere, QStringLiteral("writing the photos' bytes hex-encoded"), sichern50.anker, 1.5);
+    }
+
     // Fourteen photo files pasted as HTML, then saved as RTF.
     QString fotoHtml;
     QList<QString> dateien;
@@ -725,12 +768,10 @@ int main(int argc, char** argv)
         [&] {
             QElapsedTimer t;
             t.start();
-            const QByteArray rtf = TextDateien::alsRtf(unsereAnsicht.document(), unsereAnsicht.defaultPageLayout());
-            QFile f(ziel);
-            if (!f.open(QIODevice::WriteOnly) || f.write(rtf) != rtf.size())
+            if (TextDateien::speichereRtf(ziel, unsereAnsicht.document(), unsereAnsicht.defaultPageLayout())
+                    .fehlgeschlagen())
                 return -1.0;
-            f.close();
-            gesichertGross = rtf.size();
+            gesichertGross = QFileInfo(ziel).size();
             return t.nsecsElapsed() / 1e6;
         },
         [&] {

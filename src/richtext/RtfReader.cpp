@@ -603,6 +603,10 @@ public:
     }
     // Whether the source could not be read to its end.
     bool readFailed() const { return m_readFailed; }
+    // The document's text is read up to this many characters; beyond, the
+    // reading stops and says so.
+    void setTextLimit(qint64 characters) { m_textLimit = characters; }
+    bool tooMuchText() const { return m_tooMuchText; }
 
 private:
     void openGroup();
@@ -664,6 +668,15 @@ private:
     QIODevice* m_source = nullptr;
     bool m_sourceEnd = true;
     bool m_readFailed = false;
+    qint64 m_textLimit = 0; // 0: none
+    bool m_tooMuchText = false;
+    void checkTextLimit()
+    {
+        if (m_textLimit > 0 && m_cursor.document()->characterCount() > m_textLimit) {
+            m_tooMuchText = true;
+            m_done = true;
+        }
+    }
     QByteArray m_window;
     qint64 m_sourceRead = 0; // bytes the source has given
     std::function<bool()> m_look;
@@ -1428,10 +1441,10 @@ void Parser::pictureWord(Word word, int param)
         m_pict.kind = "other";
         break;
     case Word::PicWGoal:
-        m_pict.wGoal = clampTwips(param, 0);
+        m_pict.wGoal = std::max(param, 0);
         break;
     case Word::PicHGoal:
-        m_pict.hGoal = clampTwips(param, 0);
+        m_pict.hGoal = std::max(param, 0);
         break;
     case Word::PicScaleX:
         m_pict.scaleX = std::clamp(param, 1, 1000);
@@ -1556,8 +1569,14 @@ void Parser::finishPicture()
     if ((pict.kind != "png" && pict.kind != "jpeg") || pict.data.isEmpty() || m_st.chr.hidden)
         return;
     QSizeF size;
-    if (pict.wGoal > 0 && pict.hGoal > 0)
-        size = QSizeF(pict.wGoal * pict.scaleX / 100.0 / 20.0, pict.hGoal * pict.scaleY / 100.0 / 20.0);
+    if (pict.wGoal > 0 && pict.hGoal > 0) {
+        // Scaled first: other writers state a photo as its 72-dpi size and a
+        // small scale. Only then is a broken size held to 22 inches, both
+        // sides alike, so that the picture keeps its proportions.
+        const double w = double(pict.wGoal) * pict.scaleX / 100.0, h = double(pict.hGoal) * pict.scaleY / 100.0;
+        const double passt = std::min(1.0, kMaxTwips / std::max(w, h));
+        size = QSizeF(w * passt / 20.0, h * passt / 20.0);
+    }
     flushBytes();
     syncTable(); // a picture in a table cell goes into the cell
     startBlockIfNeeded();
@@ -1822,6 +1841,7 @@ void Parser::flushRun()
         return;
     m_cursor.insertText(m_run, charFormat(m_runState));
     m_run.clear();
+    checkTextLimit();
 }
 
 void Parser::startBlockIfNeeded()
@@ -1830,6 +1850,7 @@ void Parser::startBlockIfNeeded()
         return;
     flushRun();
     m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_st.chr));
+    checkTextLimit();
     m_needBlock = false;
     m_breakBefore = m_pendingBreak;
     m_pendingBreak = false;
@@ -2149,7 +2170,7 @@ bool readInto(Parser& parser, QTextDocument* doc, bool undo, bool& truncated, co
                 batch.beginEditBlock();
                 return shown;
             });
-        ok = parser.run(truncated) && !parser.readFailed();
+        ok = parser.run(truncated) && !parser.readFailed() && !parser.tooMuchText();
         batch.endEditBlock();
     }
     if (!ok)
@@ -2168,9 +2189,13 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     m_refusedPictures.clear();
     if (!doc)
         return false;
+    m_tooMuchText = false;
     const bool undo = beginReading(doc);
     Parser parser(rtf, doc, m_page, m_refusedPictures);
-    return readInto(parser, doc, undo, m_truncated);
+    parser.setTextLimit(m_textLimit);
+    const bool ok = readInto(parser, doc, undo, m_truncated);
+    m_tooMuchText = parser.tooMuchText();
+    return ok;
 }
 
 bool RtfReader::read(QIODevice* source, QTextDocument* doc)
@@ -2180,9 +2205,13 @@ bool RtfReader::read(QIODevice* source, QTextDocument* doc)
     m_refusedPictures.clear();
     if (!doc || !source)
         return false;
+    m_tooMuchText = false;
     const bool undo = beginReading(doc);
     Parser parser(source, doc, m_page, m_refusedPictures);
-    return readInto(parser, doc, undo, m_truncated, m_look, m_lookAfter);
+    parser.setTextLimit(m_textLimit);
+    const bool ok = readInto(parser, doc, undo, m_truncated, m_look, m_lookAfter);
+    m_tooMuchText = parser.tooMuchText();
+    return ok;
 }
 
 QByteArray RtfReader::bytesOf(const QString& rtf)

@@ -58,6 +58,12 @@ public:
     bool read(const QString& rtf, QTextDocument* doc);
     static QByteArray bytesOf(const QString& rtf);
 
+    // The most characters the document's text may reach (0: any number):
+    // beyond, the reading stops, the document is left empty and tooMuchText
+    // says so, before a file of text takes gigabytes.
+    void setTextLimit(qint64 characters) { m_textLimit = characters; }
+    bool tooMuchText() const { return m_tooMuchText; }
+
     // What the last read found besides the text.
     const RtfPageFormat& pageFormat() const { return m_page; }
     bool truncated() const { return m_truncated; }
@@ -67,6 +73,8 @@ public:
 private:
     RtfPageFormat m_page;
     bool m_truncated = false;
+    qint64 m_textLimit = 0;
+    bool m_tooMuchText = false;
     QStringList m_refusedPictures;
     std::function<bool()> m_look;
     qint64 m_lookAfter = kLookAfter;

@@ -111,9 +111,19 @@ public:
         fontIndex(m_defaultFamily);
     }
 
+    // Reckons the RTF's bytes, collecting the fonts and colours on the way;
+    // then, with a sink, writes them to it as they are made.
+    qint64 count();
+    bool write(const RtfWriter::Sink& sink, const RtfWriter::Progress& progress);
     QByteArray write();
 
 private:
+    QByteArray header();
+    void body(QByteArray& out);
+    // Hands what out holds to the sink once it holds enough (or at once with
+    // all), so that a document of photos is never held as RTF besides itself.
+    void flush(QByteArray& out, bool all = false);
+
     int fontIndex(const QString& family);
     int colorIndex(const QColor& c);
     void charWords(QByteArray& out, const QTextCharFormat& f);
@@ -131,7 +141,35 @@ private:
     double m_defaultSize = 12;
     QStringList m_fonts;
     QList<QRgb> m_colors;
+    QByteArray m_styles;
+    // Counting: nothing is kept, pictures' digits are reckoned, not made.
+    bool m_counting = false;
+    qint64 m_count = 0;
+    // Writing to a sink: what went out, the whole, and whether the sink failed.
+    const RtfWriter::Sink* m_sink = nullptr;
+    const RtfWriter::Progress* m_progress = nullptr;
+    qint64 m_written = 0, m_total = 0;
+    bool m_failed = false;
 };
+
+void Writer::flush(QByteArray& out, bool all)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    if (!all && out.size() < kPiece)
+        return;
+    if (m_counting) {
+        m_count += out.size();
+    } else if (m_sink) {
+        if (!m_failed && !out.isEmpty() && !(*m_sink)(out.constData(), out.size()))
+            m_failed = true;
+        m_written += out.size();
+        if (m_progress && *m_progress)
+            (*m_progress)(m_written, m_total);
+    } else {
+        return; // the whole RTF is kept
+    }
+    out.resize(0); // its room kept for the next piece
+}
 
 int Writer::fontIndex(const QString& family)
 {
@@ -272,33 +310,44 @@ void Writer::writePicture(QByteArray& out, const QByteArray& bytes, QSizeF size)
     out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     out += "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal" +
            QByteArray::number(twips(size.height())) + "\r\n";
-    // A photo has megabytes: its hex digits go straight into the output, in
-    // lines of 64 bytes, the output growing by doubling (a document of photos
-    // is not copied again for each).
+    // A photo has megabytes: its hex digits go into the output in lines of 64
+    // bytes, a piece at a time when it goes to a sink (a document of photos
+    // is not copied again for each), else into room made once.
     const qsizetype lines = bytes.size() / 64;
-    const qsizetype at = out.size();
-    const qsizetype need = at + bytes.size() * 2 + lines * 2 + 1;
-    if (need > out.capacity())
-        out.reserve(std::max(need, out.capacity() * 2));
-    out.resize(need - 1);
+    const qsizetype digits = bytes.size() * 2 + lines * 2;
+    if (m_counting) {
+        m_count += digits;
+        out += "}";
+        return;
+    }
+    if (!m_sink && out.size() + digits + 1 > out.capacity())
+        out.reserve(std::max(out.size() + digits + 1, out.capacity() * 2));
     static const auto pairs = [] {
         std::array<char[2], 256> t{};
-        const char* digits = "0123456789abcdef";
+        const char* hex = "0123456789abcdef";
         for (int i = 0; i < 256; ++i) {
-            t[i][0] = digits[i >> 4];
-            t[i][1] = digits[i & 15];
+            t[i][0] = hex[i >> 4];
+            t[i][1] = hex[i & 15];
         }
         return t;
     }();
-    char* o = out.data() + at;
     const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        std::memcpy(o, pairs[b[i]], 2);
-        o += 2;
-        if ((i & 63) == 63) {
-            *o++ = '\r';
-            *o++ = '\n';
+    constexpr qsizetype kStueck = qsizetype(64) << 12; // whole lines
+    for (qsizetype from = 0; from < bytes.size() && !m_failed; from += kStueck) {
+        const qsizetype to = std::min(bytes.size(), from + kStueck);
+        const qsizetype at = out.size();
+        out.resize(at + (to - from) * 2 + ((to - from) / 64 + 1) * 2);
+        char* o = out.data() + at;
+        for (qsizetype i = from; i < to; ++i) {
+            std::memcpy(o, pairs[b[i]], 2);
+            o += 2;
+            if ((i & 63) == 63) {
+                *o++ = '\r';
+                *o++ = '\n';
+            }
         }
+        out.resize(o - out.constData());
+        flush(out);
     }
     out += "}";
 }
@@ -434,11 +483,8 @@ QByteArray Writer::styleSheet()
     return out + "}\r\n";
 }
 
-QByteArray Writer::write()
+void Writer::body(QByteArray& out)
 {
-    // The body first: it collects the fonts and colours of the tables.
-    const QByteArray styles = styleSheet();
-    QByteArray body;
     struct Item {
         QTextBlock block;
         QTextTable* table = nullptr;
@@ -461,9 +507,10 @@ QByteArray Writer::write()
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (i > 0 && !items[i - 1].table)
-            body += "\\par\r\n";
+            out += "\\par\r\n";
         if (item.table) {
-            writeTable(body, item.table);
+            writeTable(out, item.table);
+            flush(out);
             continue;
         }
         // A break after the paragraph before is one before this one.
@@ -471,12 +518,17 @@ QByteArray Writer::write()
             (item.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
             (i > 0 && !items[i - 1].table &&
              (items[i - 1].block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter));
-        writeBlock(body, item.block, false, pageBreak);
+        writeBlock(out, item.block, false, pageBreak);
+        flush(out);
     }
     // A last empty paragraph needs its own end to be read back.
     if (items.size() > 1 && !items.last().table && items.last().block.length() <= 1)
-        body += "\\par";
+        out += "\\par";
+}
 
+// The fonts, colours, styles and page: known once the body was gone through.
+QByteArray Writer::header()
+{
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
     for (int i = 0; i < m_fonts.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
@@ -488,7 +540,7 @@ QByteArray Writer::write()
         out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
                QByteArray::number(qBlue(c)) + ';';
     out += "}\r\n";
-    out += styles;
+    out += m_styles;
     const QSizeF paper = paperPoints(m_page);
     const QMarginsF m = marginPoints(m_page);
     out += "\\paperw" + QByteArray::number(twips(paper.width())) + "\\paperh" +
@@ -501,9 +553,43 @@ QByteArray Writer::write()
     if (tab > 0)
         out += "\\deftab" + QByteArray::number(twips(tab));
     out += "\r\n";
-    out += body;
-    out += "}\r\n";
     return out;
+}
+
+qint64 Writer::count()
+{
+    m_counting = true;
+    m_count = 0;
+    // The style sheet first: its fonts come before those of the text.
+    m_styles = styleSheet();
+    QByteArray out;
+    body(out);
+    out += "}\r\n";
+    flush(out, true);
+    m_counting = false;
+    return m_count + header().size();
+}
+
+bool Writer::write(const RtfWriter::Sink& sink, const RtfWriter::Progress& progress)
+{
+    m_total = count();
+    m_sink = &sink;
+    m_progress = &progress;
+    QByteArray out = header();
+    body(out);
+    out += "}\r\n";
+    flush(out, true);
+    m_sink = nullptr;
+    m_progress = nullptr;
+    return !m_failed;
+}
+
+QByteArray Writer::write()
+{
+    m_styles = styleSheet();
+    QByteArray text;
+    body(text);
+    return header() + text + "}\r\n";
 }
 
 } // namespace
@@ -514,6 +600,22 @@ QByteArray RtfWriter::write(const QTextDocument* doc, const QPageLayout& page)
         return "{\\rtf1\\ansi }";
     Writer w(doc, page);
     return w.write();
+}
+
+qint64 RtfWriter::size(const QTextDocument* doc, const QPageLayout& page)
+{
+    if (!doc)
+        return RtfWriter().write(doc, page).size();
+    return Writer(doc, page).count();
+}
+
+bool RtfWriter::write(const QTextDocument* doc, const QPageLayout& page, const Sink& sink, const Progress& progress)
+{
+    if (!doc) {
+        const QByteArray leer = RtfWriter().write(doc, page);
+        return sink(leer.constData(), leer.size());
+    }
+    return Writer(doc, page).write(sink, progress);
 }
 
 } // namespace richtext

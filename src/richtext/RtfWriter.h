@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QPageLayout>
 
+#include <functional>
+
 class QTextDocument;
 
 namespace richtext {
@@ -15,6 +17,19 @@ namespace richtext {
 class RtfWriter {
 public:
     QByteArray write(const QTextDocument* doc, const QPageLayout& page);
+
+    // Takes the RTF a piece at a time; false when it could not be written.
+    using Sink = std::function<bool(const char* bytes, qint64 length)>;
+    // How much of the whole has gone to the sink (bytes).
+    using Progress = std::function<void(qint64 written, qint64 total)>;
+    // The same RTF handed to the sink as it is made, about a megabyte at a
+    // time, so that a document of photos is never held a second time as its
+    // digits; after the first failed piece nothing more is handed on. False
+    // when the sink failed.
+    static bool write(const QTextDocument* doc, const QPageLayout& page, const Sink& sink,
+                      const Progress& progress = {});
+    // The bytes the RTF will have, reckoned without making the pictures' digits.
+    static qint64 size(const QTextDocument* doc, const QPageLayout& page);
 };
 
 } // namespace richtext

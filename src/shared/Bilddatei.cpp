@@ -647,6 +647,10 @@ Ergebnis pruefeBild(const QByteArray& bytes, const QString& name, int laengsteSe
     // than it holds: the decoders take buffers as large as stated.
     if (k.groessen.isEmpty() || k.beschaedigt)
         return unlesbar(name, QStringLiteral("die Datei ist unvollständig oder beschädigt"));
+    // A picture stating no points (0 × 0) decodes to nothing: named before, as
+    // its decoding would name it, rather than taken as an invisible dot.
+    if (ganzesBild(k).isEmpty())
+        return unlesbar(name, QStringLiteral("die Bilddaten sind unvollständig oder beschädigt"));
     for (const QSize& s : k.groessen)
         if (bildZuGross(s))
             return zuGross(name, s, grenze());

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -56,6 +57,43 @@ public:
     ~Wartecursor() { QApplication::restoreOverrideCursor(); }
     Wartecursor(const Wartecursor&) = delete;
     Wartecursor& operator=(const Wartecursor&) = delete;
+};
+
+// How far a long save is, shown over the bottom of the page while the window
+// takes no input (as while a long file is read): what is typed meanwhile
+// waits and goes into the document once it is saved.
+class Sicherungsfortschritt {
+public:
+    explicit Sicherungsfortschritt(QWidget* ueber) : m_ueber(ueber) {}
+    ~Sicherungsfortschritt() { delete m_balken; }
+    Sicherungsfortschritt(const Sicherungsfortschritt&) = delete;
+    Sicherungsfortschritt& operator=(const Sicherungsfortschritt&) = delete;
+
+    void zeige(qint64 geschrieben, qint64 ganz)
+    {
+        // A save of a few megabytes is over before a bar could be read.
+        constexpr qint64 kAbLaenge = qint64(8) << 20;
+        if (ganz < kAbLaenge || !m_ueber)
+            return;
+        const int prozent = int(std::clamp<qint64>(geschrieben * 100 / ganz, 0, 100));
+        if (!m_balken) {
+            m_balken = new QProgressBar(m_ueber);
+            m_balken->setObjectName(QStringLiteral("Sicherungsfortschritt"));
+            m_balken->setRange(0, 100);
+            m_balken->setFormat(QStringLiteral("Das Dokument wird gesichert: %p %"));
+            const int breite = std::min(m_ueber->width() - 20, 360), hoehe = 22;
+            m_balken->setGeometry((m_ueber->width() - breite) / 2, m_ueber->height() - hoehe - 12, breite, hoehe);
+            m_balken->show();
+        } else if (prozent == m_balken->value()) {
+            return;
+        }
+        m_balken->setValue(prozent);
+        m_balken->repaint();
+    }
+
+private:
+    QWidget* m_ueber;
+    QProgressBar* m_balken = nullptr;
 };
 
 // A flag that is set for a while, and cleared however the while ends.
@@ -465,7 +503,7 @@ void TestWindow::StyledTextLaden_Action()
     std::unique_ptr<QTextDocument> doc = m_TestDisplay->newDocument();
     QPageLayout seite = m_TestDisplay->defaultPageLayout();
     QStringList abgelehnt;
-    bool geladen = false;
+    Ergebnis geladen = Ergebnis::Erledigt;
     {
         const Wartecursor warten;
         // Painted where the chooser stood before the window waits for the
@@ -476,7 +514,7 @@ void TestWindow::StyledTextLaden_Action()
         // fail, they are decoded again from their bytes).
         richtext::releasePictureCopies(m_TestDisplay->document());
         // Read into a new document: the shown one and its file change only on success.
-        const bool gelesen = TextDateien::liesDatei(
+        geladen = TextDateien::liesDatei(
             pfad, m_PopCode->currentText(), doc.get(), seite,
             [this](const QString& name, const QXmlStreamAttributes& a) { return TestDisplay_XmlObjectCreate(name, a); },
             &abgelehnt,
@@ -485,7 +523,7 @@ void TestWindow::StyledTextLaden_Action()
                 return m_TestDisplay->showFirstPageOf(gelesen, s, m_TestDisplay->zoomToFitWidth(m_gewaehlterZoom, s));
             });
         m_TestDisplay->dropFirstPage();
-        if (gelesen) {
+        if (geladen.erledigt()) {
             Dokumentstile::loadCharacterStyles(doc.get());
             Dokumentstile::loadParagraphStyles(doc.get());
             m_currentFolderItem = pfad;
@@ -496,10 +534,19 @@ void TestWindow::StyledTextLaden_Action()
             // The window names the document it shows, not the one before.
             setWindowTitle(dateiname(pfad));
             seiteEinpassen();
-            geladen = true;
+            // Where page 1 stood while the rest was read: the caret before a
+            // first photo taller than the view would scroll its top away.
+            VScrollbar()->setValue(0);
+            HScrollbar()->setValue(0);
         }
     }
-    if (!geladen) {
+    // The German reason where there is one (a pipe chosen, a file cut off);
+    // the error box for content that is not of its kind.
+    if (geladen.fehlgeschlagen() && !geladen.grund().isEmpty()) {
+        Dialogs::message(geladen.grund());
+        return;
+    }
+    if (!geladen.erledigt()) {
         GUDialogs::showError(nichtLesbar, QString());
         return;
     }
@@ -514,7 +561,7 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
     {
         const Wartecursor warten;
         // Through a temporary file: on any failure the old file stays as it was.
-        r = TextCodec::writeBytes(pfad, bytes);
+        r = TextDateien::speichereText(pfad, bytes);
     }
     // A German message; the error box titled "Error" stays with a file that cannot be opened or converted.
     if (r.fehlgeschlagen())
@@ -556,12 +603,34 @@ void TestWindow::gesichert(const QString& pfad)
 
 bool TestWindow::export_Action()
 {
+    const QTextDocument* doc = m_TestDisplay->document();
+    const QPageLayout seite = m_TestDisplay->pageLayout();
+    // A document "Text laden" would refuse is refused before a name is chosen.
+    Ergebnis r;
+    {
+        const Wartecursor warten;
+        r = TextDateien::rtfSicherbar(doc, seite);
+    }
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return false;
+    }
     const QString pfad = speicherZiel(QStringLiteral("Als RTF-Text speichern:"), QStringLiteral("FTC RTF"),
                                       getName() + QStringLiteral(".rtf"), {QStringLiteral("rtf")});
     if (pfad.isEmpty())
         return false;
-    if (!schreibe(pfad, TextDateien::alsRtf(m_TestDisplay->document(), m_TestDisplay->pageLayout())))
+    {
+        const Wartecursor warten;
+        // Painted where the chooser stood before the window waits for the save.
+        repaint();
+        Sicherungsfortschritt fortschritt(m_TestDisplay);
+        r = TextDateien::speichereRtf(pfad, doc, seite,
+                                      [&](qint64 geschrieben, qint64 ganz) { fortschritt.zeige(geschrieben, ganz); });
+    }
+    if (r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
         return false;
+    }
     gesichert(pfad);
     return true;
 }

@@ -65,6 +65,22 @@ void nachRtf(const richtext::RtfReader& reader, QTextDocument* doc, QPageLayout&
         *abgelehnteBilder = reader.refusedPictures();
     seite = rtfSeite(reader, doc, seite);
 }
+
+QString zeichen(qint64 n)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(n);
+}
+
+// A file whose text is longer than a document holds: refused whole, as a
+// text file of that size is refused before it is read.
+Ergebnis zuVielText(const QString& pfad, QTextDocument* doc)
+{
+    doc->clear();
+    return Ergebnis::fehler(QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
+                            QStringLiteral("\" wird nicht geladen: Ihr Text hat mehr als ") +
+                            zeichen(kZeichenHoechstens) +
+                            QStringLiteral(" Zeichen. So viel Text lädt und sichert der Editor nicht."));
+}
 } // namespace
 
 bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codierung, QTextDocument* doc,
@@ -75,6 +91,7 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     switch (artVon(dateiname)) {
     case Art::Rtf: {
         richtext::RtfReader reader;
+        reader.setTextLimit(kZeichenHoechstens);
         if (!reader.read(bytes, doc))
             return false;
         nachRtf(reader, doc, seite, abgelehnteBilder);
@@ -92,32 +109,50 @@ bool lies(const QByteArray& bytes, const QString& dateiname, const QString& codi
     return true;
 }
 
-bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
-               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder, const ErsteSeite& ersteSeite)
+Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
+                   const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder, const ErsteSeite& ersteSeite)
 {
+    const Ergebnis nichtSeineArt = Ergebnis::fehler(QString());
     if (!doc)
-        return false;
+        return nichtSeineArt;
     if (artVon(pfad) != Art::Rtf) {
         QByteArray bytes;
-        return TextCodec::readBytes(pfad, bytes).erledigt() &&
-               lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder);
+        if (const Ergebnis r = TextCodec::readBytes(pfad, bytes); !r.erledigt())
+            return r.fehlgeschlagen() ? r : nichtSeineArt;
+        if (!lies(bytes, pfad, codierung, doc, seite, objekte, abgelehnteBilder))
+            return nichtSeineArt;
+        return doc->characterCount() > kZeichenHoechstens ? zuVielText(pfad, doc) : Ergebnis::Erledigt;
     }
     // Opened as every outside file is (a pipe or folder in its place refused).
     int fd = -1;
-    if (!DateiverwaltungUa::oeffneZumLesen(QFile::encodeName(pfad), QFileInfo(pfad).fileName(), fd).erledigt())
-        return false;
+    if (const Ergebnis r = DateiverwaltungUa::oeffneZumLesen(QFile::encodeName(pfad), QFileInfo(pfad).fileName(), fd);
+        !r.erledigt())
+        return r.fehlgeschlagen() ? r : nichtSeineArt;
     QFile datei;
     if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return false;
+        return nichtSeineArt;
     }
     richtext::RtfReader reader;
+    reader.setTextLimit(kZeichenHoechstens);
     if (ersteSeite)
         reader.setLook([&] { return ersteSeite(doc, rtfSeite(reader, doc, seite)); });
     if (!reader.read(&datei, doc))
-        return false;
+        return reader.tooMuchText() ? zuVielText(pfad, doc) : nichtSeineArt;
+    if (reader.truncated()) {
+        // Taken as whole, its end would be lost without a word, and a save
+        // would write the cut document as if complete.
+        const qint64 gelesen = datei.pos();
+        doc->clear();
+        const QLocale deutsch(QLocale::German, QLocale::Germany);
+        return Ergebnis::fehler(
+            QStringLiteral("Die Datei \"") + QFileInfo(pfad).fileName() +
+            QStringLiteral("\" wird nicht geladen: Sie ist unvollständig, ihr Dokument bricht nach ") +
+            deutsch.formattedDataSize(gelesen, 1, QLocale::DataSizeTraditionalFormat) +
+            QStringLiteral(" ab (etwa eine abgebrochene Kopie). Das gezeigte Dokument bleibt, wie es ist."));
+    }
     nachRtf(reader, doc, seite, abgelehnteBilder);
-    return true;
+    return Ergebnis::Erledigt;
 }
 
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc)
@@ -130,6 +165,61 @@ QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite)
     return richtext::RtfWriter().write(doc, seite);
 }
 
+namespace {
+QString groesse(qint64 bytes, int stellen)
+{
+    return QLocale(QLocale::German, QLocale::Germany)
+        .formattedDataSize(bytes, stellen, QLocale::DataSizeTraditionalFormat);
+}
+
+Ergebnis zuGross(qint64 bytes, qint64 hoechstens, const QString& art, const QString& teilen)
+{
+    return Ergebnis::fehler(
+        QStringLiteral("Das Dokument wird nicht gesichert: Als ") + art + QStringLiteral(" wäre es ") +
+        groesse(bytes, 2) + QStringLiteral(" groß, \"Text laden\" lädt höchstens ") + groesse(hoechstens, 0) +
+        QStringLiteral(". Teilen Sie es auf zwei Dokumente auf") + teilen + QStringLiteral(", und sichern Sie beide."));
+}
+
+// rtfSicherbar, with the RTF's bytes reckoned.
+Ergebnis rtfPruefen(const QTextDocument* doc, const QPageLayout& seite, qint64& bytes)
+{
+    if (doc && doc->characterCount() > kZeichenHoechstens)
+        return Ergebnis::fehler(
+            QStringLiteral("Das Dokument wird nicht gesichert: Sein Text hat ") + zeichen(doc->characterCount()) +
+            QStringLiteral(" Zeichen, \"Text laden\" lädt höchstens ") + zeichen(kZeichenHoechstens) +
+            QStringLiteral(". Teilen Sie es auf zwei Dokumente auf, und sichern Sie beide."));
+    bytes = richtext::RtfWriter::size(doc, seite);
+    return bytes > kRtfHoechstens ? zuGross(bytes, kRtfHoechstens, QStringLiteral("RTF-Text"),
+                                            QStringLiteral(" (etwa die Hälfte der Bilder in ein neues)"))
+                                  : Ergebnis::Erledigt;
+}
+} // namespace
+
+Ergebnis rtfSicherbar(const QTextDocument* doc, const QPageLayout& seite)
+{
+    qint64 bytes = 0;
+    return rtfPruefen(doc, seite, bytes);
+}
+
+Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPageLayout& seite,
+                      const Fortschritt& fortschritt)
+{
+    qint64 bytes = 0;
+    if (const Ergebnis r = rtfPruefen(doc, seite, bytes); r.fehlgeschlagen())
+        return r;
+    return Dateianlage::schreiben(pfad, bytes, [&](const Dateianlage::Schreiber& schreibe) {
+        richtext::RtfWriter::write(doc, seite, schreibe, fortschritt);
+        return Ergebnis::Erledigt; // a failed piece: schreiben names it
+    });
+}
+
+Ergebnis speichereText(const QString& pfad, const QByteArray& bytes)
+{
+    if (bytes.size() > kTextHoechstens)
+        return zuGross(bytes.size(), kTextHoechstens, QStringLiteral("Text"), QString());
+    return TextCodec::writeBytes(pfad, bytes);
+}
+
 QByteArray alsHtml(const QTextDocument* doc)
 {
     return htmlExport(doc).toUtf8();
@@ -137,7 +227,15 @@ QByteArray alsHtml(const QTextDocument* doc)
 
 qint64 hoechstensFuer(const QString& dateiname)
 {
-    return artVon(dateiname) == Art::Rtf ? kRtfHoechstens : kTextHoechstens;
+    switch (artVon(dateiname)) {
+    case Art::Rtf:
+        return kRtfHoechstens;
+    case Art::Xml:
+        return kXmlHoechstens;
+    case Art::Text:
+        break;
+    }
+    return kTextHoechstens;
 }
 
 Ergebnis ladbar(const QString& pfad)

@@ -1,6 +1,7 @@
 #pragma once
 #include "richtext/TextObjects.h"
 #include "richtext/TextXml.h"
+#include "shared/Ergebnis.h"
 #include "shared/TextCodec.h"
 
 #include <QByteArray>
@@ -26,16 +27,27 @@ TextEncoding codierungVon(const QString& zeile);
 // What the editor's XML says about who wrote it.
 const richtext::TextXml::Identity& xmlKennung();
 
-// The largest text or XML file "Text laden" reads: they are read whole. The
-// text itself is a few MB even for a whole book, the pictures in the XML
-// come on top; 544 MB hold about twice the decoded pictures' budget as the
-// files' bytes. Reading more whole would hold the window for minutes and take
-// gigabytes.
-constexpr qint64 kTextHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
-// The largest RTF file: it is read a window at a time, and a document holds
-// any number of pictures, each kept as its bytes (half the hex digits the
-// file holds): a report of a hundred and more phone photos loads back.
-constexpr qint64 kRtfHoechstens = qint64(2) << 30;
+// The limits below are one rule for what the editor saves and what it loads:
+// nothing is saved that "Text laden" would refuse.
+//
+// The most characters a document's text holds, of every kind: in the editor
+// a character takes about four bytes (the text, its layout and formats), so
+// that 64 Mi characters take about the decoded pictures' budget; a whole book
+// is a few million. An RTF file of more text stops being read there, before
+// it takes gigabytes.
+constexpr qint64 kZeichenHoechstens = qint64(64) << 20;
+// The largest text file "Text laden" reads (read whole): it holds no more
+// characters than that.
+constexpr qint64 kTextHoechstens = kZeichenHoechstens;
+// The largest XML file (read whole): its pictures come on top, in base64;
+// 544 MB hold about twice the decoded pictures' budget as the files' bytes.
+constexpr qint64 kXmlHoechstens = 2 * richtext::kPictureBudget * 33 / 32 + (qint64(16) << 20);
+// The largest RTF file, the one limit for what the editor saves as RTF and
+// what it loads: its pictures are kept as their bytes (half the hex digits
+// the file holds) besides the decoded copies' budget, and a document holds at
+// most four times that budget of them (a report of a hundred and more phone
+// photos). The file is read a window at a time and written as it is made.
+constexpr qint64 kRtfHoechstens = 8 * richtext::kPictureBudget;
 // The largest file of that name's kind "Text laden" reads.
 qint64 hoechstensFuer(const QString& dateiname);
 
@@ -61,11 +73,30 @@ using ErsteSeite = std::function<bool(QTextDocument* doc, const QPageLayout& sei
 
 // The file at pfad read as lies reads its bytes; an RTF file a window at a
 // time, so that a document of photos is never held whole besides its
-// pictures. False when it cannot be read or not as its kind. ersteSeite:
-// called while a long RTF file is read, until it shows the first page.
-bool liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
-               const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr,
-               const ErsteSeite& ersteSeite = {});
+// pictures. Fehler with the German reason when the file cannot be opened or
+// read (a pipe in its place too) and when an RTF file ends before its document
+// does (a copy broken off): nothing of it is taken. Fehler without a reason
+// when it cannot be read as its kind (no RTF, broken XML). ersteSeite: called
+// while a long RTF file is read, until it shows the first page.
+Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
+                   const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr,
+                   const ErsteSeite& ersteSeite = {});
+
+// Whether the document can be saved as RTF so that "Text laden" reads it
+// again: Fehler with the German reason when its RTF would be larger than
+// kRtfHoechstens (reckoned without making the pictures' digits).
+Ergebnis rtfSicherbar(const QTextDocument* doc, const QPageLayout& seite);
+// Saves the document as RTF at pfad, written to the file as it is made
+// (Dateianlage::schreiben: the old file stays until the new one is whole), so
+// that a document of photos is never held a second time. Refused, before
+// anything is written, as rtfSicherbar says. fortschritt: the bytes written
+// of the whole, now and then.
+using Fortschritt = std::function<void(qint64 geschrieben, qint64 ganz)>;
+Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPageLayout& seite,
+                      const Fortschritt& fortschritt = {});
+// A text or HTML save's bytes at pfad, refused as "Text laden" would refuse
+// them (larger than kTextHoechstens); else as TextCodec::writeBytes.
+Ergebnis speichereText(const QString& pfad, const QByteArray& bytes);
 
 // The plain text, paragraphs separated by CR, in the encoding, without byte-order mark.
 QByteArray alsText(const QTextDocument* doc, TextEncoding enc);

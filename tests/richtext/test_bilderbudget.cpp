@@ -45,12 +45,14 @@ QByteArray bild(int w, int h, const char* format, bool progressiv = false)
     return bytes;
 }
 
-// The JPEG with an EXIF segment whose orientation is given (6: taken upright).
-QByteArray mitDrehung(const QByteArray& jpeg, quint16 orientierung)
+// The JPEG with an EXIF segment whose orientation is given (6: taken upright),
+// in big-endian ("MM") or, as most phones write it, little-endian ("II") order.
+QByteArray mitDrehung(const QByteArray& jpeg, quint16 orientierung, bool intel = false)
 {
-    QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
-    exif += char(orientierung >> 8);
-    exif += char(orientierung & 0xFF);
+    QByteArray exif = intel ? QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24)
+                            : QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(intel ? orientierung & 0xFF : orientierung >> 8);
+    exif += char(intel ? orientierung >> 8 : orientierung & 0xFF);
     exif += QByteArray(6, '\0'); // the rest of the value, no next directory
     const int laenge = int(exif.size()) + 2;
     return jpeg.left(2) + "\xFF\xE1" + char(laenge >> 8) + char(laenge & 0xFF) + exif + jpeg.mid(2);
@@ -119,6 +121,7 @@ TEST_F(BilderBudget, PhotosOfEachKindAreSizedTurnedAndCountedAsTheirDecoderWorks
         {"baseline", einfach, false, false, 3000000},
         {"progressive", bild(4000, 3000, "jpeg", true), true, false, 12000000},
         {"baseline, EXIF upright", mitDrehung(einfach, 6), false, true, 3000000},
+        {"baseline, EXIF upright, little-endian", mitDrehung(einfach, 8, true), false, true, 3000000},
         {"baseline, EXIF mirrored only", mitDrehung(einfach, 2), false, false, 3000000},
     };
     for (const auto& f : faelle) {
@@ -248,6 +251,59 @@ TEST_F(BilderBudget, OnePictureAtManyPlacesIsDecodedOnceWhateverTheOrderOfItsSiz
         EXPECT_EQ(keptPictureMemory(&doc), erstes.sizeInBytes());
         EXPECT_EQ(pictureBytesMemory(&doc), png.size());
     }
+}
+
+// A JPEG stating 0 × 0 points is named at a paste of its file as a loaded RTF
+// document names it, not taken as an invisible dot.
+TEST_F(BilderBudget, AJpegOfNoPointsIsNamedAtAPasteAsAtALoad)
+{
+    const QByteArray leer = jpegNurKopf(0, 0);
+    const QString pfad = tempPath(QStringLiteral("leer.jpg"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(leer);
+    }
+    const QString warum =
+        QStringLiteral("kann nicht gelesen werden (die Bilddaten sind unvollständig oder beschädigt).");
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(pfad)});
+    QStringList abgelehnt;
+    EXPECT_FALSE(insertMimeData(c, &daten, nullptr, true, &abgelehnt));
+    EXPECT_EQ(abgelehnt, QStringList{QStringLiteral("Das Bild „leer.jpg“ ") + warum});
+    EXPECT_TRUE(doc.isEmpty());
+
+    QTextDocument geladen;
+    RtfReader leser;
+    ASSERT_TRUE(leser.read("{\\rtf1 {\\pict\\jpegblip " + leer.toHex() + "}}", &geladen));
+    EXPECT_EQ(leser.refusedPictures(), QStringList{QStringLiteral("Das Bild „Nr. 1“ ") + warum});
+    EXPECT_EQ(bilder(geladen).size(), 1) << "kept, drawn as a named frame";
+}
+
+// A picture drawn small and then enlarged is read again for its new size: its
+// copy from before would print blurred.
+TEST_F(BilderBudget, APictureEnlargedAfterItWasDrawnIsReadAgainForItsSize)
+{
+    const QByteArray jpeg = bild(4000, 3000, "jpeg");
+    const double cm = 72 / 2.54;
+    PictureSafeDocument doc;
+    QTextCursor c(&doc);
+    ASSERT_TRUE(insertPicture(c, jpeg, QSizeF(4 * cm, 3 * cm)).erledigt());
+    zeichne(doc);
+    const QString name = bilder(doc).value(0);
+    EXPECT_NEAR(behalten(doc, name).width(), std::ceil(4 * cm * kPicturePrintDpi / 72), 1);
+
+    QTextCursor bildwahl(&doc);
+    bildwahl.setPosition(0);
+    bildwahl.setPosition(1, QTextCursor::KeepAnchor);
+    QTextImageFormat groesser = bildwahl.charFormat().toImageFormat();
+    groesser.setWidth(16 * cm);
+    groesser.setHeight(12 * cm);
+    bildwahl.setCharFormat(groesser);
+    zeichne(doc);
+    EXPECT_NEAR(behalten(doc, name).width(), std::ceil(16 * cm * kPicturePrintDpi / 72), 1) << "read for the new size";
 }
 
 // Ten <img> of one local file, told apart by a query or spelt otherwise: the

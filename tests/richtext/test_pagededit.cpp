@@ -214,6 +214,37 @@ TEST_F(PagedEditTest, ClipboardCutCopyPasteAndClear)
     EXPECT_EQ(clip->text(), "Eins Zwei Dreia\nb");
 }
 
+// A picture copied and pasted within the document, again and again, keeps its
+// size (once it grew by a twip at each paste).
+TEST_F(PagedEditTest, APictureCopiedAndPastedKeepsItsSize)
+{
+    view.setAllowPictures(true);
+    view.setClipboardXml(ClipboardXml{
+        TextXml::Identity{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("N")}, {}});
+    const QByteArray bild = pngRauschen(40, 30, 9);
+    ASSERT_TRUE(view.setRTF("{\\rtf1 {\\pict\\pngblip\\picwgoal2001\\pichgoal1501 " + bild.toHex() + "}}"));
+    for (int i = 0; i < 4; ++i) {
+        QTextCursor c(view.document());
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        view.setTextCursor(c);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    }
+    QList<QSizeF> groessen;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    groessen << QSizeF(f.toImageFormat().width(), f.toImageFormat().height());
+    ASSERT_EQ(groessen.size(), 5);
+    for (const QSizeF& g : groessen) {
+        EXPECT_NEAR(g.width(), 100.05, 0.001);
+        EXPECT_NEAR(g.height(), 75.05, 0.001);
+    }
+}
+
 // The right mouse button gives the German edit menu; each item is enabled
 // when it can act and does what its shortcut does.
 TEST_F(PagedEditTest, ContextMenuOffersTheEditCommandsThatCanActNow)

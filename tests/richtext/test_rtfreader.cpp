@@ -1,8 +1,10 @@
 #include "richtext/Pagination.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "richtext/TextObjects.h"
 #include "support/Riesenbild.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -318,6 +320,23 @@ TEST(RtfReader, ASourceReadInWindowsGivesTheSameDocument)
         EXPECT_TRUE(leser.read(&quelle, &angesehen));
         EXPECT_EQ(blicke, ab > gross.size() ? 0 : 1) << ab;
     }
+
+    // Once page 1 was laid out for its look, the rest goes in without a
+    // layout: with one, each piece read would be laid out as it comes.
+    {
+        QTextDocument angesehen;
+        QBuffer quelle(&gross);
+        quelle.open(QIODevice::ReadOnly);
+        RtfReader leser;
+        leser.setLook(
+            [&] {
+                richtext::PagedDocument(&angesehen).pagesThrough(1);
+                return true;
+            },
+            0);
+        EXPECT_TRUE(leser.read(&quelle, &angesehen));
+        EXPECT_EQ(angesehen.findChild<QAbstractTextDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+    }
 }
 
 TEST(RtfReader, TruncatedFileReadsAsFarAsItGoes)
@@ -335,6 +354,59 @@ TEST(RtfReader, TruncatedFileReadsAsFarAsItGoes)
     reader.read(full, &doc);
     EXPECT_EQ(textOf(doc), QString::fromUtf8("Anfang\nfett ü"));
     EXPECT_EQ(formatOf(doc, "fett").fontWeight(), QFont::Bold);
+}
+
+// Other writers state a photo as its 72-dpi size and a scale: the scale is
+// applied first, a size beyond 22 inches is held to them in its proportions,
+// and the picture is saved as it is shown.
+TEST(RtfReader, PicturesAreScaledBeforeTheirSizeIsHeldInProportion)
+{
+    const QByteArray hex = pngRauschen(8, 6, 1).toHex();
+    const struct {
+        const char* worte;
+        double breite, hoehe; // points
+    } faelle[] = {
+        {"\\picscalex15\\picscaley15\\picwgoal60480\\pichgoal45360", 453.6, 340.2},
+        {"\\picwgoal60480\\pichgoal45360", 1584, 1188},
+        {"\\picwgoal45360\\pichgoal90720\\picscalex50\\picscaley50", 792, 1584},
+        {"\\picwgoal2000\\pichgoal1000\\picscalex200", 200, 50},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.worte);
+        QTextDocument doc;
+        ASSERT_TRUE(RtfReader().read("{\\rtf1{\\pict" + QByteArray(f.worte) + "\\pngblip " + hex + "}}", &doc));
+        const QTextImageFormat bild = doc.begin().begin().fragment().charFormat().toImageFormat();
+        EXPECT_NEAR(bild.width(), f.breite, 0.01);
+        EXPECT_NEAR(bild.height(), f.hoehe, 0.01);
+        EXPECT_TRUE(richtext::RtfWriter()
+                        .write(&doc, richtext::defaultPageLayout())
+                        .contains("\\picwgoal" + QByteArray::number(qRound(f.breite * 20)) + "\\pichgoal" +
+                                  QByteArray::number(qRound(f.hoehe * 20))));
+    }
+}
+
+// A text longer than a document may hold stops the reading there, from bytes
+// or from a source, paragraphs counted too; the document is left empty.
+TEST(RtfReader, TextBeyondTheLimitStopsTheReading)
+{
+    const QByteArray lang = "{\\rtf1 " + QByteArray(600, 'a') + "\\par " + QByteArray(600, 'b') + "}";
+    const QByteArray absaetze = "{\\rtf1 " + QByteArray("x\\par ").repeated(700) + "}";
+    for (const QByteArray& rtf : {lang, absaetze}) {
+        for (const bool quelle : {false, true}) {
+            QTextDocument doc;
+            RtfReader leser;
+            leser.setTextLimit(1000);
+            QByteArray kopie = rtf;
+            QBuffer puffer(&kopie);
+            puffer.open(QIODevice::ReadOnly);
+            EXPECT_FALSE(quelle ? leser.read(&puffer, &doc) : leser.read(rtf, &doc));
+            EXPECT_TRUE(leser.tooMuchText());
+            EXPECT_TRUE(doc.isEmpty());
+            leser.setTextLimit(2000);
+            EXPECT_TRUE(leser.read(rtf, &doc));
+            EXPECT_FALSE(leser.tooMuchText());
+        }
+    }
 }
 
 TEST(RtfReader, NoRtfLeavesAnEmptyDocument)

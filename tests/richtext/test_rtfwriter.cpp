@@ -306,6 +306,57 @@ TEST(RtfWriter, PictureDigitsAreReadHoweverSpeltAndWrittenInLinesOf64Bytes)
     EXPECT_TRUE(RtfWriter().write(&doc, defaultPageLayout()).contains("\\pichgoal920\r\n" + erwartet + "}"));
 }
 
+// Written to a sink, a document of photos goes out as it is made, a piece of
+// about a megabyte at a time, never held whole as its digits: the same bytes
+// as at once, as many as reckoned before, and a sink that fails gets nothing
+// more.
+TEST(RtfWriter, ADocumentOfPhotosGoesToTheSinkAsItIsMade)
+{
+    const QByteArray foto = pngRauschen(700, 500, 11);
+    ASSERT_GT(foto.size(), 1 << 20);
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 1; i <= 4; ++i) {
+        c.insertText(QStringLiteral("Foto %1 äöü \u20ac").arg(i));
+        ASSERT_TRUE(insertPicture(c, i == 3 ? pngRauschen(300, 200, 5) : foto, QSizeF(300, 214)).erledigt());
+        c.insertBlock();
+    }
+    const QPageLayout seite = defaultPageLayout();
+    const QByteArray ganz = RtfWriter().write(&doc, seite);
+    EXPECT_EQ(RtfWriter::size(&doc, seite), ganz.size());
+
+    QByteArray gesammelt;
+    qint64 groessterTeil = 0, zuletzt = 0, ganzGemeldet = 0;
+    int teile = 0;
+    EXPECT_TRUE(RtfWriter::write(
+        &doc, seite,
+        [&](const char* d, qint64 n) {
+            gesammelt.append(d, n);
+            groessterTeil = std::max(groessterTeil, n);
+            ++teile;
+            return true;
+        },
+        [&](qint64 geschrieben, qint64 total) {
+            EXPECT_GE(geschrieben, zuletzt);
+            zuletzt = geschrieben;
+            ganzGemeldet = total;
+        }));
+    EXPECT_EQ(gesammelt, ganz);
+    EXPECT_GT(teile, 4);
+    EXPECT_LE(groessterTeil, qint64(3) << 19) << "a piece, not the document";
+    EXPECT_EQ(zuletzt, ganz.size());
+    EXPECT_EQ(ganzGemeldet, ganz.size());
+
+    int nachFehler = 0;
+    bool fehlgeschlagen = false;
+    EXPECT_FALSE(RtfWriter::write(&doc, seite, [&](const char*, qint64) {
+        nachFehler += fehlgeschlagen;
+        fehlgeschlagen = true;
+        return false;
+    }));
+    EXPECT_EQ(nachFehler, 0);
+}
+
 TEST(RtfWriter, NamedStylesGoThroughTheStyleSheet)
 {
     QTextDocument doc;

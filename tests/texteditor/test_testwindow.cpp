@@ -44,6 +44,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -215,11 +218,13 @@ TEST_F(TestWindowTest, StateTableOfChangesSavesLoadsAndClosing)
     EXPECT_EQ(w->windowTitle(), "x.txt");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
     // An RTF file is read a window at a time, opened as every outside file:
-    // a folder in its place is none.
+    // a folder in its place is none, and named so.
     ASSERT_TRUE(QDir().mkpath(tempPath("Ordner.rtf")));
     dialogs.answer(QStringLiteral("Laden")).answer(tempPath("Ordner.rtf"));
     w->StyledTextLaden_Action();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"Ordner.rtf\".")));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Ordner.rtf\" ist keine Datei, die gelesen werden kann.")))
+        << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen \"Ordner.rtf\".")));
     EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Größe!?");
 
     // A good load: Windows Latin 1 by the popup, flag cleared, the file's name as title, styles added.
@@ -279,10 +284,13 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
     ASSERT_TRUE(QFile::resize(riesig, TextDateien::kRtfHoechstens + 1));
     const QString grossesXml = tempPath("Gross.xml");
     schreibe(grossesXml, "<?xml ");
-    ASSERT_TRUE(QFile::resize(grossesXml, TextDateien::kTextHoechstens + 1));
+    ASSERT_TRUE(QFile::resize(grossesXml, TextDateien::kXmlHoechstens + 1));
+    const QString grosserText = tempPath("Gross.txt");
+    schreibe(grosserText, "Text");
+    ASSERT_TRUE(QFile::resize(grosserText, TextDateien::kTextHoechstens + 1));
     const QString photos = tempPath("Klassenfahrt.rtf");
     schreibe(photos, "{\\rtf1 ");
-    ASSERT_TRUE(QFile::resize(photos, TextDateien::kTextHoechstens + 1));
+    ASSERT_TRUE(QFile::resize(photos, TextDateien::kXmlHoechstens + 1));
     EXPECT_TRUE(TextDateien::ladbar(photos).erledigt());
     tippe(QStringLiteral("Entwurf"));
 
@@ -295,6 +303,7 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
          "Die Datei \"Zeugnis.rtf\" wird nicht geladen: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."},
         {riesig, "Die Datei \"Riesig.rtf\" wird nicht geladen: Sie ist "},
         {grossesXml, "Die Datei \"Gross.xml\" wird nicht geladen: Sie ist "},
+        {grosserText, "Die Datei \"Gross.txt\" wird nicht geladen: Sie ist "},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.pfad.toStdString());
@@ -317,6 +326,105 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
                                              "geöffnete Klassen-Datenbank \"7a.rbd\".")));
     EXPECT_EQ(lies(db), klasse);
     EXPECT_TRUE(w->isDirty());
+}
+
+// A file cut off and a pipe are named in German, in a message, and the
+// document shown stays with its title; a document too large to load again is
+// refused before a name is asked for.
+TEST_F(TestWindowTest, ACutFileAPipeAndATooLargeDocumentAreNamedAndChangeNothing)
+{
+    const QByteArray foto = pngRauschen(200, 150, 4);
+    const QByteArray rtf = "{\\rtf1 Foto 1\\par {\\pict\\pngblip " + foto.toHex() + "}\\par Foto 2}";
+    schreibe(tempPath("cut.rtf"), rtf.left(rtf.size() / 2));
+    const QString rohr = tempPath("Rohr.rtf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    tippe(QStringLiteral("Entwurf"));
+    const QString titel = w->windowTitle();
+    const struct {
+        QString pfad, grund;
+    } faelle[] = {
+        {tempPath("cut.rtf"), "Die Datei \"cut.rtf\" wird nicht geladen: Sie ist unvollständig, ihr Dokument bricht "
+                              "nach "},
+        {rohr, "Die Datei \"Rohr.rtf\" "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        dialogs.log.clear();
+        dialogs.answer(QStringLiteral("Laden")).answer(f.pfad);
+        w->StyledTextLaden_Action();
+        ASSERT_EQ(dialogs.log.size(), 3) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(dialogs.log[2].kind, "message");
+        EXPECT_TRUE(dialogs.log[2].text.startsWith(f.grund)) << qPrintable(dialogs.log[2].text);
+        EXPECT_FALSE(dialogs.asked(QStringLiteral("Kann Datei nicht öffnen")));
+        EXPECT_EQ(w->TestDisplay()->document()->toPlainText(), "Entwurf");
+        EXPECT_EQ(w->windowTitle(), titel);
+        EXPECT_TRUE(w->isDirty());
+    }
+
+    // One picture's bytes at many places: kept once, each place saved.
+    const QByteArray gross = aufgefuellt(foto, qsizetype(8) << 20);
+    QTextCursor c(w->TestDisplay()->document());
+    for (qint64 i = 0; i < TextDateien::kRtfHoechstens / 2 / gross.size() + 2; ++i)
+        ASSERT_TRUE(richtext::insertPicture(c, gross, QSizeF(40, 30)).erledigt());
+    dialogs.log.clear();
+    dialogs.answer(tempPath("Fotos.rtf"));
+    EXPECT_FALSE(w->export_Action());
+    ASSERT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(dialogs.log[0].text.startsWith("Das Dokument wird nicht gesichert: Als RTF-Text wäre es "));
+    EXPECT_FALSE(QFile::exists(tempPath("Fotos.rtf")));
+    EXPECT_TRUE(w->isDirty());
+}
+
+// "Als RTF-Text speichern" writes the RTF to the file as it is made, showing
+// how far it is; a write that fails half way keeps the old file whole.
+TEST_F(TestWindowTest, ALongSaveShowsHowFarItIsAndAFailedOneKeepsTheOldFile)
+{
+    const QByteArray foto = aufgefuellt(pngRauschen(200, 150, 5), qsizetype(6) << 20);
+    QTextCursor c(w->TestDisplay()->document());
+    c.insertText(QStringLiteral("Klassenfahrt"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(richtext::insertPicture(c, foto, QSizeF(200, 150)).erledigt());
+    const QString pfad = tempPath("Bericht.rtf");
+    schreibe(pfad, "{\\rtf1 alt}");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+    {
+        const Schreibgrenze grenze(4 << 20);
+        dialogs.log.clear();
+        dialogs.answer(pfad);
+        EXPECT_FALSE(w->export_Action());
+        EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Bericht.rtf\" konnte nicht geschrieben werden")))
+            << qPrintable(dialogs.texts().join('\n'));
+    }
+    EXPECT_EQ(lies(pfad), "{\\rtf1 alt}");
+    EXPECT_TRUE(w->isDirty());
+
+    int gemalt = 0;
+    QList<int> werte;
+    struct Maler : QObject {
+        std::function<void(QObject*)> malt;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Sicherungsfortschritt"))
+                malt(o);
+            return false;
+        }
+    } maler;
+    maler.malt = [&](QObject* o) {
+        ++gemalt;
+        werte << o->property("value").toInt();
+    };
+    qApp->installEventFilter(&maler);
+    dialogs.log.clear();
+    dialogs.answer(pfad);
+    EXPECT_TRUE(w->export_Action());
+    qApp->removeEventFilter(&maler);
+    EXPECT_GT(gemalt, 2) << "shown while it was written";
+    EXPECT_TRUE(std::is_sorted(werte.begin(), werte.end()));
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("Sicherungsfortschritt")), nullptr) << "gone once saved";
+    EXPECT_EQ(lies(pfad), richtext::RtfWriter().write(w->TestDisplay()->document(), w->TestDisplay()->pageLayout()));
+    EXPECT_FALSE(w->isDirty());
+    EXPECT_EQ(w->windowTitle(), "Bericht.rtf");
 }
 
 TEST_F(TestWindowTest, ExitButtonAsksOnceAndHtmlExportTouchesNothing)
@@ -639,9 +747,11 @@ TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
     const QByteArray png = pngRauschen(800, 600, 7);
     ASSERT_FALSE(png.isEmpty());
     QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840 ";
+    // A photo first, taller than the view: page 1 is shown at its top, and
+    // so is the document taken afterwards.
     for (int i = 1; i <= 4; ++i)
-        rtf += "Foto " + QByteArray::number(i) + "\\par {\\pict\\pngblip\\picwgoal9000\\pichgoal6750 " + png.toHex() +
-               "}\\par ";
+        rtf += "{\\pict\\pngblip\\picwgoal9000\\pichgoal12000 " + png.toHex() + "}\\par Foto " + QByteArray::number(i) +
+               "\\par ";
     rtf += "}";
     ASSERT_GT(rtf.size(), richtext::RtfReader::kLookAfter);
     schreibe(tempPath("fotos.rtf"), rtf);
@@ -671,6 +781,8 @@ TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
     EXPECT_NE(v->document(), vorher);
     EXPECT_EQ(v->document()->toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 4);
     EXPECT_EQ(w->windowTitle(), "fotos.rtf");
+    EXPECT_EQ(v->verticalScrollBar()->value(), 0) << "the top of page 1, where it was shown";
+    EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)

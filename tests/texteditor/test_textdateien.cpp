@@ -2,20 +2,27 @@
 // encoding, plain text, HTML and the named styles.
 #include "richtext/DocumentStyles.h"
 #include "richtext/Pagination.h"
+#include "richtext/RtfWriter.h"
 #include "richtext/TextObjects.h"
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
+#include "support/Riesenbild.h"
 #include "texteditor/Dokumentstile.h"
 #include "texteditor/HTMLIterator.h"
 #include "texteditor/TextDateien.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 
 using namespace TextDateien;
 using richtext::DocumentStyles;
@@ -138,6 +145,94 @@ TEST(TextDateien, UnreadableRtfAndXmlFail)
     EXPECT_TRUE(lies("{\\rtf1\\paperw11906\\paperh16838 A4}", QStringLiteral("a.RTF"), QString(), &doc, page, nullptr));
     EXPECT_EQ(doc.toPlainText(), "A4");
     EXPECT_NEAR(richtext::paperPoints(page).width(), 595.3, 0.05);
+}
+
+class TextDateiDatei : public KalvTest {};
+
+// A file cut off (an interrupted copy) is named with where it ends, and a
+// pipe chosen in place of a file gets the reason the opening knows; neither
+// gives a document.
+TEST_F(TextDateiDatei, ACutRtfFileAndAPipeAreNamedAndGiveNoDocument)
+{
+    const QByteArray foto = pngRauschen(300, 200, 3);
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 1; i <= 3; ++i)
+        rtf += "Foto " + QByteArray::number(i) + "\\par {\\pict\\pngblip " + foto.toHex() + "}\\par ";
+    rtf += "}";
+    const QString ganz = tempPath(QStringLiteral("ganz.rtf")), geschnitten = tempPath(QStringLiteral("cut.rtf"));
+    for (const auto& [pfad, bytes] : {std::pair{ganz, rtf}, std::pair{geschnitten, rtf.left(rtf.size() * 3 / 4)}}) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QPageLayout seite = richtext::defaultPageLayout();
+    QTextDocument doc;
+    EXPECT_TRUE(liesDatei(ganz, QStringLiteral("UTF-8"), &doc, seite, nullptr).erledigt());
+    EXPECT_EQ(doc.toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 3);
+
+    const Ergebnis cut = liesDatei(geschnitten, QStringLiteral("UTF-8"), &doc, seite, nullptr);
+    ASSERT_TRUE(cut.fehlgeschlagen());
+    EXPECT_TRUE(cut.grund().startsWith("Die Datei \"cut.rtf\" wird nicht geladen: Sie ist unvollständig, ihr "
+                                       "Dokument bricht nach "))
+        << qPrintable(cut.grund());
+    EXPECT_TRUE(doc.isEmpty());
+
+    for (const QString& name : {QStringLiteral("Rohr.rtf"), QStringLiteral("Rohr.txt")}) {
+        const QString pfad = tempPath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        const Ergebnis r = liesDatei(pfad, QStringLiteral("UTF-8"), &doc, seite, nullptr);
+        ASSERT_TRUE(r.fehlgeschlagen()) << qPrintable(name);
+        EXPECT_TRUE(r.grund().startsWith("Die Datei \"" + name + "\"")) << qPrintable(r.grund());
+    }
+}
+
+// One limit for what the editor saves as RTF and what it loads: a document
+// whose RTF would pass it is refused with the reason before a byte is
+// written (its pictures reckoned, not written out), the file there stays.
+TEST_F(TextDateiDatei, ADocumentTooLargeToLoadAgainIsNotSaved)
+{
+    // One picture's bytes many times: kept once, written once for each place.
+    const QByteArray foto = aufgefuellt(pngRauschen(40, 30, 2), qsizetype(8) << 20);
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const qint64 mal = kRtfHoechstens / 2 / foto.size() + 2;
+    for (qint64 i = 0; i < mal; ++i)
+        ASSERT_TRUE(richtext::insertPicture(c, foto, QSizeF(40, 30)).erledigt());
+    const QPageLayout seite = richtext::defaultPageLayout();
+    const QString pfad = tempPath(QStringLiteral("Fotos.rtf"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 vorher}");
+    }
+    const Ergebnis sicherbar = rtfSicherbar(&doc, seite);
+    ASSERT_TRUE(sicherbar.fehlgeschlagen());
+    EXPECT_TRUE(sicherbar.grund().startsWith("Das Dokument wird nicht gesichert: Als RTF-Text wäre es 2,05 GB groß, "
+                                             "\"Text laden\" lädt höchstens 2 GB."))
+        << qPrintable(sicherbar.grund());
+    int geschrieben = 0;
+    const Ergebnis r = speichereRtf(pfad, &doc, seite, [&](qint64, qint64) { ++geschrieben; });
+    EXPECT_EQ(r.grund(), sicherbar.grund());
+    EXPECT_EQ(geschrieben, 0);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "{\\rtf1 vorher}");
+    EXPECT_EQ(QDir(tempPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file";
+
+    // One picture fewer than the limit's worth: saved, and read back whole.
+    QTextDocument klein;
+    QTextCursor k(&klein);
+    k.insertText(QStringLiteral("Klassenfahrt"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(richtext::insertPicture(k, foto, QSizeF(40, 30)).erledigt());
+    ASSERT_TRUE(rtfSicherbar(&klein, seite).erledigt());
+    ASSERT_TRUE(speichereRtf(pfad, &klein, seite).erledigt());
+    EXPECT_EQ(QFileInfo(pfad).size(), richtext::RtfWriter::size(&klein, seite));
+    QTextDocument wieder;
+    QPageLayout s2 = seite;
+    ASSERT_TRUE(liesDatei(pfad, QString(), &wieder, s2, nullptr).erledigt());
+    EXPECT_EQ(wieder.toRawText().count(QChar(QChar::ObjectReplacementCharacter)), 3);
 }
 
 TEST(TextDateien, TextSaveIsCrSeparatedWithoutMarkAndMatchesIconv)
