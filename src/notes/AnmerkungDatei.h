@@ -63,13 +63,12 @@ QString standardordner(const QString& stufe = {});
 bool ordnerDa(const QString& ordner);
 bool ordnerDa();
 
-// The class notes folder when the notes window opens: the stored "#PfadAnm"
-// folder as it stands (also when it is gone) while it was chosen in the
-// half-year chosen now (DateiverwaltungUa::anmOrdnerGilt); else the
-// half-year's standard folder, created after the question when missing
-// ("Anlegen"), then stored in the settings file for this half-year. Returns
-// the folder to show ("" when there is none).
-// stufe "": the half-year chosen now.
+// The half-year's notes folder when the notes window opens (stufe "": the
+// one chosen now): the folder stored for it as it stands, also when it is
+// gone (DateiverwaltungUa::anmOrdnerGespeichert); else its standard folder,
+// created after the question when missing ("Anlegen"), then stored in the
+// settings file for this half-year. Returns the folder to show ("" when
+// there is none).
 QString ordnerBeimOeffnen(const QString& stufe = {});
 // "Standardpfad": the standard folder, created after the same question when
 // missing, becomes the half-year's notes folder and is stored. False when
