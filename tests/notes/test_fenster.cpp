@@ -747,39 +747,50 @@ TEST_F(AnmFensterTest, APrintoutWithATypedNoteAsksFirst)
     EXPECT_FALSE(w->zustand().change);
 }
 
-// By keys: from the note Tab reaches "Text löschen" and Space empties the
-// note as one edit that Ctrl+Z takes back; so do "Alle ersetzen" and the
-// line-end marks. Nothing is stored by any of them.
-TEST_F(AnmFensterTest, TextLoeschenByKeysIsTakenBackByCtrlZ)
+// The window's controls that empty, replace or delete, each reached by Tab
+// from the control before it and pressed by Space: the note comes back with
+// Ctrl+Z, the deletion's question keeps the file on Enter. Nothing stored
+// changes.
+TEST_F(AnmFensterTest, EachDestructiveControlByTabAndSpaceIsTakenBack)
 {
-    schreib(datei("AlbersJonas.txt"), "* Deutsch (KES) :\nliest gern");
-    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // its icon
+    const QByteArray gespeichert("* Deutsch (KES) :\nliest gern");
+    schreib(datei("AlbersJonas.txt"), gespeichert);
+    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
     SchAnmerkungen* w = fenster();
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     waehle(w, QStringLiteral("Albers"));
-    const QString vorher = w->EditField1()->toPlainText();
-    w->EditField1()->setFocus(Qt::TabFocusReason);
-    taste(Qt::Key_Tab);
-    ASSERT_EQ(bedienelement(QApplication::focusWidget()), QStringLiteral("Loesch2"));
-    taste(Qt::Key_Space);
-    EXPECT_EQ(w->EditField1()->toPlainText(), QString());
-    taste(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(bedienelement(QApplication::focusWidget()), QStringLiteral("EditField1"));
-    taste(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w->EditField1()->toPlainText(), vorher);
-
     w->SearchText()->setText(QStringLiteral("gern"));
     w->ReplaceText()->setText(QStringLiteral("ungern"));
-    w->ReplaceButton()->setFocus(Qt::TabFocusReason);
-    taste(Qt::Key_Space);
-    EXPECT_TRUE(w->EditField1()->toPlainText().endsWith(QStringLiteral("ungern")));
-    w->steuerz()->setFocus(Qt::TabFocusReason);
-    taste(Qt::Key_Space);
-    EXPECT_TRUE(w->EditField1()->toPlainText().contains(QStringLiteral("¶")));
-    w->EditField1()->setFocus(Qt::TabFocusReason);
-    taste(Qt::Key_Z, Qt::ControlModifier);
-    taste(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w->EditField1()->toPlainText(), vorher);
-    EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("* Deutsch (KES) :\nliest gern"));
+    const QString vorher = w->EditField1()->toPlainText();
+    const struct {
+        const char* davor;
+        const char* knopf;
+        bool fragt; // asks first; else an edit of the note
+    } faelle[] = {
+        {"EditField1", "Loesch2", false},        // "Text löschen"
+        {"Loesch2", "steuerz", false},           // line-end marks
+        {"ReplaceText", "ReplaceButton", false}, // "Alle ersetzen"
+        {"ReplaceButton", "PushButton1", true},  // "löschen"
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.knopf);
+        w->findChild<QWidget*>(QLatin1String(f.davor))->setFocus(Qt::TabFocusReason);
+        taste(Qt::Key_Tab);
+        ASSERT_EQ(bedienelement(QApplication::focusWidget()), QLatin1String(f.knopf));
+        dialogs.log.clear();
+        if (f.fragt)
+            dialogs.enter();
+        taste(Qt::Key_Space);
+        EXPECT_EQ(dialogs.log.size(), f.fragt ? 1 : 0) << qPrintable(dialogs.texts().join('\n'));
+        if (!f.fragt) {
+            EXPECT_NE(w->EditField1()->toPlainText(), vorher);
+            w->EditField1()->setFocus(Qt::TabFocusReason);
+            taste(Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(w->EditField1()->toPlainText(), vorher);
+        EXPECT_EQ(lies(datei("AlbersJonas.txt")), gespeichert);
+        if (f.knopf == std::string_view("steuerz"))
+            w->steuerz()->setChecked(false);
+    }
 }
