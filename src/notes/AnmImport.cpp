@@ -331,9 +331,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 fachname = globalsModule::Fachname(fach);
             // A previous file that cannot be read is not overwritten: the run stops.
             QString vorher;
-            const Ergebnis gelesen = Anmerkungen::lies(
-                Anmerkungen::finde(m_ort.ordner, dateiname, r.text(QStringLiteral("Klasse")), m_ort.stufe),
-                std::nullopt, vorher);
+            const Ergebnis gelesen =
+                Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher, m_ort);
             if (gelesen.fehlgeschlagen()) {
                 e.fehler = gelesen;
                 break;

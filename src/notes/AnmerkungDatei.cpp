@@ -242,19 +242,14 @@ QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt
     return r;
 }
 
-Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text)
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text, const Ort& ort)
 {
-    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), std::nullopt, text);
+    return lies(finde(ort.ordner, dateiname, klasse, ort.stufe), std::nullopt, text);
 }
 
 QString speicherText(const QString& editorText)
 {
     return Textwerkzeuge::markenAus(editorText).trimmed();
-}
-
-Ergebnis schreibe(const QString& dateiname, const QString& text)
-{
-    return schreibeIn(DateiverwaltungUa::AnmOrdner, dateiname, text);
 }
 
 Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QString& text)

@@ -93,20 +93,19 @@ QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt
 // Fehler naming the file when it cannot be read.
 Ergebnis lies(const DateiFund& datei, std::optional<TextEncoding> gewaehlt, QString& text);
 // The same as DateiverwaltungUa::AnmerkungLesen for a pupil given by file
-// name and class, in the encoding its bytes show, without a message (the import): NichtsGefunden
-// when the pupil has no file yet, Fehler when it cannot be read.
-Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text);
+// name and class, at ort, in the encoding its bytes show, without a message
+// (the import): NichtsGefunden when the pupil has no file yet, Fehler when it
+// cannot be read.
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text, const Ort& ort = Ort::jetzt());
 
 // What a save writes: line-end marks removed, trimmed.
 QString speicherText(const QString& editorText);
 
-// Writes the text as the pupil's file into the class notes folder itself,
+// Writes the text as the pupil's file into the notes folder ordner itself,
 // without control characters but line ends and tabs.
 // Fehler "Anmerkungsordner existiert nicht." without a folder, the read-only
 // message when the class is open read-only (NurLesen), or with the reason of
 // a failed write (the previous file is then unchanged).
-Ergebnis schreibe(const QString& dateiname, const QString& text);
-// The same into the given folder.
 Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QString& text);
 // The window's save of the shown pupil: the editor text as speicherText
 // makes it, into ordner (the class notes folder when null): the folder the

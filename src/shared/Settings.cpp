@@ -501,8 +501,12 @@ bool schreibePref()
         if (QDir::isAbsolutePath(*it))
             anm.insert(it.key(), QDir::cleanPath(*it));
     QString jetzt = AnmOrdner.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(AnmOrdner).absoluteFilePath());
-    if (!stufe.isEmpty() && !jetzt.isEmpty())
-        anm.insert(stufe, std::exchange(jetzt, QString()));
+    if (!stufe.isEmpty() && !jetzt.isEmpty()) {
+        // A standard folder taken only because it is there is found again: it is stored once chosen or made.
+        if (anm.contains(stufe) || !anmOrdnerGespeichert(stufe).isEmpty() || jetzt != anmOrdnerFuer(stufe))
+            anm.insert(stufe, jetzt);
+        jetzt.clear();
+    }
     for (auto it = anm.cbegin(); it != anm.cend(); ++it)
         if (pfadSpeicherbar(*it)) {
             zeile("PfadAnm", *it);
