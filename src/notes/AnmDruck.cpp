@@ -89,7 +89,8 @@ void zeichneKopf(Druck::Graphics& g, const Kopf& k)
 }
 } // namespace
 
-void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute)
+void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute,
+                      const Anmerkungen::Ort& ort)
 {
     Druck::SeiteEinrichten(g, w, h);
     printed = false;
@@ -103,7 +104,7 @@ void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& prin
     if (SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, s, &a).erledigt())
         kopf.name = QStringLiteral("für  ") + s.vorname + QLatin1Char(' ') + s.name + QStringLiteral("  (Klasse ") +
                     a.klasse + QLatin1Char(')');
-    const QString notizen = DateiverwaltungUa::AnmerkungLesen(schNummer, QStringLiteral("UTF-8"));
+    const QString notizen = DateiverwaltungUa::AnmerkungLesen(schNummer, QStringLiteral("UTF-8"), ort);
     if (notizen.isEmpty())
         return;
     printed = true;
@@ -141,7 +142,7 @@ void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& prin
 
 namespace AnmDruck {
 
-bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
+bool drucke(const QList<int>& ausgewaehlt, bool vorschau, const Anmerkungen::Ort& ort)
 {
     if (ausgewaehlt.isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
@@ -149,7 +150,7 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
     }
     if (!Druck::printerOk())
         return false;
-    if (!Anmerkungen::ordnerDa()) {
+    if (!Anmerkungen::ordnerDa(ort.ordner)) {
         Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
         return false;
     }
@@ -165,7 +166,7 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
             continue;
         }
         QString notizen;
-        if (const Ergebnis r = Anmerkungen::lade(nr, QStringLiteral("UTF-8"), notizen); r.fehlgeschlagen()) {
+        if (const Ergebnis r = Anmerkungen::lade(nr, QStringLiteral("UTF-8"), notizen, ort); r.fehlgeschlagen()) {
             unlesbar << globalsModule::SchuelerName3(nr) + QStringLiteral(": ") + r.grund();
             continue;
         }
@@ -190,7 +191,7 @@ bool drucke(const QList<int>& ausgewaehlt, bool vorschau)
         const int nr = Druck::gPrintOkay ? mitNotizen.value(einheit) : lesbar.value(0);
         globalsModule::SchNumber = nr;
         bool printed = false;
-        Ausdrucke::DruckAnmerkungen(g, w, h, nr, printed, heute);
+        Ausdrucke::DruckAnmerkungen(g, w, h, nr, printed, heute, ort);
     };
     const bool gedruckt = Druck::drucke(auftrag);
     QStringList meldung;

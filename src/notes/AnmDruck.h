@@ -1,4 +1,5 @@
 #pragma once
+#include "notes/AnmerkungDatei.h"
 #include "printing/Druck.h"
 
 #include <QDate>
@@ -27,7 +28,9 @@ QStringList AnmZerlege(const QString& text);
 // One pupil's report from the top of a fresh page (SeiteEinrichten). A pupil
 // without notes gets nothing drawn; printed tells which. An entry longer than
 // the rest of the page goes on on the next page under a repeated heading.
-void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute);
+// The notes are read at ort (the notes window's folder and half-year).
+void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& printed, const QDate& heute,
+                      const Anmerkungen::Ort& ort = Anmerkungen::Ort::jetzt());
 } // namespace Ausdrucke
 
 namespace AnmDruck {
@@ -37,6 +40,6 @@ namespace AnmDruck {
 // notes take none. Pupils whose names make no file name, and pupils whose
 // notes file cannot be read, are passed over (the preview shows the first
 // selected of the others) and named in one message at the end. False when
-// nothing went to the printer.
-bool drucke(const QList<int>& ausgewaehlt, bool vorschau);
+// nothing went to the printer. Read at ort: the window's folder and half-year.
+bool drucke(const QList<int>& ausgewaehlt, bool vorschau, const Anmerkungen::Ort& ort = Anmerkungen::Ort::jetzt());
 } // namespace AnmDruck

@@ -208,19 +208,19 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
     Bilanz e;
     Database& db = globalsModule::SekIDB;
     auto kurse = db.query(QStringLiteral("SELECT rowid, * FROM Kurse WHERE  Jahrgang = ? AND  stufe = ?"),
-                          {globalsModule::Jhrg, globalsModule::stufe});
+                          {globalsModule::Jhrg, m_ort.stufe});
     if (!kurse) {
         showDatabaseError(db.lastError());
         return e;
     }
-    e.stufe = globalsModule::stufe;
+    e.stufe = m_ort.stufe;
     if (kurse->isEmpty())
         return e;
 
     // Every course's folder from one walk through the tree.
     QStringList ordnerNamen;
     for (int k = 0; k < kurse->size(); ++k)
-        ordnerNamen << ordnerName(globalsModule::stufe, kurse->row(k).text(QStringLiteral("FachKuerzel")),
+        ordnerNamen << ordnerName(m_ort.stufe, kurse->row(k).text(QStringLiteral("FachKuerzel")),
                                   kurse->row(k).text(QStringLiteral("LehrerKuerzel")));
     const DateiverwaltungUa::Ordnerfunde funde = DateiverwaltungUa::RecurseFolders(wurzel, ordnerNamen);
     for (const QString& n : ordnerNamen)
@@ -331,7 +331,8 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 fachname = globalsModule::Fachname(fach);
             // A previous file that cannot be read is not overwritten: the run stops.
             QString vorher;
-            const Ergebnis gelesen = Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher);
+            const Ergebnis gelesen =
+                Anmerkungen::AnmerkungLesen1(dateiname, r.text(QStringLiteral("Klasse")), vorher, m_ort);
             if (gelesen.fehlgeschlagen()) {
                 e.fehler = gelesen;
                 break;
@@ -343,7 +344,7 @@ AnmImport::Bilanz AnmImport::importiere(const QString& wurzel)
                 ++e.schonDa;
                 continue;
             }
-            e.fehler = Anmerkungen::schreibe(dateiname, neuerText(vorher, *fachname, lehrer, notiz));
+            e.fehler = Anmerkungen::schreibeIn(m_ort.ordner, dateiname, neuerText(vorher, *fachname, lehrer, notiz));
             if (e.fehler.fehlgeschlagen())
                 break;
             ++e.eintraege;
@@ -363,7 +364,7 @@ bool AnmImport::ausfuehren(Bilanz* bilanz)
         if (NurLesen::verweigert())
             return false;
         globalsModule::Sicherungskopie1();
-        if (!Anmerkungen::ordnerDa()) {
+        if (!Anmerkungen::ordnerDa(m_ort.ordner)) {
             Dialogs::message(QStringLiteral("Es existiert noch kein Anmerkungsordner. Bitte zuerst einrichten."));
             return false;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "notes/AnmerkungDatei.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
 #include "shared/FileHelpers.h"
@@ -49,6 +50,14 @@ public:
     };
 
     explicit AnmImport(QByteArray schluessel = kAnmerkungsSchluessel) : m_schluessel(std::move(schluessel)) {}
+
+    // The courses of the half-year of ort, appended in its folder (the notes
+    // window's); the start window's without.
+    AnmImport& fuer(const Anmerkungen::Ort& ort)
+    {
+        m_ort = ort;
+        return *this;
+    }
 
     // The whole run of the import button: in a class open read-only only the
     // read-only message; else a backup copy of the class database, the check
@@ -110,4 +119,5 @@ public:
 
 private:
     QByteArray m_schluessel;
+    Anmerkungen::Ort m_ort = Anmerkungen::Ort::jetzt();
 };

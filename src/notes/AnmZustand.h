@@ -1,4 +1,6 @@
 #pragma once
+#include "notes/AnmerkungDatei.h"
+#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Schuelerwahl.h"
 
@@ -16,13 +18,20 @@ public:
     int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
     QString Name1;       // that pupil's file name; "" = none yet
     QString Name2;       // that pupil's name as the list shows it
-    QString ordner;      // the class notes folder his note was read from; a save writes there
+    // The half-year the shown note was loaded for and the notes folder the
+    // window works in, its folder: what is shown, saved, deleted and printed
+    // is there, also after the start window chose another half-year.
+    GeladenesHalbjahr halbjahr;
+    QString ordner;
+    QString klasse; // the shown pupil's class, which names an older sub-folder
     // That pupil as his note was loaded (number and stored name): a save
     // writes only while the number still names him.
     SchuelerIdentitaet::Schueler schueler;
     // His note (or his row) could not be read: nothing is shown or saved for
     // him, Name1 is "".
     bool lesefehler = false;
+
+    Anmerkungen::Ort ort() const { return {ordner, halbjahr.stufe()}; }
 
     // Saves the shown note; false when nothing was stored.
     std::function<bool()> speichern;

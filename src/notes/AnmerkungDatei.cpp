@@ -63,6 +63,11 @@ Ergebnis schueler(int schNummer, SchuelerDaten& s)
 } // namespace intern
 using namespace intern;
 
+Ort Ort::jetzt()
+{
+    return {DateiverwaltungUa::AnmOrdner, globalsModule::stufe};
+}
+
 Ergebnis schuelerListe(QList<Zeile>& sortiert)
 {
     sortiert.clear();
@@ -109,36 +114,41 @@ QString abgelehnterName(int schNummer)
     return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
 }
 
-Ergebnis lade(int schNummer, const QString& code, QString& text)
+Ergebnis lade(int schNummer, const QString& code, QString& text, const Ort& ort)
 {
     text.clear();
     SchuelerDaten s;
     if (const Ergebnis r = schueler(schNummer, s); !r.erledigt())
         return r;
-    if (!ordnerDa())
+    if (!ordnerDa(ort.ordner))
         return Ergebnis::NichtsGefunden;
     // Not shown, and no file name to save under (dateiname names why).
     if (!s.strittig.isEmpty())
         return Ergebnis::NichtsGefunden;
-    return lies(finde(DateiverwaltungUa::AnmOrdner, s.dateiname, s.klasse), TextCodec::chosenEncoding(code), text);
+    return lies(finde(ort.ordner, s.dateiname, s.klasse, ort.stufe), TextCodec::chosenEncoding(code), text);
 }
 
-QString standardordner()
+QString standardordner(const QString& stufe)
 {
-    return SchuelerDateien::anmerkungsStandardordner();
+    return SchuelerDateien::anmerkungsStandardordner(stufe.isEmpty() ? 0 : stufe.right(1).toInt());
+}
+
+bool ordnerDa(const QString& ordner)
+{
+    return !ordner.isEmpty() && QFileInfo(ordner).isDir();
 }
 
 bool ordnerDa()
 {
-    return !DateiverwaltungUa::AnmOrdner.isEmpty() && QFileInfo(DateiverwaltungUa::AnmOrdner).isDir();
+    return ordnerDa(DateiverwaltungUa::AnmOrdner);
 }
 
 namespace {
 // The standard folder, created after asking when it is missing; "" when declined
 // or when it could not be created (said, with the reason).
-QString standardordnerAnlegen()
+QString standardordnerAnlegen(const QString& stufe)
 {
-    const QString pfad = standardordner();
+    const QString pfad = standardordner(stufe);
     if (pfad.isEmpty())
         return {};
     if (!QFileInfo(pfad).isDir()) {
@@ -162,49 +172,45 @@ QString standardordnerAnlegen()
 }
 } // namespace
 
-void ordnerSetzen(const QString& ordner)
+void ordnerSetzen(const QString& ordner, const QString& stufe)
 {
-    DateiverwaltungUa::AnmOrdner = QFileInfo(ordner).absoluteFilePath();
-    // Kept in step with the settings file, so that the window opens on it again.
-    DateiverwaltungUa::AnmOrdnerPfad = DateiverwaltungUa::AnmOrdner;
-    // Chosen for this half-year only: the other one keeps its own folder.
-    DateiverwaltungUa::AnmOrdnerStufe = globalsModule::stufe;
+    // Chosen for this half-year only: the other one keeps its own folder, and
+    // the settings file keeps both, so that the window opens on it again.
+    DateiverwaltungUa::anmOrdnerMerken(stufe.isEmpty() ? globalsModule::stufe : stufe, ordner);
     DateiverwaltungUa::prefspeichern();
 }
 
-QString ordnerBeimOeffnen()
+QString ordnerBeimOeffnen(const QString& stufe)
 {
-    // A folder stored for the other half-year is not this one's: its notes
-    // would end up beside the other half-year's.
-    if (!DateiverwaltungUa::AnmOrdnerPfad.isEmpty() && DateiverwaltungUa::anmOrdnerGilt(globalsModule::stufe)) {
-        const QString gespeichert = DateiverwaltungUa::AnmOrdnerPfad;
-        DateiverwaltungUa::anmOrdnerAbgleichen();
+    const QString st = stufe.isEmpty() ? globalsModule::stufe : stufe;
+    // Only the half-year's own folder: another half-year's notes would end
+    // up beside this one's.
+    if (const QString gespeichert = DateiverwaltungUa::anmOrdnerGespeichert(st); !gespeichert.isEmpty())
         return gespeichert;
-    }
-    const QString pfad = standardordnerAnlegen();
+    const QString pfad = standardordnerAnlegen(st);
     if (pfad.isEmpty())
         return {};
-    ordnerSetzen(pfad);
-    return DateiverwaltungUa::AnmOrdner;
+    ordnerSetzen(pfad, st);
+    return DateiverwaltungUa::anmOrdnerFuer(st);
 }
 
-bool standardordnerSetzen()
+bool standardordnerSetzen(const QString& stufe)
 {
-    const QString pfad = standardordnerAnlegen();
+    const QString pfad = standardordnerAnlegen(stufe);
     if (pfad.isEmpty())
         return false;
-    ordnerSetzen(pfad);
+    ordnerSetzen(pfad, stufe);
     return true;
 }
 
-DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse)
+DateiFund finde(const QString& ordner, const QString& dateiname, const QString& klasse, const QString& stufe)
 {
     if (ordner.isEmpty() || !globalsModule::DateinameImOrdner(dateiname))
         return {};
     // Only a file the system says is missing sends the search on: one it
     // cannot say anything about is the pupil's, so that its reader names it
     // and no older file is shown (and saved over it) in its place.
-    for (const QString& ort : SchuelerDateien::anmerkungsOrte(ordner, klasse)) {
+    for (const QString& ort : SchuelerDateien::anmerkungsOrte(ordner, klasse, stufe)) {
         const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
         if (!f.vorhanden().nichtsGefunden())
             return f;
@@ -236,19 +242,14 @@ QString zeilenText(const QByteArray& bytes, std::optional<TextEncoding> gewaehlt
     return r;
 }
 
-Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text)
+Ergebnis AnmerkungLesen1(const QString& dateiname, const QString& klasse, QString& text, const Ort& ort)
 {
-    return lies(finde(DateiverwaltungUa::AnmOrdner, dateiname, klasse), std::nullopt, text);
+    return lies(finde(ort.ordner, dateiname, klasse, ort.stufe), std::nullopt, text);
 }
 
 QString speicherText(const QString& editorText)
 {
     return Textwerkzeuge::markenAus(editorText).trimmed();
-}
-
-Ergebnis schreibe(const QString& dateiname, const QString& text)
-{
-    return schreibeIn(DateiverwaltungUa::AnmOrdner, dateiname, text);
 }
 
 Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QString& text)
@@ -265,18 +266,40 @@ Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QStri
                                 TextEncoding::Utf8);
 }
 
-Ergebnis speichere(const QString& dateiname, const QString& editorText, const QString& ordner)
+Ergebnis speichere(const QString& dateiname, const QString& editorText, const QString& ordner, const QString& stufe,
+                   const QString& klasse)
 {
     if (dateiname.isEmpty())
         return Ergebnis::NichtsGefunden; // no pupil shown yet: nothing to keep
-    return schreibeIn(ordner.isNull() ? DateiverwaltungUa::AnmOrdner : ordner, dateiname, speicherText(editorText));
+    const QString ziel = ordner.isNull() ? DateiverwaltungUa::AnmOrdner : ordner;
+    const QString text = speicherText(editorText);
+    if (!text.isEmpty())
+        return schreibeIn(ziel, dateiname, text);
+    // An empty note is no note: no empty file stands for it, and no older
+    // file in a sub-folder comes back in its place.
+    if (const Ergebnis r = NurLesen::pruefen(); r.fehlgeschlagen())
+        return r;
+    if (!ordnerDa(ziel))
+        return Ergebnis::fehler(kKeinOrdner + QLatin1Char('.'));
+    if (!globalsModule::DateinameImOrdner(dateiname))
+        return schreibeIn(ziel, dateiname, text); // names why
+    for (int i = 0; i < 3; ++i) {
+        const DateiFund f = finde(ziel, dateiname, klasse.isEmpty() ? globalsModule::Klasse : klasse, stufe);
+        if (f.isNull())
+            return Ergebnis::Erledigt;
+        if (std::remove(f.nativ.constData()) != 0)
+            return Ergebnis::fehler(QStringLiteral("Die leere Anmerkung konnte nicht gesichert werden: \"") +
+                                    QDir::toNativeSeparators(f.pfad()) +
+                                    QStringLiteral("\" konnte nicht gelöscht werden."));
+    }
+    return Ergebnis::Erledigt;
 }
 
-int loesche(const QList<int>& nummern)
+int loesche(const QList<int>& nummern, const Ort& ort)
 {
     if (NurLesen::verweigert())
         return 0;
-    if (!ordnerDa()) {
+    if (!ordnerDa(ort.ordner)) {
         Dialogs::message(kKeinOrdner + QLatin1Char('.'), QStringLiteral("Es wurde nichts gelöscht."));
         return 0;
     }
@@ -295,7 +318,7 @@ int loesche(const QList<int>& nummern)
         } else if (r.erledigt() && s.dateiname.isEmpty()) {
             abgelehnt << globalsModule::namensFormen(s.name, s.vorname, {}).voll;
         } else if (r.erledigt()) {
-            const DateiFund f = finde(DateiverwaltungUa::AnmOrdner, s.dateiname, s.klasse);
+            const DateiFund f = finde(ort.ordner, s.dateiname, s.klasse, ort.stufe);
             if (!f.isNull()) {
                 if (std::remove(f.nativ.constData()) == 0)
                     ++geloescht;
@@ -346,14 +369,14 @@ QString angehaengt(const QString& bisher, const QString& anhang, bool marken)
 } // namespace Anmerkungen
 
 namespace DateiverwaltungUa {
-QString AnmerkungLesen(int schNummer, const QString& code)
+QString AnmerkungLesen(int schNummer, const QString& code, const Anmerkungen::Ort& ort)
 {
-    if (!Anmerkungen::ordnerDa()) {
+    if (!Anmerkungen::ordnerDa(ort.ordner)) {
         Dialogs::message(Anmerkungen::intern::kKeinOrdner);
         return {};
     }
     QString text;
-    const Ergebnis r = Anmerkungen::lade(schNummer, code, text);
+    const Ergebnis r = Anmerkungen::lade(schNummer, code, text, ort);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
     return text;

@@ -16,11 +16,13 @@
 #include "shared/Settings.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/ShowMSG.h"
+#include "ui/Textersatz.h"
 #include "ui/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -259,7 +261,10 @@ void SchAnmerkungen::Event_Open()
 {
     m_size = 12;
     m_zustand.change = false;
-    zeigeOrdner(Anmerkungen::ordnerBeimOeffnen());
+    m_zustand.halbjahr.geladen();
+    const QString stufe = m_zustand.halbjahr.stufe();
+    zeigeOrdner(Anmerkungen::ordnerBeimOeffnen(stufe));
+    m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(stufe);
     DateiverwaltungUa::WindowToCenter(this);
 }
 
@@ -346,24 +351,37 @@ void SchAnmerkungen::zeigeSchueler(int row)
     QTreeWidgetItem* it = m_SchuelerList->topLevelItem(row);
     if (!it)
         return;
+    // A pupil chosen anew is read in the half-year the start window has chosen now.
+    halbjahrUebernehmen();
     ladeNotiz(nummer(row), it->text(2) + QLatin1Char(' ') + it->text(1));
+}
+
+void SchAnmerkungen::halbjahrUebernehmen()
+{
+    m_zustand.halbjahr.geladen();
+    const QString ordner = DateiverwaltungUa::anmOrdnerFuer(m_zustand.halbjahr.stufe());
+    if (ordner == m_zustand.ordner)
+        return;
+    m_zustand.ordner = ordner;
+    zeigeOrdner(ordner);
 }
 
 void SchAnmerkungen::ladeNotiz(int nr, const QString& name)
 {
     globalsModule::SchNumber = nr;
-    if (!Anmerkungen::ordnerDa())
+    if (!Anmerkungen::ordnerDa(m_zustand.ordner))
         Dialogs::message(QStringLiteral("Anmerkungsordner existiert nicht"));
     QString text;
     // Whose note it is, read with it (a failed read fails the note's read too).
-    SchuelerIdentitaet::lies(globalsModule::SekIDB, nr, m_zustand.schueler);
-    const Ergebnis gelesen = Anmerkungen::lade(nr, code(), text);
+    SchuelerIdentitaet::Angaben angaben;
+    SchuelerIdentitaet::lies(globalsModule::SekIDB, nr, m_zustand.schueler, &angaben);
+    m_zustand.klasse = angaben.klasse;
+    const Ergebnis gelesen = Anmerkungen::lade(nr, code(), text, m_zustand.ort());
     QString datei;
     const Ergebnis r = gelesen.fehlgeschlagen() ? gelesen : Anmerkungen::dateiname(nr, datei);
     // Nothing is saved over a note that was not read: it gets no file name.
     m_zustand.lesefehler = gelesen.fehlgeschlagen();
     m_zustand.Name2 = name;
-    m_zustand.ordner = DateiverwaltungUa::AnmOrdner;
     m_EditField1->setPlainText(text);
     m_Name->setText(m_zustand.lesefehler ? name : globalsModule::Schuelername2(nr));
     m_zustand.geladen(nr, datei);
@@ -393,8 +411,12 @@ bool SchAnmerkungen::Speichern()
     QString datei;
     if (r.erledigt())
         r = Anmerkungen::dateiname(m_zustand.SchNumber, datei);
+    // Into the half-year the note was loaded for; after a switch in the start window only when the teacher says so.
+    if (r.erledigt() && !m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Anmerkungen")))
+        return false;
     if (r.erledigt())
-        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner);
+        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner, m_zustand.halbjahr.stufe(),
+                                   m_zustand.klasse);
     if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
         return false;
@@ -452,25 +474,67 @@ void SchAnmerkungen::zeigeOrdner(const QString& pfad)
     m_AnmOrdnerName->setText(pfad.isEmpty() ? QString() : QFileInfo(pfad).fileName());
 }
 
+bool SchAnmerkungen::getipptOhneOrdner() const
+{
+    return m_zustand.change && !m_zustand.lesefehler && !m_zustand.Name1.isEmpty() &&
+           !Anmerkungen::ordnerDa(m_zustand.ordner);
+}
+
+void SchAnmerkungen::ordnerGewechselt(bool getippt)
+{
+    m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(m_zustand.halbjahr.stufe());
+    zeigeOrdner(m_zustand.ordner);
+    if (getippt)
+        getipptAnnehmen();
+    else
+        neuLaden();
+}
+
+void SchAnmerkungen::getipptAnnehmen()
+{
+    QString da;
+    if (const Ergebnis r = Anmerkungen::lade(m_zustand.SchNumber, code(), da, m_zustand.ort()); r.fehlgeschlagen()) {
+        // The typed note stays on screen, unsaved: nothing is saved over a note that was not read.
+        Lesefehler::melden(QStringLiteral("Die Anmerkung von ") + m_zustand.Name2, r);
+        return;
+    }
+    if (Anmerkungen::speicherText(da).isEmpty()) {
+        m_zustand.gespeichert(Speichern());
+        return;
+    }
+    // The folder holds a note of this pupil already: neither is written over.
+    const bool marken = m_steuerz->isChecked();
+    const QString alt = marken ? Textwerkzeuge::markenEin(da) : da;
+    const QString trenner = marken ? QString(Textwerkzeuge::kMarke) + QLatin1Char('\n') : QStringLiteral("\n");
+    ui::Textersatz::ersetze(m_EditField1, alt + trenner + m_EditField1->toPlainText());
+    Dialogs::message(QStringLiteral("Im Ordner \"") + QFileInfo(m_zustand.ordner).fileName() +
+                         QStringLiteral("\" gibt es schon eine Anmerkung von ") + m_zustand.Name2 + QStringLiteral("."),
+                     QStringLiteral("Sie steht jetzt über Ihrem getippten Text. Beides ist noch nicht gesichert: "
+                                    "Bitte prüfen und dann sichern."));
+}
+
 void SchAnmerkungen::BevelButton1_Action()
 {
+    // A note typed while the window had no folder could not be saved: it
+    // goes into the folder chosen now, without a question first.
+    const bool getippt = getipptOhneOrdner();
     const QString ordner =
-        Dialogs::service().chooseFolder(QStringLiteral("Ordner mit Anmerkungen wählen"), DateiverwaltungUa::AnmOrdner,
+        Dialogs::service().chooseFolder(QStringLiteral("Ordner mit Anmerkungen wählen"), m_zustand.ordner,
                                         QStringLiteral("Ordner mit Anmerkungen wählen"));
     // The edit goes into the folder it was loaded from before the new one is read.
-    if (ordner.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(ordner) || !m_zustand.gesichert())
+    if (ordner.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(ordner) || (!getippt && !m_zustand.gesichert()))
         return;
-    Anmerkungen::ordnerSetzen(ordner);
-    zeigeOrdner(DateiverwaltungUa::AnmOrdner);
-    neuLaden();
+    // The folder of the window's half-year, which need not be the start window's.
+    Anmerkungen::ordnerSetzen(ordner, m_zustand.halbjahr.stufe());
+    ordnerGewechselt(getippt);
 }
 
 void SchAnmerkungen::BevelButton2_Action()
 {
-    if (!m_zustand.gesichert() || !Anmerkungen::standardordnerSetzen())
+    const bool getippt = getipptOhneOrdner();
+    if ((!getippt && !m_zustand.gesichert()) || !Anmerkungen::standardordnerSetzen(m_zustand.halbjahr.stufe()))
         return;
-    zeigeOrdner(DateiverwaltungUa::AnmOrdner);
-    neuLaden();
+    ordnerGewechselt(getippt);
 }
 
 // ---- Tools
@@ -485,7 +549,7 @@ void SchAnmerkungen::ReplaceButton_Action()
     const QString alt = m_EditField1->toPlainText();
     const QString neu = Textwerkzeuge::ersetzeAlle(alt, m_SearchText->text(), m_ReplaceText->text());
     if (neu != alt)
-        m_EditField1->setPlainText(neu);
+        ui::Textersatz::ersetze(m_EditField1, neu); // Ctrl+Z takes it back
 }
 
 void SchAnmerkungen::PushButton1_Action()
@@ -497,10 +561,11 @@ void SchAnmerkungen::PushButton1_Action()
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing
-    if (!Dialogs::ask(q))
+    if (!Dialogs::ask(q) || !m_zustand.halbjahr.loeschenErlaubt(QStringLiteral("Die Anmerkungen")))
         return;
     const QList<int> nummern = ausgewaehlt();
-    Anmerkungen::loesche(nummern);
+    // In the folder of the half-year the window loaded, not the one the start window may have chosen since.
+    Anmerkungen::loesche(nummern, m_zustand.ort());
     // The shown note is one of them: the screen shows what is left of it, so
     // that a save does not write the deleted note back.
     if (m_zustand.SchNumber >= 1 && nummern.contains(m_zustand.SchNumber))
@@ -509,8 +574,9 @@ void SchAnmerkungen::PushButton1_Action()
 
 void SchAnmerkungen::Loesch2_Action()
 {
-    if (!m_zustand.Name1.isEmpty())
-        m_EditField1->clear();
+    // One edit of the note's own: Ctrl+Z brings the text back.
+    if (!m_zustand.Name1.isEmpty() && !m_EditField1->isReadOnly())
+        ui::Textersatz::leere(m_EditField1);
 }
 
 void SchAnmerkungen::StyledTextLaden_Action()
@@ -525,7 +591,8 @@ void SchAnmerkungen::StyledTextLaden_Action()
         Dialogs::message(QStringLiteral("Die Datei konnte nicht gelesen werden."), pfad);
         return;
     }
-    m_EditField1->setPlainText(Anmerkungen::angehaengt(m_EditField1->toPlainText(), text, m_steuerz->isChecked()));
+    ui::Textersatz::ersetze(m_EditField1,
+                            Anmerkungen::angehaengt(m_EditField1->toPlainText(), text, m_steuerz->isChecked()));
     if (QFileInfo(pfad).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
         m_EditField1->moveCursor(QTextCursor::Start);
     else
@@ -535,7 +602,8 @@ void SchAnmerkungen::StyledTextLaden_Action()
 void SchAnmerkungen::steuerz_Action()
 {
     const QString t = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(t) : Textwerkzeuge::markenAus(t));
+    ui::Textersatz::ersetze(m_EditField1,
+                            m_steuerz->isChecked() ? Textwerkzeuge::markenEin(t) : Textwerkzeuge::markenAus(t));
 }
 
 // ---- Import and report
@@ -544,23 +612,35 @@ void SchAnmerkungen::alleListen_Action()
 {
     // The shown note is answered for first: the import rewrites its file, which
     // is then shown again, so that a later save keeps the new entries.
-    if (!m_zustand.gesichert())
+    // Into the half-year the window loaded: after a switch only when the teacher says so.
+    if (!m_zustand.gesichert() || !m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Anmerkungen")))
         return;
     {
         Wartecursor warten(this);
-        AnmImport().ausfuehren();
+        AnmImport().fuer(m_zustand.ort()).ausfuehren();
     }
-    // The import wrote into the chosen half-year's folder, which is shown from now on.
-    zeigeOrdner(DateiverwaltungUa::AnmOrdner);
     neuLaden();
+}
+
+void SchAnmerkungen::drucke(bool vorschau)
+{
+    // The printout reads what is stored: a typed note is saved first or left out knowingly.
+    if (m_zustand.change && !m_zustand.lesefehler && !m_zustand.Name1.isEmpty() &&
+        !ui::vorDemDruckSichern(this, QStringLiteral("Anmerkungen"), [this] {
+            const bool ok = Speichern();
+            m_zustand.gespeichert(ok);
+            return ok;
+        }))
+        return;
+    AnmDruck::drucke(ausgewaehlt(), vorschau, m_zustand.ort());
 }
 
 void SchAnmerkungen::AutoButton3_Action()
 {
-    AnmDruck::drucke(ausgewaehlt(), true);
+    drucke(true);
 }
 
 void SchAnmerkungen::AutoButton2_Action()
 {
-    AnmDruck::drucke(ausgewaehlt(), false);
+    drucke(false);
 }

@@ -88,6 +88,17 @@ private:
     // The selected pupils in list order.
     QList<int> ausgewaehlt() const;
     void zeigeSchueler(int row);
+    // The window takes the half-year the start window has chosen now and its
+    // notes folder, and names it.
+    void halbjahrUebernehmen();
+    // A note was typed while the window's folder is missing: it could not be saved.
+    bool getipptOhneOrdner() const;
+    // After a folder button: the window works in its half-year's folder now;
+    // a note typed without a folder goes there, else the note is read there.
+    void ordnerGewechselt(bool getippt);
+    void getipptAnnehmen();
+    // The print buttons: asks first about a typed note.
+    void drucke(bool vorschau);
     void markiereGezeigten();
     // The shown pupil's note read again (after the import or a folder change).
     void neuLaden();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,15 @@ namespace DateiverwaltungUa {
 extern QString PrefKlasse;
 extern QString DBPfad;
 extern QString DownloadPfad;
+// A "#PfadAnm" line that no "#StufeAnm" line follows (an older settings
+// file): it counts for the half-year its standard name says, any other
+// folder for both.
 extern QString AnmOrdnerPfad;
+// The class notes folder of the half-year the start window has chosen.
 extern QString AnmOrdner;
-// The stage code of the half-year the stored notes folder was chosen in ("" in
-// an older settings file): the folder is that half-year's only.
-extern QString AnmOrdnerStufe;
+// The notes folder chosen or made in each half-year, by stage code: each
+// half-year keeps its own ("#PfadAnm" followed by "#StufeAnm").
+extern QMap<QString, QString> AnmOrdnerJeStufe;
 extern QString OrdnBausteinePfad;
 extern QString OrdnBausteine;
 extern QString OrdnKompPfad;

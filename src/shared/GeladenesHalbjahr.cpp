@@ -25,6 +25,26 @@ bool GeladenesHalbjahr::sichernErlaubt(const QString& was)
     return true;
 }
 
+bool GeladenesHalbjahr::loeschenErlaubt(const QString& was) const
+{
+    const QString& gewaehlt = globalsModule::stufe;
+    if (m_stufe.isEmpty() || m_stufe == gewaehlt)
+        return true;
+    const QString alt = globalsModule::StufeHj(m_stufe);
+    const QString neu = globalsModule::StufeHj(gewaehlt);
+    Question q;
+    q.message = was + QStringLiteral(" wurden für das Halbjahr %1 geladen; im Startfenster ist inzwischen das "
+                                     "Halbjahr %2 gewählt.")
+                          .arg(alt, neu);
+    q.explanation = QStringLiteral("\"In %1 löschen\" löscht sie dort, wo sie geladen wurden; das Halbjahr %2 "
+                                   "bleibt unverändert.\n\"Abbrechen\" löscht nichts.")
+                        .arg(alt, neu);
+    q.actionCaption = QStringLiteral("In %1 löschen").arg(alt);
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // Enter deletes nothing
+    return Dialogs::ask(q);
+}
+
 bool GeladenesHalbjahr::frage(const QString& was, const QString& geladen, const QString& gewaehlt)
 {
     const QString alt = globalsModule::StufeHj(geladen);

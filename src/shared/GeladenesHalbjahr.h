@@ -28,6 +28,11 @@ public:
     // Asked once per load and choice of the start window.
     bool sichernErlaubt(const QString& was);
 
+    // Before a deletion of what was loaded: true in the half-year chosen now,
+    // or when the teacher answers "In 7/1 löschen" to the same question
+    // naming both ("Abbrechen" on Enter and Esc). Asked before each deletion.
+    bool loeschenErlaubt(const QString& was) const;
+
     // The question: "<was> wurden für das Halbjahr 7/1 geladen; im
     // Startfenster ist inzwischen 7/2 gewählt." True for "In 7/1 sichern".
     static bool frage(const QString& was, const QString& geladen, const QString& gewaehlt);

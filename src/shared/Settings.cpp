@@ -328,29 +328,42 @@ bool extractDirectives(const QString& file)
     return true;
 }
 
-bool anmOrdnerGilt(const QString& stufe)
+QString anmOrdnerGespeichert(const QString& stufe)
 {
-    if (stufe.isEmpty())
-        return true; // no half-year chosen yet: decided once one is
-    if (!AnmOrdnerStufe.isEmpty())
-        return AnmOrdnerStufe == stufe;
+    if (const auto it = AnmOrdnerJeStufe.constFind(stufe); it != AnmOrdnerJeStufe.cend())
+        return *it;
+    if (AnmOrdnerPfad.isEmpty() || stufe.isEmpty())
+        return AnmOrdnerPfad; // no half-year chosen yet: decided once one is
     // An older settings file says nothing of the half-year: a standard
-    // folder's name does ("Anm 7a-1"); any other folder is taken.
+    // folder's name does ("Anm 7a-1"); any other folder counts for both.
     static const QRegularExpression standard(QStringLiteral("^Anm .+-([12])$"));
     const QRegularExpressionMatch m = standard.match(QFileInfo(QDir::cleanPath(AnmOrdnerPfad)).fileName());
-    return !m.hasMatch() || m.captured(1) == stufe.right(1);
+    return !m.hasMatch() || m.captured(1) == stufe.right(1) ? AnmOrdnerPfad : QString();
+}
+
+QString anmOrdnerFuer(const QString& stufe)
+{
+    if (const QString p = anmOrdnerGespeichert(stufe); !p.isEmpty())
+        return QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
+    // The other half-year's folder is left to it; this one's standard folder, when there is one.
+    const QString standard =
+        stufe.isEmpty() ? QString() : SchuelerDateien::anmerkungsStandardordner(stufe.right(1).toInt());
+    return !standard.isEmpty() && QFileInfo(standard).isDir() ? QDir::cleanPath(standard) : QString();
+}
+
+void anmOrdnerMerken(const QString& stufe, const QString& ordner)
+{
+    const QString pfad = QDir::cleanPath(QFileInfo(ordner).absoluteFilePath());
+    if (stufe.isEmpty())
+        AnmOrdnerPfad = pfad;
+    else
+        AnmOrdnerJeStufe.insert(stufe, pfad);
+    anmOrdnerAbgleichen();
 }
 
 void anmOrdnerAbgleichen()
 {
-    const QString& p = AnmOrdnerPfad;
-    if (anmOrdnerGilt(globalsModule::stufe)) {
-        AnmOrdner = QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QString();
-        return;
-    }
-    // The other half-year's folder is left to it; this one's standard folder, when there is one.
-    const QString standard = SchuelerDateien::anmerkungsStandardordner();
-    AnmOrdner = !standard.isEmpty() && QFileInfo(standard).isDir() ? QDir::cleanPath(standard) : QString();
+    AnmOrdner = anmOrdnerFuer(globalsModule::stufe);
 }
 
 void applyDirectives()
@@ -363,10 +376,13 @@ void applyDirectives()
             DownloadPfad = v;
         } else if (gleich(d.name, "pfadanm")) {
             AnmOrdnerPfad = v;
-            AnmOrdnerStufe.clear(); // a marker belongs to the path before it
             anmOrdnerAbgleichen();
         } else if (gleich(d.name, "stufeanm")) {
-            AnmOrdnerStufe = v.trimmed();
+            // A marker belongs to the path before it: that half-year's own.
+            if (!AnmOrdnerPfad.isEmpty() && !v.trimmed().isEmpty()) {
+                AnmOrdnerJeStufe.insert(v.trimmed(), AnmOrdnerPfad);
+                AnmOrdnerPfad.clear();
+            }
             anmOrdnerAbgleichen();
         } else if (gleich(d.name, "update")) {
             updatesuchen = gleich(v.trimmed(), "ja");
@@ -477,16 +493,28 @@ bool schreibePref()
         zeile(key, pfadSpeicherbar(value) ? value : QString());
     };
     pfad("Download", DownloadPfad);
-    // Another half-year's folder stays stored for that half-year.
-    const bool eigener = anmOrdnerGilt(stufe);
-    const QString anm = eigener && !AnmOrdner.isEmpty()                   ? QFileInfo(AnmOrdner).absoluteFilePath()
-                        : !eigener && QDir::isAbsolutePath(AnmOrdnerPfad) ? QDir::cleanPath(AnmOrdnerPfad)
-                                                                          : QString();
-    if (!anm.isEmpty()) {
-        pfad("PfadAnm", anm);
-        if (!AnmOrdnerStufe.isEmpty())
-            zeile("StufeAnm", AnmOrdnerStufe);
+    // Each half-year's notes folder, marked with it; the folder of the one
+    // chosen now is the one it works in. An older file's unmarked folder
+    // comes last, so that no marker is read as its own.
+    QMap<QString, QString> anm;
+    for (auto it = AnmOrdnerJeStufe.cbegin(); it != AnmOrdnerJeStufe.cend(); ++it)
+        if (QDir::isAbsolutePath(*it))
+            anm.insert(it.key(), QDir::cleanPath(*it));
+    QString jetzt = AnmOrdner.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(AnmOrdner).absoluteFilePath());
+    if (!stufe.isEmpty() && !jetzt.isEmpty()) {
+        // A standard folder taken only because it is there is found again: it is stored once chosen or made.
+        if (anm.contains(stufe) || !anmOrdnerGespeichert(stufe).isEmpty() || jetzt != anmOrdnerFuer(stufe))
+            anm.insert(stufe, jetzt);
+        jetzt.clear();
     }
+    for (auto it = anm.cbegin(); it != anm.cend(); ++it)
+        if (pfadSpeicherbar(*it)) {
+            zeile("PfadAnm", *it);
+            zeile("StufeAnm", it.key());
+        }
+    const QString unmarkiert = QDir::isAbsolutePath(AnmOrdnerPfad) ? QDir::cleanPath(AnmOrdnerPfad) : jetzt;
+    if (!unmarkiert.isEmpty())
+        pfad("PfadAnm", unmarkiert);
     zeile("Update", updatesuchen ? QStringLiteral("ja") : QStringLiteral("nein"));
     pfad("PfadBau", OrdnBausteinePfad);
     pfad("PfadKomp", OrdnKompPfad);

@@ -34,12 +34,18 @@ void appendDirectives(const QByteArray& bytes);
 // Sets the module globals from every directive of gDirectives, in order.
 void applyDirectives();
 
-// Whether the stored notes folder (AnmOrdnerPfad) is the one of the half-year
-// of stage code stufe: the half-year it was chosen in (AnmOrdnerStufe).
-bool anmOrdnerGilt(const QString& stufe);
-// AnmOrdner: the stored folder while it is the chosen half-year's, else that
-// half-year's standard folder when it exists, else none.
-// Called whenever the half-year or the stored folder changes.
+// The notes folder stored for the half-year of stage code stufe, as it was
+// stored (also when gone or relative): the one chosen in it, else an older
+// file's unmarked one that counts for it; "" when none.
+QString anmOrdnerGespeichert(const QString& stufe);
+// The notes folder the half-year works in: the stored one (none when it is
+// no absolute path), else its standard folder when that exists, else none.
+QString anmOrdnerFuer(const QString& stufe);
+// Keeps the folder for that half-year (not yet written to the file); the
+// half-year chosen now also takes it as AnmOrdner.
+void anmOrdnerMerken(const QString& stufe, const QString& ordner);
+// AnmOrdner = anmOrdnerFuer(the half-year chosen now). Called whenever the
+// half-year or the stored folder changes.
 void anmOrdnerAbgleichen();
 
 // Whether a load that found the file writes it back at once.

@@ -92,7 +92,7 @@ QString DBPfad;
 QString DownloadPfad;
 QString AnmOrdnerPfad;
 QString AnmOrdner;
-QString AnmOrdnerStufe;
+QMap<QString, QString> AnmOrdnerJeStufe;
 QString OrdnBausteinePfad;
 QString OrdnBausteine;
 QString OrdnKompPfad;
@@ -110,7 +110,7 @@ void reset()
     DownloadPfad.clear();
     AnmOrdnerPfad.clear();
     AnmOrdner.clear();
-    AnmOrdnerStufe.clear();
+    AnmOrdnerJeStufe.clear();
     OrdnBausteinePfad.clear();
     OrdnBausteine.clear();
     OrdnKompPfad.clear();

@@ -165,6 +165,19 @@ void Pfaddaten::standardPfad(int row)
     if (!z.standard)
         return;
     const QString pfad = ProgramFolder::child(QLatin1String(z.standard));
+    // A folder the teacher chose is not replaced unasked; Enter keeps it.
+    if (!z.pfad->isEmpty() && QDir::cleanPath(*z.pfad) != QDir::cleanPath(pfad)) {
+        Question q;
+        q.title = windowTitle();
+        q.message = QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?");
+        q.explanation = QStringLiteral("Gewählt ist:\n") + QDir::toNativeSeparators(*z.pfad) +
+                        QStringLiteral("\n\nStandardpfad:\n") + QDir::toNativeSeparators(pfad);
+        q.actionCaption = QStringLiteral("Ersetzen");
+        q.cancelCaption = QStringLiteral("Abbrechen");
+        q.defaultCaption = q.cancelCaption;
+        if (!Dialogs::ask(q))
+            return;
+    }
     *z.pfad = pfad;
     *z.ordner = pfad;
     if (row == 3)

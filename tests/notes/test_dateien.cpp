@@ -8,6 +8,7 @@
 #include "support/Stoerungen.h"
 
 #include "shared/DateiverwaltungUa.h"
+#include "shared/Settings.h"
 #include "shared/TextCodec.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
@@ -135,12 +136,19 @@ TEST_F(AnmDateiTest, SaveWritesTheTrimmedTextWithoutMarksIntoTheFolderItself)
     EXPECT_EQ(lies(imOrdner("BrandtTim.txt")), QByteArray("Zeile \xC3\xA4\nZweite"));
     EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(3, QString()), QStringLiteral("\nZeile ä\nZweite"));
 
+    // An empty note is no file: not a 0-byte one, and no older one in a
+    // sub-folder that the reader would show in its place.
+    schreib(imOrdner("AlbersJonas.txt"), "vorher");
+    schreib(QDir(ordner).filePath("Anm 7a-1/AlbersJonas.txt"), "älter");
     EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QStringLiteral(" \n\t\n")).erledigt());
-    EXPECT_EQ(lies(imOrdner("AlbersJonas.txt")), QByteArray());
+    EXPECT_FALSE(QFile::exists(imOrdner("AlbersJonas.txt")));
+    EXPECT_FALSE(QFile::exists(QDir(ordner).filePath("Anm 7a-1/AlbersJonas.txt")));
+    EXPECT_EQ(DateiverwaltungUa::AnmerkungLesen(1, QString()), QString());
+    EXPECT_TRUE(Anmerkungen::speichere(QStringLiteral("AlbersJonas.txt"), QString()).erledigt()); // none: nothing to do
 
     // No pupil shown yet: nothing to write.
     EXPECT_TRUE(Anmerkungen::speichere(QString(), QStringLiteral("x")).nichtsGefunden());
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 1);
 
     // A file that cannot be written says why, and the old one stays.
     {
@@ -269,12 +277,13 @@ TEST_F(AnmDateiTest, FolderThatCannotBeCreatedIsNamedWithTheReason)
     globalsModule::Klasse = QStringLiteral("8a");
     DateiverwaltungUa::PrefKlasse = QStringLiteral("8a");
     globalsModule::Hj = 2;
+    globalsModule::stufe = QStringLiteral("082");
     DateiverwaltungUa::AnmOrdner.clear();
     const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
     schreib(neu, "eine Datei");
 
-    for (auto* versuch :
-         {&Anmerkungen::standardordnerSetzen, +[] { return !Anmerkungen::ordnerBeimOeffnen().isEmpty(); }}) {
+    for (auto* versuch : {+[] { return Anmerkungen::standardordnerSetzen(); },
+                          +[] { return !Anmerkungen::ordnerBeimOeffnen().isEmpty(); }}) {
         dialogs.log.clear();
         dialogs.answer(QStringLiteral("Anlegen"));
         EXPECT_FALSE(versuch());
@@ -293,6 +302,7 @@ TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)
     globalsModule::Klasse = QStringLiteral("8a");
     DateiverwaltungUa::PrefKlasse = QStringLiteral("8a");
     globalsModule::Hj = 2;
+    globalsModule::stufe = QStringLiteral("082");
     DateiverwaltungUa::AnmOrdner.clear();
     const QString neu = tempPath(QStringLiteral("Anm 8a-2"));
 
@@ -312,7 +322,8 @@ TEST_F(AnmDateiTest, FolderAtOpeningIsCreatedOnRequestAndStored)
     EXPECT_TRUE(pref.contains("#PfadAnm " + neu.toUtf8())) << pref.constData();
 
     // The stored folder is taken as it stands, even when it is gone.
-    DateiverwaltungUa::AnmOrdnerPfad = tempPath(QStringLiteral("woanders"));
+    DateiverwaltungUa::AnmOrdnerJeStufe.insert(globalsModule::stufe, tempPath(QStringLiteral("woanders")));
+    DateiverwaltungUa::anmOrdnerAbgleichen();
     EXPECT_EQ(Anmerkungen::ordnerBeimOeffnen(), tempPath(QStringLiteral("woanders")));
     EXPECT_FALSE(Anmerkungen::ordnerDa());
     EXPECT_EQ(dialogs.log.size(), 2);

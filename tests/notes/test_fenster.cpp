@@ -5,14 +5,20 @@
 #include "notes/SchAnmerkungen.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
+#include "support/DemoDateien.h"
+#include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
 #include "support/Listentasten.h"
 #include "support/Namensfaelle.h"
+#include "support/PdfLesen.h"
 #include "support/Sonderdateien.h"
+#include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 
+#include "notes/AnmerkungDatei.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/ProgramFolder.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
@@ -27,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -86,6 +93,19 @@ protected:
         ADD_FAILURE() << "no pupil " << name.toStdString();
     }
     QString datei(const QString& name) const { return QDir(anm).filePath(name); }
+    // The start window chooses the half-year 7/hj.
+    static void halbjahr(int hj)
+    {
+        globalsModule::Hj = hj;
+        globalsModule::stufe = QStringLiteral("07") + QString::number(hj);
+        DateiverwaltungUa::anmOrdnerAbgleichen();
+    }
+    // Adds the pupil of the name to the list's selection.
+    static void dazu(SchAnmerkungen* w, const QString& name)
+    {
+        for (QTreeWidgetItem* it : w->SchuelerList()->findItems(name, Qt::MatchExactly, 1))
+            it->setSelected(true);
+    }
     QString anm;
 };
 
@@ -389,11 +409,6 @@ TEST_F(AnmFensterTest, ImportAsksFirstAndShowsTheNewEntries)
 // a standard folder's name says which it is.
 TEST_F(AnmFensterTest, EachHalfYearKeepsItsOwnNotesFolder)
 {
-    auto halbjahr = [](int hj) {
-        globalsModule::Hj = hj;
-        globalsModule::stufe = QStringLiteral("07") + QString::number(hj);
-        DateiverwaltungUa::anmOrdnerAbgleichen();
-    };
     const QString anm2 = tempPath(QStringLiteral("Anm 7a-2"));
     SchAnmerkungen* w = fenster();
     ASSERT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-1"));
@@ -434,6 +449,7 @@ TEST_F(AnmFensterTest, EachHalfYearKeepsItsOwnNotesFolder)
     for (const auto& f : alt) {
         SCOPED_TRACE(f.pfad.toStdString() + " in 7/" + std::to_string(f.hj));
         halbjahr(f.hj);
+        DateiverwaltungUa::AnmOrdnerJeStufe.clear();
         DateiverwaltungUa::gDirectives = {directiveClass{}};
         DateiverwaltungUa::appendDirectives(("#PfadAnm " + f.pfad + "\n").toUtf8());
         DateiverwaltungUa::applyDirectives();
@@ -484,7 +500,7 @@ TEST_F(AnmFensterTest, ADeletedShownNoteIsEmptiedAndNotSavedBack)
     EXPECT_EQ(w->EditField1()->toPlainText(), QString());
     EXPECT_FALSE(w->zustand().change);
     w->export_Action();
-    EXPECT_EQ(lies(datei("BeckerLea.txt")), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(datei("BeckerLea.txt"))) << "an empty note is no file";
     EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
 }
 
@@ -527,4 +543,254 @@ TEST_F(AnmFensterTest, AllControlsAndTheirPlacesWhenTheWindowGrows)
     // Rows high enough for the dots of capital umlauts.
     QTreeWidget* l = w->SchuelerList();
     EXPECT_GE(l->visualItemRect(l->topLevelItem(0)).height(), zeilenHoehe(l->font()));
+}
+
+// Own folder names for both half-years, so that nothing is found by a
+// standard name: each half-year's choice is stored with it, survives the
+// other half-year's window and a fresh read of the settings file.
+TEST_F(AnmFensterTest, EachHalfYearKeepsTheFolderChosenInIt)
+{
+    const QString eins = tempPath(QStringLiteral("Notizen eins")), zwei = tempPath(QStringLiteral("Notizen zwei"));
+    schreib(eins + "/AlbersJonas.txt", "erstes Halbjahr");
+    schreib(zwei + "/AlbersJonas.txt", "zweites Halbjahr");
+    QDir().mkpath(anm); // 7/1's standard folder: 7/1 opens on it until another is chosen
+    halbjahr(2);
+    dialogs.answer(QStringLiteral("Abbruch")); // no "Anm 7a-2"
+    SchAnmerkungen* w = SchAnmerkungen::get();
+    dialogs.answer(zwei);
+    w->BevelButton1_Action();
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen zwei"));
+    delete w;
+
+    halbjahr(1);
+    w = SchAnmerkungen::get();
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-1")) << "7/2's choice is not 7/1's";
+    dialogs.answer(eins);
+    w->BevelButton1_Action();
+    delete w;
+
+    // Read back from the file alone.
+    const QString pref = QString::fromUtf8(lies(DateiverwaltungUa::prefDateiPfad()));
+    EXPECT_TRUE(pref.contains("#PfadAnm " + eins + "\n#StufeAnm 071\n")) << pref.toStdString();
+    EXPECT_TRUE(pref.contains("#PfadAnm " + zwei + "\n#StufeAnm 072\n")) << pref.toStdString();
+    DateiverwaltungUa::AnmOrdnerJeStufe.clear();
+    DateiverwaltungUa::AnmOrdnerPfad.clear();
+    DateiverwaltungUa::gDirectives = {directiveClass{}};
+    DateiverwaltungUa::appendDirectives(pref.toUtf8());
+    DateiverwaltungUa::applyDirectives();
+    for (const auto& [hj, ordner, name, notiz] : {std::tuple{1, eins, "Notizen eins", "erstes Halbjahr"},
+                                                  std::tuple{2, zwei, "Notizen zwei", "zweites Halbjahr"}}) {
+        SCOPED_TRACE(hj);
+        halbjahr(hj);
+        EXPECT_EQ(DateiverwaltungUa::AnmOrdner, ordner);
+        dialogs.log.clear();
+        w = SchAnmerkungen::get();
+        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(w->AnmOrdnerName()->text(), QLatin1String(name));
+        waehle(w, QStringLiteral("Albers"));
+        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QLatin1String(notiz));
+        delete w;
+    }
+}
+
+// The window keeps the half-year and folder it loaded when the start window
+// switches: it deletes, saves and prints there, after the question that names
+// both (Enter deletes nothing), and its field names that folder. Only a pupil
+// chosen anew is read in the half-year chosen since.
+TEST_F(AnmFensterTest, AfterAHalfYearSwitchTheWindowWorksWhereItLoaded)
+{
+    const QString eins = tempPath(QStringLiteral("Notizen eins")), zwei = tempPath(QStringLiteral("Notizen zwei"));
+    QDir().mkpath(eins);
+    QDir().mkpath(zwei);
+    halbjahr(1);
+    Anmerkungen::ordnerSetzen(eins);
+    halbjahr(2);
+    Anmerkungen::ordnerSetzen(zwei);
+    for (const QString& o : {eins, zwei}) {
+        const QString hj = o == eins ? QStringLiteral("7/1") : QStringLiteral("7/2");
+        schreib(o + "/AlbersJonas.txt", (hj + " Jonas").toUtf8());
+        schreib(o + "/BeckerLea.txt", (hj + " Lea").toUtf8());
+    }
+    SchAnmerkungen* w = SchAnmerkungen::get();
+    w->show();
+    waehle(w, QStringLiteral("Albers")); // Nr. 1, shown
+    dazu(w, QStringLiteral("Becker"));
+    ASSERT_EQ(w->zustand().SchNumber, 1);
+    ASSERT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n7/2 Jonas"));
+
+    halbjahr(1);
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen zwei"));
+
+    // Printed from where it was loaded.
+    const QString pdf = tempPath(QStringLiteral("anm.pdf"));
+    druckInPdf(dialogs, pdf);
+    w->AutoButton2_Action();
+    EXPECT_TRUE(PdfLesen::text(pdf).contains(QStringLiteral("7/2 Jonas"))) << PdfLesen::text(pdf).toStdString();
+
+    const QString frage = QStringLiteral("Die Anmerkungen wurden für das Halbjahr 7/2 geladen; im Startfenster ist "
+                                         "inzwischen das Halbjahr 7/1 gewählt.");
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        dialogs.log.clear();
+        dialogs.answer(QStringLiteral("Löschen")).answer(taste);
+        w->PushButton1_Action();
+        ASSERT_EQ(dialogs.log.size(), 2) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(dialogs.log[1].text, frage);
+        EXPECT_EQ(dialogs.log[1].buttons, (QStringList{QStringLiteral("In 7/2 löschen"), QStringLiteral("Abbrechen")}));
+        EXPECT_EQ(dialogs.log[1].defaultButton, QStringLiteral("Abbrechen"));
+        EXPECT_EQ(dateienUnter(zwei).size(), 2);
+    }
+    dialogs.answer(QStringLiteral("Löschen")).answer(QStringLiteral("In 7/2 löschen"));
+    w->PushButton1_Action();
+    EXPECT_TRUE(dateienUnter(zwei).isEmpty());
+    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
+    EXPECT_EQ(lies(eins + "/BeckerLea.txt"), QByteArray("7/1 Lea"));
+    // Her deleted note is off the screen: a save writes none back.
+    EXPECT_EQ(w->EditField1()->toPlainText(), QString());
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("In 7/2 sichern"));
+    w->export_Action();
+    EXPECT_TRUE(dialogs.asked(frage));
+    EXPECT_TRUE(dateienUnter(zwei).isEmpty());
+
+    // A typed note is saved into 7/2, asked once per load.
+    QTest::keyClicks(w->EditField1(), QStringLiteral("Neu"));
+    dialogs.log.clear();
+    w->export_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(lies(zwei + "/AlbersJonas.txt"), QByteArray("Neu"));
+    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
+
+    // The course teachers' notes of 7/2 go there too, and show.
+    const QString wurzel = tempPath(QStringLiteral("Kurse"));
+    schreib(wurzel + "/Anm-072 Spa (OEZ)/AnmSpa AlbersJonas.txt", "spricht gut");
+    schreib(wurzel + "/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt", "liest gut");
+    dialogs.answer(wurzel);
+    w->alleListen_Action();
+    EXPECT_EQ(lies(zwei + "/AlbersJonas.txt"), QByteArray("Neu\n\n* Spanisch (OEZ) :\nspricht gut"));
+    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nNeu\n\n* Spanisch (OEZ) :\nspricht gut"));
+
+    // A pupil chosen anew comes from 7/1, whose folder the field names.
+    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n7/1 Lea"));
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen eins"));
+}
+
+// A note typed while the window's half-year has no folder could not be
+// saved: making the folder keeps it and saves it there, without the question
+// whose "Sichern" could only fail. A chosen folder that holds a note of the
+// pupil already keeps both, unsaved.
+TEST_F(AnmFensterTest, ANoteTypedWithoutAFolderGoesIntoTheFolderMadeOrChosen)
+{
+    halbjahr(2);
+    dialogs.answer(QStringLiteral("Abbruch"));
+    SchAnmerkungen* w = SchAnmerkungen::get();
+    w->show();
+    EXPECT_TRUE(w->AnmOrdnerName()->text().isEmpty());
+    dialogs.log.clear();
+    waehle(w, QStringLiteral("Albers"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Anmerkungsordner existiert nicht")});
+    QTest::keyClicks(w->EditField1(), QStringLiteral("Getippt"));
+    w->export_Action();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Anmerkungsordner existiert nicht.")));
+
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Anlegen"));
+    w->BevelButton2_Action();
+    const QString anm2 = tempPath(QStringLiteral("Anm 7a-2"));
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+    EXPECT_EQ(lies(anm2 + "/AlbersJonas.txt"), QByteArray("Getippt"));
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Anm 7a-2"));
+    EXPECT_FALSE(w->zustand().change);
+
+    // Gone again; typed for Lea, whose note lies in the folder chosen then.
+    ASSERT_TRUE(QDir(anm2).removeRecursively());
+    waehle(w, QStringLiteral("Becker"));
+    QTest::keyClicks(w->EditField1(), QStringLiteral("Neu"));
+    const QString eigen = tempPath(QStringLiteral("Eigene Notizen"));
+    schreib(eigen + "/BeckerLea.txt", "Schon da");
+    dialogs.log.clear();
+    dialogs.answer(eigen);
+    w->BevelButton1_Action();
+    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Eigene Notizen"));
+    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nSchon da\nNeu"));
+    EXPECT_TRUE(w->zustand().change);
+    EXPECT_EQ(lies(eigen + "/BeckerLea.txt"), QByteArray("Schon da"));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("gibt es schon eine Anmerkung von")));
+}
+
+// The printout reads what is stored: with a typed note it asks first.
+// "Zurück" prints nothing and keeps the note, "Sichern" prints the saved one.
+TEST_F(AnmFensterTest, APrintoutWithATypedNoteAsksFirst)
+{
+    schreib(datei("AlbersJonas.txt"), "gespeichert");
+    SchAnmerkungen* w = fenster();
+    waehle(w, QStringLiteral("Albers"));
+    w->EditField1()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->EditField1(), QStringLiteral(" und getippt"));
+    const QString pdf = tempPath(QStringLiteral("anm.pdf"));
+    druckInPdf(dialogs, pdf);
+    dialogs.esc();
+    w->AutoButton2_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Sollen die Anmerkungen gesichert werden?"));
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Sichern"));
+    EXPECT_EQ(dialogs.log[0].escButton, QStringLiteral("Zurück"));
+    EXPECT_TRUE(dialogs.log[0].buttons.contains(QStringLiteral("Nein, weiter")));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(w->zustand().change);
+
+    dialogs.answer(QStringLiteral("Sichern"));
+    w->AutoButton2_Action();
+    EXPECT_TRUE(PdfLesen::text(pdf).contains(QStringLiteral("gespeichert und getippt")));
+    EXPECT_EQ(lies(datei("AlbersJonas.txt")), QByteArray("gespeichert und getippt"));
+    EXPECT_FALSE(w->zustand().change);
+}
+
+// The window's controls that empty, replace or delete, each reached by Tab
+// from the control before it and pressed by Space: the note comes back with
+// Ctrl+Z, the deletion's question keeps the file on Enter. Nothing stored
+// changes.
+TEST_F(AnmFensterTest, EachDestructiveControlByTabAndSpaceIsTakenBack)
+{
+    const QByteArray gespeichert("* Deutsch (KES) :\nliest gern");
+    schreib(datei("AlbersJonas.txt"), gespeichert);
+    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
+    SchAnmerkungen* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    waehle(w, QStringLiteral("Albers"));
+    w->SearchText()->setText(QStringLiteral("gern"));
+    w->ReplaceText()->setText(QStringLiteral("ungern"));
+    const QString vorher = w->EditField1()->toPlainText();
+    const struct {
+        const char* davor;
+        const char* knopf;
+        bool fragt; // asks first; else an edit of the note
+    } faelle[] = {
+        {"EditField1", "Loesch2", false},        // "Text löschen"
+        {"Loesch2", "steuerz", false},           // line-end marks
+        {"ReplaceText", "ReplaceButton", false}, // "Alle ersetzen"
+        {"ReplaceButton", "PushButton1", true},  // "löschen"
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.knopf);
+        w->findChild<QWidget*>(QLatin1String(f.davor))->setFocus(Qt::TabFocusReason);
+        taste(Qt::Key_Tab);
+        ASSERT_EQ(bedienelement(QApplication::focusWidget()), QLatin1String(f.knopf));
+        dialogs.log.clear();
+        if (f.fragt)
+            dialogs.enter();
+        taste(Qt::Key_Space);
+        EXPECT_EQ(dialogs.log.size(), f.fragt ? 1 : 0) << qPrintable(dialogs.texts().join('\n'));
+        if (!f.fragt) {
+            EXPECT_NE(w->EditField1()->toPlainText(), vorher);
+            w->EditField1()->setFocus(Qt::TabFocusReason);
+            taste(Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(w->EditField1()->toPlainText(), vorher);
+        EXPECT_EQ(lies(datei("AlbersJonas.txt")), gespeichert);
+        if (f.knopf == std::string_view("steuerz"))
+            w->steuerz()->setChecked(false);
+    }
 }

@@ -87,13 +87,35 @@ TEST_F(PfaddatenTest, ChosenFolderChangesOnlyThePathDefaultChangesTheFolderToo)
     EXPECT_EQ(w->PfadBau->toPlainText(), bau);
     EXPECT_TRUE(lesePref(QStringLiteral("7a")).contains(QStringLiteral("#PfadBau ") + bau + QLatin1Char('\n')));
 
-    // "Standardpfad": grids are not created, the templates folder is.
+    // "Standardpfad" over a chosen folder asks first, naming both; Enter and
+    // Esc keep the chosen one and write nothing.
+    const QByteArray vorher = lesePref(QStringLiteral("7a")).toUtf8();
+    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        dialogs.log.clear();
+        dialogs.answer(taste);
+        w->AuswahlkompPfad1_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?"));
+        EXPECT_TRUE(dialogs.log[0].explanation.contains(tempPath(QStringLiteral("Raster"))));
+        EXPECT_TRUE(dialogs.log[0].explanation.contains(ProgramFolder::child(QStringLiteral("Kompetenzraster"))));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbrechen"));
+        EXPECT_EQ(DateiverwaltungUa::OrdnKompPfad, tempPath(QStringLiteral("Raster")));
+        EXPECT_EQ(w->Pfadkomp1->toPlainText(), tempPath(QStringLiteral("Raster")));
+        EXPECT_EQ(lesePref(QStringLiteral("7a")).toUtf8(), vorher);
+    }
+
+    // "Ersetzen": grids are not created, the templates folder is (it had
+    // none chosen: no question).
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Ersetzen"));
     w->AuswahlkompPfad1_Action();
     EXPECT_EQ(DateiverwaltungUa::OrdnKompPfad, ProgramFolder::child(QStringLiteral("Kompetenzraster")));
     EXPECT_EQ(DateiverwaltungUa::OrdnKompetenzen, DateiverwaltungUa::OrdnKompPfad);
     EXPECT_EQ(w->Pfadkomp1->toPlainText(), DateiverwaltungUa::OrdnKompPfad);
     EXPECT_FALSE(QFileInfo::exists(DateiverwaltungUa::OrdnKompPfad));
+    DateiverwaltungUa::OrdnVorlagenPfad.clear();
     w->AuswBeme11_Action();
+    EXPECT_EQ(dialogs.log.size(), 1) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_TRUE(QFileInfo(ProgramFolder::child(QStringLiteral("Textvorlagen"))).isDir());
     EXPECT_EQ(DateiverwaltungUa::OrdnVorlagen, ProgramFolder::child(QStringLiteral("Textvorlagen")));
     EXPECT_TRUE(lesePref(QStringLiteral("7a"))
