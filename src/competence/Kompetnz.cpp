@@ -223,7 +223,7 @@ void Kompetnz::SchEintrag()
         m_schueler = schueler;
         for (const auto& w : werte)
             m_noten << w.value_or(KompetnzDaten::Noten{});
-        m_geladen = m_noten;
+        m_geladen = werte;
     }
     zeilenFuellen();
     m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
@@ -323,8 +323,9 @@ bool Kompetnz::sichern()
     if (!e.gespeichert())
         return false;
     // What was marked for a row not saved stays unsaved.
-    m_sicher =
-        std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) { return m_noten.value(i) != m_geladen.value(i); });
+    m_sicher = std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) {
+        return m_noten.value(i) != m_geladen.value(i).value_or(KompetnzDaten::Noten{});
+    });
     if (!nichtGespeichert.isEmpty())
         Dialogs::message(nichtGespeichert);
     return true;
@@ -337,22 +338,53 @@ void Kompetnz::Import_Action()
 
 void Kompetnz::SchEintrag1()
 {
-    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
-    if (vorher.isEmpty() || m_schnu.isEmpty())
+    if (m_schnu.isEmpty())
         return;
+    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
+    if (vorher.isEmpty()) {
+        Dialogs::message(QStringLiteral("Vor dem Halbjahr %1 gibt es kein Halbjahr, dessen Bewertungen geholt werden "
+                                        "könnten.")
+                             .arg(globalsModule::StufeHj(m_halbjahr.stufe())));
+        return;
+    }
     QList<std::optional<KompetnzDaten::Noten>> werte;
     if (const Ergebnis e = KompetnzDaten::noten(globalsModule::SekIDB, m_schnu, vorher, werte); e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;
     }
-    // A pupil without a row of the half-year before keeps what he has. What
-    // is taken over is shown only: unsaved, as a click would be.
-    for (int i = 0; i < werte.size() && i < m_noten.size(); ++i) {
-        if (werte[i]) {
-            m_noten[i] = *werte[i];
-            m_sicher = false;
-        }
+    // A pupil without a row of the half-year before keeps what he has.
+    const KompetnzDaten::Uebernahme u = KompetnzDaten::uebernahme(m_noten, m_geladen, werte);
+    const QString alt = globalsModule::StufeHj(vorher);
+    if (u.ersetzt == 0) {
+        Dialogs::message(
+            u.gefunden == 0
+                ? QStringLiteral("Für das Halbjahr %1 sind keine Bewertungen dieser Schüler gespeichert.").arg(alt)
+                : QStringLiteral("Die Bewertungen des Halbjahres %1 gleichen den angezeigten.").arg(alt),
+            QStringLiteral("Es wurde nichts geändert."));
+        return;
     }
+    // The whole class's shown ratings, typed ones too: only after the
+    // teacher agreed, Enter keeping them.
+    const auto schueler = [](int n) {
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Schüler") : QStringLiteral("Schülern"));
+    };
+    Question q;
+    q.message = QStringLiteral("Sollen die angezeigten Bewertungen von %1 durch die des Halbjahres %2 ersetzt werden?")
+                    .arg(schueler(u.ersetzt), alt);
+    q.explanation =
+        (u.ungesichert > 0
+             ? QStringLiteral("Darunter sind die noch nicht gesicherten Eingaben von %1. ").arg(schueler(u.ungesichert))
+             : QString()) +
+        QStringLiteral("Die geholten Bewertungen werden nur angezeigt; gesichert wird erst mit \"sichern\". "
+                       "\"Zurück\" lässt alle Bewertungen, wie sie sind.");
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption;
+    if (!Dialogs::ask(q))
+        return;
+    // What is taken over is shown only: unsaved, as a click would be.
+    m_noten = u.noten;
+    m_sicher = false;
     m_Listb->viewport()->update();
 }
 
