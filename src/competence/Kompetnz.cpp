@@ -37,6 +37,21 @@ const QColor kZeileGerade(0xE5, 0xFC, 0xFF);
 const QColor kBereichHell(0xFF, 0xFA, 0xEA);
 const QColor kBereichGelb(0xFF, 0xFF, 0xDC);
 
+// Only the name cell shows the selected row: the rating and spacer cells
+// keep their colours. They have no items of their own (a year group's grid
+// would need tens of thousands), so their selection is left out here.
+class Zellenmaler : public CellBackgroundDelegate {
+public:
+    using CellBackgroundDelegate::CellBackgroundDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        if (index.column() != 0)
+            o.state &= ~QStyle::State_Selected;
+        CellBackgroundDelegate::paint(p, o, index);
+    }
+};
+
 const char* const kKoepfe[KompetnzDaten::kSpalten] = {"Name", " ", "--", "-", "o",  "+", "++", " ", "--", "-",
                                                       "o",    "+", "++", " ", "--", "-", "o",  "+", "++"};
 } // namespace
@@ -135,7 +150,7 @@ void Kompetnz::CreateControls()
     m_Listb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Listb->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Listb->setDragEnabled(false);
-    m_Listb->setItemDelegate(new CellBackgroundDelegate(
+    m_Listb->setItemDelegate(new Zellenmaler(
         [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
         m_Listb));
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
@@ -233,19 +248,25 @@ void Kompetnz::zeilenFuellen()
 {
     m_Listb->clearContents();
     m_Listb->setRowCount(int(m_schnu.size()));
-    // Short forms that coincide ("Müller, J.") show as much of the first name as tells the pupils apart.
-    const QStringList namen = SchuelerIdentitaet::kurzformen(m_schnu);
+    // Short forms that coincide ("Müller, J.") show as much of the first name
+    // as tells the pupils apart: of the pupils as loaded, not read once more
+    // (a number without a pupil shows no name).
+    QList<SchuelerIdentitaet::Schueler> benannt;
+    QList<int> stelle;
+    for (int i = 0; i < m_schueler.size(); ++i)
+        if (!m_schueler[i].name.isEmpty() || !m_schueler[i].vorname.isEmpty()) {
+            benannt << m_schueler[i];
+            stelle << i;
+        }
+    QStringList namen(m_schnu.size());
+    const QStringList kurz = SchuelerIdentitaet::kurzformen(benannt);
+    for (int k = 0; k < kurz.size(); ++k)
+        namen[stelle[k]] = kurz[k];
     for (int i = 0; i < m_schnu.size(); ++i) {
         auto* name = new QTableWidgetItem(namen.value(i));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setForeground(Qt::black);
         m_Listb->setItem(i, 0, name);
-        // Only the name cell shows the selection; the others keep their colours.
-        for (int c = 1; c < KompetnzDaten::kSpalten; ++c) {
-            auto* zelle = new QTableWidgetItem;
-            zelle->setFlags(Qt::ItemIsEnabled);
-            m_Listb->setItem(i, c, zelle);
-        }
     }
 }
 

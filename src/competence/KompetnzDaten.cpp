@@ -3,6 +3,8 @@
 #include "competence/KompetenzStand.h"
 #include "shared/PupilLists.h"
 
+#include <QHash>
+
 namespace KompetnzDaten {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
@@ -70,19 +72,27 @@ Ergebnis schueler(Database& db, const QString& jhrg, const QString& klasse, QLis
 Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QList<std::optional<Noten>>& werte)
 {
     werte.clear();
-    for (int n : nummern) {
-        const auto rs = db.query(kZeile, {n, stufe, kFueb});
-        if (!rs)
-            return datenbankfehler(db);
-        if (rs->isEmpty()) {
-            werte << std::nullopt;
+    // One read of the half-year's rows: a select per pupil made a year group's
+    // grid cost more than its pupils.
+    const auto rs = db.query(QStringLiteral("SELECT rowid, SchNummer, Komp1, Komp2, Komp3 FROM Kompetenzen WHERE "
+                                            "Stufe = ? AND KompArt = ? ORDER BY rowid"),
+                             {stufe, kFueb});
+    if (!rs)
+        return datenbankfehler(db);
+    QHash<int, Noten> erste; // each pupil's first row
+    const QSet<int> gesucht(nummern.cbegin(), nummern.cend());
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        const auto n = r.ganzzahl32(QStringLiteral("SchNummer"));
+        if (!n || !gesucht.contains(*n) || erste.contains(*n))
             continue;
-        }
         Noten w{};
         for (int a = 0; a < 3; ++a)
-            w[a] = note(rs->first().text(kKomp[a]));
-        werte << w;
+            w[a] = note(r.text(kKomp[a]));
+        erste.insert(*n, w);
     }
+    for (int n : nummern)
+        werte << (erste.contains(n) ? std::optional(erste.value(n)) : std::nullopt);
     return Ergebnis::Erledigt;
 }
 

@@ -79,8 +79,9 @@ protected:
     void clickCell(int row, int column)
     {
         QTableWidget* l = w->Listb();
-        l->scrollToItem(l->item(row, column));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row, column)).center());
+        const QModelIndex i = l->model()->index(row, column);
+        l->scrollTo(i);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(i).center());
     }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
     int fragen() const
@@ -95,7 +96,7 @@ protected:
     {
         QTableWidget* l = w->Listb();
         const QImage bild = l->viewport()->grab().toImage();
-        return bild.pixelColor(l->visualItemRect(l->item(row, column)).topLeft() + innen);
+        return bild.pixelColor(l->visualRect(l->model()->index(row, column)).topLeft() + innen);
     }
 
     Kompetnz* w = nullptr;
@@ -214,7 +215,7 @@ TEST_F(KompetnzFensterTest, AClickMovesOnlyItsAreasMark)
     EXPECT_EQ(farbe(3, 0), QColor(Qt::white));
     clickCell(r, 7); // selects row r
     EXPECT_TRUE(w->Listb()->item(r, 0)->isSelected());
-    EXPECT_FALSE(w->Listb()->item(r, 7)->isSelected());
+    EXPECT_EQ(farbe(r, 7), QColor(Qt::white));
     EXPECT_EQ(farbe(r, KompetnzDaten::spalte(2, frei2)), QColor(0xFF, 0xFF, 0xDC));
     EXPECT_NE(farbe(r, 0, QPoint(60, 13)), QColor(0xE5, 0xFC, 0xFF));
 }
