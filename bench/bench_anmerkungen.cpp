@@ -6,11 +6,12 @@
 // work in plain Qt calls in this process: the same backup copy; for each
 // course a QDirIterator walk of the tree to its folder, each pupil's file
 // read (the enciphered ones deciphered with the same cipher), the class
-// notes file read, the note appended and the file written with
-// TextCodec::writeFile (which syncs, as ours does). The two take turns at
+// notes file read, the note appended and the file written through
+// QSaveFile (a new file synced and renamed over the old, as ours does). The two take turns at
 // going first run by run; the line is judged by the median of the per-run
 // ratios, with the spreads (min-max). Run by hand: bench_anmerkungen [runs].
-// Target: at most 1.5x the anchor.
+// Target: at most 1.5x the anchor. A run that cannot be measured ends the
+// bench with a line on stderr that says why, and status 1.
 #include "KlassenDb.h"
 #include "Messwerte.h"
 
@@ -29,6 +30,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -36,6 +38,26 @@
 
 namespace {
 using Messwerte::out;
+QTextStream fehler(stderr);
+
+// The reason a run could not be measured, on stderr; -1 for the run's time.
+double gescheitert(const QString& warum)
+{
+    fehler << "bench_anmerkungen: " << warum << Qt::endl;
+    return -1;
+}
+
+// The anchor's writes: plain Qt calls, a new file synced and renamed over the
+// old one, as the program's writes are. The program's own writer would refuse
+// the backup folder beside the class file, which only the program's backup
+// may write.
+QString schreibGesichert(const QString& pfad, const QByteArray& bytes)
+{
+    QSaveFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return pfad + QStringLiteral(": ") + f.errorString();
+    return {};
+}
 
 bool schreib(const QString& pfad, const QByteArray& bytes)
 {
@@ -61,12 +83,12 @@ int main(int argc, char** argv)
     const QString db = tmp.filePath("7a.rbd");
     KlassenDbOptions optionen;
     if (const Ergebnis r = KlassenDb::schreibe(db, optionen); !r.erledigt()) {
-        out << r.grund() << Qt::endl;
+        fehler << r.grund() << Qt::endl;
         return 1;
     }
     Database& sek = globalsModule::SekIDB;
     if (sek.openWithKey(db, ClassDatabase::key()) != Database::OpenResult::Ok) {
-        out << "Datenbank nicht geöffnet" << Qt::endl;
+        fehler << "Datenbank nicht geöffnet" << Qt::endl;
         return 1;
     }
     globalsModule::Jhrg = KlassenDb::jahrgang(optionen);
@@ -88,7 +110,7 @@ int main(int argc, char** argv)
     auto kurse = sek.query(QStringLiteral("SELECT FachKuerzel, LehrerKuerzel FROM Kurse WHERE stufe = ?"),
                            {globalsModule::stufe});
     if (!schueler || !kurse || kurse->size() != 8) {
-        out << "Kurse fehlen" << Qt::endl;
+        fehler << "Kurse fehlen" << Qt::endl;
         return 1;
     }
     QStringList dateinamen;
@@ -117,11 +139,11 @@ int main(int argc, char** argv)
         for (int p = 0; p < dateinamen.size(); ++p) {
             const QString plain = kursOrdner + QStringLiteral("/Anm") + fach + QLatin1Char(' ') + dateinamen[p];
             QByteArray text = notiz(p, k).toUtf8();
-            if (p % 2) {
+            const QString datei = p % 2 ? plain.left(plain.size() - 4) + QStringLiteral(".bin") : plain;
+            if (p % 2)
                 bf.Encrypt(text);
-                if (!schreib(plain.left(plain.size() - 4) + QStringLiteral(".bin"), text))
-                    return 1;
-            } else if (!schreib(plain, text)) {
+            if (!schreib(datei, text)) {
+                fehler << "Kursdatei nicht geschrieben: " << datei << Qt::endl;
                 return 1;
             }
             ++dateien;
@@ -160,9 +182,12 @@ int main(int argc, char** argv)
         if (!lief || e.eintraege != dateien || !e.uebersprungen.isEmpty() || gefragt.size() != 2 ||
             gefragt.first() != QStringLiteral("Verzeichnis mit den Anmerkungen wählen") ||
             QDir(sicherungen).isEmpty()) {
-            out << "Import unvollständig: " << e.eintraege << " von " << dateien << "; "
-                << dialoge.texts().join(QLatin1Char('|')) << Qt::endl;
-            return -1;
+            return gescheitert(
+                QStringLiteral("Import unvollständig: %1 von %2 Einträgen, Sicherungskopie %3; gefragt: %4")
+                    .arg(e.eintraege)
+                    .arg(dateien)
+                    .arg(QDir(sicherungen).isEmpty() ? QStringLiteral("fehlt") : QStringLiteral("da"))
+                    .arg(dialoge.texts().join(QLatin1Char('|'))));
         }
         return ms;
     };
@@ -171,9 +196,13 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         QFile quelle(db);
-        if (!quelle.open(QIODevice::ReadOnly) || !QDir().mkpath(sicherungen) ||
-            TextCodec::writeBytes(QDir(sicherungen).filePath("7a(Kopie).rbd"), quelle.readAll()).fehlgeschlagen())
-            return -1;
+        if (!quelle.open(QIODevice::ReadOnly))
+            return gescheitert(QStringLiteral("Anker: ") + db + QStringLiteral(": ") + quelle.errorString());
+        if (!QDir().mkpath(sicherungen))
+            return gescheitert(QStringLiteral("Anker: Ordner nicht angelegt: ") + sicherungen);
+        if (const QString f = schreibGesichert(QDir(sicherungen).filePath("7a(Kopie).rbd"), quelle.readAll());
+            !f.isEmpty())
+            return gescheitert(QStringLiteral("Anker: Sicherungskopie nicht geschrieben: ") + f);
         int eintraege = 0;
         for (const Kurs& k : ankerKurse) {
             QString ordner;
@@ -191,7 +220,8 @@ int main(int argc, char** argv)
                 } else {
                     f.setFileName(plain.left(plain.size() - 4) + QStringLiteral(".bin"));
                     if (!f.open(QIODevice::ReadOnly))
-                        return -1;
+                        return gescheitert(QStringLiteral("Anker: weder ") + plain + QStringLiteral(" noch ") +
+                                           f.fileName() + QStringLiteral(" zu lesen"));
                     QByteArray bytes = f.readAll();
                     bf.Decrypt(bytes);
                     notiz = QString::fromUtf8(bytes);
@@ -199,17 +229,23 @@ int main(int argc, char** argv)
                 QFile alt(QDir(anm).filePath(name));
                 const QString vorher = alt.open(QIODevice::ReadOnly) ? QString::fromUtf8(alt.readAll()) : QString();
                 alt.close();
-                if (TextCodec::writeFile(alt.fileName(), AnmImport::neuerText(vorher, fachname, k.lehrer, notiz))
-                        .fehlgeschlagen())
-                    return -1;
+                if (const QString f = schreibGesichert(
+                        alt.fileName(),
+                        TextCodec::encode(AnmImport::neuerText(vorher, fachname, k.lehrer, notiz), TextEncoding::Utf8));
+                    !f.isEmpty())
+                    return gescheitert(QStringLiteral("Anker: ") + f);
                 ++eintraege;
             }
         }
-        return eintraege == dateien ? t.nsecsElapsed() / 1e6 : -1;
+        return eintraege == dateien
+                   ? t.nsecsElapsed() / 1e6
+                   : gescheitert(QStringLiteral("Anker: %1 von %2 Einträgen").arg(eintraege).arg(dateien));
     };
     Messwerte::Paar p;
-    if (!Messwerte::imWechsel(runs, p, unsere, ankerLauf))
+    if (!Messwerte::imWechsel(runs, p, unsere, ankerLauf)) {
+        fehler << "bench_anmerkungen: nicht gemessen, ein Lauf ist fehlgeschlagen (Grund darüber)." << Qt::endl;
         return 1;
+    }
     const bool erreicht = Messwerte::zeile(
         QStringLiteral("notes import button, %1 courses x %2 pupils (%3 files, half .bin), %4 folders, %5 runs")
             .arg(kurse->size())

@@ -365,7 +365,7 @@ bool Fehlzeite::sichern()
         return false;
     // What was typed for a row not saved stays unsaved.
     m_geaendert = std::any_of(fremd.cbegin(), fremd.cend(), [&](int i) {
-        return Fehlzeiten::werte(z.value(i)) != std::optional(m_geladen.value(i));
+        return Fehlzeiten::werte(z.value(i)) != m_geladen.value(i).value_or(Fehlzeiten::Werte{});
     });
     if (!nichtGespeichert.isEmpty())
         Dialogs::message(nichtGespeichert);

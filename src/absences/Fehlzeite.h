@@ -114,7 +114,8 @@ private:
     FehlzeitenListe* m_Listb = nullptr;
 
     QList<int> m_schnu;
-    QList<Fehlzeiten::Werte> m_geladen; // per row, the totals stored as far as this window knows
+    // per row, the totals stored as far as this window knows (nullopt: no row)
+    QList<std::optional<Fehlzeiten::Werte>> m_geladen;
     QList<SchuelerIdentitaet::Schueler>
         m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;

@@ -159,15 +159,18 @@ bool schreibe(Transaction& t, int schNummer, const QString& stufe, const std::ar
 }
 
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
-                                  const QList<Summen>& zellen, QList<Werte>& geladen, const QSet<int>& auslassen)
+                                  const QList<Summen>& zellen, QList<std::optional<Werte>>& geladen,
+                                  const QSet<int>& auslassen)
 {
     // A cell that holds no count is never stored as some other number.
     // Nor are more unexcused days or hours than days or hours.
     QList<Werte> neu;
+    QList<bool> schreiben; // per row: written; a pupil without a row and without totals gets none
     QStringList falsch, zuviel;
     for (qsizetype i = 0; i < schnu.size() && i < zellen.size(); ++i) {
         if (auslassen.contains(int(i))) {
-            neu << geladen.value(i);
+            neu << geladen.value(i).value_or(Werte{});
+            schreiben << false;
             continue;
         }
         const auto w = werte(zellen[i]);
@@ -177,6 +180,8 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
             zuviel << globalsModule::SchuelerName3(schnu[i]) + QStringLiteral(": ") + z;
         else
             neu << *w;
+        const bool ohneZeile = i < geladen.size() && !geladen[i];
+        schreiben << !(ohneZeile && w == Werte{});
     }
     if (!falsch.isEmpty() || !zuviel.isEmpty()) {
         QStringList absaetze;
@@ -189,11 +194,13 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
                                  absaetze.join(QStringLiteral("\n\n")))};
     }
     // Moves on with each "Überschreiben"; geladen only with a save.
-    QList<Werte> basis = geladen;
+    QList<Werte> basis;
+    for (const auto& g : geladen)
+        basis << g.value_or(Werte{});
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < neu.size() && t.ok(); ++i) {
-            if (auslassen.contains(int(i)))
+            if (!schreiben[i])
                 continue;
             if (i < basis.size()) {
                 Werte jetzt{};
@@ -213,8 +220,13 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
         return geaendert;
     };
     const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Fehlzeiten"), versuch);
-    if (e.gespeichert())
-        geladen = neu;
+    if (e.gespeichert()) {
+        if (geladen.size() < neu.size())
+            geladen.resize(neu.size());
+        for (qsizetype i = 0; i < neu.size(); ++i)
+            if (schreiben[i])
+                geladen[i] = neu[i];
+    }
     return e;
 }
 

@@ -27,7 +27,7 @@ struct Zeile {
     QString name;                          // surname, ", ", first name
     SchuelerIdentitaet::Schueler schueler; // as stored when loaded: a save writes only while the number names him
     Summen summen;
-    Werte werte{}; // as stored (zeros without a row): what a save compares with
+    std::optional<Werte> werte; // as stored (nullopt without a row): what a save compares with
 };
 
 // Total k (0 days, 1 unexcused days, 2 hours, 3 unexcused hours) as a
@@ -63,18 +63,23 @@ Ergebnis lade(const QString& jhrg, const QString& klasse, const QString& stufe, 
 
 // Writes the four totals of every listed pupil under stufe in one
 // transaction: the pupil's first row is edited, or a row is inserted (Versp
-// left unset). Cells are written as they stand, an empty one as 0; when a
+// left unset) for a pupil with a total. A pupil without a row (nullopt in
+// geladen) whose totals are all 0 gets none: no row then means nobody
+// entered his absences, an empty one that they were taken away. Cells are
+// written as they stand, an empty one as 0; when a
 // cell holds no count (wert), or a pupil's unexcused days or hours are more
 // than the days or hours (mehrUnentschuldigt), nothing is written and
 // Fehler names each such pupil. The first failing statement rolls everything back: Fehler
 // ("Datenbankfehler: ...").
-// geladen holds each listed pupil's totals as loaded or last saved (no row:
-// zeros): when stored totals differ from them and from the new ones, the
+// geladen holds each listed pupil's totals as loaded or last saved (nullopt:
+// no row): when stored totals differ from them and from the new ones, the
 // teacher is asked before anything is written. After a save geladen holds
-// the cells' values. The rows (indices) in auslassen are neither checked nor
-// written, and keep their geladen (their number names another child now).
+// the cells' values of every row written. The rows (indices) in auslassen are
+// neither checked nor written, and keep their geladen (their number names
+// another child now).
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& schnu,
-                                  const QList<Summen>& zellen, QList<Werte>& geladen, const QSet<int>& auslassen = {});
+                                  const QList<Summen>& zellen, QList<std::optional<Werte>>& geladen,
+                                  const QSet<int>& auslassen = {});
 
 // The stored totals of a pupil under stufe; NichtsGefunden (zeros) without a
 // row, Fehler when the select failed.

@@ -37,6 +37,21 @@ const QColor kZeileGerade(0xE5, 0xFC, 0xFF);
 const QColor kBereichHell(0xFF, 0xFA, 0xEA);
 const QColor kBereichGelb(0xFF, 0xFF, 0xDC);
 
+// Only the name cell shows the selected row: the rating and spacer cells
+// keep their colours. They have no items of their own (a year group's grid
+// would need tens of thousands), so their selection is left out here.
+class Zellenmaler : public CellBackgroundDelegate {
+public:
+    using CellBackgroundDelegate::CellBackgroundDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        if (index.column() != 0)
+            o.state &= ~QStyle::State_Selected;
+        CellBackgroundDelegate::paint(p, o, index);
+    }
+};
+
 const char* const kKoepfe[KompetnzDaten::kSpalten] = {"Name", " ", "--", "-", "o",  "+", "++", " ", "--", "-",
                                                       "o",    "+", "++", " ", "--", "-", "o",  "+", "++"};
 } // namespace
@@ -135,7 +150,7 @@ void Kompetnz::CreateControls()
     m_Listb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Listb->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Listb->setDragEnabled(false);
-    m_Listb->setItemDelegate(new CellBackgroundDelegate(
+    m_Listb->setItemDelegate(new Zellenmaler(
         [this](QPainter* painter, const QRect& r, int row, int col, bool sel) { paintCell(painter, r, row, col, sel); },
         m_Listb));
     connect(m_Listb, &QTableWidget::cellPressed, this, &Kompetnz::Listb_CellClick);
@@ -223,7 +238,7 @@ void Kompetnz::SchEintrag()
         m_schueler = schueler;
         for (const auto& w : werte)
             m_noten << w.value_or(KompetnzDaten::Noten{});
-        m_geladen = m_noten;
+        m_geladen = werte;
     }
     zeilenFuellen();
     m_ListBoxHeader1->Attach_to_Listbox(m_Listb);
@@ -233,19 +248,25 @@ void Kompetnz::zeilenFuellen()
 {
     m_Listb->clearContents();
     m_Listb->setRowCount(int(m_schnu.size()));
-    // Short forms that coincide ("Müller, J.") show as much of the first name as tells the pupils apart.
-    const QStringList namen = SchuelerIdentitaet::kurzformen(m_schnu);
+    // Short forms that coincide ("Müller, J.") show as much of the first name
+    // as tells the pupils apart: of the pupils as loaded, not read once more
+    // (a number without a pupil shows no name).
+    QList<SchuelerIdentitaet::Schueler> benannt;
+    QList<int> stelle;
+    for (int i = 0; i < m_schueler.size(); ++i)
+        if (!m_schueler[i].name.isEmpty() || !m_schueler[i].vorname.isEmpty()) {
+            benannt << m_schueler[i];
+            stelle << i;
+        }
+    QStringList namen(m_schnu.size());
+    const QStringList kurz = SchuelerIdentitaet::kurzformen(benannt);
+    for (int k = 0; k < kurz.size(); ++k)
+        namen[stelle[k]] = kurz[k];
     for (int i = 0; i < m_schnu.size(); ++i) {
         auto* name = new QTableWidgetItem(namen.value(i));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setForeground(Qt::black);
         m_Listb->setItem(i, 0, name);
-        // Only the name cell shows the selection; the others keep their colours.
-        for (int c = 1; c < KompetnzDaten::kSpalten; ++c) {
-            auto* zelle = new QTableWidgetItem;
-            zelle->setFlags(Qt::ItemIsEnabled);
-            m_Listb->setItem(i, c, zelle);
-        }
     }
 }
 
@@ -323,8 +344,9 @@ bool Kompetnz::sichern()
     if (!e.gespeichert())
         return false;
     // What was marked for a row not saved stays unsaved.
-    m_sicher =
-        std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) { return m_noten.value(i) != m_geladen.value(i); });
+    m_sicher = std::none_of(fremd.cbegin(), fremd.cend(), [this](int i) {
+        return m_noten.value(i) != m_geladen.value(i).value_or(KompetnzDaten::Noten{});
+    });
     if (!nichtGespeichert.isEmpty())
         Dialogs::message(nichtGespeichert);
     return true;
@@ -337,22 +359,53 @@ void Kompetnz::Import_Action()
 
 void Kompetnz::SchEintrag1()
 {
-    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
-    if (vorher.isEmpty() || m_schnu.isEmpty())
+    if (m_schnu.isEmpty())
         return;
+    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
+    if (vorher.isEmpty()) {
+        Dialogs::message(QStringLiteral("Vor dem Halbjahr %1 gibt es kein Halbjahr, dessen Bewertungen geholt werden "
+                                        "könnten.")
+                             .arg(globalsModule::StufeHj(m_halbjahr.stufe())));
+        return;
+    }
     QList<std::optional<KompetnzDaten::Noten>> werte;
     if (const Ergebnis e = KompetnzDaten::noten(globalsModule::SekIDB, m_schnu, vorher, werte); e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;
     }
-    // A pupil without a row of the half-year before keeps what he has. What
-    // is taken over is shown only: unsaved, as a click would be.
-    for (int i = 0; i < werte.size() && i < m_noten.size(); ++i) {
-        if (werte[i]) {
-            m_noten[i] = *werte[i];
-            m_sicher = false;
-        }
+    // A pupil without a row of the half-year before keeps what he has.
+    const KompetnzDaten::Uebernahme u = KompetnzDaten::uebernahme(m_noten, m_geladen, werte);
+    const QString alt = globalsModule::StufeHj(vorher);
+    if (u.ersetzt == 0) {
+        Dialogs::message(
+            u.gefunden == 0
+                ? QStringLiteral("Für das Halbjahr %1 sind keine Bewertungen dieser Schüler gespeichert.").arg(alt)
+                : QStringLiteral("Die Bewertungen des Halbjahres %1 gleichen den angezeigten.").arg(alt),
+            QStringLiteral("Es wurde nichts geändert."));
+        return;
     }
+    // The whole class's shown ratings, typed ones too: only after the
+    // teacher agreed, Enter keeping them.
+    const auto schueler = [](int n) {
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Schüler") : QStringLiteral("Schülern"));
+    };
+    Question q;
+    q.message = QStringLiteral("Sollen die angezeigten Bewertungen von %1 durch die des Halbjahres %2 ersetzt werden?")
+                    .arg(schueler(u.ersetzt), alt);
+    q.explanation =
+        (u.ungesichert > 0
+             ? QStringLiteral("Darunter sind die noch nicht gesicherten Eingaben von %1. ").arg(schueler(u.ungesichert))
+             : QString()) +
+        QStringLiteral("Die geholten Bewertungen werden nur angezeigt; gesichert wird erst mit \"sichern\". "
+                       "\"Zurück\" lässt alle Bewertungen, wie sie sind.");
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption;
+    if (!Dialogs::ask(q))
+        return;
+    // What is taken over is shown only: unsaved, as a click would be.
+    m_noten = u.noten;
+    m_sicher = false;
     m_Listb->viewport()->update();
 }
 

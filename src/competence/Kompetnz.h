@@ -109,8 +109,9 @@ private:
     ui::Placement* m_place = nullptr;
 
     QList<int> m_schnu;
-    QList<KompetnzDaten::Noten> m_noten;   // per row, what the grid shows
-    QList<KompetnzDaten::Noten> m_geladen; // per row, what is stored as far as this window knows
+    QList<KompetnzDaten::Noten> m_noten; // per row, what the grid shows
+    // per row, what is stored as far as this window knows (nullopt: no row)
+    QList<std::optional<KompetnzDaten::Noten>> m_geladen;
     QList<SchuelerIdentitaet::Schueler>
         m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;

@@ -3,6 +3,8 @@
 #include "competence/KompetenzStand.h"
 #include "shared/PupilLists.h"
 
+#include <QHash>
+
 namespace KompetnzDaten {
 namespace {
 const QString kFueb = QStringLiteral("Fueb");
@@ -70,31 +72,65 @@ Ergebnis schueler(Database& db, const QString& jhrg, const QString& klasse, QLis
 Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QList<std::optional<Noten>>& werte)
 {
     werte.clear();
-    for (int n : nummern) {
-        const auto rs = db.query(kZeile, {n, stufe, kFueb});
-        if (!rs)
-            return datenbankfehler(db);
-        if (rs->isEmpty()) {
-            werte << std::nullopt;
+    // One read of the half-year's rows: a select per pupil made a year group's
+    // grid cost more than its pupils.
+    const auto rs = db.query(QStringLiteral("SELECT rowid, SchNummer, Komp1, Komp2, Komp3 FROM Kompetenzen WHERE "
+                                            "Stufe = ? AND KompArt = ? ORDER BY rowid"),
+                             {stufe, kFueb});
+    if (!rs)
+        return datenbankfehler(db);
+    QHash<int, Noten> erste; // each pupil's first row
+    const QSet<int> gesucht(nummern.cbegin(), nummern.cend());
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        const auto n = r.ganzzahl32(QStringLiteral("SchNummer"));
+        if (!n || !gesucht.contains(*n) || erste.contains(*n))
             continue;
-        }
         Noten w{};
         for (int a = 0; a < 3; ++a)
-            w[a] = note(rs->first().text(kKomp[a]));
-        werte << w;
+            w[a] = note(r.text(kKomp[a]));
+        erste.insert(*n, w);
     }
+    for (int n : nummern)
+        werte << (erste.contains(n) ? std::optional(erste.value(n)) : std::nullopt);
     return Ergebnis::Erledigt;
 }
 
-Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
-                                  const QList<Noten>& werte, QList<Noten>& geladen, const QSet<int>& auslassen)
+Uebernahme uebernahme(const QList<Noten>& gezeigt, const QList<std::optional<Noten>>& gespeichert,
+                      const QList<std::optional<Noten>>& vorige)
 {
+    Uebernahme u;
+    u.noten = gezeigt;
+    for (qsizetype i = 0; i < gezeigt.size() && i < vorige.size(); ++i) {
+        if (!vorige[i])
+            continue;
+        ++u.gefunden;
+        if (*vorige[i] == gezeigt[i])
+            continue;
+        ++u.ersetzt;
+        u.ungesichert += gezeigt[i] != gespeichert.value(i).value_or(Noten{});
+        u.noten[i] = *vorige[i];
+    }
+    return u;
+}
+
+Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
+                                  const QList<Noten>& werte, QList<std::optional<Noten>>& geladen,
+                                  const QSet<int>& auslassen)
+{
+    // A pupil nobody rated gets no row: an empty one would claim that his
+    // ratings were taken away.
+    QList<bool> schreiben;
+    for (qsizetype i = 0; i < nummern.size(); ++i)
+        schreiben << (!auslassen.contains(int(i)) && !(i < geladen.size() && !geladen[i] && werte.value(i) == Noten{}));
     // Moves on with each "Überschreiben"; geladen only with a save.
-    QList<Noten> basis = geladen;
+    QList<Noten> basis;
+    for (const auto& g : geladen)
+        basis << g.value_or(Noten{});
     const auto versuch = [&](Transaction& t) -> QList<int> {
         QList<int> geaendert;
         for (qsizetype i = 0; i < nummern.size() && t.ok(); ++i) {
-            if (auslassen.contains(int(i)))
+            if (!schreiben[i])
                 continue;
             const Noten w = i < werte.size() ? werte[i] : Noten{};
             // A failed select is never taken for "no row": that would insert a second one.
@@ -125,11 +161,11 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
     };
     const Fremdaenderung::Ausgang e = Fremdaenderung::speichere(db, QStringLiteral("Die Bewertungen"), versuch);
     if (e.gespeichert()) {
-        const QList<Noten> vorher = geladen;
-        geladen = werte;
-        for (int i : auslassen)
-            if (i < geladen.size())
-                geladen[i] = vorher.value(i);
+        if (geladen.size() < nummern.size())
+            geladen.resize(nummern.size());
+        for (qsizetype i = 0; i < nummern.size(); ++i)
+            if (schreiben[i])
+                geladen[i] = werte.value(i);
     }
     return e;
 }

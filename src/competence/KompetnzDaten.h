@@ -39,15 +39,32 @@ Ergebnis schueler(Database& db, const QString& jhrg, const QString& klasse, QLis
 // nullopt for a pupil without one. Fehler when a select fails (the list is
 // then incomplete).
 Ergebnis noten(Database& db, const QList<int>& nummern, const QString& stufe, QList<std::optional<Noten>>& werte);
+// What taking over the half-year before does to the grid: each pupil with a
+// row there gets its ratings, the others keep what is shown.
+struct Uebernahme {
+    QList<Noten> noten;  // the grid afterwards
+    int ersetzt = 0;     // pupils whose shown ratings change
+    int ungesichert = 0; // of these, pupils whose shown ratings were not saved
+    int gefunden = 0;    // pupils with a row in the half-year before
+};
+// gezeigt: the grid; gespeichert: per row what is stored as far as the grid
+// knows (nullopt: no row); vorige: the rows of the half-year before.
+Uebernahme uebernahme(const QList<Noten>& gezeigt, const QList<std::optional<Noten>>& gespeichert,
+                      const QList<std::optional<Noten>>& vorige);
+
 // Writes every pupil's ratings under the stage code in one transaction: his
 // first "Fueb" row is edited (Komp1..Komp3 only), a pupil without one gets a
-// row, also when he has no rating. The first failing statement rolls all back:
-// Fehler with "Datenbankfehler: ...". geladen holds the ratings per pupil as
-// loaded or last saved (none = 0): when a stored rating differs from it and
-// from the new one, the teacher is asked before anything is written. After a
-// save geladen holds werte. The rows (indices) in auslassen are neither
+// row when he is rated. The first failing statement rolls all back: Fehler
+// with "Datenbankfehler: ...". geladen holds the ratings per pupil as loaded
+// or last saved, nullopt where no row was stored: when a stored rating
+// differs from it and from the new one, the teacher is asked before anything
+// is written. A pupil without a row (nullopt) and without a rating is neither
+// compared nor written: no row of his then means nobody rated him, and an
+// empty one that his ratings were taken away. After a save geladen holds
+// werte for every row written. The rows (indices) in auslassen are neither
 // compared nor written, and keep their geladen (their number names another
 // child now).
 Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QList<int>& nummern,
-                                  const QList<Noten>& werte, QList<Noten>& geladen, const QSet<int>& auslassen = {});
+                                  const QList<Noten>& werte, QList<std::optional<Noten>>& geladen,
+                                  const QSet<int>& auslassen = {});
 } // namespace KompetnzDaten

@@ -6,6 +6,7 @@
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -265,9 +266,13 @@ QStringList kurzformen(const QList<Schueler>& eingabe)
     };
     // The surname as the list shows it ("v.Bülow"): the full form without ", " and the first name.
     QStringList nachname;
-    for (const Schueler& s : schueler) {
-        const QString v = voll(s);
-        nachname << v.left(v.size() - s.vorname.size() - 2);
+    // Only pupils of one surname can share a short form: each is compared
+    // with those alone, so that a year group costs no more than its pupils.
+    QHash<QString, QList<int>> namensgleiche;
+    for (int i = 0; i < schueler.size(); ++i) {
+        const QString v = voll(schueler[i]);
+        nachname << v.left(v.size() - schueler[i].vorname.size() - 2);
+        namensgleiche[nachname[i].toCaseFolded()] << i;
     }
     QStringList formen;
     for (int i = 0; i < schueler.size(); ++i) {
@@ -277,8 +282,9 @@ QStringList kurzformen(const QList<Schueler>& eingabe)
             continue;
         }
         qsizetype k = 1;
+        const QList<int> andere = namensgleiche.value(nachname[i].toCaseFolded());
         const auto verwechselbar = [&](qsizetype n) {
-            for (int j = 0; j < schueler.size(); ++j)
+            for (int j : andere)
                 if (j != i && gleich(nachname[i], nachname[j]) && gleich(v.left(n), schueler[j].vorname.left(n)))
                     return true;
             return false;

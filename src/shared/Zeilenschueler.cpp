@@ -1,19 +1,29 @@
 #include "shared/Zeilenschueler.h"
 
 #include "shared/Database.h"
+#include "shared/Lesefehler.h"
+
+#include <QHash>
 
 namespace Zeilenschueler {
 Ergebnis lade(Database& db, const QList<int>& nummern, QList<SchuelerIdentitaet::Schueler>& schueler)
 {
     schueler.clear();
-    for (int n : nummern) {
-        SchuelerIdentitaet::Schueler s;
-        if (const Ergebnis r = SchuelerIdentitaet::lies(db, n, s); r.fehlgeschlagen()) {
-            schueler.clear();
-            return r;
-        }
-        schueler << s;
+    // One read of the pupils, each number's first row as SchuelerIdentitaet::lies
+    // takes it: a select per row made a year group's list cost more than its pupils.
+    const auto rs = db.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler ORDER BY rowid"));
+    if (!rs)
+        return Lesefehler::ausDatenbank(db);
+    const QSet<int> gesucht(nummern.cbegin(), nummern.cend());
+    QHash<int, SchuelerIdentitaet::Schueler> erste;
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        const auto n = r.ganzzahl32(QStringLiteral("SchNummer"));
+        if (n && gesucht.contains(*n) && !erste.contains(*n))
+            erste.insert(*n, {*n, r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))});
     }
+    for (int n : nummern)
+        schueler << erste.value(n, SchuelerIdentitaet::Schueler{n, {}, {}});
     return Ergebnis::Erledigt;
 }
 

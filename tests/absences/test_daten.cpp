@@ -36,9 +36,9 @@ QStringList zeilen(int nr, const QString& stufe)
 }
 
 // The totals as loaded: what a save compares the stored ones with.
-QList<Werte> stand(const QList<Zeile>& z)
+QList<std::optional<Werte>> stand(const QList<Zeile>& z)
 {
-    QList<Werte> w;
+    QList<std::optional<Werte>> w;
     for (const Zeile& r : z)
         w << r.werte;
     return w;
@@ -176,11 +176,11 @@ TEST_F(DatenTest, SavesWhatTheListShowsUnderTheGivenStage)
 
     // The half-year was switched after loading: the loaded stage is written.
     globalsModule::stufe = QStringLiteral("072");
-    QList<Werte> basis = stand(z);
+    auto basis = stand(z);
     ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
     EXPECT_EQ(zeilen(kFischer, "071"), QStringList{"0/0/7/2/-"});
     EXPECT_EQ(zeilen(kFischer, "072"), QStringList{"5/0/6/0/-"});
-    EXPECT_EQ(zeilen(kPeters, "071"), QStringList{"0/0/0/0/-"}) << "a pupil without a row gets zeros, Versp unset";
+    EXPECT_EQ(zeilen(kPeters, "071"), QStringList()) << "nobody typed for him: no row";
     EXPECT_EQ(zeilen(letzter, "071").value(0).section('/', 0, 3), QStringLiteral("2/1/4/3"));
     ASSERT_EQ(zeilen(kBecker, "071").size(), 2);
     EXPECT_EQ(zeilen(kBecker, "071")[0], QStringLiteral("4/0/0/0/") + beckerVorher[0].section('/', 4));
@@ -218,7 +218,7 @@ TEST_F(DatenTest, ACellThatIsNoCountIsNeverSaved)
     }
     zellen[zeileVon(z, kPeters)] = {"4", "", "", ""};
     const QStringList vorher = zeilen(kFischer, "071") + zeilen(kBecker, "071") + zeilen(kPeters, "071");
-    QList<Werte> basis = stand(z);
+    auto basis = stand(z);
 
     const Fremdaenderung::Ausgang e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis);
     EXPECT_FALSE(e.gespeichert());
@@ -259,7 +259,7 @@ TEST_F(DatenTest, TotalsChangedSinceLoadingAreOverwrittenOnlyWhenTheTeacherSaysS
         const QString beckerVorher = zeilen(kBecker, "071").value(0);
         QList<Zeile> z;
         ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), z).erledigt());
-        QList<Werte> basis = stand(z);
+        auto basis = stand(z);
         QList<int> schnu;
         QList<Summen> zellen;
         for (const Zeile& r : z) {
@@ -304,7 +304,7 @@ TEST_F(DatenTest, AFailingStatementRollsTheWholeSaveBack)
         schnu << r.schNummer;
         zellen << Summen{"1", "1", "1", "1"};
     }
-    QList<Werte> basis = stand(z);
+    auto basis = stand(z);
     const Ergebnis e = speichere(db(), QStringLiteral("071"), schnu, zellen, basis).ergebnis;
     ASSERT_TRUE(e.fehlgeschlagen());
     EXPECT_TRUE(e.grund().startsWith(QStringLiteral("Datenbankfehler: ")));
@@ -328,7 +328,62 @@ TEST_F(DatenTest, AClassNameWithAnApostrophe)
     const QList<Zeile>& z = geladen;
     ASSERT_EQ(z.size(), 28);
     QList<int> schnu{z.at(0).schNummer};
-    QList<Werte> basis{z.at(0).werte};
+    QList<std::optional<Werte>> basis{z.at(0).werte};
     ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, {Summen{"2", "", "", ""}}, basis).gespeichert());
     EXPECT_EQ(zeilen(schnu[0], "071").value(0).left(8), QStringLiteral("2/0/0/0/"));
+}
+
+// A pupil without a row whose totals nobody entered gets none on a save, so
+// that an empty row always means someone emptied it; a pupil with a row is
+// saved as before, emptied as zeros.
+TEST_F(DatenTest, APupilWithoutARowGetsOneOnlyWithATotal)
+{
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    const int kDritter = 3; // no row; another program stores one meanwhile
+    const struct {
+        int nr;
+        const char* vorher; // stored before loading ("": no row)
+        Summen zellen;      // what the list holds at the save
+        QStringList danach;
+    } faelle[] = {
+        {kPeters, "", {}, {}},                             // untouched
+        {kBecker, "", {"3", "", "", ""}, {"3/0/0/0/-"}},   // typed
+        {kFischer, "", {"0", "", "0", ""}, {}},            // only zeros typed
+        {kDritter, "", {}, {"5/0/0/0/-"}},                 // the other program's row stays
+        {1, "2/1/4/0", {}, {"0/0/0/0/-"}},                 // emptied
+        {4, "0/0/0/0", {}, {"0/0/0/0/-"}},                 // an empty row stays one
+        {5, "1/0/2/0", {"1", "", "2", ""}, {"1/0/2/0/-"}}, // untouched with a row
+    };
+    for (const auto& f : faelle)
+        setze(f.nr, "071", f.vorher);
+    QList<Zeile> z;
+    ASSERT_TRUE(lade(globalsModule::Jhrg, QStringLiteral("7a"), QStringLiteral("071"), z).erledigt());
+    QList<int> schnu;
+    QList<Summen> zellen;
+    for (const Zeile& r : z) {
+        schnu << r.schNummer;
+        zellen << r.summen;
+    }
+    for (const auto& f : faelle) {
+        ASSERT_GE(zeileVon(z, f.nr), 0) << f.nr;
+        zellen[zeileVon(z, f.nr)] = f.zellen;
+    }
+    ASSERT_TRUE(b.exec("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (?, '071', "
+                       "5, 0, 0, 0)",
+                       {kDritter}));
+    auto basis = stand(z);
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
+    for (const auto& f : faelle)
+        EXPECT_EQ(zeilen(f.nr, "071"), f.danach) << f.nr << " " << f.vorher;
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    // What was written is known as stored; the others still have no row.
+    EXPECT_EQ(basis.at(zeileVon(z, kBecker)), (Werte{3, 0, 0, 0}));
+    EXPECT_EQ(basis.at(zeileVon(z, kPeters)), std::nullopt);
+
+    // The row written by the first save is emptied by the next; still none for the untouched.
+    zellen[zeileVon(z, kBecker)] = {};
+    ASSERT_TRUE(speichere(db(), QStringLiteral("071"), schnu, zellen, basis).gespeichert());
+    EXPECT_EQ(zeilen(kBecker, "071"), QStringList{"0/0/0/0/-"});
+    EXPECT_EQ(zeilen(kPeters, "071"), QStringList());
 }

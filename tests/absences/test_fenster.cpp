@@ -467,15 +467,20 @@ TEST_F(FensterTest, MoreUnexcusedThanAbsentIsNotSaved)
 
 TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
 {
+    // A pupil nobody types for and who has no row gets none.
+    const int ohneZeile = 18;
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {ohneZeile}));
     Fehlzeite* w = fenster();
     waehle(w, "7a");
     const int r = zeileVon(w, kFischer);
+    ASSERT_GE(zeileVon(w, ohneZeile), 0);
     const QString vorher072 = gespeichert(kFischer, "072");
     tippe(w, r, 3, "");
     tippe(w, r, 4, "");
     tippe(w, r, 5, "7");
     const int letzte = w->Listb()->rowCount() - 1;
     ASSERT_NE(letzte, r);
+    ASSERT_NE(letzte, zeileVon(w, ohneZeile));
     tippe(w, letzte, 3, "9");
     // The half-year is switched in the start window, the editor still open.
     globalsModule::stufe = QStringLiteral("072");
@@ -492,6 +497,7 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/0/7/5"));
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
     EXPECT_EQ(gespeichert(w->schnu().at(letzte), "071").section('/', 0, 0), QStringLiteral("9"));
+    EXPECT_EQ(gespeichert(ohneZeile, "071"), QStringLiteral("keine"));
     EXPECT_FALSE(w->geaendert());
     EXPECT_EQ(w->geladeneStufe(), QStringLiteral("071"));
 

@@ -14,12 +14,9 @@ namespace {
 // Saves as the rating window does: over the ratings loaded just before.
 Ergebnis geladenSpeichern(Database& db, const QString& stufe, const QList<int>& nummern, const QList<Noten>& werte)
 {
-    QList<std::optional<Noten>> stand;
-    if (const Ergebnis e = noten(db, nummern, stufe, stand); e.fehlgeschlagen())
+    QList<std::optional<Noten>> geladen;
+    if (const Ergebnis e = noten(db, nummern, stufe, geladen); e.fehlgeschlagen())
         return e;
-    QList<Noten> geladen;
-    for (const auto& n : stand)
-        geladen << n.value_or(Noten{});
     return speichere(db, stufe, nummern, werte, geladen).ergebnis;
 }
 } // namespace
@@ -59,6 +56,25 @@ TEST(KompetnzWerte, GridColumns)
     EXPECT_EQ(spalte(3, 5), 18);
     for (int s : {0, 1, 7, 13, 19, -1})
         EXPECT_EQ(bereich(s), 0) << s;
+}
+
+// Taking over the half-year before: a pupil with a row there gets it, the
+// others keep theirs; counted are the pupils whose shown ratings change, and
+// of these those whose shown ratings were not saved.
+TEST(KompetnzWerte, TakingOverTheHalfYearBefore)
+{
+    const std::optional<Noten> keine;
+    const QList<Noten> gezeigt{{1, 2, 3}, {1, 2, 3}, {4, 4, 4}, {0, 0, 0}, {5, 0, 0}, {2, 2, 2}};
+    const QList<std::optional<Noten>> gespeichert{Noten{1, 2, 3}, Noten{1, 1, 1}, Noten{4, 4, 4},
+                                                  keine,          keine,          Noten{2, 2, 2}};
+    const QList<std::optional<Noten>> vorige{Noten{1, 2, 3}, Noten{5, 5, 5}, keine,
+                                             Noten{3, 3, 3}, Noten{0, 0, 0}, Noten{2, 2, 1}};
+    const Uebernahme u = uebernahme(gezeigt, gespeichert, vorige);
+    EXPECT_EQ(u.noten, (QList<Noten>{{1, 2, 3}, {5, 5, 5}, {4, 4, 4}, {3, 3, 3}, {0, 0, 0}, {2, 2, 1}}));
+    EXPECT_EQ(u.gefunden, 5);
+    EXPECT_EQ(u.ersetzt, 4);     // rows 1, 3, 4, 5
+    EXPECT_EQ(u.ungesichert, 2); // rows 1 (typed over a stored row) and 4 (typed, no row)
+    EXPECT_EQ(uebernahme(gezeigt, gespeichert, {}).ersetzt, 0);
 }
 
 class KompetnzDatenTest : public KalvTest {
@@ -150,13 +166,18 @@ TEST_F(KompetnzDatenTest, SaveKeepsTheLevelsAndWritesTheRating)
     ASSERT_TRUE(geladenSpeichern(db(), "071", {a, b, ohne}, {Noten{2, 0, 4}, Noten{3, 0, 5}, Noten{}}).erledigt());
     EXPECT_EQ(zeilen(a), (QList<QStringList>{{"123450002", "123450000", "123450004", komp4a, zusatzA}}));
     EXPECT_EQ(zeilen(b)[0].mid(0, 3), (QStringList{"000000003", "000000000", "000000005"}));
-    // A pupil without a row gets one, also without a rating; Komp4 stays unset.
-    EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000000", "000000000", "000000000", "NULL", ""}}));
+    // A pupil without a row and without a rating gets none.
+    EXPECT_TRUE(zeilen(ohne).isEmpty());
     EXPECT_EQ(geladen(a), (Noten{2, 0, 4}));
 
-    // A second save edits that row and inserts no other.
+    // Rated, he gets one; Komp4 stays unset. A second save edits that row and inserts no other.
+    ASSERT_TRUE(geladenSpeichern(db(), "071", {ohne}, {Noten{0, 2, 0}}).erledigt());
+    EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000000", "000000002", "000000000", "NULL", ""}}));
     ASSERT_TRUE(geladenSpeichern(db(), "071", {ohne}, {Noten{1, 1, 1}}).erledigt());
     EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000001", "000000001", "000000001", "NULL", ""}}));
+    // His ratings taken away: the row stays, empty.
+    ASSERT_TRUE(geladenSpeichern(db(), "071", {ohne}, {Noten{}}).erledigt());
+    EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"000000000", "000000000", "000000000", "NULL", ""}}));
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
@@ -173,7 +194,7 @@ TEST_F(KompetnzDatenTest, RatingsChangedSinceLoadingAreOverwrittenOnlyWhenTheTea
         dialogs.log.clear();
         setze(stufen, "123450001", "123450001", "123450001");
         setze(note, "123450001", "123450001", "123450001");
-        QList<Noten> geladen{*this->geladen(stufen), *this->geladen(note)};
+        QList<std::optional<Noten>> geladen{this->geladen(stufen), this->geladen(note)};
         ASSERT_TRUE(b.exec("UPDATE Kompetenzen SET Komp1 = '543210001' WHERE SchNummer = ? AND Stufe = '071' AND "
                            "KompArt = 'Fueb'",
                            {stufen}));
@@ -190,6 +211,27 @@ TEST_F(KompetnzDatenTest, RatingsChangedSinceLoadingAreOverwrittenOnlyWhenTheTea
         EXPECT_EQ(this->geladen(note), (f.gespeichert ? Noten{1, 1, 2} : Noten{1, 5, 1}));
         EXPECT_EQ(zeilen(stufen)[0][0], f.gespeichert ? "543210002" : "543210001");
     }
+}
+
+// Another program gives an unrated pupil without a row a row (the competence
+// grid's levels) after the ratings were loaded: the save leaves it, asking nothing.
+TEST_F(KompetnzDatenTest, AnUnratedPupilsRowMadeElsewhereIsLeftAlone)
+{
+    const int ohne = pupils.last(), a = pupils[0];
+    ASSERT_TRUE(zeilen(ohne).isEmpty());
+    QList<std::optional<Noten>> stand;
+    ASSERT_TRUE(noten(db(), {a, ohne}, "071", stand).erledigt());
+    ASSERT_EQ(stand.value(1), std::nullopt);
+    Database b;
+    ASSERT_EQ(b.open(db().path(), ClassDatabase::key()), Database::OpenResult::Ok);
+    ASSERT_TRUE(b.exec("INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Zusatz) VALUES (?, "
+                       "'071', 'Fueb', '123400004', '000000000', '000000000', 'Hilft gern.')",
+                       {ohne}));
+    ASSERT_TRUE(speichere(db(), "071", {a, ohne}, {Noten{5, 5, 5}, Noten{}}, stand).gespeichert());
+    EXPECT_EQ(zeilen(ohne), (QList<QStringList>{{"123400004", "000000000", "000000000", "NULL", "Hilft gern."}}));
+    EXPECT_EQ(geladen(a), (Noten{5, 5, 5}));
+    EXPECT_EQ(stand.value(1), std::nullopt);
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(KompetnzDatenTest, OfTwoRowsTheFirstIsReadAndEdited)

@@ -5,6 +5,7 @@
 #include "support/DruckInPdf.h"
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
+#include "support/Tabgang.h"
 
 #include "competence/Kompetnz.h"
 #include "controls/AutoButton.h"
@@ -19,6 +20,7 @@
 #include "shell/Startfenster.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,8 +79,9 @@ protected:
     void clickCell(int row, int column)
     {
         QTableWidget* l = w->Listb();
-        l->scrollToItem(l->item(row, column));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row, column)).center());
+        const QModelIndex i = l->model()->index(row, column);
+        l->scrollTo(i);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(i).center());
     }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
     int fragen() const
@@ -93,7 +96,7 @@ protected:
     {
         QTableWidget* l = w->Listb();
         const QImage bild = l->viewport()->grab().toImage();
-        return bild.pixelColor(l->visualItemRect(l->item(row, column)).topLeft() + innen);
+        return bild.pixelColor(l->visualRect(l->model()->index(row, column)).topLeft() + innen);
     }
 
     Kompetnz* w = nullptr;
@@ -212,7 +215,7 @@ TEST_F(KompetnzFensterTest, AClickMovesOnlyItsAreasMark)
     EXPECT_EQ(farbe(3, 0), QColor(Qt::white));
     clickCell(r, 7); // selects row r
     EXPECT_TRUE(w->Listb()->item(r, 0)->isSelected());
-    EXPECT_FALSE(w->Listb()->item(r, 7)->isSelected());
+    EXPECT_EQ(farbe(r, 7), QColor(Qt::white));
     EXPECT_EQ(farbe(r, KompetnzDaten::spalte(2, frei2)), QColor(0xFF, 0xFF, 0xDC));
     EXPECT_NE(farbe(r, 0, QPoint(60, 13)), QColor(0xE5, 0xFC, 0xFF));
 }
@@ -275,12 +278,14 @@ TEST_F(KompetnzFensterTest, TakenOverRatingsAreUnsavedUntilSaved)
     const QStringList vorher072 = stored(nr, "072");
     ASSERT_NE(w->noten(0), (Noten{2, 4, 5}));
 
+    dialogs.answer("Ersetzen");
     w->Import_Action();
     EXPECT_EQ(w->noten(0), (Noten{2, 4, 5}));
     EXPECT_FALSE(w->sicher());
     EXPECT_EQ(stored(nr, "072"), vorher072) << "a take-over stores nothing";
 
     // "Ausgang" asks; "Zurück" keeps the window and the taken-over ratings.
+    dialogs.log.clear();
     dialogs.answer("Zurück");
     w->Ausgang1_Action();
     EXPECT_EQ(Kompetnz::existing(), w);
@@ -340,7 +345,9 @@ TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
     // The half-year is switched in the start window meanwhile.
     globalsModule::stufe = "072";
     globalsModule::Hj = 2;
+    dialogs.answer("Ersetzen");
     w->Import_Action();
+    EXPECT_TRUE(dialogs.asked("durch die des Halbjahres 6/2 ersetzt werden?"));
     EXPECT_EQ(w->noten(0), Noten{}) << "cleared by the row of 062, the half-year before the loaded one";
     EXPECT_EQ(w->noten(ohne), behalten);
     EXPECT_FALSE(w->sicher());
@@ -466,4 +473,76 @@ TEST_F(KompetnzFensterTest, APrintoutWithUnsavedMarksAsksToSaveFirst)
     w->AutoButton2_Action();
     EXPECT_EQ(fragen(), 0);
     EXPECT_TRUE(QFileInfo::exists(tempPath("ohneFrage.pdf")));
+}
+
+// "Kompetenzen des letzten Halbjahres holen" replaces the whole class's shown
+// ratings: reached by Tab after the grid it acts on, it asks first, naming
+// how many pupils' ratings it replaces and how many of them unsaved; Enter,
+// Esc and "Zurück" leave every rating as it was, "Ersetzen" takes them over.
+TEST_F(KompetnzFensterTest, TakingOverTheHalfYearBeforeAsksAndEnterKeepsTheRatings)
+{
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    // 7/1: every pupil with a row there rated 1 1 1.
+    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000001', Komp2 = '000000001', Komp3 = '000000001' "
+                          "WHERE KompArt = 'Fueb' AND Stufe = '071'"));
+    open();
+    ASSERT_EQ(w->stufe(), "072");
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_FALSE(stored(w->schnu()[0]).isEmpty());
+
+    // Row 0 rated here, unsaved.
+    clickCell(0, KompetnzDaten::spalte(1, 5));
+    int ersetzt = 0;
+    for (int i = 0; i < w->KGroesse(); ++i)
+        ersetzt += !stored(w->schnu()[i]).isEmpty() && w->noten(i) != Noten{1, 1, 1};
+    ASSERT_GT(ersetzt, 2);
+    QList<Noten> vorher;
+    for (int i = 0; i < w->KGroesse(); ++i)
+        vorher << w->noten(i);
+    const QString gespeichert = alles();
+
+    // The grid comes before the button that replaces its ratings.
+    w->Listb()->setFocus();
+    const Tabgang g = tabgang(w);
+    EXPECT_LT(g.vor.indexOf("Listb"), g.vor.indexOf("Import")) << g.vor.join(' ').toStdString();
+    EXPECT_EQ(g.vor.value(g.vor.indexOf("Import") + 1), "Speichern") << g.vor.join(' ').toStdString();
+
+    for (const QString& antwort : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, QStringLiteral("Zurück")}) {
+        SCOPED_TRACE(antwort.toStdString());
+        dialogs.log.clear();
+        w->Listb()->setFocus();
+        ASSERT_TRUE(tabBis(QStringLiteral("Import")));
+        dialogs.answer(antwort);
+        taste(Qt::Key_Space);
+        ASSERT_EQ(fragen(), 1);
+        const AskedDialog& d = dialogs.log.last();
+        EXPECT_EQ(d.text, QStringLiteral("Sollen die angezeigten Bewertungen von %1 Schülern durch die des Halbjahres "
+                                         "7/1 ersetzt werden?")
+                              .arg(ersetzt));
+        EXPECT_TRUE(d.explanation.startsWith("Darunter sind die noch nicht gesicherten Eingaben von 1 Schüler."))
+            << d.explanation.toStdString();
+        EXPECT_EQ(d.buttons.mid(0, 2), (QStringList{"Ersetzen", "Zurück"}));
+        EXPECT_EQ(d.defaultButton, "Zurück");
+        EXPECT_EQ(d.escButton, "Zurück");
+        for (int i = 0; i < w->KGroesse(); ++i)
+            ASSERT_EQ(w->noten(i), vorher[i]) << i;
+        EXPECT_FALSE(w->sicher()) << "the typed rating is still unsaved";
+        EXPECT_EQ(alles(), gespeichert);
+    }
+
+    // "Ersetzen": every pupil with a 7/1 row shows it, the others keep theirs; nothing is stored.
+    w->Listb()->setFocus();
+    ASSERT_TRUE(tabBis(QStringLiteral("Import")));
+    dialogs.answer("Ersetzen");
+    taste(Qt::Key_Space);
+    for (int i = 0; i < w->KGroesse(); ++i)
+        EXPECT_EQ(w->noten(i), (stored(w->schnu()[i]).isEmpty() ? vorher[i] : Noten{1, 1, 1})) << i;
+    EXPECT_EQ(alles(), gespeichert);
+
+    // Nothing left to replace: said so, no question.
+    dialogs.log.clear();
+    w->Import_Action();
+    EXPECT_EQ(fragen(), 0);
+    EXPECT_TRUE(dialogs.asked("Die Bewertungen des Halbjahres 7/1 gleichen den angezeigten."));
 }

@@ -171,6 +171,9 @@ TEST(Kurzformen, CoincidingShortFormsShowEnoughOfTheFirstName)
     EXPECT_EQ(SchuelerIdentitaet::kurzformen(klasse),
               (QStringList{"Müller, Jü.", "Müller, Ju.", "Müller, L.", "Weiß, Jan", "Weiß, Jann.", "v.Bülow, J.",
                            "Vogel, L.", "Vogel, .", "Kühn, Pa.", "Kühn, Pi.", "Kühn, Mä.", "Kühn, Ma."}));
+    // A surname in other letter case is the same surname, also far apart in the list.
+    const QList<Schueler> gross{{1, "Özdemir", "Anna"}, {2, "Becker", "Anna"}, {3, "ÖZDEMIR", "Anton"}};
+    EXPECT_EQ(SchuelerIdentitaet::kurzformen(gross), (QStringList{"Özdemir, Ann.", "Becker, A.", "ÖZDEMIR, Ant."}));
 }
 
 namespace {

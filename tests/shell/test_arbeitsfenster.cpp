@@ -133,8 +133,8 @@ TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
          [] {
              auto* w = zeige<Kompetnz>();
              QTableWidget* l = w->Listb();
-             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0, 3)).center());
-             return Eingabe{w, [l] { return l->item(0, 3)->text(); }};
+             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 3)).center());
+             return Eingabe{w, [w] { return QString::number(w->noten(0)[0]); }};
          }},
         {"Schülerdaten", gespeichert,
          [] {
