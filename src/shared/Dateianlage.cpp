@@ -586,8 +586,12 @@ Ergebnis ordnerAnlegen(const QString& path)
         if (naechster.fd < 0) {
             errNr = errno;
             struct stat st;
-            if (::fstatat(innen.fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                verknuepfung = ordner + QLatin1Char('/') + name;
+            if (::fstatat(innen.fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(st.st_mode))
+                    verknuepfung = ordner + QLatin1Char('/') + name;
+                else if (!S_ISDIR(st.st_mode))
+                    errNr = EEXIST; // a file in the folder's place
+            }
             break;
         }
         // Made narrow and widened to its rights: never wider meanwhile, and
