@@ -42,11 +42,12 @@ const QByteArray kVorne = QByteArrayLiteral("unfertig-");
 Ergebnis sicherungsordner(const QString& ordner)
 {
     const QByteArray nativ = QFile::encodeName(ordner);
-    // The class folder may be write-protected or the disk full: named with why.
-    if (::mkdir(nativ.constData(), 0777) != 0 && errno != EEXIST)
+    struct stat st;
+    // Made by the rule for every folder (no wider than the class file). The
+    // class folder may be write-protected or the disk full: named with why.
+    if (::lstat(nativ.constData(), &st) != 0)
         if (const Ergebnis r = Dateianlage::ordnerAnlegen(ordner); r.fehlgeschlagen())
             return kopierfehler(r.grund());
-    struct stat st;
     if (::lstat(nativ.constData(), &st) != 0)
         return kopierfehler(QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ordner);
     if (S_ISDIR(st.st_mode))
@@ -157,13 +158,14 @@ Ergebnis kopieren()
 }
 
 // The copy at quit: after a failure the teacher may try again (the other
-// program closed, room made on the disk) before the program ends.
-void kopierenBisZumEnde()
+// program closed, room made on the disk) before the program ends. Whether a
+// copy was made.
+bool kopierenBisZumEnde()
 {
     for (;;) {
         const Ergebnis r = kopieren();
         if (!r.fehlgeschlagen())
-            return;
+            return true;
         Question q;
         q.message = QStringLiteral("Kopierfehler");
         q.explanation = r.grund() + QStringLiteral("\n\nDie Sicherungskopie kann jetzt noch einmal versucht werden. "
@@ -172,8 +174,33 @@ void kopierenBisZumEnde()
         q.actionCaption = QStringLiteral("Noch einmal versuchen");
         q.cancelCaption = QStringLiteral("Ende");
         if (!Dialogs::ask(q))
-            return;
+            return false;
     }
+}
+
+// Another file at the class file's name than the one the run opened (put
+// there by another program or a folder-syncing tool while the class was
+// open), or none: the teacher is told where this run's work is.
+void ersetztMelden(const QString& pfad, bool gesichert)
+{
+    struct stat st;
+    const bool da = ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
+    const QString name = QLatin1Char('"') + QFileInfo(pfad).fileName() + QLatin1Char('"');
+    Dialogs::message(
+        (da ? QStringLiteral("Unter dem Namen der Klassen-Datenbank ") + name +
+                  QStringLiteral(" steht jetzt eine andere Datei als die, die das Programm geöffnet hatte.")
+            : QStringLiteral("Unter dem Namen der Klassen-Datenbank ") + name +
+                  QStringLiteral(" steht keine Datei mehr.")),
+        QStringLiteral("Während die Klasse geöffnet war, hat ein anderes Programm (etwa eines, das Ordner "
+                       "abgleicht) die Datei ersetzt, umbenannt oder entfernt. Das Programm hat in die Datei "
+                       "geschrieben, die es bei der Anmeldung geöffnet hat; die Änderungen dieser Sitzung stehen ") +
+            (da ? QStringLiteral("nicht in der Datei, die jetzt unter diesem Namen liegt.")
+                : QStringLiteral("nicht unter diesem Namen.")) +
+            (gesichert ? QStringLiteral(" Die Sicherungskopie, die eben gespeichert wurde, ist die geöffnete Datei "
+                                        "mit allen Änderungen.")
+                       : QString()) +
+            (da ? QStringLiteral(" Die nächste Anmeldung prüft die Datei unter diesem Namen ganz.") : QString()) +
+            QStringLiteral("\n\n") + QDir::toNativeSeparators(pfad));
 }
 } // namespace
 
@@ -191,6 +218,7 @@ void Sicherungskopie()
     Dateipruefung::abwarten();
     const bool sauber = SekIDB.isOpen() && !SekIDB.isReadOnly() && !DBbeschaedigt && !SekIDB.schadenGesehen() &&
                         Dateipruefung::abdruckErlaubt();
+    bool gesichert = false;
     if (!ok_ende) {
         // Set first: whatever happens below, the question comes once per run.
         ok_ende = true;
@@ -203,13 +231,22 @@ void Sicherungskopie()
         q.cancelCaption = QStringLiteral("Ende");
         // Copied through the open class database, which keeps other writers out meanwhile.
         if (Dialogs::ask(q))
-            kopierenBisZumEnde();
+            gesichert = kopierenBisZumEnde();
     }
     const QString pfad = SekIDB.path();
+    // The file the run has open, also once it is closed: what is recorded of
+    // it is its own state, not that of a file put at its name meanwhile.
+    const Dateiort ort = SekIDB.dateiort().kopie();
     SekIDB.close();
-    // Closed cleanly after writing: the next login need not read it whole.
-    if (sauber) {
-        if (const Ergebnis r = Dateiabdruck::merken(pfad); r.fehlgeschlagen())
+    const bool ersetzt = ort.gueltig() && !ort.heisst(pfad);
+    if (ersetzt) {
+        ersetztMelden(pfad, gesichert);
+        // Whatever stands at the name is checked whole at the next login.
+        (void)Dateiabdruck::vergessen(pfad);
+        Dateiabdruck::setzeOhneReparaturen(false);
+    } else if (sauber) {
+        // Closed cleanly after writing: the next login need not read it whole.
+        if (const Ergebnis r = Dateiabdruck::merken(pfad, ort); r.fehlgeschlagen())
             Dialogs::message(r.grund(),
                              QStringLiteral("Darin merkt sich das Programm, welche Klassen-Datenbank es geprüft und "
                                             "unverändert geschlossen hat. Die nächste Anmeldung prüft deshalb die "

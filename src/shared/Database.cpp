@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
@@ -21,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -140,6 +142,9 @@ thread_local bool t_zweiterName = false;
 // Set while a connection that must leave no trace beside its file (a source
 // read from, Zugriff::Quelle) works on this thread.
 thread_local bool t_ohneSpuren = false;
+// While a connection opens its file on this thread: where the descriptor
+// naming the file SQLite opened goes (Dateiort).
+thread_local int* t_ort = nullptr;
 
 // The files SQLite makes beside a database file, by its name: a second name
 // of another file there (a hard link) would have SQLite write into that file.
@@ -147,6 +152,23 @@ bool nebendatei(const char* pfad)
 {
     const QByteArray p = QByteArray::fromRawData(pfad, qsizetype(std::strlen(pfad)));
     return p.endsWith("-journal") || p.endsWith("-wal") || p.endsWith("-shm");
+}
+
+// A descriptor that only names the file fd has open, never another one that
+// stands at its name meanwhile; -1 when none can be had.
+int ortVon(int fd, const char* pfad)
+{
+    char offen[64];
+    std::snprintf(offen, sizeof offen, "/proc/self/fd/%d", fd);
+    int ort = ::open(offen, O_PATH | O_CLOEXEC);
+    if (ort < 0)
+        ort = ::open(pfad, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat a, b;
+    if (ort >= 0 && ::fstat(fd, &a) == 0 && ::fstat(ort, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return ort;
+    if (ort >= 0)
+        ::close(ort);
+    return -1;
 }
 
 // Every file SQLite opens (the class file, its journal, write-ahead log and
@@ -163,7 +185,13 @@ int oeffneOhneVerknuepfung(const char* pfad, int flags, int modus)
     const int fd = g_oeffnen(pfad, flags | O_NOFOLLOW, modus);
     struct stat st;
     if (fd >= 0) {
-        if (!nebendatei(pfad) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        if (!nebendatei(pfad)) {
+            // The first file a connection opens is its database file.
+            if (t_ort && *t_ort < 0)
+                *t_ort = ortVon(fd, pfad);
+            return fd;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
             return fd;
         ::close(fd);
         t_verknuepfung = QByteArray(pfad);
@@ -183,6 +211,30 @@ int oeffneOhneVerknuepfung(const char* pfad, int flags, int modus)
     errno = fehler;
     return -1;
 }
+
+// For the time a connection opens its file: the descriptor naming the file it
+// opened goes into ort. SQLite may take a descriptor it kept of the same file
+// and open nothing: the file at the name then, as SQLite names it.
+class OrtFangen {
+public:
+    OrtFangen(sqlite3*& db, Dateiort& ort) : m_db(db), m_ort(ort), m_vorher(std::exchange(t_ort, &m_fd)) {}
+    ~OrtFangen()
+    {
+        t_ort = m_vorher;
+        if (m_fd < 0 && m_db)
+            if (const char* name = sqlite3_db_filename(m_db, "main"); name && *name)
+                m_fd = ::open(name, O_PATH | O_CLOEXEC);
+        m_ort = Dateiort(m_fd);
+    }
+    OrtFangen(const OrtFangen&) = delete;
+    OrtFangen& operator=(const OrtFangen&) = delete;
+
+private:
+    sqlite3*& m_db;
+    Dateiort& m_ort;
+    int* m_vorher;
+    int m_fd = -1;
+};
 
 // For the time a connection works: whether it leaves no trace beside its file.
 class Spuren {
@@ -289,6 +341,39 @@ bool bindAll(sqlite3_stmt* s, const SqlParams& params)
 Database::~Database()
 {
     close();
+}
+
+Dateiort::~Dateiort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Dateiort& Dateiort::operator=(Dateiort&& o) noexcept
+{
+    if (this != &o) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(o.m_fd, -1);
+    }
+    return *this;
+}
+
+bool Dateiort::stand(struct stat& st) const
+{
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0;
+}
+
+bool Dateiort::heisst(const QString& path) const
+{
+    struct stat eigen, dort;
+    return stand(eigen) && ::stat(QFile::encodeName(path).constData(), &dort) == 0 && eigen.st_dev == dort.st_dev &&
+           eigen.st_ino == dort.st_ino;
+}
+
+Dateiort Dateiort::kopie() const
+{
+    return Dateiort(m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1);
 }
 
 void Database::setBusyTimeout(int ms)
@@ -550,6 +635,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_ort = Dateiort();
     m_oeffnung = -1;
     m_beobachten = false;
     m_beiSchaden = nullptr;
@@ -625,7 +711,11 @@ Database::OpenResult Database::openWithKey(const QString& path, const QByteArray
     verknuepfungenAbweisen();
     t_verknuepfung.clear();
     m_verknuepfung = false;
-    int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
+    int rc = SQLITE_OK;
+    {
+        const OrtFangen fangen(m_db, m_ort);
+        rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
+    }
     if (rc != SQLITE_OK) {
         setSqliteError();
         close();
@@ -667,8 +757,14 @@ bool Database::unveraenderlichLesen(const QByteArray& key)
     const int code = m_lastErrorCode;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_ort = Dateiort();
     const QByteArray uri = QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    int rc = SQLITE_OK;
+    {
+        const OrtFangen fangen(m_db, m_ort);
+        rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
         if (!key.isEmpty())
             sqlite3_key(m_db, key.constData(), key.size());

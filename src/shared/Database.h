@@ -10,8 +10,36 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
+struct stat;
+
+// A file by what it is, not by its name: a descriptor that only names it
+// (O_PATH). Closing it drops none of the locks SQLite holds on the file, and
+// it reads and opens nothing of it.
+class Dateiort {
+public:
+    Dateiort() = default;
+    explicit Dateiort(int fd) : m_fd(fd) {}
+    ~Dateiort();
+    Dateiort(Dateiort&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)) {}
+    Dateiort& operator=(Dateiort&& o) noexcept;
+    Dateiort(const Dateiort&) = delete;
+    Dateiort& operator=(const Dateiort&) = delete;
+
+    bool gueltig() const { return m_fd >= 0; }
+    // The file's state now (its rights, size, time); false when unknown.
+    bool stand(struct stat& st) const;
+    // Whether path names this very file now (device and inode; a link at
+    // the name followed). False when nothing, or another file, stands there.
+    bool heisst(const QString& path) const;
+    // Another descriptor naming the same file.
+    Dateiort kopie() const;
+
+private:
+    int m_fd = -1;
+};
 
 // Values bound to a statement: a null QVariant binds NULL, integral types bind
 // INTEGER, doubles REAL, everything else TEXT. Values are never pasted into SQL.
@@ -88,6 +116,10 @@ public:
     // Opened read-only, or every write refused since schreibenSperren().
     bool isReadOnly() const;
     QString path() const { return m_path; }
+    // The file this connection opened, whatever stands at its name by now
+    // (another program may have put another file there): taken as SQLite
+    // opened it. Invalid when closed. The connection keeps its own.
+    const Dateiort& dateiort() const { return m_ort; }
 
     // "PRAGMA quick_check": Erledigt when it answers "ok", Fehler with its
     // first finding (or the error that stopped it), NichtsGefunden when another
@@ -206,6 +238,7 @@ private:
     QHash<QString, QSet<qint64>> m_geschrieben;
     static void zeileGeschrieben(void* db, int op, const char* schema, const char* table, long long rowid);
     qint64 m_oeffnung = -1;
+    Dateiort m_ort;
 };
 
 // One write: "begin immediate transaction", every statement checked; the first failing

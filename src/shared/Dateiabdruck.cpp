@@ -33,16 +33,20 @@ bool ablegbar(const QString& dbPfad)
     return DateiverwaltungUa::pfadSpeicherbar(dbPfad) && !dbPfad.contains(QLatin1Char('\t'));
 }
 
-// "size mtime-ns digest"; "" when the file cannot be read.
-QByteArray abdruck(const QString& dbPfad)
+// "size mtime-ns digest"; "" when the file cannot be read. With ort, of the
+// file ort names, and "" when another one stands at the name by now.
+QByteArray abdruck(const QString& dbPfad, const Dateiort* ort = nullptr)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(dbPfad).constData(), &st) != 0)
+    if (ort ? !ort->stand(st) || !ort->heisst(dbPfad) : ::stat(QFile::encodeName(dbPfad).constData(), &st) != 0)
         return {};
     // Through SQLite: the file may be open in a connection of this program,
     // whose locks a descriptor of our own would drop when it is closed.
     QByteArray kopf;
     if (!Database::dateianfang(dbPfad, kKopf, kopf).erledigt())
+        return {};
+    // Read by its name: still the file ort names.
+    if (ort && !ort->heisst(dbPfad))
         return {};
     const qint64 zeit = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(zeit) + ' ' +
@@ -125,13 +129,25 @@ Ergebnis speichern(const QString& dbPfad, const QByteArray& zeile)
 }
 } // namespace
 
-Ergebnis merken(const QString& dbPfad)
+namespace {
+Ergebnis merkenVon(const QString& dbPfad, const Dateiort* ort)
 {
-    const QByteArray a = abdruck(dbPfad);
+    const QByteArray a = abdruck(dbPfad, ort);
     const bool ohne = std::exchange(g_ohneReparaturen, false);
     if (a.isEmpty())
         return Ergebnis::NichtsGefunden;
     return speichern(dbPfad, a + (ohne ? kOhneReparaturen : QByteArray()));
+}
+} // namespace
+
+Ergebnis merken(const QString& dbPfad)
+{
+    return merkenVon(dbPfad, nullptr);
+}
+
+Ergebnis merken(const QString& dbPfad, const Dateiort& ort)
+{
+    return merkenVon(dbPfad, &ort);
 }
 
 Ergebnis vergessen(const QString& dbPfad)

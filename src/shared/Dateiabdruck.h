@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class Dateiort;
+
 // The fingerprint of a class database file as this program left it at its
 // last clean close: size, modification time and a digest of the first pages
 // (SQLite changes the first page at every write). Kept in the settings
@@ -26,6 +28,10 @@ void setzeOhneReparaturen(bool ja);
 // fingerprints cannot be written (a link in their file's place, a full
 // disk): the next login then checks the whole file.
 Ergebnis merken(const QString& dbPfad);
+// The same of the file the run had open (ort), under dbPfad's name: its size
+// and time from the file itself, never from another one that stands at the
+// name by now (then nothing is stored: NichtsGefunden).
+Ergebnis merken(const QString& dbPfad, const Dateiort& ort);
 // Drops the file's fingerprint: its next login checks it whole. Fehler when
 // the fingerprints cannot be written: the one of the file stays.
 Ergebnis vergessen(const QString& dbPfad);

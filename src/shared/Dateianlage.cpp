@@ -333,8 +333,12 @@ mode_t rechteWie(const struct stat& klassendatei)
 
 std::optional<mode_t> rechteNeuerDateien()
 {
-    const QString klasse = globalsModule::SekIDB.isOpen() ? globalsModule::SekIDB.path() : DateiverwaltungUa::DBPfad;
+    const Database& db = globalsModule::SekIDB;
     struct stat st;
+    // The file the class database has open: another one may stand at its name by now.
+    if (db.isOpen() && db.dateiort().stand(st))
+        return S_ISREG(st.st_mode) ? std::optional<mode_t>(rechteWie(st)) : std::nullopt;
+    const QString klasse = db.isOpen() ? db.path() : DateiverwaltungUa::DBPfad;
     if (klasse.isEmpty() || ::stat(QFile::encodeName(klasse).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return rechteWie(st);
@@ -548,19 +552,68 @@ Ergebnis ordnerAnlegen(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return Ergebnis::Erledigt;
+    // The folders that are there are the teacher's way to the new one (a
+    // link among them too); each missing one is made inside the one made
+    // before, by its descriptor, and a link put in its place is never
+    // followed: nothing is made where it points.
+    const QString ziel = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString ordner = ziel;
+    QStringList fehlend;
+    while (!QFileInfo(ordner).isDir()) {
+        const QString oben = QFileInfo(ordner).absolutePath();
+        if (oben == ordner)
+            break;
+        fehlend.prepend(QFileInfo(ordner).fileName());
+        ordner = oben;
+    }
+    // No wider than a new file: entered by whoever may read it.
+    const std::optional<mode_t> datei = rechteNeuerDateien();
+    const std::optional<mode_t> rechte = datei ? std::optional<mode_t>(*datei | ((*datei & 0444) >> 2)) : std::nullopt;
     errno = 0;
-    const bool angelegt = QDir().mkpath(path);
-    const int errNr = errno;
-    if (angelegt && QFileInfo(path).isDir())
+    Deskriptor innen{::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    int errNr = innen.fd < 0 ? errno : 0;
+    QString verknuepfung; // where a link stands in a new folder's place
+    for (const QString& name : std::as_const(fehlend)) {
+        if (innen.fd < 0)
+            break;
+        const QByteArray n = QFile::encodeName(name);
+        const bool neu = ::mkdirat(innen.fd, n.constData(), rechte ? 0700 : 0777) == 0;
+        if (!neu && errno != EEXIST) {
+            errNr = errno;
+            break;
+        }
+        Deskriptor naechster{::openat(innen.fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (naechster.fd < 0) {
+            errNr = errno;
+            struct stat st;
+            if (::fstatat(innen.fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(st.st_mode))
+                    verknuepfung = ordner + QLatin1Char('/') + name;
+                else if (!S_ISDIR(st.st_mode))
+                    errNr = EEXIST; // a file in the folder's place
+            }
+            break;
+        }
+        // Made narrow and widened to its rights: never wider meanwhile, and
+        // the teacher's umask takes no right from its owner.
+        if (neu && rechte)
+            ::fchmod(naechster.fd, *rechte);
+        ordner += QLatin1Char('/') + name;
+        std::swap(innen.fd, naechster.fd);
+    }
+    if (innen.fd >= 0 && ordner == ziel)
         return Ergebnis::Erledigt;
+    const QString vorne = QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(ziel) +
+                          QStringLiteral("\" kann nicht angelegt werden: ");
+    if (!verknuepfung.isEmpty())
+        return Ergebnis::fehler(
+            vorne + QStringLiteral("An der Stelle des Ordners \"") + QDir::toNativeSeparators(verknuepfung) +
+            QStringLiteral("\" steht eine Verknüpfung. Durch eine Verknüpfung legt das Programm "
+                           "keinen Ordner an; sie und das, worauf sie zeigt, bleiben unverändert."));
     // The nearest folder that is there is the one the new folder could not be written into.
-    QString ordner = QFileInfo(path).absolutePath();
     while (!QFileInfo(ordner).isDir() && QFileInfo(ordner).absolutePath() != ordner)
         ordner = QFileInfo(ordner).absolutePath();
-    const QString system = QStringLiteral("kein Ordner an dieser Stelle");
-    return Ergebnis::fehler(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(path) +
-                            QStringLiteral("\" kann nicht angelegt werden: ") +
-                            grundImOrdner(ordner, 1, errNr, system));
+    return Ergebnis::fehler(vorne + grundImOrdner(ordner, 1, errNr, QStringLiteral("kein Ordner an dieser Stelle")));
 }
 
 Umbenennung umbenennen(const QString& von, const QString& nach, int& fehler)

@@ -78,13 +78,18 @@ Ergebnis keineKlassendatei(const QString& path, bool lesen = false);
 // link at the name (a dangling one too). Only looks, opens nothing.
 Ergebnis ausgabeziel(const QString& path);
 
-// Makes a folder and the folders above it that are missing. Fehler names the
-// folder and the cause by the same rule as a failed write (a full disk, a
-// write-protected disk, no rights, else the system's reason).
+// Makes a folder and the folders above it that are missing, each inside the
+// one before by its descriptor: a link in a new folder's place is never
+// followed (named in the Fehler). A new folder is no wider than a new file
+// (rechteNeuerDateien) with the right to enter it: 0700 beside a 0600 class
+// file; a umask narrows it, but never takes its owner's rights. Fehler names the folder and the cause by the same
+// rule as a failed write (a full disk, a write-protected disk, no rights,
+// else the system's reason).
 Ergebnis ordnerAnlegen(const QString& path);
 
 // The rights of a new file that holds pupils' data: those of the class
-// database file (the open one, else the one the settings name), read and
+// database file (the one the class database has open, whatever stands at its
+// name by now; else the one the settings name), read and
 // write at most, less what the process's umask withholds, and always read and
 // write for its owner; without a class file none (nullopt: the umask decides,
 // as for any new file). A class shared with a group stays shared, a private

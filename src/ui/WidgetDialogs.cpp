@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -28,6 +31,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Dialogs {
 namespace {
@@ -362,10 +369,65 @@ public:
     }
 };
 
-// Qt's print dialog opens the file it is to print into before it closes (to
-// see whether it may write there): a descriptor of the class file closed
-// again drops SQLite's locks, and a dangling link has its target made. The
-// program looks at the name first and keeps the dialog open for another.
+// The file a printout goes to, as Qt's print dialog takes the typed name: a
+// relative one lies in the home folder.
+QString druckziel(const QString& eingabe)
+{
+    const QString pfad = QDir::fromNativeSeparators(eingabe);
+    return QDir::isRelativePath(pfad) ? QDir::homePath() + QLatin1Char('/') + pfad : pfad;
+}
+
+// Whether the printout may go into the file typed into the print dialog,
+// asked before Qt's dialog looks at the name: Qt opens the file there (a
+// descriptor of the class file closed again drops SQLite's locks), makes a
+// name that is not there yet and a dangling link's target, and asks about a
+// file that is there in words of its own. Only looks; a file that is there is
+// replaced only when the teacher says so.
+bool druckzielAnnehmen(const QString& eingabe)
+{
+    if (eingabe.trimmed().isEmpty()) {
+        Dialogs::message(QStringLiteral("Bitte den Namen der Datei eingeben, in die gedruckt werden soll."));
+        return false;
+    }
+    const QString pfad = druckziel(eingabe);
+    if (const Ergebnis r = Dateianlage::ausgabeziel(pfad); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund());
+        return false;
+    }
+    const QFileInfo info(pfad);
+    const QString name = QStringLiteral("Die Datei \"") + info.fileName() + QStringLiteral("\" ");
+    const QString ordner = info.absolutePath();
+    if (!QFileInfo(ordner).isDir()) {
+        Dialogs::message(name + QStringLiteral("kann nicht geschrieben werden: Der Ordner \"") +
+                         QDir::toNativeSeparators(ordner) + QStringLiteral("\" ist nicht vorhanden."));
+        return false;
+    }
+    const QByteArray nativ = QFile::encodeName(info.absoluteFilePath());
+    struct stat st;
+    if (::lstat(nativ.constData(), &st) != 0)
+        return true;
+    if (S_ISDIR(st.st_mode)) {
+        Dialogs::message(name + QStringLiteral("kann nicht geschrieben werden: An ihrer Stelle steht ein Ordner. "
+                                               "Bitte einen anderen Namen wählen."));
+        return false;
+    }
+    if (::access(nativ.constData(), W_OK) != 0 && errno == EACCES) {
+        Dialogs::message(name + QStringLiteral("kann nicht geschrieben werden: Sie ist schreibgeschützt. Bitte "
+                                               "einen anderen Namen wählen."));
+        return false;
+    }
+    Question q;
+    q.message = name + QStringLiteral("gibt es schon.");
+    q.explanation = QStringLiteral("Soll sie ersetzt werden?");
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Abbruch");
+    // Enter keeps the file that is there.
+    q.defaultCaption = q.cancelCaption;
+    return Dialogs::ask(q);
+}
+
+// The check above, for a name given otherwise than by the dialog's button
+// (the refusal only: the button asked about a file that is there).
 class Druckdialog : public QPrintDialog {
 public:
     using QPrintDialog::QPrintDialog;
@@ -373,7 +435,7 @@ public:
     {
         auto* feld = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (feld && feld->isEnabled() && !feld->text().isEmpty())
-            if (const Ergebnis r = Dateianlage::ausgabeziel(feld->text()); r.fehlgeschlagen()) {
+            if (const Ergebnis r = Dateianlage::ausgabeziel(druckziel(feld->text())); r.fehlgeschlagen()) {
                 Dialogs::message(r.grund());
                 return;
             }
@@ -466,6 +528,27 @@ bool WidgetDialogs::printDialog(QPrinter& printer)
             // Printing to a file is the list's last entry.
             if (drucker)
                 drucker->setCurrentIndex(drucker->count() - 1);
+        });
+    }
+    // "Drucken" (clicked, or Enter anywhere in the dialog) has the program
+    // look at the typed name first; Qt's own look at the file is passed over
+    // (it looks only at an enabled field), its other checks stay.
+    const auto knoepfe = dlg.findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (feld && knoepfe.size() == 1) {
+        QObject::disconnect(knoepfe.constFirst(), &QDialogButtonBox::accepted, &dlg, nullptr);
+        QObject::connect(knoepfe.constFirst(), &QDialogButtonBox::accepted, &dlg, [&dlg, feld] {
+            const bool inDatei = feld->isEnabled();
+            if (inDatei && !druckzielAnnehmen(feld->text()))
+                return;
+            const QPointer<QWidget> fokus = dlg.focusWidget();
+            if (inDatei)
+                feld->setEnabled(false);
+            if (!QMetaObject::invokeMethod(&dlg, "_q_checkFields", Qt::DirectConnection))
+                dlg.accept();
+            if (inDatei)
+                feld->setEnabled(true);
+            if (fokus && dlg.isVisible())
+                fokus->setFocus();
         });
     }
     if (dlg.exec() != QDialog::Accepted)

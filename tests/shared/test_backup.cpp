@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <cstdio>
 #include <filesystem>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace globalsModule;
@@ -878,4 +880,56 @@ TEST_F(SchadenTest, DamageAfterTheLastReadGetsNoFingerprint)
     EXPECT_EQ(copies(), QStringList{"7b(10.12. 16.56) beschädigt.rbd"});
     QCoreApplication::processEvents();
     EXPECT_EQ(beschaedigtGemeldet().size(), 1) << "told once";
+}
+
+// The class file replaced under its name while the class is open (a tool
+// that syncs folders puts back an older copy, readable by all): at quit the
+// backup and its folder take the rights of the file the run has open, the
+// newcomer is named, and it is not recorded as checked, so that the next
+// login checks it whole. Left in place, the open file is recorded.
+TEST_F(SchadenTest, AClassFileReplacedDuringTheRunIsNamedAtQuitAndNotRecorded)
+{
+    const mode_t umaskVorher = ::umask(022);
+    const auto zurueck = qScopeGuard([&] { ::umask(umaskVorher); });
+    const QByteArray db = QFile::encodeName(DateiverwaltungUa::DBPfad);
+    ASSERT_EQ(::chmod(db.constData(), 0600), 0);
+    const QString aelter = tempPath("7b vom Stick.rbd");
+    ASSERT_TRUE(QFile::copy(DateiverwaltungUa::DBPfad, aelter));
+    const auto rechte = [](const QString& pfad) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    for (const bool ersetzen : {false, true}) {
+        SCOPED_TRACE(ersetzen ? "replaced" : "left in place");
+        ASSERT_TRUE(QDir(klasse + "/Sicherungskopien").removeRecursively());
+        ok_ende = false;
+        dialogs.log.clear();
+        oeffne();
+        ASSERT_FALSE(HasFatalFailure());
+        Dateipruefung::starten();
+        Dateipruefung::abwarten();
+        ASSERT_TRUE(SekIDB.exec("INSERT INTO ZBemerkung VALUES (?, ?)", {100 + int(ersetzen), "neu"}));
+        if (ersetzen) {
+            const QString neu = klasse + "/.abgleich.tmp";
+            ASSERT_TRUE(QFile::copy(aelter, neu));
+            ASSERT_EQ(::chmod(QFile::encodeName(neu).constData(), 0644), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(neu).constData(), db.constData()), 0);
+        }
+
+        dialogs.answer("Speichern");
+        Sicherungskopie();
+        EXPECT_EQ(rechte(klasse + "/Sicherungskopien"), 0700);
+        ASSERT_EQ(copies(), QStringList{"7b(10.12. 16.56).rbd"}) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(rechte(klasse + "/Sicherungskopien/" + copies().first()), 0600);
+        const QStringList genannt = dialogs.texts().filter(
+            "Unter dem Namen der Klassen-Datenbank \"7b.rbd\" steht jetzt eine andere Datei als die, die das "
+            "Programm geöffnet hatte.");
+        EXPECT_EQ(genannt.size(), ersetzen ? 1 : 0) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(Dateiabdruck::unveraendert(DateiverwaltungUa::DBPfad), !ersetzen);
+    }
+    // The copy is the file the run had open, with the row written in it.
+    ASSERT_EQ(SekIDB.openWithKey(klasse + "/Sicherungskopien/7b(10.12. 16.56).rbd", {}, Database::Zugriff::Quelle),
+              Database::OpenResult::Ok);
+    EXPECT_EQ(SekIDB.query("SELECT * FROM ZBemerkung WHERE SchNummer = 101")->size(), 1);
+    SekIDB.close();
 }

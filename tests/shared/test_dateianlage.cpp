@@ -136,6 +136,65 @@ TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
     }
 }
 
+// The folders the program makes ("Anm 7a-2" by "Anlegen", "Sicherungskopien")
+// are no wider than the class file, whatever the umask lets through, and
+// their owner writes into them without any special right, also under a
+// umask that withholds his own writing. A link put in the place of a folder
+// to be made is named, and nothing is made where it points.
+TEST_F(Dateirechte, FoldersAreNoWiderThanTheClassFileAndMadeThroughNoLink)
+{
+    const struct {
+        const char* name;
+        mode_t klasse;
+        mode_t umask;
+        int ordner;
+    } faelle[] = {
+        {"private class", 0600, 022, 0700},
+        {"class shared with the group", 0660, 002, 0770},
+        {"class readable by all, strict umask", 0644, 077, 0700},
+        {"umask withholding the owner's writing", 0600, 0222, 0700},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = tempPath(QString::fromLatin1(f.name));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        const QString db = makeClassDb(ordner);
+        ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), f.klasse), 0);
+        ::umask(f.umask);
+        globalsModule::SekIDB.close();
+        ASSERT_TRUE(openClassDb(db));
+        const QString anm = ordner + "/Anm 7a-2/Fotos";
+        const auto gemacht = ohneSonderrechte([&] {
+            Ergebnis r = Dateianlage::ordnerAnlegen(anm);
+            if (r.erledigt())
+                r = TextCodec::writeFile(anm + "/AlbersJonas.txt", "Jonas liest gern.\n");
+            return r.erledigt() ? QString() : r.grund();
+        });
+        EXPECT_EQ(gemacht.value_or("kein Ergebnis"), QString());
+        EXPECT_EQ(rechte(ordner + "/Anm 7a-2"), f.ordner);
+        EXPECT_EQ(rechte(anm), f.ordner);
+        EXPECT_EQ(lies(anm + "/AlbersJonas.txt"), "Jonas liest gern.\n");
+        ASSERT_TRUE(globalsModule::Sicherungskopie1()) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(rechte(ordner + "/Sicherungskopien"), f.ordner);
+        ::umask(m_umask);
+    }
+
+    // A dangling link where a folder is to be made: nothing made where it points.
+    const QString ordner = tempPath("private class");
+    const QString nirgends = tempPath("nirgends");
+    ASSERT_TRUE(QDir().mkpath(nirgends));
+    const QString link = ordner + "/Anm 7a-3";
+    ASSERT_EQ(::symlink(QFile::encodeName(nirgends + "/Anm").constData(), QFile::encodeName(link).constData()), 0);
+    const Ergebnis r = Dateianlage::ordnerAnlegen(link + "/Fotos");
+    EXPECT_TRUE(r.grund().startsWith("Der Ordner \"" + link +
+                                     "/Fotos\" kann nicht angelegt werden: An der Stelle des "
+                                     "Ordners \"" +
+                                     link + "\" steht eine Verknüpfung."))
+        << qPrintable(r.grund());
+    EXPECT_EQ(eintraege(nirgends), QStringList());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 namespace {
 const char* g_geschuetzt = nullptr;
 // A user without the superuser's rights: the file is write-protected for him.

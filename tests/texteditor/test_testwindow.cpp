@@ -319,7 +319,8 @@ TEST_F(TestWindowTest, TheClassFileAndAHugeFileAreNotLoadedNorTheClassFileSavedO
     }
 
     dialogs.log.clear();
-    dialogs.answer(zweiterName).answer(QStringLiteral("Ersetzen"));
+    // Typed without its ending: the name the ending makes is the one looked at.
+    dialogs.answer(tempPath("Zeugnis")).answer(QStringLiteral("Ersetzen"));
     EXPECT_FALSE(w->export_Action());
     EXPECT_FALSE(dialogs.asked(QStringLiteral("gibt es schon"))) << qPrintable(dialogs.texts().join('\n'));
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Datei \"Zeugnis.rtf\" wird nicht geschrieben: Sie ist die "

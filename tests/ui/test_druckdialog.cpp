@@ -3,6 +3,8 @@
 #include "support/ClassFixture.h"
 #include "support/Dateizugriffe.h"
 #include "support/Fixtures.h"
+#include "support/Ordnerwache.h"
+#include "support/QtBoxen.h"
 
 #include "shared/globalsModule.h"
 #include "ui/WidgetDialogs.h"
@@ -12,12 +14,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -171,73 +175,147 @@ TEST_F(DruckDialogTest, TheFileChosenWithItsChooserIsPrintedTo)
     EXPECT_EQ(printer.outputFileName(), gewaehlt);
 }
 
+namespace {
+QPushButton* druckenKnopf(QPrintDialog& d)
+{
+    const auto knoepfe = d.findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    return knoepfe.size() == 1 ? knoepfe.constFirst()->button(QDialogButtonBox::Ok) : nullptr;
+}
+} // namespace
+
 // The name typed as the printout's file is looked at by the program before
-// Qt's dialog takes it (Qt opens the file to see whether it may write
-// there): the open class file under any name and a dangling link are
-// refused and named, the dialog stays open for another name, and neither is
-// opened, followed or made.
-TEST_F(DruckDialogTest, TheClassFileAndALinkAreRefusedBeforeTheDialogOpensThem)
+// Qt's dialog looks at it: Qt opens the file there (a descriptor of the class
+// file closed again drops SQLite's locks), makes a name that is not there
+// yet and a dangling link's target, and asks in words of its own. The class
+// file under any name, its journal's name, a name among its backups, a link
+// and a folder are refused and named, a file that is there is replaced only
+// when the teacher says so; "Drucken" clicked or Enter pressed, nothing in
+// the folders is made or opened, and Qt asks nothing.
+TEST_F(DruckDialogTest, TheTypedNameIsCheckedBeforeQtOpensOrMakesAnything)
 {
     const QString ordner = tempPath(QStringLiteral("Klasse 7a"));
-    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("/Sicherungskopien")));
     const QString db = makeClassDb(ordner);
     ASSERT_TRUE(openClassDb(db));
     const QString zweiterName = tempPath(QStringLiteral("Zeugnisse.pdf"));
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(zweiterName).constData()), 0);
     const QString verwaist = tempPath(QStringLiteral("Liste.pdf"));
-    const QString linkZiel = tempPath(QStringLiteral("nirgends/geheim.pdf"));
-    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("nirgends"))));
+    const QString nirgends = tempPath(QStringLiteral("nirgends"));
+    ASSERT_TRUE(QDir().mkpath(nirgends));
+    const QString linkZiel = nirgends + QStringLiteral("/geheim.pdf");
     ASSERT_EQ(::symlink(QFile::encodeName(linkZiel).constData(), QFile::encodeName(verwaist).constData()), 0);
+    const QString alt = tempPath(QStringLiteral("Alt.pdf"));
+    {
+        QFile f(alt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    // A relative name lies in the home folder, for the check as for the printout.
+    const QByteArray altesHeim = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(ordner));
+    const auto zurueck = qScopeGuard([&] { qputenv("HOME", altesHeim); });
     Dateizugriffe zugriffe(db);
-    ASSERT_TRUE(zugriffe.bereit());
+    Ordnerwache klasse(ordner), sicherungen(ordner + QStringLiteral("/Sicherungskopien")), ziel(nirgends),
+        oben(tmp.path());
+    ASSERT_TRUE(zugriffe.bereit() && klasse.bereit() && sicherungen.bereit() && ziel.bereit() && oben.bereit());
 
+    const QString geoeffnet = QStringLiteral("wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank");
     const struct {
         QString name;
         QString grund;
     } faelle[] = {
-        {db, QStringLiteral("Die Datei \"7a.rbd\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank")},
-        {zweiterName,
-         QStringLiteral("Die Datei \"Zeugnisse.pdf\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank")},
+        {db, QStringLiteral("Die Datei \"7a.rbd\" ") + geoeffnet},
+        {QStringLiteral("7a.rbd"), QStringLiteral("Die Datei \"7a.rbd\" ") + geoeffnet},
+        {zweiterName, QStringLiteral("Die Datei \"Zeugnisse.pdf\" ") + geoeffnet},
+        {db + QStringLiteral("-journal"),
+         QStringLiteral("Die Datei \"7a.rbd-journal\" wird nicht geschrieben: Sie ist eine Datei, in der")},
+        {ordner + QStringLiteral("/Sicherungskopien/neu.pdf"),
+         QStringLiteral("Die Datei \"neu.pdf\" wird nicht geschrieben: Sie liegt im Ordner \"Sicherungskopien\"")},
         {verwaist, QStringLiteral("Die Datei \"Liste.pdf\" konnte nicht geschrieben werden: An ihrer Stelle steht eine "
                                   "Verknüpfung.")},
+        {nirgends, QStringLiteral("Die Datei \"nirgends\" kann nicht geschrieben werden: An ihrer Stelle steht ein "
+                                  "Ordner.")},
+        {tempPath(QStringLiteral("fehlt/Noten.pdf")),
+         QStringLiteral("Die Datei \"Noten.pdf\" kann nicht geschrieben werden: Der Ordner")},
+        {QString(), QStringLiteral("Bitte den Namen der Datei eingeben")},
     };
-    const QString frei = tempPath(QStringLiteral("Noten.pdf"));
+    QtBoxen qt;
     QList<bool> offenGeblieben;
+    bool gefunden = false;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         auto* feld = d ? d->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
         auto* drucker = d ? d->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
-        if (!feld || !drucker) {
-            ADD_FAILURE() << "the dialog's file field";
+        QPushButton* drucken = d ? druckenKnopf(*d) : nullptr;
+        if (!feld || !drucker || !drucken) {
             if (d)
                 d->reject();
             return;
         }
-        drucker->setCurrentIndex(drucker->count() - 1);
+        gefunden = true;
+        drucker->setCurrentIndex(drucker->count() - 1); // printing to a file comes last
         for (const auto& f : faelle) {
             feld->setText(f.name);
-            d->accept();
+            QTest::mouseClick(drucken, Qt::LeftButton);
             offenGeblieben << d->isVisible();
             if (!d->isVisible())
                 return;
         }
-        feld->setText(frei);
-        d->accept();
+        // A file that is there: Enter keeps it, "Ersetzen" takes its name.
+        feld->setText(alt);
+        dialogs.enter();
+        QTest::keyClick(feld, Qt::Key_Return);
+        offenGeblieben << d->isVisible();
+        dialogs.answer(QStringLiteral("Ersetzen"));
+        QTest::keyClick(feld, Qt::Key_Return);
         if (d->isVisible()) {
-            ADD_FAILURE() << "a free name is taken";
+            ADD_FAILURE() << "a file that is there is replaced when the teacher says so";
             d->reject();
         }
     });
     QPrinter printer(QPrinter::HighResolution);
     EXPECT_TRUE(WidgetDialogs().printDialog(printer));
+    ASSERT_TRUE(gefunden) << "the dialog's file field, printer list and button";
+    EXPECT_EQ(printer.outputFileName(), alt);
+    EXPECT_EQ(offenGeblieben, QList<bool>(std::size(faelle) + 1, true));
+    const QStringList meldungen = dialogs.texts();
+    EXPECT_EQ(meldungen.size(), qsizetype(std::size(faelle)) + 2) << qPrintable(meldungen.join('\n'));
+    for (size_t i = 0; i < std::size(faelle) && qsizetype(i) < meldungen.size(); ++i)
+        EXPECT_TRUE(meldungen[qsizetype(i)].startsWith(faelle[i].grund)) << qPrintable(meldungen[qsizetype(i)]);
+    EXPECT_EQ(meldungen.mid(qsizetype(std::size(faelle))),
+              QStringList(2, QStringLiteral("Die Datei \"Alt.pdf\" gibt es schon.")));
+    EXPECT_EQ(dialogs.log.last().defaultButton, QStringLiteral("Abbruch"));
+
+    // A name that is not there yet is printed to as it is: nothing made for it meanwhile.
+    const QString frei = tempPath(QStringLiteral("Noten.pdf"));
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto* feld = d ? d->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+        if (!feld) {
+            if (d)
+                d->reject();
+            return;
+        }
+        feld->clear();
+        QTest::keyClicks(feld, frei);
+        QTest::keyClick(feld, Qt::Key_Return);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "a free name is taken";
+            d->reject();
+        }
+    });
+    EXPECT_TRUE(WidgetDialogs().printDialog(printer));
     EXPECT_EQ(printer.outputFileName(), frei);
-    EXPECT_EQ(offenGeblieben, QList<bool>(std::size(faelle), true));
-    QStringList meldungen = dialogs.texts();
-    ASSERT_EQ(meldungen.size(), qsizetype(std::size(faelle))) << qPrintable(meldungen.join('\n'));
-    for (qsizetype i = 0; i < meldungen.size(); ++i)
-        EXPECT_TRUE(meldungen[i].startsWith(faelle[i].grund)) << qPrintable(meldungen[i]);
+    EXPECT_FALSE(QFileInfo::exists(frei));
+
+    EXPECT_EQ(qt.texte, QStringList()) << "Qt asked nothing";
     EXPECT_EQ(zugriffe.geoeffnet(), 0);
-    EXPECT_FALSE(QFileInfo::exists(linkZiel)) << "the link's target never made";
+    for (Ordnerwache* w : {&klasse, &sicherungen, &ziel, &oben})
+        EXPECT_EQ(w->ereignisse(), QStringList());
     EXPECT_TRUE(QFileInfo(verwaist).isSymLink()) << "the link stays";
+    EXPECT_FALSE(QFileInfo::exists(linkZiel)) << "the link's target never made";
+    QFile altDatei(alt);
+    ASSERT_TRUE(altDatei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(altDatei.readAll(), "alt");
     EXPECT_TRUE(globalsModule::SekIDB.query(QStringLiteral("SELECT * FROM Schueler")).has_value());
 }
