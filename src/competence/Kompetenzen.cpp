@@ -562,6 +562,10 @@ void Kompetenzen::Gesmt_MouseDown(int bereich, int index)
 
 void Kompetenzen::Mittelwert1_Action()
 {
+    // Overall levels set before are replaced only after a question naming them.
+    if (const QStringList ersetzt = m_stand.ersetzteGesamtstufen();
+        !ersetzt.isEmpty() && !KompetenzFrage::gesamtErsetzen(ersetzt))
+        return;
     m_stand.mittelwert();
     neuZeichnen();
 }

@@ -351,6 +351,42 @@ TEST_F(KompetenzenFensterTest, OverallLevelsOnTheCrossSubjectGrid)
     EXPECT_EQ(stored(a, "Fueb"), QStringList({"123450001", "000000004", "000000000", "000000000", ""}));
 }
 
+// The mean button comes in the Tab chain after the balls it sets. Pressed by
+// Space where an overall level is set that the mean would change, it asks
+// first, naming it: Enter keeps the level, "Ersetzen" sets the mean.
+TEST_F(KompetenzenFensterTest, TheMeanButtonComesAfterTheBallsAndAsksBeforeReplacingALevel)
+{
+    open();
+    const int a = pupils.last(); // no "Fueb" row in this half-year
+    choose(a);
+    for (int i = 1; i <= 5; ++i)
+        clickCell(1, i, i);
+    click(w->Gesmt(1, 5));
+    ASSERT_EQ(w->stand().gesamt(1), 5);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Gesmt(4, 5)->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Mittelwert1());
+    dialogs.log.clear();
+    dialogs.enter();
+    taste(Qt::Key_Space);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].explanation, "Bereich 1: 5 wird 3");
+    EXPECT_EQ(dialogs.log[0].defaultButton, "Abbrechen");
+    EXPECT_EQ(w->stand().gesamt(1), 5);
+
+    dialogs.answer("Ersetzen");
+    taste(Qt::Key_Space);
+    EXPECT_EQ(w->stand().gesamt(1), 3);
+    // Nothing left to replace: no question.
+    dialogs.log.clear();
+    taste(Qt::Key_Space);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(w->stand().gesamt(1), 3);
+}
+
 TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
 {
     open();
