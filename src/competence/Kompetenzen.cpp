@@ -611,7 +611,8 @@ void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
     m_geladen.reset();
     if (!imGeladenenHalbjahr)
         m_halbjahr.geladen();
-    ui::zeigeStufe(this, m_halbjahr.stufe());
+    // The menu names the half-year of the row shown; without one, the start window's.
+    ui::zeigeStufe(this, m_schNummer >= 1 && !m_raster.KompArt.isEmpty() ? m_halbjahr.stufe() : QString());
     m_lesefehler = false;
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
