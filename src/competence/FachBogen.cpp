@@ -117,7 +117,7 @@ QString kompetenzZeile(const QString& kompetenz, const QString& geschl)
 
 void KompTitel(Druck::Graphics& g, const FachBogenDaten& d)
 {
-    KompetenzBogen::kopf(g, {d.raster.Schule, d.titel, d.datum, d.name, d.klasse, 69});
+    KompetenzBogen::kopf(g, {d.raster.Schule, d.titel, d.datum, d.name, d.klasse, 69, d.halbjahr});
 }
 
 void KompKategorie1(Druck::Surface& gs, int k, const FachBogenDaten& d, int& y, int pw, int ph)
@@ -195,6 +195,7 @@ std::optional<FachBogenDaten> lade(Database& db, int schNummer, const QString& s
     FachBogenDaten d;
     d.name = s.vorname + QLatin1Char(' ') + s.name;
     d.klasse = a.klasse;
+    d.halbjahr = globalsModule::StufeHj(stufe);
     d.geschl = a.geschl;
     d.raster = raster;
     d.faecher = faecher;

@@ -21,9 +21,10 @@ struct FachBogenDaten {
     QList<std::array<std::array<int, 9>, 5>> stufen;
     QString name; // first name and surname
     QString klasse;
-    QString geschl; // "W" for a girl
-    QString datum;  // report date in short form, "" when the sheet is no report annex
-    QString titel;  // the heading
+    QString halbjahr; // of the marks, "7/1"
+    QString geschl;   // "W" for a girl
+    QString datum;    // report date in short form, "" when the sheet is no report annex
+    QString titel;    // the heading
 };
 
 namespace FachBogen {

@@ -165,6 +165,13 @@ QString geschlechtsformen(QString zeile, bool weiblich)
     return zeile;
 }
 
+QString klassenZeile(const QString& klasse, const QString& halbjahr)
+{
+    // A sheet printed after a switch of half-year says which one it shows.
+    return QStringLiteral("Klasse: ") + klasse +
+           (halbjahr.isEmpty() ? QString() : QStringLiteral(", Halbjahr ") + halbjahr);
+}
+
 void kopf(Druck::Graphics& g, const Kopf& k)
 {
     const int L = Druck::RaLi;
@@ -187,7 +194,7 @@ void kopf(Druck::Graphics& g, const Kopf& k)
     zeile(T0 + 20 + T, k.titel, true,
           mitDatum ? QStringLiteral("Datum: ") + k.datum : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()),
           Druck::FontSize);
-    zeile(T0 + 40 + T, QStringLiteral("für ") + k.name, true, QStringLiteral("Klasse: ") + k.klasse, Druck::FontSize);
+    zeile(T0 + 40 + T, QStringLiteral("für ") + k.name, true, klassenZeile(k.klasse, k.halbjahr), Druck::FontSize);
     groesse(g, Druck::FontSize);
     g.setPenWidth(0);
     const int R = T0 + (mitDatum ? k.regelMitDatum : k.regelMitDatum - 10);
@@ -196,7 +203,7 @@ void kopf(Druck::Graphics& g, const Kopf& k)
 
 void KompTitel(Druck::Graphics& g, const BogenDaten& d)
 {
-    kopf(g, {d.raster.Schule, titelText(d.titel, d.raster.Kompetenzname), d.datum, d.name, d.klasse, 70});
+    kopf(g, {d.raster.Schule, titelText(d.titel, d.raster.Kompetenzname), d.datum, d.name, d.klasse, 70, d.halbjahr});
 }
 
 void Logo1(Druck::Graphics& g, int y, int x, const QString& datei, double breite, Stufenbilder& bilder)
@@ -483,6 +490,7 @@ std::optional<BogenDaten> lade(Database& db, int schNummer, const QString& stufe
     d.raster = raster;
     d.komp = zeile->komp;
     d.zusatz = zeile->zusatz;
+    d.halbjahr = globalsModule::StufeHj(stufe);
     if (r.erledigt()) {
         d.name = s.vorname + QLatin1Char(' ') + s.name;
         d.klasse = a.klasse;

@@ -42,6 +42,7 @@ struct BogenDaten {
     QString zusatz;              // remark text
     QString name;                // first name and surname
     QString klasse;
+    QString halbjahr;   // the half-year of the marks, "7/1" ("" names none)
     QString geschlecht; // "in" for a girl, else ""
     QString datum;      // report date in short form, "" without report
     QString titel;      // the window's title field ("" = from the grid name)
@@ -73,12 +74,16 @@ QString geschlechtsformen(QString zeile, bool weiblich);
 
 // The head of an assessment sheet: with a date the school line and "Anlage
 // zum Zeugnis", the title with "Datum: " and the date or "Stand: " and today,
-// "für " and the pupil with "Klasse: ", and a rule at RaOb + regelMitDatum
-// (10 points higher without a date).
+// "für " and the pupil with "Klasse: " and the half-year of the marks
+// ("Klasse: 7a, Halbjahr 7/1"), and a rule at RaOb + regelMitDatum (10 points
+// higher without a date).
 struct Kopf {
     QString schule, titel, datum, name, klasse;
     int regelMitDatum = 70;
+    QString halbjahr{}; // "7/1"; "" names none
 };
+// "Klasse: 7a, Halbjahr 7/1" ("Klasse: 7a" without a half-year).
+QString klassenZeile(const QString& klasse, const QString& halbjahr);
 void kopf(Druck::Graphics& g, const Kopf& k);
 // Page header; the rule under it lies at RaOb + 70 with a date, else RaOb + 60.
 void KompTitel(Druck::Graphics& g, const BogenDaten& d);

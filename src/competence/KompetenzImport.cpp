@@ -303,6 +303,21 @@ void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString
     Dialogs::message(r.grund(), wie);
 }
 
+bool mittelwertFragen(const QStringList& namen, const QString& stufe, const QString& fenster)
+{
+    Question q;
+    q.title = fenster;
+    q.message = QStringLiteral("Sollen die gespeicherten Kompetenzen (Halbjahr %1) dieser Schüler durch die "
+                               "Mittelwerte aus den gespeicherten Fachdaten ersetzt werden?")
+                    .arg(globalsModule::StufeHj(stufe));
+    q.explanation = namen.join(QLatin1Char('\n')) +
+                    QStringLiteral("\n\n(Schüler ohne gespeicherte Fachdaten behalten ihre Einschätzung.)");
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // the stored marks cannot be brought back
+    return Dialogs::ask(q);
+}
+
 QString ordnerWaehlen()
 {
     QString& zuletzt = globalsModule::KursOrdner;

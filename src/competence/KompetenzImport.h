@@ -140,6 +140,10 @@ void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString
 // folder chosen last (before the first choice, the class folder). "" when
 // cancelled: the run then reads and writes nothing.
 QString ordnerWaehlen();
+// Before "Mittelwert" replaces the stored cross-subject assessment of the
+// selected pupils (namen, as the list shows them) in the half-year stufe:
+// names them and asks; Enter and Esc keep what is stored. True for "Ersetzen".
+bool mittelwertFragen(const QStringList& namen, const QString& stufe, const QString& fenster);
 // The end of a run: for how many of the selected pupils marks were stored,
 // and the pupils for whom no course file was found (they keep what is stored).
 void ergebnisMelden(int mitDaten, int ausgewaehlt, const QStringList& ohneDaten);

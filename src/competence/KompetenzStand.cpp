@@ -84,6 +84,17 @@ void KompetenzStand::mittelwert()
     }
 }
 
+QStringList KompetenzStand::ersetzteGesamtstufen() const
+{
+    KompetenzStand danach = *this;
+    danach.mittelwert();
+    QStringList r;
+    for (int b = 1; b <= 4; ++b)
+        if (gesamt(b) > 0 && danach.gesamt(b) != gesamt(b))
+            r << QStringLiteral("Bereich %1: %2 wird %3").arg(b).arg(gesamt(b)).arg(danach.gesamt(b));
+    return r;
+}
+
 void KompetenzStand::laden(const std::array<QString, 4>& strings)
 {
     for (int b = 1; b <= 4; ++b) {
@@ -136,6 +147,18 @@ Antwort fragen()
     if (antwort.compare(q.alternateCaption, Qt::CaseInsensitive) == 0)
         return Antwort::Sichern;
     return Antwort::Zurueck;
+}
+
+bool gesamtErsetzen(const QStringList& ersetzt)
+{
+    Question q;
+    q.message = QStringLiteral("Sollen die gesetzten Gesamteinschätzungen durch die Mittelwerte der Kompetenzen "
+                               "ersetzt werden?");
+    q.explanation = ersetzt.join(QLatin1Char('\n'));
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // the levels set by hand stay
+    return Dialogs::ask(q);
 }
 
 bool abschliessen(const std::function<bool()>& sichern)

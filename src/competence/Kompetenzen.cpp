@@ -32,12 +32,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -83,10 +85,32 @@ void Kompetenzen::opened()
 
 void Kompetenzen::zusatzNachVorn()
 {
-    if (zeigtEigenenZusatz() && m_textfenster->isVisible()) {
+    // In front, but the keyboard stays in the grid: keys meant for the pupil
+    // list must not go into the text.
+    if (zeigtEigenenZusatz() && m_textfenster->isVisible())
         m_textfenster->raise();
-        m_textfenster->activateWindow();
+}
+
+void Kompetenzen::fokusBehalten(QWidget* fokus)
+{
+    if (!fokus || fokus->window() != this)
+        return;
+    // A window manager (or platform) that activates a newly shown window
+    // anyway does so a moment later: the grid takes the keyboard back then.
+    m_fokusZurueck = fokus;
+    m_fokusFrist.setRemainingTime(1000);
+}
+
+void Kompetenzen::keyPressEvent(QKeyEvent* e)
+{
+    // Esc in the grid closes the text window shown in front of it, which
+    // does not take the keyboard.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && zeigtEigenenZusatz() &&
+        m_textfenster->isVisible()) {
+        m_textfenster->close();
+        return;
     }
+    SingleWindow::keyPressEvent(e);
 }
 
 void Kompetenzen::changeEvent(QEvent* e)
@@ -145,12 +169,14 @@ void Kompetenzen::CreateControls()
     _CreateControls1();
     _CreateControls2();
     m_inhalt->setMinimumSize(KompetenzFenster::mindestInhalt(*m_place, kBreite));
-    // The header row, the four lists, then column by column along the bottom
+    // The header row's balls, the button that replaces them (after the fields
+    // it acts on), the four lists, then column by column along the bottom
     // band, from the pupil list on.
-    QList<QWidget*> folge{m_mittelwert1};
+    QList<QWidget*> folge;
     for (int b = 1; b <= 4; ++b)
         for (int i = 1; i <= 5; ++i)
             folge << m_gesmt[b][i];
+    folge << m_mittelwert1;
     for (int b = 1; b <= 4; ++b)
         folge << m_libo[b];
     ui::tabFolge(folge + QList<QWidget*>{m_schuelerList, m_auswaehlen, m_alpha,        m_infoKomp,     m_popupMenu1,
@@ -536,6 +562,10 @@ void Kompetenzen::Gesmt_MouseDown(int bereich, int index)
 
 void Kompetenzen::Mittelwert1_Action()
 {
+    // Overall levels set before are replaced only after a question naming them.
+    if (const QStringList ersetzt = m_stand.ersetzteGesamtstufen();
+        !ersetzt.isEmpty() && !KompetenzFrage::gesamtErsetzen(ersetzt))
+        return;
     m_stand.mittelwert();
     neuZeichnen();
 }
@@ -548,7 +578,7 @@ bool Kompetenzen::zeigtEigenenZusatz() const
     return p && p == m_textfenster && p->windowTitle() == m_textfensterTitel;
 }
 
-void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
+void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen, bool mitFokus)
 {
     // In front of the grid whatever the window manager does with the grid.
     Preview1* p = zeigen ? Preview1::instanceFuer(this) : Preview1::existing();
@@ -563,16 +593,26 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen)
     m_textfensterTitel = title;
     m_gesichertZusatz = p->TextArea1()->toPlainText();
     if (zeigen) {
+        // Shown beside the work, the keyboard staying where it was; the
+        // button "Anmerkungen" asks for the text and gives it the keyboard.
+        QWidget* fokus = isActiveWindow() && !mitFokus ? QApplication::focusWidget() : nullptr;
         p->show();
         p->raise();
+        if (mitFokus)
+            p->activateWindow();
+        else
+            fokusBehalten(fokus);
     }
 }
 
-void Kompetenzen::KompDaten()
+void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
 {
     globalsModule::FuebZusatz = true;
     m_geladen.reset();
-    m_halbjahr.geladen();
+    if (!imGeladenenHalbjahr)
+        m_halbjahr.geladen();
+    // The menu names the half-year of the row shown; without one, the start window's.
+    ui::zeigeStufe(this, m_schNummer >= 1 && !m_raster.KompArt.isEmpty() ? m_halbjahr.stufe() : QString());
     m_lesefehler = false;
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
@@ -614,7 +654,7 @@ void Kompetenzen::KompDaten()
 
 void Kompetenzen::Zusatz_Action()
 {
-    zeigeZusatz(QStringLiteral("Zusatztext: "), true);
+    zeigeZusatz(QStringLiteral("Zusatztext: "), true, true);
 }
 
 void Kompetenzen::zusatzUebernehmen()
@@ -761,6 +801,24 @@ bool Kompetenzen::eventFilter(QObject* watched, QEvent* e)
         e->ignore();
         return true;
     }
+    if (e->type() == QEvent::WindowActivate && watched == m_textfenster && m_fokusZurueck &&
+        !m_fokusFrist.hasExpired()) {
+        QPointer<QWidget> fokus = m_fokusZurueck;
+        m_fokusZurueck = nullptr;
+        QTimer::singleShot(0, this, [this, fokus] {
+            if (!fokus || !isVisible())
+                return;
+            activateWindow();
+            fokus->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
+    // Esc closes the text window (asking about a changed text as above).
+    if (e->type() == QEvent::KeyPress && watched == m_textfenster &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        m_textfenster->close();
+        return true;
+    }
     // Another window's text is about to replace it: asked the same way.
     if (e->type() == Preview1::ersetzenEvent() && watched == m_textfenster && zusatzUngesichert() &&
         !eingabenAbschliessen(false)) {
@@ -799,6 +857,13 @@ void Kompetenzen::Druck(bool vorschau)
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
         return;
     }
+    // The sheets show what is stored: the shown pupil's unsaved input is
+    // saved first or passed over knowingly.
+    if (gezeigterAusgewaehlt() && ungesichert() && !ui::vorDemDruckSichern(this, QStringLiteral("Kompetenzen"), [this] {
+            zusatzUebernehmen();
+            return sichern();
+        }))
+        return;
     m_kompetenzListe = m_popupMenu1->currentText();
     Druck::RaOb = DateiverwaltungUa::randAusWert(m_raOben2->text());
     Druck::RaLi = DateiverwaltungUa::randAusWert(m_raLinks2->text());
@@ -893,14 +958,17 @@ bool Kompetenzen::vorDemSchreiben()
 
 void Kompetenzen::nachDemSchreiben()
 {
+    // The run wrote into the half-year the window holds: he is read from there again.
     if (gezeigterAusgewaehlt())
-        KompDaten();
+        KompDaten(true);
 }
 
 void Kompetenzen::Import_Action()
 {
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
-    if (ausgewaehlt == 0 || !vorDemSchreiben())
+    // Written into the half-year the window holds, after the question that
+    // names both when the start window has another one chosen since.
+    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")) || !vorDemSchreiben())
         return;
     // One folder for the whole run: cancelled, nothing is read or written.
     const QString ordner = KompetenzImport::ordnerWaehlen();
@@ -916,7 +984,7 @@ void Kompetenzen::Import_Action()
     std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
     const QString praefix = QStringLiteral("KompFueb ");
     // The stage's rows are read once for the whole run.
-    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
+    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
     std::optional<KompetenzImport::Kursordner> kursordner;
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
@@ -997,10 +1065,18 @@ void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
-    if (ausgewaehlt == 0 || !vorDemSchreiben())
+    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+        return;
+    // The stored marks of every selected pupil are replaced at once: asked
+    // first, naming them; then the shown pupil's unsaved input.
+    QStringList namen;
+    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
+        if (m_schuelerList->topLevelItem(i)->isSelected())
+            namen << anzeigeName(m_schuelerList->topLevelItem(i));
+    if (!KompetenzImport::mittelwertFragen(namen, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben())
         return;
     int fertig = 0;
-    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
+    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())

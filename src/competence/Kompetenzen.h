@@ -7,6 +7,7 @@
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QPointer>
 
@@ -119,8 +120,10 @@ public:
     };
     QList<Auswahl> ausgewaehlt() const;
 
-    // Loads the own pupil's row for the current stage code and grid kind.
-    void KompDaten();
+    // Loads the own pupil's row for the current stage code and grid kind;
+    // imGeladenenHalbjahr: for the half-year loaded last (after a run that
+    // wrote there), whatever the start window has chosen since.
+    void KompDaten(bool imGeladenenHalbjahr = false);
     // Before a run that writes the selected pupils' rows: the shown pupil's
     // unsaved input is answered for when he is among them. False: "Zurück".
     bool vorDemSchreiben();
@@ -153,6 +156,7 @@ protected:
     // use for the additional text.
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     Kompetenzen();
@@ -178,9 +182,14 @@ private:
     void alsGesichertMerken();
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
-    void zeigeZusatz(const QString& title, bool zeigen);
-    // Raises and activates this window's own text window when it is shown.
+    // mitFokus: the text window takes the keyboard (asked for by the button);
+    // else it shows in front while the keyboard stays in the grid.
+    void zeigeZusatz(const QString& title, bool zeigen, bool mitFokus = false);
+    // Raises this window's own text window when it is shown.
     void zusatzNachVorn();
+    // The grid active again with the focus on fokus, when showing the text
+    // window took it away.
+    void fokusBehalten(QWidget* fokus);
 
     KompetenzRaster m_raster;
     KompetenzStand m_stand;
@@ -201,6 +210,10 @@ private:
     // The shown pupil's row could not be read: nothing is marked or saved for him.
     bool m_lesefehler = false;
     QPointer<Preview1> m_textfenster;
+    // The grid's focus while the text window shown without it may still be
+    // activated by the window manager: it is given back then.
+    QPointer<QWidget> m_fokusZurueck;
+    QDeadlineTimer m_fokusFrist;
     QString m_textfensterTitel;
     // The text window shown at opening goes in front once the grid is active.
     bool m_zusatzNachVorn = false;

@@ -14,6 +14,7 @@
 #include "shared/DruckState.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/ListControls.h"
 #include "ui/MenuLeiste.h"
@@ -260,6 +261,11 @@ void Kompetenzen1::neuZeichnen()
 {
     for (int b = 1; b <= 4; ++b)
         m_Libo[b]->update();
+    // "Hj" and the menu name the half-year of the marks shown (before the
+    // first load the start window's), which a switch there does not change.
+    const QString stufe = m_z.geladenFuer ? m_z.halbjahr.stufe() : QString();
+    ui::zeigeStufe(this, stufe);
+    m_Hj1->setText(stufe.isEmpty() ? QString::number(globalsModule::Hj) : stufe.right(1));
 }
 
 // ---- Pupils
@@ -497,6 +503,12 @@ void Kompetenzen1::Druck(bool vorschau)
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
         return;
     }
+    // The sheets show what is stored: the shown pupil's unsaved marks are
+    // saved first or passed over knowingly.
+    if (m_z.changedat && !m_z.lesefehler && a.schueler.contains(m_z.SchNumber) &&
+        !ui::vorDemDruckSichern(this, QStringLiteral("Kompetenzen"), [this] { return m_z.sichern(fachAnzeige()); }))
+        return;
+    neuZeichnen();
     // The sheets keep their own pupil and subject: the shown ones stay.
     FachBogen::drucke(a);
 }
@@ -511,11 +523,17 @@ void Kompetenzen1::Import_Action()
     }
     if (auswahl.isEmpty())
         return;
+    // Stored into the half-year of the marks shown, after the question that
+    // names both when the start window has another one chosen since.
+    const bool geladen = m_z.geladenFuer.has_value();
+    if (geladen && !m_z.halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+        return;
     // The shown marks are about to be replaced by what the import stores.
     if (!m_z.gesichert(fachAnzeige()))
         return;
-    FachImport::importiere(globalsModule::SekIDB, globalsModule::stufe, m_z.raster.KompArt, auswahl);
+    FachImport::importiere(globalsModule::SekIDB, geladen ? m_z.halbjahr.stufe() : globalsModule::stufe,
+                           m_z.raster.KompArt, auswahl);
     if (m_z.SchNumber > 0 && !fachAnzeige().isEmpty())
-        m_z.KompDaten(fachAnzeige());
+        m_z.KompDaten(fachAnzeige(), geladen);
     neuZeichnen();
 }

@@ -55,13 +55,14 @@ bool Kompetenzen1Zustand::rasterWaehlen(const QString& name, const QString& fach
     return true;
 }
 
-void Kompetenzen1Zustand::KompDaten(const QString& fach)
+void Kompetenzen1Zustand::KompDaten(const QString& fach, bool imGeladenenHalbjahr)
 {
     globalsModule::FuebZusatz = true;
     if (SchNumber < 1 || raster.KompArt.isEmpty())
         return;
     SchuelerIdentitaet::lies(globalsModule::SekIDB, SchNumber, schueler);
-    halbjahr.geladen();
+    if (!imGeladenenHalbjahr)
+        halbjahr.geladen();
     const FachSchluessel k{SchNumber, halbjahr.stufe(), raster.KompArt, FachZeilen::fachCode(fach)};
     stand.unmarkieren();
     std::array<QString, 4> komp;

@@ -58,8 +58,9 @@ public:
     // The marks of the shown pupil in subject fach on the grid and the current
     // stage code, replacing the shown ones (no question here). Nothing without
     // a pupil or grid kind. A row that cannot be read is said so; lesefehler
-    // is set then.
-    void KompDaten(const QString& fach);
+    // is set then. imGeladenenHalbjahr: the stage code loaded last (after a
+    // run that wrote there), whatever the start window has chosen since.
+    void KompDaten(const QString& fach, bool imGeladenenHalbjahr = false);
     // A click on a level cell: the row's one mark; sets the unsaved flag.
     bool klick(int bereich, int zeile, int spalte);
 

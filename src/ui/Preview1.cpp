@@ -104,6 +104,8 @@ Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("
     // Not yet shown: no native window to change.
     if (QWidget* b = besitzerBeimBau())
         setParent(b, alsFensterVon(b));
+    // Shown in front of its owner, the keyboard stays with the owner.
+    setAttribute(Qt::WA_ShowWithoutActivating, parentWidget() != nullptr);
     setMaximumSize(32000, 32000);
     resize(kLayout);
     m_plan = new ui::Placement(this, kLayout);
@@ -200,6 +202,7 @@ void Preview1::gehoertZu(QWidget* fenster)
     const QRect ort = geometry();
     // A dialog window of its owner: X names the owner's window for it.
     setParent(fenster, alsFensterVon(fenster));
+    setAttribute(Qt::WA_ShowWithoutActivating, fenster != nullptr);
     setGeometry(ort);
     if (gezeigt)
         show();

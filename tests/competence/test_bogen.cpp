@@ -281,6 +281,14 @@ TEST_F(BogenTest, HeaderWithAndWithoutDate)
     EXPECT_EQ(y("Stand: 11.12.2026"), 30);
     EXPECT_EQ(y("für Lea Becker"), 50);
     EXPECT_EQ(waagerecht(), QList<int>{60});
+
+    // The half-year of the marks, right-aligned with the class.
+    rec->aufrufe.clear();
+    d.halbjahr = "7/1";
+    KompetenzBogen::KompTitel(*g, d);
+    EXPECT_EQ(y("Klasse: 7a, Halbjahr 7/1"), 50);
+    const Aufruf h = texte("Klasse: 7a, Halbjahr 7/1").first();
+    EXPECT_EQ(h.x, int(540 - rec->StringWidth("Klasse: 7a, Halbjahr 7/1")));
 }
 
 TEST(BogenTitel, TitleFromFieldOrGridName)

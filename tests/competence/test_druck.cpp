@@ -6,6 +6,7 @@
 #include "support/Namensfaelle.h"
 #include "support/PdfLesen.h"
 #include "support/Riesenbild.h"
+#include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 
 #include "competence/KompetenzZeilen.h"
@@ -20,9 +21,11 @@
 #include "shared/globalsModule.h"
 #include "shell/Startfenster.h"
 #include "ui/ListControls.h"
+#include "ui/MenuLeiste.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -520,6 +524,7 @@ TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
     ASSERT_TRUE(
         KompetenzZeilen::speichern(db(), 28, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "bleibt"));
     waehle({2, 28});
+    dialogs.answer(QStringLiteral("Ersetzen"));
     w->MittelwDaten_Action();
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "200000002");
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
@@ -556,9 +561,10 @@ TEST_F(KompDruckTest, MeansOfTheShownPupilAreShownAndNoForeignChange)
             dialogs.answer(antwort);
         }
         dialogs.log.clear();
+        dialogs.answers.prepend(QStringLiteral("Ersetzen"));
         w->MittelwDaten_Action();
         if (!antwort.isEmpty()) {
-            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Sollen die Kompetenzen gesichert werden?"));
+            EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("Sollen die Kompetenzen gesichert werden?"));
         }
         if (antwort == QStringLiteral("Zurück")) {
             EXPECT_EQ(komp1(), "111111111");
@@ -617,6 +623,7 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
             dialogs.answer(wurzel);
             w->Import_Action();
         } else {
+            dialogs.answer(QStringLiteral("Ersetzen"));
             w->MittelwDaten_Action();
         }
         EXPECT_NE(komp1(2), "111111111") << "Lea Becker, before the error, is stored";
@@ -627,7 +634,7 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
         for (const AskedDialog& a : dialogs.log) {
             if (a.kind == QLatin1String("folder"))
                 ++ordner;
-            else
+            else if (a.kind != QLatin1String("question"))
                 meldungen << a;
         }
         EXPECT_EQ(ordner, QLatin1String(lauf) == QLatin1String("Import") ? 1 : 0);
@@ -638,4 +645,178 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
             << meldungen[0].explanation.toStdString();
         dialogs.answers.clear();
     }
+}
+
+// The window shows Lea Becker's 7/1 marks when the start window chooses 7/2:
+// "Mittelwert" and "fachübergr. Kompetenzen lesen" ask the question that names
+// both half-years, write into 7/1 only, and show what they stored there (the
+// reload after the import, too); the window keeps to 7/1 and says so.
+TEST_F(KompDruckTest, MeansAndImportAfterAHalfYearSwitchKeepToTheWindowsHalfYear)
+{
+    const QString frage =
+        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
+                       "Halbjahr 7/2 gewählt.");
+    ASSERT_EQ(globalsModule::stufe, "071");
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2"));
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, '071', 'Eng', 'Fueb', '200000000', '', '', ''), (2, '072', 'Eng', 'Fueb', "
+                          "'500000000', '', '', '')"));
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "071", "Fueb", {"111111111", "", "", ""}, "eins"));
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "072", "Fueb", {"333333333", "", "", ""}, "zwei"));
+    auto komp1 = [](const char* stufe) { return KompetenzZeilen::lesen(db(), 2, stufe, "Fueb")->komp[0]; };
+    waehle({2});
+    ASSERT_TRUE(w->stand().markiert(1, 1, 1));
+    Startwahl::anwenden(QStringLiteral("7/2"));
+    ASSERT_EQ(globalsModule::stufe, "072");
+    EXPECT_EQ(ui::gezeigteStufe(w), "071");
+
+    // "Abbrechen": nothing written anywhere, nothing else asked.
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Abbrechen"));
+    w->MittelwDaten_Action();
+    ASSERT_EQ(dialogs.texts(), QStringList{frage});
+    EXPECT_EQ(komp1("071"), "111111111");
+    EXPECT_EQ(komp1("072"), "333333333");
+
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("In 7/1 sichern")).answer(QStringLiteral("Ersetzen"));
+    w->MittelwDaten_Action();
+    EXPECT_EQ(dialogs.texts().value(0), frage);
+    EXPECT_TRUE(dialogs.texts().value(1).contains("(Halbjahr 7/1)")) << dialogs.texts().value(1).toStdString();
+    EXPECT_EQ(komp1("071"), "200000002");
+    EXPECT_EQ(komp1("072"), "333333333");
+    EXPECT_TRUE(w->stand().markiert(1, 1, 2));
+    EXPECT_FALSE(w->ungesichert());
+    EXPECT_EQ(ui::gezeigteStufe(w), "071");
+
+    // The import into 7/1 as well (asked once per load), the shown pupil read again from there.
+    const QString wurzel = kursordnerMitBecker();
+    ASSERT_FALSE(wurzel.isEmpty());
+    dialogs.log.clear();
+    dialogs.answer(wurzel);
+    w->Import_Action();
+    EXPECT_FALSE(dialogs.texts().contains(frage));
+    EXPECT_EQ(komp1("071"), "450000005");
+    EXPECT_EQ(komp1("072"), "333333333");
+    EXPECT_TRUE(w->stand().markiert(1, 1, 4)) << "the grid shows what the import stored";
+    EXPECT_FALSE(w->ungesichert());
+    dialogs.log.clear();
+    w->SchSpeichern_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(komp1("071"), "450000005");
+    EXPECT_EQ(komp1("072"), "333333333");
+    const auto fach = db().query("SELECT Komp1 FROM KompetenzenFach WHERE SchNummer = 2 AND Stufe = '072' AND Fach "
+                                 "= 'Deu'");
+    ASSERT_TRUE(fach);
+    EXPECT_EQ(fach->size(), 0) << "the course row went to 7/1";
+
+    // The sheet printed now names the half-year it shows.
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        dialogs.printAnswers << true;
+        w->AutoButton2_Action();
+        EXPECT_TRUE(pdfText(pdf()).contains("Klasse: 7a, Halbjahr 7/1")) << pdfText(pdf()).toStdString();
+    }
+}
+
+// "fachübergr. Kompetenzen lesen" with the shown pupil among the selected, in
+// the half-year the start window shows: he is read again, so the grid shows the
+// imported marks and a save keeps them.
+TEST_F(KompDruckTest, TheImportReadsTheShownPupilAgain)
+{
+    const QString wurzel = kursordnerMitBecker();
+    ASSERT_FALSE(wurzel.isEmpty());
+    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "x"));
+    waehle({2, 5});
+    ASSERT_TRUE(w->stand().markiert(1, 1, 1));
+    dialogs.answer(wurzel);
+    w->Import_Action();
+    EXPECT_TRUE(w->stand().markiert(1, 1, 4));
+    EXPECT_TRUE(w->stand().markiert(1, 2, 5));
+    dialogs.log.clear();
+    dialogs.answer(QStringLiteral("Überschreiben"));
+    w->SchSpeichern_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
+}
+
+// "Mittelwert" replaces the stored marks of every selected pupil: reached by
+// Tab from the pupil list and pressed by Space it asks first, naming them;
+// Enter keeps what is stored, "Ersetzen" writes.
+TEST_F(KompDruckTest, MeansAskFirstNamingThePupilsAndEnterKeeps)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer IN (2, 28)"));
+    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                          "VALUES (2, ?, 'Deu', 'Fueb', '200000000', '', '', ''), (28, ?, 'Deu', 'Fueb', "
+                          "'300000000', '', '', '')",
+                          {globalsModule::stufe, globalsModule::stufe}));
+    for (int nr : {2, 28})
+        ASSERT_TRUE(
+            KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"501234004", "", "", ""}, "bleibt"));
+    auto komp1 = [](int nr) { return KompetenzZeilen::lesen(db(), nr, globalsModule::stufe, "Fueb")->komp[0]; };
+    waehle({2, 28});
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->SchuelerList()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabBis(QStringLiteral("MittelwDaten")));
+    dialogs.log.clear();
+    dialogs.enter();
+    taste(Qt::Key_Space);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    const AskedDialog& f = dialogs.log[0];
+    EXPECT_EQ(f.kind, "question");
+    EXPECT_TRUE(f.text.contains("ersetzt werden?")) << f.text.toStdString();
+    EXPECT_TRUE(f.explanation.startsWith("Lea Becker\nMarie Zimmermann\n")) << f.explanation.toStdString();
+    EXPECT_EQ(f.defaultButton, "Abbrechen");
+    EXPECT_EQ(f.escButton, "Abbrechen");
+    EXPECT_EQ(komp1(2), "501234004");
+    EXPECT_EQ(komp1(28), "501234004");
+    EXPECT_TRUE(w->stand().markiert(1, 1, 5));
+
+    dialogs.answer(QStringLiteral("Ersetzen"));
+    taste(Qt::Key_Space);
+    EXPECT_EQ(komp1(2), "200000002");
+    EXPECT_EQ(komp1(28), "300000003");
+    EXPECT_TRUE(w->stand().markiert(1, 1, 2));
+}
+
+// Unsaved input of a printed pupil: the printout asks first. "Zurück" prints
+// nothing, "Nein, weiter" prints what is stored and keeps the input unsaved,
+// "Sichern" stores it, then prints. Nothing typed: no question.
+TEST_F(KompDruckTest, APrintoutWithUnsavedInputAsksFirst)
+{
+    struct Fall {
+        const char* antwort;
+        int drucke;
+        bool gespeichert;
+    };
+    const Fall faelle[] = {{"Zurück", 0, false}, {"Nein, weiter", 1, false}, {"Sichern", 1, true}};
+    auto komp1 = [] { return KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0]; };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.antwort);
+        ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "x"));
+        dialogs.answer(QStringLiteral("Nein, weiter")); // the last case's input given up
+        waehle({1});
+        waehle({2});
+        ASSERT_TRUE(w->stand().markiert(1, 1, 1));
+        w->Libo_CellClick(1, 1, 3);
+        ASSERT_TRUE(w->ungesichert());
+        dialogs.log.clear();
+        dialogs.answers.clear();
+        dialogs.answer(QLatin1String(f.antwort));
+        dialogs.printAnswers = {false};
+        w->AutoButton2_Action();
+        ASSERT_GE(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, "Sollen die Kompetenzen gesichert werden?");
+        EXPECT_EQ(dialogs.log[0].defaultButton, "Sichern");
+        EXPECT_EQ(druckDialoge(), f.drucke);
+        EXPECT_EQ(komp1().startsWith('3'), f.gespeichert) << komp1().toStdString();
+        EXPECT_EQ(w->ungesichert(), !f.gespeichert);
+    }
+    // Saved now: printed without a question.
+    ASSERT_FALSE(w->ungesichert());
+    dialogs.log.clear();
+    dialogs.printAnswers = {false};
+    w->AutoButton2_Action();
+    EXPECT_EQ(druckDialoge(), 1);
+    EXPECT_EQ(dialogs.log.size(), 1) << dialogs.texts().join('\n').toStdString();
 }

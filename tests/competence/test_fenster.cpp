@@ -4,8 +4,10 @@
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "support/Listentasten.h"
+#include "support/Tabgang.h"
 #include "support/Unlesbar.h"
 
+#include "competence/KompetenzZeilen.h"
 #include "competence/Kompetenzen.h"
 #include "competence/KompetenzenWidgets.h"
 #include "competence/RasterDatei.h"
@@ -349,6 +351,42 @@ TEST_F(KompetenzenFensterTest, OverallLevelsOnTheCrossSubjectGrid)
     EXPECT_EQ(stored(a, "Fueb"), QStringList({"123450001", "000000004", "000000000", "000000000", ""}));
 }
 
+// The mean button comes in the Tab chain after the balls it sets. Pressed by
+// Space where an overall level is set that the mean would change, it asks
+// first, naming it: Enter keeps the level, "Ersetzen" sets the mean.
+TEST_F(KompetenzenFensterTest, TheMeanButtonComesAfterTheBallsAndAsksBeforeReplacingALevel)
+{
+    open();
+    const int a = pupils.last(); // no "Fueb" row in this half-year
+    choose(a);
+    for (int i = 1; i <= 5; ++i)
+        clickCell(1, i, i);
+    click(w->Gesmt(1, 5));
+    ASSERT_EQ(w->stand().gesamt(1), 5);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Gesmt(4, 5)->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Mittelwert1());
+    dialogs.log.clear();
+    dialogs.enter();
+    taste(Qt::Key_Space);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].explanation, "Bereich 1: 5 wird 3");
+    EXPECT_EQ(dialogs.log[0].defaultButton, "Abbrechen");
+    EXPECT_EQ(w->stand().gesamt(1), 5);
+
+    dialogs.answer("Ersetzen");
+    taste(Qt::Key_Space);
+    EXPECT_EQ(w->stand().gesamt(1), 3);
+    // Nothing left to replace: no question.
+    dialogs.log.clear();
+    taste(Qt::Key_Space);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(w->stand().gesamt(1), 3);
+}
+
 TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
 {
     open();
@@ -379,8 +417,8 @@ TEST_F(KompetenzenFensterTest, SavesItsOwnPupilAndItsOwnAdditionalText)
 }
 
 // Reopened with the pupil chosen last, whose additional text opens at once,
-// the grid shows that text window in front of itself, as a click on
-// "Anmerkungen" does: the text must stay open to be saved.
+// the grid shows that text window in front of itself (the text must stay open
+// to be saved); the keyboard stays in the grid's pupil list.
 TEST_F(KompetenzenFensterTest, TheRememberedPupilsAdditionalTextOpensInFront)
 {
     globalsModule::SchNumber = pupils[0]; // chosen when the window was open before; he has a text
@@ -391,7 +429,70 @@ TEST_F(KompetenzenFensterTest, TheRememberedPupilsAdditionalTextOpensInFront)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->windowTitle(), "Zusatztext: " + globalsModule::Schuelername2(pupils[0]));
-    EXPECT_EQ(QApplication::activeWindow(), p);
+    EXPECT_TRUE(p->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_NE(QApplication::activeWindow(), p);
+}
+
+// By keys from the pupil list onto a pupil with an additional text: its
+// window comes in front without the keyboard, so Down and a letter go on in
+// the list and nothing reaches the text; Esc closes it, from the grid or from
+// inside it. "Anmerkungen" asks for the text: that window takes the keyboard.
+TEST_F(KompetenzenFensterTest, TheAdditionalTextShowsWithoutTakingTheKeyboardAndEscClosesIt)
+{
+    open();
+    QTreeWidget* l = w->SchuelerList();
+    ASSERT_GE(l->topLevelItemCount(), 3);
+    const int mitText = l->topLevelItem(0)->text(0).toInt();
+    ASSERT_TRUE(globalsModule::SekIDB.exec("UPDATE Kompetenzen SET Zusatz = ''"));
+    ASSERT_TRUE(KompetenzZeilen::speichern(globalsModule::SekIDB, mitText, globalsModule::stufe, "Fueb",
+                                           {"100000000", "", "", ""}, "Braucht Hilfe"));
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    l->setFocus(Qt::TabFocusReason);
+    l->setCurrentItem(l->topLevelItem(2));
+    ASSERT_FALSE(Preview1::existing() && Preview1::existing()->isVisible());
+    taste(Qt::Key_Up);
+    taste(Qt::Key_Up);
+    ASSERT_EQ(w->schNummer(), mitText);
+    QPointer<Preview1> p = Preview1::existing();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->TextArea1()->toPlainText(), "Braucht Hilfe");
+    // What the platform does with the newly shown window happens meanwhile.
+    QTest::qWait(100);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QTRY_COMPARE(QApplication::focusWidget(), l);
+    taste(Qt::Key_Down);
+    EXPECT_EQ(l->currentIndex().row(), 1);
+    EXPECT_EQ(p->TextArea1()->toPlainText(), "");
+    tippe("b");
+    EXPECT_FALSE(p->TextArea1()->toPlainText().contains('b'));
+    EXPECT_EQ(QApplication::focusWidget(), l);
+    l->setCurrentItem(l->topLevelItem(1));
+    taste(Qt::Key_Up);
+    EXPECT_EQ(p->TextArea1()->toPlainText(), "Braucht Hilfe");
+
+    // Esc from the grid: closed, nothing asked, nothing stored.
+    dialogs.log.clear();
+    taste(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!p || !p->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(stored(mitText, "Fueb").value(4), "Braucht Hilfe");
+
+    // Asked for by the button, the text window has the keyboard; Esc there closes it.
+    click(w->Zusatz());
+    p = Preview1::existing();
+    ASSERT_TRUE(p && p->isVisible());
+    QApplication::setActiveWindow(p);
+    p->TextArea1()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), p->TextArea1());
+    taste(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!p || !p->isVisible());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 // The additional-text window belongs to the competence window: it opens on

@@ -64,13 +64,13 @@ QString stapel()
     return titel.join(QStringLiteral(" < "));
 }
 
-// Whether the window manager stacks `oben` above `unten` and has it active.
-bool vorn(QWidget* oben, QWidget* unten)
+// Whether the window manager stacks `oben` above `unten` and has `unten` active.
+bool davorOhneTastatur(QWidget* oben, QWidget* unten)
 {
     const QList<quint64> s = wurzel("_NET_CLIENT_LIST_STACKING");
     const qsizetype o = s.indexOf(oben->winId());
     const qsizetype u = s.indexOf(unten->winId());
-    return o >= 0 && u >= 0 && o > u && wurzel("_NET_ACTIVE_WINDOW").value(0) == oben->winId();
+    return o >= 0 && u >= 0 && o > u && wurzel("_NET_ACTIVE_WINDOW").value(0) == unten->winId();
 }
 
 // Whether the window manager stacks `oben` above `unten`, whichever is active.
@@ -103,7 +103,7 @@ protected:
 } // namespace
 
 // The grid opened again with the pupil it showed last: his additional text
-// opens in front of it and is the active window, as when he was chosen.
+// opens in front of it, as when he was chosen, and the grid keeps the keyboard.
 TEST_F(FensterstapelTest, ZusatztextOpensInFrontOfTheReopenedGrid)
 {
     Startfenster* start = Startfenster::get();
@@ -127,10 +127,11 @@ TEST_F(FensterstapelTest, ZusatztextOpensInFrontOfTheReopenedGrid)
         const QPointer<Preview1> text = Preview1::existing();
         ASSERT_TRUE(text && text->isVisible());
         ASSERT_TRUE(text->windowTitle().startsWith(QStringLiteral("Zusatztext: ")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return vorn(text, raster); }, 5000)) << stapel().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return davorOhneTastatur(text, raster); }, 5000)) << stapel().toStdString();
         // And it stays so once everything pending has come through.
         QTest::qWait(500);
-        EXPECT_TRUE(vorn(text, raster)) << stapel().toStdString();
+        EXPECT_TRUE(davorOhneTastatur(text, raster)) << stapel().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), raster->SchuelerList());
         raster->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !raster && !text; }, 5000));
     }
@@ -154,7 +155,7 @@ TEST_F(FensterstapelTest, ZusatztextStaysInFrontWhenTheGridIsMinimisedAndRestore
             l->setCurrentItem(l->topLevelItem(i));
     const QPointer<Preview1> text = Preview1::existing();
     ASSERT_TRUE(text && text->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vorn(text, raster); }, 5000)) << stapel().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return davorOhneTastatur(text, raster); }, 5000)) << stapel().toStdString();
 
     raster->showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return raster->isMinimized(); }, 5000));

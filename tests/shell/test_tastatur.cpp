@@ -100,11 +100,13 @@ protected:
 
 TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
 {
-    // The overall level balls over the competence lists, area by area, then the lists.
-    QStringList kopfzeile{"Mittelwert1"};
+    // The overall level balls over the competence lists, area by area, the
+    // button that replaces them after them, then the lists.
+    QStringList kopfzeile;
     for (int b = 1; b <= 4; ++b)
         for (int i = 1; i <= 5; ++i)
             kopfzeile << QStringLiteral("Gesmt%1_%2").arg(b).arg(i);
+    kopfzeile << "Mittelwert1";
     const QStringList listen{"Libo1", "Libo2", "Libo3", "Libo4"};
     kopfzeile << listen;
     const QList<Fenster> fenster = {
