@@ -250,6 +250,7 @@ void Fehlzeite::SchEintrag()
     m_geladen.clear();
     m_schueler.clear();
     m_halbjahr.geladen();
+    ui::zeigeStufe(this, m_halbjahr.stufe());
     QList<Fehlzeiten::Zeile> z;
     const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), z);
     m_Listb->setRowCount(int(z.size()));

@@ -217,6 +217,7 @@ void Kompetnz::SchEintrag()
     // Saves, take-overs and printouts keep to this half-year, also when
     // another one is chosen in the start window meanwhile.
     m_halbjahr.geladen();
+    ui::zeigeStufe(this, m_halbjahr.stufe());
     m_schnu.clear();
     m_noten.clear();
     m_geladen.clear();

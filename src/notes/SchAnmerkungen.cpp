@@ -262,6 +262,7 @@ void SchAnmerkungen::Event_Open()
     m_size = 12;
     m_zustand.change = false;
     m_zustand.halbjahr.geladen();
+    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
     const QString stufe = m_zustand.halbjahr.stufe();
     zeigeOrdner(Anmerkungen::ordnerBeimOeffnen(stufe));
     m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(stufe);
@@ -359,6 +360,7 @@ void SchAnmerkungen::zeigeSchueler(int row)
 void SchAnmerkungen::halbjahrUebernehmen()
 {
     m_zustand.halbjahr.geladen();
+    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
     const QString ordner = DateiverwaltungUa::anmOrdnerFuer(m_zustand.halbjahr.stufe());
     if (ordner == m_zustand.ordner)
         return;

@@ -474,6 +474,7 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
     m_EditField1->setPlainText(QString());
     // The half-year chosen now, also for the remark files of its folder.
     m_zustand.halbjahr.geladen();
+    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
     bemOrdnerSetzen();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
     const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());

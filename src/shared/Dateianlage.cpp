@@ -144,7 +144,9 @@ Ergebnis fuelleDatei(int fd, const Fueller& fuellen, int& errNr, bool& eigenerFe
         return gefuellt;
     }
     errno = 0;
-    if ((g_sync ? g_sync : ::fsync)(fd) != 0 && errno != EINVAL) {
+    // The data and the size reach the disk before the rename; the file's
+    // times need not, so the cheaper flush does.
+    if ((g_sync ? g_sync : ::fdatasync)(fd) != 0 && errno != EINVAL) {
         errNr = errno; // a network share may report a full disk only here
         return Ergebnis::fehler(QString());
     }

@@ -22,6 +22,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 #include "shell/Startfenster.h"
+#include "ui/MenuLeiste.h"
 #include "ui/Preview1.h"
 
 #include <QApplication>
@@ -728,6 +729,8 @@ TEST_F(FensterTest, TheOverviewPrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
     waehle(w, "7a");
     Startwahl::anwenden(QStringLiteral("7/2"));
     ASSERT_EQ(globalsModule::stufe, "072");
+    // Its menu names the half-year it holds.
+    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("071"));
 
     druckInPdf(dialogs, tempPath("uebersicht.pdf"));
     w->AutoButton2_Action();

@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 #include "support/Tabgang.h"
+#include "ui/MenuLeiste.h"
 
 #include "competence/Kompetnz.h"
 #include "controls/AutoButton.h"
@@ -413,6 +414,8 @@ TEST_F(KompetnzFensterTest, TheClassTablePrintedAfterAHalfYearSwitchKeepsToTheLo
     ASSERT_GT(bewertet, 0);
     Startwahl::anwenden(QStringLiteral("7/2"));
     ASSERT_EQ(globalsModule::stufe, "072");
+    // Its menu names the half-year it holds.
+    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("071"));
 
     druckInPdf(dialogs, tempPath("bewertung.pdf"));
     w->AutoButton2_Action();

@@ -15,6 +15,7 @@
 #include "support/Sonderdateien.h"
 #include "support/Tabgang.h"
 #include "support/Unlesbar.h"
+#include "ui/MenuLeiste.h"
 
 #include "notes/AnmerkungDatei.h"
 #include "shared/DateiverwaltungUa.h"
@@ -620,6 +621,8 @@ TEST_F(AnmFensterTest, AfterAHalfYearSwitchTheWindowWorksWhereItLoaded)
 
     halbjahr(1);
     EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen zwei"));
+    // Its menu names the half-year it holds.
+    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("072"));
 
     // Printed from where it was loaded.
     const QString pdf = tempPath(QStringLiteral("anm.pdf"));
