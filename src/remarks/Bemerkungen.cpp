@@ -698,6 +698,8 @@ void Bemerkungen::steuerz_Action()
     m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
                                                       : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
+    // Only the view changed: a Ctrl+Z that took the colours away would undo nothing typed.
+    m_EditField1->document()->clearUndoRedoStacks();
 }
 
 void Bemerkungen::SearchText_TextChange()

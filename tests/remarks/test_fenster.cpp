@@ -602,6 +602,13 @@ TEST_F(FensterTest, FeldLoeschenIsTakenBackByCtrlZ)
     waehle(w, kAlbers);
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // From the list, Tab, Tab: the first field, not its delete button.
+    const QString albers = w->outputfield(0)->toPlainText();
+    w->SchuelerList()->setFocus();
+    taste(Qt::Key_Tab);
+    taste(Qt::Key_Tab);
+    tippe(QStringLiteral(" Sehr gut"));
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral(" Sehr gut") + albers);
     const auto loesche = [w](int i) {
         (i == 0 ? w->loesch0_Action() : i == 1 ? w->Loesch1_Action() : w->Loesch2_Action());
     };
