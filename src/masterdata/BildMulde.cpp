@@ -54,6 +54,7 @@ bool BildMulde::nimm(const QMimeData* d)
     if (!r.erledigt())
         return false;
     setBild(daumen);
+    emit genommen();
     return true;
 }
 

@@ -18,6 +18,10 @@ public:
     bool nimm(const QMimeData* daten);
     static bool nimmtAn(const QMimeData* daten);
 
+signals:
+    // A dropped picture was taken: the well holds a picture not saved yet.
+    void genommen();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;

@@ -10,6 +10,7 @@
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/SchuelerIdentitaet.h"
+#include "shared/Schuelerwahl.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 #include "ui/Eingabefenster.h"
@@ -101,6 +102,7 @@ void Schuelerdaten::CreateControls()
     m_SchBild = plan->place(new BildMulde(c), 232, 180, 106, 118);
     m_SchBild->setObjectName(QStringLiteral("SchBild"));
     m_SchBild->setToolTip(kBildHilfe);
+    connect(m_SchBild, &BildMulde::genommen, this, [this] { m_bildNeu = true; });
     m_BevelButton11 = plan->place(
         ui::toolButton(c, QStringLiteral("BevelButton11"), Bilder::txtout() ? QIcon(*Bilder::txtout()) : QIcon()), 340,
         261, 31, 35);
@@ -177,12 +179,10 @@ void Schuelerdaten::Event_Open()
 
 int Schuelerdaten::aktuelleZeile() const
 {
-    QTreeWidgetItem* item = m_SchuelerList->currentItem();
-    if (!item || !item->isSelected()) {
-        const QList<QTreeWidgetItem*> gewaehlt = m_SchuelerList->selectedItems();
-        item = gewaehlt.isEmpty() ? nullptr : gewaehlt.first();
-    }
-    return item ? m_SchuelerList->indexOfTopLevelItem(item) : -1;
+    for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+        if (m_SchuelerList->topLevelItem(i)->isSelected())
+            return i;
+    return -1;
 }
 
 void Schuelerdaten::FuelleSchListbox()
@@ -194,22 +194,25 @@ void Schuelerdaten::FuelleSchListbox()
 void Schuelerdaten::SchuelerList_Change()
 {
     const int zeile = aktuelleZeile();
-    if (zeile < 0)
+    const int nummer = zeile < 0 ? 0 : m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
+    // As in the other pupil windows: rows added to the selection while the
+    // shown pupil stays its first keep him and his input; another first row
+    // asks. A form of no pupil, a new one or one not read shows nobody.
+    const int gezeigt = m_lesefehler ? 0 : m_SchNummer->text().toInt();
+    switch (Schuelerwahl::wechsel(nummer, gezeigt, [this] { return eingabenAbschliessen(false); })) {
+    case Schuelerwahl::Wechsel::Nichts:
         return;
-    const int nummer = m_SchuelerList->topLevelItem(zeile)->text(0).toInt();
-    if (m_form.geaendert() && m_SchNummer->text() != kID) {
-        // The shown pupil stays (a row added to the selection): his input stays.
-        if (m_SchNummer->text().toInt() == nummer)
-            return;
-        if (!eingabenAbschliessen(false)) {
-            // "Zurück": the list shows the pupil of the form again.
-            QTreeWidgetItem* form = nullptr;
-            for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
-                if (m_SchuelerList->topLevelItem(i)->text(0) == m_SchNummer->text())
-                    form = m_SchuelerList->topLevelItem(i);
-            MenueListboxPopup::zurueckAuf(m_SchuelerList, form);
-            return;
-        }
+    case Schuelerwahl::Wechsel::Zurueck: {
+        // "Zurück": the list shows the pupil of the form again.
+        QTreeWidgetItem* form = nullptr;
+        for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
+            if (m_SchuelerList->topLevelItem(i)->text(0) == m_SchNummer->text())
+                form = m_SchuelerList->topLevelItem(i);
+        MenueListboxPopup::zurueckAuf(m_SchuelerList, form);
+        return;
+    }
+    case Schuelerwahl::Wechsel::Laden:
+        break;
     }
     SchNumber = nummer;
     SchClearData();
@@ -225,7 +228,7 @@ void Schuelerdaten::SchuelerList_Change()
 bool Schuelerdaten::eingabenAbschliessen(bool)
 {
     // "ID": no pupil and no new one; nothing typed there could be saved.
-    return !m_form.geaendert() || m_SchNummer->text() == kID || ui::weiterOhneSichern(this);
+    return !ungesichert() || m_SchNummer->text() == kID || ui::weiterOhneSichern(this);
 }
 
 bool Schuelerdaten::eventFilter(QObject* watched, QEvent* e)
@@ -264,11 +267,13 @@ void Schuelerdaten::SchClearData()
     m_Status->setChecked(false);
     m_geladen.reset();
     m_SchBild->setBild(QImage()); // another child's photo is not the next one's
+    m_bildNeu = false;
 }
 
 bool Schuelerdaten::SchDaten()
 {
     m_lesefehler = false;
+    formFrei(true);
     formBearbeitbar(true);
     const int zeile = aktuelleZeile();
     if (zeile < 0)
@@ -315,11 +320,19 @@ void Schuelerdaten::formBearbeitbar(bool ja)
     m_Status->setEnabled(ja);
 }
 
+void Schuelerdaten::formFrei(bool ja)
+{
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{m_SchName, m_SchVorname, m_SchGeschl, m_SchKlasse, m_Status, m_SchBild})
+        f->setEnabled(ja);
+}
+
 void Schuelerdaten::SchNeu_Action()
 {
     if (!eingabenAbschliessen(false))
         return;
     m_lesefehler = false;
+    formFrei(true);
     formBearbeitbar(true);
     SchClearData();
     // He joins the class he is entered in: without it he would stand in no
@@ -494,7 +507,7 @@ void Schuelerdaten::SchLoesch_Action()
     // it can be saved for him any more. Typed input for a pupil who stays
     // stays with him.
     const int gezeigt = m_SchNummer->text().toInt();
-    if (m_form.geaendert() && gezeigt > 0 && !nummern.contains(gezeigt)) {
+    if (ungesichert() && gezeigt > 0 && !nummern.contains(gezeigt)) {
         for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
             if (m_SchuelerList->topLevelItem(i)->text(0).toInt() == gezeigt)
                 m_SchuelerList->setCurrentItem(m_SchuelerList->topLevelItem(i));
@@ -513,6 +526,8 @@ void Schuelerdaten::keinSchueler()
     m_SchSpeichern->setEnabled(false);
     m_SchLoesch->setEnabled(false);
     m_BevelButton11->setEnabled(false);
+    // Typing here would go nowhere: the form waits for a pupil or "neuer Schüler".
+    formFrei(false);
 }
 
 void Schuelerdaten::BevelButton11_Action()
@@ -536,12 +551,14 @@ void Schuelerdaten::BevelButton11_Action()
     const Ergebnis r = SchuelerBild::speichere(m_SchBild->bild(), m_geladen->name, m_geladen->vorname);
     if (r.fehlgeschlagen())
         Dialogs::message(r.grund());
+    else if (r.erledigt())
+        m_bildNeu = false;
 }
 
 void Schuelerdaten::TabPanel1_Change()
 {
     textfensterSchliessen();
-    if (m_form.geaendert())
+    if (ungesichert())
         return; // the typed input stays
     SchClearData();
     SchDaten();

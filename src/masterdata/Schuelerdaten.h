@@ -77,9 +77,15 @@ private:
     // input) when his row cannot be read.
     bool SchDaten();
     void formBearbeitbar(bool ja);
+    // Whether the fields and the picture well take input: not while no pupil
+    // is chosen ("ID"), where nothing typed could be saved.
+    void formFrei(bool ja);
+    // Typed input or a dropped picture not saved yet.
+    bool ungesichert() const { return m_form.geaendert() || m_bildNeu; }
     void SchSpeichere();
     void FuelleSchListbox();
-    // The list row whose pupil the selection stands for; -1 when none.
+    // The list row whose pupil the selection stands for, its first selected
+    // row (as in the other pupil windows); -1 when none.
     int aktuelleZeile() const;
     // A save that gives the shown pupil a name that is not his corrected
     // (another child's) asks first, naming both; true on "Umbenennen".
@@ -106,4 +112,5 @@ private:
     std::optional<SchuelerTabelle::Schueler> m_geladen;
     ui::Formstand m_form;      // the pupil's fields as loaded or saved
     bool m_lesefehler = false; // the chosen pupil's row could not be read
+    bool m_bildNeu = false;    // the well holds a dropped picture not saved yet
 };

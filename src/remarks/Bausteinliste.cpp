@@ -155,6 +155,37 @@ bool speichern(const QString& ordner, const QString& name, const Bausteinliste& 
     return true;
 }
 
+bool ersetzenErlaubt(const Bausteinliste& liste, int zeile, const QString& label, const QString& text,
+                     const QString& name)
+{
+    if (zeile < 0 || zeile >= liste.zeilen.size())
+        return true;
+    const Bausteinliste::Slot& alt = liste.zeilen[zeile];
+    if (alt.text.trimmed().isEmpty())
+        return true; // a free slot: nothing is lost
+    Bausteinliste neu = liste;
+    neu.setzeBlock(zeile, label, text);
+    if (neu.zeilen[zeile].text == alt.text && neu.zeilen[zeile].label == alt.label)
+        return true; // stored as it stands
+    const QString block = Textwerkzeuge::inAnfuehrung(alt.label);
+    const QString datei = Textwerkzeuge::inAnfuehrung(name);
+    Question q;
+    if (neu.zeilen[zeile].text.trimmed().isEmpty()) {
+        q.message = QStringLiteral("Soll der Baustein ") + block + QStringLiteral(" aus ") + datei +
+                    QStringLiteral(" gelöscht werden?");
+        q.explanation = QStringLiteral("Das Bemerkungsfeld ist leer. Ein leerer Text löscht den Baustein.");
+        q.actionCaption = QStringLiteral("Löschen");
+    } else {
+        q.message = QStringLiteral("Soll der Baustein ") + block + QStringLiteral(" in ") + datei +
+                    QStringLiteral(" durch den Text des Bemerkungsfeldes ersetzt werden?");
+        q.explanation = QStringLiteral("Der bisherige Text des Bausteins geht dabei verloren.");
+        q.actionCaption = QStringLiteral("Ersetzen");
+    }
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption; // Enter keeps the block
+    return Dialogs::ask(q);
+}
+
 QString hilfetext(bool abschnitt1)
 {
     const QString nl = QStringLiteral("\n");

@@ -58,6 +58,11 @@ bool lesen(const QString& ordner, const QString& name, Bausteinliste& liste);
 // Writes rows 0..anzahl; false without a folder, in a class open read-only
 // (said, NurLesen) or when the file cannot be written (reported).
 bool speichern(const QString& ordner, const QString& name, const Bausteinliste& liste);
+// Whether storing text with label into the row may go on: a row that holds
+// a block other than that asks first, naming the block and the file name
+// ("Abbrechen" on Enter and Esc); a free row or the same block asks nothing.
+bool ersetzenErlaubt(const Bausteinliste& liste, int zeile, const QString& label, const QString& text,
+                     const QString& name);
 // The help text of the library in "Neigung.txt" (section 1) or "Leistung.txt".
 QString hilfetext(bool abschnitt1);
 } // namespace BemBibliothek

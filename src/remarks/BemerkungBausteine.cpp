@@ -12,6 +12,8 @@
 #include "shared/Textwerkzeuge.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
+#include "ui/Schliesstasten.h"
+#include "ui/Textersatz.h"
 #include "ui/WindowHelpers.h"
 
 #include <QDir>
@@ -159,6 +161,9 @@ void BemerkungBausteine::CreateControls()
                                          m_PushButton2, m_Loesch2, m_PushButton1});
     // No smaller than the layout works in: the controls would come to lie on each other.
     setMinimumSize(minimumSize().expandedTo(plan->mindestgroesse()));
+    // It has no exit button and no menu bar: Esc and Ctrl+W close it, asking
+    // about a text not taken over as its close box does.
+    ui::schliesstMitTasten(this);
 }
 
 // ---- Opening
@@ -291,12 +296,14 @@ void BemerkungBausteine::PushButton2_Action()
     const QString such = m_Platzh->text();
     if (such.isEmpty())
         return;
-    m_Gesamttext->setPlainText(Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), such, m_Ersetz->text()));
+    ui::Textersatz::ersetze(m_Gesamttext,
+                            Textwerkzeuge::ersetzeAlle(m_Gesamttext->toPlainText(), such, m_Ersetz->text()));
 }
 
+// An edit of the text's own: Ctrl+Z brings the composed text back.
 void BemerkungBausteine::Loesch2_Action()
 {
-    m_Gesamttext->clear();
+    ui::Textersatz::leere(m_Gesamttext);
 }
 
 void BemerkungBausteine::PushButton1_Action()

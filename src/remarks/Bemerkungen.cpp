@@ -26,6 +26,7 @@
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
+#include "ui/Textersatz.h"
 #include "ui/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -297,18 +298,19 @@ void Bemerkungen::CreateControls()
     // No smaller than the layout works in: the controls would come to lie on each other.
     m_inhalt->setMinimumSize(m_inhalt->minimumSize().expandedTo(plan->mindestgroesse()));
 
-    // Left to right: the list, the tab's fields from top to bottom, each with
-    // its delete button before and its tools beside it, then the strip below
+    // Left to right: the list, the tab's fields from top to bottom, each
+    // before its delete button and its tools (a teacher tabbing to a field
+    // lands in it, not on the button that empties it), then the strip below
     // from left to right.
-    ui::tabFolge({m_SchuelerList,   m_TabPanel1,         m_EditField1,     m_loesch0,          m_outputfield[0],
-                  m_ComboNeig,      m_InfoKomp113,       m_Import,         m_TexteSichernNeig, m_AutoButton4,
-                  m_TextEinfueg1,   m_Loesch1,           m_outputfield[1], m_ComboLeist,       m_InfoKomp114,
-                  m_Import1,        m_TexteSichernLeist, m_AutoButton5,    m_TextEinfueg11,    m_Loesch2,
-                  m_outputfield[2], m_stundpla,          m_TextSpeichern,  m_PushButton6,      m_Neigungskurse1,
-                  m_Neigungskurse,  m_Neigungskurse2,    m_InfoKomp112,    m_SearchText,       m_ReplaceText,
-                  m_ReplaceButton,  m_vierminus1,        m_feld[1],        m_feld[2],          m_feld[3],
-                  m_PopCode,        m_steuerz,           m_OpenTXT1,       m_Speichern,        m_AutoButton3,
-                  m_AutoButton1,    m_AutoButton2,       m_Ausgang111});
+    ui::tabFolge({m_SchuelerList,  m_TabPanel1,         m_EditField1,    m_outputfield[0],   m_loesch0,
+                  m_ComboNeig,     m_InfoKomp113,       m_Import,        m_TexteSichernNeig, m_AutoButton4,
+                  m_TextEinfueg1,  m_outputfield[1],    m_Loesch1,       m_ComboLeist,       m_InfoKomp114,
+                  m_Import1,       m_TexteSichernLeist, m_AutoButton5,   m_TextEinfueg11,    m_outputfield[2],
+                  m_Loesch2,       m_stundpla,          m_TextSpeichern, m_PushButton6,      m_Neigungskurse1,
+                  m_Neigungskurse, m_Neigungskurse2,    m_InfoKomp112,   m_SearchText,       m_ReplaceText,
+                  m_ReplaceButton, m_vierminus1,        m_feld[1],       m_feld[2],          m_feld[3],
+                  m_PopCode,       m_steuerz,           m_OpenTXT1,      m_Speichern,        m_AutoButton3,
+                  m_AutoButton1,   m_AutoButton2,       m_Ausgang111});
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
@@ -469,9 +471,27 @@ bool Bemerkungen::eventFilter(QObject* o, QEvent* e)
 
 void Bemerkungen::SchBemerkungLesen(int schNummer)
 {
-    for (QTextEdit* f : m_outputfield)
-        f->setPlainText(QString());
-    m_EditField1->setPlainText(QString());
+    zeigeBemerkung(schNummer, false);
+}
+
+void Bemerkungen::zeigeBemerkung(int schNummer, bool bearbeitung)
+{
+    // Another pupil's text starts without undo steps: Ctrl+Z must not bring
+    // the last pupil's text into his fields. The same pupil's text replaces
+    // what is shown in one step per field.
+    const auto setze = [bearbeitung](QTextEdit* f, const QString& text) {
+        if (bearbeitung)
+            ui::Textersatz::ersetze(f, text);
+        else
+            f->setPlainText(text);
+    };
+    const auto leeren = [&] {
+        for (QTextEdit* f : m_outputfield)
+            setze(f, QString());
+        setze(m_EditField1, QString());
+    };
+    if (!bearbeitung)
+        leeren();
     // The half-year chosen now, also for the remark files of its folder.
     m_zustand.halbjahr.geladen();
     ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
@@ -486,6 +506,7 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         f->setReadOnly(m_zustand.lesefehler);
     m_EditField1->setReadOnly(m_zustand.lesefehler);
     if (m_zustand.lesefehler) {
+        leeren();
         Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(schNummer), g.ergebnis);
         return;
     }
@@ -494,13 +515,12 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         Dialogs::message(g.hinweis);
     const auto& a = g.abschnitte;
     if (m_TabPanel1->currentIndex() == 0) {
-        if (a)
-            for (int i = 0; i < 3; ++i)
-                m_outputfield[i]->setPlainText((*a)[i]);
+        for (int i = 0; i < 3; ++i)
+            setze(m_outputfield[i], a ? (*a)[i] : QString());
     } else {
         // The headings are shown also for a pupil without remarks, so that the
         // text typed under them can be saved.
-        setzeTextansicht(BemText::zusammensetzen(a.value_or(BemText::Abschnitte{})));
+        setzeTextansicht(BemText::zusammensetzen(a.value_or(BemText::Abschnitte{})), bearbeitung);
     }
 }
 
@@ -584,16 +604,26 @@ void Bemerkungen::nichtGelesenMelden()
 
 // ---- Field view and text view
 
-void Bemerkungen::setzeTextansicht(const QString& text)
+void Bemerkungen::setzeTextansicht(const QString& text, bool bearbeitung)
 {
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text);
+    const QString gezeigt = m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text;
+    if (bearbeitung) {
+        ui::Textersatz::ersetze(m_EditField1, gezeigt);
+        faerbeUeberschriften();
+        return;
+    }
+    m_EditField1->setPlainText(gezeigt);
     faerbeUeberschriften();
+    // A text loaded anew has nothing to take back, its colours neither.
+    m_EditField1->document()->clearUndoRedoStacks();
 }
 
 void Bemerkungen::faerbeUeberschriften()
 {
     const QString text = m_EditField1->toPlainText();
     QTextCursor c(m_EditField1->document());
+    // Part of the edit just made: one Ctrl+Z takes back the text and its colours.
+    c.joinPreviousEditBlock();
     QTextCharFormat normal;
     normal.setForeground(QColor(Qt::black));
     c.select(QTextCursor::Document);
@@ -605,6 +635,7 @@ void Bemerkungen::faerbeUeberschriften()
         c.setPosition(start + laenge, QTextCursor::KeepAnchor);
         c.mergeCharFormat(rot);
     }
+    c.endEditBlock();
 }
 
 void Bemerkungen::TabPanel1_Change()
@@ -646,19 +677,20 @@ void Bemerkungen::Groesse(bool groesser)
     }
 }
 
+// An edit of the field's own: Ctrl+Z there brings the text back.
 void Bemerkungen::loesch0_Action()
 {
-    m_outputfield[0]->setPlainText(QString());
+    ui::Textersatz::leere(m_outputfield[0]);
 }
 
 void Bemerkungen::Loesch1_Action()
 {
-    m_outputfield[1]->setPlainText(QString());
+    ui::Textersatz::leere(m_outputfield[1]);
 }
 
 void Bemerkungen::Loesch2_Action()
 {
-    m_outputfield[2]->setPlainText(QString());
+    ui::Textersatz::leere(m_outputfield[2]);
 }
 
 void Bemerkungen::steuerz_Action()
@@ -667,6 +699,8 @@ void Bemerkungen::steuerz_Action()
     m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
                                                       : Textwerkzeuge::markenAus(text));
     faerbeUeberschriften();
+    // Only the view changed: a Ctrl+Z that took the colours away would undo nothing typed.
+    m_EditField1->document()->clearUndoRedoStacks();
 }
 
 void Bemerkungen::SearchText_TextChange()
@@ -679,7 +713,8 @@ void Bemerkungen::ReplaceButton_Action()
     const QString such = m_SearchText->text();
     if (such.isEmpty())
         return;
-    m_EditField1->setPlainText(Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
+    ui::Textersatz::ersetze(m_EditField1,
+                            Textwerkzeuge::ersetzeAlle(m_EditField1->toPlainText(), such, m_ReplaceText->text()));
     faerbeUeberschriften();
 }
 
@@ -710,6 +745,9 @@ void Bemerkungen::TexteSichern(Bausteinliste& liste, QComboBox* box, const QStri
                          QStringLiteral("Ein Eintrag beginnt mit seiner Nummer und einem Doppelpunkt, z.B. 4:Sport."));
         return;
     }
+    // A block stored there is overwritten only when the teacher says so.
+    if (!BemBibliothek::ersetzenErlaubt(liste, zeile, label, m_outputfield[feld]->toPlainText(), name))
+        return;
     liste.setzeBlock(zeile, label, m_outputfield[feld]->toPlainText());
     if (BemBibliothek::speichern(DateiverwaltungUa::OrdnVorlagen, name, liste))
         Bemlesen(name, box, liste);
@@ -820,7 +858,7 @@ void Bemerkungen::OpenTXT1_Action()
     }
     for (int i = 0; i < 3; ++i)
         if (gefunden[i])
-            m_outputfield[i]->setPlainText(a[i]);
+            ui::Textersatz::ersetze(m_outputfield[i], a[i]);
     QStringList hinweise{BemText::teilweiseUebernommen(gefunden), weggelassen};
     hinweise.removeAll(QString());
     if (!hinweise.isEmpty())
@@ -863,12 +901,14 @@ QList<int> Bemerkungen::schuelerNummern(bool nurGewaehlte) const
 
 // The runs write the table, not the fields: the pupil shown is loaded again,
 // so that the inserted text shows and a later save does not overwrite it. The
-// shown pupil stays the one a save stores.
+// shown pupil stays the one a save stores. The fields take the text as an
+// edit of their own: Ctrl+Z shows the text before the insertion again, which
+// a save then stores.
 void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
 {
     const int n = m_zustand.SchNumber;
     if (n != 0) {
-        SchBemerkungLesen(n);
+        zeigeBemerkung(n, true);
         m_zustand.geladen(n);
     }
     const QString meldung = lauf.meldung();

@@ -173,7 +173,11 @@ private:
     void TextSpeichern_();
     void TexteSichern(Bausteinliste& liste, QComboBox* box, const QString& name, int feld);
     void zeigeBox(QComboBox* box, const Bausteinliste& liste);
-    void setzeTextansicht(const QString& text);
+    // bearbeitung: as an edit Ctrl+Z takes back, else as a text loaded anew.
+    void setzeTextansicht(const QString& text, bool bearbeitung = false);
+    // SchBemerkungLesen; bearbeitung: the same pupil's text, put in as edits
+    // Ctrl+Z takes back.
+    void zeigeBemerkung(int schNummer, bool bearbeitung);
     void faerbeUeberschriften();
     void seitenSichtbarkeit();
     void setzeLabel2(bool sichtbar);

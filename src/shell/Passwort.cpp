@@ -77,6 +77,11 @@ Passwort::Passwort() : SingleWindow(QStringLiteral("Passwort"), QStringLiteral("
     // Top to bottom: class, password, the path, "Start", then the new password.
     ui::tabFolge({Klass, EditField1, Pfadneu, Pfad, PushButton1, p[0], p[1], PushButton2});
 
+    // Enter in the new password's fields is meant for the button beside them,
+    // not for "Start", the window's default.
+    for (QLineEdit* e : p)
+        e->installEventFilter(this);
+
     connect(PushButton1, &QPushButton::clicked, this, &Passwort::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &Passwort::PushButton2_Action);
     connect(this, &QDialog::finished, this, &Passwort::Event_Close);
@@ -147,6 +152,17 @@ void Passwort::Event_Close()
 
 bool Passwort::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == p[0] || watched == p[1]) && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            // In "neues Passwort" Enter goes on to "Bestätigung", there it saves.
+            if (watched == p[0] && p[1]->isVisible())
+                p[1]->setFocus(Qt::TabFocusReason);
+            else if (PushButton2->isVisible())
+                PushButton2->click();
+            return true;
+        }
+    }
     // Down arrow in the class field moves on to the password; the key still
     // reaches the field.
     if (watched == Klass && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down)

@@ -5,6 +5,7 @@
 #include "shared/ProgramFolder.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
+#include "ui/Schliesstasten.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -126,6 +127,8 @@ PrintPreview::PrintPreview() : SingleWindow(QStringLiteral("PrintPreview"), QStr
     connect(m_minus, &QToolButton::clicked, this, &PrintPreview::minus1_Action);
     connect(m_print, &QToolButton::clicked, this, &PrintPreview::PrintButton_Action);
     connect(m_exit, &QToolButton::clicked, this, &PrintPreview::Ausgang1_Action);
+    // Esc and Ctrl+W leave it as "Ausgang" does: nothing is printed.
+    ui::schliesstMitTasten(this, [this] { Ausgang1_Action(); });
     // Scrolling keeps the zoom; it only moves the page.
     connect(m_vert, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));
     connect(m_horz, &QScrollBar::valueChanged, m_preview, qOverload<>(&QWidget::update));

@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 
 namespace {
 int zeileVon(QTreeWidget* list, int spalte, const QString& text)
@@ -492,6 +493,133 @@ TEST_F(FensterTest, ADeletedPupilLeavesTheFormAndNoPhotoIsSavedForHim)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_TRUE(dialogs.log[0].text.contains(QStringLiteral("gibt es unter Nr. 1 keinen Schüler mehr")))
         << dialogs.log[0].text.toStdString();
+}
+
+// Deleting the shown pupil empties the form whatever it held unsaved for him:
+// neither his name, number nor photo stay. The empty form then takes no
+// typing until a pupil is chosen or "neuer Schüler" starts one.
+TEST_F(FensterTest, DeletingTheShownPupilEmptiesTheFormAlsoWithUnsavedInput)
+{
+    QMimeData bild;
+    bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
+    const struct {
+        const char* fall;
+        std::function<void(Schuelerdaten*)> eingabe;
+    } faelle[] = {
+        {"nothing typed", [](Schuelerdaten*) {}},
+        {"a name typed", [](Schuelerdaten* w) { w->SchVorname()->setText(QStringLiteral("Miriam")); }},
+        {"a photo dropped", [&](Schuelerdaten* w) { ASSERT_TRUE(w->SchBild()->nimm(&bild)); }},
+    };
+    int zeile = 10;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        Schuelerdaten* w = schueler();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const int nummer = w->SchuelerList()->topLevelItem(++zeile)->text(0).toInt();
+        waehle(w, nummer);
+        const QString name = w->SchName()->text();
+        ASSERT_FALSE(name.isEmpty());
+        f.eingabe(w);
+        dialogs.answer(QStringLiteral("Löschen"));
+        w->SchLoesch_Action();
+        ASSERT_EQ(wert(QStringLiteral("SELECT count(*) FROM Schueler WHERE SchNummer = ?"), {nummer}),
+                  QStringLiteral("0"));
+        EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("ID"));
+        EXPECT_EQ(w->SchName()->text(), QString());
+        EXPECT_EQ(w->SchVorname()->text(), QString());
+        EXPECT_TRUE(w->SchBild()->bild().isNull());
+        // Typing goes nowhere, so the form takes none.
+        for (QWidget* feld : std::initializer_list<QWidget*>{w->SchName(), w->SchVorname(), w->SchGeschl(),
+                                                             w->SchKlasse(), w->Status(), w->SchBild()})
+            EXPECT_FALSE(feld->isEnabled()) << feld->objectName().toStdString();
+        w->SchName()->setFocus();
+        tippe(QStringLiteral("Neu"));
+        EXPECT_EQ(w->SchName()->text(), QString());
+        EXPECT_TRUE(w->close()) << "nothing to ask about";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // "neuer Schüler" and a chosen pupil open the form again.
+    Schuelerdaten* w = schueler();
+    const auto nummer = [w](int zeile) { return w->SchuelerList()->topLevelItem(zeile)->text(0).toInt(); };
+    waehle(w, nummer(20));
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->SchLoesch_Action();
+    ASSERT_FALSE(w->SchName()->isEnabled());
+    w->SchNeu_Action();
+    EXPECT_TRUE(w->SchName()->isEnabled());
+    EXPECT_TRUE(w->SchBild()->isEnabled());
+    dialogs.answer(QStringLiteral("Löschen"));
+    waehle(w, nummer(20));
+    w->SchLoesch_Action();
+    ASSERT_FALSE(w->SchName()->isEnabled());
+    waehle(w, nummer(20));
+    EXPECT_TRUE(w->SchName()->isEnabled());
+    EXPECT_FALSE(w->SchName()->text().isEmpty());
+}
+
+// A dropped photo not saved yet is input like a typed name: choosing another
+// pupil, "neuer Schüler" and closing ask first, "Zurück" keeps it; saved, it
+// is asked about no more.
+TEST_F(FensterTest, ADroppedPhotoNotSavedIsAskedAbout)
+{
+    const QString frage = QStringLiteral("Sind die Eingaben gespeichert?");
+    QMimeData bild;
+    bild.setImageData(QImage(300, 400, QImage::Format_RGB32));
+    Schuelerdaten* w = schueler();
+    waehle(w, 1);
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    waehle(w, 2); // unanswered: "Zurück"
+    w->SchNeu_Action();
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(dialogs.texts().count(frage), 3);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->SchBild()->bild().isNull());
+    w->BevelButton11_Action();
+    ASSERT_TRUE(QFile::exists(ProgramFolder::child(QStringLiteral("Bilder/7a/AlbersJonas.jpg"))));
+    dialogs.log.clear();
+    waehle(w, 2);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    // "Ja, weiter" drops it.
+    ASSERT_TRUE(w->SchBild()->nimm(&bild));
+    dialogs.answer(QStringLiteral("Ja, weiter"));
+    waehle(w, 3);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialogs.texts().count(frage), 1);
+}
+
+// As in the other pupil windows the first chosen row is the shown pupil:
+// Ctrl+click adds a pupil below him to the choice (for a delete) and keeps
+// him and his input without a question; a row above him becomes the first
+// and asks.
+TEST_F(FensterTest, CtrlClickKeepsTheShownPupilAsTheOtherWindowsDo)
+{
+    const QString frage = QStringLiteral("Sind die Eingaben gespeichert?");
+    Schuelerdaten* w = schueler();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTreeWidget* l = w->SchuelerList();
+    const int zeile = zeileMitNummer(l, 5);
+    ASSERT_GT(zeile, 0);
+    klickeZeile(l, zeile);
+    ASSERT_EQ(w->SchNummer()->text(), QStringLiteral("5"));
+    w->SchVorname()->setText(QStringLiteral("Getippt"));
+    const auto strgKlick = [l](int r) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          l->visualItemRect(l->topLevelItem(r)).center());
+    };
+    strgKlick(zeile + 1);
+    EXPECT_EQ(dialogs.texts().count(frage), 0);
+    EXPECT_EQ(l->selectedItems().size(), 2);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Getippt"));
+    // A row above: he is no longer the first chosen; unanswered: "Zurück".
+    strgKlick(zeile - 1);
+    QTest::keyClick(l, Qt::Key_Control); // let go: QTest counts it held
+    EXPECT_EQ(dialogs.texts().count(frage), 1);
+    EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->SchVorname()->text(), QStringLiteral("Getippt"));
 }
 
 // A new pupil joins the class he is entered in, so the class's lists show

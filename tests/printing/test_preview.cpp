@@ -4,6 +4,7 @@
 #include "support/Kleinstgroesse.h"
 #include "ui/PrintPreview.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -234,6 +235,9 @@ TEST_F(Preview, DecisionOfPrintExitAndCloseBox)
         {"exit", true, false, 2.0},
         {"close", false, false, 2.0},
         {"close", true, true, 2.0},
+        // Esc and Ctrl+W leave it as "Ausgang" does.
+        {"Esc", true, false, 2.0},
+        {"Ctrl+W", true, false, 2.0},
     };
     for (int n : {1, 3}) {
         for (const Fall& f : faelle) {
@@ -248,8 +252,15 @@ TEST_F(Preview, DecisionOfPrintExitAndCloseBox)
                 QTest::mouseClick(w->PrintButton(), Qt::LeftButton);
             else if (a == QLatin1String("exit"))
                 QTest::mouseClick(w->Ausgang1(), Qt::LeftButton);
-            else
+            else if (a == QLatin1String("close"))
                 w->close();
+            else {
+                QApplication::setActiveWindow(w);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
+                QTest::keyClick(ziel, a == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_W,
+                                a == QLatin1String("Esc") ? Qt::NoModifier : Qt::ControlModifier);
+            }
             schliessenAbwarten();
             EXPECT_TRUE(w.isNull());
             EXPECT_FALSE(globalsModule::printprev);

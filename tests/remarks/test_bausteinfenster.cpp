@@ -12,6 +12,7 @@
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,63 @@ TEST_F(BausteinFensterTest, ClosingAsksAboutATextNotTakenOver)
     dialogs.log.clear();
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// Without an exit button or a menu bar the window closes by keys: Esc and
+// Ctrl+W, from the composed text as well, asking about a text not taken over
+// as its close box does ("Zurück" keeps it, also on Enter).
+TEST_F(BausteinFensterTest, EscAndCtrlWCloseItAndAskAboutTheText)
+{
+    const QString frage = QStringLiteral("Sind die Eingaben gespeichert?");
+    for (const auto& [name, taste, mods] :
+         {std::tuple{"Esc", Qt::Key_Escape, Qt::KeyboardModifiers()},
+          std::tuple{"Ctrl+W", Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        SCOPED_TRACE(name);
+        QPointer<BemerkungBausteine> w = fenster();
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTextEdit* text = w->Gesamttext();
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("XYZ ist fleißig."));
+        dialogs.log.clear();
+        dialogs.enter();
+        QTest::keyClick(text, taste, mods);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(w) << "Enter gives the text up";
+        EXPECT_EQ(dialogs.texts().count(frage), 1);
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ ist fleißig."));
+        dialogs.answer(QStringLiteral("Ja, weiter"));
+        QTest::keyClick(text, taste, mods);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Control); // let go: QTest counts it held
+    }
+}
+
+// "Text löschen" and "ersetzen" are edits of the composed text: Ctrl+Z
+// brings back what stood there.
+TEST_F(BausteinFensterTest, ClearingAndReplacingAreTakenBackByCtrlZ)
+{
+    BemerkungBausteine* w = fenster();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    QTextEdit* text = w->Gesamttext();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("XYZ mag YYY."));
+    w->Platzh_Action(QStringLiteral("YYY"));
+    w->Ersetz()->setText(QStringLiteral("Sport"));
+    w->PushButton2_Action();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ mag Sport."));
+    w->Loesch2_Action();
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ mag Sport."));
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Control); // let go: QTest counts it held
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("XYZ mag YYY."));
 }
 
 // Tab in the composed text moves on, as in the remarks fields, and types no

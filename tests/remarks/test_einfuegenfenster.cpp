@@ -11,12 +11,14 @@
 #include "shared/globalsModule.h"
 #include "ui/ShowMSG.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -142,6 +144,48 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     EXPECT_EQ(zeile(kAlbers), (Abschnitte{QStringLiteral("Neu"), jonas.trimmed(), albers.s3}));
     EXPECT_EQ(zeile(kBecker).s2, QStringLiteral("Lea hat das Projekt geleitet."));
     EXPECT_EQ(w->SchNumber(), kAlbers);
+}
+
+// What a run inserted into the shown pupil's field is an edit of the
+// field's own: Ctrl+Z there shows the text before it again, and a save then
+// stores that. In the text view as well: one Ctrl+Z, the headings' colours
+// included.
+TEST_F(EinfuegenFensterTest, AnInsertionIntoTheShownFieldIsTakenBackByCtrlZ)
+{
+    for (const int seite : {0, 1}) {
+        SCOPED_TRACE(seite == 0 ? "Eingaben" : "Textfenster");
+        w->SchuelerList()->clearSelection();
+        waehle({kAlbers});
+        w->TabPanel1()->setCurrentIndex(seite);
+        QTextEdit* feld = seite == 0 ? w->outputfield(1) : w->EditField1();
+        const QString vorher = feld->toPlainText();
+        w->feld(2)->setChecked(true);
+        dialogs.answer(textDatei(seite == 0 ? "XYZ hat das Projekt geleitet." : "XYZ hat gemalt."));
+        w->vierminus1_Action();
+        ASSERT_NE(feld->toPlainText(), vorher);
+        ASSERT_FALSE(w->change());
+        QApplication::setActiveWindow(w);
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(feld, Qt::Key_Control); // let go: QTest counts it held
+        EXPECT_EQ(feld->toPlainText(), vorher);
+        EXPECT_TRUE(w->change()) << "the field no longer holds what is stored";
+        w->Speichern_Action();
+        EXPECT_FALSE(zeile(kAlbers).s2.contains(seite == 0 ? QStringLiteral("geleitet") : QStringLiteral("gemalt")));
+    }
+    // Taken back and saved: the row holds the text before the run.
+    w->TabPanel1()->setCurrentIndex(0);
+    const QString vorher = w->outputfield(0)->toPlainText();
+    block(QStringLiteral("XYZ singt im Schulchor."));
+    dialogs.answer(QStringLiteral("Einfügen"));
+    w->TextEinfueg1_Action();
+    ASSERT_EQ(zeile(kAlbers).s1, vorher + QStringLiteral("\nJonas singt im Schulchor."));
+    w->outputfield(0)->setFocus();
+    QTest::keyClick(w->outputfield(0), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w->outputfield(0), Qt::Key_Control); // let go: QTest counts it held
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), vorher);
+    w->Speichern_Action();
+    EXPECT_EQ(zeile(kAlbers).s1, vorher);
 }
 
 // The inserted text file is cleaned as a paste: a line or paragraph

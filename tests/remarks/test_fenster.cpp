@@ -541,6 +541,92 @@ TEST_F(FensterTest, LibraryStoreFromTheSectionField)
     EXPECT_TRUE(Preview1::existing()->TextArea1()->toPlainText().contains(QStringLiteral("3:Chor\nXYZ sang")));
 }
 
+// Storing into a slot that holds a block overwrites that block of the file:
+// asked first, naming the block and the file, Enter and Esc keep it. A free
+// slot, or the block as it stands, asks nothing.
+TEST_F(FensterTest, StoringOverALibraryBlockAsksFirst)
+{
+    const QString pfad = QDir(vorlagen).filePath(QStringLiteral("Leistung.txt"));
+    const QString inhalt = QStringLiteral("(1:Sport)S\n(2:Musik)M\n");
+    TextCodec::writeFile(pfad, inhalt);
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    const auto gespeichert = [&] {
+        QString text;
+        TextCodec::readFile(pfad, TextEncoding::Utf8, text);
+        return text;
+    };
+    w->outputfield(1)->setPlainText(QStringLiteral("Gut in Mathematik."));
+    for (const QString& antwort : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+        SCOPED_TRACE(antwort.toStdString());
+        w->ComboLeist()->setCurrentIndex(1);
+        dialogs.log.clear();
+        dialogs.answer(antwort);
+        w->TexteSichernLeist_Action();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Baustein „2:Musik“ in „Leistung.txt“ durch den Text "
+                                                      "des Bemerkungsfeldes ersetzt werden?"));
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")}));
+        EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbrechen"));
+        EXPECT_EQ(gespeichert(), inhalt);
+    }
+    // An empty field would delete the block: said so.
+    w->outputfield(1)->setPlainText(QString());
+    dialogs.log.clear();
+    w->TexteSichernLeist_Action();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Baustein „2:Musik“ aus „Leistung.txt“ gelöscht werden?"));
+    EXPECT_EQ(gespeichert(), inhalt);
+    // "Ersetzen" stores it.
+    w->outputfield(1)->setPlainText(QStringLiteral("Gut in Mathematik."));
+    w->ComboLeist()->setCurrentIndex(1);
+    dialogs.answer(QStringLiteral("Ersetzen"));
+    w->TexteSichernLeist_Action();
+    EXPECT_EQ(gespeichert(), QStringLiteral("(1:Sport)S\n(2:Musik)Gut in Mathematik.\n"));
+    // The same block again, and a free slot: nothing asked.
+    dialogs.log.clear();
+    w->ComboLeist()->setCurrentIndex(1);
+    w->TexteSichernLeist_Action();
+    w->ComboLeist()->setCurrentIndex(2);
+    w->ComboLeist()->setEditText(QStringLiteral("3:Mathe"));
+    w->TexteSichernLeist_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(gespeichert(), QStringLiteral("(1:Sport)S\n(2:Musik)Gut in Mathematik.\n(3:Mathe)Gut in Mathematik.\n"));
+}
+
+// "Feld löschen" is an edit of the field's own: Ctrl+Z brings the text
+// back; the stored sections change only with a save.
+TEST_F(FensterTest, FeldLoeschenIsTakenBackByCtrlZ)
+{
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // From the list, Tab, Tab: the first field, not its delete button.
+    const QString albers = w->outputfield(0)->toPlainText();
+    w->SchuelerList()->setFocus();
+    taste(Qt::Key_Tab);
+    taste(Qt::Key_Tab);
+    tippe(QStringLiteral(" Sehr gut"));
+    EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral(" Sehr gut") + albers);
+    const auto loesche = [w](int i) {
+        (i == 0 ? w->loesch0_Action() : i == 1 ? w->Loesch1_Action() : w->Loesch2_Action());
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QTextEdit* feld = w->outputfield(i);
+        feld->setFocus();
+        QTest::keyClicks(feld, QStringLiteral(" Sehr gut"));
+        const QString vorher = feld->toPlainText();
+        loesche(i);
+        EXPECT_TRUE(feld->toPlainText().isEmpty());
+        QTest::keyClick(feld, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(feld, Qt::Key_Control); // let go: QTest counts it held
+        EXPECT_EQ(feld->toPlainText(), vorher);
+    }
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s1.isEmpty(), false);
+}
+
 // Every encoding shows whole in its closed box; the open library lists are as
 // wide as their longest entry, not cut in the middle.
 TEST_F(FensterTest, EncodingAndLibraryEntriesShowWhole)
@@ -614,6 +700,18 @@ TEST_F(FensterTest, SingleFileImportAndSectionExport)
     EXPECT_EQ(w->outputfield(1)->toPlainText(), QStringLiteral("Zwei ü"));
     EXPECT_EQ(w->outputfield(2)->toPlainText(), QStringLiteral("Drei"));
     EXPECT_TRUE(w->change());
+    // Each field took the file's text as an edit of its own: Ctrl+Z there
+    // brings back what it showed before.
+    {
+        const QString zwei = w->outputfield(1)->toPlainText();
+        const QString altZwei = BemDaten::lesen(kAlbers, "071").zeile->s2;
+        QApplication::setActiveWindow(w);
+        w->outputfield(1)->setFocus();
+        QTest::keyClick(w->outputfield(1), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w->outputfield(1), Qt::Key_Control); // let go: QTest counts it held
+        EXPECT_EQ(w->outputfield(1)->toPlainText(), altZwei);
+        w->outputfield(1)->setPlainText(zwei);
+    }
 
     // A text file without any of the headings would empty the three fields:
     // refused, the fields as they were.

@@ -360,6 +360,47 @@ TEST_F(AppTest, FirstLoginTypesTheNewPasswordWhereItIsAsked)
     EXPECT_EQ(w->p[0]->text(), QStringLiteral("Sommer24"));
     EXPECT_EQ(w->p[1]->text(), QStringLiteral("Sommer24"));
     EXPECT_EQ(w->EditField1->text(), QStringLiteral("kalvestra"));
+    // Enter in "Bestätigung" saves the new password, as the button beside it
+    // does; "Start" would only repeat the request.
+    dialogs.log.clear();
+    taste(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogs.asked(QStringLiteral("Bitte ein neues Passwort festlegen")))
+        << qPrintable(dialogs.texts().join('|'));
+    EXPECT_EQ(globalsModule::password, ClassDatabase::passwordDigest(QStringLiteral("Sommer24")));
+    EXPECT_FALSE(Passwort::isOpen());
+    EXPECT_TRUE(Startfenster::isOpen());
+}
+
+// Enter in "neues Passwort" goes on to "Bestätigung" and stores nothing yet.
+TEST_F(AppTest, EnterInTheNewPasswordGoesOnToItsConfirmation)
+{
+    db = klassenDb(tempPath(QStringLiteral("Erste Anmeldung")), {});
+    ASSERT_FALSE(db.isEmpty());
+    schreibePref(QStringLiteral("7a"), db);
+    App app;
+    starte(app);
+    Passwort* w = Passwort::get();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Klass->setFocus();
+    tippe(QStringLiteral("7a"));
+    taste(Qt::Key_Down);
+    tippe(QStringLiteral("kalvestra"));
+    taste(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->p[0]->hasFocus());
+    tippe(QStringLiteral("Sommer24"));
+    dialogs.log.clear();
+    taste(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(w->p[1]->hasFocus());
+    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('|'));
+    EXPECT_TRUE(Passwort::isOpen());
+    tippe(QStringLiteral("Sommer25"));
+    taste(Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("Passwörter stimmen nicht überein.")));
+    EXPECT_TRUE(Passwort::isOpen());
 }
 
 TEST_F(AppTest, ClosingTheLastWindowEndsWithTheBackupOffer)

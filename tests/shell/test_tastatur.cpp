@@ -112,12 +112,12 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
     const QList<Fenster> fenster = {
         {"Zeugnisbemerkungen, Eingaben",
          [] { return gezeigt(Bemerkungen::get()); },
-         {"SchuelerList",  "TabPanel1",        "loesch0",     "outputfield0",      "ComboNeig",   "InfoKomp113",
-          "Import",        "TexteSichernNeig", "AutoButton4", "TextEinfueg1",      "Loesch1",     "outputfield1",
-          "ComboLeist",    "InfoKomp114",      "Import1",     "TexteSichernLeist", "AutoButton5", "TextEinfueg11",
-          "Loesch2",       "outputfield2",     "stundpla",    "TextSpeichern",     "PushButton6", "Neigungskurse1",
-          "Neigungskurse", "Neigungskurse2",   "InfoKomp112", "vierminus1",        "feld1",       "feld2",
-          "feld3",         "PopCode",          "OpenTXT1",    "Speichern",         "AutoButton3", "AutoButton1",
+         {"SchuelerList",  "TabPanel1",        "outputfield0", "loesch0",           "ComboNeig",    "InfoKomp113",
+          "Import",        "TexteSichernNeig", "AutoButton4",  "TextEinfueg1",      "outputfield1", "Loesch1",
+          "ComboLeist",    "InfoKomp114",      "Import1",      "TexteSichernLeist", "AutoButton5",  "TextEinfueg11",
+          "outputfield2",  "Loesch2",          "stundpla",     "TextSpeichern",     "PushButton6",  "Neigungskurse1",
+          "Neigungskurse", "Neigungskurse2",   "InfoKomp112",  "vierminus1",        "feld1",        "feld2",
+          "feld3",         "PopCode",          "OpenTXT1",     "Speichern",         "AutoButton3",  "AutoButton1",
           "AutoButton2",   "Ausgang111"}},
         {"Zeugnisbemerkungen, Textfenster",
          [] {

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -47,6 +49,13 @@ void KalvTest::SetUp()
 {
     ASSERT_TRUE(tmp.isValid());
     resetAllState();
+    // A chord QTest sent (Ctrl+V, a Ctrl+click) leaves its modifier counted
+    // as held, since the release of Ctrl carries Ctrl: a pupil chosen next
+    // would be added to the selection. Every test starts with no key held.
+    if (QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
+        QWidget losgelassen;
+        QTest::keyClick(&losgelassen, Qt::Key_Shift);
+    }
     QDir(tmp.path()).mkpath(QStringLiteral("Programm"));
     ProgramFolder::setPath(tempPath(QStringLiteral("Programm")));
 }

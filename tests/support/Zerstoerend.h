@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+class ScriptedDialogs;
+
+// A control that empties, replaces or overwrites typed or stored text, as a
+// teacher reaches it by keys alone: one Tab from the stop before it lands on
+// it, Space presses it. Either its work is an edit of the field it acts on,
+// which Ctrl+Z there takes back, or it asks first and Enter on its question
+// keeps everything. A table of these cases, one per control, covers a
+// window; the windows' tables run through one rule:
+//
+//   const QList<ZerstoerendesElement> faelle = {
+//       {"Feld löschen", [] { ...; return w; }, "outputfield0", "loesch0", "outputfield0", stand},
+//   };
+//   for (const auto& f : faelle)
+//       zerstoertNichts(f, dialogs);
+struct ZerstoerendesElement {
+    const char* fall;
+    // Opens and shows the window with what the teacher typed or loaded.
+    std::function<QWidget*()> oeffne;
+    QString davor;   // the stop one Tab before the control (the field it acts on, where it has one)
+    QString element; // the control
+    QString feld;    // the text field where Ctrl+Z takes its work back; "" when it asks first
+    // What must stay as it was: the field's text, the stored rows, the files.
+    std::function<QString()> stand;
+};
+
+// Runs one case (named in every failure). For a control that asks, Enter
+// answers its question, which must be a question whose Enter answer is the
+// one Esc gives as well (the answer that keeps).
+void zerstoertNichts(const ZerstoerendesElement& e, ScriptedDialogs& dialogs);
