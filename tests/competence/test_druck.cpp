@@ -749,9 +749,9 @@ TEST_F(KompDruckTest, MeansAskFirstNamingThePupilsAndEnterKeeps)
                           "VALUES (2, ?, 'Deu', 'Fueb', '200000000', '', '', ''), (28, ?, 'Deu', 'Fueb', "
                           "'300000000', '', '', '')",
                           {globalsModule::stufe, globalsModule::stufe}));
+    // No additional text: its window would stand in front of the grid.
     for (int nr : {2, 28})
-        ASSERT_TRUE(
-            KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"501234004", "", "", ""}, "bleibt"));
+        ASSERT_TRUE(KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", {"501234004", "", "", ""}, ""));
     auto komp1 = [](int nr) { return KompetenzZeilen::lesen(db(), nr, globalsModule::stufe, "Fueb")->komp[0]; };
     waehle({2, 28});
     QApplication::setActiveWindow(w);
