@@ -20,21 +20,28 @@ Dateizugriffe::~Dateizugriffe()
         ::close(m_fd);
 }
 
-int Dateizugriffe::geoeffnet()
+void inotifyLesen(int fd, const std::function<void(const inotify_event&)>& je)
 {
-    alignas(inotify_event) char puffer[4096];
+    alignas(inotify_event) char puffer[8192];
     for (;;) {
-        const ssize_t n = m_fd >= 0 ? ::read(m_fd, puffer, sizeof puffer) : -1;
+        const ssize_t n = fd >= 0 ? ::read(fd, puffer, sizeof puffer) : -1;
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         for (ssize_t ab = 0; ab < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(puffer + ab);
-            if (e->mask & IN_OPEN)
-                ++m_geoeffnet;
+            je(*e);
             ab += ssize_t(sizeof(inotify_event)) + e->len;
         }
     }
+}
+
+int Dateizugriffe::geoeffnet()
+{
+    inotifyLesen(m_fd, [this](const inotify_event& e) {
+        if (e.mask & IN_OPEN)
+            ++m_geoeffnet;
+    });
     return m_geoeffnet;
 }

@@ -9,6 +9,14 @@
 //   EXPECT_EQ(zugriffe.geoeffnet(), 0);
 #include <QString>
 
+#include <functional>
+
+struct inotify_event;
+
+// Reads every notice waiting on an inotify descriptor (opened non-blocking)
+// and hands each to je.
+void inotifyLesen(int fd, const std::function<void(const inotify_event&)>& je);
+
 class Dateizugriffe {
 public:
     explicit Dateizugriffe(const QString& pfad);
