@@ -446,9 +446,14 @@ public:
 QString waehle(QFileDialog& dialog)
 {
     WidgetDialogs::einrichten(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The name the dialog accepted (and the save chooser checked): its list
+    // may select another file afterwards, while the folder is still read.
+    QString angenommen;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog,
+                     [&angenommen](const QString& datei) { angenommen = datei; });
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return angenommen;
 }
 } // namespace
 
