@@ -3,6 +3,20 @@
 #include "shared/Dialogs.h"
 #include "shared/globalsModule.h"
 
+namespace {
+// The question about input loaded for one half-year while the start window
+// has another: its opening and "Abbrechen"; the caller adds what acting does.
+Question halbjahrFrage(const QString& was, const QString& alt, const QString& neu)
+{
+    Question q;
+    q.message = was + QStringLiteral(" wurden für das Halbjahr %1 geladen; im Startfenster ist inzwischen das "
+                                     "Halbjahr %2 gewählt.")
+                          .arg(alt, neu);
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    return q;
+}
+} // namespace
+
 void GeladenesHalbjahr::geladen()
 {
     m_stufe = globalsModule::stufe;
@@ -32,15 +46,11 @@ bool GeladenesHalbjahr::loeschenErlaubt(const QString& was) const
         return true;
     const QString alt = globalsModule::StufeHj(m_stufe);
     const QString neu = globalsModule::StufeHj(gewaehlt);
-    Question q;
-    q.message = was + QStringLiteral(" wurden für das Halbjahr %1 geladen; im Startfenster ist inzwischen das "
-                                     "Halbjahr %2 gewählt.")
-                          .arg(alt, neu);
+    Question q = halbjahrFrage(was, alt, neu);
     q.explanation = QStringLiteral("\"In %1 löschen\" löscht sie dort, wo sie geladen wurden; das Halbjahr %2 "
                                    "bleibt unverändert.\n\"Abbrechen\" löscht nichts.")
                         .arg(alt, neu);
     q.actionCaption = QStringLiteral("In %1 löschen").arg(alt);
-    q.cancelCaption = QStringLiteral("Abbrechen");
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing
     return Dialogs::ask(q);
 }
@@ -49,15 +59,11 @@ bool GeladenesHalbjahr::frage(const QString& was, const QString& geladen, const 
 {
     const QString alt = globalsModule::StufeHj(geladen);
     const QString neu = globalsModule::StufeHj(gewaehlt);
-    Question q;
-    q.message = was + QStringLiteral(" wurden für das Halbjahr %1 geladen; im Startfenster ist inzwischen das "
-                                     "Halbjahr %2 gewählt.")
-                          .arg(alt, neu);
+    Question q = halbjahrFrage(was, alt, neu);
     q.explanation = QStringLiteral("\"In %1 sichern\" speichert die Eingaben dort, wo sie geladen wurden; das "
                                    "Halbjahr %2 bleibt unverändert.\n\"Abbrechen\" speichert nichts; die Eingaben "
                                    "bleiben hier stehen. Was danach neu geladen wird, kommt aus dem Halbjahr %2.")
                         .arg(alt, neu);
     q.actionCaption = QStringLiteral("In %1 sichern").arg(alt);
-    q.cancelCaption = QStringLiteral("Abbrechen");
     return Dialogs::ask(q);
 }
