@@ -3,6 +3,7 @@
 #include "richtext/RtfReader.h"
 #include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
@@ -194,6 +195,16 @@ QString ordnerBeimOeffnen(const QString& stufe)
     return DateiverwaltungUa::anmOrdnerFuer(st);
 }
 
+bool standardordnerErlaubt(const QString& stufe)
+{
+    const QString st = stufe.isEmpty() ? globalsModule::stufe : stufe;
+    const QString gewaehlt = DateiverwaltungUa::anmOrdnerGespeichert(st);
+    const QString standard = standardordner(st);
+    if (gewaehlt.isEmpty() || standard.isEmpty() || QDir::cleanPath(gewaehlt) == QDir::cleanPath(standard))
+        return true;
+    return DateiverwaltungUa::StandardpfadErsetzen(gewaehlt, standard);
+}
+
 bool standardordnerSetzen(const QString& stufe)
 {
     const QString pfad = standardordnerAnlegen(stufe);
@@ -293,6 +304,25 @@ Ergebnis speichere(const QString& dateiname, const QString& editorText, const QS
                                     QStringLiteral("\" konnte nicht gelöscht werden."));
     }
     return Ergebnis::Erledigt;
+}
+
+QStringList gefuellteDateien(const QString& dateiname, const QString& ordner, const QString& stufe,
+                             const QString& klasse)
+{
+    QStringList gefuellt;
+    if (!ordnerDa(ordner) || !globalsModule::DateinameImOrdner(dateiname))
+        return gefuellt;
+    for (const QString& ort :
+         SchuelerDateien::anmerkungsOrte(ordner, klasse.isEmpty() ? globalsModule::Klasse : klasse, stufe)) {
+        const DateiFund f = DateiverwaltungUa::PruefeFile(ort, dateiname);
+        if (f.vorhanden().nichtsGefunden())
+            continue;
+        QString text;
+        // One that cannot be read may hold anything.
+        if (lies(f, std::nullopt, text).fehlgeschlagen() || !speicherText(text).isEmpty())
+            gefuellt << f.pfad();
+    }
+    return gefuellt;
 }
 
 int loesche(const QList<int>& nummern, const Ort& ort)

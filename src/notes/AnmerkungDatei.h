@@ -74,6 +74,10 @@ QString ordnerBeimOeffnen(const QString& stufe = {});
 // missing, becomes the half-year's notes folder and is stored. False when
 // nothing changed (declined, or it could not be created).
 bool standardordnerSetzen(const QString& stufe = {});
+// Whether "Standardpfad" may replace the folder stored for the half-year
+// (stufe "": the one chosen now): true when none is stored or it is the
+// standard folder already; else asks, naming both ("Abbrechen" on Enter).
+bool standardordnerErlaubt(const QString& stufe = {});
 // A chosen folder becomes the half-year's notes folder (stufe "": the one
 // chosen now) and is stored at once; the other half-year keeps its own.
 void ordnerSetzen(const QString& ordner, const QString& stufe = {});
@@ -116,6 +120,11 @@ Ergebnis schreibeIn(const QString& ordner, const QString& dateiname, const QStri
 // the class's), as "löschen" deletes.
 Ergebnis speichere(const QString& dateiname, const QString& editorText, const QString& ordner = QString(),
                    const QString& stufe = {}, const QString& klasse = {});
+
+// The pupil's files a save of an empty note would delete (speichere) that
+// hold text, or that cannot be read: their paths, in the places' order.
+QStringList gefuellteDateien(const QString& dateiname, const QString& ordner, const QString& stufe = {},
+                             const QString& klasse = {});
 
 // Deletes each pupil's file at the first of the three places that holds it.
 // Without a class notes folder, or in a class open read-only, it says so and

@@ -9,6 +9,7 @@
 #include "notes/AnmerkungDatei.h"
 #include "shared/Bilder.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -416,6 +418,22 @@ bool SchAnmerkungen::Speichern()
     // Into the half-year the note was loaded for; after a switch in the start window only when the teacher says so.
     if (r.erledigt() && !m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Anmerkungen")))
         return false;
+    // An empty note is saved as no file: a stored note is deleted only when the teacher says so.
+    if (r.erledigt() && Anmerkungen::speicherText(m_EditField1->toPlainText()).isEmpty()) {
+        const QStringList dateien =
+            Anmerkungen::gefuellteDateien(datei, m_zustand.ordner, m_zustand.halbjahr.stufe(), m_zustand.klasse);
+        QStringList namen;
+        for (const QString& d : dateien)
+            namen << QStringLiteral("„") + QDir::toNativeSeparators(d) + QStringLiteral("“");
+        if (!dateien.isEmpty() &&
+            !DateiverwaltungUa::ConfirmDelete(
+                QStringLiteral(" die gespeicherte Anmerkung von ") + m_zustand.Name2,
+                QStringLiteral("Die Anmerkung ist jetzt leer, und eine leere Anmerkung wird ohne Datei gesichert. "
+                               "Gelöscht würde:\n") +
+                    namen.join(QLatin1Char('\n')) +
+                    QStringLiteral("\n\n„Abbruch“ sichert nichts: die leere Anmerkung bleibt ungesichert stehen.")))
+            return false;
+    }
     if (r.erledigt())
         r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner, m_zustand.halbjahr.stufe(),
                                    m_zustand.klasse);
@@ -533,6 +551,9 @@ void SchAnmerkungen::BevelButton1_Action()
 
 void SchAnmerkungen::BevelButton2_Action()
 {
+    // The folder the teacher chose is replaced only when he says so, before anything else is asked.
+    if (!Anmerkungen::standardordnerErlaubt(m_zustand.halbjahr.stufe()))
+        return;
     const bool getippt = getipptOhneOrdner();
     if ((!getippt && !m_zustand.gesichert()) || !Anmerkungen::standardordnerSetzen(m_zustand.halbjahr.stufe()))
         return;
@@ -603,9 +624,13 @@ void SchAnmerkungen::StyledTextLaden_Action()
 
 void SchAnmerkungen::steuerz_Action()
 {
+    // Only the view changes: the note a save stores stays the same, so does
+    // the flag, and Ctrl+Z still takes back the last edit.
+    const bool vorher = m_zustand.change;
     const QString t = m_EditField1->toPlainText();
-    ui::Textersatz::ersetze(m_EditField1,
-                            m_steuerz->isChecked() ? Textwerkzeuge::markenEin(t) : Textwerkzeuge::markenAus(t));
+    ui::Textersatz::zeigeAnders(
+        m_EditField1, m_steuerz->isChecked() ? Textwerkzeuge::markenEin(t) : Textwerkzeuge::markenAus(t), m_steuerz);
+    m_zustand.change = vorher;
 }
 
 // ---- Import and report

@@ -64,8 +64,13 @@ Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int
     if (rs && !rs->isEmpty()) {
         const auto r = rs->first();
         const auto wert = neu(r.text(QLatin1String(kSpalte[feld])));
-        return wert && t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()}) ? Ergebnis::Erledigt
-                                                                                : Ergebnis::NichtsGefunden;
+        if (!wert || !t.exec(QLatin1String(kSetzen[feld]), {*wert, r.rowid()}))
+            return Ergebnis::NichtsGefunden;
+        Aenderung a{n, r.rowid(), false, feld, r.value(QLatin1String(kSpalte[feld])), {}};
+        for (int i = 0; i < 3; ++i)
+            a.nachher[i] = i == feld ? QVariant(*wert) : r.value(QLatin1String(kSpalte[i]));
+        lauf.aenderungen << a;
+        return Ergebnis::Erledigt;
     }
     // A name that makes no file name has no legacy file: the run does not stop to say so for each pupil.
     const bool dateiMoeglich = !globalsModule::SchuelerDateiname({}, nm.name, nm.vorname).isEmpty();
@@ -97,7 +102,10 @@ Ergebnis setze(Transaction& t, int n, const Namen& nm, const QString& stufe, int
         else if (leer == Leer::Text)
             p[2 + i] = QStringLiteral("");
     }
-    return t.exec(kNeu, p) ? Ergebnis::Erledigt : Ergebnis::NichtsGefunden;
+    if (!t.exec(kNeu, p))
+        return Ergebnis::NichtsGefunden;
+    lauf.aenderungen << Aenderung{n, globalsModule::SekIDB.lastInsertRowId(), true, feld, {}, {p[2], p[3], p[4]}};
+    return Ergebnis::Erledigt;
 }
 
 // The section with the text below it: one line end between the two, none in
@@ -169,15 +177,28 @@ bool gezaehlt(Lauf& lauf, Transaction& t, const Ergebnis& r, int& geschrieben)
 // back, none (the pupils passed over as already holding the text neither).
 void abschliessen(Lauf& lauf, Transaction& t, int geschrieben)
 {
-    if (lauf.ergebnis.fehlgeschlagen()) {
-        lauf.schonDa = 0;
+    if (!lauf.ergebnis.fehlgeschlagen())
+        lauf.ergebnis = t.abschliessen();
+    if (lauf.ergebnis.erledigt()) {
+        lauf.geschrieben = geschrieben;
         return;
     }
-    lauf.ergebnis = t.abschliessen();
-    if (lauf.ergebnis.erledigt())
-        lauf.geschrieben = geschrieben;
-    else
-        lauf.schonDa = 0;
+    lauf.schonDa = 0;
+    lauf.aenderungen.clear(); // rolled back: nothing to take back
+}
+
+bool gleich(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && a.toString() == b.toString();
+}
+
+// The pupil as the messages name him; his number when his row is gone.
+QString genannt(Transaction& t, int n)
+{
+    SchuelerIdentitaet::Schueler s;
+    if (!SchuelerIdentitaet::lies(t, n, s).erledigt())
+        return QString::number(n);
+    return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
 }
 
 } // namespace
@@ -236,6 +257,7 @@ QString Lauf::meldung() const
 Lauf kursDateien(const QString& ordner, Kurs kurs, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
+    lauf.stufe = stufe;
     // Listed once for all pupils: most have no file in a course folder.
     const DateiverwaltungUa::Ordnerinhalt inhalt(QFile::encodeName(ordner));
     // A folder that cannot be listed is no folder without files.
@@ -325,6 +347,7 @@ Ergebnis textAusBytes(const QByteArray& bytes, const QString& codierung, const Q
 Lauf textDatei(const QString& inhalt, int feld, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
+    lauf.stufe = stufe;
     if (feld < 0 || feld > 2 || inhalt.trimmed().isEmpty())
         return lauf;
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
@@ -352,6 +375,7 @@ QString mitVorname(const QString& block, const QString& vorname)
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe)
 {
     Lauf lauf;
+    lauf.stufe = stufe;
     if (feld < 0 || feld > 1 || block.isEmpty())
         return lauf;
     Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
@@ -378,6 +402,78 @@ Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler
     }
     abschliessen(lauf, t, geschrieben);
     return lauf;
+}
+
+QString Umstellung::meldung() const
+{
+    if (ergebnis.fehlgeschlagen())
+        return ergebnis.grund() +
+               (zurueck ? QStringLiteral("\n\nDie Einfügung wurde bei keinem Schüler zurückgenommen.")
+                        : QStringLiteral("\n\nDie Einfügung wurde bei keinem Schüler wieder eingefügt."));
+    const QString wieviele = umgestellt == 0   ? QStringLiteral("keinem Schüler")
+                             : umgestellt == 1 ? QStringLiteral("einem Schüler")
+                                               : QStringLiteral("%1 Schülern").arg(umgestellt);
+    QString text = zurueck
+                       ? QStringLiteral("Die Einfügung wurde bei ") + wieviele + QStringLiteral(" zurückgenommen.")
+                       : QStringLiteral("Die Einfügung wurde bei ") + wieviele + QStringLiteral(" wieder eingefügt.");
+    if (!gelassen.isEmpty())
+        text += QStringLiteral("\n\nÜbergangen, da ihre Bemerkungen seitdem geändert wurden (sie bleiben, wie sie "
+                               "jetzt sind):\n") +
+                gelassen.join(QLatin1Char('\n'));
+    return text;
+}
+
+Umstellung umstellen(Lauf& lauf, bool zurueck)
+{
+    Umstellung u;
+    u.zurueck = zurueck;
+    QList<Aenderung> neu = lauf.aenderungen;
+    Transaction t(globalsModule::SekIDB, Transaction::Meldung::Still);
+    for (Aenderung& a : neu) {
+        auto rs = t.query(QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE rowid = ?"), {a.rowid});
+        if (!t.ok())
+            break;
+        const bool da = rs && !rs->isEmpty() && rs->first().integer(QStringLiteral("SchNummer")) == a.schNummer &&
+                        rs->first().text(QStringLiteral("Stufe")) == lauf.stufe;
+        // As the run left it (to take it back), or as it was before the run (to bring it again).
+        bool wieErwartet = false;
+        if (zurueck) {
+            wieErwartet = da;
+            for (int i = 0; i < 3 && wieErwartet; ++i)
+                if (a.neueZeile || i == a.feld)
+                    wieErwartet = gleich(rs->first().value(QLatin1String(kSpalte[i])), a.nachher[i]);
+        } else if (a.neueZeile) {
+            // The row it made is gone; no other row stands in its place since.
+            auto andere = t.query(QStringLiteral("SELECT rowid FROM ZBemerkung WHERE Stufe = ? AND SchNummer = ?"),
+                                  {lauf.stufe, a.schNummer});
+            if (!t.ok())
+                break;
+            wieErwartet = andere && andere->isEmpty();
+        } else {
+            wieErwartet = da && gleich(rs->first().value(QLatin1String(kSpalte[a.feld])), a.vorher);
+        }
+        if (!wieErwartet) {
+            u.gelassen << genannt(t, a.schNummer);
+            continue;
+        }
+        if (zurueck && a.neueZeile) {
+            t.exec(QStringLiteral("DELETE FROM ZBemerkung WHERE rowid = ?"), {a.rowid});
+        } else if (a.neueZeile) {
+            if (t.exec(kNeu, {a.schNummer, lauf.stufe, a.nachher[0], a.nachher[1], a.nachher[2]}))
+                a.rowid = globalsModule::SekIDB.lastInsertRowId();
+        } else {
+            t.exec(QLatin1String(kSetzen[a.feld]), {zurueck ? a.vorher : a.nachher[a.feld], a.rowid});
+        }
+        if (!t.ok())
+            break;
+        ++u.umgestellt;
+    }
+    u.ergebnis = t.abschliessen();
+    if (u.ergebnis.erledigt())
+        lauf.aenderungen = neu;
+    else
+        u = Umstellung{zurueck, 0, {}, u.ergebnis};
+    return u;
 }
 
 QString vorname(int schNummer)

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <array>
 #include <optional>
 
 // Inserting one text into the remarks of many pupils at once, for one stage
@@ -21,6 +23,17 @@
 // text already does not get it again, so a run may always be repeated.
 namespace BemEinfuegen {
 
+// What a run wrote into one pupil's row, so that it can be taken back.
+struct Aenderung {
+    int schNummer = 0;
+    qint64 rowid = 0;
+    bool neueZeile = false; // the run made the row
+    int feld = 0;           // the section it wrote (0..2)
+    QVariant vorher;        // that section before the run (NULL stays NULL); unused for a new row
+    // The row's three sections as the run left them.
+    std::array<QVariant, 3> nachher;
+};
+
 // What a run did. A database error ends a run; it shows no message itself.
 struct Lauf {
     int geschrieben = 0;   // pupils whose section changed (0 after a failure)
@@ -31,6 +44,9 @@ struct Lauf {
     // Files passed over because several pupils could claim them (their
     // message, SchuelerIdentitaet::strittigeDatei); their pupils get nothing.
     QStringList strittig;
+    // A committed run: its stage code and every row it wrote, in list order.
+    QString stufe;
+    QList<Aenderung> aenderungen;
     // The one message the run leaves for the teacher: how many pupils got the
     // text (and how many held it already), or the error and that none got it.
     QString meldung() const;
@@ -79,6 +95,20 @@ QString mitVorname(const QString& block, const QString& vorname);
 // the block or the pupil's text of it (any case). One transaction for the
 // whole run: the first failure rolls everything back (geschrieben 0).
 Lauf bibliotheksBlock(const QString& block, int feld, const QList<int>& schueler, const QString& stufe);
+
+// A run taken back (zurueck) or brought again. Each row the run wrote is
+// set back as it was before it (a row it made is deleted), or set again as
+// the run left it (a deleted row made anew, its new rowid kept in lauf), in
+// one transaction; a row changed since by something else is left as it is
+// and its pupil named.
+struct Umstellung {
+    bool zurueck = true;
+    int umgestellt = 0;   // pupils whose row was set back (set again)
+    QStringList gelassen; // pupils whose row changed since, left as it is
+    Ergebnis ergebnis;    // Fehler: the database error, nothing changed
+    QString meldung() const;
+};
+Umstellung umstellen(Lauf& lauf, bool zurueck);
 
 // The first name of the pupil; "" without a row.
 QString vorname(int schNummer);

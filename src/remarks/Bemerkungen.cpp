@@ -44,6 +44,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -298,23 +299,30 @@ void Bemerkungen::CreateControls()
     // No smaller than the layout works in: the controls would come to lie on each other.
     m_inhalt->setMinimumSize(m_inhalt->minimumSize().expandedTo(plan->mindestgroesse()));
 
-    // Left to right: the list, the tab's fields from top to bottom, each
-    // before its delete button and its tools (a teacher tabbing to a field
-    // lands in it, not on the button that empties it), then the strip below
-    // from left to right.
-    ui::tabFolge({m_SchuelerList,  m_TabPanel1,         m_EditField1,    m_outputfield[0],   m_loesch0,
-                  m_ComboNeig,     m_InfoKomp113,       m_Import,        m_TexteSichernNeig, m_AutoButton4,
-                  m_TextEinfueg1,  m_outputfield[1],    m_Loesch1,       m_ComboLeist,       m_InfoKomp114,
-                  m_Import1,       m_TexteSichernLeist, m_AutoButton5,   m_TextEinfueg11,    m_outputfield[2],
-                  m_Loesch2,       m_stundpla,          m_TextSpeichern, m_PushButton6,      m_Neigungskurse1,
-                  m_Neigungskurse, m_Neigungskurse2,    m_InfoKomp112,   m_SearchText,       m_ReplaceText,
-                  m_ReplaceButton, m_vierminus1,        m_feld[1],       m_feld[2],          m_feld[3],
-                  m_PopCode,       m_steuerz,           m_OpenTXT1,      m_Speichern,        m_AutoButton3,
-                  m_AutoButton1,   m_AutoButton2,       m_Ausgang111});
+    // Left to right: the list, then each view's text before the tools that
+    // act on it (a teacher tabbing to a field lands in it, not on a button
+    // that empties it): the text view's text and its search and replace, the
+    // three fields from top to bottom, each before its delete button. No
+    // button that writes into many pupils' stored remarks lies between two
+    // text fields: the library tools follow the fields and the second
+    // library's entry, the two "einfügen" come after both, and the strip
+    // below goes from left to right.
+    ui::tabFolge({m_SchuelerList,   m_TabPanel1,         m_EditField1,     m_SearchText,     m_ReplaceText,
+                  m_ReplaceButton,  m_steuerz,           m_outputfield[0], m_loesch0,        m_outputfield[1],
+                  m_Loesch1,        m_outputfield[2],    m_Loesch2,        m_ComboNeig,      m_InfoKomp113,
+                  m_Import,         m_TexteSichernNeig,  m_AutoButton4,    m_ComboLeist,     m_InfoKomp114,
+                  m_Import1,        m_TexteSichernLeist, m_AutoButton5,    m_TextEinfueg1,   m_TextEinfueg11,
+                  m_stundpla,       m_TextSpeichern,     m_PushButton6,    m_Neigungskurse1, m_Neigungskurse,
+                  m_Neigungskurse2, m_InfoKomp112,       m_feld[1],        m_feld[2],        m_feld[3],
+                  m_PopCode,        m_vierminus1,        m_OpenTXT1,       m_Speichern,      m_AutoButton3,
+                  m_AutoButton1,    m_AutoButton2,       m_Ausgang111});
 
     for (int i = 0; i < 3; ++i)
         connect(m_outputfield[i], &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
     connect(m_EditField1, &QTextEdit::textChanged, this, [this] { m_zustand.change = true; });
+    // Ctrl+Z in a field reaches the last insertion once the field has nothing of its own to take back.
+    for (QTextEdit* t : {m_outputfield[0], m_outputfield[1], m_outputfield[2], m_EditField1})
+        t->installEventFilter(this);
 
     m_seiteEingaben = {m_outputfield[2], m_Label2,        m_outputfield[0],   m_StaticText3,      m_StaticText5,
                        m_StaticText12,   m_stundpla,      m_PushButton6,      m_ComboNeig,        m_StaticText131,
@@ -464,34 +472,37 @@ bool Bemerkungen::eventFilter(QObject* o, QEvent* e)
         if (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down && !(k->modifiers() & Qt::ControlModifier))
             return SchuelerList_KeyDown(k->text());
     }
+    // A text field takes Ctrl+Z for itself: it reaches the insertion only through here.
+    if (e->type() == QEvent::KeyPress && o != m_SchuelerList && einfuegungTaste(static_cast<QKeyEvent*>(e), true))
+        return true;
     return QWidget::eventFilter(o, e);
+}
+
+bool Bemerkungen::event(QEvent* e)
+{
+    // Ctrl+Z on a button or in the list: the key comes here, not to the menu
+    // bar's "Widerrufen", which would find no text to take back there.
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        if (einfuegungTaste(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress)) {
+            e->accept();
+            return true;
+        }
+    }
+    return SingleWindow::event(e);
 }
 
 // ---- Loading and saving
 
 void Bemerkungen::SchBemerkungLesen(int schNummer)
 {
-    zeigeBemerkung(schNummer, false);
-}
-
-void Bemerkungen::zeigeBemerkung(int schNummer, bool bearbeitung)
-{
     // Another pupil's text starts without undo steps: Ctrl+Z must not bring
-    // the last pupil's text into his fields. The same pupil's text replaces
-    // what is shown in one step per field.
-    const auto setze = [bearbeitung](QTextEdit* f, const QString& text) {
-        if (bearbeitung)
-            ui::Textersatz::ersetze(f, text);
-        else
-            f->setPlainText(text);
-    };
+    // the last pupil's text into his fields.
     const auto leeren = [&] {
         for (QTextEdit* f : m_outputfield)
-            setze(f, QString());
-        setze(m_EditField1, QString());
+            f->setPlainText(QString());
+        setzeTextansicht(QString());
     };
-    if (!bearbeitung)
-        leeren();
+    leeren();
     // The half-year chosen now, also for the remark files of its folder.
     m_zustand.halbjahr.geladen();
     ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
@@ -513,15 +524,14 @@ void Bemerkungen::zeigeBemerkung(int schNummer, bool bearbeitung)
     // A file several pupils could claim is shown for none: the teacher learns why the fields are empty.
     if (!g.hinweis.isEmpty())
         Dialogs::message(g.hinweis);
+    // Both views, though one is shown: each keeps its own undo steps from
+    // here on, and a change of page brings the other one into step by an
+    // edit Ctrl+Z there takes back. The headings are shown also for a pupil
+    // without remarks, so that the text typed under them can be saved.
     const auto& a = g.abschnitte;
-    if (m_TabPanel1->currentIndex() == 0) {
-        for (int i = 0; i < 3; ++i)
-            setze(m_outputfield[i], a ? (*a)[i] : QString());
-    } else {
-        // The headings are shown also for a pupil without remarks, so that the
-        // text typed under them can be saved.
-        setzeTextansicht(BemText::zusammensetzen(a.value_or(BemText::Abschnitte{})), bearbeitung);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_outputfield[i]->setPlainText(a ? (*a)[i] : QString());
+    setzeTextansicht(BemText::zusammensetzen(a.value_or(BemText::Abschnitte{})));
 }
 
 bool Bemerkungen::abschnitte(BemText::Abschnitte& a, globalsModule::BemZerlegung* zerlegung)
@@ -581,7 +591,38 @@ void Bemerkungen::sichern()
         m_zustand.gespeichert(false);
         return;
     }
-    m_zustand.gespeichert(BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile));
+    if (!leerenErlaubt(n, a)) {
+        m_zustand.gespeichert(false);
+        return;
+    }
+    const bool ok = BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile);
+    // A save is the last edit now: what was taken back is not brought again over it.
+    if (ok)
+        m_zurueckgenommen.clear();
+    m_zustand.gespeichert(ok);
+}
+
+bool Bemerkungen::leerenErlaubt(int schNummer, const BemText::Abschnitte& a)
+{
+    if (!a.s1.isEmpty() && !a.s2.isEmpty() && !a.s3.isEmpty())
+        return true;
+    // What is stored: the row, else the remark file the fields were filled from.
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
+    const QList<int> felder = BemDaten::geleert(a, g.abschnitte);
+    if (felder.isEmpty())
+        return true;
+    const QLabel* ueberschrift[3] = {m_StaticText3, m_StaticText4, m_StaticText5};
+    QStringList namen;
+    for (int i : felder)
+        namen << QStringLiteral("„") + ueberschrift[i]->text() + QStringLiteral("“");
+    const QString wo = namen.size() == 1 ? namen.first()
+                                         : QStringList(namen.mid(0, namen.size() - 1)).join(QStringLiteral(", ")) +
+                                               QStringLiteral(" und ") + namen.last();
+    return DateiverwaltungUa::ConfirmDelete(
+        QStringLiteral(" der gespeicherte Text von ") + angezeigterName(schNummer) + QStringLiteral(" unter ") + wo,
+        (namen.size() == 1 ? QStringLiteral("Das Feld ist jetzt leer.")
+                           : QStringLiteral("Die Felder sind jetzt leer.")) +
+            QStringLiteral(" „Abbruch“ sichert nichts: die Eingaben bleiben ungesichert stehen."));
 }
 
 QString Bemerkungen::angezeigterName(int schNummer) const
@@ -608,6 +649,8 @@ void Bemerkungen::setzeTextansicht(const QString& text, bool bearbeitung)
 {
     const QString gezeigt = m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : text;
     if (bearbeitung) {
+        if (m_EditField1->toPlainText() == gezeigt)
+            return;
         ui::Textersatz::ersetze(m_EditField1, gezeigt);
         faerbeUeberschriften();
         return;
@@ -638,6 +681,9 @@ void Bemerkungen::faerbeUeberschriften()
     c.endEditBlock();
 }
 
+// Each view keeps its own undo steps: a change of page brings the other
+// view into step only where it says something else, as one edit of its own
+// that Ctrl+Z there takes back. Looking at the other view costs no step.
 void Bemerkungen::TabPanel1_Change()
 {
     const bool vorher = m_zustand.change;
@@ -645,7 +691,20 @@ void Bemerkungen::TabPanel1_Change()
         BemText::Abschnitte a;
         for (int i = 0; i < 3; ++i)
             a[i] = m_outputfield[i]->toPlainText();
-        setzeTextansicht(BemText::zusammensetzen(a));
+        QTextDocument* doc = m_EditField1->document();
+        if (doc->isEmpty() && !doc->isUndoAvailable()) {
+            setzeTextansicht(BemText::zusammensetzen(a)); // never filled yet
+        } else {
+            QString text = m_EditField1->toPlainText();
+            if (m_steuerz->isChecked())
+                text = Textwerkzeuge::markenAus(text);
+            BemText::Abschnitte b;
+            bool gleich = BemText::zerlege(text, b).ok;
+            for (int i = 0; i < 3 && gleich; ++i)
+                gleich = b[i] == a[i].trimmed();
+            if (!gleich)
+                setzeTextansicht(BemText::zusammensetzen(a), true);
+        }
     } else {
         BemText::Abschnitte a;
         const QSignalBlocker block(m_TabPanel1);
@@ -654,7 +713,8 @@ void Bemerkungen::TabPanel1_Change()
         if (ok) {
             m_TabPanel1->setCurrentIndex(0);
             for (int i = 0; i < 3; ++i)
-                m_outputfield[i]->setPlainText(a[i]);
+                if (m_outputfield[i]->toPlainText().trimmed() != a[i])
+                    ui::Textersatz::ersetze(m_outputfield[i], a[i]);
         }
     }
     m_zustand.change = vorher;
@@ -695,12 +755,13 @@ void Bemerkungen::Loesch2_Action()
 
 void Bemerkungen::steuerz_Action()
 {
+    // Only the view changes: the sections a save stores stay the same, so
+    // does the flag, and Ctrl+Z still takes back the last edit.
+    const bool vorher = m_zustand.change;
     const QString text = m_EditField1->toPlainText();
-    m_EditField1->setPlainText(m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text)
-                                                      : Textwerkzeuge::markenAus(text));
-    faerbeUeberschriften();
-    // Only the view changed: a Ctrl+Z that took the colours away would undo nothing typed.
-    m_EditField1->document()->clearUndoRedoStacks();
+    const QString neu = m_steuerz->isChecked() ? Textwerkzeuge::markenEin(text) : Textwerkzeuge::markenAus(text);
+    ui::Textersatz::zeigeAnders(m_EditField1, neu, m_steuerz, [this] { faerbeUeberschriften(); });
+    m_zustand.change = vorher;
 }
 
 void Bemerkungen::SearchText_TextChange()
@@ -901,19 +962,74 @@ QList<int> Bemerkungen::schuelerNummern(bool nurGewaehlte) const
 
 // The runs write the table, not the fields: the pupil shown is loaded again,
 // so that the inserted text shows and a later save does not overwrite it. The
-// shown pupil stays the one a save stores. The fields take the text as an
-// edit of their own: Ctrl+Z shows the text before the insertion again, which
-// a save then stores.
+// shown pupil stays the one a save stores. The run is one step: Ctrl+Z takes
+// it back for every pupil it wrote into, Ctrl+Shift+Z brings it again.
 void Bemerkungen::nachEinfuegen(const BemEinfuegen::Lauf& lauf)
 {
+    const bool zuruecknehmbar = !lauf.aenderungen.isEmpty();
+    if (zuruecknehmbar) {
+        m_einfuegungen << lauf;
+        m_zurueckgenommen.clear();
+    }
     const int n = m_zustand.SchNumber;
     if (n != 0) {
-        zeigeBemerkung(n, true);
+        SchBemerkungLesen(n);
         m_zustand.geladen(n);
     }
     const QString meldung = lauf.meldung();
     if (!meldung.isEmpty())
-        Dialogs::message(meldung);
+        Dialogs::message(meldung, zuruecknehmbar
+                                      ? QStringLiteral("Strg+Z nimmt die Einfügung bei allen diesen Schülern zurück.")
+                                      : QString());
+}
+
+QList<QTextEdit*> Bemerkungen::gezeigteFelder() const
+{
+    if (m_TabPanel1->currentIndex() == 0)
+        return {m_outputfield[0], m_outputfield[1], m_outputfield[2]};
+    return {m_EditField1};
+}
+
+bool Bemerkungen::einfuegungUmstellbar(bool zurueck) const
+{
+    if ((zurueck ? m_einfuegungen : m_zurueckgenommen).isEmpty())
+        return false;
+    for (const QTextEdit* f : gezeigteFelder())
+        if (f->document()->isUndoAvailable() || (!zurueck && f->document()->isRedoAvailable()))
+            return false;
+    return true;
+}
+
+bool Bemerkungen::einfuegungTaste(QKeyEvent* k, bool ausfuehren)
+{
+    const bool zurueck = k->matches(QKeySequence::Undo);
+    if (!zurueck && !k->matches(QKeySequence::Redo))
+        return false;
+    if (!einfuegungUmstellbar(zurueck))
+        return false;
+    if (ausfuehren)
+        einfuegungUmstellen(zurueck);
+    return true;
+}
+
+void Bemerkungen::einfuegungUmstellen(bool zurueck)
+{
+    QList<BemEinfuegen::Lauf>& von = zurueck ? m_einfuegungen : m_zurueckgenommen;
+    QList<BemEinfuegen::Lauf>& nach = zurueck ? m_zurueckgenommen : m_einfuegungen;
+    BemEinfuegen::Lauf lauf = von.takeLast();
+    const BemEinfuegen::Umstellung u = BemEinfuegen::umstellen(lauf, zurueck);
+    // A database error changed nothing: the same key tries again.
+    (u.ergebnis.fehlgeschlagen() ? von : nach) << lauf;
+    if (u.umgestellt > 0 && m_zustand.SchNumber != 0) {
+        const int n = m_zustand.SchNumber;
+        SchBemerkungLesen(n);
+        m_zustand.geladen(n);
+    }
+    QString weiter;
+    if (!u.ergebnis.fehlgeschlagen())
+        weiter = zurueck ? QStringLiteral("Strg+Umschalt+Z fügt sie wieder ein.")
+                         : QStringLiteral("Strg+Z nimmt sie wieder zurück.");
+    Dialogs::message(u.meldung(), weiter);
 }
 
 void Bemerkungen::kursBemerkungen(BemEinfuegen::Kurs kurs)
@@ -968,14 +1084,27 @@ void Bemerkungen::bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box
         Dialogs::message(QStringLiteral("Bitte wählen Sie einen Text aus der Liste aus."));
         return;
     }
+    const QList<int> schueler = schuelerNummern(true);
+    if (schueler.isEmpty()) {
+        Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
+        return;
+    }
     Question q;
     q.message = QStringLiteral("Soll bei allen ausgewählten Schülern der Text >") + block +
                 QStringLiteral("< eingefügt werden?");
+    // How far it reaches: a selection of the whole list is easily made by Ctrl+A.
+    if (schueler.size() == 1)
+        q.explanation =
+            QStringLiteral("Ausgewählt ist ein Schüler: ") + angezeigterName(schueler.first()) + QLatin1Char('.');
+    else if (schueler.size() == m_SchuelerList->topLevelItemCount())
+        q.explanation = QStringLiteral("Ausgewählt sind alle %1 Schüler der Liste.").arg(schueler.size());
+    else
+        q.explanation = QStringLiteral("Ausgewählt sind %1 Schüler.").arg(schueler.size());
     q.actionCaption = QStringLiteral("Einfügen");
     q.cancelCaption = QStringLiteral("Abbruch");
     if (!Dialogs::ask(q) || !m_zustand.gesichert())
         return;
-    nachEinfuegen(BemEinfuegen::bibliotheksBlock(block, feld, schuelerNummern(true), globalsModule::stufe));
+    nachEinfuegen(BemEinfuegen::bibliotheksBlock(block, feld, schueler, globalsModule::stufe));
 }
 
 void Bemerkungen::stundpla_Action()

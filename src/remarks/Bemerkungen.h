@@ -16,6 +16,7 @@ class AutoButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -161,6 +162,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -175,9 +177,6 @@ private:
     void zeigeBox(QComboBox* box, const Bausteinliste& liste);
     // bearbeitung: as an edit Ctrl+Z takes back, else as a text loaded anew.
     void setzeTextansicht(const QString& text, bool bearbeitung = false);
-    // SchBemerkungLesen; bearbeitung: the same pupil's text, put in as edits
-    // Ctrl+Z takes back.
-    void zeigeBemerkung(int schNummer, bool bearbeitung);
     void faerbeUeberschriften();
     void seitenSichtbarkeit();
     void setzeLabel2(bool sichtbar);
@@ -188,8 +187,24 @@ private:
     void kursBemerkungen(BemEinfuegen::Kurs kurs);
     void bibliothekEinfuegen(const Bausteinliste& liste, QComboBox* box, int feld);
     void nachEinfuegen(const BemEinfuegen::Lauf& lauf);
+    // The fields of the view shown.
+    QList<QTextEdit*> gezeigteFelder() const;
+    // Whether Ctrl+Z (zurueck) or Ctrl+Shift+Z reaches the last insertion:
+    // there is one, and the view shown has no edit of its own it would take
+    // back (or do again) first.
+    bool einfuegungUmstellbar(bool zurueck) const;
+    // Ctrl+Z, Ctrl+Shift+Z: takes back the last insertion (or brings it again).
+    bool einfuegungTaste(QKeyEvent* k, bool ausfuehren);
+    void einfuegungUmstellen(bool zurueck);
+    // Whether a save may empty the sections of the pupil that hold text
+    // stored; asks, naming them ("Abbruch" on Enter).
+    bool leerenErlaubt(int schNummer, const BemText::Abschnitte& a);
 
     BemerkungenZustand m_zustand;
+    // Insertions Ctrl+Z can take back, the last one last; those taken back,
+    // which Ctrl+Shift+Z brings again.
+    QList<BemEinfuegen::Lauf> m_einfuegungen;
+    QList<BemEinfuegen::Lauf> m_zurueckgenommen;
     int m_size = 11;
     bool m_label2Gewuenscht = false;
     bool m_geschlossen = false;

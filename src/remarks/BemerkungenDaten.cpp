@@ -51,6 +51,17 @@ Geladen ladeSchueler(int schNummer, const QString& stufe)
     return {Ergebnis::Erledigt, a, std::nullopt, {}, {}};
 }
 
+QList<int> geleert(const BemText::Abschnitte& neu, const std::optional<BemText::Abschnitte>& gespeichert)
+{
+    QList<int> felder;
+    if (!gespeichert)
+        return felder;
+    for (int i = 0; i < 3; ++i)
+        if (neu[i].trimmed().isEmpty() && !(*gespeichert)[i].trimmed().isEmpty())
+            felder << i;
+    return felder;
+}
+
 bool speichern(int schNummer, const QString& stufe, const BemText::Abschnitte& a, Zeile& geladen)
 {
     const BemText::Abschnitte neu{a.s1.trimmed(), a.s2.trimmed(), a.s3.trimmed()};

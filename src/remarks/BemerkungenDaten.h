@@ -2,6 +2,8 @@
 #include "remarks/BemerkungenText.h"
 #include "shared/Ergebnis.h"
 
+#include <QList>
+
 #include <optional>
 
 // A pupil's remark row in table ZBemerkung: one row per pupil and stage code.
@@ -36,6 +38,10 @@ struct Geladen {
 // or when the file exists but cannot be read: a save would write a row that
 // hides it for good. Says nothing about a read error: the caller does.
 Geladen ladeSchueler(int schNummer, const QString& stufe);
+// The sections (0..2) that hold text in gespeichert and none in neu: what a
+// save of neu would empty.
+QList<int> geleert(const BemText::Abschnitte& neu, const std::optional<BemText::Abschnitte>& gespeichert);
+
 // Writes the sections, trimmed, in one transaction: the pupil's first row for
 // the stage code is edited, or one is inserted. When that row no longer
 // equals geladen (another program or window saved it since) the teacher is

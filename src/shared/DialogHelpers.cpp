@@ -2,6 +2,8 @@
 
 #include "shared/Dialogs.h"
 
+#include <QDir>
+
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -36,6 +38,19 @@ bool ConfirmImport(const QString& what)
     q.actionCaption = QStringLiteral("Import");
     q.cancelCaption = QStringLiteral("Abbruch");
     q.defaultCaption = q.cancelCaption; // the import replaces data for good
+    return Dialogs::ask(q);
+}
+
+bool StandardpfadErsetzen(const QString& gewaehlt, const QString& standard, const QString& titel)
+{
+    Question q;
+    q.title = titel;
+    q.message = QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?");
+    q.explanation = QStringLiteral("Gewählt ist:\n") + QDir::toNativeSeparators(gewaehlt) +
+                    QStringLiteral("\n\nStandardpfad:\n") + QDir::toNativeSeparators(standard);
+    q.actionCaption = QStringLiteral("Ersetzen");
+    q.cancelCaption = QStringLiteral("Abbrechen");
+    q.defaultCaption = q.cancelCaption;
     return Dialogs::ask(q);
 }
 

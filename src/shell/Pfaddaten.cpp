@@ -6,6 +6,7 @@
 #include "shared/Bilder.h"
 #include "shared/Dateianlage.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/FileTypes.h"
 #include "shared/ProgramFolder.h"
@@ -166,18 +167,9 @@ void Pfaddaten::standardPfad(int row)
         return;
     const QString pfad = ProgramFolder::child(QLatin1String(z.standard));
     // A folder the teacher chose is not replaced unasked; Enter keeps it.
-    if (!z.pfad->isEmpty() && QDir::cleanPath(*z.pfad) != QDir::cleanPath(pfad)) {
-        Question q;
-        q.title = windowTitle();
-        q.message = QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?");
-        q.explanation = QStringLiteral("Gewählt ist:\n") + QDir::toNativeSeparators(*z.pfad) +
-                        QStringLiteral("\n\nStandardpfad:\n") + QDir::toNativeSeparators(pfad);
-        q.actionCaption = QStringLiteral("Ersetzen");
-        q.cancelCaption = QStringLiteral("Abbrechen");
-        q.defaultCaption = q.cancelCaption;
-        if (!Dialogs::ask(q))
-            return;
-    }
+    if (!z.pfad->isEmpty() && QDir::cleanPath(*z.pfad) != QDir::cleanPath(pfad) &&
+        !DateiverwaltungUa::StandardpfadErsetzen(*z.pfad, pfad, windowTitle()))
+        return;
     *z.pfad = pfad;
     *z.ordner = pfad;
     if (row == 3)

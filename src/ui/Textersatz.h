@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QTextEdit;
 class QPlainTextEdit;
 
@@ -22,4 +25,15 @@ inline void leere(QPlainTextEdit* feld)
 {
     ersetze(feld, QString());
 }
+
+// A switch that shows the same text another way (the line-end marks on or
+// off) has just been pressed: the field shows text. Looking costs no undo
+// step: the change is one step of its own, and Ctrl+Z takes it back with
+// the switch (set back without running its handler), Ctrl+Shift+Z does both
+// again; pressed back before anything else changed the field, the switch
+// takes that step back instead of adding one, so that the edits before it
+// are the next Ctrl+Z takes back. imSchritt runs as part of the step (the
+// colours of the view).
+void zeigeAnders(QTextEdit* feld, const QString& text, QAbstractButton* schalter,
+                 const std::function<void()>& imSchritt = {});
 } // namespace ui::Textersatz

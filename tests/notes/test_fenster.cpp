@@ -770,14 +770,19 @@ TEST_F(AnmFensterTest, EachDestructiveControlByTabAndSpaceIsTakenBack)
         const char* davor;
         const char* knopf;
         bool fragt; // asks first; else an edit of the note
+        // The line-end marks shown and hidden again by keys before Ctrl+Z:
+        // looking costs no undo step.
+        bool umbrueche;
     } faelle[] = {
-        {"EditField1", "Loesch2", false},        // "Text löschen"
-        {"Loesch2", "steuerz", false},           // line-end marks
-        {"ReplaceText", "ReplaceButton", false}, // "Alle ersetzen"
-        {"ReplaceButton", "PushButton1", true},  // "löschen"
+        {"EditField1", "Loesch2", false, false},        // "Text löschen"
+        {"EditField1", "Loesch2", false, true},         // the same, the marks on and off in between
+        {"Loesch2", "steuerz", false, false},           // line-end marks
+        {"ReplaceText", "ReplaceButton", false, false}, // "Alle ersetzen"
+        {"ReplaceText", "ReplaceButton", false, true},  // the same, the marks on and off in between
+        {"ReplaceButton", "PushButton1", true, false},  // "löschen"
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.knopf);
+        SCOPED_TRACE(std::string(f.knopf) + (f.umbrueche ? ", Zeilenumbrüche an und aus" : ""));
         w->findChild<QWidget*>(QLatin1String(f.davor))->setFocus(Qt::TabFocusReason);
         taste(Qt::Key_Tab);
         ASSERT_EQ(bedienelement(QApplication::focusWidget()), QLatin1String(f.knopf));
@@ -786,14 +791,104 @@ TEST_F(AnmFensterTest, EachDestructiveControlByTabAndSpaceIsTakenBack)
             dialogs.enter();
         taste(Qt::Key_Space);
         EXPECT_EQ(dialogs.log.size(), f.fragt ? 1 : 0) << qPrintable(dialogs.texts().join('\n'));
+        if (f.umbrueche) {
+            ASSERT_TRUE(tabBis(QStringLiteral("steuerz")));
+            taste(Qt::Key_Space);
+            taste(Qt::Key_Space);
+        }
         if (!f.fragt) {
             EXPECT_NE(w->EditField1()->toPlainText(), vorher);
-            w->EditField1()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabBis(QStringLiteral("EditField1")));
             taste(Qt::Key_Z, Qt::ControlModifier);
+            taste(Qt::Key_Control); // let go: QTest counts it held
         }
         EXPECT_EQ(w->EditField1()->toPlainText(), vorher);
+        // The box stands as the text shows.
+        EXPECT_FALSE(w->steuerz()->isChecked());
         EXPECT_EQ(lies(datei("AlbersJonas.txt")), gespeichert);
-        if (f.knopf == std::string_view("steuerz"))
-            w->steuerz()->setChecked(false);
     }
+}
+
+// "Standardpfad", two stops from the list on the way to the note, replaces a
+// folder the teacher chose only when asked: Enter keeps the folder, the
+// settings file and the note shown; "Ersetzen" takes the standard folder.
+TEST_F(AnmFensterTest, StandardpfadAsksBeforeItReplacesTheChosenFolder)
+{
+    QDir().mkpath(anm);
+    const QString eigen = tempPath(QStringLiteral("Eigene Notizen"));
+    schreib(eigen + "/AlbersJonas.txt", "eigene Notiz");
+    Anmerkungen::ordnerSetzen(eigen, globalsModule::stufe);
+    const QString pref = DateiverwaltungUa::prefDateiPfad();
+    const QByteArray einstellungen = lies(pref);
+    ASSERT_TRUE(einstellungen.contains("#PfadAnm " + eigen.toUtf8())) << einstellungen.constData();
+    SchAnmerkungen* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    waehle(w, QStringLiteral("Albers"));
+    const QString notiz = w->EditField1()->toPlainText();
+    ASSERT_TRUE(notiz.contains(QStringLiteral("eigene Notiz")));
+    w->SchuelerList()->setFocus();
+    taste(Qt::Key_Tab);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(bedienelement(QApplication::focusWidget()), QStringLiteral("BevelButton2"));
+    dialogs.log.clear();
+    dialogs.enter();
+    taste(Qt::Key_Space);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?"));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QDir::toNativeSeparators(eigen)));
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(lies(pref), einstellungen);
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, eigen);
+    EXPECT_EQ(w->PfadBem1()->toPlainText(), eigen);
+    EXPECT_EQ(w->EditField1()->toPlainText(), notiz);
+
+    dialogs.answer(QStringLiteral("Ersetzen"));
+    w->BevelButton2_Action();
+    EXPECT_EQ(DateiverwaltungUa::AnmOrdner, anm);
+    EXPECT_EQ(w->PfadBem1()->toPlainText(), anm);
+    EXPECT_TRUE(lies(pref).contains("#PfadAnm " + anm.toUtf8()));
+}
+
+// "Text löschen", then the next pupil: Enter on the save question saves, and
+// a save that would delete the stored note asks first, naming the pupil and
+// the file. Enter keeps the file, and the emptied note stays on screen.
+TEST_F(AnmFensterTest, AnEmptiedNoteDeletesTheFileOnlyWhenAsked)
+{
+    const QByteArray gespeichert("* Deutsch (KES) :\nliest gern");
+    schreib(datei("AlbersJonas.txt"), gespeichert);
+    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
+    SchAnmerkungen* w = fenster();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    waehle(w, QStringLiteral("Albers"));
+    const int albers = w->zustand().SchNumber;
+    w->SchuelerList()->setFocus();
+    ASSERT_TRUE(tabBis(QStringLiteral("EditField1")));
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(bedienelement(QApplication::focusWidget()), QStringLiteral("Loesch2"));
+    taste(Qt::Key_Space);
+    ASSERT_TRUE(w->EditField1()->toPlainText().isEmpty());
+    ASSERT_TRUE(tabBis(QStringLiteral("SchuelerList")));
+
+    dialogs.log.clear();
+    dialogs.enter().enter();
+    taste(Qt::Key_Down);
+    ASSERT_EQ(dialogs.log.size(), 2) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der Text gesichert werden?"));
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Sichern"));
+    EXPECT_EQ(dialogs.log[1].text,
+              QStringLiteral("Soll die gespeicherte Anmerkung von Jonas Albers wirklich gelöscht werden?"));
+    EXPECT_TRUE(dialogs.log[1].explanation.contains(QDir::toNativeSeparators(datei("AlbersJonas.txt"))));
+    EXPECT_EQ(dialogs.log[1].defaultButton, QStringLiteral("Abbruch"));
+    EXPECT_EQ(lies(datei("AlbersJonas.txt")), gespeichert);
+    EXPECT_EQ(w->zustand().SchNumber, albers);
+    EXPECT_TRUE(w->EditField1()->toPlainText().isEmpty());
+    EXPECT_TRUE(w->zustand().change);
+
+    // "Löschen": the empty note is saved as no file.
+    dialogs.answer(QStringLiteral("Sichern")).answer(QStringLiteral("Löschen"));
+    taste(Qt::Key_Down);
+    EXPECT_FALSE(QFileInfo::exists(datei("AlbersJonas.txt")));
+    EXPECT_NE(w->zustand().SchNumber, albers);
 }

@@ -508,3 +508,131 @@ TEST_F(EinfuegenTest, InsertionsFollowEachOtherWithoutEmptyLines)
         EXPECT_EQ(zeile(kBecker).s1, f.nachher);
     }
 }
+
+namespace {
+// Every remark row of the table, as the file holds it: rowid, pupil, stage
+// code and each section quoted (NULL apart from '').
+QStringList tabelle()
+{
+    QStringList z;
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, SchNummer, Stufe, quote(BemNeig) AS a, quote(BemNoten) AS b, "
+                       "quote(BemEntw) AS c FROM ZBemerkung ORDER BY SchNummer, Stufe, rowid"));
+    for (int i = 0; rs && i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        z << QStringList{r.text("rowid"), r.text("SchNummer"), r.text("Stufe"), r.text("a"), r.text("b"), r.text("c")}
+                 .join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+// The rows without their rowids: a row made again is the same row.
+QStringList ohneRowid(QStringList z)
+{
+    for (QString& s : z)
+        s = s.section(QLatin1Char('|'), 1);
+    return z;
+}
+} // namespace
+
+// A run is one step: taken back, every row it wrote is as before, byte for
+// byte (a row it made is gone, NULL stays NULL, a pupil of a legacy file
+// has no row again); brought again, as the run left it.
+TEST_F(EinfuegenTest, ARunIsTakenBackAndBroughtAgainRowByRow)
+{
+    altdatei();
+    const QStringList vorher = tabelle();
+    const QString stufe = QStringLiteral("071");
+    const QList<int> schueler{kAlbers, kBecker, kLange, kDAngelo, kBrandt};
+    const QString kurse = tempPath(QStringLiteral("Foerderkurse"));
+    QDir().mkpath(kurse);
+    for (const char* name : {"Foerd AlbersJonas.txt", "Foerd BeckerLea.txt", "Foerd LangeMia.txt",
+                             "Foerd D'AngeloMarco.txt", "Foerd BrandtTim.txt"})
+        ASSERT_TRUE(TextCodec::writeFile(QDir(kurse).filePath(QLatin1String(name)), QStringLiteral("Förderkurs Lesen"))
+                        .erledigt());
+    const struct {
+        const char* art;
+        std::function<BemEinfuegen::Lauf()> lauf;
+    } laeufe[] = {
+        {"Baustein", [&] { return BemEinfuegen::bibliotheksBlock(QStringLiteral("XYZ singt."), 1, schueler, stufe); }},
+        {"Textdatei", [&] { return BemEinfuegen::textDatei(QStringLiteral("XYZ malt."), 2, schueler, stufe); }},
+        {"Kurse", [&] { return BemEinfuegen::kursDateien(kurse, BemEinfuegen::Kurs::Foerder, schueler, stufe); }},
+    };
+    for (const auto& l : laeufe) {
+        SCOPED_TRACE(l.art);
+        auto lauf = l.lauf();
+        ASSERT_EQ(lauf.geschrieben, 5);
+        const QStringList eingefuegt = tabelle();
+        ASSERT_NE(eingefuegt, vorher);
+
+        auto u = BemEinfuegen::umstellen(lauf, true);
+        EXPECT_EQ(u.umgestellt, 5);
+        EXPECT_EQ(tabelle(), vorher);
+        EXPECT_EQ(u.meldung(), QStringLiteral("Die Einfügung wurde bei 5 Schülern zurückgenommen."));
+
+        u = BemEinfuegen::umstellen(lauf, false);
+        EXPECT_EQ(u.umgestellt, 5);
+        EXPECT_EQ(ohneRowid(tabelle()), ohneRowid(eingefuegt));
+        EXPECT_EQ(u.meldung(), QStringLiteral("Die Einfügung wurde bei 5 Schülern wieder eingefügt."));
+
+        // The rows made again are the ones taken back the next time.
+        BemEinfuegen::umstellen(lauf, true);
+        EXPECT_EQ(tabelle(), vorher);
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A row changed since the run (by a save, another window or program) is
+// left as it is, both ways, and its pupil named; the others go on.
+TEST_F(EinfuegenTest, ARowChangedSinceIsLeftAndNamed)
+{
+    const QString stufe = QStringLiteral("071");
+    auto lauf = BemEinfuegen::bibliotheksBlock(QStringLiteral("XYZ singt."), 0, {kAlbers, kBrandt, kLange}, stufe);
+    ASSERT_EQ(lauf.geschrieben, 3);
+    // Brandt's row and the row the run made for Lange change meanwhile.
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("UPDATE ZBemerkung SET BemNoten = 'Eigenes' WHERE Stufe = '071' AND SchNummer = 12")));
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("UPDATE ZBemerkung SET BemNeig = 'Eigenes' WHERE Stufe = '071' AND SchNummer = 3")));
+    const Abschnitte brandt = zeile(kBrandt);
+    const Abschnitte lange = zeile(kLange);
+
+    auto u = BemEinfuegen::umstellen(lauf, true);
+    EXPECT_EQ(u.umgestellt, 1);
+    EXPECT_EQ(u.gelassen, (QStringList{QStringLiteral("Brandt, Tim"), QStringLiteral("Lange, Mia")}));
+    EXPECT_EQ(u.meldung(), QStringLiteral("Die Einfügung wurde bei einem Schüler zurückgenommen.\n\nÜbergangen, da "
+                                          "ihre Bemerkungen seitdem geändert wurden (sie bleiben, wie sie jetzt "
+                                          "sind):\nBrandt, Tim\nLange, Mia"));
+    EXPECT_EQ(zeile(kAlbers), albers);
+    EXPECT_EQ(zeile(kBrandt), brandt);
+    EXPECT_EQ(zeile(kLange), lange);
+
+    // Brought again: Albers alone, the others still as they are now.
+    u = BemEinfuegen::umstellen(lauf, false);
+    EXPECT_EQ(u.umgestellt, 1);
+    EXPECT_EQ(u.gelassen.size(), 2);
+    EXPECT_EQ(zeile(kAlbers).s1, albers.s1 + QStringLiteral("\nJonas singt."));
+    EXPECT_EQ(zeile(kBrandt), brandt);
+    EXPECT_EQ(zeile(kLange), lange);
+}
+
+// A database error while taking back changes nothing; the run can be taken
+// back once it is gone.
+TEST_F(EinfuegenTest, ATakeBackThatFailsChangesNothing)
+{
+    auto lauf = BemEinfuegen::bibliotheksBlock(QStringLiteral("Neu."), 0, {kAlbers, kBecker}, QStringLiteral("071"));
+    ASSERT_EQ(lauf.geschrieben, 2);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(
+        QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    const QStringList eingefuegt = tabelle();
+    auto u = BemEinfuegen::umstellen(lauf, true);
+    EXPECT_TRUE(u.ergebnis.fehlgeschlagen());
+    EXPECT_EQ(u.umgestellt, 0);
+    EXPECT_TRUE(u.meldung().startsWith(QStringLiteral("Datenbankfehler: ")));
+    EXPECT_TRUE(u.meldung().endsWith(QStringLiteral("Die Einfügung wurde bei keinem Schüler zurückgenommen.")));
+    EXPECT_EQ(tabelle(), eingefuegt);
+    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TRIGGER sperre")));
+    EXPECT_EQ(BemEinfuegen::umstellen(lauf, true).umgestellt, 2);
+    EXPECT_EQ(zeile(kAlbers), albers);
+}

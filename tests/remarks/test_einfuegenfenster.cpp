@@ -1,6 +1,7 @@
 // The remarks window's insertion buttons with scripted answers: the unsaved
 // edit is asked for before a run, the pupil shown is loaded again after it and
 // stays the one a save stores.
+#include "controls/AutoButton.h"
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
 #include "support/ClassFixture.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 using BemText::Abschnitte;
 
@@ -100,6 +103,7 @@ TEST_F(EinfuegenFensterTest, UnsavedEditIsAskedForBeforeARun)
     w->TextEinfueg1_Action();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll bei allen ausgewählten Schülern der Text >XYZ singt im "
                                              "Schulchor.< eingefügt werden?")));
+    EXPECT_EQ(dialogs.log.first().explanation, QStringLiteral("Ausgewählt ist ein Schüler: Jonas Albers."));
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(zeile(kAlbers), albers);
     EXPECT_EQ(w->outputfield(0)->toPlainText(), QStringLiteral("Meine Änderung"));
@@ -146,46 +150,71 @@ TEST_F(EinfuegenFensterTest, TextFileForThreePupilsThenSaveStoresTheShownOne)
     EXPECT_EQ(w->SchNumber(), kAlbers);
 }
 
-// What a run inserted into the shown pupil's field is an edit of the
-// field's own: Ctrl+Z there shows the text before it again, and a save then
-// stores that. In the text view as well: one Ctrl+Z, the headings' colours
-// included.
-TEST_F(EinfuegenFensterTest, AnInsertionIntoTheShownFieldIsTakenBackByCtrlZ)
+// An insertion is one step for every pupil it wrote into: Ctrl+Z in the
+// view shown (a field, the text view, a button) takes it back, each row as
+// before and the pupil shown loaded anew, once the shown text has no edit of
+// its own to take back first; Ctrl+Shift+Z brings it again.
+TEST_F(EinfuegenFensterTest, AnInsertionIsOneStepCtrlZTakesBackForEveryPupil)
 {
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto stand = [] { return QList<Abschnitte>{zeile(kAlbers), zeile(kBecker), zeile(kLange)}; };
+    const auto vorher = stand();
+    const auto taste = [](QWidget* ziel, Qt::KeyboardModifiers mods) {
+        ziel->setFocus();
+        QTest::keyClick(ziel, Qt::Key_Z, mods);
+        QTest::keyClick(ziel, Qt::Key_Control); // let go: QTest counts it held
+    };
     for (const int seite : {0, 1}) {
         SCOPED_TRACE(seite == 0 ? "Eingaben" : "Textfenster");
         w->SchuelerList()->clearSelection();
-        waehle({kAlbers});
+        waehle({kAlbers, kBecker, kLange});
         w->TabPanel1()->setCurrentIndex(seite);
         QTextEdit* feld = seite == 0 ? w->outputfield(1) : w->EditField1();
-        const QString vorher = feld->toPlainText();
+        const QString gezeigt = feld->toPlainText();
         w->feld(2)->setChecked(true);
-        dialogs.answer(textDatei(seite == 0 ? "XYZ hat das Projekt geleitet." : "XYZ hat gemalt."));
+        dialogs.answer(textDatei("XYZ hat gemalt."));
         w->vierminus1_Action();
-        ASSERT_NE(feld->toPlainText(), vorher);
-        ASSERT_FALSE(w->change());
-        QApplication::setActiveWindow(w);
+        ASSERT_EQ(zeile(kLange).s2, QStringLiteral("Mia hat gemalt."));
+        EXPECT_EQ(dialogs.log.last().explanation,
+                  QStringLiteral("Strg+Z nimmt die Einfügung bei allen diesen Schülern zurück."));
+        const auto eingefuegt = stand();
+        const QString mitEinfuegung = feld->toPlainText();
+
+        // A letter typed since is what Ctrl+Z takes back first.
         feld->setFocus();
-        QTest::keyClick(feld, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(feld, Qt::Key_Control); // let go: QTest counts it held
-        EXPECT_EQ(feld->toPlainText(), vorher);
-        EXPECT_TRUE(w->change()) << "the field no longer holds what is stored";
-        w->Speichern_Action();
-        EXPECT_FALSE(zeile(kAlbers).s2.contains(seite == 0 ? QStringLiteral("geleitet") : QStringLiteral("gemalt")));
+        QTest::keyClicks(feld, QStringLiteral("x"));
+        taste(feld, Qt::ControlModifier);
+        EXPECT_EQ(feld->toPlainText(), mitEinfuegung);
+        EXPECT_EQ(stand(), eingefuegt);
+        taste(feld, Qt::ControlModifier);
+        EXPECT_EQ(stand(), vorher);
+        EXPECT_EQ(feld->toPlainText(), gezeigt);
+        EXPECT_FALSE(w->change());
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Die Einfügung wurde bei 3 Schülern zurückgenommen."));
+
+        // Brought again, then taken back from a button.
+        taste(feld, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(stand(), eingefuegt);
+        EXPECT_EQ(feld->toPlainText(), mitEinfuegung);
+        taste(w->Speichern(), Qt::ControlModifier);
+        EXPECT_EQ(stand(), vorher);
+        // Nothing more to take back: the next Ctrl+Z leaves the rows.
+        taste(feld, Qt::ControlModifier);
+        EXPECT_EQ(stand(), vorher);
     }
-    // Taken back and saved: the row holds the text before the run.
+    // Another pupil shown since: Ctrl+Z there takes the insertion back all the same.
     w->TabPanel1()->setCurrentIndex(0);
-    const QString vorher = w->outputfield(0)->toPlainText();
+    w->SchuelerList()->clearSelection();
+    waehle({kAlbers, kBecker});
     block(QStringLiteral("XYZ singt im Schulchor."));
     dialogs.answer(QStringLiteral("Einfügen"));
     w->TextEinfueg1_Action();
-    ASSERT_EQ(zeile(kAlbers).s1, vorher + QStringLiteral("\nJonas singt im Schulchor."));
-    w->outputfield(0)->setFocus();
-    QTest::keyClick(w->outputfield(0), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w->outputfield(0), Qt::Key_Control); // let go: QTest counts it held
-    EXPECT_EQ(w->outputfield(0)->toPlainText(), vorher);
-    w->Speichern_Action();
-    EXPECT_EQ(zeile(kAlbers).s1, vorher);
+    ASSERT_EQ(zeile(kBecker).s1, QStringLiteral("Lea singt im Schulchor."));
+    w->SchuelerList()->clearSelection();
+    waehle({kLange});
+    taste(w->outputfield(0), Qt::ControlModifier);
+    EXPECT_EQ(stand(), vorher);
 }
 
 // The inserted text file is cleaned as a paste: a line or paragraph
@@ -249,7 +278,9 @@ TEST_F(EinfuegenFensterTest, CourseFilesForEveryListedPupil)
     EXPECT_FALSE(w->change());
 }
 
-TEST_F(EinfuegenFensterTest, LibraryNeedsABlock)
+// The library's insertion needs a block and a pupil, and its question says
+// how many pupils it reaches.
+TEST_F(EinfuegenFensterTest, LibraryNeedsABlockAndSaysHowManyPupils)
 {
     waehle({kAlbers});
     w->ComboNeig()->setCurrentIndex(1); // a free slot
@@ -257,6 +288,30 @@ TEST_F(EinfuegenFensterTest, LibraryNeedsABlock)
     w->TextEinfueg11_Action();
     EXPECT_EQ(dialogs.texts(), QStringList(2, QStringLiteral("Bitte wählen Sie einen Text aus der Liste aus.")));
     EXPECT_EQ(zeile(kAlbers), albers);
+
+    block(QStringLiteral("Neu."));
+    const int alle = w->SchuelerList()->topLevelItemCount();
+    const struct {
+        std::function<void()> waehlen;
+        QString gesagt;
+    } faelle[] = {
+        {[this] {
+             waehle({kBecker, kLange});
+         },
+         QStringLiteral("Ausgewählt sind 3 Schüler.")},
+        {[this] { w->SchuelerList()->selectAll(); },
+         QStringLiteral("Ausgewählt sind alle %1 Schüler der Liste.").arg(alle)},
+        {[this] { w->SchuelerList()->clearSelection(); }, QStringLiteral("Es ist kein Schüler ausgewählt.")},
+    };
+    for (const auto& f : faelle) {
+        f.waehlen();
+        dialogs.log.clear();
+        w->TextEinfueg1_Action(); // Esc: nothing inserted
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_TRUE(dialogs.log.first().explanation == f.gesagt || dialogs.log.first().text == f.gesagt)
+            << qPrintable(dialogs.log.first().explanation);
+        EXPECT_EQ(zeile(kAlbers), albers);
+    }
 
     w->InfoKomp112_MouseDown();
     ASSERT_NE(ShowMSG::existing(), nullptr);

@@ -8,6 +8,7 @@
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
+#include "support/DemoDateien.h"
 #include "support/Einfuegen.h"
 #include "support/Fixtures.h"
 #include "support/Kleinstgroesse.h"
@@ -625,6 +626,48 @@ TEST_F(FensterTest, FeldLoeschenIsTakenBackByCtrlZ)
         EXPECT_EQ(feld->toPlainText(), vorher);
     }
     EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile->s1.isEmpty(), false);
+}
+
+// A save that would empty a section holding stored text asks first, naming
+// the pupil and the section: Enter keeps the row, and the emptied field stays
+// on screen, unsaved. A section empty before asks nothing.
+TEST_F(FensterTest, ASaveThatEmptiesAStoredSectionAsksFirst)
+{
+    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
+    Bemerkungen* w = fenster();
+    waehle(w, kAlbers);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto gespeichert = BemDaten::lesen(kAlbers, "071").zeile;
+    ASSERT_FALSE(gespeichert->s2.isEmpty());
+    w->SchuelerList()->setFocus();
+    ASSERT_TRUE(tabBis(QStringLiteral("outputfield1")));
+    taste(Qt::Key_Tab);
+    taste(Qt::Key_Space); // "Feld löschen"
+    ASSERT_TRUE(w->outputfield(1)->toPlainText().isEmpty());
+    ASSERT_TRUE(tabBis(QStringLiteral("Speichern")));
+    dialogs.enter();
+    taste(Qt::Key_Space);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll der gespeicherte Text von Jonas Albers unter „2. Bemerkungen "
+                                                  "zu den Noten:“ wirklich gelöscht werden?"));
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Abbruch"));
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile, gespeichert);
+    EXPECT_TRUE(w->outputfield(1)->toPlainText().isEmpty());
+    EXPECT_TRUE(w->change());
+
+    dialogs.answer(QStringLiteral("Löschen"));
+    w->Speichern_Action();
+    EXPECT_EQ(BemDaten::lesen(kAlbers, "071").zeile, (Abschnitte{gespeichert->s1, QString(), gespeichert->s3}));
+    EXPECT_FALSE(w->change());
+
+    // Becker's sections are empty: his save asks nothing.
+    waehle(w, kBecker);
+    dialogs.log.clear();
+    w->outputfield(0)->setPlainText(QStringLiteral("Neu"));
+    w->Speichern_Action();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s1, QStringLiteral("Neu"));
 }
 
 // Every encoding shows whole in its closed box; the open library lists are as

@@ -112,21 +112,23 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
     const QList<Fenster> fenster = {
         {"Zeugnisbemerkungen, Eingaben",
          [] { return gezeigt(Bemerkungen::get()); },
-         {"SchuelerList",  "TabPanel1",        "outputfield0", "loesch0",           "ComboNeig",    "InfoKomp113",
-          "Import",        "TexteSichernNeig", "AutoButton4",  "TextEinfueg1",      "outputfield1", "Loesch1",
-          "ComboLeist",    "InfoKomp114",      "Import1",      "TexteSichernLeist", "AutoButton5",  "TextEinfueg11",
-          "outputfield2",  "Loesch2",          "stundpla",     "TextSpeichern",     "PushButton6",  "Neigungskurse1",
-          "Neigungskurse", "Neigungskurse2",   "InfoKomp112",  "vierminus1",        "feld1",        "feld2",
-          "feld3",         "PopCode",          "OpenTXT1",     "Speichern",         "AutoButton3",  "AutoButton1",
-          "AutoButton2",   "Ausgang111"}},
+         {"SchuelerList",   "TabPanel1",         "outputfield0", "loesch0",        "outputfield1",
+          "Loesch1",        "outputfield2",      "Loesch2",      "ComboNeig",      "InfoKomp113",
+          "Import",         "TexteSichernNeig",  "AutoButton4",  "ComboLeist",     "InfoKomp114",
+          "Import1",        "TexteSichernLeist", "AutoButton5",  "TextEinfueg1",   "TextEinfueg11",
+          "stundpla",       "TextSpeichern",     "PushButton6",  "Neigungskurse1", "Neigungskurse",
+          "Neigungskurse2", "InfoKomp112",       "feld1",        "feld2",          "feld3",
+          "PopCode",        "vierminus1",        "OpenTXT1",     "Speichern",      "AutoButton3",
+          "AutoButton1",    "AutoButton2",       "Ausgang111"}},
         {"Zeugnisbemerkungen, Textfenster",
          [] {
              Bemerkungen* w = Bemerkungen::get();
              w->TabPanel1()->setCurrentIndex(1);
              return gezeigt(w);
          },
-         {"SchuelerList", "TabPanel1", "EditField1", "Neigungskurse1", "Neigungskurse", "Neigungskurse2", "SearchText",
-          "ReplaceText", "ReplaceButton", "steuerz", "Speichern", "AutoButton1", "AutoButton2", "Ausgang111"}},
+         {"SchuelerList", "TabPanel1", "EditField1", "SearchText", "ReplaceText", "ReplaceButton", "steuerz",
+          "Neigungskurse1", "Neigungskurse", "Neigungskurse2", "Speichern", "AutoButton1", "AutoButton2",
+          "Ausgang111"}},
         {"Bericht zur Lernentwicklung",
          [] { return gezeigt(BemerkungBausteine::get()); },
          {"Ersetz", "Canvas2", "Canvas1", "PushButton2", "Loesch2", "PushButton1", "KurseList", "Gesamttext",

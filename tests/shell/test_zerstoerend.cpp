@@ -14,8 +14,10 @@
 #include "shared/DateiverwaltungUa.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -24,6 +26,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 constexpr int kAlbers = 1;
@@ -97,6 +101,114 @@ ZerstoerendesElement texteSichern(const char* fall, const QString& bibliothek, i
             [bibliothek] { return datei(vorlage(bibliothek)); }};
 }
 
+// Every remark row of the table as the file holds it: rowid, pupil, stage
+// code and each section quoted (NULL apart from '').
+QString bemerkungTabelle()
+{
+    QStringList z;
+    auto rs = globalsModule::SekIDB.query(
+        QStringLiteral("SELECT rowid, SchNummer, Stufe, quote(BemNeig) AS a, quote(BemNoten) AS b, "
+                       "quote(BemEntw) AS c FROM ZBemerkung ORDER BY rowid"));
+    for (int i = 0; rs && i < rs->size(); ++i) {
+        const auto r = rs->row(i);
+        z << QStringList{r.text("rowid"), r.text("SchNummer"), r.text("Stufe"), r.text("a"), r.text("b"), r.text("c")}
+                 .join(QLatin1Char('|'));
+    }
+    return z.join(QLatin1Char('\n'));
+}
+
+// An insertion into many pupils' remarks, Ctrl+A in the list first: what
+// vorbereiten sets up gets the answers (Enter on the question, a file, a
+// folder), and Ctrl+Z in the first field takes it back for every pupil, each
+// row as it was in the class file.
+ZerstoerendesElement einfuegen(const char* fall, const char* davor, const char* knopf, const QStringList& antworten,
+                               std::function<void(Bemerkungen*)> vorbereiten)
+{
+    ZerstoerendesElement e{fall,
+                           [=]() -> QWidget* {
+                               Bemerkungen* w = bemerkungen();
+                               QApplication::setActiveWindow(w);
+                               if (!QTest::qWaitForWindowActive(w))
+                                   return nullptr;
+                               taste(Qt::Key_A, Qt::ControlModifier);
+                               taste(Qt::Key_Control);
+                               vorbereiten(w);
+                               return w;
+                           },
+                           QLatin1String(davor),
+                           QLatin1String(knopf),
+                           QStringLiteral("outputfield0"),
+                           bemerkungTabelle};
+    e.antworten = antworten;
+    return e;
+}
+
+// A block of the library ("Neigung.txt" or "Leistung.txt") chosen.
+std::function<void(Bemerkungen*)> block(int feld)
+{
+    return [feld](Bemerkungen* w) {
+        TextCodec::writeFile(vorlage(feld == 0 ? QStringLiteral("Neigung.txt") : QStringLiteral("Leistung.txt")),
+                             QStringLiteral("(1:Sport-AG)XYZ spielt in der Sport-AG.\n"), TextEncoding::Utf8);
+        (feld == 0 ? w->Import_Action() : w->Import1_Action());
+        (feld == 0 ? w->ComboNeig() : w->ComboLeist())->setCurrentIndex(0);
+    };
+}
+
+// The sections as the view shown holds them, and as stored.
+QString gezeigtUndGespeichert()
+{
+    BemText::Abschnitte a;
+    const QString gezeigt = Bemerkungen::get()->abschnitte(a) ? a.s1 + QLatin1Char('|') + a.s2 + QLatin1Char('|') + a.s3
+                                                              : QStringLiteral("<nicht teilbar>");
+    const auto z = BemDaten::lesen(kAlbers, globalsModule::stufe).zeile;
+    return gezeigt + QStringLiteral("||") +
+           (z ? z->s1 + QLatin1Char('|') + z->s2 + QLatin1Char('|') + z->s3 : QString());
+}
+
+// Keys to the other page of the remarks window and (zurueck) back again.
+std::function<void()> seite(Qt::Key hin, bool zurueck)
+{
+    return [=] {
+        if (!tabBis(QStringLiteral("TabPanel1")))
+            ADD_FAILURE() << "Tab does not reach the tab panel";
+        taste(hin);
+        if (zurueck)
+            taste(hin == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right);
+    };
+}
+
+// "Feld löschen" on field 2, then another view, then Ctrl+Z in feld.
+ZerstoerendesElement feld2Loeschen(const char* fall, std::function<void()> zwischendurch, const char* feld)
+{
+    ZerstoerendesElement e = feldLoeschen(fall, 1, "Loesch1");
+    e.stand = gezeigtUndGespeichert;
+    e.zwischendurch = std::move(zwischendurch);
+    e.feld = QLatin1String(feld);
+    return e;
+}
+
+// "Alle ersetzen" in the text view (a word of section 2 only), then another
+// view, then Ctrl+Z in feld.
+ZerstoerendesElement ersetzen(const char* fall, std::function<void()> zwischendurch, const char* feld)
+{
+    return {fall,
+            [] {
+                Bemerkungen* w = bemerkungen();
+                QWidget* f = getippt(w, QStringLiteral("outputfield1"), QStringLiteral("Qwz "));
+                if (!f)
+                    return f;
+                w->TabPanel1()->setCurrentIndex(1);
+                f = getippt(w, QStringLiteral("SearchText"), QStringLiteral("qwz"));
+                return f ? getippt(w, QStringLiteral("ReplaceText"), QStringLiteral("Xy")) : nullptr;
+            },
+            QStringLiteral("ReplaceText"),
+            QStringLiteral("ReplaceButton"),
+            QLatin1String(feld),
+            gezeigtUndGespeichert,
+            {},
+            std::move(zwischendurch)};
+}
+
 BemerkungBausteine* bausteine()
 {
     BemerkungBausteine* w = BemerkungBausteine::get();
@@ -114,6 +226,17 @@ class ZerstoerendTest : public ProgrammTest {};
 
 TEST_F(ZerstoerendTest, NoKeyOnTheWayToAFieldDestroysAnything)
 {
+    const QString textDatei = QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("einfuegen.txt"));
+    const QString kurse = QDir(globalsModule::OrdnKlasse).filePath(QStringLiteral("Kurse"));
+    // A course file of each kind for two pupils, one of them without a row.
+    const auto kursdateien = [kurse](Bemerkungen*) {
+        QDir().mkpath(kurse);
+        for (const char* art : {"Neig", "Foerd", "Prowo"})
+            for (const char* schueler : {"AlbersJonas", "LangeMia"})
+                TextCodec::writeFile(
+                    QDir(kurse).filePath(QStringLiteral("%1 %2.txt").arg(QLatin1String(art), QLatin1String(schueler))),
+                    QStringLiteral("Kurs %1").arg(QLatin1String(art)), TextEncoding::Utf8);
+    };
     const QList<ZerstoerendesElement> faelle = {
         // Zeugnisbemerkungen: each field before its "Feld löschen".
         feldLoeschen("Zeugnisbemerkungen, Feld 1 löschen", 0, "loesch0"),
@@ -137,6 +260,46 @@ TEST_F(ZerstoerendTest, NoKeyOnTheWayToAFieldDestroysAnything)
              return Bemerkungen::get()->EditField1()->toPlainText() + QStringLiteral("|") +
                     BemDaten::lesen(kAlbers, globalsModule::stufe).zeile->s1;
          }},
+        // Another view looked at between an edit and its Ctrl+Z costs no step, both ways.
+        feld2Loeschen("Zeugnisbemerkungen, Feld 2 löschen, Textfenster und zurück", seite(Qt::Key_Right, true),
+                      "outputfield1"),
+        [] {
+            // The text view took the typed text in at an earlier look: its Ctrl+Z goes back to that.
+            ZerstoerendesElement e = feld2Loeschen("Zeugnisbemerkungen, Feld 2 löschen, Strg+Z im Textfenster",
+                                                   seite(Qt::Key_Right, false), "EditField1");
+            e.oeffne = [davor = e.oeffne] {
+                QWidget* f = davor();
+                Bemerkungen::get()->TabPanel1()->setCurrentIndex(1);
+                Bemerkungen::get()->TabPanel1()->setCurrentIndex(0);
+                return f;
+            };
+            return e;
+        }(),
+        ersetzen("Zeugnisbemerkungen, Alle ersetzen, Eingaben und zurück", seite(Qt::Key_Left, true), "EditField1"),
+        ersetzen("Zeugnisbemerkungen, Alle ersetzen, Strg+Z im Feld", seite(Qt::Key_Left, false), "outputfield1"),
+        ersetzen(
+            "Zeugnisbemerkungen, Alle ersetzen, Zeilenumbrüche an und aus",
+            [] {
+                if (!tabBis(QStringLiteral("steuerz")))
+                    ADD_FAILURE() << "Tab does not reach steuerz";
+                taste(Qt::Key_Space);
+                taste(Qt::Key_Space);
+            },
+            "EditField1"),
+        // Each insertion into many pupils' remarks: one step Ctrl+Z takes back.
+        einfuegen("Zeugnisbemerkungen, einfügen (Neigung)", "AutoButton5", "TextEinfueg1", {ScriptedDialogs::kEnter},
+                  block(0)),
+        einfuegen("Zeugnisbemerkungen, einfügen (Leistung)", "TextEinfueg1", "TextEinfueg11", {ScriptedDialogs::kEnter},
+                  block(1)),
+        einfuegen("Zeugnisbemerkungen, Text", "PopCode", "vierminus1", {textDatei},
+                  [textDatei](Bemerkungen* w) {
+                      TextCodec::writeFile(textDatei, QStringLiteral("XYZ hat das Projekt geleitet.\n"),
+                                           TextEncoding::Utf8);
+                      w->feld(2)->setChecked(true);
+                  }),
+        einfuegen("Zeugnisbemerkungen, Förderkurse", "PushButton6", "Neigungskurse1", {kurse}, kursdateien),
+        einfuegen("Zeugnisbemerkungen, Neigungskurse", "Neigungskurse1", "Neigungskurse", {kurse}, kursdateien),
+        einfuegen("Zeugnisbemerkungen, Projektkurse", "Neigungskurse", "Neigungskurse2", {kurse}, kursdateien),
         // Textbausteine: the composed text.
         {"Textbausteine, Text löschen",
          [] { return getippt(bausteine(), QStringLiteral("Gesamttext"), QStringLiteral("XYZ hilft gern.")); },

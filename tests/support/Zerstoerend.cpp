@@ -23,6 +23,8 @@ void pruefe(const ZerstoerendesElement& e, ScriptedDialogs& d)
     const bool fragt = e.feld.isEmpty();
     if (fragt)
         d.enter();
+    else
+        d.answers = e.antworten;
     taste(Qt::Key_Tab);
     ASSERT_EQ(bedienelement(QApplication::focusWidget()), e.element) << "one Tab after " << e.davor.toStdString();
     taste(Qt::Key_Space);
@@ -34,13 +36,16 @@ void pruefe(const ZerstoerendesElement& e, ScriptedDialogs& d)
     } else {
         // The control did its work: else the check below would prove nothing.
         ASSERT_NE(e.stand(), vorher) << "Space did nothing";
+        ASSERT_TRUE(d.answers.isEmpty()) << "not asked: " << d.answers.join(' ').toStdString();
+        if (e.zwischendurch)
+            e.zwischendurch();
         ASSERT_TRUE(tabBis(e.feld)) << "Tab does not reach " << e.feld.toStdString();
         taste(Qt::Key_Z, Qt::ControlModifier);
         // Let go, as the teacher's hand does: QTest leaves Ctrl counted as held,
         // and the next choice in a list would add to the selection.
         taste(Qt::Key_Control);
     }
-    EXPECT_EQ(e.stand(), vorher);
+    EXPECT_EQ(e.stand().toStdString(), vorher.toStdString());
 }
 } // namespace
 

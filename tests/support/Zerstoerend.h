@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -8,9 +9,12 @@ class ScriptedDialogs;
 // A control that empties, replaces or overwrites typed or stored text, as a
 // teacher reaches it by keys alone: one Tab from the stop before it lands on
 // it, Space presses it. Either its work is an edit of the field it acts on,
-// which Ctrl+Z there takes back, or it asks first and Enter on its question
-// keeps everything. A table of these cases, one per control, covers a
-// window; the windows' tables run through one rule:
+// which Ctrl+Z there takes back (also after the teacher looked at another
+// view of the text in between), or it asks first and Enter on its question
+// keeps everything. A control whose question or chooser does its work on
+// Enter (an insertion into many pupils' remarks) is one step Ctrl+Z takes
+// back. A table of these cases, one per control, covers a window; the
+// windows' tables run through one rule:
 //
 //   const QList<ZerstoerendesElement> faelle = {
 //       {"Feld löschen", [] { ...; return w; }, "outputfield0", "loesch0", "outputfield0", stand},
@@ -26,6 +30,12 @@ struct ZerstoerendesElement {
     QString feld;    // the text field where Ctrl+Z takes its work back; "" when it asks first
     // What must stay as it was: the field's text, the stored rows, the files.
     std::function<QString()> stand;
+    // The answers its question or chooser gets when its work is one step
+    // Ctrl+Z takes back (feld set): Enter, a file, a folder.
+    QStringList antworten = {};
+    // Keys pressed between its work and the Ctrl+Z: another view of the
+    // same text looked at, which costs no undo step.
+    std::function<void()> zwischendurch = {};
 };
 
 // Runs one case (named in every failure). For a control that asks, Enter
