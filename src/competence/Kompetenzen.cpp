@@ -578,6 +578,12 @@ bool Kompetenzen::zeigtEigenenZusatz() const
     return p && p == m_textfenster && p->windowTitle() == m_textfensterTitel;
 }
 
+QString Kompetenzen::zusatzTitel() const
+{
+    const QString titel = QStringLiteral("Zusatztext: ");
+    return m_schNummer >= 1 ? titel + globalsModule::Schuelername2(m_schNummer) : titel;
+}
+
 void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen, bool mitFokus)
 {
     // In front of the grid whatever the window manager does with the grid.
@@ -619,7 +625,7 @@ void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
     m_stand.unmarkieren();
     m_stand.kugelnWeiss();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, m_schNummer, m_schueler);
-    const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
+    const QString titel = zusatzTitel();
     const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
     m_geladen = zeile;
     m_geladenFuer = geladenFuer();
@@ -654,7 +660,8 @@ void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
 
 void Kompetenzen::Zusatz_Action()
 {
-    zeigeZusatz(QStringLiteral("Zusatztext: "), true, true);
+    // Titled as when a pupil's text opens on loading: whose text it is.
+    zeigeZusatz(zusatzTitel(), true, true);
 }
 
 void Kompetenzen::zusatzUebernehmen()

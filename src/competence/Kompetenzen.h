@@ -182,6 +182,8 @@ private:
     void alsGesichertMerken();
     void neuZeichnen();
     bool zeigtEigenenZusatz() const;
+    // "Zusatztext: " and the shown pupil's name.
+    QString zusatzTitel() const;
     // mitFokus: the text window takes the keyboard (asked for by the button);
     // else it shows in front while the keyboard stays in the grid.
     void zeigeZusatz(const QString& title, bool zeigen, bool mitFokus = false);

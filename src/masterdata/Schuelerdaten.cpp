@@ -404,6 +404,17 @@ void Schuelerdaten::SchSpeichere()
                             {QStringLiteral("m/w"), s.geschl, geschl, T::kKuerzel},
                             {QStringLiteral("Klasse"), s.klasse, klasse, T::kKuerzel}}))
         return;
+    // Another class than this one's ("7a7a" typed after the "7a" that stood
+    // there) takes him out of its lists: said, with what refuses the save
+    // anyway said first.
+    if ((!g || s.klasse != g->klasse) && !globalsModule::Klasse.isEmpty() && s.klasse != globalsModule::Klasse) {
+        if (const Ergebnis r = SchuelerTabelle::vorabPruefen(s, m_geladen); r.fehlgeschlagen()) {
+            Dialogs::message(r.grund());
+            return;
+        }
+        if (!andereKlasse(s))
+            return;
+    }
     if (g && (s.name != g->name || s.vorname != g->vorname)) {
         // A name that is not his corrected (SchuelerIdentitaet::korrigierterName)
         // makes another child of the pupil, with his rows and files: the
@@ -452,6 +463,24 @@ void Schuelerdaten::SchSpeichere()
     m_SchLoesch->setEnabled(true);
     if (!e.dateien.isEmpty())
         Dialogs::message(e.dateien);
+}
+
+bool Schuelerdaten::andereKlasse(const SchuelerTabelle::Schueler& s)
+{
+    const QString klasse = Textwerkzeuge::inAnfuehrung(s.klasse);
+    Question q;
+    q.message = QStringLiteral("Soll ") + Textwerkzeuge::inAnfuehrung(s.name + QStringLiteral(", ") + s.vorname) +
+                QStringLiteral(" in der Klasse ") + klasse + QStringLiteral(" gesichert werden?");
+    const QString diese = Textwerkzeuge::inAnfuehrung(globalsModule::Klasse);
+    q.explanation = QStringLiteral("Die Klasse dieser Klassen-Datenbank ist ") + diese +
+                    QStringLiteral(". Mit der Klasse ") + klasse + QStringLiteral(" fehlt er in den Listen von ") +
+                    diese +
+                    QStringLiteral(", etwa in „Versäumnisse“ und „Kompetenzen (Zeugnis)“. „Zurück“ sichert nichts, "
+                                   "die Eingaben bleiben stehen.");
+    q.actionCaption = QStringLiteral("In ") + klasse + QStringLiteral(" sichern");
+    q.cancelCaption = QStringLiteral("Zurück");
+    q.defaultCaption = q.cancelCaption; // Enter keeps him in the class
+    return Dialogs::ask(q);
 }
 
 bool Schuelerdaten::beideNamenAendern(const SchuelerTabelle::Schueler& alt, const SchuelerTabelle::Schueler& neu)

@@ -90,6 +90,8 @@ private:
     // A save that gives the shown pupil a name that is not his corrected
     // (another child's) asks first, naming both; true on "Umbenennen".
     bool beideNamenAendern(const SchuelerTabelle::Schueler& alt, const SchuelerTabelle::Schueler& neu);
+    // Whether the pupil is to be saved in another class than this one's.
+    bool andereKlasse(const SchuelerTabelle::Schueler& s);
 
     QTabWidget* m_TabPanel1 = nullptr;
     QMap<int, QLabel*> m_st; // indices 0, 1, 3, 8, 38, 39

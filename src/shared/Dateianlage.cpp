@@ -153,6 +153,18 @@ Ergebnis fuelleDatei(int fd, const Fueller& fuellen, int& errNr, bool& eigenerFe
     return Ergebnis::Erledigt;
 }
 
+// The folder's entry for a name a file took in it reaches the disk as well:
+// without it a power cut may leave the folder as it was before, although the
+// save was reported done. A failure changes nothing written already.
+void ordnerSyncen(const QByteArray& ordner)
+{
+    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (g_sync ? g_sync : ::fsync)(fd);
+    ::close(fd);
+}
+
 Umbenennung umbenennenNativ(const QByteArray& von, const QByteArray& nach, int& fehler)
 {
     fehler = 0;
@@ -472,8 +484,12 @@ Ergebnis schreiben(const QString& path, qint64 groesse, const Fueller& fuellen)
     const QByteArray ordner = QFile::encodeName(QFileInfo(path).absolutePath());
     const QByteArray vorne = QByteArrayLiteral(".kalv-"), hinten = QByteArrayLiteral(".tmp");
     halbfertigeEntfernen(ordner, vorne, hinten);
-    // The replaced file's rights stay; a new one gets the class file's.
-    const std::optional<mode_t> rechte = ersetzt ? std::optional<mode_t>(alt.st_mode & 07777) : rechteNeuerDateien();
+    // A new file gets the class file's rights; a replaced one keeps its own
+    // as far as they are no wider (its group's and others' no more than a
+    // new file's): a note once readable by all is not so beside a private class.
+    std::optional<mode_t> rechte = rechteNeuerDateien();
+    if (ersetzt)
+        rechte = rechte ? (alt.st_mode & 0700) | (alt.st_mode & *rechte & 0077) : alt.st_mode & 07777;
     QByteArray temp;
     errno = 0;
     Deskriptor neu{neueDatei(ordner, vorne, hinten, rechte ? 0600 : 0666, temp)};
@@ -496,8 +512,10 @@ Ergebnis schreiben(const QString& path, qint64 groesse, const Fueller& fuellen)
         errNr = errno;
         r = Ergebnis::fehler(QString());
     }
-    if (r.erledigt())
+    if (r.erledigt()) {
+        ordnerSyncen(ordner);
         return r;
+    }
     ::unlink(temp.constData());
     return eigenerFehler ? r : schreibFehler(path, groesse, errNr, hatteDatei);
 }
@@ -506,11 +524,11 @@ Ergebnis neuSchreiben(const QString& path, const QByteArray& vorne, qint64 groes
                       const std::function<Ergebnis(const QString& temp)>& pruefen)
 {
     const QByteArray ziel = QFile::encodeName(path);
+    const QByteArray ordner = QFile::encodeName(QFileInfo(path).absolutePath());
     const std::optional<mode_t> rechte = rechteNeuerDateien();
     QByteArray temp;
     errno = 0;
-    Deskriptor neu{neueDatei(QFile::encodeName(QFileInfo(path).absolutePath()), vorne, QByteArrayLiteral(".tmp"),
-                             rechte ? 0600 : 0666, temp)};
+    Deskriptor neu{neueDatei(ordner, vorne, QByteArrayLiteral(".tmp"), rechte ? 0600 : 0666, temp)};
     if (neu.fd < 0)
         return schreibFehler(path, groesse, errno, false);
     // Held while it is written: a run that clears what a killed one left
@@ -544,8 +562,10 @@ Ergebnis neuSchreiben(const QString& path, const QByteArray& vorne, qint64 groes
             r = Ergebnis::fehler(QString());
         }
     }
-    if (r.erledigt())
+    if (r.erledigt()) {
+        ordnerSyncen(ordner);
         return r;
+    }
     ::unlink(temp.constData());
     return eigenerFehler ? r : schreibFehler(path, groesse, errNr, false);
 }
@@ -584,6 +604,9 @@ Ergebnis ordnerAnlegen(const QString& path)
             errNr = errno;
             break;
         }
+        // The new folder's entry reaches the disk before a file is saved into it.
+        if (neu)
+            (g_sync ? g_sync : ::fsync)(innen.fd);
         Deskriptor naechster{::openat(innen.fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
         if (naechster.fd < 0) {
             errNr = errno;
@@ -620,7 +643,15 @@ Ergebnis ordnerAnlegen(const QString& path)
 
 Umbenennung umbenennen(const QString& von, const QString& nach, int& fehler)
 {
-    return umbenennenNativ(QFile::encodeName(von), QFile::encodeName(nach), fehler);
+    const Umbenennung u = umbenennenNativ(QFile::encodeName(von), QFile::encodeName(nach), fehler);
+    if (u == Umbenennung::Umbenannt) {
+        // Both folders' entries, when the file moved from one to another.
+        const QString altOrdner = QFileInfo(von).absolutePath(), neuOrdner = QFileInfo(nach).absolutePath();
+        ordnerSyncen(QFile::encodeName(neuOrdner));
+        if (altOrdner != neuOrdner)
+            ordnerSyncen(QFile::encodeName(altOrdner));
+    }
+    return u;
 }
 
 void setSystemaufrufe(const Systemaufrufe& aufrufe)

@@ -14,8 +14,10 @@
 // writes is made new under a name nobody can guess, never through a link
 // (a link planted at a name in a folder the teacher shares would make it
 // overwrite any file of the teacher's), and takes its name by a rename that
-// replaces nothing it must not. A new file is no more readable than the
-// class database file; a replaced one keeps its own rights.
+// replaces nothing it must not. A file written is no more readable than the
+// class database file: a new one gets its rights, a replaced one keeps its
+// own as far as they are no wider. Once a file has its name, its folder is
+// synced too, so that the name outlasts a power cut.
 namespace Dateianlage {
 // Hands over the bytes of a file in pieces, so that a large file is never
 // held whole; false after a failed write, at which the caller stops.
@@ -121,8 +123,9 @@ struct Systemaufrufe {
     quint64 (*zufall)() = nullptr;
 };
 void setSystemaufrufe(const Systemaufrufe& aufrufe);
-// The sync a write calls before the file takes its name (fsync); tests put in
-// one that fails, as a network share may report a full disk only there.
-// nullptr puts fsync back.
+// The sync a write calls before the file takes its name (fdatasync), and the
+// one of a folder once a file took its name there or a folder was made in it
+// (fsync); tests put in one that fails, as a network share may report a full
+// disk only there, or one that counts. nullptr puts the system's back.
 void setSync(int (*sync)(int fd));
 } // namespace Dateianlage

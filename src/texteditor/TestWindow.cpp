@@ -23,6 +23,7 @@
 #include "ui/MenuLeiste.h"
 #include "ui/Placement.h"
 #include "ui/Preview1.h"
+#include "ui/Speicherziel.h"
 #include "ui/WindowHelpers.h"
 
 #include <QAction>
@@ -572,26 +573,9 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
 QString TestWindow::speicherZiel(const QString& title, const QString& types, const QString& vorschlag,
                                  const QStringList& endungen)
 {
-    const QString gewaehlt =
-        Dialogs::service().saveFile(title, fileTypeFilter(types), startOrdner(m_currentFolderItem), vorschlag);
-    const QString pfad = TextDateien::mitEndung(gewaehlt, endungen);
-    if (pfad.isEmpty())
-        return pfad;
-    // Refused before the question whether to replace it.
-    if (const Ergebnis r = Dateianlage::ausgabeziel(pfad); r.fehlgeschlagen()) {
-        Dialogs::message(r.grund());
-        return {};
-    }
-    if (pfad == gewaehlt || DateiverwaltungUa::fehlt(pfad))
-        return pfad;
-    Question q;
-    q.message = QStringLiteral("Die Datei \"") + dateiname(pfad) + QStringLiteral("\" gibt es schon.");
-    q.explanation = QStringLiteral("Soll sie ersetzt werden?");
-    q.actionCaption = QStringLiteral("Ersetzen");
-    q.cancelCaption = QStringLiteral("Abbruch");
-    // Enter keeps the file that is there.
-    q.defaultCaption = q.cancelCaption;
-    return Dialogs::ask(q) ? pfad : QString();
+    return Speicherziel::fertig(
+        Dialogs::service().saveFile(title, fileTypeFilter(types), startOrdner(m_currentFolderItem), vorschlag),
+        endungen);
 }
 
 void TestWindow::gesichert(const QString& pfad)

@@ -199,7 +199,7 @@ private:
     // Writes a file; a failure is told with its reason.
     bool schreibe(const QString& path, const QByteArray& bytes);
     // The file a save goes to: chosen in the save dialog, with the kind's
-    // ending added when the typed name lacks it (TextDateien::mitEndung); a
+    // ending added when the typed name lacks it (Speicherziel::fertig); a
     // file of that completed name, which the dialog did not ask about, is
     // replaced only after the question. "" when cancelled.
     QString speicherZiel(const QString& title, const QString& types, const QString& vorschlag,

@@ -255,17 +255,6 @@ Ergebnis ladbar(const QString& pfad)
                             QStringLiteral(". So groß ist kein Text, den der Editor gesichert haben kann."));
 }
 
-QString mitEndung(const QString& pfad, const QStringList& endungen)
-{
-    if (pfad.isEmpty() || endungen.isEmpty())
-        return pfad;
-    const QString name = QFileInfo(pfad).fileName();
-    for (const QString& e : endungen)
-        if (name.size() > e.size() + 1 && name.endsWith(QLatin1Char('.') + e, Qt::CaseInsensitive))
-            return pfad;
-    return pfad + QLatin1Char('.') + endungen.first();
-}
-
 QString getName(const QString& dateipfad)
 {
     if (dateipfad.isEmpty())

@@ -104,11 +104,6 @@ QByteArray alsRtf(const QTextDocument* doc, const QPageLayout& seite);
 // HTML in UTF-8 without byte-order mark, one line.
 QByteArray alsHtml(const QTextDocument* doc);
 
-// The path a save writes to: as chosen when its name ends in one of the
-// endings (without dot, any case), else with "." + the first one added, so
-// that "Text laden" lists the file and reads it as what it holds.
-QString mitEndung(const QString& pfad, const QStringList& endungen);
-
 // The file name without its last extension, "Untitled" without a file.
 QString getName(const QString& dateipfad);
 } // namespace TextDateien

@@ -8,6 +8,7 @@
 #include "shared/globalsModule.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
+#include "ui/Schliesstasten.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -128,6 +129,9 @@ Preview1::Preview1() : SingleWindow(QStringLiteral("Preview1"), QStringLiteral("
     connect(m_autoButton1, &AutoButton::Action, this, &Preview1::AutoButton1_Action);
     connect(m_autoButton2, &AutoButton::Action, this, &Preview1::AutoButton2_Action);
     ui::tabFolge({m_textArea1, m_autoButton1, m_autoButton2});
+    // No exit button and no menu bar: Esc and Ctrl+W close it as its close
+    // box does (the competence window still asks about its text then).
+    ui::schliesstMitTasten(this);
     // The notice is hidden for most texts: only while it is shown does it
     // need its room at the bottom.
     m_label2->installEventFilter(this);

@@ -31,7 +31,8 @@ int nextTextSize(int size, bool larger);
 
 // The text window "Textfeld": a large editable text and two text-size buttons.
 // Shows longer info texts for other windows and is the editor of the
-// competence window's additional text. One instance; closing destroys it.
+// competence window's additional text. One instance; closing (also by Esc
+// and Ctrl+W) destroys it.
 // get() builds, places and shows a new one when none is open.
 class Preview1 : public ui::SingleWindow<Preview1> {
     Q_OBJECT

@@ -4,12 +4,15 @@
 #include "shared/DialogHelpers.h"
 #include "shared/Dialogs.h"
 #include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
+#include "ui/Speicherziel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +77,22 @@ QList<QWidget*> offeneFenster()
     return fenster;
 }
 
+namespace Fensterbild {
+QString name(const QString& titel)
+{
+    // A slash in the title would lead into another folder.
+    QString n = titel.trimmed();
+    n.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return (n.isEmpty() ? QStringLiteral("Fenster") : n) + QStringLiteral(".jpg");
+}
+
+QString ordner()
+{
+    const QString klasse = globalsModule::OrdnKlasse;
+    return !klasse.isEmpty() && QFileInfo(klasse).isDir() ? klasse : QDir::homePath();
+}
+} // namespace Fensterbild
+
 void Screenshot(int index)
 {
     const QList<QWidget*> fenster = offeneFenster();
@@ -81,8 +100,10 @@ void Screenshot(int index)
         return;
     QWidget* w = fenster[index];
     const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString ziel = Dialogs::service().saveFile(
-        QStringLiteral("Fenster speichern"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QString(), w->windowTitle());
+    const QString ziel = Speicherziel::fertig(
+        Dialogs::service().saveFile(QStringLiteral("Fenster speichern"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
+                                    Fensterbild::ordner(), Fensterbild::name(w->windowTitle())),
+        {QStringLiteral("jpg"), QStringLiteral("jpeg")});
     if (ziel.isEmpty())
         return;
     // A window may show pupils' data: written as every file is (never

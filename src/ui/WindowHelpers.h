@@ -19,6 +19,14 @@ void WindowToCenter(QWidget* window);
 // top-level windows).
 QList<QWidget*> offeneFenster();
 // Saves a picture of the open window at index (0 = frontmost) as a JPEG file
-// under a name the user chooses; nothing when no such window is open.
+// under a name the user chooses (Fensterbild: the chooser proposes the
+// window's title with ".jpg" in the class folder; a name typed without the
+// ending gets it); nothing when no such window is open.
 void Screenshot(int index);
+namespace Fensterbild {
+// The window's title as a file name: "Notizen.jpg"; "Fenster.jpg" without a title.
+QString name(const QString& titel);
+// The class folder, else the home folder.
+QString ordner();
+} // namespace Fensterbild
 } // namespace DateiverwaltungUa

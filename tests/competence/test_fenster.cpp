@@ -436,7 +436,8 @@ TEST_F(KompetenzenFensterTest, TheRememberedPupilsAdditionalTextOpensInFront)
 // By keys from the pupil list onto a pupil with an additional text: its
 // window comes in front without the keyboard, so Down and a letter go on in
 // the list and nothing reaches the text; Esc closes it, from the grid or from
-// inside it. "Anmerkungen" asks for the text: that window takes the keyboard.
+// inside it. "Anmerkungen" asks for the text: that window takes the keyboard
+// and is titled with the pupil's name.
 TEST_F(KompetenzenFensterTest, TheAdditionalTextShowsWithoutTakingTheKeyboardAndEscClosesIt)
 {
     open();
@@ -482,10 +483,12 @@ TEST_F(KompetenzenFensterTest, TheAdditionalTextShowsWithoutTakingTheKeyboardAnd
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(stored(mitText, "Fueb").value(4), "Braucht Hilfe");
 
-    // Asked for by the button, the text window has the keyboard; Esc there closes it.
+    // Asked for by the button, the text window has the keyboard and names the
+    // pupil as when it opened on loading; Esc there closes it.
     click(w->Zusatz());
     p = Preview1::existing();
     ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->windowTitle(), "Zusatztext: " + globalsModule::Schuelername2(mitText));
     QApplication::setActiveWindow(p);
     p->TextArea1()->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), p->TextArea1());

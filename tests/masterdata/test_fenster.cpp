@@ -273,6 +273,7 @@ TEST_F(FensterTest, AnOverLongNameIsNeverCut)
     EXPECT_EQ(dialogs.log.last().explanation, QStringLiteral("\"Name\": 100000 Zeichen, höchstens 100"));
     // Another field edited: the name stays whole too.
     w->SchKlasse()->setText(QStringLiteral("7b"));
+    dialogs.answer(QStringLiteral("In „7b“ sichern"));
     w->SchSpeichern_Action();
     EXPECT_EQ(wert(QStringLiteral("SELECT Name FROM Schueler WHERE SchNummer = 3")), lang);
     EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = 3")), QStringLiteral("7b"));
@@ -668,6 +669,71 @@ TEST_F(FensterTest, ANewPupilJoinsTheClassAndGetsANumberNeverGivenBefore)
     w->SchSpeichern_Action();
     EXPECT_EQ(w->SchNummer()->text(), QStringLiteral("32"));
     EXPECT_TRUE(gelistet(32));
+}
+
+// "7a" typed after the "7a" that stands in "Klasse" of a new pupil gives
+// "7a7a", a class that takes him out of this class's lists: the save names
+// it first, and Enter keeps him unsaved with what was typed. Tab into the
+// field selects its text, so typing there replaces it. Another class chosen
+// on purpose is taken, and asked about only when it is changed.
+TEST_F(FensterTest, AClassThatTakesThePupilOutOfTheClassListsIsNamedBeforeTheSave)
+{
+    const auto gelistet = [](int nummer) {
+        QList<int> bewertet;
+        EXPECT_TRUE(KompetnzDaten::schueler(globalsModule::SekIDB, globalsModule::Jhrg, globalsModule::Klasse, bewertet)
+                        .erledigt());
+        return bewertet.contains(nummer);
+    };
+    Schuelerdaten* w = schueler();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->SchNeu(), Qt::LeftButton);
+    ASSERT_EQ(w->SchKlasse()->text(), QStringLiteral("7a"));
+    w->SchName()->setFocus(Qt::MouseFocusReason);
+    tippe(QStringLiteral("Nowak"));
+    taste(Qt::Key_Tab);
+    tippe(QStringLiteral("Jonas"));
+    QLineEdit* klasse = w->SchKlasse();
+    QTest::mouseClick(klasse, Qt::LeftButton, {}, QPoint(klasse->width() - 4, klasse->height() / 2));
+    tippe(QStringLiteral("7a"));
+    ASSERT_EQ(klasse->text(), QStringLiteral("7a7a"));
+    const int vorher = anzahl(QStringLiteral("Schueler"));
+    dialogs.log.clear();
+    dialogs.enter();
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("Soll „Nowak, Jonas“ in der Klasse „7a7a“ gesichert werden?"));
+    EXPECT_TRUE(dialogs.log[0].explanation.contains(QStringLiteral("„Versäumnisse“ und „Kompetenzen (Zeugnis)“")));
+    EXPECT_EQ(dialogs.log[0].defaultButton, QStringLiteral("Zurück"));
+    EXPECT_EQ(dialogs.log[0].escButton, QStringLiteral("Zurück"));
+    EXPECT_EQ(anzahl(QStringLiteral("Schueler")), vorher);
+    EXPECT_EQ(klasse->text(), QStringLiteral("7a7a"));
+    EXPECT_EQ(w->SchNummer()->text(), QString());
+
+    // Tab into the field and the class typed anew: saved without a word, listed.
+    w->SchGeschl()->setFocus(Qt::MouseFocusReason);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), klasse);
+    tippe(QStringLiteral("7a"));
+    EXPECT_EQ(klasse->text(), QStringLiteral("7a"));
+    dialogs.log.clear();
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    const int nummer = w->SchNummer()->text().toInt();
+    ASSERT_GT(nummer, 0);
+    EXPECT_TRUE(gelistet(nummer));
+
+    // Moved to 7b on purpose: asked once, then saved as any pupil of 7b.
+    klasse->setText(QStringLiteral("7b"));
+    dialogs.answer(QStringLiteral("In „7b“ sichern"));
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Klasse FROM Schueler WHERE SchNummer = ?"), {nummer}), QStringLiteral("7b"));
+    EXPECT_FALSE(gelistet(nummer));
+    dialogs.log.clear();
+    w->SchGeschl()->setText(QStringLiteral("m"));
+    QTest::mouseClick(w->SchSpeichern(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Geschl FROM Schueler WHERE SchNummer = ?"), {nummer}), QStringLiteral("m"));
 }
 
 // After "neuer Schüler" no row is the form's: the pupil highlighted before

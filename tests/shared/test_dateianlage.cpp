@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,8 +74,9 @@ protected:
 // and write at most, less what the teacher's umask withholds, and always
 // read and write for its owner, who saves it again without any special
 // right: a private class stays private, a class shared with a group stays
-// shared. A file that is replaced keeps its own rights.
-TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
+// shared. A file that is replaced keeps its own rights as far as they are no
+// wider: a note once readable by all is no longer so beside a private class.
+TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesNoWider)
 {
     const struct {
         const char* name;
@@ -126,12 +128,22 @@ TEST_F(Dateirechte, NewFilesTakeTheClassFilesRightsAndReplacedOnesKeepTheirOwn)
         });
         EXPECT_EQ(wieder.value_or("kein Ergebnis"), QString()) << "saved again by its owner";
 
-        // Replaced: its own rights stay, wider or narrower than the class's.
-        for (const mode_t eigene : {mode_t(0604), mode_t(0400 | 0200)}) {
-            ASSERT_EQ(::chmod(QFile::encodeName(notiz).constData(), eigene), 0);
-            ASSERT_TRUE(TextCodec::writeFile(notiz, "Jonas liest viel.\n").erledigt());
-            EXPECT_EQ(rechte(notiz), int(eigene));
-        }
+        // Replaced by its owner: its own rights stay where they are narrower
+        // than a new file's, and are narrowed where they are wider.
+        QStringList erwartet;
+        const mode_t eigene[] = {0666, 0644, 0604, 0600};
+        for (const mode_t e : eigene)
+            erwartet << QString::number((e & 0700) | (e & mode_t(f.neu) & 0077), 8);
+        const auto ersetzt = ohneSonderrechte([&] {
+            QStringList r;
+            for (const mode_t e : eigene) {
+                ::chmod(QFile::encodeName(notiz).constData(), e);
+                const Ergebnis g = TextCodec::writeFile(notiz, "Jonas liest viel.\n");
+                r << (g.erledigt() ? QString::number(rechte(notiz), 8) : g.grund());
+            }
+            return r.join(' ');
+        });
+        EXPECT_EQ(ersetzt.value_or("kein Ergebnis"), erwartet.join(' ')) << "0666 0644 0604 0600 replaced";
         EXPECT_EQ(lies(notiz), "Jonas liest viel.\n");
     }
 }
@@ -299,6 +311,85 @@ TEST_F(NeueDateien, ARenameThatMayReplaceNothingNeverDoes)
             Dateianlage::neuSchreiben(ordner + "/7a(10.12. 16.56).rbd", "unfertig-", 6, fuellen, gut).erledigt());
         EXPECT_EQ(lies(ordner + "/7a(10.12. 16.56).rbd"), "Kopie\n");
         EXPECT_EQ(eintraege(ordner), (QStringList{"7a(10.12. 16.56).rbd", "BrandtTim.txt", "BrandtTobias.txt"}));
+    }
+}
+
+namespace {
+// Each sync as it happens: a folder's by its name, a file's as "Datei", with
+// what stands at g_beobachtet at that moment.
+QStringList g_syncs;
+QString g_beobachtet;
+int syncMerken(int fd)
+{
+    struct stat st;
+    const bool ordner = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    const QString name =
+        ordner ? QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))).fileName() : "Datei";
+    g_syncs << name + ": " + QString::fromUtf8(lies(g_beobachtet));
+    return 0;
+}
+} // namespace
+
+// A file that took its name is on the disk under it only once its folder is
+// synced too: each writer syncs the folder after the name is taken (a file
+// written or replaced, a new one such as a backup, a file renamed or moved
+// into another folder, where both folders lose or gain a name), and the
+// folder a new folder was made in.
+TEST_F(NeueDateien, TheFolderIsSyncedOnceANameIsTakenInIt)
+{
+    const QString ordner = tempPath("Anm 7a-1");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const auto fuellen = [](const Dateianlage::Schreiber& schreibe) {
+        schreibe("Kopie", 5);
+        return Ergebnis(Ergebnis::Erledigt);
+    };
+    const auto gut = [](const QString&) { return Ergebnis(Ergebnis::Erledigt); };
+    int fehler = 0;
+    const struct {
+        const char* was;
+        QString beobachtet;
+        std::function<bool()> schreiben;
+        QStringList syncs;
+    } faelle[] = {
+        {"new file",
+         ordner + "/AlbersJonas.txt",
+         [&] { return TextCodec::writeFile(ordner + "/AlbersJonas.txt", "neu").erledigt(); },
+         {"Datei: fehlt", "Anm 7a-1: neu"}},
+        {"replaced file",
+         ordner + "/AlbersJonas.txt",
+         [&] { return TextCodec::writeFile(ordner + "/AlbersJonas.txt", "ersetzt").erledigt(); },
+         {"Datei: neu", "Anm 7a-1: ersetzt"}},
+        {"new file that replaces nothing",
+         ordner + "/Kopie.rbd",
+         [&] { return Dateianlage::neuSchreiben(ordner + "/Kopie.rbd", "unfertig-", 5, fuellen, gut).erledigt(); },
+         {"Datei: fehlt", "Anm 7a-1: Kopie"}},
+        {"renamed",
+         ordner + "/AlbersJonasLuca.txt",
+         [&] {
+             return Dateianlage::umbenennen(ordner + "/AlbersJonas.txt", ordner + "/AlbersJonasLuca.txt", fehler) ==
+                    Dateianlage::Umbenennung::Umbenannt;
+         },
+         {"Anm 7a-1: ersetzt"}},
+        {"moved into another folder",
+         ordner + "/Beiseitegelegt/AlbersJonasLuca.txt",
+         [&] {
+             return Dateianlage::ordnerAnlegen(ordner + "/Beiseitegelegt").erledigt() &&
+                    Dateianlage::umbenennen(ordner + "/AlbersJonasLuca.txt",
+                                            ordner + "/Beiseitegelegt/AlbersJonasLuca.txt",
+                                            fehler) == Dateianlage::Umbenennung::Umbenannt;
+         },
+         {"Anm 7a-1: fehlt", "Beiseitegelegt: ersetzt", "Anm 7a-1: ersetzt"}},
+    };
+    struct Merken {
+        Merken() { Dateianlage::setSync(syncMerken); }
+        ~Merken() { Dateianlage::setSync(nullptr); }
+    } merken;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        g_syncs.clear();
+        g_beobachtet = f.beobachtet;
+        EXPECT_TRUE(f.schreiben());
+        EXPECT_EQ(g_syncs, f.syncs);
     }
 }
 

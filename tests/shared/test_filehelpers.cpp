@@ -8,6 +8,7 @@
 #include "shared/FileHelpers.h"
 #include "shared/Systemgrund.h"
 #include "shared/TextCodec.h"
+#include "shared/globalsModule.h"
 #include "ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -566,6 +567,22 @@ TEST(Thumbnail, LongerSideBecomes96)
     EXPECT_TRUE(globalsModule::GetThumbnail(QImage()).isNull());
 }
 
+// The picture's name: the window's title as a file name with its ending.
+TEST(Fensterbild, TheTitleBecomesAJpegName)
+{
+    const struct {
+        const char* titel;
+        const char* name;
+    } faelle[] = {
+        {"Notizen", "Notizen.jpg"},
+        {"Zusatztext: Albers, J.", "Zusatztext: Albers, J..jpg"},
+        {"Klasse 7a/071", "Klasse 7a-071.jpg"}, // no way into another folder
+        {"", "Fenster.jpg"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Fensterbild::name(QString::fromUtf8(f.titel)), QString::fromUtf8(f.name)) << f.titel;
+}
+
 TEST_F(FileHelpersTest, ScreenshotSavesFrontmostWindowAsJpeg)
 {
     // No open window: nothing is asked.
@@ -580,16 +597,46 @@ TEST_F(FileHelpersTest, ScreenshotSavesFrontmostWindowAsJpeg)
     QApplication::setActiveWindow(&w);
     ASSERT_EQ(offeneFenster().value(0), &w);
 
+    // The chooser proposes the title with its ending in the class folder, not
+    // in whatever folder the program was started from.
+    globalsModule::OrdnKlasse = tempPath("Klasse 7a");
+    ASSERT_TRUE(QDir().mkpath(globalsModule::OrdnKlasse));
     const QString target = tempPath("fenster.jpg");
     dialogs.answer(target);
     Screenshot(0);
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].kind, "saveFile");
     EXPECT_EQ(dialogs.log[0].filter, "JPEG (*.jpg *.jpeg)");
-    EXPECT_EQ(dialogs.log[0].explanation, "Notizen"); // suggested name
+    EXPECT_EQ(dialogs.log[0].explanation, "Notizen.jpg"); // suggested name
+    EXPECT_EQ(dialogs.log[0].startDir, globalsModule::OrdnKlasse);
     QImage saved;
     ASSERT_TRUE(saved.load(target, "JPEG"));
     EXPECT_EQ(saved.size(), w.grab().size());
+
+    // A name typed without the ending gets it; a file of the completed name,
+    // which the chooser did not ask about, is replaced only after asking,
+    // and Enter keeps it.
+    const QString bild = tempPath("Klasse 7a/Bild");
+    dialogs.log.clear();
+    dialogs.answer(bild);
+    Screenshot(0);
+    EXPECT_EQ(dialogs.log.size(), 1);
+    ASSERT_TRUE(QImage(bild + ".jpg", "JPEG").size() == w.grab().size());
+    EXPECT_FALSE(QFileInfo::exists(bild));
+    {
+        QFile alt(bild + ".jpg");
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        alt.write("das Bild von gestern");
+    }
+    dialogs.log.clear();
+    dialogs.answers = {bild, ScriptedDialogs::kEnter};
+    Screenshot(0);
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[1].text, "Die Datei \"Bild.jpg\" gibt es schon.");
+    EXPECT_EQ(dialogs.log[1].defaultButton, "Abbruch");
+    QFile alt(bild + ".jpg");
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), "das Bild von gestern");
 
     // Cancelled: no file; index beyond the open windows: nothing asked.
     dialogs.log.clear();
@@ -604,22 +651,26 @@ TEST_F(FileHelpersTest, ScreenshotSavesFrontmostWindowAsJpeg)
     Screenshot(0);
     EXPECT_TRUE(dialogs.asked("Das Bild konnte nicht gespeichert werden."));
 
-    // Never onto the open class file: refused and named, the file stays.
-    ASSERT_TRUE(QDir().mkpath(tempPath("Klasse 7a")));
+    // Never onto the open class file: another name of it is refused and
+    // named; its own name gets the picture's ending. The file stays.
     const QString db = makeClassDb(tempPath("Klasse 7a"));
     ASSERT_TRUE(openClassDb(db));
     QFile k(db);
     ASSERT_TRUE(k.open(QIODevice::ReadOnly));
     const QByteArray klasse = k.readAll();
     k.close();
+    const QString zweiterName = tempPath("Klasse 7a/Klasse.jpg");
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(zweiterName).constData()), 0);
     dialogs.log.clear();
-    dialogs.answer(db);
+    dialogs.answer(zweiterName);
     Screenshot(0);
     ASSERT_EQ(dialogs.log.size(), 2);
-    EXPECT_EQ(dialogs.log[1].text, "Das Bild konnte nicht gespeichert werden.");
-    EXPECT_TRUE(dialogs.log[1].explanation.startsWith(
-        "Die Datei \"7a.rbd\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."))
-        << qPrintable(dialogs.log[1].explanation);
+    EXPECT_TRUE(dialogs.log[1].text.startsWith(
+        "Die Datei \"Klasse.jpg\" wird nicht geschrieben: Sie ist die geöffnete Klassen-Datenbank \"7a.rbd\"."))
+        << qPrintable(dialogs.log[1].text);
+    dialogs.answer(db);
+    Screenshot(0);
+    EXPECT_TRUE(QImage(db + ".jpg", "JPEG").size() == w.grab().size());
     ASSERT_TRUE(k.open(QIODevice::ReadOnly));
     EXPECT_EQ(k.readAll(), klasse);
 }

@@ -10,6 +10,7 @@
 #include "texteditor/Dokumentstile.h"
 #include "texteditor/HTMLIterator.h"
 #include "texteditor/TextDateien.h"
+#include "ui/Speicherziel.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,7 +96,8 @@ TEST(TextDateien, ASavedNameGetsTheEndingOfItsKind)
         {"", rtf, ""},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(mitEndung(QString::fromUtf8(f.pfad), f.endungen), QString::fromUtf8(f.erwartet)) << f.pfad;
+        EXPECT_EQ(Speicherziel::mitEndung(QString::fromUtf8(f.pfad), f.endungen), QString::fromUtf8(f.erwartet))
+            << f.pfad;
 }
 
 TEST(TextDateien, TextFilesAreDecodedByTheChosenRowAndSplitAtEveryLineEnd)

@@ -9,13 +9,18 @@
 #include "shared/globalsModule.h"
 #include "ui/Preview1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+
+#include <string>
+#include <tuple>
 
 using namespace globalsModule;
 
@@ -202,4 +207,49 @@ TEST_F(Preview1Test, WithoutACompetenceWindowTheAdditionalTextWindowIsCentred)
     Preview1* w = Preview1::instance();
     EXPECT_TRUE(mittig(w)) << w->x() << "," << w->y();
     EXPECT_FALSE(w->Label2()->isHidden());
+}
+
+// Without an exit button or a menu bar the text window closes by keys, from
+// its text as well: Esc and Ctrl+W close it as its close box does, so a
+// window that keeps it open on closing (the competence window asking about
+// its additional text) keeps it open on the keys too.
+TEST_F(Preview1Test, EscAndCtrlWCloseItAsItsCloseBoxDoes)
+{
+    struct Behalten : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::Close)
+                return false;
+            e->ignore();
+            return true;
+        }
+    } behalten;
+    for (const auto& [name, taste, mods] :
+         {std::tuple{"Esc", Qt::Key_Escape, Qt::KeyboardModifiers()},
+          std::tuple{"Ctrl+W", Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        for (const bool gehalten : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (gehalten ? " kept open" : ""));
+            DateiverwaltungUa::textfenster1("Info Fehlzeitenimport", "Die Dateien heißen \"Vers Name\".", 700, 450,
+                                            false);
+            QPointer<Preview1> w = Preview1::existing();
+            ASSERT_TRUE(w);
+            if (gehalten)
+                w->installEventFilter(&behalten);
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            w->TextArea1()->setFocus();
+            QTest::keyClick(w->TextArea1(), taste, mods);
+            settle();
+            EXPECT_EQ(bool(w), gehalten);
+            EXPECT_EQ(windowisopen, gehalten);
+            if (w) {
+                EXPECT_EQ(w->TextArea1()->toPlainText(), "Die Dateien heißen \"Vers Name\".");
+                w->removeEventFilter(&behalten);
+                w->close();
+                settle();
+            }
+            if (QWidget* f = QApplication::focusWidget())
+                QTest::keyClick(f, Qt::Key_Control); // let go: QTest counts it held
+        }
+    }
 }
