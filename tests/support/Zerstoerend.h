@@ -1,5 +1,8 @@
 #pragma once
+#include <QMap>
 #include <QString>
+#include <QStringList>
+
 #include <functional>
 
 class QWidget;
@@ -26,9 +29,26 @@ struct ZerstoerendesElement {
     QString feld;    // the text field where Ctrl+Z takes its work back; "" when it asks first
     // What must stay as it was: the field's text, the stored rows, the files.
     std::function<QString()> stand;
+    // What the choosers take before the question comes (an import's folder).
+    QStringList vorDerFrage{};
 };
 
 // Runs one case (named in every failure). For a control that asks, Enter
 // answers its question, which must be a question whose Enter answer is the
 // one Esc gives as well (the answer that keeps).
 void zerstoertNichts(const ZerstoerendesElement& e, ScriptedDialogs& dialogs);
+
+// An import or mean over values a teacher stored or typed (rows of other
+// pupils' values corrected by hand), reached and pressed as above. Enter on
+// its question keeps everything (zerstoertNichts, element.stand); the
+// replacing answer changes the values of exactly the pupils the question
+// names, each line of it "<pupil>: <what changes>"; pressed once more over
+// what it wrote, it has nothing to replace and asks nothing.
+struct ErsetzendesElement {
+    ZerstoerendesElement element;
+    // Each pupil's values, by his name as the question names him ("" where he
+    // has none yet: filling those replaces nothing).
+    std::function<QMap<QString, QString>()> werte;
+    QStringList imText{}; // what the question must say besides
+};
+void ersetztNurGenannte(const ErsetzendesElement& e, ScriptedDialogs& dialogs);
