@@ -302,12 +302,22 @@ QStringList aenderungen(const Fehlzeiten::Summen& vorher, const Fehlzeiten::Summ
             return QString::number(*n);
         return QStringLiteral("„") + text + QStringLiteral("“");
     };
-    QStringList r;
-    for (int k = 0; k < 4; ++k) {
+    const auto gleich = [&](int k) {
         const auto a = Fehlzeiten::wert(vorher[k], k), n = Fehlzeiten::wert(nachher[k], k);
-        if (!a || !n || *a != *n)
-            r << Fehlzeiten::spaltenname(k) + QLatin1Char(' ') +
-                     Ersetzfrage::vorherNachher(zeige(vorher[k], k), zeige(nachher[k], k));
+        return a && n && *a == *n;
+    };
+    const auto wert = [&](int k) {
+        return gleich(k) ? zeige(vorher[k], k) : Ersetzfrage::vorherNachher(zeige(vorher[k], k), zeige(nachher[k], k));
+    };
+    // Days, then hours, each with its unexcused part, as the list's columns pair them.
+    QStringList r;
+    for (int k : {0, 2}) {
+        if (gleich(k) && gleich(k + 1))
+            continue;
+        QString teil = Fehlzeiten::spaltenname(k) + QLatin1Char(' ') + wert(k);
+        if (!gleich(k + 1))
+            teil += QStringLiteral(" (unentsch. ") + wert(k + 1) + QLatin1Char(')');
+        r << teil;
     }
     return r;
 }
@@ -357,15 +367,14 @@ QList<Ersetzfrage::Ersetzt> ersetzt(const EinKlasse& e, const QList<Fehlzeiten::
         const bool leer = std::all_of(z.begin(), z.end(), [](const QString& t) { return t.isEmpty(); });
         if (leer && !g)
             continue; // nothing shown, nothing stored: nothing to replace
-        QStringList was = aenderungen(z, *e.zeilen[i]);
+        const QStringList was = aenderungen(z, *e.zeilen[i]);
         if (was.isEmpty())
             continue;
+        QStringList zeile{was.join(QStringLiteral(", "))};
         // Typed and not saved: the list holds the only copy.
-        const auto w = Fehlzeiten::werte(z);
-        QString zeile = was.join(QStringLiteral(", "));
-        if (w && *w != g.value_or(Fehlzeiten::Werte{}))
-            zeile += QStringLiteral(" (nicht gesichert)");
-        r << Ersetzfrage::Ersetzt{namen.value(i), {zeile}};
+        if (const auto w = Fehlzeiten::werte(z); w && *w != g.value_or(Fehlzeiten::Werte{}))
+            zeile << QStringLiteral("nicht gesichert");
+        r << Ersetzfrage::Ersetzt{namen.value(i), zeile};
     }
     return r;
 }

@@ -109,13 +109,15 @@ QList<Ersetzfrage::Ersetzt> ersetzt(const AlleKlassen& a);
 // The question before those are replaced; the backup copy comes after it.
 Ersetzfrage::Frage frageAlleKlassen(const QString& fenster, const QString& stufe);
 
-// The totals a file changes, each as "Tage 4 → 2" (a value that is no count
-// as it stands, an empty cell as 0); empty when every value stays.
+// The totals a file changes, days and hours each with their unexcused part:
+// "Tage 4 → 2 (unentsch. 1 → 0)", "Stunden 12 (unentsch. 0 → 2)" (a value
+// that is no count as it stands, an empty cell as 0); empty when every value
+// stays.
 QStringList aenderungen(const Fehlzeiten::Summen& vorher, const Fehlzeiten::Summen& nachher);
 // The rows of the list a one-class run would change: a row holding totals
 // (a cell not empty, or a stored row behind it: gespeichert as the list
 // loaded it) whose values differ from the file's. Rows typed and not yet
-// saved say so. namen: the list's names, per row.
+// saved say so ("nicht gesichert"). namen: the list's names, per row.
 QList<Ersetzfrage::Ersetzt> ersetzt(const EinKlasse& e, const QList<Fehlzeiten::Summen>& gezeigt,
                                     const QList<std::optional<Fehlzeiten::Werte>>& gespeichert,
                                     const QStringList& namen);

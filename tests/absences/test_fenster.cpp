@@ -641,8 +641,8 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     ASSERT_NE(frage, dialogs.log.cend());
     EXPECT_EQ(frage->text, "Sollen die angezeigten Fehlzeiten dieses Schülers durch die Werte aus ihren Dateien "
                            "ersetzt werden?");
-    EXPECT_TRUE(frage->explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2, unentschuldigte Tage 1 → 0, Stunden "
-                                              "12 → 6\n\n"))
+    EXPECT_TRUE(frage->explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2 (unentsch. 1 → 0), Stunden 12 → "
+                                              "6\n\n"))
         << frage->explanation.toStdString();
     EXPECT_EQ(zellen(), (QStringList{"3", "1", "12", ""}));
     EXPECT_FALSE(w->geaendert());
@@ -689,7 +689,7 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     ASSERT_EQ(dialogs.log.size(), 3) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.log[2].text, "Sollen die gespeicherten Fehlzeiten (Halbjahr 7/1) dieses Schülers durch die "
                                    "Werte aus ihren Dateien ersetzt werden?");
-    EXPECT_TRUE(dialogs.log[2].explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2, unentschuldigte Tage 1 → 0, "
+    EXPECT_TRUE(dialogs.log[2].explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2 (unentsch. 1 → 0), "
                                                       "Stunden 12 → 6\n\n"))
         << dialogs.log[2].explanation.toStdString();
     EXPECT_EQ(kopien(), 0);

@@ -107,12 +107,12 @@ TEST(FehlzeitenDatei, TheRowsAOneClassRunReplaces)
          {"4", "1", "12", ""},
          Werte{3, 1, 12, 0},
          Summen{"2", "0", "12", "0"},
-         "A: Tage 4 → 2, unentschuldigte Tage 1 → 0 (nicht gesichert)"},
+         "A: Tage 4 → 2 (unentsch. 1 → 0); nicht gesichert"},
         {"stored, shown as stored",
          {"3", "", "12", ""},
          Werte{3, 0, 12, 0},
          Summen{"3", "", "6", "1"},
-         "A: Stunden 12 → 6, unentschuldigte Stunden 0 → 1"},
+         "A: Stunden 12 → 6 (unentsch. 0 → 1)"},
         {"a stored row of zeros", {"", "", "", ""}, Werte{0, 0, 0, 0}, Summen{"2", "", "", ""}, "A: Tage 0 → 2"},
         {"a cell that is no count", {"x", "", "", ""}, Werte{0, 0, 0, 0}, Summen{"0", "", "", ""}, "A: Tage „x“ → 0"},
         {"empty, no stored row", {"", "", "", ""}, std::nullopt, Summen{"2", "1", "3", "0"}, ""},
@@ -123,7 +123,7 @@ TEST(FehlzeitenDatei, TheRowsAOneClassRunReplaces)
         EinKlasse e;
         e.zeilen = {f.datei};
         const auto r = ersetzt(e, {f.gezeigt}, {f.gespeichert}, {QStringLiteral("A")});
-        const QString genannt = r.isEmpty() ? QString() : r[0].schueler + QStringLiteral(": ") + r[0].was.join(';');
+        const QString genannt = r.isEmpty() ? QString() : r[0].schueler + QStringLiteral(": ") + r[0].was.join("; ");
         EXPECT_EQ(genannt, QString::fromUtf8(f.genannt)) << f.fall;
     }
 }

@@ -416,7 +416,7 @@ TEST_F(ZerstoerendTest, NoImportReplacesWhatIsStoredOrTypedWithoutNamingIt)
           [] { return klassendatei() + alsText(angezeigteFehlzeiten()); },
           QStringList{kDemo + QStringLiteral("/Vers 7a-1")}},
          angezeigteFehlzeiten,
-         {QStringLiteral("Fischer, Anna Lena: Stunden 17 → "), QStringLiteral("(nicht gesichert)")}},
+         {QStringLiteral("Fischer, Anna Lena: Stunden 17 → "), QStringLiteral("; nicht gesichert")}},
         {{"Kompetenzraster, fachübergr. Kompetenzen lesen",
           [] {
               kompetenzenAusDateien();
