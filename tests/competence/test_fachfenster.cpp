@@ -63,6 +63,9 @@ protected:
     }
     void TearDown() override
     {
+        // Marks a test left unsaved are given up: the window closes, and the
+        // next test opens a window of its own.
+        dialogs.answers = {QStringLiteral("Nein, weiter")};
         for (QWidget* x : {static_cast<QWidget*>(Kompetenzen1::existing()), static_cast<QWidget*>(ShowMSG::existing())})
             if (x)
                 x->close();
