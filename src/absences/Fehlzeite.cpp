@@ -11,6 +11,7 @@
 #include "shared/Backup.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/Lesefehler.h"
 #include "shared/NurLesen.h"
 #include "shared/Programmtexte.h"
@@ -404,6 +405,13 @@ void Fehlzeite::Import_Action()
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return;
     const FehlzeitenImport::EinKlasse e = FehlzeitenImport::einKlasse(globalsModule::SekIDB, ordner, m_klass, m_schnu);
+    // Totals the list shows, typed or stored, are replaced only after the question naming them.
+    QStringList namen;
+    for (int i = 0; i < m_Listb->rowCount(); ++i)
+        namen << (m_Listb->item(i, 1) ? m_Listb->item(i, 1)->text() : QString());
+    if (!Ersetzfrage::erlaubt(FehlzeitenImport::frageEinKlasse(windowTitle()),
+                              FehlzeitenImport::ersetzt(e, zellen(), m_geladen, namen)))
+        return;
     for (int i = 0; i < e.zeilen.size() && i < m_Listb->rowCount(); ++i) {
         if (!e.zeilen[i])
             continue;
@@ -427,10 +435,9 @@ void Fehlzeite::PushButton1_Action()
     // The import reloads the shown class: unsaved input would be lost.
     if (m_geaendert && !ui::weiterOhneSichern(this))
         return;
-    // Nothing could be stored: no backup copy and no folder question either.
+    // Nothing could be stored: no folder question either.
     if (NurLesen::verweigert())
         return;
-    globalsModule::Sicherungskopie1();
     const QString wurzel = Dialogs::service().chooseFolder(
         QStringLiteral("Verzeichnis mit den Zeugnisordnern der Klassen wählen"), globalsModule::OrdnKlasse);
     if (wurzel.isEmpty() || !QFileInfo(wurzel).isDir())
@@ -440,9 +447,18 @@ void Fehlzeite::PushButton1_Action()
 
 void Fehlzeite::FehlzImp(const QString& wurzel)
 {
-    const FehlzeitenImport::AlleKlassen a = FehlzeitenImport::alleKlassen(
+    FehlzeitenImport::AlleKlassen a = FehlzeitenImport::alleKlassenLesen(
         globalsModule::SekIDB, wurzel, globalsModule::Jhrg, globalsModule::Hj, globalsModule::stufe);
-    if (a.ergebnis.erledigt() && !m_klass.isEmpty())
+    if (a.ergebnis.erledigt() && !a.eintraege.isEmpty()) {
+        // Stored totals are replaced only after the question naming them;
+        // "Abbrechen" leaves everything as it was, without a backup copy.
+        if (!Ersetzfrage::erlaubt(FehlzeitenImport::frageAlleKlassen(windowTitle(), globalsModule::stufe),
+                                  FehlzeitenImport::ersetzt(a)))
+            return;
+        globalsModule::Sicherungskopie1();
+        FehlzeitenImport::alleKlassenSchreiben(globalsModule::SekIDB, globalsModule::stufe, a);
+    }
+    if (a.ergebnis.erledigt() && a.schueler > 0 && !m_klass.isEmpty())
         SchEintrag();
     // One message at the end: what was taken over and what was passed over.
     Dialogs::message(FehlzeitenImport::abschluss(a));

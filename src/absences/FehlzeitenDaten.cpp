@@ -250,4 +250,15 @@ Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& w
     w = *gelesen;
     return Ergebnis::Erledigt;
 }
+
+Ergebnis gespeicherteSummen(Database& db, int schNummer, const QString& stufe, std::optional<Summen>& summen)
+{
+    summen.reset();
+    const auto rs = db.query(selectZeile(), {schNummer, stufe});
+    if (!rs)
+        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+    if (!rs->isEmpty())
+        summen = zeilenZellen(rs->first());
+    return Ergebnis::Erledigt;
+}
 } // namespace Fehlzeiten

@@ -84,6 +84,9 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
 // The stored totals of a pupil under stufe; NichtsGefunden (zeros) without a
 // row, Fehler when the select failed.
 Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& werte);
+// The same as the list's cells show them (a value that is no count as it
+// stands); nullopt without a row. Fehler when the select failed.
+Ergebnis gespeicherteSummen(Database& db, int schNummer, const QString& stufe, std::optional<Summen>& summen);
 
 // The select of a pupil's rows under a stage code, shared by the imports.
 QString selectZeile();

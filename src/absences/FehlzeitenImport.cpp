@@ -171,7 +171,7 @@ EinKlasse einKlasse(Database& db, const QString& ordner, const QString& klasse, 
     return e;
 }
 
-AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe)
+AlleKlassen alleKlassenLesen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe)
 {
     AlleKlassen a;
     const auto klassen = db.query(QStringLiteral("SELECT rowid, * FROM Klassen WHERE Jahrgang = ?"), {jhrg});
@@ -202,7 +202,12 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
         a.ergebnis = Ergebnis::fehler(QStringLiteral("Die Suche nach den Ordnern der Klassen wurde abgebrochen."));
         return a;
     }
-    Transaction t(db, Transaction::Meldung::Still);
+    const auto datenbankfehler = [&db, &a] {
+        a.ergebnis = Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        a.eintraege.clear();
+        return a;
+    };
+    QStringList mitSchuelern;
     for (int k = 0; k < klassen->size(); ++k) {
         const QString klasse = klassen->row(k).text(QStringLiteral("Klassekurz"));
         if (const QString mehrfach = funde.mehrfach(k); !mehrfach.isEmpty()) {
@@ -219,11 +224,9 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             continue;
         }
         const auto schueler =
-            t.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
-        if (!schueler) {
-            a.ergebnis = t.abschliessen();
-            return a;
-        }
+            db.query(QStringLiteral("SELECT rowid, SchNummer, Name, Vorname FROM Schueler WHERE Klasse = ?"), {klasse});
+        if (!schueler)
+            return datenbankfehler();
         // Whose a file in the class's folder is, is asked of the class's pupils.
         QList<Schueler> klassenSchueler;
         for (int i = 0; i < schueler->size(); ++i) {
@@ -231,7 +234,6 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
             klassenSchueler << Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0),
                                         r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
         }
-        const int vorher = a.schueler;
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
             const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
@@ -262,17 +264,126 @@ AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg
                                   QStringLiteral("“ ist keine ganze Zahl, die gelesen werden kann.");
                 continue;
             }
-            if (!Fehlzeiten::schreibe(t, *nummer, stufe, *w)) {
-                a.ergebnis = t.abschliessen();
-                return a;
-            }
-            ++a.schueler;
+            AlleKlassen::Eintrag e{*nummer, anzeige(name, vorname), klasse, *w, std::nullopt};
+            if (Fehlzeiten::gespeicherteSummen(db, *nummer, stufe, e.gespeichert).fehlgeschlagen())
+                return datenbankfehler();
+            a.eintraege << e;
+            mitSchuelern << klasse;
         }
-        if (a.schueler > vorher)
-            ++a.klassenMitSchuelern;
     }
-    a.ergebnis = t.abschliessen();
+    mitSchuelern.removeDuplicates();
+    a.schueler = int(a.eintraege.size());
+    a.klassenMitSchuelern = int(mitSchuelern.size());
+    a.ergebnis = Ergebnis::Erledigt;
     return a;
+}
+
+void alleKlassenSchreiben(Database& db, const QString& stufe, AlleKlassen& a)
+{
+    Transaction t(db, Transaction::Meldung::Still);
+    for (const AlleKlassen::Eintrag& e : a.eintraege)
+        if (!Fehlzeiten::schreibe(t, e.nummer, stufe, e.werte))
+            break;
+    a.ergebnis = t.abschliessen();
+}
+
+AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe)
+{
+    AlleKlassen a = alleKlassenLesen(db, wurzel, jhrg, hj, stufe);
+    if (a.ergebnis.erledigt())
+        alleKlassenSchreiben(db, stufe, a);
+    return a;
+}
+
+QStringList aenderungen(const Fehlzeiten::Summen& vorher, const Fehlzeiten::Summen& nachher)
+{
+    const auto zeige = [](const QString& text, int k) {
+        if (const auto n = Fehlzeiten::wert(text, k))
+            return QString::number(*n);
+        return QStringLiteral("„") + text + QStringLiteral("“");
+    };
+    const auto gleich = [&](int k) {
+        const auto a = Fehlzeiten::wert(vorher[k], k), n = Fehlzeiten::wert(nachher[k], k);
+        return a && n && *a == *n;
+    };
+    const auto wert = [&](int k) {
+        return gleich(k) ? zeige(vorher[k], k) : Ersetzfrage::vorherNachher(zeige(vorher[k], k), zeige(nachher[k], k));
+    };
+    // Days, then hours, each with its unexcused part, as the list's columns pair them.
+    QStringList r;
+    for (int k : {0, 2}) {
+        if (gleich(k) && gleich(k + 1))
+            continue;
+        QString teil = Fehlzeiten::spaltenname(k) + QLatin1Char(' ') + wert(k);
+        if (!gleich(k + 1))
+            teil += QStringLiteral(" (unentsch. ") + wert(k + 1) + QLatin1Char(')');
+        r << teil;
+    }
+    return r;
+}
+
+namespace {
+Fehlzeiten::Summen summen(const Fehlzeiten::Werte& w)
+{
+    Fehlzeiten::Summen s;
+    for (int k = 0; k < 4; ++k)
+        s[k] = QString::number(w[k]);
+    return s;
+}
+} // namespace
+
+QList<Ersetzfrage::Ersetzt> ersetzt(const AlleKlassen& a)
+{
+    QList<Ersetzfrage::Ersetzt> r;
+    for (const AlleKlassen::Eintrag& e : a.eintraege)
+        if (e.gespeichert)
+            if (const QStringList was = aenderungen(*e.gespeichert, summen(e.werte)); !was.isEmpty())
+                // The class is named where the run reaches more than one.
+                r << Ersetzfrage::Ersetzt{a.klassenMitSchuelern > 1
+                                              ? e.anzeige + QStringLiteral(" (") + e.klasse + QLatin1Char(')')
+                                              : e.anzeige,
+                                          {was.join(QStringLiteral(", "))}};
+    return r;
+}
+
+Ersetzfrage::Frage frageAlleKlassen(const QString& fenster, const QString& stufe)
+{
+    return {fenster, QStringLiteral("die gespeicherten Fehlzeiten (Halbjahr %1)").arg(globalsModule::StufeHj(stufe)),
+            QStringLiteral("die Werte aus ihren Dateien"),
+            QStringLiteral("Schüler ohne Datei behalten ihre Fehlzeiten. Vor dem Schreiben wird eine "
+                           "Sicherungskopie der Klassen-Datenbank gespeichert.")};
+}
+
+QList<Ersetzfrage::Ersetzt> ersetzt(const EinKlasse& e, const QList<Fehlzeiten::Summen>& gezeigt,
+                                    const QList<std::optional<Fehlzeiten::Werte>>& gespeichert,
+                                    const QStringList& namen)
+{
+    QList<Ersetzfrage::Ersetzt> r;
+    for (qsizetype i = 0; i < e.zeilen.size() && i < gezeigt.size(); ++i) {
+        if (!e.zeilen[i])
+            continue;
+        const Fehlzeiten::Summen& z = gezeigt[i];
+        const std::optional<Fehlzeiten::Werte> g = gespeichert.value(i);
+        const bool leer = std::all_of(z.begin(), z.end(), [](const QString& t) { return t.isEmpty(); });
+        if (leer && !g)
+            continue; // nothing shown, nothing stored: nothing to replace
+        const QStringList was = aenderungen(z, *e.zeilen[i]);
+        if (was.isEmpty())
+            continue;
+        QStringList zeile{was.join(QStringLiteral(", "))};
+        // Typed and not saved: the list holds the only copy.
+        if (const auto w = Fehlzeiten::werte(z); w && *w != g.value_or(Fehlzeiten::Werte{}))
+            zeile << QStringLiteral("nicht gesichert");
+        r << Ersetzfrage::Ersetzt{namen.value(i), zeile};
+    }
+    return r;
+}
+
+Ersetzfrage::Frage frageEinKlasse(const QString& fenster)
+{
+    return {fenster, QStringLiteral("die angezeigten Fehlzeiten"), QStringLiteral("die Werte aus ihren Dateien"),
+            QStringLiteral("Die Werte werden nur in die Liste übernommen; gespeichert werden sie erst mit "
+                           "„sichern“.")};
 }
 
 QString abschluss(const AlleKlassen& a)

@@ -2,6 +2,7 @@
 #include "absences/FehlzeitenDaten.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/FileHelpers.h"
 
 #include <QList>
@@ -80,13 +81,48 @@ struct AlleKlassen {
     Ergebnis ergebnis;
     QStringList ordner;          // the class folders looked for
     int klassen = 0;             // class folders found (one per class at most)
-    int klassenMitSchuelern = 0; // classes of which a pupil's totals were written
+    int klassenMitSchuelern = 0; // classes of which a pupil's totals are written
     int schueler = 0;            // pupils written
     QStringList unlesbar;        // why each file or class folder that could not be read or used was skipped
     QStringList abgelehnt;       // pupils whose names make no file name, with their class
     QStringList mehrdeutig;      // per class with several folders: the class and each folder
+    // What is written, per pupil in the order read.
+    struct Eintrag {
+        int nummer = 0;
+        QString anzeige; // as the question names him
+        QString klasse;
+        Fehlzeiten::Werte werte;
+        std::optional<Fehlzeiten::Summen> gespeichert; // his stored totals as read; nullopt without a row
+    };
+    QList<Eintrag> eintraege;
 };
+// The run in two steps, so that the teacher is asked in between (ersetzt):
+// lesen reads the folders, the files and the stored totals and writes nothing;
+// schreiben writes the entries in one transaction and sets ergebnis.
+// alleKlassen does both.
+AlleKlassen alleKlassenLesen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe);
+void alleKlassenSchreiben(Database& db, const QString& stufe, AlleKlassen& a);
 AlleKlassen alleKlassen(Database& db, const QString& wurzel, const QString& jhrg, int hj, const QString& stufe);
+// The pupils whose stored totals the run replaces with others, each with
+// what changes; a pupil without a stored row, or whose totals stay, is none.
+QList<Ersetzfrage::Ersetzt> ersetzt(const AlleKlassen& a);
+// The question before those are replaced; the backup copy comes after it.
+Ersetzfrage::Frage frageAlleKlassen(const QString& fenster, const QString& stufe);
+
+// The totals a file changes, days and hours each with their unexcused part:
+// "Tage 4 → 2 (unentsch. 1 → 0)", "Stunden 12 (unentsch. 0 → 2)" (a value
+// that is no count as it stands, an empty cell as 0); empty when every value
+// stays.
+QStringList aenderungen(const Fehlzeiten::Summen& vorher, const Fehlzeiten::Summen& nachher);
+// The rows of the list a one-class run would change: a row holding totals
+// (a cell not empty, or a stored row behind it: gespeichert as the list
+// loaded it) whose values differ from the file's. Rows typed and not yet
+// saved say so ("nicht gesichert"). namen: the list's names, per row.
+QList<Ersetzfrage::Ersetzt> ersetzt(const EinKlasse& e, const QList<Fehlzeiten::Summen>& gezeigt,
+                                    const QList<std::optional<Fehlzeiten::Werte>>& gespeichert,
+                                    const QStringList& namen);
+// The question before they are replaced in the list.
+Ersetzfrage::Frage frageEinKlasse(const QString& fenster);
 // The one message that ends the run: how many pupils of how many classes got
 // totals, then each file or pupil passed over and why.
 QString abschluss(const AlleKlassen& a);

@@ -1,9 +1,8 @@
 #include "competence/FachImport.h"
 
+#include "competence/KompetenzBestand.h"
 #include "competence/KompetenzImport.h"
 #include "shared/Dialogs.h"
-#include "shared/Lesefehler.h"
-#include "shared/PupilLists.h"
 #include "shared/globalsModule.h"
 
 #include <QCoreApplication>
@@ -25,8 +24,11 @@ QString dateiName(const QString& kompArt, const QString& name, const QString& vo
     return globalsModule::SchuelerDateiname(praefix(kompArt), name, vorname);
 }
 
-int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl)
+int importiere(Database& db, const QString& stufe, const QString& kompArt, const QList<Schueler>& auswahl,
+               const std::optional<KompetenzImport::Ungesichert>& ungesichert,
+               const std::function<bool()>& vorDemSchreiben, const QString& fenster)
 {
+    using Art = KompetenzImport::Lauf::Art;
     if (auswahl.isEmpty())
         return 0;
     if (kompArt.isEmpty()) {
@@ -38,85 +40,59 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
     const QString ordner = KompetenzImport::ordnerWaehlen();
     if (ordner.isEmpty())
         return 0;
+    QList<KompetenzImport::Auswahl> wer;
+    for (const Schueler& s : auswahl)
+        wer << KompetenzImport::Auswahl{s.nummer, s.vorname + QLatin1Char(' ') + s.name};
+    // Everything is read first: the question names whose marks change.
+    const KompetenzImport::Lauf g = KompetenzImport::leseAlle(db, ordner, praefix(kompArt), wer, false);
+    if (g.ergebnis.fehlgeschlagen()) {
+        Dialogs::message(g.ergebnis.grund());
+        return 0;
+    }
+    auto amEndeMelden = [&g] {
+        KompetenzImport::strittigMelden(g.strittig);
+        KompetenzImport::unlesbarMelden(g.unlesbar);
+        if (const QStringList abgelehnt = g.namen(Art::Abgelehnt); !abgelehnt.isEmpty())
+            Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+    };
+    if (!g.namen(Art::Schreiben).isEmpty()) {
+        KompetenzBestand bestand(db, stufe, kompArt);
+        if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
+            Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Kompetenzen übernommen."));
+            return 0;
+        }
+        QList<Ersetzfrage::Ersetzt> ersetzt;
+        for (const KompetenzImport::Lauf::Schueler& s : g.schueler)
+            if (s.art == Art::Schreiben)
+                if (const QStringList was =
+                        KompetenzImport::faecherErsetzt(bestand, s.auswahl.nummer, s.funde.kurse, ungesichert);
+                    !was.isEmpty())
+                    ersetzt << Ersetzfrage::Ersetzt{s.auswahl.anzeige, was};
+        if (!KompetenzImport::importFragen(ersetzt, stufe, fenster, true) || (vorDemSchreiben && !vorDemSchreiben()))
+            return 0;
+    }
     int zeilen = 0;
     int fertig = 0;
     int mitDaten = 0;
-    QStringList ohneDaten;
-    QStringList unlesbar;
-    QStringList abgelehnt;
-    QStringList strittig;
-    std::optional<KompetenzImport::Kursordner> kursordner;
-    auto amEndeMelden = [&unlesbar, &abgelehnt, &strittig] {
-        KompetenzImport::strittigMelden(strittig);
-        KompetenzImport::unlesbarMelden(unlesbar);
-        if (!abgelehnt.isEmpty())
-            Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
-    };
-    // Whose a file is, is asked of every pupil of the class, read once.
-    std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
-    for (const Schueler& s : auswahl) {
-        const QString anzeige = s.vorname + QLatin1Char(' ') + s.name;
-        // The file is named after the stored names, not the list's short form.
-        bool gelesen = true;
-        const auto namen = MenueListboxPopup::gespeicherteNamen(db, s.nummer, &gelesen);
-        Ergebnis klasseGelesen = Ergebnis::Erledigt;
-        if (gelesen && !klasse)
-            klasseGelesen = SchuelerIdentitaet::klassenSchueler(db, klasse.emplace());
-        if (!gelesen || !klasseGelesen.erledigt()) {
-            // A pupil whose row could not be read is no pupil without files: the run stops.
-            KompetenzImport::abbruchMelden(gelesen ? klasseGelesen : Lesefehler::ausDatenbank(db), fertig,
-                                           int(auswahl.size()), anzeige, ohneDaten);
-            amEndeMelden();
-            return zeilen;
-        }
-        const QString datei = namen ? dateiName(kompArt, namen->name, namen->vorname) : QString();
-        if (datei.isEmpty()) {
-            if (namen)
-                abgelehnt << anzeige;
-            else
-                ohneDaten << anzeige;
-            ++fertig;
-            continue;
-        }
-        // Only the course folders count here; a file in the common folder
-        // itself is no course's.
-        // The folders are listed once for the whole run.
-        if (!kursordner) {
-            kursordner.emplace(ordner);
-            // A folder not listed holds files nobody can tell: nothing is taken.
-            if (kursordner->gelesen().fehlgeschlagen()) {
-                Dialogs::message(kursordner->gelesen().grund());
-                return zeilen;
-            }
-        }
-        const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
-        if (!KompetenzImport::seineDateien(f, datei, praefix(kompArt), {s.nummer, namen->name, namen->vorname}, *klasse,
-                                           strittig)) {
-            if (f.keine())
-                ohneDaten << anzeige;
-            ++fertig;
-            continue;
-        }
-        unlesbar << f.unlesbar;
-        if (!f.kurse.isEmpty()) {
+    for (const KompetenzImport::Lauf::Schueler& s : g.schueler) {
+        if (s.art == Art::Schreiben) {
             Transaction t(db, Transaction::Meldung::Still);
-            KompetenzImport::schreibeKurse(t, s.nummer, stufe, kompArt, f.kurse);
+            KompetenzImport::schreibeKurse(t, s.auswahl.nummer, stufe, kompArt, s.funde.kurse);
             if (const Ergebnis r = t.abschliessen(); r.fehlgeschlagen()) {
                 // The run stops here: one message, the pupils before stay stored.
-                KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), anzeige, ohneDaten);
+                KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), s.auswahl.anzeige,
+                                               g.namen(Art::OhneDaten, fertig));
                 amEndeMelden();
                 return zeilen;
             }
-            zeilen += int(f.kurse.size());
+            zeilen += int(s.funde.kurse.size());
             ++mitDaten;
-        } else if (f.unlesbar.isEmpty()) {
-            ohneDaten << anzeige;
         }
         ++fertig;
         QCoreApplication::processEvents();
     }
     amEndeMelden();
-    KompetenzImport::ergebnisMelden(mitDaten, int(auswahl.size()), ohneDaten);
+    KompetenzImport::ergebnisMelden(mitDaten, int(auswahl.size()), g.namen(Art::OhneDaten));
     return zeilen;
 }
 } // namespace FachImport

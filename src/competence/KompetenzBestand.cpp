@@ -45,8 +45,9 @@ bool KompetenzBestand::laden(const std::function<std::optional<ResultSet>(const 
     if (!fach)
         return false;
     const auto gesamt =
-        select(QStringLiteral("SELECT rowid, SchNummer FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?") + nur +
-                   QStringLiteral(" ORDER BY rowid"),
+        select(QStringLiteral("SELECT rowid, SchNummer, Komp1, Komp2, Komp3, Komp4 FROM Kompetenzen WHERE Stufe = ? "
+                              "AND KompArt = ?") +
+                   nur + QStringLiteral(" ORDER BY rowid"),
                p);
     if (!gesamt)
         return false;
@@ -65,8 +66,12 @@ bool KompetenzBestand::laden(const std::function<std::optional<ResultSet>(const 
     }
     for (int i = 0; i < gesamt->size(); ++i) {
         const auto nr = m_nur ? std::optional<qint64>(*m_nur) : ResultSet::ganzzahl(gesamt->m_rows[i][1]);
-        if (nr && !m_gesamt.contains(*nr))
-            m_gesamt.insert(*nr, gesamt->m_rows[i][0].toLongLong());
+        if (!nr || m_gesamt.contains(*nr))
+            continue;
+        Gesamt g{gesamt->m_rows[i][0].toLongLong(), {}};
+        for (int a = 0; a < 4; ++a)
+            g.komp[a] = text(*gesamt, i, 2 + a);
+        m_gesamt.insert(*nr, g);
     }
     m_geladen = true;
     m_stand = m_db.stand();
@@ -94,6 +99,14 @@ bool KompetenzBestand::bereit(Transaction& t)
 QList<KompetenzBestand::FachZeile> KompetenzBestand::fachZeilen(int schNummer) const
 {
     return m_fach.value(schNummer);
+}
+
+std::optional<std::array<QString, 4>> KompetenzBestand::gesamt(int schNummer) const
+{
+    const auto it = m_gesamt.constFind(schNummer);
+    if (it == m_gesamt.cend())
+        return std::nullopt;
+    return it->komp;
 }
 
 bool KompetenzBestand::schreibeFach(Transaction& t, int schNummer, const QString& fach,
@@ -124,8 +137,8 @@ bool KompetenzBestand::schreibeFach(Transaction& t, int schNummer, const QString
 bool KompetenzBestand::schreibeGesamt(Transaction& t, int schNummer, const std::array<QString, 4>& werte,
                                       const std::array<bool, 4>& mitWert, const std::array<QString, 4>& neu)
 {
-    const auto it = m_gesamt.constFind(schNummer);
-    if (it != m_gesamt.cend()) {
+    const auto it = m_gesamt.find(schNummer);
+    if (it != m_gesamt.end()) {
         QStringList setzen;
         SqlParams p;
         for (int i = 0; i < 4; ++i)
@@ -135,10 +148,15 @@ bool KompetenzBestand::schreibeGesamt(Transaction& t, int schNummer, const std::
             }
         if (setzen.isEmpty())
             return t.ok();
-        p << *it;
-        return t.exec(QStringLiteral("UPDATE Kompetenzen SET ") + setzen.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE rowid = ?"),
-                      p);
+        p << it->rowid;
+        if (!t.exec(QStringLiteral("UPDATE Kompetenzen SET ") + setzen.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE rowid = ?"),
+                    p))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (mitWert[i])
+                it->komp[i] = werte[i];
+        return true;
     }
     std::array<QString, 4> k;
     for (int i = 0; i < 4; ++i)
@@ -147,7 +165,7 @@ bool KompetenzBestand::schreibeGesamt(Transaction& t, int schNummer, const std::
                                "Zusatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {schNummer, m_stufe, m_kompArt, k[0], k[1], k[2], k[3], QString()}))
         return false;
-    m_gesamt.insert(schNummer, m_db.lastInsertRowId());
+    m_gesamt.insert(schNummer, {m_db.lastInsertRowId(), k});
     return true;
 }
 

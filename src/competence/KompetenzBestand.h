@@ -49,6 +49,8 @@ public:
 
     // The pupil's KompetenzenFach rows in rowid order (the known ones).
     QList<FachZeile> fachZeilen(int schNummer) const;
+    // Komp1..Komp4 of the pupil's first Kompetenzen row (NULL reads ""); nullopt without one.
+    std::optional<std::array<QString, 4>> gesamt(int schNummer) const;
 
     // Inside t: edits Komp1..Komp4 of the pupil's first row of the subject,
     // or inserts a row. False when the statement failed.
@@ -73,5 +75,10 @@ private:
     bool m_geladen = false;
     Database::Stand m_stand;
     QHash<qint64, QList<FachZeile>> m_fach;
-    QHash<qint64, qint64> m_gesamt; // rowid of the pupil's first Kompetenzen row
+    // The pupil's first Kompetenzen row.
+    struct Gesamt {
+        qint64 rowid = 0;
+        std::array<QString, 4> komp;
+    };
+    QHash<qint64, Gesamt> m_gesamt;
 };

@@ -4,11 +4,15 @@
 #include "competence/KompetenzMittel.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
+#include "competence/KompetnzDaten.h"
 #include "shared/Dialogs.h"
 #include "shared/FileHelpers.h"
+#include "shared/Lesefehler.h"
+#include "shared/PupilLists.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -264,6 +268,227 @@ Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe)
     return mittelAusFachdaten(b, schNummer);
 }
 
+namespace {
+// Whether a stored string holds anything set: a character other than "0" or blanks.
+bool hatWert(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char('0') && !c.isSpace(); });
+}
+
+bool hatWert(const std::array<QString, 4>& k)
+{
+    return std::any_of(k.begin(), k.end(), [](const QString& s) { return hatWert(s); });
+}
+
+// Strings compared as their levels: a shorter one is filled with "0".
+bool gleich(const QString& a, const QString& b)
+{
+    return a.leftJustified(9, QLatin1Char('0')) == b.leftJustified(9, QLatin1Char('0'));
+}
+
+// Subject rows by their marks: their ninth character is read by nobody.
+bool gleicheNoten(const std::array<QString, 4>& a, const std::array<QString, 4>& b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (a[i].leftJustified(8, QLatin1Char('0')).left(8) != b[i].leftJustified(8, QLatin1Char('0')).left(8))
+            return false;
+    return true;
+}
+
+QString liste(const QList<int>& zahlen)
+{
+    QStringList t;
+    for (int z : zahlen)
+        t << QString::number(z);
+    return t.join(QStringLiteral(", "));
+}
+
+// What the parts of a pupil's line say; ungesichert: unsaved marks were compared.
+struct Teile {
+    QStringList faecher;
+    QList<int> bereiche;
+    QStringList noten;
+    bool ungesichert = false;
+    QStringList was() const
+    {
+        QStringList r;
+        if (!faecher.isEmpty())
+            r << QStringLiteral("Fächer ") + faecher.join(QStringLiteral(", "));
+        if (!bereiche.isEmpty())
+            r << QStringLiteral("Kompetenzen in Bereich ") + liste(bereiche);
+        if (!noten.isEmpty())
+            r << QStringLiteral("Zeugnisbewertung in ") + noten.join(QStringLiteral(", in "));
+        if (!r.isEmpty() && ungesichert)
+            r << QStringLiteral("darunter ungesicherte Eingaben");
+        return r;
+    }
+};
+
+// The subject rows kurse write over (per code the last file: it is written last).
+void faecher(Teile& t, const KompetenzBestand& b, int schNummer, const QList<KursDatei>& kurse,
+             const std::optional<Ungesichert>& u)
+{
+    const QList<KompetenzBestand::FachZeile> zeilen = b.fachZeilen(schNummer);
+    for (qsizetype i = 0; i < kurse.size(); ++i) {
+        const KursDatei& k = kurse[i];
+        if (std::any_of(kurse.begin() + i + 1, kurse.end(), [&k](const KursDatei& d) { return d.fach == k.fach; }))
+            continue;
+        std::optional<std::array<QString, 4>> gespeichert;
+        if (const auto z =
+                std::find_if(zeilen.begin(), zeilen.end(),
+                             [&k](const KompetenzBestand::FachZeile& r) { return r.fachText && r.fach == k.fach; });
+            z != zeilen.end())
+            gespeichert = z->komp;
+        const bool gezeigt = u && u->nummer == schNummer && !u->fach.isEmpty() && u->fach == k.fach;
+        const std::optional<std::array<QString, 4>> alt = gezeigt ? std::optional(u->komp) : gespeichert;
+        if (alt && hatWert(*alt) && !gleicheNoten(*alt, k.felder)) {
+            t.faecher << k.fach;
+            t.ungesichert = t.ungesichert || (gezeigt && (!gespeichert || !gleicheNoten(*gespeichert, *alt)));
+        }
+    }
+}
+
+// The cross-subject areas marked in mitWert that neu writes over.
+void gesamt(Teile& t, const KompetenzBestand& b, int schNummer, const std::array<QString, 4>& neu,
+            const std::array<bool, 4>& mitWert, const std::optional<Ungesichert>& u)
+{
+    const bool gezeigt = u && u->nummer == schNummer && u->fach.isEmpty();
+    const std::optional<std::array<QString, 4>> gespeichert = b.gesamt(schNummer);
+    const std::optional<std::array<QString, 4>> alt = gezeigt ? std::optional(u->komp) : gespeichert;
+    if (!alt)
+        return;
+    for (int a = 0; a < 4; ++a) {
+        if (!mitWert[a] || !hatWert((*alt)[a]) || gleich((*alt)[a], neu[a]))
+            continue;
+        t.bereiche << a + 1;
+        t.ungesichert = t.ungesichert || (gezeigt && (!gespeichert || !gleich((*gespeichert)[a], (*alt)[a])));
+        // The overall level of areas 1 to 3 is the report rating.
+        const int vorher = KompetnzDaten::note((*alt)[a]), nachher = KompetnzDaten::note(neu[a]);
+        if (a < 3 && vorher > 0 && vorher != nachher)
+            t.noten << QStringLiteral("Bereich %1: ").arg(a + 1) +
+                           Ersetzfrage::vorherNachher(KompetnzDaten::zeichen(vorher), KompetnzDaten::zeichen(nachher));
+    }
+}
+
+Zaehlung fachZaehlung(const KompetenzBestand& b, int schNummer)
+{
+    Zaehlung z;
+    for (const KompetenzBestand::FachZeile& zeile : b.fachZeilen(schNummer))
+        zaehle(z, zeile.komp, 4);
+    return z;
+}
+} // namespace
+
+QStringList ersetzt(const KompetenzBestand& b, int schNummer, const Funde& f, const std::optional<Ungesichert>& u)
+{
+    if (f.dateien == 0)
+        return {};
+    Teile t;
+    faecher(t, b, schNummer, f.kurse, u);
+    const auto werte = MittelwertEintrag3(f.zaehlung);
+    std::array<bool, 4> mitWert{};
+    for (int a = 1; a <= 3; ++a)
+        mitWert[a - 1] = hatStimmen(f.zaehlung, a);
+    gesamt(t, b, schNummer, werte, mitWert, u);
+    return t.was();
+}
+
+QStringList mittelErsetzt(const KompetenzBestand& b, int schNummer, const std::optional<Ungesichert>& u)
+{
+    if (b.fachZeilen(schNummer).isEmpty())
+        return {};
+    const Zaehlung z = fachZaehlung(b, schNummer);
+    std::array<bool, 4> mitWert{};
+    for (int a = 1; a <= 4; ++a)
+        mitWert[a - 1] = hatStimmen(z, a);
+    Teile t;
+    gesamt(t, b, schNummer, fachMittel(z), mitWert, u);
+    return t.was();
+}
+
+QStringList faecherErsetzt(const KompetenzBestand& b, int schNummer, const QList<KursDatei>& kurse,
+                           const std::optional<Ungesichert>& u)
+{
+    Teile t;
+    faecher(t, b, schNummer, kurse, u);
+    return t.was();
+}
+
+QStringList Lauf::namen(Art art, qsizetype bis) const
+{
+    QStringList r;
+    for (qsizetype i = 0; i < schueler.size() && (bis < 0 || i < bis); ++i)
+        if (schueler[i].art == art)
+            r << schueler[i].auswahl.anzeige;
+    return r;
+}
+
+Lauf leseAlle(Database& db, const QString& ordner, const QString& praefix, const QList<Auswahl>& auswahl,
+              bool mitGemeinsamem)
+{
+    using Art = Lauf::Art;
+    Lauf g;
+    // Whose a file is, is asked of every pupil of the class, read once.
+    std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
+    // The folders are listed once for the whole run.
+    std::optional<Kursordner> kursordner;
+    for (const Auswahl& a : auswahl) {
+        Lauf::Schueler s{a, Art::OhneDaten, {}};
+        // The file is named after the stored names, not the list's short form ("v.Bülow").
+        bool gelesen = true;
+        const auto namen = MenueListboxPopup::gespeicherteNamen(db, a.nummer, &gelesen);
+        Ergebnis klasseGelesen = Ergebnis::Erledigt;
+        if (gelesen && !klasse)
+            klasseGelesen = SchuelerIdentitaet::klassenSchueler(db, klasse.emplace());
+        if (!gelesen || !klasseGelesen.erledigt()) {
+            // A pupil whose row could not be read is no pupil without files: the run stops.
+            const Ergebnis r = gelesen ? klasseGelesen : Lesefehler::ausDatenbank(db);
+            g.ergebnis = Ergebnis::fehler(
+                r.grund() +
+                QStringLiteral("\n\nBei %1 wurde abgebrochen; es wurden keine Kompetenzen übernommen.").arg(a.anzeige));
+            return g;
+        }
+        const QString datei =
+            namen ? globalsModule::SchuelerDateiname(praefix, namen->name, namen->vorname) : QString();
+        if (datei.isEmpty()) {
+            s.art = namen ? Art::Abgelehnt : Art::OhneDaten;
+            g.schueler << s;
+            continue;
+        }
+        if (!kursordner) {
+            kursordner.emplace(ordner);
+            // A folder not listed holds files nobody can tell: nothing is taken.
+            if (kursordner->gelesen().fehlgeschlagen()) {
+                g.ergebnis = kursordner->gelesen();
+                return g;
+            }
+        }
+        s.funde = lies(*kursordner, datei);
+        if (!mitGemeinsamem) {
+            // Only the course folders count: a file in the common folder itself is no course's.
+            s.funde.dateien = int(s.funde.kurse.size());
+            s.funde.gemeinsamUnlesbar = false;
+        }
+        if (!seineDateien(s.funde, datei, praefix, {a.nummer, namen->name, namen->vorname}, *klasse, g.strittig)) {
+            s.art = s.funde.keine() ? Art::OhneDaten : Art::Uebergangen;
+            g.schueler << s;
+            continue;
+        }
+        // A file that could not be read counts for nothing and is named at the end.
+        if (s.funde.gemeinsamUnlesbar)
+            g.unlesbar << datei;
+        g.unlesbar << s.funde.unlesbar;
+        if (s.funde.dateien > 0)
+            s.art = Art::Schreiben;
+        else
+            s.art = mitGemeinsamem || s.funde.unlesbar.isEmpty() ? Art::OhneDaten : Art::Uebergangen;
+        g.schueler << s;
+        QCoreApplication::processEvents();
+    }
+    g.ergebnis = Ergebnis::Erledigt;
+    return g;
+}
+
 bool seineDateien(const Funde& f, const QString& dateiname, const QString& praefix,
                   const SchuelerIdentitaet::Schueler& ich, const QList<SchuelerIdentitaet::Schueler>& klasse,
                   QStringList& strittig)
@@ -303,19 +528,34 @@ void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString
     Dialogs::message(r.grund(), wie);
 }
 
-bool mittelwertFragen(const QStringList& namen, const QString& stufe, const QString& fenster)
+namespace {
+const QString kZeugnisHinweis =
+    QStringLiteral("Die Gesamtstufe der Bereiche 1 bis 3 ist zugleich die Zeugnisbewertung („--“ bis „++“ in der "
+                   "Kompetenzeingabe für das Zeugnis); wo eine gesetzte sich ändert, ist sie genannt.");
+} // namespace
+
+bool mittelwertFragen(const QList<Ersetzfrage::Ersetzt>& ersetzt, const QString& stufe, const QString& fenster)
 {
-    Question q;
-    q.title = fenster;
-    q.message = QStringLiteral("Sollen die gespeicherten Kompetenzen (Halbjahr %1) dieser Schüler durch die "
-                               "Mittelwerte aus den gespeicherten Fachdaten ersetzt werden?")
-                    .arg(globalsModule::StufeHj(stufe));
-    q.explanation = namen.join(QLatin1Char('\n')) +
-                    QStringLiteral("\n\n(Schüler ohne gespeicherte Fachdaten behalten ihre Einschätzung.)");
-    q.actionCaption = QStringLiteral("Ersetzen");
-    q.cancelCaption = QStringLiteral("Abbrechen");
-    q.defaultCaption = q.cancelCaption; // the stored marks cannot be brought back
-    return Dialogs::ask(q);
+    return Ersetzfrage::erlaubt(
+        {fenster, QStringLiteral("die gespeicherten Kompetenzen (Halbjahr %1)").arg(globalsModule::StufeHj(stufe)),
+         QStringLiteral("die Mittelwerte aus den gespeicherten Fachdaten"),
+         kZeugnisHinweis + QStringLiteral(" Schüler ohne gespeicherte Fachdaten und Bereiche ohne Einschätzungen in "
+                                          "den Fächern behalten, was gespeichert ist.")},
+        ersetzt);
+}
+
+bool importFragen(const QList<Ersetzfrage::Ersetzt>& ersetzt, const QString& stufe, const QString& fenster, bool fach)
+{
+    const QString hj = globalsModule::StufeHj(stufe);
+    return Ersetzfrage::erlaubt(
+        {fenster,
+         fach ? QStringLiteral("die gespeicherten Kompetenzen in den Fächern (Halbjahr %1)").arg(hj)
+              : QStringLiteral("die gespeicherten Kompetenzen (Halbjahr %1)").arg(hj),
+         QStringLiteral("die aus den Kompetenzdateien der Kurse"),
+         fach ? QStringLiteral("Fächer ohne Kompetenzdatei behalten, was gespeichert ist.")
+              : kZeugnisHinweis + QStringLiteral(" Schüler ohne Kompetenzdateien und Bereiche, für die keine Datei "
+                                                 "eine Einschätzung hat, behalten, was gespeichert ist.")},
+        ersetzt);
 }
 
 QString ordnerWaehlen()

@@ -2,6 +2,7 @@
 #include "competence/KompetenzBestand.h"
 #include "shared/Database.h"
 #include "shared/Ergebnis.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/FileHelpers.h"
 #include "shared/SchuelerIdentitaet.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The course teachers' competence files ("KompFueb " + the pupil's file name,
 // one per course folder inside a common folder) and the means that make the
@@ -114,6 +116,66 @@ std::array<QString, 4> fachMittel(const Zaehlung& t);
 Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer);
 Ergebnis mittelAusFachdaten(Database& db, int schNummer, const QString& stufe);
 
+// Marks a window shows for one pupil and has not saved: a run over him
+// compares with them in place of his stored row (fach: his subject row of
+// that code; "": his cross-subject row) and says they were not saved.
+struct Ungesichert {
+    int nummer = 0;
+    QString fach;
+    std::array<QString, 4> komp;
+};
+
+// What a write over a pupil's rows replaces of what he had, as the question
+// names it: the subjects whose stored marks change ("Fächer Deu, Eng"), the
+// cross-subject areas whose marks change ("Kompetenzen in Bereich 1, 3"),
+// each report rating set before that changes ("Zeugnisbewertung in Bereich
+// 1: ++ → o"), and "darunter ungesicherte Eingaben" where unsaved marks (u)
+// are among them. A row or area that held no level, or stays as it is,
+// counts for nothing: empty when nothing he had changes. b must be current.
+// ersetzt: what schreibe writes from the files f; mittelErsetzt: what
+// mittelAusFachdaten writes; faecherErsetzt: the subject rows the
+// per-subject import writes (b of its grid kind).
+QStringList ersetzt(const KompetenzBestand& b, int schNummer, const Funde& f,
+                    const std::optional<Ungesichert>& u = std::nullopt);
+QStringList mittelErsetzt(const KompetenzBestand& b, int schNummer, const std::optional<Ungesichert>& u = std::nullopt);
+QStringList faecherErsetzt(const KompetenzBestand& b, int schNummer, const QList<KursDatei>& kurse,
+                           const std::optional<Ungesichert>& u = std::nullopt);
+
+// One selected pupil of a run, as the list names him.
+struct Auswahl {
+    int nummer = 0;
+    QString anzeige;
+};
+// What a run over the selected pupils found, all read before anything is
+// written.
+struct Lauf {
+    enum class Art {
+        Schreiben,   // files of his were read: they are written
+        OhneDaten,   // no pupil row or no file: he keeps what is stored
+        Abgelehnt,   // his names make no file name
+        Uebergangen, // only files several pupils could claim, or only unreadable ones
+    };
+    struct Schueler {
+        Auswahl auswahl;
+        Art art = Art::OhneDaten;
+        Funde funde;
+    };
+    QList<Schueler> schueler; // in the order selected
+    QStringList unlesbar;     // for unlesbarMelden
+    QStringList strittig;     // for strittigMelden
+    // Fehler, its reason the whole message: a pupil, the class or a folder
+    // could not be read, and nothing may be written.
+    Ergebnis ergebnis;
+    // The pupils of a kind among the first bis (-1: all), as the list names them.
+    QStringList namen(Art art, qsizetype bis = -1) const;
+};
+// Reads the files praefix + each selected pupil's file name (by his stored
+// names) in the common folder ordner and its course folders, the folders
+// listed once. mitGemeinsamem: a file in the common folder itself counts
+// (the means); else only the course folders' files (the subject rows).
+Lauf leseAlle(Database& db, const QString& ordner, const QString& praefix, const QList<Auswahl>& auswahl,
+              bool mitGemeinsamem);
+
 // Whether the course files of the pupil ich named dateiname ("KompFueb " +
 // his file name, praefix "KompFueb ") are his as the one file rule tells it
 // among the class's pupils (SchuelerIdentitaet::wessenDatei). A name another
@@ -140,10 +202,16 @@ void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString
 // folder chosen last (before the first choice, the class folder). "" when
 // cancelled: the run then reads and writes nothing.
 QString ordnerWaehlen();
-// Before "Mittelwert" replaces the stored cross-subject assessment of the
-// selected pupils (namen, as the list shows them) in the half-year stufe:
-// names them and asks; Enter and Esc keep what is stored. True for "Ersetzen".
-bool mittelwertFragen(const QStringList& namen, const QString& stufe, const QString& fenster);
+// Before "Mittelwert" replaces the stored cross-subject assessments in the
+// half-year stufe: names the pupils whose marks or report ratings change
+// (mittelErsetzt) and asks; Enter and Esc keep what is stored. True for
+// "Ersetzen", or when nobody is named.
+bool mittelwertFragen(const QList<Ersetzfrage::Ersetzt>& ersetzt, const QString& stufe, const QString& fenster);
+// The same before the course files' marks replace what is stored (ersetzt):
+// the cross-subject assessments with their subject rows, or (fach) the
+// per-subject window's subject rows.
+bool importFragen(const QList<Ersetzfrage::Ersetzt>& ersetzt, const QString& stufe, const QString& fenster,
+                  bool fach = false);
 // The end of a run: for how many of the selected pupils marks were stored,
 // and the pupils for whom no course file was found (they keep what is stored).
 void ergebnisMelden(int mitDaten, int ausgewaehlt, const QStringList& ohneDaten);

@@ -1,7 +1,9 @@
 #include "competence/KompetenzStand.h"
 
 #include "competence/KompetenzMittel.h"
+#include "competence/KompetnzDaten.h"
 #include "shared/Dialogs.h"
+#include "shared/Ersetzfrage.h"
 
 bool KompetenzStand::markiert(int bereich, int zeile, int stufe) const
 {
@@ -84,14 +86,21 @@ void KompetenzStand::mittelwert()
     }
 }
 
-QStringList KompetenzStand::ersetzteGesamtstufen() const
+QStringList KompetenzStand::ersetzteGesamtstufen(bool zeugnis) const
 {
     KompetenzStand danach = *this;
     danach.mittelwert();
     QStringList r;
-    for (int b = 1; b <= 4; ++b)
-        if (gesamt(b) > 0 && danach.gesamt(b) != gesamt(b))
-            r << QStringLiteral("Bereich %1: %2 wird %3").arg(b).arg(gesamt(b)).arg(danach.gesamt(b));
+    for (int b = 1; b <= 4; ++b) {
+        const int vorher = gesamt(b), nachher = danach.gesamt(b);
+        if (vorher == 0 || nachher == vorher)
+            continue;
+        QString z = QStringLiteral("Bereich %1: %2 wird %3").arg(b).arg(vorher).arg(nachher);
+        if (zeugnis && b <= 3)
+            z += QStringLiteral(", als Zeugnisbewertung „%1“ wird „%2“")
+                     .arg(KompetnzDaten::zeichen(vorher), KompetnzDaten::zeichen(nachher));
+        r << z;
+    }
     return r;
 }
 
@@ -149,16 +158,13 @@ Antwort fragen()
     return Antwort::Zurueck;
 }
 
-bool gesamtErsetzen(const QStringList& ersetzt)
+bool gesamtErsetzen(const QString& schueler, const QStringList& ersetzt)
 {
-    Question q;
-    q.message = QStringLiteral("Sollen die gesetzten Gesamteinschätzungen durch die Mittelwerte der Kompetenzen "
-                               "ersetzt werden?");
-    q.explanation = ersetzt.join(QLatin1Char('\n'));
-    q.actionCaption = QStringLiteral("Ersetzen");
-    q.cancelCaption = QStringLiteral("Abbrechen");
-    q.defaultCaption = q.cancelCaption; // the levels set by hand stay
-    return Dialogs::ask(q);
+    return Ersetzfrage::erlaubt({QString(), QStringLiteral("die gesetzten Gesamteinschätzungen"),
+                                 QStringLiteral("die Mittelwerte der Kompetenzen"),
+                                 QStringLiteral("Die Mittelwerte werden nur angezeigt; gespeichert werden sie mit "
+                                                "„sichern“.")},
+                                {{schueler, ersetzt}});
 }
 
 bool abschliessen(const std::function<bool()>& sichern)

@@ -35,9 +35,11 @@ struct KompetenzStand {
     // Screen mean: each area with marks gets the rounded mean of its marked
     // levels as its only red ball; areas without marks keep their balls.
     void mittelwert();
-    // The overall levels mittelwert() would replace, one line per area that
-    // has one set which its mean changes: "Bereich 2: 4 wird 3".
-    QStringList ersetzteGesamtstufen() const;
+    // The overall levels mittelwert() would replace, one per area that has
+    // one set which its mean changes: "Bereich 2: 4 wird 3". zeugnis: the
+    // levels of areas 1 to 3 are report ratings (the cross-subject grid) and
+    // are named as such: "Bereich 1: 5 wird 3, als Zeugnisbewertung „++“ wird „o“".
+    QStringList ersetzteGesamtstufen(bool zeugnis = false) const;
 
     // Marks and balls from the four stored competence strings (after clearing).
     void laden(const std::array<QString, 4>& strings);
@@ -55,9 +57,10 @@ Antwort fragen();
 // Asks and acts on the answer: true after "Nein, weiter", false after
 // "Zurück" (or Esc), the result of sichern after "Sichern".
 bool abschliessen(const std::function<bool()>& sichern);
-// Before the screen mean replaces overall levels set before (ersetzt, as
-// ersetzteGesamtstufen names them): Enter and Esc keep them; true for "Ersetzen".
-bool gesamtErsetzen(const QStringList& ersetzt);
+// Before the screen mean replaces the shown pupil's overall levels set before
+// (ersetzt, as ersetzteGesamtstufen names them): Enter and Esc keep them; true
+// for "Ersetzen".
+bool gesamtErsetzen(const QString& schueler, const QStringList& ersetzt);
 } // namespace KompetenzFrage
 
 namespace KompetenzString {

@@ -15,6 +15,7 @@
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
 #include "shared/DruckState.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/GridFiles.h"
 #include "shared/Lesefehler.h"
 #include "shared/PupilLists.h"
@@ -563,8 +564,8 @@ void Kompetenzen::Gesmt_MouseDown(int bereich, int index)
 void Kompetenzen::Mittelwert1_Action()
 {
     // Overall levels set before are replaced only after a question naming them.
-    if (const QStringList ersetzt = m_stand.ersetzteGesamtstufen();
-        !ersetzt.isEmpty() && !KompetenzFrage::gesamtErsetzen(ersetzt))
+    if (const QStringList ersetzt = m_stand.ersetzteGesamtstufen(m_fachueb);
+        !ersetzt.isEmpty() && !KompetenzFrage::gesamtErsetzen(m_schName->text(), ersetzt))
         return;
     m_stand.mittelwert();
     neuZeichnen();
@@ -939,12 +940,24 @@ QString anzeigeName(const QTreeWidgetItem* it)
     return it->text(2) + QLatin1Char(' ') + it->text(1);
 }
 
-int ausgewaehlte(const QTreeWidget* list)
+// The selected pupils in list order, as a run names them.
+QList<KompetenzImport::Auswahl> importAuswahl(const QTreeWidget* list)
 {
-    int n = 0;
+    QList<KompetenzImport::Auswahl> r;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        n += list->topLevelItem(i)->isSelected() ? 1 : 0;
-    return n;
+        if (const QTreeWidgetItem* it = list->topLevelItem(i); it->isSelected())
+            r << KompetenzImport::Auswahl{it->text(0).toInt(), anzeigeName(it)};
+    return r;
+}
+
+// The shown pupil's marks while they are not saved: a run over him compares
+// with them, and names them as such.
+std::optional<KompetenzImport::Ungesichert> gezeigt(const Kompetenzen& w)
+{
+    if (!w.gezeigterAusgewaehlt() || !w.ungesichert())
+        return std::nullopt;
+    const auto komp = w.stand().auswerten(w.raster().kompetenz);
+    return KompetenzImport::Ungesichert{w.schNummer(), QString(), komp};
 }
 } // namespace
 
@@ -972,130 +985,96 @@ void Kompetenzen::nachDemSchreiben()
 
 void Kompetenzen::Import_Action()
 {
-    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    const QList<KompetenzImport::Auswahl> auswahl = importAuswahl(m_schuelerList);
+    const int ausgewaehlt = int(auswahl.size());
     // Written into the half-year the window holds, after the question that
     // names both when the start window has another one chosen since.
-    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")) || !vorDemSchreiben())
+    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
         return;
     // One folder for the whole run: cancelled, nothing is read or written.
     const QString ordner = KompetenzImport::ordnerWaehlen();
     if (ordner.isEmpty())
         return;
-    QStringList ohneDaten;
-    QStringList abgelehnt;
-    QStringList unlesbar;
-    QStringList strittig;
-    int fertig = 0;
-    int mitDaten = 0;
-    // Whose a file is, is asked of every pupil of the class, read once.
-    std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
-    const QString praefix = QStringLiteral("KompFueb ");
+    // Everything is read first: the question names whose marks change.
+    const KompetenzImport::Lauf g =
+        KompetenzImport::leseAlle(globalsModule::SekIDB, ordner, QStringLiteral("KompFueb "), auswahl, true);
+    if (g.ergebnis.fehlgeschlagen()) {
+        Dialogs::message(g.ergebnis.grund());
+        return;
+    }
     // The stage's rows are read once for the whole run.
     KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
-    std::optional<KompetenzImport::Kursordner> kursordner;
-    // The row count is read again on every pass.
-    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
-        if (!it->isSelected())
-            continue;
-        const int nummer = it->text(0).toInt();
-        // The list shows "v.Bülow": the file is named after the stored "von Bülow".
-        bool gelesen = true;
-        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, nummer, &gelesen);
-        Ergebnis klasseGelesen = Ergebnis::Erledigt;
-        if (gelesen && !klasse)
-            klasseGelesen = SchuelerIdentitaet::klassenSchueler(klasse.emplace());
-        if (!gelesen || !klasseGelesen.erledigt()) {
-            // A pupil whose row could not be read is no pupil without files: the run stops.
-            nachDemSchreiben();
-            KompetenzImport::abbruchMelden(gelesen ? klasseGelesen : Lesefehler::ausDatenbank(globalsModule::SekIDB),
-                                           fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
-            KompetenzImport::unlesbarMelden(unlesbar);
-            return;
-        }
-        if (!namen) {
-            ohneDaten << anzeigeName(it);
-            ++fertig;
-            continue;
-        }
-        const QString datei = globalsModule::SchuelerDateiname(praefix, namen->name, namen->vorname);
-        if (datei.isEmpty()) {
-            abgelehnt << anzeigeName(it);
-            ++fertig;
-            continue;
-        }
-        // The folders are listed once for the whole run.
-        if (!kursordner) {
-            kursordner.emplace(ordner);
-            // A folder not listed holds files nobody can tell: nothing is taken.
-            if (kursordner->gelesen().fehlgeschlagen()) {
-                Dialogs::message(kursordner->gelesen().grund());
+    if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Kompetenzen übernommen."));
+        return;
+    }
+    QList<Ersetzfrage::Ersetzt> ersetzt;
+    for (const KompetenzImport::Lauf::Schueler& s : g.schueler)
+        if (s.art == KompetenzImport::Lauf::Art::Schreiben)
+            if (const QStringList was = KompetenzImport::ersetzt(bestand, s.auswahl.nummer, s.funde, gezeigt(*this));
+                !was.isEmpty())
+                ersetzt << Ersetzfrage::Ersetzt{s.auswahl.anzeige, was};
+    const bool schreiben = !g.namen(KompetenzImport::Lauf::Art::Schreiben).isEmpty();
+    if (schreiben && (!KompetenzImport::importFragen(ersetzt, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben()))
+        return;
+    int fertig = 0;
+    int mitDaten = 0;
+    for (const KompetenzImport::Lauf::Schueler& s : g.schueler) {
+        if (s.art == KompetenzImport::Lauf::Art::Schreiben) {
+            const Ergebnis r = KompetenzImport::schreibe(bestand, s.auswahl.nummer, s.funde);
+            if (r.fehlgeschlagen()) {
+                nachDemSchreiben();
+                KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, s.auswahl.anzeige,
+                                               g.namen(KompetenzImport::Lauf::Art::OhneDaten, fertig));
+                KompetenzImport::strittigMelden(g.strittig);
+                KompetenzImport::unlesbarMelden(g.unlesbar);
                 return;
             }
-        }
-        const KompetenzImport::Funde f = KompetenzImport::lies(*kursordner, datei);
-        if (!KompetenzImport::seineDateien(f, datei, praefix, {nummer, namen->name, namen->vorname}, *klasse,
-                                           strittig)) {
-            if (f.keine())
-                ohneDaten << anzeigeName(it);
-            ++fertig;
-            continue;
-        }
-        // A file that could not be read counts for nothing and is named at the end.
-        if (f.gemeinsamUnlesbar)
-            unlesbar << datei;
-        unlesbar << f.unlesbar;
-        const Ergebnis r = KompetenzImport::schreibe(bestand, nummer, f);
-        if (r.fehlgeschlagen()) {
-            nachDemSchreiben();
-            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
-            KompetenzImport::strittigMelden(strittig);
-            KompetenzImport::unlesbarMelden(unlesbar);
-            return;
-        }
-        if (r.nichtsGefunden())
-            ohneDaten << anzeigeName(it);
-        else
             ++mitDaten;
+        }
         ++fertig;
         QCoreApplication::processEvents();
     }
-    nachDemSchreiben();
-    KompetenzImport::strittigMelden(strittig);
-    KompetenzImport::unlesbarMelden(unlesbar);
-    if (!abgelehnt.isEmpty())
+    if (schreiben)
+        nachDemSchreiben();
+    KompetenzImport::strittigMelden(g.strittig);
+    KompetenzImport::unlesbarMelden(g.unlesbar);
+    if (const QStringList abgelehnt = g.namen(KompetenzImport::Lauf::Art::Abgelehnt); !abgelehnt.isEmpty())
         Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
-    KompetenzImport::ergebnisMelden(mitDaten, ausgewaehlt, ohneDaten);
+    KompetenzImport::ergebnisMelden(mitDaten, ausgewaehlt, g.namen(KompetenzImport::Lauf::Art::OhneDaten));
 }
 
 void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
-    const int ausgewaehlt = ausgewaehlte(m_schuelerList);
+    const QList<KompetenzImport::Auswahl> auswahl = importAuswahl(m_schuelerList);
+    const int ausgewaehlt = int(auswahl.size());
     if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
         return;
-    // The stored marks of every selected pupil are replaced at once: asked
-    // first, naming them; then the shown pupil's unsaved input.
-    QStringList namen;
-    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
-        if (m_schuelerList->topLevelItem(i)->isSelected())
-            namen << anzeigeName(m_schuelerList->topLevelItem(i));
-    if (!KompetenzImport::mittelwertFragen(namen, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben())
+    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
+    if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
+        Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Mittelwerte gebildet."));
+        return;
+    }
+    // The stored marks of the selected pupils, report ratings among them, are
+    // replaced at once: asked first, naming whose change and how; then the
+    // shown pupil's unsaved input.
+    QList<Ersetzfrage::Ersetzt> ersetzt;
+    for (const KompetenzImport::Auswahl& a : auswahl)
+        if (const QStringList was = KompetenzImport::mittelErsetzt(bestand, a.nummer, gezeigt(*this)); !was.isEmpty())
+            ersetzt << Ersetzfrage::Ersetzt{a.anzeige, was};
+    if (!KompetenzImport::mittelwertFragen(ersetzt, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben())
         return;
     int fertig = 0;
-    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
-    for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
-        if (!it->isSelected())
-            continue;
-        const Ergebnis r = KompetenzImport::mittelAusFachdaten(bestand, it->text(0).toInt());
+    for (const KompetenzImport::Auswahl& a : auswahl) {
+        const Ergebnis r = KompetenzImport::mittelAusFachdaten(bestand, a.nummer);
         if (r.fehlgeschlagen()) {
             nachDemSchreiben();
-            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, anzeigeName(it), ohneDaten);
+            KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, a.anzeige, ohneDaten);
             return;
         }
         if (r.nichtsGefunden())
-            ohneDaten << anzeigeName(it);
+            ohneDaten << a.anzeige;
         ++fertig;
         QCoreApplication::processEvents();
     }

@@ -528,12 +528,18 @@ void Kompetenzen1::Import_Action()
     const bool geladen = m_z.geladenFuer.has_value();
     if (geladen && !m_z.halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
         return;
-    // The shown marks are about to be replaced by what the import stores.
-    if (!m_z.gesichert(fachAnzeige()))
-        return;
-    FachImport::importiere(globalsModule::SekIDB, geladen ? m_z.halbjahr.stufe() : globalsModule::stufe,
-                           m_z.raster.KompArt, auswahl);
-    if (m_z.SchNumber > 0 && !fachAnzeige().isEmpty())
+    const QString stufe = geladen ? m_z.halbjahr.stufe() : globalsModule::stufe;
+    // The shown marks not saved are compared in place of their stored row,
+    // and asked about after the import's own question.
+    std::optional<KompetenzImport::Ungesichert> gezeigt;
+    if (const auto ziel = m_z.sicherungsZiel(fachAnzeige());
+        m_z.changedat && ziel && ziel->stufe == stufe && ziel->kompArt == m_z.raster.KompArt)
+        gezeigt = KompetenzImport::Ungesichert{ziel->schNummer, ziel->fach, m_z.KompAuswerten()};
+    // The shown marks are replaced by what the import stores.
+    if (FachImport::importiere(
+            globalsModule::SekIDB, stufe, m_z.raster.KompArt, auswahl, gezeigt,
+            [this] { return m_z.gesichert(fachAnzeige()); }, windowTitle()) > 0 &&
+        m_z.SchNumber > 0 && !fachAnzeige().isEmpty())
         m_z.KompDaten(fachAnzeige(), geladen);
     neuZeichnen();
 }

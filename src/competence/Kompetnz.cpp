@@ -8,6 +8,7 @@
 #include "printing/RandFelder.h"
 #include "shared/Bilder.h"
 #include "shared/Dialogs.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/Lesefehler.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Zeilenschueler.h"
@@ -385,24 +386,20 @@ void Kompetnz::SchEintrag1()
             QStringLiteral("Es wurde nichts geändert."));
         return;
     }
-    // The whole class's shown ratings, typed ones too: only after the
-    // teacher agreed, Enter keeping them.
-    const auto schueler = [](int n) {
-        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Schüler") : QStringLiteral("Schülern"));
-    };
-    Question q;
-    q.message = QStringLiteral("Sollen die angezeigten Bewertungen von %1 durch die des Halbjahres %2 ersetzt werden?")
-                    .arg(schueler(u.ersetzt), alt);
-    q.explanation =
-        (u.ungesichert > 0
-             ? QStringLiteral("Darunter sind die noch nicht gesicherten Eingaben von %1. ").arg(schueler(u.ungesichert))
-             : QString()) +
-        QStringLiteral("Die geholten Bewertungen werden nur angezeigt; gesichert wird erst mit \"sichern\". "
-                       "\"Zurück\" lässt alle Bewertungen, wie sie sind.");
-    q.actionCaption = QStringLiteral("Ersetzen");
-    q.cancelCaption = QStringLiteral("Zurück");
-    q.defaultCaption = q.cancelCaption;
-    if (!Dialogs::ask(q))
+    // Shown ratings, typed ones too, are replaced only after the question
+    // naming them, Enter keeping them.
+    QList<Ersetzfrage::Ersetzt> ersetzt;
+    for (const KompetnzDaten::Uebernahme::Ersetzt& e : u.ersetzteZeilen) {
+        const QTableWidgetItem* name = m_Listb->item(int(e.zeile), 0);
+        ersetzt << Ersetzfrage::Ersetzt{name ? name->text() : QString(),
+                                        e.ungesichert ? e.was + QStringList{QStringLiteral("nicht gesichert")} : e.was};
+    }
+    if (!Ersetzfrage::erlaubt({windowTitle(), QStringLiteral("die angezeigten Bewertungen"),
+                               QStringLiteral("die des Halbjahres %1").arg(alt),
+                               QStringLiteral("Die geholten Bewertungen werden nur angezeigt; gesichert wird erst mit "
+                                              "\"sichern\". \"Zurück\" lässt alle Bewertungen, wie sie sind."),
+                               QStringLiteral("Zurück")},
+                              ersetzt))
         return;
     // What is taken over is shown only: unsaved, as a click would be.
     m_noten = u.noten;

@@ -28,6 +28,12 @@ int note(const QString& komp)
     return KompetenzString::ziffer(komp, 9);
 }
 
+QString zeichen(int n)
+{
+    static const char* const z[6] = {"", "--", "-", "o", "+", "++"};
+    return QLatin1String(n >= 1 && n <= 5 ? z[n] : z[0]);
+}
+
 QString mitNote(const QString& komp, int n)
 {
     const QString anfang = komp.size() == 9 ? komp.left(8) : QStringLiteral("00000000");
@@ -108,8 +114,18 @@ Uebernahme uebernahme(const QList<Noten>& gezeigt, const QList<std::optional<Not
         if (*vorige[i] == gezeigt[i])
             continue;
         ++u.ersetzt;
-        u.ungesichert += gezeigt[i] != gespeichert.value(i).value_or(Noten{});
+        const bool ungesichert = gezeigt[i] != gespeichert.value(i).value_or(Noten{});
+        u.ungesichert += ungesichert;
         u.noten[i] = *vorige[i];
+        QStringList was;
+        for (int a = 0; a < 3; ++a)
+            if (gezeigt[i][a] != 0 && gezeigt[i][a] != (*vorige[i])[a])
+                was << QStringLiteral("Bereich %1: %2 → %3")
+                           .arg(a + 1)
+                           .arg(zeichen(gezeigt[i][a]),
+                                (*vorige[i])[a] == 0 ? QStringLiteral("keine") : zeichen((*vorige[i])[a]));
+        if (!was.isEmpty())
+            u.ersetzteZeilen << Uebernahme::Ersetzt{i, was, ungesichert};
     }
     return u;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -20,6 +21,9 @@ using Noten = std::array<int, 3>; // areas 1..3
 // The rating a stored string holds: its ninth character "1".."5", else 0
 // (too short, NULL, no digit, or a digit outside the scale).
 int note(const QString& komp);
+// A rating as the window's columns head it: "--", "-", "o", "+", "++"; ""
+// for 0 (none).
+QString zeichen(int note);
 // The string stored for a rating: the first eight characters of a
 // nine-character string kept, any other replaced by "00000000", then the
 // rating's digit.
@@ -46,6 +50,15 @@ struct Uebernahme {
     int ersetzt = 0;     // pupils whose shown ratings change
     int ungesichert = 0; // of these, pupils whose shown ratings were not saved
     int gefunden = 0;    // pupils with a row in the half-year before
+    // The rows where a rating shown is replaced by another or by none (a
+    // rating only filled in replaces nothing), each with its changes
+    // ("Bereich 1: + → o") and whether the shown ratings were unsaved.
+    struct Ersetzt {
+        qsizetype zeile = 0;
+        QStringList was;
+        bool ungesichert = false;
+    };
+    QList<Ersetzt> ersetzteZeilen;
 };
 // gezeigt: the grid; gespeichert: per row what is stored as far as the grid
 // knows (nullopt: no row); vorige: the rows of the half-year before.

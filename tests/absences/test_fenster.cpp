@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int kFischer = 6;
 const QString kFrage = QStringLiteral("Sind die Eingaben gespeichert?");
@@ -630,9 +632,25 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
     ASSERT_GE(b, 0);
     const QStringList beckerVorher{zelle(w, b, 3), zelle(w, b, 4), zelle(w, b, 5), zelle(w, b, 6)};
 
-    // One class: into the list as the file has it, nothing saved; the
+    // One class: the totals shown are replaced only after the question naming
+    // them; Enter keeps them.
+    dialogs.answer(ordner).enter();
+    w->Import_Action();
+    const auto frage = std::find_if(dialogs.log.cbegin(), dialogs.log.cend(),
+                                    [](const AskedDialog& a) { return a.kind == QLatin1String("question"); });
+    ASSERT_NE(frage, dialogs.log.cend());
+    EXPECT_EQ(frage->text, "Sollen die angezeigten Fehlzeiten dieses Schülers durch die Werte aus ihren Dateien "
+                           "ersetzt werden?");
+    EXPECT_TRUE(frage->explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2 (unentsch. 1 → 0), Stunden 12 → "
+                                              "6\n\n"))
+        << frage->explanation.toStdString();
+    EXPECT_EQ(zellen(), (QStringList{"3", "1", "12", ""}));
+    EXPECT_FALSE(w->geaendert());
+
+    // "Ersetzen": into the list as the file has it, nothing saved; the
     // unreadable file and the one that is no count are named.
-    dialogs.answer(ordner);
+    dialogs.log.clear();
+    dialogs.answer(ordner).answer("Ersetzen");
     w->Import_Action();
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
     EXPECT_TRUE(dialogs.asked("Vers AlbersJonas.txt"));
@@ -652,24 +670,41 @@ TEST_F(FensterTest, ImportsIntoTheListAndIntoTheTable)
 
     // All classes: the shown class is reloaded afterwards, so unsaved input
     // is asked about first; "Zurück" leaves everything as it is.
+    dialogs.log.clear();
     w->PushButton1_Action();
     EXPECT_EQ(fragen(), 1);
     EXPECT_EQ(kopien(), 0);
-    // The backup copy comes before the folder is chosen.
+    // The folder chooser cancelled: no backup copy either.
     dialogs.answer("Ja, weiter");
     w->PushButton1_Action();
-    EXPECT_EQ(kopien(), 1);
+    EXPECT_EQ(kopien(), 0);
     EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
 
+    // The stored totals that change are named first; Enter keeps them, and
+    // no backup copy is made.
     const QString beckerGespeichert = gespeichert(2, "071");
     dialogs.log.clear();
-    dialogs.answer("Ja, weiter").answer(wurzel);
+    dialogs.answer("Ja, weiter").answer(wurzel).enter();
     w->PushButton1_Action();
-    EXPECT_EQ(kopien(), 2);
+    ASSERT_EQ(dialogs.log.size(), 3) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.log[2].text, "Sollen die gespeicherten Fehlzeiten (Halbjahr 7/1) dieses Schülers durch die "
+                                   "Werte aus ihren Dateien ersetzt werden?");
+    EXPECT_TRUE(dialogs.log[2].explanation.startsWith("Fischer, Anna Lena: Tage 3 → 2 (unentsch. 1 → 0), "
+                                                      "Stunden 12 → 6\n\n"))
+        << dialogs.log[2].explanation.toStdString();
+    EXPECT_EQ(kopien(), 0);
+    EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("3/1/12/0"));
+    EXPECT_EQ(zellen(), (QStringList{"2", "0", "6", "0"}));
+
+    // "Ersetzen": the backup copy, then the totals.
+    dialogs.log.clear();
+    dialogs.answer("Ja, weiter").answer(wurzel).answer("Ersetzen");
+    w->PushButton1_Action();
+    EXPECT_EQ(kopien(), 1);
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("2/0/6/0"));
     EXPECT_EQ(gespeichert(2, "071"), beckerGespeichert);
     // One message closes the run: what was taken over, what was passed over and why.
-    ASSERT_EQ(dialogs.log.size(), 3) << dialogs.texts().join('\n').toStdString();
+    ASSERT_EQ(dialogs.log.size(), 4) << dialogs.texts().join('\n').toStdString();
     const QString schluss = dialogs.log.last().text;
     EXPECT_TRUE(schluss.startsWith("Für 1 Schüler aus 1 Klasse wurden Fehlzeiten übernommen.\n\nÜbergangen wurden:\n"))
         << schluss.toStdString();

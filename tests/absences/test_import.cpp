@@ -90,6 +90,44 @@ TEST(FehlzeitenDatei, FieldsThreeToSixOfLineOne)
               QStringLiteral("Vers vonderHeideAnna-Lena.txt"));
 }
 
+// Which rows of the list a one-class run replaces, and how the question names
+// them: only a row holding totals (a cell, or a stored row behind it) whose
+// values the file changes; an empty cell counts as 0.
+TEST(FehlzeitenDatei, TheRowsAOneClassRunReplaces)
+{
+    using Fehlzeiten::Werte;
+    const struct {
+        const char* fall;
+        Summen gezeigt;
+        std::optional<Werte> gespeichert;
+        std::optional<Summen> datei;
+        const char* genannt; // "" = not named
+    } faelle[] = {
+        {"typed over a stored row",
+         {"4", "1", "12", ""},
+         Werte{3, 1, 12, 0},
+         Summen{"2", "0", "12", "0"},
+         "A: Tage 4 → 2 (unentsch. 1 → 0); nicht gesichert"},
+        {"stored, shown as stored",
+         {"3", "", "12", ""},
+         Werte{3, 0, 12, 0},
+         Summen{"3", "", "6", "1"},
+         "A: Stunden 12 → 6 (unentsch. 0 → 1)"},
+        {"a stored row of zeros", {"", "", "", ""}, Werte{0, 0, 0, 0}, Summen{"2", "", "", ""}, "A: Tage 0 → 2"},
+        {"a cell that is no count", {"x", "", "", ""}, Werte{0, 0, 0, 0}, Summen{"0", "", "", ""}, "A: Tage „x“ → 0"},
+        {"empty, no stored row", {"", "", "", ""}, std::nullopt, Summen{"2", "1", "3", "0"}, ""},
+        {"the same values", {"2", "", "6", ""}, Werte{2, 0, 6, 0}, Summen{"2", "0", "6", "0"}, ""},
+        {"no file", {"2", "", "6", ""}, Werte{2, 0, 6, 0}, std::nullopt, ""},
+    };
+    for (const auto& f : faelle) {
+        EinKlasse e;
+        e.zeilen = {f.datei};
+        const auto r = ersetzt(e, {f.gezeigt}, {f.gespeichert}, {QStringLiteral("A")});
+        const QString genannt = r.isEmpty() ? QString() : r[0].schueler + QStringLiteral(": ") + r[0].was.join("; ");
+        EXPECT_EQ(genannt, QString::fromUtf8(f.genannt)) << f.fall;
+    }
+}
+
 TEST_F(ImportTest, OneClassIntoTheList)
 {
     const QString o = tempPath("Fehlzeiten 7a");
@@ -160,10 +198,22 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
     // A pupil of the class in another year group is imported too.
     ASSERT_TRUE(db().exec("UPDATE Schueler SET Jahrgang = '1999' WHERE SchNummer = ?", {kAlbers}));
-    const QString becker = summen(kBecker), gross = summen(kGross);
+    const QString becker = summen(kBecker), gross = summen(kGross), fischer = summen(kFischer);
+
+    // Read first, nothing written: the pupils whose stored totals change are
+    // named, Peters (no row yet) is not.
+    const AlleKlassen gelesen = alleKlassenLesen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    ASSERT_TRUE(gelesen.ergebnis.erledigt());
+    EXPECT_EQ(summen(kFischer), fischer);
+    QStringList genannt;
+    for (const Ersetzfrage::Ersetzt& e : ersetzt(gelesen))
+        genannt << e.schueler;
+    EXPECT_EQ(genannt, (QStringList{"Albers, Jonas", "D'Angelo, Marco", "Fischer, Anna Lena"}));
 
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
+    EXPECT_TRUE(ersetzt(alleKlassenLesen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"))).isEmpty())
+        << "nothing left to replace";
     EXPECT_EQ(a.klassen, 1) << "7b has no folder and is skipped";
     EXPECT_EQ(a.schueler, 4);
     EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));

@@ -392,9 +392,10 @@ TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
     EXPECT_EQ(dialogs.log[0].startDir, globalsModule::OrdnKlasse);
     EXPECT_NE(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
 
-    // One folder for all three; Becker has a file there, Demir and Zimmermann none.
+    // One folder for all three; Becker has a file there, Demir and Zimmermann
+    // none. His stored marks are replaced after the question naming him.
     dialogs.log.clear();
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer("Ersetzen");
     w->Import_Action();
     int ordnerDialoge = 0;
     for (const AskedDialog& a : dialogs.log)
@@ -406,7 +407,10 @@ TEST_F(KompDruckTest, ImportAsksOnceAndNamesThoseWithoutFiles)
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 5, globalsModule::stufe, "Fueb")->komp[0], komp5);
-    ASSERT_EQ(dialogs.log.size(), 2);
+    ASSERT_EQ(dialogs.log.size(), 3);
+    EXPECT_EQ(dialogs.log[1].kind, "question");
+    EXPECT_TRUE(dialogs.log[1].explanation.startsWith("Lea Becker: Fächer Deu; Kompetenzen in Bereich 1"))
+        << dialogs.log[1].explanation.toStdString();
     const AskedDialog& m = dialogs.log.last();
     EXPECT_EQ(m.kind, "message");
     EXPECT_EQ(m.text, "Für 1 von 3 ausgewählten Schülern wurden Kompetenzen gespeichert.");
@@ -430,7 +434,7 @@ TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
     ASSERT_TRUE(unlesbarMachen(wurzel + "/Kurs Eng/KompFueb BeckerLea.txt", Unlesbar::Verweis));
     ASSERT_TRUE(unlesbarMachen(wurzel + "/KompFueb BeckerLea.txt", Unlesbar::Ordner));
     waehle({2});
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer("Ersetzen");
     w->Import_Action();
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
     // The unreadable files are named before the run's closing count.
@@ -442,8 +446,8 @@ TEST_F(KompDruckTest, ImportNamesTheFilesItCouldNotRead)
 }
 
 // The pupil table damaged after the list was shown: the run stops at the
-// first pupil and names the damage; a pupil whose file is there is never
-// reported as one without files.
+// first pupil before anything is written and names the damage; a pupil whose
+// file is there is never reported as one without files.
 TEST_F(KompDruckTest, ImportNamesADamagedPupilTableInsteadOfMissingFiles)
 {
     const QString wurzel = kursordnerMitBecker();
@@ -460,10 +464,10 @@ TEST_F(KompDruckTest, ImportNamesADamagedPupilTableInsteadOfMissingFiles)
             meldungen << a;
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].text.startsWith("Datenbankfehler: ")) << meldungen[0].text.toStdString();
-    EXPECT_TRUE(meldungen[0].explanation.startsWith("Gespeichert sind die Schüler vor Lea Becker (0 von 1 "
-                                                    "ausgewählten)."))
-        << meldungen[0].explanation.toStdString();
-    EXPECT_FALSE(meldungen[0].explanation.contains("keine Kompetenzdateien"));
+    EXPECT_TRUE(
+        meldungen[0].text.endsWith("\n\nBei Lea Becker wurde abgebrochen; es wurden keine Kompetenzen übernommen."))
+        << meldungen[0].text.toStdString();
+    EXPECT_FALSE(meldungen[0].text.contains("keine Kompetenzdateien"));
     const auto nachher = KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb");
     ASSERT_TRUE(nachher);
     EXPECT_EQ(nachher->komp[0], vorher) << "nothing written";
@@ -488,7 +492,7 @@ TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
         d.write(QByteArray::number(f.nummer % 5 + 1) + "00000000;;;\n");
     }
     waehle(nummern);
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
     w->Import_Action();
     int ordnerDialoge = 0;
     for (const AskedDialog& a : dialogs.log)
@@ -528,6 +532,10 @@ TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
     w->MittelwDaten_Action();
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "200000002");
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 28, globalsModule::stufe, "Fueb")->komp[0], "111111111");
+    // The question named Lea Becker only; the end names Marie Zimmermann, who has no subject rows.
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith("Lea Becker: ")) << dialogs.log[0].explanation.toStdString();
+    EXPECT_FALSE(dialogs.log[0].explanation.contains("Marie Zimmermann"));
     EXPECT_TRUE(dialogs.log.last().explanation.contains("Marie Zimmermann"));
 
     // Nobody selected: nothing asked.
@@ -620,7 +628,7 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
         dialogs.log.clear();
         waehle({2, 5, 28});
         if (QLatin1String(lauf) == QLatin1String("Import")) {
-            dialogs.answer(wurzel);
+            dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
             w->Import_Action();
         } else {
             dialogs.answer(QStringLiteral("Ersetzen"));
@@ -693,9 +701,10 @@ TEST_F(KompDruckTest, MeansAndImportAfterAHalfYearSwitchKeepToTheWindowsHalfYear
     const QString wurzel = kursordnerMitBecker();
     ASSERT_FALSE(wurzel.isEmpty());
     dialogs.log.clear();
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
     w->Import_Action();
     EXPECT_FALSE(dialogs.texts().contains(frage));
+    EXPECT_TRUE(dialogs.asked("Sollen die gespeicherten Kompetenzen (Halbjahr 7/1) dieses Schülers"));
     EXPECT_EQ(komp1("071"), "450000005");
     EXPECT_EQ(komp1("072"), "333333333");
     EXPECT_TRUE(w->stand().markiert(1, 1, 4)) << "the grid shows what the import stored";
@@ -728,7 +737,7 @@ TEST_F(KompDruckTest, TheImportReadsTheShownPupilAgain)
     ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, globalsModule::stufe, "Fueb", {"111111111", "", "", ""}, "x"));
     waehle({2, 5});
     ASSERT_TRUE(w->stand().markiert(1, 1, 1));
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
     w->Import_Action();
     EXPECT_TRUE(w->stand().markiert(1, 1, 4));
     EXPECT_TRUE(w->stand().markiert(1, 2, 5));
@@ -739,9 +748,10 @@ TEST_F(KompDruckTest, TheImportReadsTheShownPupilAgain)
     EXPECT_EQ(KompetenzZeilen::lesen(db(), 2, globalsModule::stufe, "Fueb")->komp[0], "450000005");
 }
 
-// "Mittelwert" replaces the stored marks of every selected pupil: reached by
-// Tab from the pupil list and pressed by Space it asks first, naming them;
-// Enter keeps what is stored, "Ersetzen" writes.
+// "Mittelwert" replaces the stored marks of the selected pupils, their report
+// ratings among them: reached by Tab from the pupil list and pressed by Space
+// it asks first, naming each with the ratings that change; Enter keeps what
+// is stored, "Ersetzen" writes.
 TEST_F(KompDruckTest, MeansAskFirstNamingThePupilsAndEnterKeeps)
 {
     ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer IN (2, 28)"));
@@ -765,7 +775,10 @@ TEST_F(KompDruckTest, MeansAskFirstNamingThePupilsAndEnterKeeps)
     const AskedDialog& f = dialogs.log[0];
     EXPECT_EQ(f.kind, "question");
     EXPECT_TRUE(f.text.contains("ersetzt werden?")) << f.text.toStdString();
-    EXPECT_TRUE(f.explanation.startsWith("Lea Becker\nMarie Zimmermann\n")) << f.explanation.toStdString();
+    EXPECT_TRUE(f.explanation.startsWith("Lea Becker: Kompetenzen in Bereich 1; Zeugnisbewertung in Bereich 1: "
+                                         "+ → -\nMarie Zimmermann: Kompetenzen in Bereich 1; Zeugnisbewertung in "
+                                         "Bereich 1: + → o\n\n"))
+        << f.explanation.toStdString();
     EXPECT_EQ(f.defaultButton, "Abbrechen");
     EXPECT_EQ(f.escButton, "Abbrechen");
     EXPECT_EQ(komp1(2), "501234004");

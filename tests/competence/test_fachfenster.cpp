@@ -40,6 +40,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -61,6 +63,9 @@ protected:
     }
     void TearDown() override
     {
+        // Marks a test left unsaved are given up: the window closes, and the
+        // next test opens a window of its own.
+        dialogs.answers = {QStringLiteral("Nein, weiter")};
         for (QWidget* x : {static_cast<QWidget*>(Kompetenzen1::existing()), static_cast<QWidget*>(ShowMSG::existing())})
             if (x)
                 x->close();
@@ -484,6 +489,46 @@ TEST_F(FachFensterTest, TheImportAfterAHalfYearSwitchKeepsToTheLoadedOne)
     EXPECT_EQ(zeilen("072"), 0);
     EXPECT_NE(marken(1), "00000000") << "the stored 7/1 marks are shown";
     EXPECT_EQ(w->Hj1()->text(), "1");
+}
+
+// Marks typed and not saved that "Kompetenzen lesen" would replace are named
+// in its question before anything else is asked: Enter keeps them shown and
+// unsaved, and nothing is stored; after "Ersetzen" the window asks about
+// them as before a change of pupil, and shows what was stored.
+TEST_F(FachFensterTest, TypedMarksTheImportReplacesAreNamedFirstAndKeptOnEnter)
+{
+    const QString kurse = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kompetenzen Kurse");
+    ASSERT_TRUE(oeffnen());
+    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
+    schueler({1});
+    waehle(w->FachPopup(), "Deu");
+    klick(1, 1, 5);
+    const QString getippt = marken(1);
+    ASSERT_EQ(getippt.left(1), "5");
+    ASSERT_TRUE(w->zustand().changedat);
+
+    dialogs.answer(kurse).enter();
+    druecke(w->Import());
+    const auto istFrage = [](const AskedDialog& a) { return a.kind == QLatin1String("question"); };
+    ASSERT_EQ(std::count_if(dialogs.log.cbegin(), dialogs.log.cend(), istFrage), 1)
+        << dialogs.texts().join('\n').toStdString();
+    const AskedDialog& frage = *std::find_if(dialogs.log.cbegin(), dialogs.log.cend(), istFrage);
+    EXPECT_EQ(frage.text, "Sollen die gespeicherten Kompetenzen in den Fächern (Halbjahr 7/1) dieses Schülers durch "
+                          "die aus den Kompetenzdateien der Kurse ersetzt werden?");
+    EXPECT_TRUE(frage.explanation.startsWith("Jonas Albers: Fächer Deu; darunter ungesicherte Eingaben\n\n"))
+        << frage.explanation.toStdString();
+    EXPECT_EQ(frage.defaultButton, "Abbrechen");
+    EXPECT_EQ(marken(1), getippt);
+    EXPECT_TRUE(w->zustand().changedat);
+    EXPECT_EQ(gespeichert(1, "Deu"), "-");
+
+    dialogs.log.clear();
+    dialogs.answer(kurse).answer("Ersetzen").answer("Nein, weiter");
+    druecke(w->Import());
+    EXPECT_TRUE(dialogs.asked("Sollen die Kompetenzen gesichert werden?"));
+    EXPECT_NE(gespeichert(1, "Deu"), "-");
+    EXPECT_NE(marken(1), getippt) << "the stored marks are shown";
+    EXPECT_FALSE(w->zustand().changedat);
 }
 
 // Unsaved marks of a printed pupil: the printout asks first; "Zurück" prints

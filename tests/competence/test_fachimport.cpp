@@ -205,8 +205,8 @@ TEST_F(FachImportTest, APupilRowThatCannotBeReadStopsTheRun)
     EXPECT_EQ(ordnerDialoge(), 1);
     const AskedDialog& m = dialogs.log.last();
     EXPECT_TRUE(m.text.startsWith("Datenbankfehler: ")) << m.text.toStdString();
-    EXPECT_TRUE(m.explanation.startsWith("Gespeichert sind die Schüler vor Eva Maria Muster (0 von 2 ausgewählten)."))
-        << m.explanation.toStdString();
+    EXPECT_TRUE(m.text.endsWith("\n\nBei Eva Maria Muster wurde abgebrochen; es wurden keine Kompetenzen übernommen."))
+        << m.text.toStdString();
     EXPECT_TRUE(meldung("keine Kompetenzdateien").text.isEmpty()) << "no pupil is reported as having no file";
 }
 

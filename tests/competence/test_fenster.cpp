@@ -373,7 +373,12 @@ TEST_F(KompetenzenFensterTest, TheMeanButtonComesAfterTheBallsAndAsksBeforeRepla
     dialogs.enter();
     taste(Qt::Key_Space);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].explanation, "Bereich 1: 5 wird 3");
+    // The levels of areas 1 to 3 are the report ratings, and named so.
+    EXPECT_EQ(dialogs.log[0].text, "Sollen die gesetzten Gesamteinschätzungen dieses Schülers durch die Mittelwerte "
+                                   "der Kompetenzen ersetzt werden?");
+    EXPECT_TRUE(dialogs.log[0].explanation.startsWith(w->SchName()->text() +
+                                                      ": Bereich 1: 5 wird 3, als Zeugnisbewertung „++“ wird „o“\n\n"))
+        << dialogs.log[0].explanation.toStdString();
     EXPECT_EQ(dialogs.log[0].defaultButton, "Abbrechen");
     EXPECT_EQ(w->stand().gesamt(1), 5);
 

@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
 
+#include "competence/KompetenzBestand.h"
 #include "competence/KompetenzImport.h"
 #include "competence/KompetenzZeilen.h"
 #include "shared/ClassDatabase.h"
@@ -308,6 +309,69 @@ TEST_F(KompImportTest, MeansFromStoredSubjectRows)
     EXPECT_EQ(z.komp[2], "300000003");
     EXPECT_EQ(z.komp[3], "222222222"); // no marks in area 4: kept
     EXPECT_EQ(z.zusatz, "bleibt");
+}
+
+// What a write replaces is named before it is written: per area whose marks
+// change from set ones, the report ratings (ninth character of areas 1 to 3)
+// with their signs, the subjects whose marks change; unsaved marks shown for
+// the pupil count in place of his stored row.
+TEST_F(KompImportTest, WhatTheMeansAndTheImportReplaceIsNamed)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = ?", {nr}));
+    const QString ins = "INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
+                        "VALUES (?, ?, ?, 'Fueb', ?, ?, ?, ?)";
+    ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Deu", "020000000", "100000000", QVariant(), ""}));
+    ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Eng", "030000000", "", "300000000", ""}));
+    ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Mat", "040000004", "", "", ""}));
+    // The means are 030000003, 100000001, 300000003; area 4 has no marks.
+    using Komp = std::array<QString, 4>;
+    const struct {
+        const char* fall;
+        std::optional<Komp> gespeichert;
+        std::optional<Ungesichert> gezeigt;
+        const char* genannt;
+    } faelle[] = {
+        {"set marks and ratings", Komp{"555555555", "444444444", "333333333", "222222222"}, std::nullopt,
+         "Kompetenzen in Bereich 1, 2, 3; Zeugnisbewertung in Bereich 1: ++ → o, in Bereich 2: + → --"},
+        {"the means as stored", Komp{"030000003", "100000001", "300000003", "555555555"}, std::nullopt, ""},
+        {"areas without a level replace nothing", Komp{"000000000", "100000000", "", ""}, std::nullopt,
+         "Kompetenzen in Bereich 2"},
+        {"no row", std::nullopt, std::nullopt, ""},
+        {"unsaved marks shown", Komp{"030000003", "100000001", "300000003", ""},
+         Ungesichert{nr, QString(), {"030000005", "100000001", "300000003", ""}},
+         "Kompetenzen in Bereich 1; Zeugnisbewertung in Bereich 1: ++ → o; darunter ungesicherte Eingaben"},
+        {"another pupil's unsaved marks", Komp{"030000003", "100000001", "300000003", ""},
+         Ungesichert{nr + 1, QString(), {"555555555", "", "", ""}}, ""},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(db().exec("DELETE FROM Kompetenzen WHERE SchNummer = ?", {nr}));
+        if (f.gespeichert) {
+            ASSERT_TRUE(KompetenzZeilen::speichern(db(), nr, globalsModule::stufe, "Fueb", *f.gespeichert, ""));
+        }
+        KompetenzBestand b(db(), globalsModule::stufe);
+        ASSERT_TRUE(b.aktualisieren().erledigt());
+        EXPECT_EQ(mittelErsetzt(b, nr, f.gezeigt).join("; "), QString::fromUtf8(f.genannt)) << f.fall;
+    }
+
+    // The course files: per subject the last file of its code; marks that stay
+    // (the ninth character of a subject row is read by nobody), subjects
+    // without a row and rows without a level replace nothing.
+    ASSERT_TRUE(db().exec(ins, {nr, globalsModule::stufe, "Bio", "000000000", "", "", ""}));
+    KompetenzBestand b(db(), globalsModule::stufe);
+    ASSERT_TRUE(b.aktualisieren().erledigt());
+    const QList<KursDatei> kurse{{"Deu", {"020000005", "1", "", ""}},         {"Eng", {"555000000", "", "", ""}},
+                                 {"Eng", {"030000000", "", "300000000", ""}}, {"Mat", {"050000000", "", "", ""}},
+                                 {"Bio", {"550000000", "", "", ""}},          {"Geo", {"550000000", "", "", ""}}};
+    EXPECT_EQ(faecherErsetzt(b, nr, kurse).join("; "), "Fächer Mat");
+    EXPECT_EQ(faecherErsetzt(b, nr, kurse, Ungesichert{nr, "Deu", {"020000000", "200000000", "", ""}}).join("; "),
+              "Fächer Deu, Mat; darunter ungesicherte Eingaben");
+    // The import names its subject rows and the cross-subject areas it changes.
+    Funde f;
+    f.kurse = {{"Mat", {"050000000", "", "", ""}}};
+    zaehle(f.zaehlung, f.kurse[0].felder);
+    f.dateien = 1;
+    EXPECT_EQ(ersetzt(b, nr, f).join("; "),
+              "Fächer Mat; Kompetenzen in Bereich 1; Zeugnisbewertung in Bereich 1: o → ++");
 }
 
 namespace {

@@ -480,8 +480,9 @@ TEST_F(KompetnzFensterTest, APrintoutWithUnsavedMarksAsksToSaveFirst)
 
 // "Kompetenzen des letzten Halbjahres holen" replaces the whole class's shown
 // ratings: reached by Tab after the grid it acts on, it asks first, naming
-// how many pupils' ratings it replaces and how many of them unsaved; Enter,
-// Esc and "Zurück" leave every rating as it was, "Ersetzen" takes them over.
+// each pupil whose shown ratings it replaces, with the ratings, and those not
+// saved; Enter, Esc and "Zurück" leave every rating as it was, "Ersetzen"
+// takes them over.
 TEST_F(KompetnzFensterTest, TakingOverTheHalfYearBeforeAsksAndEnterKeepsTheRatings)
 {
     Startwahl::anwenden(QStringLiteral("7/2"));
@@ -497,8 +498,9 @@ TEST_F(KompetnzFensterTest, TakingOverTheHalfYearBeforeAsksAndEnterKeepsTheRatin
     // Row 0 rated here, unsaved.
     clickCell(0, KompetnzDaten::spalte(1, 5));
     int ersetzt = 0;
+    // Ratings only filled in replace nothing.
     for (int i = 0; i < w->KGroesse(); ++i)
-        ersetzt += !stored(w->schnu()[i]).isEmpty() && w->noten(i) != Noten{1, 1, 1};
+        ersetzt += !stored(w->schnu()[i]).isEmpty() && w->noten(i) != Noten{1, 1, 1} && w->noten(i) != Noten{};
     ASSERT_GT(ersetzt, 2);
     QList<Noten> vorher;
     for (int i = 0; i < w->KGroesse(); ++i)
@@ -520,11 +522,13 @@ TEST_F(KompetnzFensterTest, TakingOverTheHalfYearBeforeAsksAndEnterKeepsTheRatin
         taste(Qt::Key_Space);
         ASSERT_EQ(fragen(), 1);
         const AskedDialog& d = dialogs.log.last();
-        EXPECT_EQ(d.text, QStringLiteral("Sollen die angezeigten Bewertungen von %1 Schülern durch die des Halbjahres "
-                                         "7/1 ersetzt werden?")
+        EXPECT_EQ(d.text, QStringLiteral("Sollen die angezeigten Bewertungen dieser %1 Schüler durch die des "
+                                         "Halbjahres 7/1 ersetzt werden?")
                               .arg(ersetzt));
-        EXPECT_TRUE(d.explanation.startsWith("Darunter sind die noch nicht gesicherten Eingaben von 1 Schüler."))
+        EXPECT_EQ(d.explanation.section("\n\n", 0, 0).count('\n'), ersetzt - 1) << d.explanation.toStdString();
+        EXPECT_TRUE(d.explanation.startsWith(w->Listb()->item(0, 0)->text() + ": Bereich 1: ++ → --"))
             << d.explanation.toStdString();
+        EXPECT_EQ(d.explanation.count("; nicht gesichert"), 1) << d.explanation.toStdString();
         EXPECT_EQ(d.buttons.mid(0, 2), (QStringList{"Ersetzen", "Zurück"}));
         EXPECT_EQ(d.defaultButton, "Zurück");
         EXPECT_EQ(d.escButton, "Zurück");

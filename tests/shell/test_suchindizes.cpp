@@ -53,7 +53,7 @@ TEST_F(Suchindizes, EveryQueryForAPupilsRowsFindsThemByIndex)
     }
 
     Abfragen abfragen(db);
-    dialogs.answer(wurzel);
+    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
     EXPECT_EQ(FachImport::importiere(db, stufe, fueb, auswahl), 4);
     for (const FachImport::Schueler& s : auswahl) {
         std::array<QString, 4> komp;

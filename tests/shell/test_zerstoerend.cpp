@@ -6,12 +6,20 @@
 #include "support/Tabgang.h"
 #include "support/Zerstoerend.h"
 
+#include "absences/Fehlzeite.h"
+#include "absences/FehlzeitenImport.h"
+#include "absences/FehlzeitenListe.h"
+#include "competence/KompetenzImport.h"
+#include "competence/Kompetenzen.h"
+#include "competence/Kompetenzen1.h"
+#include "competence/Kompetnz.h"
 #include "masterdata/Schuelerdaten.h"
 #include "remarks/BemerkungBausteine.h"
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/PupilLists.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
 #include "ui/ScriptedDialogs.h"
@@ -19,9 +27,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -222,6 +234,204 @@ QString bausteinText()
 }
 } // namespace
 
+namespace {
+const QString kDemo = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse");
+const QString kKurse = kDemo + QStringLiteral("/Kompetenzen Kurse");
+constexpr int kBecker = 2;
+constexpr int kDemir = 5;
+constexpr int kFischer = 6;
+
+Database& db()
+{
+    return globalsModule::SekIDB;
+}
+
+bool sql(const QString& text, const SqlParams& p = {})
+{
+    const bool ok = db().exec(text, p);
+    EXPECT_TRUE(ok) << text.toStdString() << ": " << db().lastError().toStdString();
+    return ok;
+}
+
+// The class file's bytes and the backup copies beside it.
+QString klassendatei()
+{
+    QFile f(db().path());
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QDir kopien(QFileInfo(db().path()).dir().filePath(QStringLiteral("Sicherungskopien")));
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
+           QStringLiteral("|") + kopien.entryList(QDir::Files).join(QLatin1Char(','));
+}
+
+QString alsText(const QMap<QString, QString>& werte)
+{
+    QStringList z;
+    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+        z << it.key() + QLatin1Char('=') + it.value();
+    return z.join(QLatin1Char('|'));
+}
+
+// ---- Absences
+
+// Every pupil's totals as the demo's files have them, then corrected by hand
+// (Albers's days); Becker's row taken away (nothing of his to replace).
+void fehlzeitenAusDateien()
+{
+    const auto a = FehlzeitenImport::alleKlassen(db(), kDemo, globalsModule::Jhrg, 1, QStringLiteral("071"));
+    EXPECT_TRUE(a.ergebnis.erledigt()) << a.ergebnis.grund().toStdString();
+    sql(QStringLiteral("UPDATE FehlzSch SET Tage = Tage + 1 WHERE SchNummer = ? AND Stufe = '071'"), {kAlbers});
+    sql(QStringLiteral("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'"), {kBecker});
+}
+
+Fehlzeite* fehlzeiten()
+{
+    Fehlzeite* w = Fehlzeite::get();
+    w->show();
+    const auto klasse = w->KlassList()->findItems(QStringLiteral("7a"), Qt::MatchExactly);
+    if (klasse.size() != 1)
+        return nullptr;
+    w->KlassList()->setCurrentItem(klasse.first());
+    return w;
+}
+
+// The stored totals of every pupil of the class, by his name as the lists show it.
+QMap<QString, QString> gespeicherteFehlzeiten()
+{
+    QMap<QString, QString> r;
+    const auto rs = db().query(QStringLiteral("SELECT SchNummer, Name, Vorname FROM Schueler WHERE Klasse = '7a'"));
+    for (int i = 0; rs && i < rs->size(); ++i) {
+        const auto z = rs->row(i);
+        const auto t = db().query(QStringLiteral("SELECT Tage, Tageu, Stunden, StundenU FROM FehlzSch WHERE "
+                                                 "SchNummer = ? AND Stufe = '071'"),
+                                  {z.text(QStringLiteral("SchNummer"))});
+        QString w;
+        if (t && !t->isEmpty())
+            for (const char* c : {"Tage", "Tageu", "Stunden", "StundenU"})
+                w += t->first().text(QLatin1String(c)) + QLatin1Char('/');
+        r.insert(
+            globalsModule::namensFormen(z.text(QStringLiteral("Name")), z.text(QStringLiteral("Vorname")), {}).voll, w);
+    }
+    return r;
+}
+
+// The list's totals, typed or stored, by the names it shows ("" for an
+// empty row of a pupil without a stored row).
+QMap<QString, QString> angezeigteFehlzeiten()
+{
+    QMap<QString, QString> r;
+    Fehlzeite* w = Fehlzeite::existing();
+    for (int i = 0; w && i < w->Listb()->rowCount(); ++i) {
+        // As values: an empty cell is 0, as the file's "0" is.
+        QString zellen;
+        for (int k = 0; k < 4; ++k) {
+            const QString text = w->Listb()->item(i, 3 + k)->text();
+            const auto n = Fehlzeiten::wert(text, k);
+            zellen += (n ? QString::number(*n) : text) + QLatin1Char('/');
+        }
+        const auto t = db().query(QStringLiteral("SELECT rowid FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'"),
+                                  {w->schnu().value(i)});
+        r.insert(w->Listb()->item(i, 1)->text(),
+                 zellen == QStringLiteral("0/0/0/0/") && t && t->isEmpty() ? QString() : zellen);
+    }
+    return r;
+}
+
+// ---- Competences
+
+QString ersteZeile(int nr, const QString& praefix)
+{
+    const auto namen = MenueListboxPopup::gespeicherteNamen(db(), nr);
+    return namen ? globalsModule::SchuelerDateiname(praefix, namen->name, namen->vorname) : QString();
+}
+
+// The first area's report rating of the pupil set to another one.
+void bewertungAendern(int nr)
+{
+    const auto rs = db().query(
+        QStringLiteral("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = ? AND Stufe = '071' AND KompArt = 'Fueb'"),
+        {nr});
+    ASSERT_TRUE(rs && !rs->isEmpty());
+    const QString komp = rs->first().text(QStringLiteral("Komp1")).leftJustified(9, QLatin1Char('0')).left(9);
+    const int note = komp.right(1).toInt();
+    sql(QStringLiteral("UPDATE Kompetenzen SET Komp1 = ?, Zusatz = '' WHERE SchNummer = ? AND Stufe = '071' AND "
+                       "KompArt = 'Fueb'"),
+        {komp.left(8) + QString::number(note % 5 + 1), nr});
+}
+
+// Albers and Becker with what the demo's course files give them, Albers then
+// corrected by hand (a subject row and the first area's report rating);
+// Demir without any row (nothing of his to replace).
+void kompetenzenAusDateien()
+{
+    for (int nr : {kAlbers, kBecker}) {
+        const Ergebnis r =
+            KompetenzImport::schreibe(db(), nr, QStringLiteral("071"),
+                                      KompetenzImport::lies(kKurse, ersteZeile(nr, QStringLiteral("KompFueb "))));
+        EXPECT_TRUE(r.erledigt()) << r.grund().toStdString();
+    }
+    sql(QStringLiteral("UPDATE KompetenzenFach SET Komp1 = '111111110' WHERE SchNummer = ? AND Stufe = '071' AND "
+                       "KompArt = 'Fueb' AND Fach = 'Deu'"),
+        {kAlbers});
+    bewertungAendern(kAlbers);
+    for (const char* tabelle : {"Kompetenzen", "KompetenzenFach"})
+        sql(QStringLiteral("DELETE FROM %1 WHERE SchNummer = ? AND Stufe = '071'").arg(QLatin1String(tabelle)),
+            {kDemir});
+}
+
+QTreeWidget* schuelerWaehlen(QTreeWidget* l, const QList<int>& nummern)
+{
+    l->clearSelection();
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (nummern.contains(l->topLevelItem(i)->text(0).toInt()))
+            l->topLevelItem(i)->setSelected(true);
+    l->setFocus();
+    return l;
+}
+
+// A pupil's stored rows of the grid kind in 071 (subject rows, then the
+// cross-subject row), by his name as the list shows it; "" without any.
+QMap<QString, QString> kompetenzen(QTreeWidget* l, const QString& kompArt)
+{
+    QMap<QString, QString> r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = l->topLevelItem(i);
+        QString w;
+        for (const char* abfrage :
+             {"SELECT Fach || ':' || Komp1 || Komp2 || Komp3 || Komp4 AS z FROM KompetenzenFach WHERE SchNummer = ? "
+              "AND Stufe = '071' AND KompArt = ? ORDER BY Fach",
+              "SELECT 'gesamt:' || Komp1 || Komp2 || Komp3 || ifnull(Komp4, '') AS z FROM Kompetenzen WHERE SchNummer "
+              "= ? AND Stufe = '071' AND KompArt = ?"}) {
+            const auto rs = db().query(QLatin1String(abfrage), {it->text(0).toInt(), kompArt});
+            for (int k = 0; rs && k < rs->size(); ++k)
+                w += rs->row(k).text(QStringLiteral("z")) + QLatin1Char(' ');
+        }
+        r.insert(it->text(2) + QLatin1Char(' ') + it->text(1), w);
+    }
+    return r;
+}
+
+Kompetenzen* kompetenzraster()
+{
+    Kompetenzen* w = Kompetenzen::get();
+    w->show();
+    schuelerWaehlen(w->SchuelerList(), {kAlbers, kBecker, kDemir});
+    return w;
+}
+
+// The rating window's ratings by the names it shows; "" for a pupil without any.
+QMap<QString, QString> bewertungen()
+{
+    QMap<QString, QString> r;
+    Kompetnz* w = Kompetnz::existing();
+    for (int i = 0; w && i < w->KGroesse(); ++i) {
+        const KompetnzDaten::Noten n = w->noten(i);
+        r.insert(w->Listb()->item(i, 0)->text(),
+                 n == KompetnzDaten::Noten{} ? QString() : QStringLiteral("%1/%2/%3").arg(n[0]).arg(n[1]).arg(n[2]));
+    }
+    return r;
+}
+} // namespace
+
 class ZerstoerendTest : public ProgrammTest {};
 
 TEST_F(ZerstoerendTest, NoKeyOnTheWayToAFieldDestroysAnything)
@@ -334,5 +544,99 @@ TEST_F(ZerstoerendTest, NoKeyOnTheWayToAFieldDestroysAnything)
         zerstoertNichts(f, dialogs);
         // What the case typed is dropped: the next case opens its window afresh.
         schliesseAlleFenster();
+    }
+}
+
+// Each import over values a teacher stored or typed, and each mean, reached
+// by Tab and pressed by Space: Enter on its question leaves the class file as
+// it was (and the typed cells), "Ersetzen" changes exactly the pupils it
+// names, and run again over what it wrote it asks nothing.
+TEST_F(ZerstoerendTest, NoImportReplacesWhatIsStoredOrTypedWithoutNamingIt)
+{
+    const QList<ErsetzendesElement> faelle = {
+        {{"Versäumnisse, alle Klassen",
+          [] {
+              fehlzeitenAusDateien();
+              return fehlzeiten();
+          },
+          QStringLiteral("InfoKomp"), QStringLiteral("PushButton1"), QString(), klassendatei, QStringList{kDemo}},
+         gespeicherteFehlzeiten,
+         {QStringLiteral("Albers, Jonas: Tage "), QStringLiteral("Sicherungskopie")}},
+        {{"Versäumnisse, Fehlz. laden",
+          [] {
+              fehlzeitenAusDateien();
+              Fehlzeite* w = fehlzeiten();
+              if (!w)
+                  return w;
+              // Typed and not saved.
+              const int z = int(w->schnu().indexOf(kFischer));
+              w->Listb()->oeffne(z, 5);
+              w->Listb()->editor()->setText(QStringLiteral("17"));
+              w->Listb()->schliesseEditor();
+              return w->geaendert() ? w : nullptr;
+          },
+          QStringLiteral("AutoButton2"), QStringLiteral("Import"), QString(),
+          [] { return klassendatei() + alsText(angezeigteFehlzeiten()); },
+          QStringList{kDemo + QStringLiteral("/Vers 7a-1")}},
+         angezeigteFehlzeiten,
+         {QStringLiteral("Fischer, Anna Lena: Stunden 17 → "), QStringLiteral("; nicht gesichert")}},
+        {{"Kompetenzraster, fachübergr. Kompetenzen lesen",
+          [] {
+              kompetenzenAusDateien();
+              return kompetenzraster();
+          },
+          QStringLiteral("Zusatz"), QStringLiteral("Import"), QString(), klassendatei, QStringList{kKurse}},
+         [] { return kompetenzen(Kompetenzen::existing()->SchuelerList(), QStringLiteral("Fueb")); },
+         {QStringLiteral("Jonas Albers: Fächer Deu; Kompetenzen in Bereich 1"),
+          QStringLiteral("Zeugnisbewertung in Bereich 1: ")}},
+        {{"Kompetenzraster, Mittelwert aus gespeicherten Fachdaten",
+          [] {
+              for (int nr : {kAlbers, kBecker})
+                  EXPECT_TRUE(KompetenzImport::mittelAusFachdaten(db(), nr, QStringLiteral("071")).erledigt());
+              bewertungAendern(kAlbers);
+              sql(QStringLiteral("DELETE FROM KompetenzenFach WHERE SchNummer = ?"), {kDemir});
+              return kompetenzraster();
+          },
+          QStringLiteral("InfoKomp1"), QStringLiteral("MittelwDaten"), QString(), klassendatei},
+         [] { return kompetenzen(Kompetenzen::existing()->SchuelerList(), QStringLiteral("Fueb")); },
+         {QStringLiteral("Jonas Albers: Kompetenzen in Bereich 1; Zeugnisbewertung in Bereich 1: "),
+          QStringLiteral("zugleich die Zeugnisbewertung")}},
+        {{"Kompetenzen in den Fächern, Kompetenzen lesen",
+          [] {
+              for (int nr : {kAlbers, kBecker}) {
+                  Transaction t(db(), Transaction::Meldung::Still);
+                  KompetenzImport::schreibeKurse(
+                      t, nr, QStringLiteral("071"), QStringLiteral("zen7"),
+                      KompetenzImport::lies(kKurse, ersteZeile(nr, QStringLiteral("Kompzen7 "))).kurse);
+                  EXPECT_TRUE(t.abschliessen().erledigt());
+              }
+              sql(QStringLiteral("UPDATE KompetenzenFach SET Komp2 = '555500000' WHERE SchNummer = ? AND KompArt = "
+                                 "'zen7' AND Fach = 'Eng'"),
+                  {kAlbers});
+              Kompetenzen1* w = Kompetenzen1::get();
+              w->show();
+              w->PopupMenu1()->setCurrentIndex(w->PopupMenu1()->findText(QStringLiteral("Kompetenzen7.txt")));
+              schuelerWaehlen(w->SchuelerList(), {kAlbers, kBecker, kDemir});
+              return static_cast<QWidget*>(w);
+          },
+          QStringLiteral("Hj1"), QStringLiteral("Import"), QString(), klassendatei, QStringList{kKurse}},
+         [] { return kompetenzen(Kompetenzen1::existing()->SchuelerList(), QStringLiteral("zen7")); },
+         {QStringLiteral("Jonas Albers: Fächer Eng")}},
+        {{"Kompetenzen (Zeugnis), Kompetenzen des letzten Halbjahres holen",
+          [] {
+              Kompetnz* w = Kompetnz::get();
+              w->show();
+              w->Listb()->setFocus();
+              return static_cast<QWidget*>(w);
+          },
+          QStringLiteral("RandOben2"), QStringLiteral("Import"), QString(),
+          [] { return klassendatei() + alsText(bewertungen()); }},
+         bewertungen,
+         {QStringLiteral("durch die des Halbjahres 6/2 ersetzt werden?")}},
+    };
+    for (const ErsetzendesElement& f : faelle) {
+        ersetztNurGenannte(f, dialogs);
+        schliesseAlleFenster();
+        dialogs.answers.clear();
     }
 }

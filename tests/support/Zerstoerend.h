@@ -1,6 +1,8 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 
 class QWidget;
@@ -30,8 +32,10 @@ struct ZerstoerendesElement {
     QString feld;    // the text field where Ctrl+Z takes its work back; "" when it asks first
     // What must stay as it was: the field's text, the stored rows, the files.
     std::function<QString()> stand;
-    // The answers its question or chooser gets when its work is one step
-    // Ctrl+Z takes back (feld set): Enter, a file, a folder.
+    // The answers its choosers and questions get: for a control that asks,
+    // what its choosers take before the question comes (an import's folder);
+    // for one whose work is a step Ctrl+Z takes back (feld set), its
+    // question's Enter, a file, a folder.
     QStringList antworten = {};
     // Keys pressed between its work and the Ctrl+Z: another view of the
     // same text looked at, which costs no undo step.
@@ -42,3 +46,18 @@ struct ZerstoerendesElement {
 // answers its question, which must be a question whose Enter answer is the
 // one Esc gives as well (the answer that keeps).
 void zerstoertNichts(const ZerstoerendesElement& e, ScriptedDialogs& dialogs);
+
+// An import or mean over values a teacher stored or typed (rows of other
+// pupils' values corrected by hand), reached and pressed as above. Enter on
+// its question keeps everything (zerstoertNichts, element.stand); the
+// replacing answer changes the values of exactly the pupils the question
+// names, each line of it "<pupil>: <what changes>"; pressed once more over
+// what it wrote, it has nothing to replace and asks nothing.
+struct ErsetzendesElement {
+    ZerstoerendesElement element;
+    // Each pupil's values, by his name as the question names him ("" where he
+    // has none yet: filling those replaces nothing).
+    std::function<QMap<QString, QString>()> werte;
+    QStringList imText{}; // what the question must say besides
+};
+void ersetztNurGenannte(const ErsetzendesElement& e, ScriptedDialogs& dialogs);
