@@ -205,6 +205,7 @@ private:
     QMetaObject::Connection m_docConnection;
     QMetaObject::Connection m_destroyedConnection;
     QMetaObject::Connection m_undoConnection;
+    QMetaObject::Connection m_undoEmptiedConnection;
     QTextCursor m_cursor;
     bool m_readOnly = false;
     QColor m_caretColor = Qt::black;
