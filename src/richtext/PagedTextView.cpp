@@ -210,6 +210,15 @@ bool PagedTextView::showFirstPageOf(QTextDocument* doc, const QPageLayout& layou
     return true;
 }
 
+void PagedTextView::showStill()
+{
+    QImage still(viewport()->size() * viewport()->devicePixelRatio(), QImage::Format_RGB32);
+    still.setDevicePixelRatio(viewport()->devicePixelRatio());
+    still.fill(m_backdrop);
+    viewport()->render(&still);
+    m_firstPage = std::move(still);
+}
+
 void PagedTextView::dropFirstPage()
 {
     if (m_firstPage.isNull())

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -853,6 +854,79 @@ TEST_F(TestWindowTest, AfterASelectAllDeleteIsUndoneEveryLaterEditIsUndoneToo)
     QTextDocument gesichert;
     ASSERT_TRUE(richtext::RtfReader().read(lies(tempPath("Gesichert.rtf")), &gesichert));
     EXPECT_EQ(inhalt(&gesichert), geladen);
+}
+
+// During a long load or save the window's events are handled (it is painted
+// where the file chooser stood once the chooser is gone), and what is
+// clicked or typed meanwhile, or was queued when the work began, is dropped:
+// none of it lands in the document afterwards.
+TEST_F(TestWindowTest, ALongLoadOrSaveIsPaintedMeanwhileAndDropsTheInputThatCame)
+{
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840 ";
+    for (int i = 1; i <= 4; ++i)
+        rtf += "{\\pict\\pngblip\\picwgoal9000\\pichgoal12000 " + pngRauschen(800, 600, 7).toHex() + "}\\par Foto " +
+               QByteArray::number(i) + "\\par ";
+    rtf += "}";
+    ASSERT_GT(rtf.size(), 2 * richtext::RtfReader::kLookAfter);
+    schreibe(tempPath("Fotos.rtf"), rtf);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    richtext::PagedTextView* v = w->TestDisplay();
+
+    // An event posted once the work is under way, and whether it came while
+    // the work still went on.
+    struct Bote : QObject {
+        std::function<bool()> waehrend;
+        int kam = 0, kamWaehrend = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++kam;
+            kamWaehrend += waehrend();
+            return true;
+        }
+    } bote;
+    const auto eingaben = [&] {
+        QCoreApplication::postEvent(v, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        const QPoint mitte = v->viewport()->rect().center();
+        QCoreApplication::postEvent(v->viewport(),
+                                    new QMouseEvent(QEvent::MouseButtonPress, mitte, v->viewport()->mapToGlobal(mitte),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(v->viewport(), new QMouseEvent(QEvent::MouseButtonRelease, mitte,
+                                                                   v->viewport()->mapToGlobal(mitte), Qt::LeftButton,
+                                                                   Qt::NoButton, Qt::NoModifier));
+    };
+
+    QTextDocument* vorher = v->document();
+    bote.waehrend = [&] { return v->document() == vorher; };
+    bool gepostet = false;
+    richtext::watchPictureReadings([&](QTextDocument* doc) {
+        if (doc != vorher && !gepostet) {
+            gepostet = true;
+            QCoreApplication::postEvent(&bote, new QEvent(QEvent::User));
+            eingaben();
+        }
+    });
+    eingaben();
+    dialogs.answer(tempPath("Fotos.rtf"));
+    w->StyledTextLaden_Action();
+    richtext::watchPictureReadings({});
+    QCoreApplication::processEvents();
+    ASSERT_NE(v->document(), vorher);
+    EXPECT_EQ(bote.kamWaehrend, 1) << "handled while the file was read";
+    EXPECT_EQ(v->document()->toPlainText().count(QLatin1Char('x')), 0);
+    EXPECT_EQ(v->textCursor().position(), 0);
+    EXPECT_FALSE(w->isDirty());
+
+    // Saved: the input queued when the save began is dropped as well.
+    const QStringList geladen = inhalt(v->document());
+    eingaben();
+    dialogs.answer(tempPath("Gesichert.rtf"));
+    ASSERT_TRUE(w->export_Action());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inhalt(v->document()), geladen);
+    EXPECT_EQ(v->textCursor().position(), 0);
+    EXPECT_FALSE(w->isDirty());
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)
