@@ -31,9 +31,11 @@
 // of 50 until page 1 is painted, against reading page 1's photos alike (at
 // most 2x), with the process's peak memory against the budget; the 50 saved
 // as "Als RTF-Text speichern" saves them, written as made, against writing
-// their bytes hex-encoded to a file (at most 1.5x), with the peak above the
-// loaded document beside it; and an HTML paste of 14 photo files saved as
-// RTF, against writing the files' bytes hex-encoded (at most 1.5x).
+// what it writes of them the plain way (their bytes hex-encoded, the turned
+// ones read at their printed size, turned and encoded again), both synced
+// to the disk (at most 1.5x), with the peak above the loaded document beside
+// it; and an HTML paste of 14 photo files saved as RTF, against the files
+// written alike (at most 1.5x).
 #include "richtext/PagedTextView.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextEditing.h"
@@ -50,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -66,6 +69,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 // A teacher's long document: headings, paragraphs of remarks with umlauts,
@@ -256,6 +261,45 @@ double leseSkaliert(const QList<QByteArray>& fotos, double breite)
             return -1;
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// What a save writes of a photo, made the plain way: its bytes; a photo its
+// EXIF data turn read scaled to its printed size (as wide as the text at
+// the print resolution), turned upright and encoded as a JPEG again.
+QByteArray alsGeschrieben(const QByteArray& foto, double breite)
+{
+    if (DateiverwaltungUa::leseBildkopf(foto).ausrichtung != 6)
+        return foto;
+    QByteArray f = foto;
+    QBuffer puffer(&f);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader r(&puffer, "jpeg");
+    r.setAutoTransform(false);
+    const int w = int(std::ceil(breite * richtext::kPicturePrintDpi / 72));
+    r.setScaledSize(QSize(w * 4 / 3, w));
+    const QImage aufrecht = r.read().transformed(QTransform().rotate(90));
+    QByteArray jpeg;
+    QBuffer aus(&jpeg);
+    aus.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&aus, "jpeg");
+    schreiber.setQuality(90);
+    return schreiber.write(aufrecht) ? jpeg : QByteArray();
+}
+
+// The photos as a save writes them, hex-encoded into the file and synced to
+// the disk, as a save syncs what it writes (else the line would time the
+// page cache against the disk); false on any failure.
+bool fotosSchreiben(const QString& pfad, const QList<QByteArray>& fotos, double breite)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QByteArray& foto : fotos) {
+        const QByteArray bytes = alsGeschrieben(foto, breite);
+        if (const QByteArray hex = bytes.toHex(); bytes.isEmpty() || f.write(hex) != hex.size())
+            return false;
+    }
+    return f.flush() && ::fdatasync(f.handle()) == 0;
 }
 
 // Page 1 painted whole, as the view shows it (the view's window may show
@@ -722,19 +766,17 @@ int main(int argc, char** argv)
             [&] {
                 QElapsedTimer t;
                 t.start();
-                QFile f(ziel50);
-                if (!f.open(QIODevice::WriteOnly))
+                if (!fotosSchreiben(ziel50, fotos, textBreite))
                     return -1.0;
-                for (const QByteArray& b : std::as_const(fotos))
-                    if (const QByteArray hex = b.toHex(); f.write(hex) != hex.size())
-                        return -1.0;
                 return t.nsecsElapsed() / 1e6;
             });
         std::printf("50 phone photos saved: %.0f MB of RTF; peak %.0f MB above the loaded document's %.0f MB\n",
                     groesse50 / mb, spitzeSichern, geladen);
         Messwerte::zeile(
             QStringLiteral("RTF of 50 phone photos saved (peak %1 MB above the document)").arg(qRound(spitzeSichern)),
-            sichern50.unsere, QStringLiteral("writing the photos' bytes hex-encoded"), sichern50.anker, 1.5);
+            sichern50.unsere,
+            QStringLiteral("writing the photos hex-encoded, the turned ones re-encoded upright, synced"),
+            sichern50.anker, 1.5);
     }
 
     // Fourteen photo files pasted as HTML, then saved as RTF.
@@ -777,20 +819,19 @@ int main(int argc, char** argv)
         [&] {
             QElapsedTimer t;
             t.start();
-            QByteArray hex;
+            QList<QByteArray> gelesen;
             for (const QString& pfad : dateien) {
                 QFile f(pfad);
                 if (!f.open(QIODevice::ReadOnly))
                     return -1.0;
-                hex += f.readAll().toHex();
+                gelesen << f.readAll();
             }
-            QFile f(ziel);
-            if (!f.open(QIODevice::WriteOnly) || f.write(hex) != hex.size())
+            if (!fotosSchreiben(ziel, gelesen, textBreite))
                 return -1.0;
             return t.nsecsElapsed() / 1e6;
         });
     std::printf("the pasted photos saved: %.1f MB of RTF\n", gesichertGross / mb);
     Messwerte::zeile(QStringLiteral("HTML paste of 14 photos saved as RTF"), sichern.unsere,
-                     QStringLiteral("writing the files' bytes hex-encoded"), sichern.anker, 1.5);
+                     QStringLiteral("the files written alike"), sichern.anker, 1.5);
     return 0;
 }

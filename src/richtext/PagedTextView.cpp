@@ -85,6 +85,8 @@ void PagedTextView::setDocument(QTextDocument* doc)
         disconnect(m_destroyedConnection);
     if (m_undoConnection)
         disconnect(m_undoConnection);
+    if (m_undoEmptiedConnection)
+        disconnect(m_undoEmptiedConnection);
     if (m_changeConnection)
         disconnect(m_changeConnection);
     QTextDocument* shown = doc ? doc : m_ownDoc;
@@ -107,11 +109,17 @@ void PagedTextView::connectDocument(QTextDocument* shown)
 {
     m_pages.setDocument(shown);
     m_cursor = QTextCursor(shown);
-    m_undoFloor.reset();
+    // Its history so far, as far as the cap reaches: one step per edit block,
+    // however many commands of the document's it holds.
+    m_undoFloor.reset(shown->isUndoAvailable() ? m_undoFloor.limit() : 0);
     m_hoverObject.reset();
     setObjectUnderPointer(nullptr);
-    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this,
-                               [this, shown] { m_undoFloor.stepAdded(shown->availableUndoSteps()); });
+    m_undoConnection = connect(shown, &QTextDocument::undoCommandAdded, this, [this] { m_undoFloor.stepAdded(); });
+    // Emptied by anyone (or undone to its start): nothing left to count.
+    m_undoEmptiedConnection = connect(shown, &QTextDocument::undoAvailable, this, [this](bool available) {
+        if (!available)
+            m_undoFloor.reset();
+    });
     // Pages before a change stay as they are; those from it on are cut again,
     // and until then the view keeps its place (a format changed near a page's
     // foot must not move the text under the pointer).
@@ -200,6 +208,15 @@ bool PagedTextView::showFirstPageOf(QTextDocument* doc, const QPageLayout& layou
     m_firstPage = std::move(bild);
     viewport()->repaint();
     return true;
+}
+
+void PagedTextView::showStill()
+{
+    QImage still(viewport()->size() * viewport()->devicePixelRatio(), QImage::Format_RGB32);
+    still.setDevicePixelRatio(viewport()->devicePixelRatio());
+    still.fill(m_backdrop);
+    viewport()->render(&still);
+    m_firstPage = std::move(still);
 }
 
 void PagedTextView::dropFirstPage()
@@ -479,7 +496,7 @@ void PagedTextView::setCaretColor(const QColor& c)
 
 bool PagedTextView::canUndo() const
 {
-    return !m_readOnly && m_undoFloor.canUndo(document()->availableUndoSteps());
+    return !m_readOnly && m_undoFloor.canUndo() && document()->isUndoAvailable();
 }
 
 bool PagedTextView::canRedo() const
@@ -500,6 +517,7 @@ void PagedTextView::undo()
     if (!canUndo())
         return;
     document()->undo(&m_cursor);
+    m_undoFloor.undone();
     cursorMoved();
 }
 
@@ -508,6 +526,7 @@ void PagedTextView::redo()
     if (!canRedo())
         return;
     document()->redo(&m_cursor);
+    m_undoFloor.redone();
     cursorMoved();
 }
 

@@ -61,6 +61,10 @@ public:
     // dropFirstPage. False (nothing shown) while it does not fill the page.
     bool showFirstPageOf(QTextDocument* doc, const QPageLayout& layout, double zoom);
     void dropFirstPage();
+    // What the view shows now, kept as a still picture until takeDocument or
+    // dropFirstPage: while another document is read, the shown one is not
+    // drawn again (its pictures, let go meanwhile, are not decoded again).
+    void showStill();
 
     // Font and tab stop of text without its own (the shown document and new ones).
     void setDefaultTextFont(const QFont& font);
@@ -205,6 +209,7 @@ private:
     QMetaObject::Connection m_docConnection;
     QMetaObject::Connection m_destroyedConnection;
     QMetaObject::Connection m_undoConnection;
+    QMetaObject::Connection m_undoEmptiedConnection;
     QTextCursor m_cursor;
     bool m_readOnly = false;
     QColor m_caretColor = Qt::black;

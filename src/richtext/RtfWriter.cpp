@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -24,6 +25,10 @@
 namespace richtext {
 
 namespace {
+
+// A turned photo written upright is a JPEG again; at this quality the
+// compression adds nothing one sees on paper.
+constexpr int kUprightQuality = 90;
 
 int twips(double points)
 {
@@ -100,6 +105,31 @@ QString familyOf(const QTextCharFormat& f)
     if (!families.isEmpty() && !families.first().isEmpty())
         return families.first();
     return {};
+}
+
+// A photo whose file says it was taken turned (its EXIF orientation):
+// other programs show its pixels as they are stored, on their side or upside
+// down in the box it is shown in. Written as its pixels upright, at most as
+// many as the editor prints it with at that size (its place at
+// kPicturePrintDpi), decoded under the picture rule one at a time; a JPEG
+// again. Empty for a picture stored upright, and for one that cannot be
+// read (written as it came, as the editor does not show it either).
+QByteArray uprightPicture(const QByteArray& bytes, QSizeF size)
+{
+    const DateiverwaltungUa::Bildkopf kopf = DateiverwaltungUa::leseBildkopf(bytes);
+    if (kopf.format != "jpeg" || kopf.ausrichtung < 2 || kopf.groessen.isEmpty())
+        return {};
+    QImage image;
+    if (!DateiverwaltungUa::leseBild(bytes, QString(), image, pictureReadSide(kopf.groessen.first(), size)).erledigt())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kUprightQuality);
+    if (!writer.write(image))
+        return {};
+    return jpeg;
 }
 
 class Writer {
@@ -397,9 +427,14 @@ void Writer::writeBlock(QByteArray& out, const QTextBlock& block, bool inTable, 
         const QTextCharFormat f = frag.charFormat();
         if (f.isImageFormat()) {
             const QTextImageFormat img = f.toImageFormat();
-            const QByteArray bytes = pictureBytes(m_doc, img);
+            const QSizeF size(img.width(), img.height());
+            QByteArray bytes = pictureBytes(m_doc, img);
+            // Reckoned by the bytes it came with: about what it takes upright.
+            if (!m_counting)
+                if (QByteArray upright = uprightPicture(bytes, size); !upright.isEmpty())
+                    bytes = std::move(upright);
             for (qsizetype i = 0; i < frag.length(); ++i)
-                writePicture(out, bytes, QSizeF(img.width(), img.height()));
+                writePicture(out, bytes, size);
             continue;
         }
         if (const TextObjectPtr object = objectOf(f)) {

@@ -12,7 +12,8 @@ namespace richtext {
 // \uN): fonts, sizes, bold, italic, underline, strike-out, super- and
 // subscript, text and background colours, the selection mark, alignment,
 // indents, spacing, line spacing, tab stops, page breaks, pictures (PNG and
-// JPEG, objects as their picture), simple tables, the named styles, paper
+// JPEG as their files' bytes, a photo its EXIF data turn as its pixels
+// upright, objects as their picture), simple tables, the named styles, paper
 // size and margins. RtfReader reads all of it back.
 class RtfWriter {
 public:
@@ -28,7 +29,8 @@ public:
     // when the sink failed.
     static bool write(const QTextDocument* doc, const QPageLayout& page, const Sink& sink,
                       const Progress& progress = {});
-    // The bytes the RTF will have, reckoned without making the pictures' digits.
+    // The bytes the RTF will have, reckoned without making the pictures'
+    // digits; a turned photo counts with the bytes it came with.
     static qint64 size(const QTextDocument* doc, const QPageLayout& page);
 };
 

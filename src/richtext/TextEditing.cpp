@@ -505,9 +505,10 @@ ObjectHit objectAtPagePoint(PagedDocument& pages, int page, QPointF point)
     return hit;
 }
 
-void UndoFloor::stepAdded(int available)
+void UndoFloor::stepAdded()
 {
-    m_floor = std::max(m_floor, available - m_limit);
+    ++m_steps;
+    m_floor = std::max(m_floor, m_steps - m_limit);
 }
 
 } // namespace richtext

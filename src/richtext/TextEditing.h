@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <algorithm>
+
 class QKeyEvent;
 class QMimeData;
 class QTextCursor;
@@ -68,20 +70,31 @@ struct ObjectHit {
 ObjectHit objectAtPagePoint(PagedDocument& pages, int page, QPointF point);
 
 // The document keeps every undo step; this caps what undo may take back to
-// the newest `limit` steps.
+// the newest `limit` steps. A step is what one undo takes back (a whole edit
+// block, a select-all delete of a thousand paragraphs as much as one key),
+// not one of the document's single commands.
 class UndoFloor {
 public:
     explicit UndoFloor(int limit) : m_limit(limit) {}
-    // A step was added; `available` = the document's undo steps now.
-    void stepAdded(int available);
-    // The history was emptied.
-    void reset() { m_floor = 0; }
-    bool canUndo(int available) const { return available > m_floor; }
+    // A step was added: the steps undone before it cannot be redone now.
+    void stepAdded();
+    // A step was taken back, or done again.
+    void undone() { m_steps = std::max(0, m_steps - 1); }
+    void redone() { ++m_steps; }
+    // The history was emptied; steps: one the view did not see grow (a
+    // document shown with its history), taken as that many.
+    void reset(int steps = 0)
+    {
+        m_steps = steps;
+        m_floor = 0;
+    }
+    bool canUndo() const { return m_steps > m_floor; }
     int limit() const { return m_limit; }
 
 private:
     int m_limit;
-    int m_floor = 0;
+    int m_steps = 0; // the steps undo can reach now, the oldest first
+    int m_floor = 0; // those below the newest `limit` of them
 };
 
 } // namespace richtext

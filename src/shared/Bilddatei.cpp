@@ -127,32 +127,33 @@ qint64 koeffizienten(const Bytes& b, qint64 i, qint64 len)
 
 // The segments up to the end marker, the coded data after each scan passed
 // over as the decoder does (up to the next marker that is no restart).
-// Whether an APP1 segment's EXIF data turn the picture a quarter (orientation
-// 5 to 8): its first directory's orientation tag, within the segment.
-bool exifVierteldrehung(const Bytes& b, qint64 i, qint64 len)
+// The orientation an APP1 segment's EXIF data state (1 to 8; 0 for none):
+// its first directory's orientation tag, within the segment. 5 to 8 turn
+// the picture a quarter.
+int exifAusrichtung(const Bytes& b, qint64 i, qint64 len)
 {
     if (len < 14 || !b.hat(i, len) || std::memcmp(b.zeiger(i), "Exif\0\0", 6) != 0)
-        return false;
+        return 0;
     const qint64 tiff = i + 6, ende = i + len;
     bool klein = false;
     if (std::memcmp(b.zeiger(tiff), "II", 2) == 0)
         klein = true;
     else if (std::memcmp(b.zeiger(tiff), "MM", 2) != 0)
-        return false;
+        return 0;
     const qint64 ifd = tiff + qint64(b.zahl(tiff + 4, 4, klein));
     if (ifd < tiff || ifd + 2 > ende)
-        return false;
+        return 0;
     const quint64 eintraege = b.zahl(ifd, 2, klein);
     for (quint64 n = 0; n < eintraege; ++n) {
         const qint64 e = ifd + 2 + qint64(n) * 12;
         if (e + 12 > ende)
-            return false;
+            return 0;
         if (b.zahl(e, 2, klein) == 0x0112) {
             const quint64 wert = b.zahl(e + 8, 2, klein);
-            return wert >= 5 && wert <= 8;
+            return wert >= 1 && wert <= 8 ? int(wert) : 0;
         }
     }
-    return false;
+    return 0;
 }
 
 void jpeg(const Bytes& b, Bildkopf& k)
@@ -190,8 +191,12 @@ void jpeg(const Bytes& b, Bildkopf& k)
                 k.punkteJeMeter = einheit == 1 ? QSize(int(100.0 * x / 2.54), int(100.0 * y / 2.54))
                                                : QSize(int(100 * x), int(100 * y));
         }
-        if (m == 0xE1 && !k.vierteldrehung)
-            k.vierteldrehung = exifVierteldrehung(b, i + 2, len - 2);
+        if (m == 0xE1 && (!k.vierteldrehung || k.ausrichtung == 0)) {
+            const int a = exifAusrichtung(b, i + 2, len - 2);
+            k.vierteldrehung = k.vierteldrehung || a >= 5;
+            if (k.ausrichtung == 0)
+                k.ausrichtung = a;
+        }
         i += len;
         if (m == 0xDA) {
             // A second scan: the decoder keeps the whole picture's coefficients.

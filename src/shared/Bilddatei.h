@@ -70,6 +70,9 @@ struct Bildkopf {
     // A JPEG whose EXIF orientation turns it a quarter (a photo taken
     // upright): shown with its sides swapped.
     bool vierteldrehung = false;
+    // The orientation a JPEG's EXIF data state (1 upright as stored to 8);
+    // 0 when they state none.
+    int ausrichtung = 0;
     // The coefficients a JPEG's decoder holds when it reads several scans:
     // its first frame's blocks of every component, two bytes a coefficient.
     qint64 koeffizienten = 0;

@@ -26,11 +26,13 @@
 #include "ui/Speicherziel.h"
 #include "ui/WindowHelpers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -44,6 +46,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -60,18 +63,106 @@ public:
     Wartecursor& operator=(const Wartecursor&) = delete;
 };
 
+// A load or save after a file chooser, done without the event loop. The
+// chooser's place is painted once the chooser is gone: the window manager
+// takes its frame away after a round trip of its own, so the window's paint
+// and window events are handled now and then while the work goes on (timers
+// wait). What the teacher clicks, types or drops meanwhile is dropped, also
+// what is still queued when the work ends: a click on the picture the
+// chooser left, or a key meant for it, would land in the document
+// afterwards, and nothing reaches a document half read.
+class LangeArbeit : public QObject {
+public:
+    explicit LangeArbeit(QWidget* fenster) : m_fenster(fenster)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        qApp->installEventFilter(this);
+        // What the window system sends in the moment after the chooser went
+        // (the frame taken away, the window exposed) is handled first: a
+        // text or XML file is read in one go, with no look in between.
+        constexpr qint64 kRuheMs = 8, kHoechstensMs = 40;
+        QElapsedTimer uhr, ruhe;
+        uhr.start();
+        ruhe.start();
+        while (ruhe.elapsed() < kRuheMs && uhr.elapsed() < kHoechstensMs) {
+            if (abarbeiten())
+                ruhe.restart();
+            else
+                QThread::msleep(1);
+        }
+        m_fenster->repaint();
+    }
+    ~LangeArbeit() override
+    {
+        abarbeiten();
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+    LangeArbeit(const LangeArbeit&) = delete;
+    LangeArbeit& operator=(const LangeArbeit&) = delete;
+
+    // Called now and then while the work goes on (every megabyte or few):
+    // handles what came meanwhile, which costs nothing when nothing did.
+    void zwischendurch() { abarbeiten(); }
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close: // the window's close box: asked about after the work, when pressed again
+            return true;
+        default:
+            return QObject::eventFilter(ziel, e);
+        }
+    }
+
+private:
+    // Everything queued, the window system's events as they are read in;
+    // whether there was anything.
+    static bool abarbeiten()
+    {
+        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+        int i = 0;
+        while (d && i < 8 && d->processEvents(QEventLoop::X11ExcludeTimers))
+            ++i;
+        return i > 0;
+    }
+
+    QWidget* m_fenster;
+};
+
 // How far a long save is, shown over the bottom of the page while the window
-// takes no input (as while a long file is read): what is typed meanwhile
-// waits and goes into the document once it is saved.
+// takes no input (as while a long file is read).
 class Sicherungsfortschritt {
 public:
-    explicit Sicherungsfortschritt(QWidget* ueber) : m_ueber(ueber) {}
+    explicit Sicherungsfortschritt(QWidget* ueber, LangeArbeit& arbeit) : m_ueber(ueber), m_arbeit(arbeit) {}
     ~Sicherungsfortschritt() { delete m_balken; }
     Sicherungsfortschritt(const Sicherungsfortschritt&) = delete;
     Sicherungsfortschritt& operator=(const Sicherungsfortschritt&) = delete;
 
     void zeige(qint64 geschrieben, qint64 ganz)
     {
+        m_arbeit.zwischendurch();
         // A save of a few megabytes is over before a bar could be read.
         constexpr qint64 kAbLaenge = qint64(8) << 20;
         if (ganz < kAbLaenge || !m_ueber)
@@ -94,6 +185,7 @@ public:
 
 private:
     QWidget* m_ueber;
+    LangeArbeit& m_arbeit;
     QProgressBar* m_balken = nullptr;
 };
 
@@ -506,22 +598,29 @@ void TestWindow::StyledTextLaden_Action()
     QStringList abgelehnt;
     Ergebnis geladen = Ergebnis::Erledigt;
     {
-        const Wartecursor warten;
-        // Painted where the chooser stood before the window waits for the
-        // reading (the shown document's pictures still decoded).
-        repaint();
+        // The page as it is, painted where the chooser stood (the shown
+        // document's pictures still decoded), and kept as a still picture
+        // while the reading goes on.
+        m_TestDisplay->showStill();
+        LangeArbeit arbeit(this);
         // Never two documents' pictures at once: the shown one's decoded
         // copies are let go before the new one is read (drawn again should it
         // fail, they are decoded again from their bytes).
         richtext::releasePictureCopies(m_TestDisplay->document());
         // Read into a new document: the shown one and its file change only on success.
+        bool ersteSeite = false;
         geladen = TextDateien::liesDatei(
             pfad, m_PopCode->currentText(), doc.get(), seite,
             [this](const QString& name, const QXmlStreamAttributes& a) { return TestDisplay_XmlObjectCreate(name, a); },
             &abgelehnt,
-            // A document of photos shows its first page while the rest is read.
-            [this](QTextDocument* gelesen, const QPageLayout& s) {
-                return m_TestDisplay->showFirstPageOf(gelesen, s, m_TestDisplay->zoomToFitWidth(m_gewaehlterZoom, s));
+            // A document of photos shows its first page while the rest is
+            // read; the window is painted on until the end.
+            [&](QTextDocument* gelesen, const QPageLayout& s) {
+                if (!ersteSeite)
+                    ersteSeite =
+                        m_TestDisplay->showFirstPageOf(gelesen, s, m_TestDisplay->zoomToFitWidth(m_gewaehlterZoom, s));
+                arbeit.zwischendurch();
+                return false;
             });
         m_TestDisplay->dropFirstPage();
         if (geladen.erledigt()) {
@@ -560,7 +659,7 @@ bool TestWindow::schreibe(const QString& pfad, const QByteArray& bytes)
 {
     Ergebnis r;
     {
-        const Wartecursor warten;
+        const LangeArbeit arbeit(this);
         // Through a temporary file: on any failure the old file stays as it was.
         r = TextDateien::speichereText(pfad, bytes);
     }
@@ -604,10 +703,8 @@ bool TestWindow::export_Action()
     if (pfad.isEmpty())
         return false;
     {
-        const Wartecursor warten;
-        // Painted where the chooser stood before the window waits for the save.
-        repaint();
-        Sicherungsfortschritt fortschritt(m_TestDisplay);
+        LangeArbeit arbeit(this);
+        Sicherungsfortschritt fortschritt(m_TestDisplay, arbeit);
         r = TextDateien::speichereRtf(pfad, doc, seite,
                                       [&](qint64 geschrieben, qint64 ganz) { fortschritt.zeige(geschrieben, ganz); });
     }

@@ -373,8 +373,15 @@ void TestWindow::ReplaceButton_Action()
 {
     parent = m_TestDisplay;
     QTextCursor c = parent->textCursor();
-    if (!c.hasSelection())
+    // Only a hit of the search is replaced, as "Suchen" finds it (letter case
+    // ignored, within a paragraph): text selected by hand or by "alles
+    // auswählen", or a caret, first gets the next hit selected, for the next
+    // press to replace.
+    const richtext::Fundstelle hier = richtext::search(parent->document(), m_SearchText->text(), c.selectionStart());
+    if (!c.hasSelection() || hier.start != c.selectionStart() || hier.end != c.selectionEnd()) {
+        FindButton_Action();
         return;
+    }
     const int start = c.selectionStart();
     const QString ersatz = m_ReplaceText->text();
     c.insertText(ersatz);

@@ -207,8 +207,22 @@ Ergebnis speichereRtf(const QString& pfad, const QTextDocument* doc, const QPage
     qint64 bytes = 0;
     if (const Ergebnis r = rtfPruefen(doc, seite, bytes); r.fehlgeschlagen())
         return r;
-    return Dateianlage::schreiben(pfad, bytes, [&](const Dateianlage::Schreiber& schreibe) {
-        richtext::RtfWriter::write(doc, seite, schreibe, fortschritt);
+    return Dateianlage::schreiben(pfad, bytes, [&](const Dateianlage::Schreiber& schreibe) -> Ergebnis {
+        // Turned photos go out upright, re-encoded, reckoned above by the
+        // bytes they came with: what is written keeps to the limit as well.
+        qint64 geschrieben = 0;
+        bool zuViel = false;
+        richtext::RtfWriter::write(
+            doc, seite,
+            [&](const char* daten, qint64 laenge) {
+                geschrieben += laenge;
+                zuViel = geschrieben > kRtfHoechstens;
+                return !zuViel && schreibe(daten, laenge);
+            },
+            fortschritt);
+        if (zuViel)
+            return zuGross(geschrieben, kRtfHoechstens, QStringLiteral("RTF-Text"),
+                           QStringLiteral(" (etwa die Hälfte der Bilder in ein neues)"));
         return Ergebnis::Erledigt; // a failed piece: schreiben names it
     });
 }

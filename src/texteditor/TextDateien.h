@@ -77,7 +77,8 @@ using ErsteSeite = std::function<bool(QTextDocument* doc, const QPageLayout& sei
 // read (a pipe in its place too) and when an RTF file ends before its document
 // does (a copy broken off): nothing of it is taken. Fehler without a reason
 // when it cannot be read as its kind (no RTF, broken XML). ersteSeite: called
-// while a long RTF file is read, until it shows the first page.
+// every few megabytes while a long RTF file is read, until it returns true
+// (it shows the first page, or keeps the window painted to the end).
 Ergebnis liesDatei(const QString& pfad, const QString& codierung, QTextDocument* doc, QPageLayout& seite,
                    const richtext::ObjectFactory& objekte, QStringList* abgelehnteBilder = nullptr,
                    const ErsteSeite& ersteSeite = {});

@@ -174,6 +174,44 @@ TEST_F(PagedEditTest, UndoTakesBackTheNewest128Steps)
     EXPECT_EQ(text(view), "xxxxxText");
 }
 
+// The cap counts what one undo takes back: a select-all delete of 200
+// paragraphs (hundreds of the document's commands) is one step, and once it
+// is undone, every later edit can be undone as well, up to the cap.
+TEST_F(PagedEditTest, ALargeEditIsOneStepAndLaterEditsStayUndoableAfterIt)
+{
+    view.setRTF(changeLog(100));
+    const QString geladen = text(view);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_TRUE(text(view).isEmpty());
+    ASSERT_GT(view.document()->availableUndoSteps(), PagedTextView::kUndoLimit) << "else this shows nothing";
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(text(view), geladen);
+    // A further edit and its undo, and once more after a redo.
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    type(&view, QStringLiteral("x"));
+    EXPECT_TRUE(view.canUndo());
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(view), geladen);
+    view.redo();
+    EXPECT_EQ(text(view), "x" + geladen);
+    view.undo();
+    EXPECT_EQ(text(view), geladen);
+
+    // 127 edits after the delete: the delete is still within the newest 128.
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    for (int i = 0; i < PagedTextView::kUndoLimit - 1; ++i) {
+        QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+        type(&view, QStringLiteral("y"));
+    }
+    for (int i = 0; i < PagedTextView::kUndoLimit; ++i)
+        view.undo();
+    EXPECT_EQ(text(view), geladen);
+    EXPECT_FALSE(view.canUndo()) << "nothing before the load";
+}
+
 TEST_F(PagedEditTest, ClipboardCutCopyPasteAndClear)
 {
     QClipboard* clip = QGuiApplication::clipboard();

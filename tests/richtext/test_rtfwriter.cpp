@@ -10,8 +10,10 @@
 #include "support/Riesenbild.h"
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -355,6 +357,89 @@ TEST(RtfWriter, ADocumentOfPhotosGoesToTheSinkAsItIsMade)
         return false;
     }));
     EXPECT_EQ(nachFehler, 0);
+}
+
+// A photo its EXIF data turn goes out with its pixels upright, at most as
+// many as the editor prints it with: a reader that ignores the orientation,
+// as other word processors do, shows it as the editor does. Read back, it
+// shows as before; a photo stored upright keeps its bytes.
+TEST(RtfWriter, TurnedPhotosAreWrittenUpright)
+{
+    // Upright 400 × 800, its top-left quarter red, the rest white.
+    QImage aufrecht(400, 800, QImage::Format_RGB32);
+    aufrecht.fill(Qt::white);
+    QPainter(&aufrecht).fillRect(0, 0, 200, 400, Qt::red);
+    const auto jpeg = [](const QImage& bild) {
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(bild.save(&puffer, "JPEG", 95));
+        return bytes;
+    };
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+        QSizeF ort;        // shown at, in points
+        QSize geschrieben; // the written picture's points; empty: its bytes as they came
+    } faelle[] = {
+        {"6: taken upright",
+         mitDrehung(jpeg(aufrecht.transformed(QTransform().rotate(-90))), 6),
+         {300, 600},
+         {400, 800}},
+        {"8, little-endian",
+         mitDrehung(jpeg(aufrecht.transformed(QTransform().rotate(90))), 8, true),
+         {300, 600},
+         {400, 800}},
+        // Shown small: 24 × 48 points are 100 × 200 printed at 300 dpi.
+        {"3: upside down, shown small",
+         mitDrehung(jpeg(aufrecht.transformed(QTransform().rotate(180))), 3),
+         {24, 48},
+         {100, 200}},
+        {"1: upright as stored", mitDrehung(jpeg(aufrecht), 1), {300, 600}, {}},
+        {"no orientation", jpeg(aufrecht), {300, 600}, {}},
+    };
+    const QRegularExpression bild(QStringLiteral("\\{\\\\pict\\\\jpegblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal(\\d+)"
+                                                 "\\\\pichgoal(\\d+)\r\n([0-9a-f\r\n]+)\\}"));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        ASSERT_TRUE(insertPicture(c, f.bytes, f.ort).erledigt());
+        const QByteArray rtf = RtfWriter().write(&doc, defaultPageLayout());
+        const QRegularExpressionMatch m = bild.match(QString::fromLatin1(rtf));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(3).toInt(), qRound(f.ort.width() * 20));
+        EXPECT_EQ(m.captured(4).toInt(), qRound(f.ort.height() * 20));
+        const QByteArray geschrieben = QByteArray::fromHex(m.captured(5).toLatin1());
+        if (f.geschrieben.isEmpty()) {
+            EXPECT_EQ(geschrieben, f.bytes);
+            continue;
+        }
+        EXPECT_EQ(m.captured(1).toInt(), f.geschrieben.width());
+        EXPECT_EQ(m.captured(2).toInt(), f.geschrieben.height());
+        // As a reader sees it that knows nothing of the orientation.
+        QBuffer puffer;
+        puffer.setData(geschrieben);
+        QImageReader leser(&puffer, "jpeg");
+        leser.setAutoTransform(false);
+        const QImage gelesen = leser.read();
+        ASSERT_EQ(gelesen.size(), f.geschrieben);
+        const auto rot = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+        const auto weiss = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+        const int w = gelesen.width(), h = gelesen.height();
+        EXPECT_TRUE(rot(gelesen.pixel(w / 4, h / 4))) << "top left";
+        EXPECT_TRUE(weiss(gelesen.pixel(3 * w / 4, h / 4))) << "top right";
+        EXPECT_TRUE(weiss(gelesen.pixel(w / 4, 3 * h / 4))) << "bottom left";
+
+        // Read back: the same box, the same picture upright.
+        QTextDocument zurueck;
+        ASSERT_TRUE(RtfReader().read(rtf, &zurueck));
+        const QTextCharFormat b = formatAt(zurueck, QString(QChar(QChar::ObjectReplacementCharacter)));
+        ASSERT_TRUE(b.isImageFormat());
+        EXPECT_DOUBLE_EQ(b.toImageFormat().width(), f.ort.width());
+        EXPECT_DOUBLE_EQ(b.toImageFormat().height(), f.ort.height());
+        EXPECT_EQ(pictureBytes(&zurueck, b.toImageFormat()), geschrieben);
+    }
 }
 
 TEST(RtfWriter, NamedStylesGoThroughTheStyleSheet)

@@ -210,3 +210,14 @@ QByteArray pngRauschen(int w, int h, quint32 saat)
     rauschen.save(&puffer, "PNG");
     return png;
 }
+
+QByteArray mitDrehung(const QByteArray& jpeg, quint16 orientierung, bool intel)
+{
+    QByteArray exif = intel ? QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24)
+                            : QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(intel ? orientierung & 0xFF : orientierung >> 8);
+    exif += char(intel ? orientierung >> 8 : orientierung & 0xFF);
+    exif += QByteArray(6, '\0'); // the rest of the value, no next directory
+    const int laenge = int(exif.size()) + 2;
+    return jpeg.left(2) + "\xFF\xE1" + char(laenge >> 8) + char(laenge & 0xFF) + exif + jpeg.mid(2);
+}

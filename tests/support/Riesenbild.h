@@ -40,3 +40,6 @@ QByteArray tiffNurKopf(const QList<QSize>& seiten);
 // A 300 × 200 palette PNG of 295 bytes whose last text chunk states a length
 // of 0x7A000025 bytes: a decoder would take a 2 GB buffer for it.
 QByteArray pngUeberlangerTextblock();
+// The JPEG with an EXIF segment whose orientation is given (6: taken upright),
+// in big-endian ("MM") or, as most phones write it, little-endian ("II") order.
+QByteArray mitDrehung(const QByteArray& jpeg, quint16 orientierung, bool intel = false);

@@ -4,6 +4,7 @@
 #include "richtext/DocumentStyles.h"
 #include "richtext/PagedTextView.h"
 #include "richtext/Pagination.h"
+#include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/TextObjects.h"
 #include "richtext/TextXml.h"
@@ -27,6 +28,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -784,6 +787,146 @@ TEST_F(TestWindowTest, ALongDocumentOfPhotosShowsItsFirstPageWhileTheRestIsRead)
     EXPECT_EQ(w->windowTitle(), "fotos.rtf");
     EXPECT_EQ(v->verticalScrollBar()->value(), 0) << "the top of page 1, where it was shown";
     EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+}
+
+// The text and the bytes of each picture (their checksum), in order.
+QStringList inhalt(const QTextDocument* doc)
+{
+    QStringList r{doc->toRawText()};
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    r << QString::fromLatin1(
+                        QCryptographicHash::hash(
+                            richtext::pictureBytes(doc, it.fragment().charFormat().toImageFormat()),
+                            QCryptographicHash::Sha256)
+                            .toHex());
+    return r;
+}
+
+// A report of photos and 200 lines loaded, all deleted by Ctrl+A and Delete
+// (hundreds of the document's commands) and brought back by Ctrl+Z: every
+// later edit, a photo deleted or a letter typed, is undone by Ctrl+Z and the
+// Undo button, and a save writes what is shown.
+TEST_F(TestWindowTest, AfterASelectAllDeleteIsUndoneEveryLaterEditIsUndoneToo)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 1; i <= 3; ++i)
+        rtf += "{\\pict\\pngblip\\picwgoal1200\\pichgoal800 " + pngRauschen(60, 40, quint32(i)).toHex() +
+               "}\\par Foto " + QByteArray::number(i) + "\\par ";
+    for (int i = 1; i <= 200; ++i)
+        rtf += "Zeile " + QByteArray::number(i) + "\\par ";
+    schreibe(tempPath("Bericht.rtf"), rtf + "}");
+    dialogs.answer(tempPath("Bericht.rtf"));
+    w->StyledTextLaden_Action();
+    richtext::PagedTextView* v = w->TestDisplay();
+    const QStringList geladen = inhalt(v->document());
+    ASSERT_EQ(geladen.size(), 4) << "three photos";
+    const auto taste = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(v, k, m); };
+    v->setFocus();
+
+    taste(Qt::Key_A, Qt::ControlModifier);
+    taste(Qt::Key_Delete);
+    ASSERT_EQ(inhalt(v->document()).size(), 1);
+    taste(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(inhalt(v->document()), geladen);
+
+    // Photo 1 deleted, then back.
+    taste(Qt::Key_Home, Qt::ControlModifier);
+    taste(Qt::Key_Right, Qt::ShiftModifier);
+    taste(Qt::Key_Delete);
+    ASSERT_EQ(inhalt(v->document()).size(), 3);
+    taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inhalt(v->document()), geladen);
+    // A letter typed, taken back by the button, done again, taken back by the key.
+    tippe(QStringLiteral("x"));
+    EXPECT_NE(inhalt(v->document()), geladen);
+    QTest::mouseClick(w->Undo1(), Qt::LeftButton);
+    EXPECT_EQ(inhalt(v->document()), geladen);
+    QTest::mouseClick(w->Redo1(), Qt::LeftButton);
+    EXPECT_NE(inhalt(v->document()), geladen);
+    taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inhalt(v->document()), geladen);
+
+    dialogs.answer(tempPath("Gesichert.rtf"));
+    ASSERT_TRUE(w->export_Action());
+    QTextDocument gesichert;
+    ASSERT_TRUE(richtext::RtfReader().read(lies(tempPath("Gesichert.rtf")), &gesichert));
+    EXPECT_EQ(inhalt(&gesichert), geladen);
+}
+
+// During a long load or save the window's events are handled (it is painted
+// where the file chooser stood once the chooser is gone), and what is
+// clicked or typed meanwhile, or was queued when the work began, is dropped:
+// none of it lands in the document afterwards.
+TEST_F(TestWindowTest, ALongLoadOrSaveIsPaintedMeanwhileAndDropsTheInputThatCame)
+{
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840 ";
+    for (int i = 1; i <= 4; ++i)
+        rtf += "{\\pict\\pngblip\\picwgoal9000\\pichgoal12000 " + pngRauschen(800, 600, 7).toHex() + "}\\par Foto " +
+               QByteArray::number(i) + "\\par ";
+    rtf += "}";
+    ASSERT_GT(rtf.size(), 2 * richtext::RtfReader::kLookAfter);
+    schreibe(tempPath("Fotos.rtf"), rtf);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    richtext::PagedTextView* v = w->TestDisplay();
+
+    // An event posted once the work is under way, and whether it came while
+    // the work still went on.
+    struct Bote : QObject {
+        std::function<bool()> waehrend;
+        int kam = 0, kamWaehrend = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++kam;
+            kamWaehrend += waehrend();
+            return true;
+        }
+    } bote;
+    const auto eingaben = [&] {
+        QCoreApplication::postEvent(v, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        const QPoint mitte = v->viewport()->rect().center();
+        QCoreApplication::postEvent(v->viewport(),
+                                    new QMouseEvent(QEvent::MouseButtonPress, mitte, v->viewport()->mapToGlobal(mitte),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(v->viewport(), new QMouseEvent(QEvent::MouseButtonRelease, mitte,
+                                                                   v->viewport()->mapToGlobal(mitte), Qt::LeftButton,
+                                                                   Qt::NoButton, Qt::NoModifier));
+    };
+
+    QTextDocument* vorher = v->document();
+    bote.waehrend = [&] { return v->document() == vorher; };
+    bool gepostet = false;
+    richtext::watchPictureReadings([&](QTextDocument* doc) {
+        if (doc != vorher && !gepostet) {
+            gepostet = true;
+            QCoreApplication::postEvent(&bote, new QEvent(QEvent::User));
+            eingaben();
+        }
+    });
+    eingaben();
+    dialogs.answer(tempPath("Fotos.rtf"));
+    w->StyledTextLaden_Action();
+    richtext::watchPictureReadings({});
+    QCoreApplication::processEvents();
+    ASSERT_NE(v->document(), vorher);
+    EXPECT_EQ(bote.kamWaehrend, 1) << "handled while the file was read";
+    EXPECT_EQ(v->document()->toPlainText().count(QLatin1Char('x')), 0);
+    EXPECT_EQ(v->textCursor().position(), 0);
+    EXPECT_FALSE(w->isDirty());
+
+    // Saved: the input queued when the save began is dropped as well.
+    const QStringList geladen = inhalt(v->document());
+    eingaben();
+    dialogs.answer(tempPath("Gesichert.rtf"));
+    ASSERT_TRUE(w->export_Action());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inhalt(v->document()), geladen);
+    EXPECT_EQ(v->textCursor().position(), 0);
+    EXPECT_FALSE(w->isDirty());
 }
 
 TEST_F(TestWindowTest, DemoTextsLoad)

@@ -420,36 +420,70 @@ TEST_F(WerkzeugeTest, ReplaceLeavesTheNewTextSelectedAndSearchGoesOnAfterIt)
     w->SearchText()->setText(QStringLiteral("Kinder"));
     EXPECT_TRUE(w->ReplaceButton()->isEnabled());
 
-    // Without a selection "Ersetzen" does nothing, not even beep.
-    w->ReplaceText()->setText(QStringLiteral("Mädchen"));
-    w->ReplaceButton_Action();
-    EXPECT_EQ(doc()->toPlainText(), "Kinder und Kinder");
-    EXPECT_EQ(dialogs.beeps, 0);
-
-    // Five characters replaced by three, then the next search starts behind them.
-    waehle(0, 5);
+    // A hit of six characters replaced by three, then the next search starts behind them.
+    waehle(0, 6);
     w->ReplaceText()->setText(QStringLiteral("Kin"));
     w->ReplaceButton_Action();
-    EXPECT_EQ(doc()->toPlainText(), "Kinr und Kinder");
+    EXPECT_EQ(doc()->toPlainText(), "Kin und Kinder");
     EXPECT_EQ(auswahl(), "Kin");
     EXPECT_EQ(w->TestDisplay()->textCursor().selectionStart(), 0);
     w->SearchText()->setText(QStringLiteral("kin"));
     w->FindButton_Action();
-    EXPECT_EQ(w->TestDisplay()->textCursor().selectionStart(), 9);
-    w->Undo1_Action();
+    EXPECT_EQ(w->TestDisplay()->textCursor().selectionStart(), 8);
     w->Undo1_Action();
     EXPECT_EQ(doc()->toPlainText(), "Kinder und Kinder") << "a replacement is one step";
 
-    // "aufheben" leaves a caret; "alles auswählen" then "Ersetzen" replaces the whole text.
+    // "aufheben" leaves a caret, "alles auswählen" the whole text selected.
     w->FindButton11_Action();
     EXPECT_EQ(auswahl(), "Kinder und Kinder");
     w->FindButton1_Action();
     EXPECT_FALSE(w->TestDisplay()->textCursor().hasSelection());
-    w->FindButton11_Action();
-    w->ReplaceText()->setText(QStringLiteral("Neu"));
-    w->ReplaceButton_Action();
-    EXPECT_EQ(doc()->toPlainText(), "Neu");
-    EXPECT_EQ(auswahl(), "Neu");
+}
+
+// "Ersetzen" replaces only a hit of the search, as "Suchen" finds it (letter
+// case ignored); whatever else is selected, or a caret, gets the next hit
+// selected first (a beep when there is none), and the text stays as it was.
+TEST_F(WerkzeugeTest, ReplaceTakesOnlyAHitAndFindsOneFirst)
+{
+    struct Fall {
+        const char* name;
+        QString gesucht;
+        int von, bis; // the selection in "Der Hund und der Hase."
+        QString text; // after the press
+        QString auswahl;
+        int beeps;
+    };
+    const QString satz = QStringLiteral("Der Hund und der Hase.");
+    const Fall faelle[] = {
+        {"a hit", QStringLiteral("Hund"), 4, 8, QStringLiteral("Der Zwerg und der Hase."), QStringLiteral("Zwerg"), 0},
+        {"a hit in other letter case", QStringLiteral("DER"), 13, 16, QStringLiteral("Der Hund und Zwerg Hase."),
+         QStringLiteral("Zwerg"), 0},
+        {"another word selected", QStringLiteral("DER"), 4, 8, satz, QStringLiteral("der"), 0},
+        {"part of a hit", QStringLiteral("DER"), 13, 15, satz, QString(), 1},
+        {"the whole text", QStringLiteral("Hund"), 0, 22, satz, QString(), 1},
+        {"a caret before a hit", QStringLiteral("DER"), 2, 2, satz, QStringLiteral("der"), 0},
+        {"a caret after the last hit", QStringLiteral("DER"), 20, 20, satz, QString(), 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        doc()->clear();
+        setzeText(satz);
+        w->SearchText()->setText(f.gesucht);
+        w->ReplaceText()->setText(QStringLiteral("Zwerg"));
+        waehle(f.von, f.bis);
+        const QTextCursor vorher = w->TestDisplay()->textCursor();
+        const int beeps = dialogs.beeps;
+        w->ReplaceButton_Action();
+        EXPECT_EQ(doc()->toPlainText(), f.text);
+        EXPECT_EQ(dialogs.beeps - beeps, f.beeps);
+        const QTextCursor c = w->TestDisplay()->textCursor();
+        if (f.beeps) {
+            EXPECT_EQ(c.anchor(), vorher.anchor());
+            EXPECT_EQ(c.position(), vorher.position());
+        } else {
+            EXPECT_EQ(auswahl(), f.auswahl);
+        }
+    }
 }
 
 } // namespace
