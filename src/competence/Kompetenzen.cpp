@@ -605,14 +605,10 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen, bool mitFokus)
     }
 }
 
-void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
+void Kompetenzen::KompDaten()
 {
     globalsModule::FuebZusatz = true;
     m_geladen.reset();
-    if (!imGeladenenHalbjahr)
-        m_halbjahr.geladen();
-    // The menu names the half-year of the row shown; without one, the start window's.
-    ui::zeigeStufe(this, m_schNummer >= 1 && !m_raster.KompArt.isEmpty() ? m_halbjahr.stufe() : QString());
     m_lesefehler = false;
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
@@ -620,7 +616,8 @@ void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
     m_stand.kugelnWeiss();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, m_schNummer, m_schueler);
     const QString titel = QStringLiteral("Zusatztext: ") + globalsModule::Schuelername2(m_schNummer);
-    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
+    const auto zeile =
+        KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
     m_geladen = zeile;
     m_geladenFuer = geladenFuer();
     if (!zeile) {
@@ -688,10 +685,6 @@ bool Kompetenzen::KompSpeichern()
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
-    // The marks belong to the half-year they were loaded for, also after
-    // another one was chosen in the start window.
-    if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
-        return false;
     // Only while the number still names the pupil they were loaded for.
     if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_schueler); r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
@@ -699,7 +692,7 @@ bool Kompetenzen::KompSpeichern()
     }
     // Compared only with the row loaded under the same key.
     std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
-    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt,
+    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
                                     m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen))
         return false; // reported or declined; the input stays unsaved on screen
     m_geladen = geladen;
@@ -710,7 +703,7 @@ bool Kompetenzen::KompSpeichern()
 
 QString Kompetenzen::geladenFuer() const
 {
-    return QString::number(m_schNummer) + QLatin1Char('/') + m_halbjahr.stufe() + QLatin1Char('/') + m_raster.KompArt;
+    return QString::number(m_schNummer) + QLatin1Char('/') + globalsModule::stufe + QLatin1Char('/') + m_raster.KompArt;
 }
 
 void Kompetenzen::alsGesichertMerken()
@@ -890,8 +883,7 @@ void Kompetenzen::Druck(bool vorschau)
     if (!stufenbilder->gruende().isEmpty())
         Dialogs::message(QStringLiteral("Diese Bilder der Kompetenzstufen werden nicht gedruckt:"),
                          stufenbilder->gruende().join(QLatin1Char('\n')));
-    // The sheets keep to the half-year the window shows, whatever the start window has chosen since.
-    const QString stufe = m_halbjahr.stufe();
+    const QString stufe = globalsModule::stufe;
     QList<BogenDaten> boegen;
     for (const Auswahl& a : ausgewaehlt()) {
         auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, stufe, raster);
@@ -958,17 +950,14 @@ bool Kompetenzen::vorDemSchreiben()
 
 void Kompetenzen::nachDemSchreiben()
 {
-    // The run wrote into the half-year the window holds: he is read from there again.
     if (gezeigterAusgewaehlt())
-        KompDaten(true);
+        KompDaten();
 }
 
 void Kompetenzen::Import_Action()
 {
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
-    // Written into the half-year the window holds, after the question that
-    // names both when the start window has another one chosen since.
-    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")) || !vorDemSchreiben())
+    if (ausgewaehlt == 0 || !vorDemSchreiben())
         return;
     // One folder for the whole run: cancelled, nothing is read or written.
     const QString ordner = KompetenzImport::ordnerWaehlen();
@@ -984,7 +973,7 @@ void Kompetenzen::Import_Action()
     std::optional<QList<SchuelerIdentitaet::Schueler>> klasse;
     const QString praefix = QStringLiteral("KompFueb ");
     // The stage's rows are read once for the whole run.
-    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     std::optional<KompetenzImport::Kursordner> kursordner;
     // The row count is read again on every pass.
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
@@ -1065,7 +1054,7 @@ void Kompetenzen::MittelwDaten_Action()
 {
     QStringList ohneDaten;
     const int ausgewaehlt = ausgewaehlte(m_schuelerList);
-    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+    if (ausgewaehlt == 0)
         return;
     // The stored marks of every selected pupil are replaced at once: asked
     // first, naming them; then the shown pupil's unsaved input.
@@ -1073,10 +1062,10 @@ void Kompetenzen::MittelwDaten_Action()
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i)
         if (m_schuelerList->topLevelItem(i)->isSelected())
             namen << anzeigeName(m_schuelerList->topLevelItem(i));
-    if (!KompetenzImport::mittelwertFragen(namen, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben())
+    if (!KompetenzImport::mittelwertFragen(namen, globalsModule::stufe, windowTitle()) || !vorDemSchreiben())
         return;
     int fertig = 0;
-    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     for (int i = 0; i < m_schuelerList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = m_schuelerList->topLevelItem(i);
         if (!it->isSelected())

@@ -261,11 +261,6 @@ void Kompetenzen1::neuZeichnen()
 {
     for (int b = 1; b <= 4; ++b)
         m_Libo[b]->update();
-    // "Hj" and the menu name the half-year of the marks shown (before the
-    // first load the start window's), which a switch there does not change.
-    const QString stufe = m_z.geladenFuer ? m_z.halbjahr.stufe() : QString();
-    ui::zeigeStufe(this, stufe);
-    m_Hj1->setText(stufe.isEmpty() ? QString::number(globalsModule::Hj) : stufe.right(1));
 }
 
 // ---- Pupils
@@ -495,7 +490,7 @@ void Kompetenzen1::Druck(bool vorschau)
     a.raOben = DateiverwaltungUa::randAusWert(m_RaOben2->text());
     a.raLinks = DateiverwaltungUa::randAusWert(m_RaLinks2->text());
     a.faecher = m_faecher;
-    a.stufe = m_z.halbjahr.stufe();
+    a.stufe = globalsModule::stufe;
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             a.schueler << m_SchuelerList->topLevelItem(i)->text(0).toInt();
@@ -523,17 +518,11 @@ void Kompetenzen1::Import_Action()
     }
     if (auswahl.isEmpty())
         return;
-    // Stored into the half-year of the marks shown, after the question that
-    // names both when the start window has another one chosen since.
-    const bool geladen = m_z.geladenFuer.has_value();
-    if (geladen && !m_z.halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
-        return;
     // The shown marks are about to be replaced by what the import stores.
     if (!m_z.gesichert(fachAnzeige()))
         return;
-    FachImport::importiere(globalsModule::SekIDB, geladen ? m_z.halbjahr.stufe() : globalsModule::stufe,
-                           m_z.raster.KompArt, auswahl);
+    FachImport::importiere(globalsModule::SekIDB, globalsModule::stufe, m_z.raster.KompArt, auswahl);
     if (m_z.SchNumber > 0 && !fachAnzeige().isEmpty())
-        m_z.KompDaten(fachAnzeige(), geladen);
+        m_z.KompDaten(fachAnzeige());
     neuZeichnen();
 }

@@ -492,12 +492,10 @@ void Bemerkungen::zeigeBemerkung(int schNummer, bool bearbeitung)
     };
     if (!bearbeitung)
         leeren();
-    // The half-year chosen now, also for the remark files of its folder.
-    m_zustand.halbjahr.geladen();
-    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
+    // The half-year's remark files are in its own folder.
     bemOrdnerSetzen();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
-    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, globalsModule::stufe);
     m_zustand.zeile = g.zeile;
     m_zustand.lesefehler = g.ergebnis.fehlgeschlagen();
     // Empty fields of a pupil whose row could not be read would look like
@@ -570,10 +568,6 @@ void Bemerkungen::sichern()
     BemText::Abschnitte a;
     if (!abschnitte(a))
         return;
-    // The sections belong to the half-year they were loaded for, also after
-    // another one was chosen in the start window.
-    if (!m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Bemerkungen")))
-        return;
     // Only while the number still names the pupil they were loaded for.
     if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_zustand.schueler);
         r.fehlgeschlagen()) {
@@ -581,7 +575,7 @@ void Bemerkungen::sichern()
         m_zustand.gespeichert(false);
         return;
     }
-    m_zustand.gespeichert(BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile));
+    m_zustand.gespeichert(BemDaten::speichern(n, globalsModule::stufe, a, m_zustand.zeile));
 }
 
 QString Bemerkungen::angezeigterName(int schNummer) const
@@ -789,9 +783,7 @@ void Bemerkungen::InfoKomp114_MouseDown()
 void Bemerkungen::PushButton6_Action()
 {
     using namespace globalsModule;
-    // The half-year before the one shown, also after another was chosen in the start window.
-    const QString gezeigt = m_zustand.halbjahr.stufe();
-    const QString vorher = globalsModule::vorigeStufe(gezeigt);
+    const QString vorher = globalsModule::vorigeStufe(globalsModule::stufe);
     BemText::Abschnitte a;
     const BemDaten::Gelesen g = BemDaten::lesen(m_zustand.SchNumber, vorher);
     if (g.ergebnis.fehlgeschlagen()) {
