@@ -846,6 +846,8 @@ void Kompetenzen::AutoButton3_Action()
 
 void Kompetenzen::Druck(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     if (ausgewaehlt().isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
         return;

@@ -481,6 +481,8 @@ void Kompetenzen1::AutoButton2_Action()
 
 void Kompetenzen1::Druck(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     FachBogen::Auftrag a;
     a.vorschau = vorschau;
     a.kompetenzListe = m_PopupMenu1->currentText();

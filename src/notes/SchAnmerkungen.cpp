@@ -605,6 +605,8 @@ void SchAnmerkungen::alleListen_Action()
 
 void SchAnmerkungen::drucke(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     // The printout reads what is stored: a typed note is saved first or left out knowingly.
     if (m_zustand.change && !m_zustand.lesefehler && !m_zustand.Name1.isEmpty() &&
         !ui::vorDemDruckSichern(this, QStringLiteral("Anmerkungen"), [this] {
