@@ -250,10 +250,8 @@ void Fehlzeite::SchEintrag()
     m_schnu.clear();
     m_geladen.clear();
     m_schueler.clear();
-    m_halbjahr.geladen();
-    ui::zeigeStufe(this, m_halbjahr.stufe());
     QList<Fehlzeiten::Zeile> z;
-    const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), z);
+    const Ergebnis e = Fehlzeiten::lade(globalsModule::Jhrg, m_klass, globalsModule::stufe, z);
     m_Listb->setRowCount(int(z.size()));
     for (int i = 0; i < z.size(); ++i) {
         m_schnu << z[i].schNummer;
@@ -347,7 +345,7 @@ bool Fehlzeite::sichern()
                          QStringLiteral("Es wurde nichts gespeichert."));
         return false;
     }
-    if (m_schnu.isEmpty() || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Fehlzeiten")))
+    if (m_schnu.isEmpty())
         return false;
     // A row whose number names another child now is not saved for that child.
     QSet<int> fremd;
@@ -359,7 +357,7 @@ bool Fehlzeite::sichern()
     }
     const QList<Fehlzeiten::Summen> z = zellen();
     const Fremdaenderung::Ausgang e =
-        Fehlzeiten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, z, m_geladen, fremd);
+        Fehlzeiten::speichere(globalsModule::SekIDB, globalsModule::stufe, m_schnu, z, m_geladen, fremd);
     // The list keeps its input for another try, also when the other program's totals were kept.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
@@ -497,14 +495,13 @@ void Fehlzeite::Druck(bool vorschau)
     if (m_klass.isEmpty() || !vorDemDruck())
         return;
     FehlzeitenDruck::Uebersicht u;
-    if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, m_halbjahr.stufe(), u.zeilen);
+    if (const Ergebnis e = FehlzeitenDruck::lade(globalsModule::SekIDB, m_schnu, globalsModule::stufe, u.zeilen);
         e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;
     }
     u.klasse = m_klass;
-    const int hj = m_halbjahr.stufe().right(1).toInt();
-    u.hj = hj == 1 || hj == 2 ? hj : globalsModule::Hj;
+    u.hj = globalsModule::Hj;
     u.schuljahr = globalsModule::Schuljahr;
     FehlzeitenDruck::drucke(u, vorschau);
 }

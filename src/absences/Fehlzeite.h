@@ -1,6 +1,5 @@
 #pragma once
 #include "absences/FehlzeitenDaten.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
 
@@ -53,8 +52,6 @@ public:
     const QList<int>& schnu() const { return m_schnu; }
     QString klass() const { return m_klass; }
     int KGroesse() const { return m_KGroesse; }
-    // The stage code the shown totals were loaded under; saving writes there.
-    QString geladeneStufe() const { return m_halbjahr.stufe(); }
     // Typed or imported totals that are not saved yet.
     bool geaendert() const { return m_geaendert; }
     // Cells 3 to 6 of every row, in list order.
@@ -119,8 +116,7 @@ private:
     QList<SchuelerIdentitaet::Schueler>
         m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;
-    GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
-    bool m_lesefehler = false;    // the class's list could not be read: it is empty, and nothing is saved
+    bool m_lesefehler = false; // the class's list could not be read: it is empty, and nothing is saved
     int m_KGroesse = 0;
     bool m_geaendert = false;
     bool m_laedt = false;

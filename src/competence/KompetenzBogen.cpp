@@ -165,13 +165,6 @@ QString geschlechtsformen(QString zeile, bool weiblich)
     return zeile;
 }
 
-QString klassenZeile(const QString& klasse, const QString& halbjahr)
-{
-    // A sheet printed after a switch of half-year says which one it shows.
-    return QStringLiteral("Klasse: ") + klasse +
-           (halbjahr.isEmpty() ? QString() : QStringLiteral(", Halbjahr ") + halbjahr);
-}
-
 void kopf(Druck::Graphics& g, const Kopf& k)
 {
     const int L = Druck::RaLi;
@@ -194,7 +187,8 @@ void kopf(Druck::Graphics& g, const Kopf& k)
     zeile(T0 + 20 + T, k.titel, true,
           mitDatum ? QStringLiteral("Datum: ") + k.datum : QStringLiteral("Stand: ") + Datum::shortDate(Clock::today()),
           Druck::FontSize);
-    zeile(T0 + 40 + T, QStringLiteral("für ") + k.name, true, klassenZeile(k.klasse, k.halbjahr), Druck::FontSize);
+    zeile(T0 + 40 + T, QStringLiteral("für ") + k.name, true, Druck::klassenZeile(k.klasse, k.halbjahr),
+          Druck::FontSize);
     groesse(g, Druck::FontSize);
     g.setPenWidth(0);
     const int R = T0 + (mitDatum ? k.regelMitDatum : k.regelMitDatum - 10);

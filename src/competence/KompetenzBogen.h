@@ -82,8 +82,6 @@ struct Kopf {
     int regelMitDatum = 70;
     QString halbjahr{}; // "7/1"; "" names none
 };
-// "Klasse: 7a, Halbjahr 7/1" ("Klasse: 7a" without a half-year).
-QString klassenZeile(const QString& klasse, const QString& halbjahr);
 void kopf(Druck::Graphics& g, const Kopf& k);
 // Page header; the rule under it lies at RaOb + 70 with a date, else RaOb + 60.
 void KompTitel(Druck::Graphics& g, const BogenDaten& d);

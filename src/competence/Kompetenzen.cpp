@@ -612,14 +612,10 @@ void Kompetenzen::zeigeZusatz(const QString& title, bool zeigen, bool mitFokus)
     }
 }
 
-void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
+void Kompetenzen::KompDaten()
 {
     globalsModule::FuebZusatz = true;
     m_geladen.reset();
-    if (!imGeladenenHalbjahr)
-        m_halbjahr.geladen();
-    // The menu names the half-year of the row shown; without one, the start window's.
-    ui::zeigeStufe(this, m_schNummer >= 1 && !m_raster.KompArt.isEmpty() ? m_halbjahr.stufe() : QString());
     m_lesefehler = false;
     if (m_schNummer < 1 || m_raster.KompArt.isEmpty())
         return;
@@ -627,7 +623,7 @@ void Kompetenzen::KompDaten(bool imGeladenenHalbjahr)
     m_stand.kugelnWeiss();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, m_schNummer, m_schueler);
     const QString titel = zusatzTitel();
-    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt);
+    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
     m_geladen = zeile;
     m_geladenFuer = geladenFuer();
     if (!zeile) {
@@ -696,10 +692,6 @@ bool Kompetenzen::KompSpeichern()
         Dialogs::message(QStringLiteral("Es ist kein Kompetenzraster gewählt: es wurde nichts gesichert."));
         return false;
     }
-    // The marks belong to the half-year they were loaded for, also after
-    // another one was chosen in the start window.
-    if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
-        return false;
     // Only while the number still names the pupil they were loaded for.
     if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_schueler); r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
@@ -707,7 +699,7 @@ bool Kompetenzen::KompSpeichern()
     }
     // Compared only with the row loaded under the same key.
     std::optional<KompetenzZeilen::Zeile> geladen = m_geladenFuer == geladenFuer() ? m_geladen : std::nullopt;
-    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, m_halbjahr.stufe(), m_raster.KompArt,
+    if (!KompetenzZeilen::speichern(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt,
                                     m_stand.auswerten(m_raster.kompetenz), m_zusatztext, &geladen))
         return false; // reported or declined; the input stays unsaved on screen
     m_geladen = geladen;
@@ -718,7 +710,7 @@ bool Kompetenzen::KompSpeichern()
 
 QString Kompetenzen::geladenFuer() const
 {
-    return QString::number(m_schNummer) + QLatin1Char('/') + m_halbjahr.stufe() + QLatin1Char('/') + m_raster.KompArt;
+    return QString::number(m_schNummer) + QLatin1Char('/') + globalsModule::stufe + QLatin1Char('/') + m_raster.KompArt;
 }
 
 void Kompetenzen::alsGesichertMerken()
@@ -861,6 +853,8 @@ void Kompetenzen::AutoButton3_Action()
 
 void Kompetenzen::Druck(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     if (ausgewaehlt().isEmpty()) {
         Dialogs::message(QStringLiteral("Es ist kein Schüler ausgewählt."));
         return;
@@ -898,8 +892,7 @@ void Kompetenzen::Druck(bool vorschau)
     if (!stufenbilder->gruende().isEmpty())
         Dialogs::message(QStringLiteral("Diese Bilder der Kompetenzstufen werden nicht gedruckt:"),
                          stufenbilder->gruende().join(QLatin1Char('\n')));
-    // The sheets keep to the half-year the window shows, whatever the start window has chosen since.
-    const QString stufe = m_halbjahr.stufe();
+    const QString stufe = globalsModule::stufe;
     QList<BogenDaten> boegen;
     for (const Auswahl& a : ausgewaehlt()) {
         auto d = KompetenzBogen::lade(globalsModule::SekIDB, a.nummer, stufe, raster);
@@ -978,18 +971,15 @@ bool Kompetenzen::vorDemSchreiben()
 
 void Kompetenzen::nachDemSchreiben()
 {
-    // The run wrote into the half-year the window holds: he is read from there again.
     if (gezeigterAusgewaehlt())
-        KompDaten(true);
+        KompDaten();
 }
 
 void Kompetenzen::Import_Action()
 {
     const QList<KompetenzImport::Auswahl> auswahl = importAuswahl(m_schuelerList);
     const int ausgewaehlt = int(auswahl.size());
-    // Written into the half-year the window holds, after the question that
-    // names both when the start window has another one chosen since.
-    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+    if (ausgewaehlt == 0)
         return;
     // One folder for the whole run: cancelled, nothing is read or written.
     const QString ordner = KompetenzImport::ordnerWaehlen();
@@ -1003,7 +993,7 @@ void Kompetenzen::Import_Action()
         return;
     }
     // The stage's rows are read once for the whole run.
-    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
         Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Kompetenzen übernommen."));
         return;
@@ -1015,7 +1005,7 @@ void Kompetenzen::Import_Action()
                 !was.isEmpty())
                 ersetzt << Ersetzfrage::Ersetzt{s.auswahl.anzeige, was};
     const bool schreiben = !g.namen(KompetenzImport::Lauf::Art::Schreiben).isEmpty();
-    if (schreiben && (!KompetenzImport::importFragen(ersetzt, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben()))
+    if (schreiben && (!KompetenzImport::importFragen(ersetzt, globalsModule::stufe, windowTitle()) || !vorDemSchreiben()))
         return;
     int fertig = 0;
     int mitDaten = 0;
@@ -1049,9 +1039,9 @@ void Kompetenzen::MittelwDaten_Action()
     QStringList ohneDaten;
     const QList<KompetenzImport::Auswahl> auswahl = importAuswahl(m_schuelerList);
     const int ausgewaehlt = int(auswahl.size());
-    if (ausgewaehlt == 0 || !m_halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
+    if (ausgewaehlt == 0)
         return;
-    KompetenzBestand bestand(globalsModule::SekIDB, m_halbjahr.stufe());
+    KompetenzBestand bestand(globalsModule::SekIDB, globalsModule::stufe);
     if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
         Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Mittelwerte gebildet."));
         return;
@@ -1063,7 +1053,7 @@ void Kompetenzen::MittelwDaten_Action()
     for (const KompetenzImport::Auswahl& a : auswahl)
         if (const QStringList was = KompetenzImport::mittelErsetzt(bestand, a.nummer, gezeigt(*this)); !was.isEmpty())
             ersetzt << Ersetzfrage::Ersetzt{a.anzeige, was};
-    if (!KompetenzImport::mittelwertFragen(ersetzt, m_halbjahr.stufe(), windowTitle()) || !vorDemSchreiben())
+    if (!KompetenzImport::mittelwertFragen(ersetzt, globalsModule::stufe, windowTitle()) || !vorDemSchreiben())
         return;
     int fertig = 0;
     for (const KompetenzImport::Auswahl& a : auswahl) {

@@ -2,7 +2,6 @@
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
 #include "competence/KompetenzZeilen.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
@@ -120,10 +119,8 @@ public:
     };
     QList<Auswahl> ausgewaehlt() const;
 
-    // Loads the own pupil's row for the current stage code and grid kind;
-    // imGeladenenHalbjahr: for the half-year loaded last (after a run that
-    // wrote there), whatever the start window has chosen since.
-    void KompDaten(bool imGeladenenHalbjahr = false);
+    // Loads the own pupil's row for the current stage code and grid kind.
+    void KompDaten();
     // Before a run that writes the selected pupils' rows: the shown pupil's
     // unsaved input is answered for when he is among them. False: "Zurück".
     bool vorDemSchreiben();
@@ -199,8 +196,6 @@ private:
     bool m_fachueb = false;
     int m_schNummer = 0;
     QString m_zusatztext;
-    // The half-year the shown row was loaded for: saves write there.
-    GeladenesHalbjahr m_halbjahr;
     // The shown pupil's row as loaded or last saved, and its key (pupil,
     // stage code, grid kind): a save checks it is still stored.
     std::optional<KompetenzZeilen::Zeile> m_geladen;

@@ -261,11 +261,6 @@ void Kompetenzen1::neuZeichnen()
 {
     for (int b = 1; b <= 4; ++b)
         m_Libo[b]->update();
-    // "Hj" and the menu name the half-year of the marks shown (before the
-    // first load the start window's), which a switch there does not change.
-    const QString stufe = m_z.geladenFuer ? m_z.halbjahr.stufe() : QString();
-    ui::zeigeStufe(this, stufe);
-    m_Hj1->setText(stufe.isEmpty() ? QString::number(globalsModule::Hj) : stufe.right(1));
 }
 
 // ---- Pupils
@@ -486,6 +481,8 @@ void Kompetenzen1::AutoButton2_Action()
 
 void Kompetenzen1::Druck(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     FachBogen::Auftrag a;
     a.vorschau = vorschau;
     a.kompetenzListe = m_PopupMenu1->currentText();
@@ -495,7 +492,7 @@ void Kompetenzen1::Druck(bool vorschau)
     a.raOben = DateiverwaltungUa::randAusWert(m_RaOben2->text());
     a.raLinks = DateiverwaltungUa::randAusWert(m_RaLinks2->text());
     a.faecher = m_faecher;
-    a.stufe = m_z.halbjahr.stufe();
+    a.stufe = globalsModule::stufe;
     for (int i = 0; i < m_SchuelerList->topLevelItemCount(); ++i)
         if (m_SchuelerList->topLevelItem(i)->isSelected())
             a.schueler << m_SchuelerList->topLevelItem(i)->text(0).toInt();
@@ -523,12 +520,7 @@ void Kompetenzen1::Import_Action()
     }
     if (auswahl.isEmpty())
         return;
-    // Stored into the half-year of the marks shown, after the question that
-    // names both when the start window has another one chosen since.
-    const bool geladen = m_z.geladenFuer.has_value();
-    if (geladen && !m_z.halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
-        return;
-    const QString stufe = geladen ? m_z.halbjahr.stufe() : globalsModule::stufe;
+    const QString& stufe = globalsModule::stufe;
     // The shown marks not saved are compared in place of their stored row,
     // and asked about after the import's own question.
     std::optional<KompetenzImport::Ungesichert> gezeigt;
@@ -540,6 +532,6 @@ void Kompetenzen1::Import_Action()
             globalsModule::SekIDB, stufe, m_z.raster.KompArt, auswahl, gezeigt,
             [this] { return m_z.gesichert(fachAnzeige()); }, windowTitle()) > 0 &&
         m_z.SchNumber > 0 && !fachAnzeige().isEmpty())
-        m_z.KompDaten(fachAnzeige(), geladen);
+        m_z.KompDaten(fachAnzeige());
     neuZeichnen();
 }

@@ -55,15 +55,13 @@ bool Kompetenzen1Zustand::rasterWaehlen(const QString& name, const QString& fach
     return true;
 }
 
-void Kompetenzen1Zustand::KompDaten(const QString& fach, bool imGeladenenHalbjahr)
+void Kompetenzen1Zustand::KompDaten(const QString& fach)
 {
     globalsModule::FuebZusatz = true;
     if (SchNumber < 1 || raster.KompArt.isEmpty())
         return;
     SchuelerIdentitaet::lies(globalsModule::SekIDB, SchNumber, schueler);
-    if (!imGeladenenHalbjahr)
-        halbjahr.geladen();
-    const FachSchluessel k{SchNumber, halbjahr.stufe(), raster.KompArt, FachZeilen::fachCode(fach)};
+    const FachSchluessel k{SchNumber, globalsModule::stufe, raster.KompArt, FachZeilen::fachCode(fach)};
     stand.unmarkieren();
     std::array<QString, 4> komp;
     const Ergebnis r = FachZeilen::lesen(globalsModule::SekIDB, k, komp);
@@ -156,8 +154,6 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
                                         "noch einmal aus, sobald die Klassen-Datenbank wieder gelesen werden kann."));
         return false;
     }
-    if (ziel.stufe != globalsModule::stufe && !halbjahr.sichernErlaubt(QStringLiteral("Die Kompetenzen")))
-        return false;
     // Only while the number still names the pupil they were loaded for (a
     // key never loaded is the shown pupil's, chosen now).
     if (schueler.nummer != ziel.schNummer)
@@ -173,8 +169,6 @@ bool Kompetenzen1Zustand::KompSpeichern(const FachSchluessel& ziel)
         Dialogs::message(e.ergebnis.grund());
     if (!e.gespeichert())
         return false;
-    if (geladenFuer != ziel)
-        halbjahr.geladen(); // a key first saved now, under the half-year chosen now
     geladenFuer = ziel;
     geladeneKomp = geladen;
     changedat = false;

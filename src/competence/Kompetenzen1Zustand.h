@@ -2,7 +2,6 @@
 #include "competence/FachZeilen.h"
 #include "competence/KompetenzRaster.h"
 #include "competence/KompetenzStand.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 
 #include <QString>
@@ -14,7 +13,7 @@
 // grid read, the marks of the four area lists, the pupil and subject shown,
 // and the unsaved-marks flag with its question. The marks always belong to
 // the key they were loaded for; a save (also one asked for while another
-// pupil, subject, grid or half-year is being chosen) writes under that key.
+// pupil, subject or grid is being chosen) writes under that key.
 //
 // `fachAnzeige` is the text the subject popup shows at the moment of the call.
 class Kompetenzen1Zustand {
@@ -34,9 +33,6 @@ public:
     // Komp1..Komp4 stored under that key as loaded or last saved (a save checks
     // they are still stored); none with the key.
     std::optional<FachZeilen::Komp> geladeneKomp;
-    // The half-year of that key: a save under it asks first when the start
-    // window has another one chosen since.
-    GeladenesHalbjahr halbjahr;
     // The row under geladenFuer could not be read: no marks are shown, taken
     // or saved under that key until a read succeeds.
     bool lesefehler = false;
@@ -58,9 +54,8 @@ public:
     // The marks of the shown pupil in subject fach on the grid and the current
     // stage code, replacing the shown ones (no question here). Nothing without
     // a pupil or grid kind. A row that cannot be read is said so; lesefehler
-    // is set then. imGeladenenHalbjahr: the stage code loaded last (after a
-    // run that wrote there), whatever the start window has chosen since.
-    void KompDaten(const QString& fach, bool imGeladenenHalbjahr = false);
+    // is set then.
+    void KompDaten(const QString& fach);
     // A click on a level cell: the row's one mark; sets the unsaved flag.
     bool klick(int bereich, int zeile, int spalte);
 

@@ -215,10 +215,6 @@ void Kompetnz::resizeEvent(QResizeEvent* e)
 
 void Kompetnz::SchEintrag()
 {
-    // Saves, take-overs and printouts keep to this half-year, also when
-    // another one is chosen in the start window meanwhile.
-    m_halbjahr.geladen();
-    ui::zeigeStufe(this, m_halbjahr.stufe());
     m_schnu.clear();
     m_noten.clear();
     m_geladen.clear();
@@ -230,7 +226,7 @@ void Kompetnz::SchEintrag()
     if (!e.fehlgeschlagen())
         e = Zeilenschueler::lade(globalsModule::SekIDB, nummern, schueler);
     if (!e.fehlgeschlagen())
-        e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, m_halbjahr.stufe(), werte);
+        e = KompetnzDaten::noten(globalsModule::SekIDB, nummern, globalsModule::stufe, werte);
     m_lesefehler = e.fehlgeschlagen();
     if (m_lesefehler) {
         // An empty grid: a save then cannot clear ratings that were not read.
@@ -328,8 +324,6 @@ bool Kompetnz::sichern()
         Dialogs::message(Lesefehler::text(was()), QStringLiteral("Es wurde nichts gespeichert."));
         return false;
     }
-    if (!m_halbjahr.sichernErlaubt(QStringLiteral("Die Bewertungen")))
-        return false;
     // A row whose number names another child now is not saved for that child.
     QSet<int> fremd;
     QString nichtGespeichert;
@@ -339,7 +333,7 @@ bool Kompetnz::sichern()
         return false;
     }
     const Fremdaenderung::Ausgang e =
-        KompetnzDaten::speichere(globalsModule::SekIDB, m_halbjahr.stufe(), m_schnu, m_noten, m_geladen, fremd);
+        KompetnzDaten::speichere(globalsModule::SekIDB, globalsModule::stufe, m_schnu, m_noten, m_geladen, fremd);
     // Nothing stored (an error, or the other program's ratings kept): the marks stay unsaved.
     if (e.ergebnis.fehlgeschlagen())
         Dialogs::message(e.ergebnis.grund());
@@ -363,11 +357,11 @@ void Kompetnz::SchEintrag1()
 {
     if (m_schnu.isEmpty())
         return;
-    const QString vorher = globalsModule::vorigeStufe(m_halbjahr.stufe());
+    const QString vorher = globalsModule::vorigeStufe(globalsModule::stufe);
     if (vorher.isEmpty()) {
         Dialogs::message(QStringLiteral("Vor dem Halbjahr %1 gibt es kein Halbjahr, dessen Bewertungen geholt werden "
                                         "könnten.")
-                             .arg(globalsModule::StufeHj(m_halbjahr.stufe())));
+                             .arg(globalsModule::StufeHj(globalsModule::stufe)));
         return;
     }
     QList<std::optional<KompetnzDaten::Noten>> werte;
@@ -449,7 +443,8 @@ void Kompetnz::Druck(bool vorschau)
     if (!m_sicher && !ui::vorDemDruckSichern(this, QStringLiteral("Bewertungen"), [this] { return sichern(); }))
         return;
     KompetnzDruck::Tabelle t;
-    const Ergebnis e = KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, m_halbjahr.stufe(), t);
+    const Ergebnis e =
+        KompetnzDruck::lade(globalsModule::SekIDB, globalsModule::Jhrg, m_klass, globalsModule::stufe, t);
     if (e.fehlgeschlagen()) {
         Dialogs::message(e.grund());
         return;

@@ -1,6 +1,5 @@
 #pragma once
 #include "competence/KompetnzDaten.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "ui/Eingabefenster.h"
 #include "ui/SingleWindow.h"
@@ -52,8 +51,6 @@ public:
     const QList<int>& schnu() const { return m_schnu; }
     QString klass() const { return m_klass; }
     int KGroesse() const { return int(m_schnu.size()); }
-    // The stage code the grid was loaded for; saves and take-overs use it.
-    QString stufe() const { return m_halbjahr.stufe(); }
     bool sicher() const { return m_sicher; }
     // Ratings of row i, areas 1..3 at 0..2 (0 = none).
     KompetnzDaten::Noten noten(int row) const { return m_noten.value(row); }
@@ -115,7 +112,6 @@ private:
     QList<SchuelerIdentitaet::Schueler>
         m_schueler; // per row, the pupil as loaded: saved for only while his number names him
     QString m_klass;
-    GeladenesHalbjahr m_halbjahr; // saves, take-overs and printouts keep to it
     bool m_sicher = true;
     bool m_lesefehler = false; // the grid could not be read: it is empty, and nothing is saved
     QString was() const;       // what could not be read, for the messages

@@ -102,8 +102,8 @@ void DruckAnmerkungen(Druck::Surface& g, int w, int h, int schNummer, bool& prin
     SchuelerIdentitaet::Schueler s;
     SchuelerIdentitaet::Angaben a;
     if (SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, s, &a).erledigt())
-        kopf.name = QStringLiteral("für  ") + s.vorname + QLatin1Char(' ') + s.name + QStringLiteral("  (Klasse ") +
-                    a.klasse + QLatin1Char(')');
+        kopf.name = QStringLiteral("für  ") + s.vorname + QLatin1Char(' ') + s.name + QStringLiteral("  (") +
+                    Druck::klassenZeile(a.klasse, globalsModule::StufeHj(ort.stufe)) + QLatin1Char(')');
     const QString notizen = DateiverwaltungUa::AnmerkungLesen(schNummer, QStringLiteral("UTF-8"), ort);
     if (notizen.isEmpty())
         return;

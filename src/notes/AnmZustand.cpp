@@ -1,6 +1,12 @@
 #include "notes/AnmZustand.h"
 
 #include "shared/Dialogs.h"
+#include "shared/globalsModule.h"
+
+Anmerkungen::Ort AnmZustand::ort() const
+{
+    return {ordner, globalsModule::stufe};
+}
 
 bool AnmZustand::gesichert()
 {

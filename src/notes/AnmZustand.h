@@ -1,6 +1,5 @@
 #pragma once
 #include "notes/AnmerkungDatei.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Schuelerwahl.h"
 
@@ -18,10 +17,8 @@ public:
     int SchNumber = 0;   // pupil whose note is shown; 0 = none yet
     QString Name1;       // that pupil's file name; "" = none yet
     QString Name2;       // that pupil's name as the list shows it
-    // The half-year the shown note was loaded for and the notes folder the
-    // window works in, its folder: what is shown, saved, deleted and printed
-    // is there, also after the start window chose another half-year.
-    GeladenesHalbjahr halbjahr;
+    // The notes folder the window works in, the half-year's: what is shown,
+    // saved, deleted and printed is there.
     QString ordner;
     QString klasse; // the shown pupil's class, which names an older sub-folder
     // That pupil as his note was loaded (number and stored name): a save
@@ -31,7 +28,8 @@ public:
     // him, Name1 is "".
     bool lesefehler = false;
 
-    Anmerkungen::Ort ort() const { return {ordner, halbjahr.stufe()}; }
+    // That folder in the half-year the start window shows.
+    Anmerkungen::Ort ort() const;
 
     // Saves the shown note; false when nothing was stored.
     std::function<bool()> speichern;

@@ -263,9 +263,7 @@ void SchAnmerkungen::Event_Open()
 {
     m_size = 12;
     m_zustand.change = false;
-    m_zustand.halbjahr.geladen();
-    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
-    const QString stufe = m_zustand.halbjahr.stufe();
+    const QString& stufe = globalsModule::stufe;
     zeigeOrdner(Anmerkungen::ordnerBeimOeffnen(stufe));
     m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(stufe);
     DateiverwaltungUa::WindowToCenter(this);
@@ -354,20 +352,7 @@ void SchAnmerkungen::zeigeSchueler(int row)
     QTreeWidgetItem* it = m_SchuelerList->topLevelItem(row);
     if (!it)
         return;
-    // A pupil chosen anew is read in the half-year the start window has chosen now.
-    halbjahrUebernehmen();
     ladeNotiz(nummer(row), it->text(2) + QLatin1Char(' ') + it->text(1));
-}
-
-void SchAnmerkungen::halbjahrUebernehmen()
-{
-    m_zustand.halbjahr.geladen();
-    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
-    const QString ordner = DateiverwaltungUa::anmOrdnerFuer(m_zustand.halbjahr.stufe());
-    if (ordner == m_zustand.ordner)
-        return;
-    m_zustand.ordner = ordner;
-    zeigeOrdner(ordner);
 }
 
 void SchAnmerkungen::ladeNotiz(int nr, const QString& name)
@@ -415,13 +400,10 @@ bool SchAnmerkungen::Speichern()
     QString datei;
     if (r.erledigt())
         r = Anmerkungen::dateiname(m_zustand.SchNumber, datei);
-    // Into the half-year the note was loaded for; after a switch in the start window only when the teacher says so.
-    if (r.erledigt() && !m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Anmerkungen")))
-        return false;
     // An empty note is saved as no file: a stored note is deleted only when the teacher says so.
     if (r.erledigt() && Anmerkungen::speicherText(m_EditField1->toPlainText()).isEmpty()) {
         const QStringList dateien =
-            Anmerkungen::gefuellteDateien(datei, m_zustand.ordner, m_zustand.halbjahr.stufe(), m_zustand.klasse);
+            Anmerkungen::gefuellteDateien(datei, m_zustand.ordner, globalsModule::stufe, m_zustand.klasse);
         QStringList namen;
         for (const QString& d : dateien)
             namen << QStringLiteral("„") + QDir::toNativeSeparators(d) + QStringLiteral("“");
@@ -435,7 +417,7 @@ bool SchAnmerkungen::Speichern()
             return false;
     }
     if (r.erledigt())
-        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner, m_zustand.halbjahr.stufe(),
+        r = Anmerkungen::speichere(datei, m_EditField1->toPlainText(), m_zustand.ordner, globalsModule::stufe,
                                    m_zustand.klasse);
     if (r.fehlgeschlagen()) {
         Dialogs::message(r.grund());
@@ -502,7 +484,7 @@ bool SchAnmerkungen::getipptOhneOrdner() const
 
 void SchAnmerkungen::ordnerGewechselt(bool getippt)
 {
-    m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(m_zustand.halbjahr.stufe());
+    m_zustand.ordner = DateiverwaltungUa::anmOrdnerFuer(globalsModule::stufe);
     zeigeOrdner(m_zustand.ordner);
     if (getippt)
         getipptAnnehmen();
@@ -544,18 +526,17 @@ void SchAnmerkungen::BevelButton1_Action()
     // The edit goes into the folder it was loaded from before the new one is read.
     if (ordner.isEmpty() || !DateiverwaltungUa::pfadWaehlbar(ordner) || (!getippt && !m_zustand.gesichert()))
         return;
-    // The folder of the window's half-year, which need not be the start window's.
-    Anmerkungen::ordnerSetzen(ordner, m_zustand.halbjahr.stufe());
+    Anmerkungen::ordnerSetzen(ordner, globalsModule::stufe);
     ordnerGewechselt(getippt);
 }
 
 void SchAnmerkungen::BevelButton2_Action()
 {
     // The folder the teacher chose is replaced only when he says so, before anything else is asked.
-    if (!Anmerkungen::standardordnerErlaubt(m_zustand.halbjahr.stufe()))
+    if (!Anmerkungen::standardordnerErlaubt(globalsModule::stufe))
         return;
     const bool getippt = getipptOhneOrdner();
-    if ((!getippt && !m_zustand.gesichert()) || !Anmerkungen::standardordnerSetzen(m_zustand.halbjahr.stufe()))
+    if ((!getippt && !m_zustand.gesichert()) || !Anmerkungen::standardordnerSetzen(globalsModule::stufe))
         return;
     ordnerGewechselt(getippt);
 }
@@ -584,10 +565,9 @@ void SchAnmerkungen::PushButton1_Action()
     q.actionCaption = QStringLiteral("Löschen");
     q.cancelCaption = QStringLiteral("Abbruch");
     q.defaultCaption = q.cancelCaption; // Enter deletes nothing
-    if (!Dialogs::ask(q) || !m_zustand.halbjahr.loeschenErlaubt(QStringLiteral("Die Anmerkungen")))
+    if (!Dialogs::ask(q))
         return;
     const QList<int> nummern = ausgewaehlt();
-    // In the folder of the half-year the window loaded, not the one the start window may have chosen since.
     Anmerkungen::loesche(nummern, m_zustand.ort());
     // The shown note is one of them: the screen shows what is left of it, so
     // that a save does not write the deleted note back.
@@ -639,8 +619,7 @@ void SchAnmerkungen::alleListen_Action()
 {
     // The shown note is answered for first: the import rewrites its file, which
     // is then shown again, so that a later save keeps the new entries.
-    // Into the half-year the window loaded: after a switch only when the teacher says so.
-    if (!m_zustand.gesichert() || !m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Anmerkungen")))
+    if (!m_zustand.gesichert())
         return;
     {
         Wartecursor warten(this);
@@ -651,6 +630,8 @@ void SchAnmerkungen::alleListen_Action()
 
 void SchAnmerkungen::drucke(bool vorschau)
 {
+    // Its messages stand over this window, whichever the window manager has active.
+    const Dialogs::FragendesFenster fragt(this);
     // The printout reads what is stored: a typed note is saved first or left out knowingly.
     if (m_zustand.change && !m_zustand.lesefehler && !m_zustand.Name1.isEmpty() &&
         !ui::vorDemDruckSichern(this, QStringLiteral("Anmerkungen"), [this] {

@@ -88,9 +88,6 @@ private:
     // The selected pupils in list order.
     QList<int> ausgewaehlt() const;
     void zeigeSchueler(int row);
-    // The window takes the half-year the start window has chosen now and its
-    // notes folder, and names it.
-    void halbjahrUebernehmen();
     // A note was typed while the window's folder is missing: it could not be saved.
     bool getipptOhneOrdner() const;
     // After a folder button: the window works in its half-year's folder now;

@@ -204,6 +204,13 @@ QString seiteVon(int seite, int seiten)
     return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
 }
 
+QString klassenZeile(const QString& klasse, const QString& halbjahr)
+{
+    // A sheet names the half-year whose rows it shows.
+    return QStringLiteral("Klasse: ") + klasse +
+           (halbjahr.isEmpty() ? QString() : QStringLiteral(", Halbjahr ") + halbjahr);
+}
+
 void Texteigenschaft(Graphics& g)
 {
     g.setTextFont(FontName);

@@ -113,6 +113,8 @@ struct Druckauftrag {
 
 // The words of a page foot: "Seite 2 von 3".
 QString seiteVon(int seite, int seiten);
+// Whose sheet it is: "Klasse: 7a, Halbjahr 7/1" ("Klasse: 7a" without a half-year).
+QString klassenZeile(const QString& klasse, const QString& halbjahr);
 
 // Runs the print protocol; true when pages went to the printer.
 bool drucke(const Druckauftrag& auftrag);

@@ -503,12 +503,10 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         setzeTextansicht(QString());
     };
     leeren();
-    // The half-year chosen now, also for the remark files of its folder.
-    m_zustand.halbjahr.geladen();
-    ui::zeigeStufe(this, m_zustand.halbjahr.stufe());
+    // The half-year's remark files are in its own folder.
     bemOrdnerSetzen();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
-    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, globalsModule::stufe);
     m_zustand.zeile = g.zeile;
     m_zustand.lesefehler = g.ergebnis.fehlgeschlagen();
     // Empty fields of a pupil whose row could not be read would look like
@@ -580,10 +578,6 @@ void Bemerkungen::sichern()
     BemText::Abschnitte a;
     if (!abschnitte(a))
         return;
-    // The sections belong to the half-year they were loaded for, also after
-    // another one was chosen in the start window.
-    if (!m_zustand.halbjahr.sichernErlaubt(QStringLiteral("Die Bemerkungen")))
-        return;
     // Only while the number still names the pupil they were loaded for.
     if (const Ergebnis r = SchuelerIdentitaet::nochDerselbe(globalsModule::SekIDB, m_zustand.schueler);
         r.fehlgeschlagen()) {
@@ -595,7 +589,7 @@ void Bemerkungen::sichern()
         m_zustand.gespeichert(false);
         return;
     }
-    const bool ok = BemDaten::speichern(n, m_zustand.halbjahr.stufe(), a, m_zustand.zeile);
+    const bool ok = BemDaten::speichern(n, globalsModule::stufe, a, m_zustand.zeile);
     // A save is the last edit now: what was taken back is not brought again over it.
     if (ok)
         m_zurueckgenommen.clear();
@@ -607,7 +601,7 @@ bool Bemerkungen::leerenErlaubt(int schNummer, const BemText::Abschnitte& a)
     if (!a.s1.isEmpty() && !a.s2.isEmpty() && !a.s3.isEmpty())
         return true;
     // What is stored: the row, else the remark file the fields were filled from.
-    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, m_zustand.halbjahr.stufe());
+    const BemDaten::Geladen g = BemDaten::ladeSchueler(schNummer, globalsModule::stufe);
     const QList<int> felder = BemDaten::geleert(a, g.abschnitte);
     if (felder.isEmpty())
         return true;
@@ -850,9 +844,7 @@ void Bemerkungen::InfoKomp114_MouseDown()
 void Bemerkungen::PushButton6_Action()
 {
     using namespace globalsModule;
-    // The half-year before the one shown, also after another was chosen in the start window.
-    const QString gezeigt = m_zustand.halbjahr.stufe();
-    const QString vorher = globalsModule::vorigeStufe(gezeigt);
+    const QString vorher = globalsModule::vorigeStufe(globalsModule::stufe);
     BemText::Abschnitte a;
     const BemDaten::Gelesen g = BemDaten::lesen(m_zustand.SchNumber, vorher);
     if (g.ergebnis.fehlgeschlagen()) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "remarks/BemerkungenDaten.h"
-#include "shared/GeladenesHalbjahr.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Schuelerwahl.h"
 
@@ -9,11 +8,10 @@
 // No window needed: the questions go through the dialog seam.
 class BemerkungenZustand {
 public:
-    bool change = false;        // the shown sections were edited since loading or saving
-    int SchNumber = 0;          // pupil whose sections are shown; 0 = none yet
-    BemDaten::Zeile zeile;      // his stored row as loaded or last saved: a save checks it is still there
-    GeladenesHalbjahr halbjahr; // the half-year the sections were loaded for: a save writes there
-    bool lesefehler = false;    // his row could not be read: nothing is shown or saved for him
+    bool change = false;     // the shown sections were edited since loading or saving
+    int SchNumber = 0;       // pupil whose sections are shown; 0 = none yet
+    BemDaten::Zeile zeile;   // his stored row as loaded or last saved: a save checks it is still there
+    bool lesefehler = false; // his row could not be read: nothing is shown or saved for him
     // That pupil as his sections were loaded (number and stored name): a
     // save writes only while the number still names him.
     SchuelerIdentitaet::Schueler schueler;

@@ -29,15 +29,19 @@ void bindeArbeitsfenster()
     App::bindeFenster(QStringLiteral("Textbearb"), [] { return TestWindow::get(); });
     // The windows that show and write pupils by number: closed (through their
     // own questions) before the data update, a rename or a delete of pupils.
+    // All but the pupil data hold rows (the notes: files) of one half-year:
+    // they close before the start window switches it.
     ui::setzeSchuelerfenster({
-        {[] { return static_cast<QWidget*>(Bemerkungen::existing()); }, {QStringLiteral("ZBemerkung")}},
+        {[] { return static_cast<QWidget*>(Bemerkungen::existing()); }, {QStringLiteral("ZBemerkung")}, true},
         {[] { return static_cast<QWidget*>(Kompetenzen::existing()); },
-         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")}},
+         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")},
+         true},
         {[] { return static_cast<QWidget*>(Kompetenzen1::existing()); },
-         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")}},
-        {[] { return static_cast<QWidget*>(Kompetnz::existing()); }, {QStringLiteral("Kompetenzen")}},
-        {[] { return static_cast<QWidget*>(Fehlzeite::existing()); }, {QStringLiteral("FehlzSch")}},
-        {[] { return static_cast<QWidget*>(SchAnmerkungen::existing()); }, {}},
+         {QStringLiteral("Kompetenzen"), QStringLiteral("KompetenzenFach")},
+         true},
+        {[] { return static_cast<QWidget*>(Kompetnz::existing()); }, {QStringLiteral("Kompetenzen")}, true},
+        {[] { return static_cast<QWidget*>(Fehlzeite::existing()); }, {QStringLiteral("FehlzSch")}, true},
+        {[] { return static_cast<QWidget*>(SchAnmerkungen::existing()); }, {}, true},
         {[] { return static_cast<QWidget*>(Schuelerdaten::existing()); }, {}},
     });
 }

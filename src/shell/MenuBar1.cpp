@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace {
@@ -61,49 +60,6 @@ bool enabledWithoutCommand(const QString& name)
 {
     return isEditItem(name);
 }
-
-// Each window's bar has a file menu of its own with the shared items: its
-// title ("Klasse 7a/071") names the half-year the window holds, which after a
-// switch in the start window is not the one the shared title names.
-class Dateimenue : public QMenu {
-public:
-    Dateimenue(QMenu* geteilt, QWidget* fenster, QMenuBar* bar) : QMenu(bar), m_geteilt(geteilt), m_fenster(fenster)
-    {
-        setObjectName(geteilt->objectName());
-        menuAction()->setObjectName(geteilt->objectName());
-        addActions(geteilt->actions());
-        connect(this, &QMenu::aboutToShow, geteilt, &QMenu::aboutToShow);
-        connect(geteilt->menuAction(), &QAction::changed, this, &Dateimenue::titelSetzen);
-        if (fenster)
-            fenster->installEventFilter(this);
-        titelSetzen();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched == m_fenster && e->type() == QEvent::DynamicPropertyChange)
-            titelSetzen();
-        return QMenu::eventFilter(watched, e);
-    }
-
-private:
-    void titelSetzen()
-    {
-        if (!m_geteilt)
-            return;
-        QString titel = m_geteilt->title();
-        const QString stufe = ui::gezeigteStufe(m_fenster);
-        const QString klasse = QStringLiteral("Klasse ") + globalsModule::Klasse + QLatin1Char('/');
-        if (!stufe.isEmpty() && titel.startsWith(klasse))
-            titel = klasse + stufe;
-        if (title() != titel)
-            setTitle(titel);
-    }
-
-    QPointer<QMenu> m_geteilt;
-    QPointer<QWidget> m_fenster;
-};
 
 QKeySequence shortcutOf(const QString& stored)
 {
@@ -356,12 +312,8 @@ QMenuBar* MenuBar1::installIn(QWidget* window)
             window->layout()->setMenuBar(bar);
     }
     bar->setObjectName(QStringLiteral("MenuBar1"));
-    for (QMenu* m : m_menus) {
-        if (m->objectName() == QLatin1String("FileMenu"))
-            bar->addMenu(new Dateimenue(m, window, bar));
-        else
-            bar->addMenu(m);
-    }
+    for (QMenu* m : m_menus)
+        bar->addMenu(m);
     ui::widenForMenuBar(window, bar);
     return bar;
 }

@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "shell/ShellPictures.h"
+#include "ui/Eingabefenster.h"
 #include "ui/Factories.h"
 #include "ui/Placement.h"
 #include "ui/ShowMSG.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace Startwahl {
 QStringList eintraege()
@@ -50,6 +52,15 @@ Wahl ausEintrag(const QString& eintrag)
         ++i;
     w.KlStufe = zwei.left(i).toInt();
     return w;
+}
+
+int zeileVon(const QString& stufe)
+{
+    const QStringList e = eintraege();
+    for (int i = 0; i < e.size(); ++i)
+        if (ausEintrag(e[i]).stufe == stufe)
+            return i;
+    return -1;
 }
 
 void anwenden(const QString& eintrag)
@@ -141,13 +152,17 @@ Startfenster::Startfenster() : SingleWindow(QStringLiteral("Startfenster"), QStr
         if (App::instance())
             App::instance()->beenden();
     });
-    // The large buttons from the top, then the bottom row from left to right.
-    ui::tabFolge({BevelButton4, BevelButton1, BevelButton3, BevelButton2, BevelButton5, InfoKomp1, KlasseStufe,
+    // The half-year popup first, then the large buttons from the top and the
+    // rest of the bottom row from left to right.
+    ui::tabFolge({KlasseStufe, BevelButton4, BevelButton1, BevelButton3, BevelButton2, BevelButton5, InfoKomp1,
                   BerProgn11, ende1});
 
     KlasseStufe_Open();
     connect(KlasseStufe, &QComboBox::currentIndexChanged, this, &Startfenster::KlasseStufe_Change);
     knoepfeAktualisieren();
+    // The keyboard starts on the first button, not on the popup, where an
+    // arrow key meant for the window would switch the half-year.
+    BevelButton4->setFocus(Qt::OtherFocusReason);
     Event_Open();
 }
 
@@ -164,7 +179,18 @@ void Startfenster::KlasseStufe_Change(int row)
     // Without stage codes a choice would only write an invalid one.
     if (row < 0 || MenuBar1::instance().arbeitGesperrt())
         return;
-    Startwahl::anwenden(KlasseStufe->itemText(row));
+    const QString eintrag = KlasseStufe->itemText(row);
+    // One half-year at a time: the windows holding rows of the one chosen
+    // until now ask about their input (a save still goes there) and close
+    // first. One that keeps its input keeps the half-year as it was.
+    if (Startwahl::ausEintrag(eintrag).stufe != globalsModule::stufe && !ui::halbjahrfensterSchliessen()) {
+        if (const int vorher = Startwahl::zeileVon(globalsModule::stufe); vorher >= 0) {
+            const QSignalBlocker still(KlasseStufe);
+            KlasseStufe->setCurrentIndex(vorher);
+        }
+        return;
+    }
+    Startwahl::anwenden(eintrag);
     BevelButton3->setVisible(Startwahl::bewertungSichtbar(globalsModule::KlStufe));
 }
 

@@ -22,6 +22,8 @@ struct Wahl {
 };
 // An entry ("7/1", "10/2") turned back into half-year, stage code and grade.
 Wahl ausEintrag(const QString& eintrag);
+// The row of a stage code, -1 for none.
+int zeileVon(const QString& stufe);
 // Applies an entry to the shared state and titles the File menu.
 void anwenden(const QString& eintrag);
 // The rating button is shown below grade 9.
@@ -47,6 +49,9 @@ public:
     QPushButton* BerProgn11;
     QFrame* Rectangle1;
 
+    // A half-year other than the current one is applied only after the
+    // windows holding the current one's rows have asked and closed; when one
+    // keeps its input, the popup shows the current half-year again.
     void KlasseStufe_Change(int row);
     // Buttons follow the bound window commands and the class's state.
     void knoepfeAktualisieren();

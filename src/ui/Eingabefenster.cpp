@@ -69,20 +69,10 @@ void setzeSchuelerfenster(const QList<Schuelerfenster>& offene)
     schuelerfenster() = offene;
 }
 
-bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen)
+// Asks the windows, the frontmost first, then closes them all: as at the
+// program's end, nothing closes while one still may keep its input.
+bool fragenUndSchliessen(const QList<QWidget*>& offen)
 {
-    // Every such window shows the pupils: a change of them concerns them all.
-    const auto betroffen = [&tabellen](const Schuelerfenster& f) {
-        return std::any_of(tabellen.cbegin(), tabellen.cend(), [&f](const QString& t) {
-            return t.compare(QLatin1String("Schueler"), Qt::CaseInsensitive) == 0 ||
-                   f.tabellen.contains(t, Qt::CaseInsensitive);
-        });
-    };
-    QList<QWidget*> offen;
-    for (const Schuelerfenster& f : schuelerfenster())
-        if (QWidget* w = f.offen(); w && w != ausser && w->isVisible() && betroffen(f))
-            offen << w;
-    // Frontmost first, as at the program's end.
     QList<QPointer<QWidget>> fenster;
     for (QWidget* w : DateiverwaltungUa::offeneFenster())
         if (offen.contains(w))
@@ -113,6 +103,31 @@ bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabelle
             return false;
         }
     return true;
+}
+
+bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen)
+{
+    // Every such window shows the pupils: a change of them concerns them all.
+    const auto betroffen = [&tabellen](const Schuelerfenster& f) {
+        return std::any_of(tabellen.cbegin(), tabellen.cend(), [&f](const QString& t) {
+            return t.compare(QLatin1String("Schueler"), Qt::CaseInsensitive) == 0 ||
+                   f.tabellen.contains(t, Qt::CaseInsensitive);
+        });
+    };
+    QList<QWidget*> offen;
+    for (const Schuelerfenster& f : schuelerfenster())
+        if (QWidget* w = f.offen(); w && w != ausser && w->isVisible() && betroffen(f))
+            offen << w;
+    return fragenUndSchliessen(offen);
+}
+
+bool halbjahrfensterSchliessen()
+{
+    QList<QWidget*> offen;
+    for (const Schuelerfenster& f : schuelerfenster())
+        if (QWidget* w = f.offen(); w && w->isVisible() && f.halbjahr)
+            offen << w;
+    return fragenUndSchliessen(offen);
 }
 
 QString schuelerfensterOffen(const QString& wasNicht)

@@ -46,7 +46,7 @@ protected:
 private:
     friend bool programmEndeErlaubt();
     friend void programmEndeAbgebrochen();
-    friend bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen);
+    friend bool fragenUndSchliessen(const QList<QWidget*>& offen);
     bool m_freigegeben = false;
 };
 
@@ -61,11 +61,13 @@ void programmEndeAbgebrochen();
 
 // The work windows that show or write the class's pupils (remarks, grids,
 // ratings, absences, notes, pupil data): the shell names them, each by a
-// function that gives the open window or nullptr, and the tables besides
-// Schueler whose rows it shows and saves.
+// function that gives the open window or nullptr, the tables besides
+// Schueler whose rows it shows and saves, and whether those rows (or files)
+// are a half-year's.
 struct Schuelerfenster {
     std::function<QWidget*()> offen;
     QStringList tabellen;
+    bool halbjahr = false;
 };
 void setzeSchuelerfenster(const QList<Schuelerfenster>& offene);
 // Before a data update, a rename or a delete of pupils, which would leave an
@@ -78,6 +80,14 @@ void setzeSchuelerfenster(const QList<Schuelerfenster>& offene);
 // back, a failed save): nothing is closed then, and the operation does not
 // run. True without such windows (also before the shell named them).
 bool schuelerfensterSchliessen(const QWidget* ausser, const QStringList& tabellen = {QStringLiteral("Schueler")});
+// Before the start window switches the half-year: every open window that
+// holds rows of one half-year is asked about its input, the frontmost first,
+// before any closes (a save still goes into the half-year chosen until now,
+// where that input was loaded); then they close, so that no window holds or
+// writes rows of another half-year than the start window's. False as soon as
+// one keeps its input (the answer that goes back, a failed save): nothing is
+// closed then, and the switch does not happen.
+bool halbjahrfensterSchliessen();
 // The message when such a window kept its input and the operation did not
 // run: wasNicht ("Es wurde nichts übernommen.") and what the teacher does now.
 QString schuelerfensterOffen(const QString& wasNicht);

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,22 +30,6 @@ void setMenuBarInstaller(MenuBarInstaller f)
 QMenuBar* installMenuBar(QWidget* window)
 {
     return installer() ? installer()(window) : nullptr;
-}
-
-namespace {
-const char* const kStufe = "kalvStufe";
-}
-
-void zeigeStufe(QWidget* window, const QString& stufe)
-{
-    // A change reaches the window's bar as a property change.
-    if (window && gezeigteStufe(window) != stufe)
-        window->setProperty(kStufe, stufe);
-}
-
-QString gezeigteStufe(const QWidget* window)
-{
-    return window ? window->property(kStufe).toString() : QString();
 }
 
 int menuBarWidth(QMenuBar* bar)

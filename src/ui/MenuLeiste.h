@@ -2,7 +2,6 @@
 #include <functional>
 
 class QMenuBar;
-class QString;
 class QStyle;
 class QWidget;
 
@@ -14,12 +13,6 @@ using MenuBarInstaller = std::function<QMenuBar*(QWidget* window)>;
 void setMenuBarInstaller(MenuBarInstaller installer);
 // The installed bar, or nullptr when no shell has set an installer.
 QMenuBar* installMenuBar(QWidget* window);
-
-// The half-year (stage code, "071") whose rows a work window holds: the start
-// window may have chosen another one since, and the window's bar names the
-// one it holds ("Klasse 7a/071"). "" names the start window's choice.
-void zeigeStufe(QWidget* window, const QString& stufe);
-QString gezeigteStufe(const QWidget* window);
 
 // The width that shows every title of the bar, none behind the overflow arrow.
 int menuBarWidth(QMenuBar* bar);

@@ -21,8 +21,6 @@
 #include "shared/PageSetupText.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shell/Startfenster.h"
-#include "ui/MenuLeiste.h"
 #include "ui/Preview1.h"
 
 #include <QApplication>
@@ -485,24 +483,15 @@ TEST_F(FensterTest, SavesTheShownTotalsUnderTheLoadedStage)
     ASSERT_NE(letzte, r);
     ASSERT_NE(letzte, zeileVon(w, ohneZeile));
     tippe(w, letzte, 3, "9");
-    // The half-year is switched in the start window, the editor still open.
-    globalsModule::stufe = QStringLiteral("072");
+    // The value in the editor still open is saved with the rest.
     w->Listb()->oeffne(r, 6);
     w->Listb()->editor()->setText("5");
-    // Saved only after the question that names both half-years.
-    w->Speichern_Action();
-    EXPECT_TRUE(dialogs.asked("Die Fehlzeiten wurden für das Halbjahr 7/1 geladen; im Startfenster ist "
-                              "inzwischen das Halbjahr 7/2 gewählt."));
-    EXPECT_TRUE(w->geaendert());
-    EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
-    dialogs.answer("In 7/1 sichern");
     w->Speichern_Action();
     EXPECT_EQ(gespeichert(kFischer, "071"), QStringLiteral("0/0/7/5"));
     EXPECT_EQ(gespeichert(kFischer, "072"), vorher072);
     EXPECT_EQ(gespeichert(w->schnu().at(letzte), "071").section('/', 0, 0), QStringLiteral("9"));
     EXPECT_EQ(gespeichert(ohneZeile, "071"), QStringLiteral("keine"));
     EXPECT_FALSE(w->geaendert());
-    EXPECT_EQ(w->geladeneStufe(), QStringLiteral("071"));
 
     // A failed save says why and keeps the input for another try.
     tippe(w, r, 3, "4");
@@ -748,33 +737,6 @@ TEST_F(FensterTest, InfoTextAndPrintButtons)
     EXPECT_EQ(vorschauen, 1);
     Druck::setVorschauAnzeige({});
     Druck::resetPrinting();
-}
-
-// The start window chooses 7/2 after the class was loaded for 7/1: the
-// printed overview is 7/1's, the totals the window shows under its heading.
-TEST_F(FensterTest, TheOverviewPrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
-{
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext missing";
-    ASSERT_TRUE(globalsModule::SekIDB.exec(
-        "UPDATE FehlzSch SET Tage = 8, Tageu = 4, Stunden = 20, StundenU = 2 WHERE SchNummer = ? AND Stufe = '072'",
-        {kFischer}));
-    ASSERT_EQ(gespeichert(kFischer, "072"), QStringLiteral("8/4/20/2"));
-    Fehlzeite* w = fenster();
-    waehle(w, "7a");
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-    // Its menu names the half-year it holds.
-    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("071"));
-
-    druckInPdf(dialogs, tempPath("uebersicht.pdf"));
-    w->AutoButton2_Action();
-    const QString t = PdfLesen::text(dialogs.printOutputFile);
-    Druck::resetPrinting();
-    EXPECT_TRUE(t.contains("1. Halbjahr - Schuljahr")) << t.toStdString();
-    EXPECT_FALSE(t.contains("2. Halbjahr"));
-    const QString fischer = QRegularExpression::escape(globalsModule::SchuelerName3(kFischer));
-    EXPECT_TRUE(t.contains(QRegularExpression(fischer + "\\s+3\\s+1\\s+12\\n"))) << t.toStdString();
 }
 
 // The overview prints the stored totals: with a total typed and not saved,

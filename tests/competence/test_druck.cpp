@@ -19,9 +19,7 @@
 #include "shared/ProgramFolder.h"
 #include "shared/TextCodec.h"
 #include "shared/globalsModule.h"
-#include "shell/Startfenster.h"
 #include "ui/ListControls.h"
-#include "ui/MenuLeiste.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
@@ -276,26 +274,6 @@ TEST_F(KompDruckTest, MarginsBeyondAnyPaperAreKeptToIt)
     EXPECT_EQ(Druck::RaOb, 20000);
     EXPECT_EQ(Druck::RaLi, -20000);
     EXPECT_EQ(druckDialoge(), 1);
-}
-
-// The start window chooses 7/2 while the window shows a pupil loaded for 7/1:
-// the sheets printed now are 7/1's, as on screen.
-TEST_F(KompDruckTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
-{
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext missing";
-    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "071", "Fueb", {"345000004", "", "", ""}, "Bemerkung aus 7/1"));
-    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "072", "Fueb", {"111000001", "", "", ""}, "Bemerkung aus 7/2"));
-    waehle({2});
-    ASSERT_EQ(w->schNummer(), 2);
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-    dialogs.printAnswers << true;
-    w->AutoButton2_Action();
-    ASSERT_EQ(druckDialoge(), 1);
-    const QString text = pdfText(pdf());
-    EXPECT_TRUE(text.contains("Bemerkung aus 7/1")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Bemerkung aus 7/2"));
 }
 
 // The demo grid's sheet takes two pages; each pupil's sheet counts its own.
@@ -652,78 +630,6 @@ TEST_F(KompDruckTest, BulkRunsStopAtTheFirstDatabaseError)
                                                         "ausgewählten)."))
             << meldungen[0].explanation.toStdString();
         dialogs.answers.clear();
-    }
-}
-
-// The window shows Lea Becker's 7/1 marks when the start window chooses 7/2:
-// "Mittelwert" and "fachübergr. Kompetenzen lesen" ask the question that names
-// both half-years, write into 7/1 only, and show what they stored there (the
-// reload after the import, too); the window keeps to 7/1 and says so.
-TEST_F(KompDruckTest, MeansAndImportAfterAHalfYearSwitchKeepToTheWindowsHalfYear)
-{
-    const QString frage =
-        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
-                       "Halbjahr 7/2 gewählt.");
-    ASSERT_EQ(globalsModule::stufe, "071");
-    ASSERT_TRUE(db().exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2"));
-    ASSERT_TRUE(db().exec("INSERT INTO KompetenzenFach (SchNummer, Stufe, Fach, KompArt, Komp1, Komp2, Komp3, Komp4) "
-                          "VALUES (2, '071', 'Eng', 'Fueb', '200000000', '', '', ''), (2, '072', 'Eng', 'Fueb', "
-                          "'500000000', '', '', '')"));
-    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "071", "Fueb", {"111111111", "", "", ""}, "eins"));
-    ASSERT_TRUE(KompetenzZeilen::speichern(db(), 2, "072", "Fueb", {"333333333", "", "", ""}, "zwei"));
-    auto komp1 = [](const char* stufe) { return KompetenzZeilen::lesen(db(), 2, stufe, "Fueb")->komp[0]; };
-    waehle({2});
-    ASSERT_TRUE(w->stand().markiert(1, 1, 1));
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-    EXPECT_EQ(ui::gezeigteStufe(w), "071");
-
-    // "Abbrechen": nothing written anywhere, nothing else asked.
-    dialogs.log.clear();
-    dialogs.answer(QStringLiteral("Abbrechen"));
-    w->MittelwDaten_Action();
-    ASSERT_EQ(dialogs.texts(), QStringList{frage});
-    EXPECT_EQ(komp1("071"), "111111111");
-    EXPECT_EQ(komp1("072"), "333333333");
-
-    dialogs.log.clear();
-    dialogs.answer(QStringLiteral("In 7/1 sichern")).answer(QStringLiteral("Ersetzen"));
-    w->MittelwDaten_Action();
-    EXPECT_EQ(dialogs.texts().value(0), frage);
-    EXPECT_TRUE(dialogs.texts().value(1).contains("(Halbjahr 7/1)")) << dialogs.texts().value(1).toStdString();
-    EXPECT_EQ(komp1("071"), "200000002");
-    EXPECT_EQ(komp1("072"), "333333333");
-    EXPECT_TRUE(w->stand().markiert(1, 1, 2));
-    EXPECT_FALSE(w->ungesichert());
-    EXPECT_EQ(ui::gezeigteStufe(w), "071");
-
-    // The import into 7/1 as well (asked once per load), the shown pupil read again from there.
-    const QString wurzel = kursordnerMitBecker();
-    ASSERT_FALSE(wurzel.isEmpty());
-    dialogs.log.clear();
-    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
-    w->Import_Action();
-    EXPECT_FALSE(dialogs.texts().contains(frage));
-    EXPECT_TRUE(dialogs.asked("Sollen die gespeicherten Kompetenzen (Halbjahr 7/1) dieses Schülers"));
-    EXPECT_EQ(komp1("071"), "450000005");
-    EXPECT_EQ(komp1("072"), "333333333");
-    EXPECT_TRUE(w->stand().markiert(1, 1, 4)) << "the grid shows what the import stored";
-    EXPECT_FALSE(w->ungesichert());
-    dialogs.log.clear();
-    w->SchSpeichern_Action();
-    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.texts().join('\n').toStdString();
-    EXPECT_EQ(komp1("071"), "450000005");
-    EXPECT_EQ(komp1("072"), "333333333");
-    const auto fach = db().query("SELECT Komp1 FROM KompetenzenFach WHERE SchNummer = 2 AND Stufe = '072' AND Fach "
-                                 "= 'Deu'");
-    ASSERT_TRUE(fach);
-    EXPECT_EQ(fach->size(), 0) << "the course row went to 7/1";
-
-    // The sheet printed now names the half-year it shows.
-    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
-        dialogs.printAnswers << true;
-        w->AutoButton2_Action();
-        EXPECT_TRUE(pdfText(pdf()).contains("Klasse: 7a, Halbjahr 7/1")) << pdfText(pdf()).toStdString();
     }
 }
 

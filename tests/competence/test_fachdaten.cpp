@@ -200,27 +200,12 @@ TEST_F(FachDatenTest, UnsavedMarksAreAskedForAndSavedUnderTheirOwnKey)
     EXPECT_EQ(zeilen(2).size(), 1);
     EXPECT_TRUE(zeilen(5).isEmpty());
 
-    // A half-year switched meanwhile: the marks stay with the stage they were
-    // loaded for, after the question that names both.
-    z.klick(2, 3, 3);
-    globalsModule::stufe = "072";
-    EXPECT_FALSE(z.sichern("Eng"));
-    EXPECT_TRUE(dialogs.asked("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist "
-                              "inzwischen das Halbjahr 7/2 gewählt."));
-    EXPECT_TRUE(z.changedat);
-    EXPECT_EQ(zeilen(5), QStringList());
-    dialogs.answer("In 7/1 sichern");
-    EXPECT_TRUE(z.sichern("Eng"));
-    EXPECT_EQ(zeilen(5), QStringList{st + "/zen7/Eng=000000000"});
-    ASSERT_TRUE(z.schuelerWaehlen(5, "Eng"));
-    EXPECT_EQ(marken(z.stand, 2), "00000000"); // nothing stored for 072 yet
-
     // Another grid: the question saves under the old grid kind.
     z.klick(1, 2, 1);
     dialogs.answer("Sichern");
     ASSERT_TRUE(z.rasterWaehlen("KompetenzenFueb.txt", "Eng"));
     EXPECT_EQ(z.raster.KompArt, "Fueb");
-    EXPECT_EQ(zeilen(5), (QStringList{st + "/zen7/Eng=000000000", "072/zen7/Eng=010000000"}));
+    EXPECT_EQ(zeilen(5), QStringList{st + "/zen7/Eng=010000000"});
     EXPECT_FALSE(z.changedat);
 }
 

@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPageSize>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -63,12 +62,10 @@ protected:
     }
     void TearDown() override
     {
-        // Marks a test left unsaved are given up: the window closes, and the
-        // next test opens a window of its own.
-        dialogs.answers = {QStringLiteral("Nein, weiter")};
-        for (QWidget* x : {static_cast<QWidget*>(Kompetenzen1::existing()), static_cast<QWidget*>(ShowMSG::existing())})
-            if (x)
-                x->close();
+        // Deleted, not closed: a close with marks unsaved would ask and keep
+        // the window for the next test.
+        delete Kompetenzen1::existing();
+        delete ShowMSG::existing();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
         KalvTest::TearDown();
@@ -124,12 +121,6 @@ protected:
         return FachZeilen::lesen(globalsModule::SekIDB, {nr, globalsModule::stufe, "zen7", fach}, komp).erledigt()
                    ? komp[0]
                    : QString("-");
-    }
-    // The title of the window's own file menu.
-    QString dateimenue() const
-    {
-        const auto* leiste = w->findChild<QMenuBar*>(QStringLiteral("MenuBar1"));
-        return leiste && !leiste->actions().isEmpty() ? leiste->actions().first()->text() : QString("-");
     }
     int fragen() const
     {
@@ -406,89 +397,31 @@ TEST_F(FachFensterTest, ImportAsksForTheFolderOnceAndReadsEverySelectedPupil)
     EXPECT_EQ(dialogs.log.size(), 1);
 }
 
-// The start window chooses 7/2 while the window shows marks loaded for 7/1:
-// the sheets printed now carry 7/1's marks, as on screen.
-TEST_F(FachFensterTest, SheetsPrintedAfterAHalfYearSwitchKeepToTheLoadedOne)
+// The sheets name the half-year whose marks they carry, as "Hj" does.
+TEST_F(FachFensterTest, SheetsNameTheHalfYearTheyShow)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
+    Startwahl::anwenden(QStringLiteral("7/2"));
     std::optional<FachZeilen::Komp> nichtGeladen;
     ASSERT_TRUE(
-        FachZeilen::speichern(globalsModule::SekIDB, {2, "071", "zen7", "Deu"}, {"340000000", "", "", ""}, nichtGeladen)
+        FachZeilen::speichern(globalsModule::SekIDB, {2, "072", "zen7", "Deu"}, {"340000000", "", "", ""}, nichtGeladen)
             .gespeichert());
-    ASSERT_TRUE(globalsModule::SekIDB.exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2 AND Stufe = '072'"));
+    ASSERT_TRUE(globalsModule::SekIDB.exec("DELETE FROM KompetenzenFach WHERE SchNummer = 2 AND Stufe = '071'"));
     ASSERT_TRUE(oeffnen());
     waehle(w->PopupMenu1(), "Kompetenzen7.txt");
     schueler({2});
     waehle(w->FachPopup(), "Deu");
     ASSERT_EQ(marken(1), "34000000");
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-
-    // "Hj" and the window's menu name the half-year it shows.
-    EXPECT_EQ(w->Hj1()->text(), "1");
-    EXPECT_EQ(dateimenue(), "Klasse 7a/071");
+    EXPECT_EQ(w->Hj1()->text(), "2");
 
     druckInPdf(dialogs, tempPath("faecher.pdf"));
     w->AutoButton2_Action();
     const QString text = PdfLesen::text(dialogs.printOutputFile, 0, 0, false);
     Druck::resetPrinting();
     EXPECT_TRUE(text.contains("für Lea Becker")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Klasse: 7a, Halbjahr 7/1")) << text.toStdString();
-    EXPECT_EQ(text.count(QRegularExpression("\\bx\\b")), 2) << "the two marks of 7/1";
-
-    // The next pupil comes from 7/2, and so does what the window names.
-    schueler({5});
-    EXPECT_EQ(w->Hj1()->text(), "2");
-    EXPECT_EQ(dateimenue(), "Klasse 7a/072");
-}
-
-// Marks of 7/1 shown when the start window chooses 7/2: "Kompetenzen lesen"
-// asks the question naming both half-years, stores into 7/1 and shows what it
-// stored there; "Abbrechen" reads nothing.
-TEST_F(FachFensterTest, TheImportAfterAHalfYearSwitchKeepsToTheLoadedOne)
-{
-    const QString kurse = QStringLiteral(KALV_PROGRAM_DIR "/DemoKlasse/Kompetenzen Kurse");
-    const QString frage =
-        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
-                       "Halbjahr 7/2 gewählt.");
-    ASSERT_TRUE(oeffnen());
-    waehle(w->PopupMenu1(), "Kompetenzen7.txt");
-    // The first pupil of the list who has a course file in "Kurs Deu".
-    QTreeWidget* l = w->SchuelerList();
-    int nr = 0;
-    for (int i = 0; i < l->topLevelItemCount() && nr == 0; ++i) {
-        const int n = l->topLevelItem(i)->text(0).toInt();
-        const auto namen = MenueListboxPopup::gespeicherteNamen(globalsModule::SekIDB, n);
-        if (namen &&
-            QFile::exists(kurse + "/Kurs Deu/Kompzen7 " + globalsModule::NameFuerSchDat(namen->name, namen->vorname)))
-            nr = n;
-    }
-    ASSERT_GT(nr, 0);
-    schueler({nr});
-    waehle(w->FachPopup(), "Deu");
-    ASSERT_EQ(marken(1), "00000000");
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    auto zeilen = [nr](const char* stufe) {
-        const auto rs = globalsModule::SekIDB.query(
-            "SELECT count(*) AS n FROM KompetenzenFach WHERE SchNummer = ? AND Stufe = ? AND KompArt = 'zen7'",
-            {nr, QString::fromLatin1(stufe)});
-        return rs ? rs->first().integer("n") : -1;
-    };
-
-    dialogs.answer("Abbrechen");
-    druecke(w->Import());
-    EXPECT_EQ(dialogs.texts(), QStringList{frage});
-    EXPECT_EQ(zeilen("071"), 0);
-
-    dialogs.log.clear();
-    dialogs.answer("In 7/1 sichern").answer(kurse);
-    druecke(w->Import());
-    EXPECT_EQ(dialogs.texts().value(0), frage);
-    EXPECT_GT(zeilen("071"), 0);
-    EXPECT_EQ(zeilen("072"), 0);
-    EXPECT_NE(marken(1), "00000000") << "the stored 7/1 marks are shown";
-    EXPECT_EQ(w->Hj1()->text(), "1");
+    EXPECT_TRUE(text.contains("Klasse: 7a, Halbjahr 7/2")) << text.toStdString();
+    EXPECT_EQ(text.count(QRegularExpression("\\bx\\b")), 2) << "the two marks of 7/2";
 }
 
 // Marks typed and not saved that "Kompetenzen lesen" would replace are named

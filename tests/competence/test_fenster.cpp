@@ -17,7 +17,6 @@
 #include "shared/DruckState.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
-#include "shell/Startfenster.h"
 #include "ui/Preview1.h"
 #include "ui/ShowMSG.h"
 
@@ -653,124 +652,6 @@ TEST_F(KompetenzenFensterTest, AsksBeforeAnotherPupilOrGridReplacesUnsavedInput)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Kompetenzen::existing(), nullptr);
     EXPECT_EQ(stored(a, "Fueb"), aVorher);
-}
-
-// The start window chooses 7/2 while marks loaded for 7/1 are on screen: the
-// save asks, naming both half-years, and writes them where they were loaded,
-// never over the 7/2 row. The next pupil chosen comes from 7/2.
-TEST_F(KompetenzenFensterTest, AHalfYearChosenSinceLoadingKeepsTheMarksInTheirOwn)
-{
-    const QString frage =
-        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
-                       "Halbjahr 7/2 gewählt.");
-    auto fragen = [&] { return int(dialogs.texts().count(frage)); };
-    open();
-    const int a = pupils[0]; // "Fueb" rows in 071 and 072
-    const int b = pupils[1];
-    choose(a);
-    const QStringList erstes = stored(a, "Fueb", "071");
-    const QStringList zweites = stored(a, "Fueb", "072");
-    ASSERT_EQ(erstes.size(), 5);
-    const bool dreiVorher = w->stand().markiert(1, 1, 3);
-    clickCell(1, 1, dreiVorher ? 2 : 3);
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-
-    // "Abbrechen": nothing written anywhere, the mark stays on screen unsaved.
-    dialogs.answer(QStringLiteral("Abbrechen"));
-    click(w->SchSpeichern());
-    ASSERT_EQ(fragen(), 1);
-    EXPECT_EQ(dialogs.log.last().buttons, (QStringList{"In 7/1 sichern", "Abbrechen"}));
-    EXPECT_FALSE(dialogs.asked(QStringLiteral("in einem anderen Programm")));
-    EXPECT_EQ(stored(a, "Fueb", "071"), erstes);
-    EXPECT_EQ(stored(a, "Fueb", "072"), zweites);
-    EXPECT_TRUE(w->ungesichert());
-
-    dialogs.answer(QStringLiteral("In 7/1 sichern"));
-    click(w->SchSpeichern());
-    EXPECT_EQ(fragen(), 2);
-    EXPECT_TRUE(stored(a, "Fueb", "071").value(0).startsWith(dreiVorher ? "2" : "3"));
-    EXPECT_EQ(stored(a, "Fueb", "071").value(4), erstes.value(4));
-    EXPECT_EQ(stored(a, "Fueb", "072"), zweites);
-    EXPECT_FALSE(w->ungesichert());
-    // Asked once: a second save goes to 7/1 as well.
-    clickCell(1, 2, 1);
-    click(w->SchSpeichern());
-    EXPECT_EQ(fragen(), 2);
-    EXPECT_TRUE(stored(a, "Fueb", "071").value(0).startsWith(dreiVorher ? "21" : "31"));
-    EXPECT_EQ(stored(a, "Fueb", "072"), zweites);
-
-    // Unsaved marks asked about at the next pupil go to 7/1 as well.
-    clickCell(1, 3, 1);
-    dialogs.answer(QStringLiteral("Sichern"));
-    choose(b);
-    EXPECT_EQ(fragen(), 2);
-    EXPECT_EQ(w->schNummer(), b);
-    const QString ersteJetzt = stored(a, "Fueb", "071").value(0);
-    EXPECT_TRUE(ersteJetzt.startsWith(dreiVorher ? "211" : "311"));
-    EXPECT_EQ(stored(a, "Fueb", "072"), zweites);
-
-    // Loaded from 7/2 now: saved there without a question.
-    choose(a);
-    clickCell(1, 1, 5);
-    click(w->SchSpeichern());
-    EXPECT_EQ(fragen(), 2);
-    EXPECT_TRUE(stored(a, "Fueb", "072").value(0).startsWith("5"));
-    EXPECT_EQ(stored(a, "Fueb", "071").value(0), ersteJetzt);
-
-    // Back to 7/1 with unsaved 7/2 marks: the question names them the other
-    // way round, and "Abbrechen" keeps pupil and marks.
-    clickCell(1, 1, 4);
-    Startwahl::anwenden(QStringLiteral("7/1"));
-    dialogs.answer(QStringLiteral("Sichern")).answer(QStringLiteral("Abbrechen"));
-    choose(b);
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/2 geladen; im Startfenster "
-                                             "ist inzwischen das Halbjahr 7/1 gewählt.")));
-    EXPECT_EQ(w->schNummer(), a);
-    EXPECT_TRUE(w->stand().markiert(1, 1, 4));
-    EXPECT_TRUE(stored(a, "Fueb", "072").value(0).startsWith("5"));
-    EXPECT_EQ(stored(a, "Fueb", "071").value(0), ersteJetzt);
-}
-
-// "In 7/1 sichern" holds for the pupil it was given for: another pupil loaded
-// at 7/1 again, then 7/2 chosen, asks again before his save.
-TEST_F(KompetenzenFensterTest, AnAnswerToTheHalfYearQuestionEndsWithTheNextLoad)
-{
-    const QString frage =
-        QStringLiteral("Die Kompetenzen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
-                       "Halbjahr 7/2 gewählt.");
-    auto fragen = [&] { return int(dialogs.texts().count(frage)); };
-    open();
-    const int a = pupils[0];
-    const int b = pupils[1];
-    choose(a);
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    clickCell(1, 1, w->stand().markiert(1, 1, 3) ? 2 : 3);
-    dialogs.answer(QStringLiteral("In 7/1 sichern"));
-    click(w->SchSpeichern());
-    ASSERT_EQ(fragen(), 1);
-    ASSERT_FALSE(w->ungesichert());
-
-    Startwahl::anwenden(QStringLiteral("7/1"));
-    choose(b);
-    ASSERT_EQ(w->schNummer(), b);
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    const QStringList b071 = stored(b, "Fueb", "071");
-    const QStringList b072 = stored(b, "Fueb", "072");
-    const bool dreiVorher = w->stand().markiert(1, 1, 3);
-    clickCell(1, 1, dreiVorher ? 2 : 3);
-    dialogs.answer(QStringLiteral("Abbrechen"));
-    click(w->SchSpeichern());
-    EXPECT_EQ(fragen(), 2);
-    EXPECT_TRUE(w->ungesichert());
-    EXPECT_EQ(stored(b, "Fueb", "071"), b071);
-    EXPECT_EQ(stored(b, "Fueb", "072"), b072);
-
-    dialogs.answer(QStringLiteral("In 7/1 sichern"));
-    click(w->SchSpeichern());
-    EXPECT_EQ(fragen(), 3);
-    EXPECT_TRUE(stored(b, "Fueb", "071").value(0).startsWith(dreiVorher ? "2" : "3"));
-    EXPECT_EQ(stored(b, "Fueb", "072"), b072);
 }
 
 // The answers to the competence window's question about a typed additional

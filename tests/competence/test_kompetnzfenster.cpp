@@ -6,7 +6,6 @@
 #include "support/Fixtures.h"
 #include "support/PdfLesen.h"
 #include "support/Tabgang.h"
-#include "ui/MenuLeiste.h"
 
 #include "competence/Kompetnz.h"
 #include "controls/AutoButton.h"
@@ -269,7 +268,7 @@ TEST_F(KompetnzFensterTest, TakenOverRatingsAreUnsavedUntilSaved)
 {
     Startwahl::anwenden(QStringLiteral("7/2"));
     open();
-    ASSERT_EQ(w->stufe(), "072");
+    ASSERT_EQ(globalsModule::stufe, "072");
     // A pupil whose 7/1 ratings differ from his 7/2 ones.
     const int nr = w->schnu()[0];
     ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000002', Komp2 = '000000004', Komp3 = '000000005' "
@@ -327,10 +326,12 @@ TEST_F(KompetnzFensterTest, AFailedSaveStaysUnsaved)
     EXPECT_EQ(stored(w->schnu()[0]).value(0).right(1), "1");
 }
 
-TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
+// The take-over reads the half-year before the current one; a save writes
+// the current one only.
+TEST_F(KompetnzFensterTest, TakeOverReadsTheHalfYearBeforeAndSaveWritesTheCurrentOne)
 {
     open();
-    ASSERT_EQ(w->stufe(), "071");
+    ASSERT_EQ(globalsModule::stufe, "071");
     // Row 0 has a 062 row (every second pupil in the demo); make it all "0".
     const int mit = w->schnu()[0];
     ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '123456780', Komp2 = NULL, Komp3 = '0' WHERE SchNummer = ? "
@@ -343,27 +344,19 @@ TEST_F(KompetnzFensterTest, TakeOverAndSaveKeepToTheLoadedHalfYear)
     ASSERT_GE(ohne, 0);
     const Noten behalten = w->noten(ohne);
 
-    // The half-year is switched in the start window meanwhile.
-    globalsModule::stufe = "072";
-    globalsModule::Hj = 2;
     dialogs.answer("Ersetzen");
     w->Import_Action();
     EXPECT_TRUE(dialogs.asked("durch die des Halbjahres 6/2 ersetzt werden?"));
-    EXPECT_EQ(w->noten(0), Noten{}) << "cleared by the row of 062, the half-year before the loaded one";
+    EXPECT_EQ(w->noten(0), Noten{}) << "cleared by the row of 062, the half-year before";
     EXPECT_EQ(w->noten(ohne), behalten);
     EXPECT_FALSE(w->sicher());
 
     const QStringList vorher071 = stored(mit);
     const QStringList vorher072 = stored(mit, "072");
     clickCell(0, KompetnzDaten::spalte(1, 5));
-    // Saved only after the question that names both half-years.
     w->Speichern_Action();
-    EXPECT_TRUE(dialogs.asked("Die Bewertungen wurden für das Halbjahr 7/1 geladen; im Startfenster ist "
-                              "inzwischen das Halbjahr 7/2 gewählt."));
-    EXPECT_FALSE(w->sicher());
-    EXPECT_EQ(stored(mit), vorher071);
-    dialogs.answer("In 7/1 sichern");
-    w->Speichern_Action();
+    EXPECT_TRUE(w->sicher());
+    EXPECT_NE(stored(mit), vorher071);
     EXPECT_EQ(stored(mit).value(0).right(1), "5");
     EXPECT_EQ(stored(mit, "072"), vorher072) << "the other half-year stays";
 }
@@ -395,32 +388,6 @@ TEST_F(KompetnzFensterTest, MarginFieldsWriteTheMarginsAndPrintButtonSkipsThePre
     EXPECT_EQ(druckDialoge, 1);
     w->AutoButton3_Action();
     EXPECT_EQ(vorschauen, 1);
-}
-
-// The start window chooses 7/2 after the window was loaded for 7/1: the
-// printed class table holds 7/1's ratings, those the window shows.
-TEST_F(KompetnzFensterTest, TheClassTablePrintedAfterAHalfYearSwitchKeepsToTheLoadedOne)
-{
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext missing";
-    // Every pupil with a 7/1 row rated in all three areas; 7/2 rated for none.
-    ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000002', Komp2 = '000000003', Komp3 = '000000004' "
-                          "WHERE KompArt = 'Fueb' AND Stufe = '071'"));
-    ASSERT_TRUE(db().exec("DELETE FROM Kompetenzen WHERE Stufe = '072'"));
-    open();
-    int bewertet = 0;
-    for (int i = 0; i < w->KGroesse(); ++i)
-        bewertet += w->noten(i) == Noten{2, 3, 4};
-    ASSERT_GT(bewertet, 0);
-    Startwahl::anwenden(QStringLiteral("7/2"));
-    ASSERT_EQ(globalsModule::stufe, "072");
-    // Its menu names the half-year it holds.
-    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("071"));
-
-    druckInPdf(dialogs, tempPath("bewertung.pdf"));
-    w->AutoButton2_Action();
-    const QString s = PdfLesen::text(dialogs.printOutputFile);
-    EXPECT_EQ(s.count(QRegularExpression("\\bX\\b")), 3 * bewertet) << s.toStdString();
 }
 
 // The class table prints the stored ratings: with a mark not saved, the
@@ -490,7 +457,7 @@ TEST_F(KompetnzFensterTest, TakingOverTheHalfYearBeforeAsksAndEnterKeepsTheRatin
     ASSERT_TRUE(db().exec("UPDATE Kompetenzen SET Komp1 = '000000001', Komp2 = '000000001', Komp3 = '000000001' "
                           "WHERE KompArt = 'Fueb' AND Stufe = '071'"));
     open();
-    ASSERT_EQ(w->stufe(), "072");
+    ASSERT_EQ(globalsModule::stufe, "072");
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ASSERT_FALSE(stored(w->schnu()[0]).isEmpty());

@@ -142,7 +142,7 @@ TEST_F(AnmDruckTest, HeadingAndFirstEntryWhereTheLayoutPutsThem)
     const QString stand = QStringLiteral("Stand: 11.12.2026");
     EXPECT_EQ(a[1].text, stand);
     EXPECT_EQ(a[1].x, 550 - stand.size() * 6); // ends at 550
-    const QString name = QStringLiteral("für  Jonas Albers  (Klasse 7a)");
+    const QString name = QStringLiteral("für  Jonas Albers  (Klasse: 7a, Halbjahr 7/1)");
     EXPECT_EQ(a[2].text, name);
     EXPECT_EQ(a[2].y, 53);
     EXPECT_EQ(a[2].x, int((50 + 570 + 1 - name.size() * 6) / 2.0));
@@ -222,7 +222,7 @@ TEST_F(AnmDruckTest, PrintedPagesOnlyForPupilsWithNotes)
     const QString s1 = PdfLesen::text(pdf, 1, 1);
     EXPECT_TRUE(s1.contains(QStringLiteral("Bericht zu den Fächern")));
     EXPECT_TRUE(s1.contains(QStringLiteral("Stand: 11.12.2026")));
-    EXPECT_TRUE(s1.contains(QRegularExpression(QStringLiteral("für +Jonas Albers +\\(Klasse 7a\\)"))))
+    EXPECT_TRUE(s1.contains(QRegularExpression(QStringLiteral("für +Jonas Albers +\\(Klasse: 7a, Halbjahr 7/1\\)"))))
         << s1.toStdString();
     EXPECT_TRUE(s1.contains(QStringLiteral("A schreibt.")));
     EXPECT_TRUE(PdfLesen::text(pdf, 2, 2).contains(QStringLiteral("C spricht.")));

@@ -15,7 +15,6 @@
 #include "support/Sonderdateien.h"
 #include "support/Tabgang.h"
 #include "support/Unlesbar.h"
-#include "ui/MenuLeiste.h"
 
 #include "notes/AnmerkungDatei.h"
 #include "shared/DateiverwaltungUa.h"
@@ -100,12 +99,6 @@ protected:
         globalsModule::Hj = hj;
         globalsModule::stufe = QStringLiteral("07") + QString::number(hj);
         DateiverwaltungUa::anmOrdnerAbgleichen();
-    }
-    // Adds the pupil of the name to the list's selection.
-    static void dazu(SchAnmerkungen* w, const QString& name)
-    {
-        for (QTreeWidgetItem* it : w->SchuelerList()->findItems(name, Qt::MatchExactly, 1))
-            it->setSelected(true);
     }
     QString anm;
 };
@@ -594,89 +587,89 @@ TEST_F(AnmFensterTest, EachHalfYearKeepsTheFolderChosenInIt)
     }
 }
 
-// The window keeps the half-year and folder it loaded when the start window
-// switches: it deletes, saves and prints there, after the question that names
-// both (Enter deletes nothing), and its field names that folder. Only a pupil
-// chosen anew is read in the half-year chosen since.
-TEST_F(AnmFensterTest, AfterAHalfYearSwitchTheWindowWorksWhereItLoaded)
+// A folder chosen in 7/1 only stays 7/1's after a restart (the settings read
+// from the file alone), and 7/2 keeps its own standard folder.
+TEST_F(AnmFensterTest, AFolderChosenInOneHalfYearStaysItsAfterARestart)
 {
-    const QString eins = tempPath(QStringLiteral("Notizen eins")), zwei = tempPath(QStringLiteral("Notizen zwei"));
-    QDir().mkpath(eins);
-    QDir().mkpath(zwei);
-    halbjahr(1);
-    Anmerkungen::ordnerSetzen(eins);
-    halbjahr(2);
-    Anmerkungen::ordnerSetzen(zwei);
-    for (const QString& o : {eins, zwei}) {
-        const QString hj = o == eins ? QStringLiteral("7/1") : QStringLiteral("7/2");
-        schreib(o + "/AlbersJonas.txt", (hj + " Jonas").toUtf8());
-        schreib(o + "/BeckerLea.txt", (hj + " Lea").toUtf8());
-    }
-    SchAnmerkungen* w = SchAnmerkungen::get();
-    w->show();
-    waehle(w, QStringLiteral("Albers")); // Nr. 1, shown
-    dazu(w, QStringLiteral("Becker"));
-    ASSERT_EQ(w->zustand().SchNumber, 1);
-    ASSERT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n7/2 Jonas"));
+    const QString eins = tempPath(QStringLiteral("Notizen eins"));
+    schreib(eins + "/AlbersJonas.txt", "erstes Halbjahr");
+    schreib(tempPath("Anm 7a-2/AlbersJonas.txt"), "zweites Halbjahr");
+    SchAnmerkungen* w = fenster();
+    dialogs.answer(eins);
+    w->BevelButton1_Action();
+    ASSERT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen eins"));
+    delete w;
 
-    halbjahr(1);
-    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen zwei"));
-    // Its menu names the half-year it holds.
-    EXPECT_EQ(ui::gezeigteStufe(w), QStringLiteral("072"));
-
-    // Printed from where it was loaded.
-    const QString pdf = tempPath(QStringLiteral("anm.pdf"));
-    druckInPdf(dialogs, pdf);
-    w->AutoButton2_Action();
-    EXPECT_TRUE(PdfLesen::text(pdf).contains(QStringLiteral("7/2 Jonas"))) << PdfLesen::text(pdf).toStdString();
-
-    const QString frage = QStringLiteral("Die Anmerkungen wurden für das Halbjahr 7/2 geladen; im Startfenster ist "
-                                         "inzwischen das Halbjahr 7/1 gewählt.");
-    for (const QString& taste : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc}) {
+    const QByteArray pref = lies(DateiverwaltungUa::prefDateiPfad());
+    DateiverwaltungUa::AnmOrdnerJeStufe.clear();
+    DateiverwaltungUa::AnmOrdnerPfad.clear();
+    DateiverwaltungUa::AnmOrdner.clear();
+    DateiverwaltungUa::gDirectives = {directiveClass{}};
+    DateiverwaltungUa::appendDirectives(pref);
+    DateiverwaltungUa::applyDirectives();
+    for (const auto& [hj, name, notiz] :
+         {std::tuple{2, "Anm 7a-2", "zweites Halbjahr"}, std::tuple{1, "Notizen eins", "erstes Halbjahr"}}) {
+        SCOPED_TRACE(hj);
+        halbjahr(hj);
         dialogs.log.clear();
-        dialogs.answer(QStringLiteral("Löschen")).answer(taste);
-        w->PushButton1_Action();
-        ASSERT_EQ(dialogs.log.size(), 2) << qPrintable(dialogs.texts().join('\n'));
-        EXPECT_EQ(dialogs.log[1].text, frage);
-        EXPECT_EQ(dialogs.log[1].buttons, (QStringList{QStringLiteral("In 7/2 löschen"), QStringLiteral("Abbrechen")}));
-        EXPECT_EQ(dialogs.log[1].defaultButton, QStringLiteral("Abbrechen"));
-        EXPECT_EQ(dateienUnter(zwei).size(), 2);
+        w = SchAnmerkungen::get();
+        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(w->AnmOrdnerName()->text(), QLatin1String(name));
+        waehle(w, QStringLiteral("Albers"));
+        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QLatin1String(notiz));
+        delete w;
     }
-    dialogs.answer(QStringLiteral("Löschen")).answer(QStringLiteral("In 7/2 löschen"));
-    w->PushButton1_Action();
-    EXPECT_TRUE(dateienUnter(zwei).isEmpty());
-    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
-    EXPECT_EQ(lies(eins + "/BeckerLea.txt"), QByteArray("7/1 Lea"));
-    // Her deleted note is off the screen: a save writes none back.
-    EXPECT_EQ(w->EditField1()->toPlainText(), QString());
-    dialogs.log.clear();
-    dialogs.answer(QStringLiteral("In 7/2 sichern"));
-    w->export_Action();
-    EXPECT_TRUE(dialogs.asked(frage));
-    EXPECT_TRUE(dateienUnter(zwei).isEmpty());
+}
 
-    // A typed note is saved into 7/2, asked once per load.
-    QTest::keyClicks(w->EditField1(), QStringLiteral("Neu"));
-    dialogs.log.clear();
-    w->export_Action();
-    EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
-    EXPECT_EQ(lies(zwei + "/AlbersJonas.txt"), QByteArray("Neu"));
-    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
-
-    // The course teachers' notes of 7/2 go there too, and show.
-    const QString wurzel = tempPath(QStringLiteral("Kurse"));
-    schreib(wurzel + "/Anm-072 Spa (OEZ)/AnmSpa AlbersJonas.txt", "spricht gut");
-    schreib(wurzel + "/Anm-071 Deu (KES)/AnmDeu AlbersJonas.txt", "liest gut");
-    dialogs.answer(wurzel);
-    w->alleListen_Action();
-    EXPECT_EQ(lies(zwei + "/AlbersJonas.txt"), QByteArray("Neu\n\n* Spanisch (OEZ) :\nspricht gut"));
-    EXPECT_EQ(lies(eins + "/AlbersJonas.txt"), QByteArray("7/1 Jonas"));
-    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\nNeu\n\n* Spanisch (OEZ) :\nspricht gut"));
-
-    // A pupil chosen anew comes from 7/1, whose folder the field names.
-    klickeZeile(w->SchuelerList(), zeileMitNummer(w->SchuelerList(), 2));
-    EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n7/1 Lea"));
-    EXPECT_EQ(w->AnmOrdnerName()->text(), QStringLiteral("Notizen eins"));
+// "wählen" and "Standardpfad" read another folder's note over the typed one:
+// they ask about it first. "Zurück" keeps the note and the folder, "Sichern"
+// saves the note where it was typed before the other folder is read.
+TEST_F(AnmFensterTest, ChoosingAnotherFolderAsksAboutATypedNoteFirst)
+{
+    const QString andere = tempPath(QStringLiteral("Notizen"));
+    const struct {
+        const char* knopf;
+        QString von, nach; // the folder the note is typed in, the one chosen
+        void (SchAnmerkungen::*aktion)();
+    } faelle[] = {
+        {"wählen", anm, andere, &SchAnmerkungen::BevelButton1_Action},
+        {"Standardpfad", andere, anm, &SchAnmerkungen::BevelButton2_Action},
+    };
+    for (const auto& f : faelle) {
+        for (const QString& antwort : {QStringLiteral("Zurück"), QStringLiteral("Sichern")}) {
+            SCOPED_TRACE(std::string(f.knopf) + ", " + antwort.toStdString());
+            schreib(anm + "/AlbersJonas.txt", "Anm 7a-1");
+            schreib(andere + "/AlbersJonas.txt", "Notizen");
+            SchAnmerkungen* w = fenster();
+            if (f.von != anm) {
+                dialogs.answer(f.von);
+                w->BevelButton1_Action();
+            }
+            const QString von = QFileInfo(f.von).fileName();
+            ASSERT_EQ(w->AnmOrdnerName()->text(), von);
+            waehle(w, QStringLiteral("Albers"));
+            w->EditField1()->setPlainText(QStringLiteral("getippt"));
+            dialogs.log.clear();
+            if (f.von == anm)
+                dialogs.answer(f.nach); // the chooser comes first
+            dialogs.answer(antwort);
+            (w->*f.aktion)();
+            EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
+            if (antwort == QStringLiteral("Zurück")) {
+                EXPECT_EQ(w->AnmOrdnerName()->text(), von);
+                EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("getippt"));
+                EXPECT_TRUE(w->zustand().change);
+                EXPECT_EQ(lies(f.von + "/AlbersJonas.txt"), von.toUtf8());
+            } else {
+                EXPECT_EQ(lies(f.von + "/AlbersJonas.txt"), QByteArray("getippt"));
+                EXPECT_EQ(w->AnmOrdnerName()->text(), QFileInfo(f.nach).fileName());
+                EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QFileInfo(f.nach).fileName());
+            }
+            EXPECT_EQ(lies(f.nach + "/AlbersJonas.txt"), QFileInfo(f.nach).fileName().toUtf8());
+            delete w;
+            Anmerkungen::standardordnerSetzen();
+        }
+    }
 }
 
 // A note typed while the window's half-year has no folder could not be

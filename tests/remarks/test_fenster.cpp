@@ -4,7 +4,6 @@
 #include "remarks/Bemerkungen.h"
 #include "remarks/BemerkungenDaten.h"
 #include "shell/MenuBar1.h"
-#include "shell/Startfenster.h"
 #include "support/Beschriftung.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
@@ -370,54 +369,6 @@ TEST_F(FensterTest, ChangedElsewhereAsksAndCancelKeepsTheInput)
     w->Speichern_Action();
     EXPECT_FALSE(w->change());
     EXPECT_EQ(BemDaten::lesen(kBecker, "071").zeile->s3, QStringLiteral("Von A"));
-}
-
-// The start window chooses 7/2 while the 7/1 remarks are on screen: the save
-// asks, naming both half-years (not about a change elsewhere), and writes the
-// 7/1 row; the 7/2 row stays. The next pupil chosen comes from 7/2.
-TEST_F(FensterTest, AHalfYearChosenSinceLoadingKeepsTheTextInItsOwn)
-{
-    auto zeile = [](int n, const char* stufe) { return BemDaten::lesen(n, QString::fromLatin1(stufe)).zeile; };
-    const QString frage =
-        QStringLiteral("Die Bemerkungen wurden für das Halbjahr 7/1 geladen; im Startfenster ist inzwischen das "
-                       "Halbjahr 7/2 gewählt.");
-    Bemerkungen* w = fenster();
-    waehle(w, kAlbers);
-    const auto erstes = zeile(kAlbers, "071");
-    const auto zweites = zeile(kAlbers, "072");
-    ASSERT_TRUE(erstes);
-    w->outputfield(2)->setPlainText(QStringLiteral("Für das erste Halbjahr"));
-    Startwahl::anwenden(QStringLiteral("7/2"));
-
-    dialogs.answer(QStringLiteral("Abbrechen"));
-    w->Speichern_Action();
-    ASSERT_EQ(dialogs.texts(), QStringList{frage});
-    EXPECT_EQ(dialogs.log.last().buttons, (QStringList{"In 7/1 sichern", "Abbrechen"}));
-    EXPECT_TRUE(w->change());
-    EXPECT_EQ(zeile(kAlbers, "071"), erstes);
-    EXPECT_EQ(zeile(kAlbers, "072"), zweites);
-
-    dialogs.answer(QStringLiteral("In 7/1 sichern"));
-    w->Speichern_Action();
-    EXPECT_EQ(dialogs.texts(), (QStringList{frage, frage}));
-    EXPECT_FALSE(w->change());
-    EXPECT_EQ(zeile(kAlbers, "071")->s3, QStringLiteral("Für das erste Halbjahr"));
-    EXPECT_EQ(zeile(kAlbers, "071")->s1, erstes->s1);
-    EXPECT_EQ(zeile(kAlbers, "072"), zweites);
-    // The previous half-year's view is the one before the half-year shown.
-    w->PushButton6_Action();
-    ASSERT_TRUE(Preview1::existing());
-    EXPECT_EQ(Preview1::existing()->TextArea1()->toPlainText(), BemText::vorjahrText(*zeile(kAlbers, "062")));
-
-    // Another pupil and back: loaded from 7/2 and saved there, unasked.
-    waehle(w, kBecker);
-    waehle(w, kAlbers);
-    EXPECT_EQ(w->outputfield(2)->toPlainText(), zweites ? zweites->s3 : QString());
-    w->outputfield(2)->setPlainText(QStringLiteral("Für das zweite Halbjahr"));
-    w->Speichern_Action();
-    EXPECT_EQ(dialogs.log.size(), 2);
-    EXPECT_EQ(zeile(kAlbers, "072")->s3, QStringLiteral("Für das zweite Halbjahr"));
-    EXPECT_EQ(zeile(kAlbers, "071")->s3, QStringLiteral("Für das erste Halbjahr"));
 }
 
 TEST_F(FensterTest, EveryCloseHonoursZurueck)

@@ -3,6 +3,7 @@
 // and the window, and the question names its window).
 #include "absences/Fehlzeite.h"
 #include "absences/FehlzeitenListe.h"
+#include "competence/Kompetenzen.h"
 #include "competence/Kompetenzen1.h"
 #include "competence/Kompetnz.h"
 #include "masterdata/LeFaKlaKu.h"
@@ -16,11 +17,14 @@
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
 #include "texteditor/TestWindow.h"
+#include "ui/Preview1.h"
 
 #include "shared/DateiverwaltungUa.h"
 #include "shared/ProgramFolder.h"
 #include "shared/globalsModule.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -76,6 +80,8 @@ protected:
         delete Fehlzeite::existing();
         delete Kompetnz::existing();
         delete Kompetenzen1::existing();
+        delete Kompetenzen::existing();
+        delete Preview1::existing();
         delete Schuelerdaten::existing();
         delete LeFaKlaKu::existing();
         delete TestWindow::existing();
@@ -181,5 +187,51 @@ TEST_F(ArbeitsfensterTest, EnterAndEscKeepTheInputInEveryWorkWindow)
             EXPECT_TRUE(e.fenster->isVisible());
             EXPECT_EQ(e.stand(), vorher);
         }
+    }
+}
+
+// A printout without a page format asks for one in the name of the window
+// that prints, not of the window the window manager holds active.
+TEST_F(ArbeitsfensterTest, APrintoutsMessageStandsOverThePrintingWindow)
+{
+    Fehlzeite* andere = zeige<Fehlzeite>();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> drucken; // selects Albers, Jonas and prints
+    } faelle[] = {
+        {"Kompetenzraster",
+         [] {
+             Kompetenzen* w = zeige<Kompetenzen>();
+             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
+             QApplication::setActiveWindow(Fehlzeite::existing());
+             w->AutoButton2_Action();
+             return w;
+         }},
+        {"Kompetenzen in den Fächern",
+         [] {
+             Kompetenzen1* w = zeige<Kompetenzen1>();
+             w->PopupMenu1()->setCurrentIndex(w->PopupMenu1()->findText(QStringLiteral("Kompetenzen7.txt")));
+             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
+             QApplication::setActiveWindow(Fehlzeite::existing());
+             w->AutoButton2_Action();
+             return w;
+         }},
+        {"Anmerkungen",
+         [] {
+             SchAnmerkungen* w = zeige<SchAnmerkungen>();
+             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
+             QApplication::setActiveWindow(Fehlzeite::existing());
+             w->AutoButton2_Action();
+             return w;
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dialogs.log.clear();
+        const QWidget* w = f.drucken();
+        ASSERT_FALSE(dialogs.log.isEmpty());
+        EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Bitte Seitenformat und Zeichensatz wählen."));
+        EXPECT_EQ(dialogs.log.last().window, w->windowTitle());
+        EXPECT_NE(w->windowTitle(), andere->windowTitle());
     }
 }

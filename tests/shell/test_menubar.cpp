@@ -7,7 +7,6 @@
 #include "shared/FileTypes.h"
 #include "shared/MenuTexts.h"
 #include "shared/PageSetupText.h"
-#include "shared/globalsModule.h"
 #include "shell/App.h"
 #include "shell/MenuBar1.h"
 #include "ui/Factories.h"
@@ -130,32 +129,6 @@ TEST_F(MenuBarTest, EveryWindowShowsTheSameItems)
     // Texts the settings set arrive through the shared sink.
     MenuTexts::setText(QStringLiteral("SchriftFonts"), QStringLiteral("Helvetica"));
     EXPECT_EQ(bar.itemText(QStringLiteral("SchriftFonts")), QStringLiteral("Helvetica"));
-}
-
-// A window that holds the rows of a half-year chosen before names that one in
-// its bar; the others name the start window's choice, and its file menu keeps
-// the shared items.
-TEST_F(MenuBarTest, AWindowsFileMenuNamesTheHalfYearItHolds)
-{
-    MenuBar1& bar = MenuBar1::instance();
-    globalsModule::Klasse = QStringLiteral("7a");
-    QWidget haelt, frei;
-    QMenuBar* mh = bar.installIn(&haelt);
-    QMenuBar* mf = bar.installIn(&frei);
-    auto titel = [](QMenuBar* m) { return m->actions().first()->text(); };
-    bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse 7a/071"));
-    ui::zeigeStufe(&haelt, QStringLiteral("071"));
-    ui::zeigeStufe(&frei, QString());
-    bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("Klasse 7a/072"));
-    EXPECT_EQ(titel(mh), QStringLiteral("Klasse 7a/071"));
-    EXPECT_EQ(titel(mf), QStringLiteral("Klasse 7a/072"));
-    EXPECT_EQ(mh->actions().first()->menu()->actions(), bar.menu(QStringLiteral("FileMenu"))->actions());
-    // Loaded from the half-year chosen now.
-    ui::zeigeStufe(&haelt, QStringLiteral("072"));
-    EXPECT_EQ(titel(mh), QStringLiteral("Klasse 7a/072"));
-    // Before a class is open the title is the shared one.
-    bar.setItemText(QStringLiteral("FileMenu"), QStringLiteral("&Dateien"));
-    EXPECT_EQ(titel(mh), QStringLiteral("&Dateien"));
 }
 
 // The layouts' sizes assume the bar at the top of the screen: a window narrower

@@ -222,8 +222,8 @@ TEST_F(TastaturTest, TabGoesThroughEveryWindowAndBack)
           "AuswBeme1", "InfoKomp112", "AuswBeme11", "Ausgang11", "PfadStandard1", "AuswahlDBPfad", "Pfadkomp1"}},
         {"Startfenster",
          [] { return gezeigt(Startfenster::get()); },
-         {"KlasseStufe", "BerProgn11", "ende1", "BevelButton4", "BevelButton1", "BevelButton3", "BevelButton2",
-          "BevelButton5", "InfoKomp1"}},
+         {"BevelButton4", "BevelButton1", "BevelButton3", "BevelButton2", "BevelButton5", "InfoKomp1", "BerProgn11",
+          "ende1", "KlasseStufe"}},
         {"Anmeldung",
          [] {
              Passwort* w = Passwort::get();
