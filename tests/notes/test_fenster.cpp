@@ -652,6 +652,8 @@ TEST_F(AnmFensterTest, ChoosingAnotherFolderAsksAboutATypedNoteFirst)
             dialogs.log.clear();
             if (f.von == anm)
                 dialogs.answer(f.nach); // the chooser comes first
+            else
+                dialogs.answer(QStringLiteral("Ersetzen")); // the chosen folder given up first
             dialogs.answer(antwort);
             (w->*f.aktion)();
             EXPECT_TRUE(dialogs.asked(QStringLiteral("Soll der Text gesichert werden?")));
