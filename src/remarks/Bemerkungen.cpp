@@ -399,6 +399,10 @@ void Bemerkungen::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The previous half-year's remarks shown beside belong to this window's
+    // half-year: after a switch of it they would stand for the wrong one.
+    if (Preview1* p = Preview1::existing(); p && p->windowTitle() == kTitelVorjahr)
+        p->close();
     SingleWindow::closeEvent(e);
 }
 

@@ -382,6 +382,24 @@ TEST_F(HalbjahrwechselTest, WindowsWithoutAHalfYearsRowsStay)
     EXPECT_EQ(bausteine->Gesamttext()->toPlainText(), QStringLiteral("XYZ hilft gern."));
 }
 
+// The previous half-year's remarks beside the remarks window close with it:
+// after the switch they would stand for another half-year than the one chosen.
+TEST_F(HalbjahrwechselTest, ThePreviousHalfYearsRemarksCloseWithTheRemarksWindow)
+{
+    fenster[0].oeffnen(false);
+    Bemerkungen* w = Bemerkungen::existing();
+    ASSERT_TRUE(w);
+    dialogs.answer(QString()); // no row of 6/2: the file chooser, cancelled
+    w->PushButton6_Action();
+    Preview1* vorjahr = Preview1::existing();
+    ASSERT_TRUE(vorjahr && vorjahr->isVisible());
+    ASSERT_EQ(vorjahr->windowTitle(), QStringLiteral("Zeugnisbemerkung im letzten Halbjahr"));
+    halbjahrPerTaste(Qt::Key_Down);
+    ASSERT_EQ(globalsModule::stufe, QStringLiteral("072"));
+    EXPECT_EQ(Bemerkungen::existing(), nullptr);
+    EXPECT_TRUE(!Preview1::existing() || !Preview1::existing()->isVisible());
+}
+
 // After a switch the windows opened again work in the new half-year: the
 // grid's "Import" as its first action and the remarks' block insertion write
 // 7/2's rows only, and the remarks show 7/2's text.
