@@ -19,6 +19,7 @@
 #include "shared/Database.h"
 #include "shared/Settings.h"
 #include "shared/globalsModule.h"
+#include "support/Auswahl.h"
 #include "support/Tabgang.h"
 #include "support/Testdateien.h"
 #include "ui/Preview1.h"
@@ -37,34 +38,13 @@
 #include <functional>
 
 namespace {
+using Auswahl::waehle;
+using Testdateien::pruefsumme;
+
 QString wert(const QString& sql, const QString& stufe)
 {
     auto rs = globalsModule::SekIDB.query(sql, {stufe});
     return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
-}
-
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
-
-void waehle(QTreeWidget* l, int nummer)
-{
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0).toInt() == nummer) {
-            l->setCurrentItem(l->topLevelItem(i), 0, QItemSelectionModel::ClearAndSelect);
-            return;
-        }
-    ADD_FAILURE() << "no row for " << nummer;
-}
-
-void waehle(QComboBox* c, const QString& text)
-{
-    const int i = c->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    c->setCurrentIndex(i);
 }
 
 template <class T> QWidget* offen()

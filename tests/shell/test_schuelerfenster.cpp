@@ -21,6 +21,7 @@
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
 #include "shared/globalsModule.h"
+#include "support/Auswahl.h"
 #include "support/Testdateien.h"
 #include "ui/Eingabefenster.h"
 
@@ -38,6 +39,9 @@
 #include <functional>
 
 namespace {
+using Auswahl::waehle;
+using Testdateien::pruefsumme;
+
 QString wert(const QString& sql)
 {
     auto rs = globalsModule::SekIDB.query(sql);
@@ -45,31 +49,6 @@ QString wert(const QString& sql)
 }
 
 using Testdateien::lies;
-
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
-
-// Selects the list row of the pupil number (column 0); the window's handler runs.
-void waehle(QTreeWidget* l, int nummer)
-{
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0).toInt() == nummer) {
-            l->setCurrentItem(l->topLevelItem(i), 0, QItemSelectionModel::ClearAndSelect);
-            return;
-        }
-    ADD_FAILURE() << "no row for " << nummer;
-}
-
-void waehle(QComboBox* c, const QString& text)
-{
-    const int i = c->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    c->setCurrentIndex(i);
-}
 
 // As the real box does: the window that asks comes to the front, and stays
 // the active one after its answer.

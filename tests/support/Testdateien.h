@@ -9,4 +9,6 @@ QByteArray lies(const QString& pfad);
 // Writes the bytes, making the folders on the way; a file that cannot be
 // written fails the test.
 void schreib(const QString& pfad, const QByteArray& bytes);
+// The SHA-256 of the file's bytes; empty when it cannot be opened.
+QByteArray pruefsumme(const QString& pfad);
 } // namespace Testdateien
