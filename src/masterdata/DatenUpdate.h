@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Database;
 
@@ -13,6 +14,8 @@ class Database;
 // open class database: the pupils as a whole, and for one half-year the report
 // remarks, the absence totals and the cross-subject competences.
 namespace DatenUpdate {
+struct Plan;
+
 struct Auswahl {
     bool schuelerdaten = false;
     bool bemerkungen = false;
@@ -52,8 +55,13 @@ struct Bericht {
     // The pupils the run removed (in quotes), and one line for each it
     // renamed or renumbered ("„Brandt, Timo“ hat jetzt die Nr. 32.").
     QStringList entfernt, gewechselt;
+    // What the teacher answered where the rule could not tell two children
+    // apart, and the source's rows no child here got.
+    QStringList antworten, nichtGenommen;
     // The half-year the run wrote into ("7/1"); "" when it wrote nothing.
     QString halbjahr;
+    // The plan the run carried out (UpdatePlan.h); none when it wrote nothing.
+    std::shared_ptr<const Plan> plan;
     // The message at the end of a run: why groups could not be read, then one
     // line of what was taken over, then the pupils added, removed, renamed or
     // renumbered, then what became of their files;
