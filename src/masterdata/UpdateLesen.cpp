@@ -333,32 +333,31 @@ ResultSet bereinigt(ResultSet liste)
     return liste;
 }
 
-// A competence value the update can take: a text of the string's printable
-// characters, a whole number from 0 (a number column lost the leading
-// zeros), or nothing. A decimal (1e300), a negative number or bytes are no
+// A competence value the update can take: its digits (a text of digits, or
+// a whole number from 0 that a number column stored without its leading
+// zeros), or nothing. A decimal (1e300), a sign, letters or bytes are no
 // competence string: the group is not taken, and the value is named.
 Ergebnis kompetenzPruefen(const ResultSet& rs, const Namen& namen)
 {
+    const auto ziffern = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
         for (int k = 1; k <= 4; ++k) {
             const QString spalte = QStringLiteral("Komp%1").arg(k);
             const QVariant v = r.value(spalte);
-            bool gut = v.isNull();
-            if (v.typeId() == QMetaType::LongLong)
-                gut = v.toLongLong() >= 0;
-            else if (v.typeId() == QMetaType::QString)
-                gut = std::all_of(v.toString().cbegin(), v.toString().cend(),
-                                  [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-            if (gut)
+            if (v.isNull() || (v.typeId() == QMetaType::LongLong && v.toLongLong() >= 0) ||
+                (v.typeId() == QMetaType::QString && ziffern(v.toString())))
                 continue;
             // Bytes are not shown: they would turn the message round.
-            const QString wert = v.typeId() == QMetaType::QString
+            const QString t = r.text(spalte);
+            const QString wert = Textwerkzeuge::wieGetippt(t) != t || t.contains(QChar::ReplacementCharacter)
                                      ? QStringLiteral("ein Text mit Steuer- oder Sonderzeichen")
-                                     : QStringLiteral("„") + r.text(spalte) + QStringLiteral("“");
+                                     : QStringLiteral("„") + t + QStringLiteral("“");
             return Ergebnis::fehler(QStringLiteral("In der Tabelle \"Kompetenzen\" (") + zeilenname(r, namen) +
-                                    QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ") + wert +
-                                    QStringLiteral(", keine Kompetenzangabe, die übernommen werden kann."));
+                                    QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ") +
+                                    wert + QStringLiteral(", keine Kompetenzangabe, die übernommen werden kann."));
         }
     }
     return Ergebnis::Erledigt;

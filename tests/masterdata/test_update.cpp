@@ -80,12 +80,13 @@ protected:
     }
 
     // A source database of the class with newer rows, plain unless verschluesselt.
-    QString quelle(bool alt = false, bool verschluesselt = false)
+    // With neuer false, the class as it is here.
+    QString quelle(bool alt = false, bool verschluesselt = false, bool neuer = true)
     {
         QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
         KlassenDbOptions o;
         o.plain = !verschluesselt;
-        o.update = true;
+        o.update = neuer;
         o.alt = alt;
         return makeClassDb(tempPath(QStringLiteral("quelle")), o);
     }
@@ -322,6 +323,19 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
     EXPECT_EQ(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).ergebnis.grund(),
               QStringLiteral("Konnte Datenbank nicht öffnen."));
     EXPECT_EQ(dialogs.log.size(), 1) << "refused before the backup question";
+
+    // A chosen file gone by the time the run starts, or a folder in its place: said.
+    for (const auto& [pfad, grund] :
+         {std::pair{tempPath(QStringLiteral("weg.rbd")),
+                    QStringLiteral("Die gewählte Datei „%1“ gibt es nicht (mehr).")},
+          std::pair{tempPath(QStringLiteral("ziel")), QStringLiteral("„%1“ ist keine Datei.")}}) {
+        dialogs.log.clear();
+        dialogs.answers.clear();
+        dialogs.answer(pfad);
+        EXPECT_EQ(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).meldung(),
+                  grund.arg(QDir::toNativeSeparators(pfad)) + QStringLiteral(" Es wurde nichts übernommen."));
+        EXPECT_EQ(dialogs.log.size(), 1);
+    }
 
     // "Speichern" makes the backup copy, the open database stays usable, and
     // the source file is only read.
@@ -572,6 +586,7 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
             vorher[g] = hier(gruppen[g]);
         ASSERT_TRUE(beschaedigeTabelle(q, QLatin1String(f.tabelle)));
 
+        dialogs.log.clear();
         const DatenUpdate::Bericht b = bericht(f.auswahl, q);
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         EXPECT_EQ(b.meldung(), QString::fromUtf8(f.meldung));
@@ -579,6 +594,9 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
             SCOPED_TRACE(gruppen[g]);
             EXPECT_EQ(hier(gruppen[g]), f.uebernommen[g] ? regulaer[g] : vorher[g]);
         }
+        // The backup is offered only once the read found something to take.
+        EXPECT_EQ(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie")),
+                  std::find(f.uebernommen.begin(), f.uebernommen.end(), true) != f.uebernommen.end());
     }
 }
 
@@ -697,6 +715,23 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
          QStringLiteral("UPDATE Kompetenzen SET SchNummer = 1e300 WHERE rowid = ") + ersteKompetenz,
          {true, true, true, false},
          "In der Tabelle \"Kompetenzen\" (ohne gültige Schülernummer) steht in der Spalte \"SchNummer\" „1e+300“",
+         "fachübergr. Kompetenzen"},
+        // A competence value that is no competence string, as a number that is none.
+        {"Kompetenzwert 1e300",
+         QStringLiteral("UPDATE Kompetenzen SET Komp2 = 1e300 WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "In der Tabelle \"Kompetenzen\" (Albers, Jonas) steht in der Spalte \"Komp2\" „1.0e+300“, keine "
+         "Kompetenzangabe, die übernommen werden kann.",
+         "fachübergr. Kompetenzen"},
+        {"Kompetenzwert aus Bytes",
+         QStringLiteral("UPDATE Kompetenzen SET Komp1 = CAST(X'3100FF1B32' AS TEXT) WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "steht in der Spalte \"Komp1\" ein Text mit Steuer- oder Sonderzeichen, keine Kompetenzangabe",
+         "fachübergr. Kompetenzen"},
+        {"Kompetenzwert -5",
+         QStringLiteral("UPDATE Kompetenzen SET Komp4 = -5 WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "steht in der Spalte \"Komp4\" „-5“, keine Kompetenzangabe",
          "fachübergr. Kompetenzen"},
     };
     for (const auto& f : faelle) {
@@ -2201,6 +2236,119 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
 INSTANTIATE_TEST_SUITE_P(Halbjahre, UpdatePaare, ::testing::Values("7/1", "7/2"), [](const auto& info) {
     return std::string(info.param[0] == '7' && info.param[2] == '1' ? "Halbjahr71" : "Halbjahr72");
 });
+
+// Names from the source enter as a paste into the pupil window would give
+// them: a tab, ESC, line break, NUL or right-to-left override in a
+// colleague's file would turn a later question round, draw one printed line
+// over the next pupil's and make file names that cannot exist.
+TEST_F(UpdateTest, SourceNamesEnterAsPastedText)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(
+            src.exec(QStringLiteral("UPDATE Schueler SET Name = 'Al' || char(9) || 'bers' || char(27), Vorname "
+                                    "= 'Jo' || char(10) || 'nas' || char(8238) || char(0), Notiz = 'Zeile 1' || "
+                                    "char(13) || char(10) || 'Zeile' || char(9) || '2' WHERE SchNummer = 1")));
+    }
+    const DatenUpdate::Bericht b = bericht({true, false, false, false}, q);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(hier("SELECT Name, Vorname, Notiz FROM Schueler WHERE SchNummer = 1"),
+              (QList<QList<QVariant>>{
+                  {QStringLiteral("Al bers"), QStringLiteral("Jo nas"), QStringLiteral("Zeile 1\nZeile 2")}}));
+    // Still Albers, Jonas to the one rule; what the end says holds no such mark.
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("„Albers, Jonas“ heißt jetzt „Al bers, Jo nas“.")))
+        << b.meldung().toStdString();
+    for (const QString& t : dialogs.texts())
+        EXPECT_FALSE(t.contains(QChar(9)) || t.contains(QChar(27)) || t.contains(QChar(0)) || t.contains(QChar(0x202E)))
+            << t.toStdString();
+}
+
+// The windows give up their input only once the plan's question is
+// answered: what they save meanwhile is planned again, and asked about
+// again when the question changes. D'Angelo's absences are empty here and
+// in the copy, and his window saves four typed days; Albers has no remark
+// of 7/1 here but one in the copy, and his window saves one.
+TEST_F(UpdateTest, WhatTheWindowsSaveMeanwhileIsPlannedAgain)
+{
+    const QString q = quelle(false, false, false);
+    const QString dangelo = QStringLiteral("Nr. 4 ist hier „D'Angelo, Marco“, in der gewählten Datenbank „D'Angelo, "
+                                           "Marco“: die Fehlzeiten (7/1) von „D'Angelo, Marco“ würden durch leere "
+                                           "Einträge der gewählten Datenbank ersetzt.");
+    const char* const tage4 = "SELECT Tage FROM FehlzSch WHERE SchNummer = 4 AND Stufe = '071'";
+    const char* const bemerkung1 = "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'";
+    QList<QList<QVariant>> albers;
+    {
+        Database src;
+        oeffne(src, q);
+        albers = lies(src, bemerkung1);
+    }
+    ASSERT_EQ(albers.size(), 1);
+    const struct {
+        const char* name;
+        Auswahl auswahl;
+        const char *vorher, *speichern; // here before the run, and the window's save
+        QString frage;                  // asked after the save; "" none
+        const char* sql;
+        QList<QList<QVariant>> nein, ja; // afterwards, "Nichts übernehmen" and "Trotzdem übernehmen"
+    } faelle[] = {
+        {"getippte Tage in einer leeren Zeile",
+         {false, false, true, false},
+         "",
+         "UPDATE FehlzSch SET Tage = 4 WHERE SchNummer = 4 AND Stufe = '071'",
+         dangelo,
+         tage4,
+         {{4}},
+         {{0}}},
+        {"getippte Tage in einer neuen Zeile",
+         {false, false, true, false},
+         "DELETE FROM FehlzSch WHERE SchNummer = 4 AND Stufe = '071'",
+         "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (4, '071', 4, 0, 0, 0)",
+         dangelo,
+         tage4,
+         {{4}},
+         {{0}}},
+        {"eine neue Bemerkung",
+         {false, true, false, false},
+         "DELETE FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'",
+         "INSERT INTO ZBemerkung VALUES (1, '071', 'Im Fenster getippt.', '', '')",
+         {},
+         bemerkung1,
+         {},
+         albers},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const QString& antwort : {QStringLiteral("Nichts übernehmen"), QStringLiteral("Trotzdem übernehmen")}) {
+            SCOPED_TRACE(antwort.toStdString());
+            ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+            ASSERT_TRUE(globalsModule::SekIDB.exec(QLatin1String(f.vorher)));
+            // The chooser; the backup question after the windows; the question again.
+            dialogs.log.clear();
+            dialogs.answers.clear();
+            dialogs.answer(q).answer(QStringLiteral("Ende")).answer(antwort);
+            int gefragt = 0;
+            const DatenUpdate::Bericht b =
+                DatenUpdate::ausfuehren(f.auswahl, QStringLiteral("7/1"), [&](const QStringList&) {
+                    gefragt = int(dialogs.log.size());
+                    return globalsModule::SekIDB.exec(QLatin1String(f.speichern));
+                });
+            // Nothing was asked before the windows: the plan took nothing from a child then.
+            EXPECT_EQ(gefragt, 1);
+            QStringList fragen;
+            for (const AskedDialog& d : dialogs.log)
+                if (d.buttons.contains(QStringLiteral("Trotzdem übernehmen")))
+                    fragen << d.text;
+            EXPECT_EQ(fragen.size(), f.frage.isEmpty() ? 0 : 1);
+            EXPECT_TRUE(f.frage.isEmpty() || fragen.value(0).contains(f.frage)) << fragen.join('\n').toStdString();
+            const bool ja = f.frage.isEmpty() || antwort == QStringLiteral("Trotzdem übernehmen");
+            EXPECT_EQ(b.ergebnis.erledigt(), ja) << b.ergebnis.grund().toStdString();
+            // One row of the half-year, as the teacher answered.
+            EXPECT_EQ(hier(f.sql), ja ? f.ja : f.nein);
+        }
+    }
+}
 
 // Remark text from another file enters as a paste would; a pupil with two
 // remark rows of the half-year there is named, and none of them is taken.

@@ -573,6 +573,39 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
     }
 }
 
+// Timo could be either Timo there. Answers that make him both are named and
+// asked again; the safe answer there takes nothing; answers that fit follow.
+TEST_F(ZuordnungTest, AnswersThatMakeOneChildTwoAreAskedAgain)
+{
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, "
+                                                          "Klasse, Jahrgang) VALUES (31, 'Brandt', 'Timo', 'M', '7a', "
+                                                          "'7');")));
+    const QString q = quelle(QStringLiteral(
+        "UPDATE Schueler SET Name = 'Brandt', Vorname = 'Timo Max', Geschl = 'M', Gebtag = NULL WHERE SchNummer = 31; "
+        "INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (32, 'Brandt', 'Timo Leon', "
+        "'M', '7a', '7');"));
+    const QString beide = QStringLiteral("derselbe Schüler|derselbe Schüler");
+    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+    const DatenUpdate::Bericht nein = lauf(kSchueler, q, {beide, kNichts});
+    EXPECT_TRUE(nein.ergebnis.nichtsGefunden());
+    QStringList arten;
+    for (const AskedDialog& d : dialogs.log)
+        arten << d.kind;
+    EXPECT_EQ(arten, (QStringList{"openFile", "entscheidung", "message", "entscheidung"}));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("„Brandt, Timo“ kann nicht derselbe Schüler sein wie „Brandt, Timo Max“ "
+                                             "(Nr. 31) und „Brandt, Timo Leon“ (Nr. 32) der gewählten Datenbank. Bitte "
+                                             "entscheiden Sie noch einmal.")));
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    const DatenUpdate::Bericht b =
+        lauf(kSchueler, q, {beide, QStringLiteral("zwei verschiedene Kinder|derselbe Schüler"), kTrotzdem});
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 32")), QStringLiteral("Timo Leon"));
+    EXPECT_TRUE(
+        b.meldung().contains(QStringLiteral("„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32.")))
+        << b.meldung().toStdString();
+}
+
 // A pupil deleted here whom the source still lists comes back: the end
 // message names him with the other new pupil, and the files of his that lie
 // set aside, so that the teacher can give them back.
