@@ -340,7 +340,8 @@ ResultSet bereinigt(ResultSet liste)
 Ergebnis kompetenzPruefen(const ResultSet& rs, const Namen& namen)
 {
     const auto ziffern = [](const QString& t) {
-        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return std::all_of(t.cbegin(), t.cend(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     };
     for (int i = 0; i < rs.size(); ++i) {
         const auto r = rs.row(i);
@@ -356,8 +357,8 @@ Ergebnis kompetenzPruefen(const ResultSet& rs, const Namen& namen)
                                      ? QStringLiteral("ein Text mit Steuer- oder Sonderzeichen")
                                      : QStringLiteral("„") + t + QStringLiteral("“");
             return Ergebnis::fehler(QStringLiteral("In der Tabelle \"Kompetenzen\" (") + zeilenname(r, namen) +
-                                    QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ") +
-                                    wert + QStringLiteral(", keine Kompetenzangabe, die übernommen werden kann."));
+                                    QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ") + wert +
+                                    QStringLiteral(", keine Kompetenzangabe, die übernommen werden kann."));
         }
     }
     return Ergebnis::Erledigt;
