@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -574,10 +575,31 @@ std::optional<QColor> WidgetDialogs::chooseColor(const QString& prompt, const QC
     return c;
 }
 
+namespace {
+// Enter on a case (or anywhere but a button) takes nothing: it cancels,
+// whichever button the dialog made its default meanwhile. A button with the
+// focus answers Enter itself, as Space.
+class Entscheidungsdialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            reject();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+} // namespace
+
 std::optional<QList<int>> WidgetDialogs::entscheiden(const Entscheidung& e)
 {
     QWidget* fenster = vorholen();
-    QDialog dlg(fenster);
+    Entscheidungsdialog dlg(fenster);
     dlg.setObjectName(QStringLiteral("Entscheidung"));
     dlg.setWindowTitle(Dialogs::titel(e.title, Dialogs::fragendesFensterTitel()));
     const int breite = std::min(640, Bildschirm::verfuegbar().width() - 120);
@@ -596,10 +618,9 @@ std::optional<QList<int>> WidgetDialogs::entscheiden(const Entscheidung& e)
     auto* knoepfe = new QDialogButtonBox;
     QPushButton* ja = knoepfe->addButton(e.actionCaption, QDialogButtonBox::AcceptRole);
     QPushButton* nein = knoepfe->addButton(e.cancelCaption, QDialogButtonBox::RejectRole);
-    // Enter never answers for the teacher: it presses the cancel button, and
-    // the action waits until every case has its answer.
+    // Enter answers no case (Entscheidungsdialog), and the action waits until
+    // every case has its answer.
     ja->setEnabled(false);
-    ja->setAutoDefault(false);
     nein->setDefault(true);
     const auto pruefen = [&gruppen, ja] {
         ja->setEnabled(

@@ -21,8 +21,9 @@ public:
     bool printDialog(QPrinter& printer) override;
     std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
     // Each case with its two answers as radio buttons, neither chosen; the
-    // action button waits for every case and never answers Enter, which
-    // presses the cancel button. A list too long for the screen scrolls.
+    // action button waits for every case, and Enter presses the cancel
+    // button unless the focus is on the action. A list too long for the
+    // screen scrolls.
     std::optional<QList<int>> entscheiden(const Entscheidung& e) override;
     void beep() override;
 
