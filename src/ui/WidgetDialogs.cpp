@@ -576,9 +576,8 @@ std::optional<QColor> WidgetDialogs::chooseColor(const QString& prompt, const QC
 }
 
 namespace {
-// Enter on a case (or anywhere but a button) takes nothing: it cancels,
-// whichever button the dialog made its default meanwhile. A button with the
-// focus answers Enter itself, as Space.
+// Enter on a case takes nothing: it cancels. A button with the focus answers
+// Enter as Space.
 class Entscheidungsdialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -588,7 +587,10 @@ protected:
     {
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
             (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            reject();
+            if (auto* knopf = qobject_cast<QPushButton*>(focusWidget()); knopf && knopf->isEnabled())
+                knopf->click();
+            else
+                reject();
             return;
         }
         QDialog::keyPressEvent(e);
@@ -621,6 +623,8 @@ std::optional<QList<int>> WidgetDialogs::entscheiden(const Entscheidung& e)
     // Enter answers no case (Entscheidungsdialog), and the action waits until
     // every case has its answer.
     ja->setEnabled(false);
+    for (QPushButton* knopf : {ja, nein})
+        knopf->setAutoDefault(false);
     nein->setDefault(true);
     const auto pruefen = [&gruppen, ja] {
         ja->setEnabled(
@@ -654,7 +658,8 @@ std::optional<QList<int>> WidgetDialogs::entscheiden(const Entscheidung& e)
     QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     // As tall as the list needs, inside the screen's free area: the list scrolls.
-    dlg.resize(dlg.sizeHint().width(), dlg.sizeHint().height() + liste->sizeHint().height());
+    dlg.resize(dlg.sizeHint().width(),
+               dlg.sizeHint().height() - rolle->sizeHint().height() + liste->sizeHint().height());
     Bildschirm::ueberFenster(&dlg, fenster);
     if (!gruppen.isEmpty())
         gruppen.first()->button(0)->setFocus();
