@@ -97,13 +97,8 @@ Zielstand zielstand()
     kind(2, "Becker", "Lea", "", true);
     kind(3, "Brandt", "Tim", "2012-11-23", false);
     const auto zeile = [&z](int n, const char* tabelle, qint64 rowid, int gruppe, const QStringList& werte) {
-        z.zeilen[n] << ZielZeile{QString::fromLatin1(tabelle),
-                                 rowid,
-                                 QString::fromLatin1(tabelle),
-                                 QString::fromLatin1(tabelle) + QStringLiteral("|071|"),
-                                 gruppe,
-                                 false,
-                                 werte};
+        z.zeilen[n] << ZielZeile{
+            QString::fromLatin1(tabelle), rowid, QString::fromLatin1(tabelle), gruppe, false, werte};
     };
     zeile(1, "ZBemerkung", 1, GBemerkungen, {QStringLiteral("liest gern"), {}, {}});
     zeile(2, "FehlzSch", 1, GVersaeumnisse, {QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("4"), {}});

@@ -543,11 +543,6 @@ int gruppeDer(const QString& tabelle, const ResultSet::Row& r, const bool (&geno
         return GBemerkungen;
     return -1;
 }
-
-QString klasseAus(const QString& tabelle, const QString& stufe, const QString& art)
-{
-    return tabelle.toCaseFolded() + QLatin1Char('|') + stufe + QLatin1Char('|') + art;
-}
 } // namespace
 
 QStringList vergleichswerte(int gruppe, const ResultSet::Row& r)
@@ -632,18 +627,6 @@ bool leer(const QString& tabelle, const ResultSet::Row& r)
     return false;
 }
 
-QString quellklasse(int gruppe, const QString& stufe)
-{
-    switch (gruppe) {
-    case GBemerkungen:
-        return klasseAus(QStringLiteral("ZBemerkung"), stufe, {});
-    case GVersaeumnisse:
-        return klasseAus(QStringLiteral("FehlzSch"), stufe, {});
-    default:
-        return klasseAus(QStringLiteral("Kompetenzen"), stufe, kFueb);
-    }
-}
-
 Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QString& stufe, Zielstand& z)
 {
     const auto fehler = [&ziel] { return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + ziel.lastError()); };
@@ -682,16 +665,9 @@ Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QStri
             const auto n = r.ganzzahl32(kNr);
             if (!n || *n < 1)
                 continue;
-            const QString stufeDort = r.has(QStringLiteral("Stufe")) ? r.text(QStringLiteral("Stufe")) : QString();
-            const QString kompArt = r.has(QStringLiteral("KompArt")) ? r.text(QStringLiteral("KompArt")) : QString();
             const int gruppe = gruppeDer(t, r, genommen, stufe);
-            z.zeilen[*n] << ZielZeile{t,
-                                      r.rowid(),
-                                      art,
-                                      klasseAus(t, stufeDort, kompArt),
-                                      gruppe,
-                                      leer(t, r),
-                                      gruppe >= 0 ? vergleichswerte(gruppe, r) : QStringList()};
+            z.zeilen[*n] << ZielZeile{t,      r.rowid(),  art,
+                                      gruppe, leer(t, r), gruppe >= 0 ? vergleichswerte(gruppe, r) : QStringList()};
         }
     }
     return Ergebnis::Erledigt;

@@ -91,7 +91,6 @@ struct ZielZeile {
     QString tabelle;
     qint64 rowid = 0;
     QString art;       // its kind, as a delete names it (SchuelerZeilen::artName)
-    QString klasse;    // table, half-year and kind of rating
     int gruppe = -1;   // the group taken of which it is a row of the chosen half-year; -1: none
     bool leer = false; // holds nothing a teacher typed or imported (absences 0, ratings "000000000", no text)
     QStringList werte; // of a group's row: the values a teacher types (vergleichswerte)
@@ -128,9 +127,6 @@ struct Verlust {
     int getippt = 0, geleert = 0;
 };
 Verlust verlust(int gruppe, const QList<QStringList>& hier, const QList<QStringList>& dort);
-
-// The klasse of the rows a group of the source brings for the half-year.
-QString quellklasse(int gruppe, const QString& stufe);
 
 // Why a read of the source failed, naming its file.
 QString quellgrund(const Database& quelle);

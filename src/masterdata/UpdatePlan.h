@@ -111,8 +111,6 @@ struct Fall {
     QList<int> teils;      // groups of which some typed values of his give way to empty ones
     std::optional<SchuelerDateien::Namen> dazu; // the source's pupil, a child the class gets: nobody here is he
 
-    // Who has the number after the run.
-    std::optional<Name> danach() const { return mitSchuelern ? dort : hier; }
     // His name changes with the run.
     bool umbenannt() const
     {
