@@ -96,7 +96,8 @@ struct Zeile {
             // Without the pupils nobody is renamed; whose rows he gets is told.
             if (f.seinName && !f.mitSchuelern && f.wie && *f.wie != Wie::Name)
                 s.text << hier() + QStringLiteral(" heißt in der gewählten Datenbank ") + sein() + warum() +
-                              QStringLiteral("; seine Einträge dort kommen zu ihm.");
+                              (f.weiblich ? QStringLiteral("; ihre Einträge dort kommen zu ihr.")
+                                          : QStringLiteral("; seine Einträge dort kommen zu ihm."));
             break;
         case Schicksal::Umbenannt:
             s.text << hier() + QStringLiteral(" heißt in der gewählten Datenbank ") + sein() + warum() + dateien() +
