@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/KompetenzString.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,12 +64,6 @@ bool abschliessen(const std::function<bool()>& sichern);
 // for "Ersetzen".
 bool gesamtErsetzen(const QString& schueler, const QStringList& ersetzt);
 } // namespace KompetenzFrage
-
-namespace KompetenzString {
-// Level of character i (1-based) of a stored string: 0 for a missing or
-// non-digit character and for a digit above 5, which names no level.
-int ziffer(const QString& s, int i);
-} // namespace KompetenzString
 
 // Texts the area lists paint.
 namespace KompetenzText {

@@ -13,6 +13,7 @@
 #include "shared/Textwerkzeuge.h"
 #include "shared/globalsModule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,7 +56,7 @@ bool gleicheDatei(const QString& a, const QString& b)
 // What became of the pupils here: who left, who was renamed or renumbered.
 void wechselNennen(const Plan& plan, Bericht& bericht)
 {
-    for (const Fall& f : plan) {
+    for (const Fall& f : plan.faelle) {
         if (!f.hier)
             continue;
         const QString wer = inAnfuehrung(f.hier->text());
@@ -113,14 +114,15 @@ Ergebnis lesen(Database& quelle, const Auswahl& a, const QString& stufe, Gelesen
     QString unlesbar[kGruppen];
     if (const Ergebnis r = quellePruefen(quelle, a, unlesbar); r.fehlgeschlagen())
         return r;
-    l.g.liste = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"), {}, l.g.listeGrund);
-    if (l.g.liste)
-        l.g.namen = namenNachNummer(*l.g.liste);
+    bool an[kGruppen];
     for (int i = 0; i < kGruppen; ++i)
-        if (gewaehlt(a, i)) {
-            l.stand[i] = unlesbar[i].isEmpty() ? lese(i, quelle, stufe, l.g) : Ergebnis::fehler(unlesbar[i]);
-            l.genommen[i] = l.stand[i].erledigt();
-        }
+        an[i] = gewaehlt(a, i);
+    auswerten(quelleLesen(quelle, an, unlesbar, stufe), an, stufe, l.g, l.stand);
+    for (int i = 0; i < kGruppen; ++i) {
+        if (an[i] && !unlesbar[i].isEmpty())
+            l.stand[i] = Ergebnis::fehler(unlesbar[i]);
+        l.genommen[i] = an[i] && l.stand[i].erledigt();
+    }
     // Two pupils of one name could not be told apart here (their files least of all).
     if (l.genommen[GSchueler])
         if (const QString doppelt = gleichnamige(l.g.namen); !doppelt.isEmpty())
@@ -128,73 +130,74 @@ Ergebnis lesen(Database& quelle, const Auswahl& a, const QString& stufe, Gelesen
     return Ergebnis::Erledigt;
 }
 
-// The plan of the run and what the teacher was asked about it.
+// The plan of the run, what it was made of here and what the teacher was
+// asked about it.
 struct Geplant {
+    Zielstand z;
     Plan plan;
-    QList<SchuelerIdentitaet::Schueler> vorherHier; // the class before the run, for the file rule
-    QStringList gefragt;                            // the question's lines; none when nothing was asked
+    QStringList gefragt; // the question's lines; none when nothing was asked
 };
 
-// Reads the open database and makes the plan; asks when it takes something
-// from a child, unless the same was asked already (schon). NichtsGefunden
-// when the teacher says no, Fehler when the open database cannot be read.
-Ergebnis planenUndFragen(Database& ziel, const Gelesenes& l, const QString& stufe, const QStringList* schon, Geplant& p)
+// The pairs the rule cannot tell apart, answered by the teacher: Erledigt
+// when none is left, NichtsGefunden when he takes nothing. Answers that
+// make one child the same as two are named and asked again.
+Ergebnis klaeren(const Zielstand& z, const Gelesen& g, Antworten& antworten)
 {
-    QSet<int> bemerkt;
-    for (const Bemerkung& b : l.g.bemerkungen)
-        bemerkt.insert(b.schueler.toInt());
-    Zielstand z;
-    if (const Ergebnis r = zielLesen(ziel, l.genommen, bemerkt, stufe, z); r.fehlgeschlagen())
+    for (;;) {
+        const Zuordnung zu = zuordnung(z.namen, g.namen, antworten);
+        if (zu.zweifel.isEmpty())
+            return Ergebnis::Erledigt;
+        const auto neu = entscheiden(zu.zweifel, z.namen, g.namen);
+        if (!neu)
+            return Ergebnis::NichtsGefunden;
+        if (const QString w = widerspruch(antworten + *neu, z.namen, g.namen); !w.isEmpty()) {
+            Dialogs::message(w + QStringLiteral(" Bitte entscheiden Sie noch einmal."));
+            continue;
+        }
+        antworten += *neu;
+    }
+}
+
+// Reads the open database, has the teacher decide what the rule cannot, and
+// makes the plan with its file operations; asks when it takes something from
+// a child or follows his answers, unless the same was asked already (schon).
+// NichtsGefunden when the teacher says no, Fehler when the open database
+// cannot be read.
+Ergebnis planenUndFragen(Database& ziel, const Gelesenes& l, const QString& stufe, Antworten& antworten,
+                         const QStringList* schon, Geplant& p)
+{
+    p = Geplant{};
+    if (const Ergebnis r = zielLesen(ziel, l.genommen, stufe, p.z); r.fehlgeschlagen())
         return Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen."));
-    p.plan = planen(l.g, z, l.genommen, stufe);
-    p.vorherHier = schuelerHier(z.namen);
-    QHash<int, QStringList> umbenannt;
-    for (const Umbenennung& u : umbenennungen(p.plan))
-        umbenannt.insert(u.vorher, SchuelerDateien::umzubenennen({u.alt.name, u.alt.vorname},
-                                                                 {u.neu.name, u.neu.vorname}, u.klasse, u.vorher));
-    const Frage f = frage(p.plan, stufe, umbenannt, SchuelerDateien::beiseiteZuLegen(abgaenge(p.plan), p.vorherHier));
+    if (const Ergebnis r = klaeren(p.z, l.g, antworten); !r.erledigt())
+        return r;
+    p.plan = planen(l.g, p.z, l.genommen, stufe, antworten);
+    p.plan.dateien = SchuelerDateien::planen(wechsel(p.plan), abgaenge(p.plan), schuelerHier(p.z),
+                                             schuelerDanach(p.plan, p.z, l.g.namen));
+    const Frage f = frage(p.plan);
     p.gefragt = f.warnt ? f.zeilen : QStringList();
     if (f.warnt && (!schon || *schon != p.gefragt) && !trotzdemUebernehmen(f))
         return Ergebnis::NichtsGefunden;
     return Ergebnis::Erledigt;
 }
 
-// The plan carried out in one transaction; the first failing statement
-// rolls the run back and the groups after it are skipped.
-Ergebnis schreiben(Database& ziel, const Gelesenes& l, const Plan& plan, const QString& stufe)
+// Whether the plan changes anything at all.
+bool aendert(const Plan& plan)
 {
-    Transaction t(ziel, Transaction::Meldung::Still);
-    if (l.genommen[GSchueler]) {
-        // A pupil the run removes keeps his number from the next new pupil.
-        if (t.ok())
-            SchuelerTabelle::nummernBehalten(t);
-        if (t.ok())
-            schuelerdaten(l.g.schueler, plan, t);
-        if (t.ok())
-            mitnehmen(plan, t);
-    }
-    if (t.ok() && l.genommen[GBemerkungen])
-        bemerkungen(l.g.bemerkungen, plan, t, stufe);
-    if (t.ok() && l.genommen[GVersaeumnisse])
-        versaeumnisse(l.g.fehlzeiten, plan, t, stufe);
-    if (t.ok() && l.genommen[GKompetenzen])
-        kompetenzen(l.g.kompetenzen, plan, t, stufe);
-    const Ergebnis r = t.abschliessen();
-    return r.fehlgeschlagen() ? Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen.")) : r;
+    if (!plan.zeilen.isEmpty() || !plan.dateien.abgaenge.isEmpty())
+        return true;
+    return std::any_of(plan.dateien.umbenennungen.cbegin(), plan.dateien.umbenennungen.cend(),
+                       [](const SchuelerDateien::Dateiplan::Umbenennung& u) { return !u.schritte.isEmpty(); });
 }
 
-// A pupil renamed by the run takes his files along, as a rename in the
-// pupil window does; one who leaves has them set aside.
-void dateienNachziehen(const Geplant& p, Bericht& bericht)
+// The plan's rows in one transaction; the first failing statement rolls the
+// run back.
+Ergebnis schreiben(Database& ziel, const Plan& plan)
 {
-    for (const Umbenennung& u : umbenennungen(p.plan))
-        if (const QString r = SchuelerDateien::umbenennen({u.alt.name, u.alt.vorname}, {u.neu.name, u.neu.vorname},
-                                                          u.klasse, u.nachher);
-            !r.isEmpty())
-            bericht.dateien << r;
-    if (const QList<SchuelerDateien::Abgang> gehen = abgaenge(p.plan); !gehen.isEmpty())
-        if (const QString r = SchuelerDateien::beiseitelegen(gehen, p.vorherHier); !r.isEmpty())
-            bericht.dateien << r;
+    Transaction t(ziel, Transaction::Meldung::Still);
+    DatenUpdate::schreiben(plan, t);
+    const Ergebnis r = t.abschliessen();
+    return r.fehlgeschlagen() ? Ergebnis::fehler(r.grund() + QStringLiteral("\n\nEs wurde nichts übernommen.")) : r;
 }
 
 // What the run took, per group, and who came, left or changed.
@@ -202,18 +205,18 @@ void berichten(const Auswahl& a, const Gelesenes& l, const Plan& plan, const QSt
 {
     if (l.genommen[GBemerkungen] || l.genommen[GVersaeumnisse] || l.genommen[GKompetenzen])
         bericht.halbjahr = globalsModule::StufeHj(stufe);
-    for (const Fall& f : plan)
+    for (const Fall& f : plan.faelle)
         if (f.dazu)
             bericht.dazu << Bericht::Neu{inAnfuehrung(f.dazu->name + QStringLiteral(", ") + f.dazu->vorname),
                                          SchuelerDateien::beiseiteGelegt(*f.dazu, f.klasseDort)};
     wechselNennen(plan, bericht);
-    const int anzahl[kGruppen] = {schuelerZahl(l.g.schueler), int(l.g.bemerkungen.size()), schuelerZahl(l.g.fehlzeiten),
-                                  schuelerZahl(l.g.kompetenzen)};
+    bericht.antworten = antwortSaetze(plan);
+    bericht.nichtGenommen = nichtGenommenSaetze(plan);
     for (int i = 0; i < kGruppen; ++i) {
         if (!gewaehlt(a, i))
             continue;
         if (l.stand[i].erledigt())
-            bericht.uebernommen << kGruppenname[i] + QStringLiteral(" (%1 Schüler)").arg(anzahl[i]);
+            bericht.uebernommen << kGruppenname[i] + QStringLiteral(" (%1 Schüler)").arg(plan.anzahl[i]);
         else if (l.stand[i].nichtsGefunden())
             bericht.ohneDaten << kGruppenname[i];
         else
@@ -238,27 +241,35 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& a, const QSt
     Gelesenes l;
     if (bericht.ergebnis = lesen(quelle, a, stufe, l); bericht.ergebnis.fehlgeschlagen())
         return bericht;
-    // The plan first, and its question before the windows are asked to give
+    // The plan first, and its questions before the windows are asked to give
     // up their input (which "Nichts übernehmen" would lose for nothing); what
     // they save may change the plan, so it is made again after them and
-    // asked again when its question changed.
+    // asked again when its question changed. A run that finds nothing to
+    // take asks no window and offers no backup.
     Geplant p;
-    if (l.etwas())
-        if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, nullptr, p); !bericht.ergebnis.erledigt())
+    Antworten antworten;
+    if (l.etwas()) {
+        if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, antworten, nullptr, p); !bericht.ergebnis.erledigt())
             return bericht;
-    if (vorher) {
-        if (!vorher(tabellenDer(l))) {
-            bericht.ergebnis = Ergebnis::NichtsGefunden;
-            return bericht;
-        }
-        const QStringList gefragt = p.gefragt;
-        if (l.etwas())
-            if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, &gefragt, p); !bericht.ergebnis.erledigt())
+        if (vorher && aendert(p.plan)) {
+            if (!vorher(tabellenDer(l))) {
+                bericht.ergebnis = Ergebnis::NichtsGefunden;
                 return bericht;
+            }
+            const QStringList gefragt = p.gefragt;
+            if (bericht.ergebnis = planenUndFragen(ziel, l, stufe, antworten, &gefragt, p);
+                !bericht.ergebnis.erledigt())
+                return bericht;
+        }
+        if (aendert(p.plan)) {
+            if (bericht.ergebnis = schreiben(ziel, p.plan); bericht.ergebnis.fehlgeschlagen())
+                return bericht;
+            bericht.plan = std::make_shared<const Plan>(p.plan);
+        }
+        // Files are moved once the rows are written: as planned, and no others.
+        bericht.dateien = SchuelerDateien::ausfuehren(p.plan.dateien);
     }
-    if (bericht.ergebnis = schreiben(ziel, l, p.plan, stufe); bericht.ergebnis.fehlgeschlagen())
-        return bericht;
-    dateienNachziehen(p, bericht);
+    bericht.ergebnis = Ergebnis::Erledigt;
     berichten(a, l, p.plan, stufe, bericht);
     return bericht;
 }
@@ -289,6 +300,10 @@ QString Bericht::meldung() const
         zeile +=
             QStringLiteral(" Nicht lesbar, daher unverändert: ") + namen.join(QStringLiteral(", ")) + QLatin1Char('.');
     absaetze << zeile;
+    if (!nichtGenommen.isEmpty())
+        absaetze << nichtGenommen.join(QLatin1Char('\n'));
+    if (!antworten.isEmpty())
+        absaetze << antworten.join(QLatin1Char('\n'));
     if (!dazu.isEmpty()) {
         QStringList namen, beiseite;
         for (const Neu& n : dazu) {
@@ -328,8 +343,18 @@ Bericht ausfuehren(const Auswahl& auswahl, const QString& halbjahrZeile, const V
     const QString pfad =
         Dialogs::service().openFile(QStringLiteral("Wählen Sie Datenbank der Klasse mit den zu importierenden Daten"),
                                     QString(), ProgramFolder::path());
-    if (pfad.isEmpty() || !QFileInfo(pfad).isFile()) {
+    if (pfad.isEmpty()) {
         bericht.ergebnis = Ergebnis::NichtsGefunden;
+        return bericht;
+    }
+    // Gone or replaced by a folder since it was chosen: said, not taken for a cancel.
+    if (const QFileInfo datei(pfad); !datei.isFile()) {
+        const QString gezeigt = Textwerkzeuge::inAnfuehrung(QDir::toNativeSeparators(pfad));
+        bericht.ergebnis =
+            Ergebnis::fehler((datei.exists() || datei.isSymLink() ? gezeigt + QStringLiteral(" ist keine Datei.")
+                                                                  : QStringLiteral("Die gewählte Datei ") + gezeigt +
+                                                                        QStringLiteral(" gibt es nicht (mehr).")) +
+                             QStringLiteral(" Es wurde nichts übernommen."));
         return bericht;
     }
     Database& ziel = globalsModule::SekIDB;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Database;
 
@@ -13,6 +14,8 @@ class Database;
 // open class database: the pupils as a whole, and for one half-year the report
 // remarks, the absence totals and the cross-subject competences.
 namespace DatenUpdate {
+struct Plan;
+
 struct Auswahl {
     bool schuelerdaten = false;
     bool bemerkungen = false;
@@ -52,8 +55,13 @@ struct Bericht {
     // The pupils the run removed (in quotes), and one line for each it
     // renamed or renumbered ("„Brandt, Timo“ hat jetzt die Nr. 32.").
     QStringList entfernt, gewechselt;
+    // What the teacher answered where the rule could not tell two children
+    // apart, and the source's rows no child here got.
+    QStringList antworten, nichtGenommen;
     // The half-year the run wrote into ("7/1"); "" when it wrote nothing.
     QString halbjahr;
+    // The plan the run carried out (UpdatePlan.h); none when it wrote nothing.
+    std::shared_ptr<const Plan> plan;
     // The message at the end of a run: why groups could not be read, then one
     // line of what was taken over, then the pupils added, removed, renamed or
     // renumbered, then what became of their files;
@@ -64,37 +72,34 @@ struct Bericht {
 // Copies the ticked groups from source into target in one transaction, in the
 // order pupils, remarks, absences, competences. Every group is read whole
 // from the source first: a group whose read fails (a damaged page, another
-// program's lock) writes nothing and is named, the others are taken over. A
-// group whose source has no row changes nothing; a pupil without a remark row
-// in the source keeps his. A database error of the target fails the whole
-// run: nothing of it remains. A source without Schueler, or whose table of a
-// ticked group lacks a column the group reads, is refused (Fehler naming it)
-// before anything is written. Every group keys by the pupils' numbers, read
-// from the source's pupil list: a number there that two pupils share fails
-// the pupil and remark groups (named), and so do two remark rows of one
-// pupil and half-year for the remarks; pupils of one name (gleicherName) in
-// a source whose pupils are taken refuse the run. The run first makes its
-// plan: which pupil there each pupil here is (one rule under any number,
-// zuordnung), what becomes of him, of every row under every number and of
-// his files. Before anything is taken, one question (Dialogs) names from the
-// plan, by number, every pupil here the run would remove with the rows that
-// go with him, every row that would pass to a pupil from rows without one,
-// and every row of a child holding something that would be deleted or
-// replaced by another child's, by nobody's or by an empty one; the
-// transaction carries out the plan and nothing else (a row here under no
-// number is left alone). Its safe answer, the default, takes nothing
-// (NichtsGefunden). With the pupils taken, a pupil whose name the source
-// corrects has his files renamed along, wherever it puts him; one the source
-// lists under another number takes his rows there; one the source lacks
-// leaves with every row of his (deleted) and has his files set aside. All of
-// it is told in the end message, with the pupils the run adds.
+// program's lock, a number that is none, a competence value that is no
+// string of digits) writes nothing and is named, the others are taken over.
+// A group whose source has no row changes nothing; a pupil without a remark
+// row in the source keeps his. A database error of the target fails the
+// whole run: nothing of it remains. A source without Schueler, or whose table
+// of a ticked group lacks a column the group reads, is refused (Fehler
+// naming it) before anything is written; pupils of one name (gleicherName)
+// in a source whose pupils are taken refuse the run.
+//
+// Whatever groups are ticked, the pupils of both files are paired first, by
+// one rule (zuordnung, UpdatePlan.h); pairs the rule cannot tell apart are
+// put to the teacher per pair (Dialogs::entscheiden), and his safe answer
+// takes nothing. A source row is stored only under its child: under the
+// pupil here who is he, or with the pupils taken under his number there.
+// The plan (planen) holds every row operation by rowid and every file move
+// (SchuelerDateien::planen); one question (Dialogs) prints it when it takes
+// something from a child (a pupil who leaves, rows deleted, typed values
+// emptied, a child's rows not taken, files set aside) or follows the
+// teacher's answers, and the transaction, then the file moves, carry out
+// the plan and nothing else. Its safe answer, the default, takes nothing
+// (NichtsGefunden). All of it is told in the end message.
 //
 // vorher, when set, is called once the source is read and checked and the
-// plan's question answered: with the tables the groups taken change
-// ("Schueler", "ZBemerkung", "FehlzSch", "Kompetenzen"; none when no group
-// has rows). False ends the run with nothing written (NichtsGefunden). What
-// it saved may change the plan: it is made again, and asked again when its
-// question changed.
+// plan's question answered, if the plan changes anything: with the tables
+// the groups taken change ("Schueler", "ZBemerkung", "FehlzSch",
+// "Kompetenzen"). False ends the run with nothing written (NichtsGefunden).
+// What it saved may change the plan: it is made again, and asked again when
+// its question changed.
 using Vorher = std::function<bool(const QStringList& tabellen)>;
 Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, const QString& stufe,
                    const Vorher& vorher = {});
@@ -102,12 +107,13 @@ Bericht uebernehme(Database& quelle, Database& ziel, const Auswahl& auswahl, con
 // The message when no group is ticked.
 QString nichtsGewaehlt();
 // One update run into globalsModule::SekIDB with its questions: the chooser of
-// the source (the open database itself is refused), the source opened
-// plain, else with the class key, and only read (a source another program
-// holds is named as such), checked and read; then vorher (the windows the
-// run changes closed), then the backup offer. Every refusal the source gives
-// comes before vorher. NichtsGefunden when the chooser was cancelled or
-// vorher said no.
+// the source (the open database itself is refused, a path that is no file
+// any more is named), the source opened plain, else with the class key, and
+// only read (a source another program holds is named as such), checked and
+// read; then vorher (the windows the run changes closed), then the backup
+// offer, both only when the plan changes something. Every refusal the source
+// gives comes before vorher. NichtsGefunden when the chooser was cancelled
+// or vorher said no.
 Bericht ausfuehren(const Auswahl& auswahl, const QString& halbjahrZeile, const Vorher& vorher = {});
 
 } // namespace DatenUpdate

@@ -1,21 +1,30 @@
 #pragma once
-// The wording of the data update's question: it reads only the plan (and the
-// files the plan's renames and departures concern).
+// The wording of the data update's questions: they read only the plan.
 #include "masterdata/UpdatePlan.h"
 
 namespace DatenUpdate {
 struct Frage {
-    // One line per number in their order, then the files set aside.
+    // The teacher's answers, one line per number in their order, the rows no
+    // child here gets, then the files set aside.
     QStringList zeilen;
-    // The run takes something from a child: removes a pupil, deletes a
-    // child's rows, gives them to another or leaves them without one.
-    // Otherwise the lines only say what follows a pupil, and nothing is asked.
+    // The run takes something from a child: removes a pupil, deletes or
+    // empties a child's values, leaves a child's rows there untaken, sets
+    // files aside; or it follows the teacher's answers. Otherwise the lines
+    // only say what follows a pupil, and nothing is asked.
     bool warnt = false;
 };
-// umbenannt: by number, the files a rename renames ("Anm 7a-1/A.txt → B.txt");
-// beiseite: the files the departures set aside.
-Frage frage(const Plan& plan, const QString& stufe, const QHash<int, QStringList>& umbenannt,
-            const QStringList& beiseite);
+Frage frage(const Plan& plan);
 // The teacher decides; the safe answer, and Enter, take nothing.
 bool trotzdemUebernehmen(const Frage& frage);
+
+// The pairs the rule cannot tell apart, each with what both files know of
+// the two children: the teacher says per pair "derselbe Schüler" or "zwei
+// verschiedene Kinder", neither chosen beforehand. nullopt when he takes
+// nothing (the safe answer, also Enter and Esc).
+std::optional<Antworten> entscheiden(const QList<Zweifel>& zweifel, const Namen& hier, const Namen& dort);
+
+// For the end message: what the teacher answered, and the rows no child here
+// got.
+QStringList antwortSaetze(const Plan& plan);
+QStringList nichtGenommenSaetze(const Plan& plan);
 } // namespace DatenUpdate

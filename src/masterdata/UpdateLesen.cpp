@@ -2,6 +2,7 @@
 
 #include "masterdata/SchuelerTabelle.h"
 #include "masterdata/SchuelerZeilen.h"
+#include "shared/KompetenzString.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/Textwerkzeuge.h"
 #include "shared/Zahlen.h"
@@ -51,8 +52,8 @@ std::optional<bool> tabelleDa(Database& quelle, const QString& tabelle, QString&
 }
 
 // A pupil number as a 32-bit integer, of a row whose numbers zahlenPruefen
-// has passed.
-QVariant nummer(const ResultSet::Row& r)
+// has passed: the one reader of a row's pupil number.
+int nummer(const ResultSet::Row& r)
 {
     return r.ganzzahl32(kNr).value_or(0);
 }
@@ -80,13 +81,25 @@ Bereich bereich(const QString& spalte)
     return {std::numeric_limits<int>::min(), kGroesste, QString()};
 }
 
+// What a pupil row tells of the child besides his name, where it tells it.
+SchuelerIdentitaet::Merkmale merkmale(const ResultSet::Row& r)
+{
+    SchuelerIdentitaet::Merkmale m;
+    if (r.has(QStringLiteral("Gebtag")))
+        m.geburtstag = SchuelerIdentitaet::geburtstag(r.text(QStringLiteral("Gebtag")));
+    if (const QString g = r.has(QStringLiteral("Geschl")) ? r.text(QStringLiteral("Geschl")).trimmed() : QString();
+        !g.isEmpty())
+        m.weiblich = SchuelerTabelle::istWeiblich(g);
+    return m;
+}
+
 Namen namenNachNummer(const ResultSet& schueler)
 {
     Namen namen;
     for (int i = 0; i < schueler.size(); ++i) {
         const auto r = schueler.row(i);
         if (const auto n = r.ganzzahl32(kNr); n && *n >= 1)
-            namen[*n] << Name{r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
+            namen[*n] << Name{r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), merkmale(r)};
     }
     return namen;
 }
@@ -271,30 +284,6 @@ Ergebnis quellePruefen(Database& quelle, const Auswahl& a, QString (&unlesbar)[k
     return Ergebnis::Erledigt;
 }
 
-// Each reader: Erledigt with rows, NichtsGefunden when the source has none
-// (or not the table), Fehler with the reason when a read failed.
-Ergebnis ergebnisAus(const std::optional<ResultSet>& rs, const QString& grund)
-{
-    if (!rs)
-        return Ergebnis::fehler(grund);
-    return rs->isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
-}
-
-Ergebnis liesTabelle(Database& quelle, const QString& tabelle, const QString& sql, const SqlParams& params,
-                     ResultSet& ziel)
-{
-    QString grund;
-    const auto da = tabelleDa(quelle, tabelle, grund);
-    if (!da)
-        return Ergebnis::fehler(grund);
-    if (!*da)
-        return Ergebnis::NichtsGefunden;
-    const auto rs = lies(quelle, sql, params, grund);
-    if (rs)
-        ziel = *rs;
-    return ergebnisAus(rs, grund);
-}
-
 // A pupil with two remark rows of the half-year in the source: named, as a
 // number two pupils share is, and the group is not taken.
 Ergebnis zweiBemerkungen(QList<qint64> doppelt, const Namen& namen, const QString& stufe)
@@ -315,81 +304,216 @@ Ergebnis zweiBemerkungen(QList<qint64> doppelt, const Namen& namen, const QStrin
                             QStringLiteral(". Welche gilt, kann das Programm nicht wissen."));
 }
 
-Ergebnis liesBemerkungen(Database& quelle, const QString& stufe, const Gelesen& g, QList<Bemerkung>& ziel)
+// A text of the source's pupil row as a paste into the pupil window gives
+// it: no control character or mark that turns a line round, and but for the
+// note, one line (a tab, a line break or a NUL in a name would turn a later
+// question round, draw one printed line over the next and make file names
+// that cannot exist).
+QString schuelertext(const QString& spalte, const QString& text)
 {
-    QString grund;
-    const auto da = tabelleDa(quelle, QStringLiteral("ZBemerkung"), grund);
-    if (!da)
-        return Ergebnis::fehler(grund);
-    if (!*da)
-        return Ergebnis::NichtsGefunden;
+    QString t = Textwerkzeuge::wieGetippt(text);
+    if (spalte.compare(QStringLiteral("Notiz"), Qt::CaseInsensitive) != 0)
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+namespace {
+// The pupil list with its texts as a paste would give them; the numbers and
+// the birthday as they stand.
+ResultSet bereinigt(ResultSet liste)
+{
+    for (const QString& spalte : kSchuelerText) {
+        const int c = liste.columnIndex(spalte);
+        if (c < 0)
+            continue;
+        for (QList<QVariant>& zeile : liste.m_rows)
+            if (c < zeile.size() && !zeile[c].isNull())
+                zeile[c] = schuelertext(spalte, zeile[c].toString());
+    }
+    return liste;
+}
+
+// A competence value the update can take: its digits (a text of digits, or
+// a whole number from 0 that a number column stored without its leading
+// zeros), or nothing. A decimal (1e300), a sign, letters or bytes are no
+// competence string: the group is not taken, and the value is named.
+Ergebnis kompetenzPruefen(const ResultSet& rs, const Namen& namen)
+{
+    const auto ziffern = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    for (int i = 0; i < rs.size(); ++i) {
+        const auto r = rs.row(i);
+        for (int k = 1; k <= 4; ++k) {
+            const QString spalte = QStringLiteral("Komp%1").arg(k);
+            const QVariant v = r.value(spalte);
+            if (v.isNull() || (v.typeId() == QMetaType::LongLong && v.toLongLong() >= 0) ||
+                (v.typeId() == QMetaType::QString && ziffern(v.toString())))
+                continue;
+            // Bytes are not shown: they would turn the message round.
+            const QString t = r.text(spalte);
+            const QString wert = Textwerkzeuge::wieGetippt(t) != t || t.contains(QChar::ReplacementCharacter)
+                                     ? QStringLiteral("ein Text mit Steuer- oder Sonderzeichen")
+                                     : QStringLiteral("„") + t + QStringLiteral("“");
+            return Ergebnis::fehler(QStringLiteral("In der Tabelle \"Kompetenzen\" (") + zeilenname(r, namen) +
+                                    QStringLiteral(") steht in der Spalte \"") + spalte + QStringLiteral("\" ") + wert +
+                                    QStringLiteral(", keine Kompetenzangabe, die übernommen werden kann."));
+        }
+    }
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis nimmBemerkungen(const Rohtabelle& roh, const QString& stufe, Gelesen& g)
+{
+    if (roh.stand.fehlgeschlagen() || roh.stand.nichtsGefunden())
+        return roh.stand;
     if (!g.liste)
         return Ergebnis::fehler(g.listeGrund);
     const ResultSet& schueler = *g.liste;
     if (const Ergebnis r = schuelerlistePruefen(schueler, g.namen); r.fehlgeschlagen())
         return r;
-    // The stage's remarks read once: the source has no index of ours, and a
-    // look-up per pupil would read every half-year of the table each time.
     // A pupil's first row in rowid order counts, matched as "SchNummer = n".
-    const auto zeilen =
-        lies(quelle, QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? ORDER BY rowid"), {stufe}, grund);
-    if (!zeilen)
-        return Ergebnis::fehler(grund);
+    const ResultSet& zeilen = roh.zeilen;
     QHash<qint64, int> erste;
     QList<qint64> doppelt; // numbers with a second row: which of the two is the newer?
-    for (int i = 0; i < zeilen->size(); ++i)
-        if (const auto nr = zeilen->row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
+    for (int i = 0; i < zeilen.size(); ++i)
+        if (const auto nr = zeilen.row(i).ganzzahl(kNr); nr && !erste.contains(*nr))
             erste.insert(*nr, i);
         else if (nr && !doppelt.contains(*nr))
             doppelt << *nr;
     if (const Ergebnis r = zweiBemerkungen(doppelt, g.namen, stufe); r.fehlgeschlagen())
         return r;
     for (int i = 0; i < schueler.size(); ++i) {
-        const QVariant n = nummer(schueler.row(i));
+        const int n = nummer(schueler.row(i));
         // No remark row in the source: the pupil's row here stays as it is.
-        const auto wo = erste.constFind(n.toLongLong());
+        const auto wo = erste.constFind(n);
         if (wo == erste.cend())
             continue;
-        const auto b = zeilen->row(*wo);
-        if (const Ergebnis r = zahlPruefen(b, QStringLiteral("ZBemerkung"), kNr, g.namen); r.fehlgeschlagen())
-            return r;
+        const auto b = zeilen.row(*wo);
         // Text from another file enters as a paste would: no mark that turns a printed line round.
-        ziel << Bemerkung{n, nummer(b), Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNeig"))),
-                          Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNoten"))),
-                          Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemEntw")))};
+        g.bemerkungen << Bemerkung{n, Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNeig"))),
+                                   Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemNoten"))),
+                                   Textwerkzeuge::wieGetippt(b.text(QStringLiteral("BemEntw")))};
     }
-    return ziel.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
+    return g.bemerkungen.isEmpty() ? Ergebnis::NichtsGefunden : Ergebnis::Erledigt;
 }
 
-Ergebnis lese(int gruppe, Database& quelle, const QString& stufe, Gelesen& g)
+// The rows of a group that keeps several per pupil and half-year, every
+// number in them checked. Whose they are the plan asks of the pupil list (a
+// number there two pupils share is nobody's).
+Ergebnis nimmZeilen(const Rohtabelle& roh, const QString& tabelle, const QStringList& spalten, Gelesen& g,
+                    ResultSet& ziel)
 {
-    // Every group keys by the pupils' numbers: without the source's pupil
-    // list nobody can tell whose rows they are.
     if (!g.liste)
         return Ergebnis::fehler(g.listeGrund);
-    // A group's numbers are checked with its read: one that is none fails the group.
-    const auto geprueft = [&g](Ergebnis r, const ResultSet& rs, const QString& tabelle, const QStringList& spalten) {
-        return r.erledigt() ? zahlenPruefen(rs, tabelle, spalten, g.namen) : r;
-    };
+    if (roh.stand.fehlgeschlagen() || roh.stand.nichtsGefunden())
+        return roh.stand;
+    if (roh.zeilen.isEmpty())
+        return Ergebnis::NichtsGefunden;
+    if (const Ergebnis r = zahlenPruefen(roh.zeilen, tabelle, spalten, g.namen); r.fehlgeschlagen())
+        return r;
+    ziel = roh.zeilen;
+    return Ergebnis::Erledigt;
+}
+
+Ergebnis nimm(int gruppe, const Quellzeilen& q, const QString& stufe, Gelesen& g)
+{
     switch (gruppe) {
     case GSchueler:
+        if (!g.liste)
+            return Ergebnis::fehler(g.listeGrund);
         g.schueler = *g.liste;
         if (g.schueler.isEmpty())
             return Ergebnis::NichtsGefunden;
         return schuelerlistePruefen(g.schueler, g.namen);
     case GBemerkungen:
-        return liesBemerkungen(quelle, stufe, g, g.bemerkungen);
+        return nimmBemerkungen(q.gruppe[GBemerkungen], stufe, g);
     case GVersaeumnisse:
-        return geprueft(liesTabelle(quelle, QStringLiteral("FehlzSch"),
-                                    QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"), {stufe},
-                                    g.fehlzeiten),
-                        g.fehlzeiten, QStringLiteral("FehlzSch"), QStringList{kNr} + kFehlzeiten);
-    default:
-        return geprueft(liesTabelle(quelle, QStringLiteral("Kompetenzen"),
-                                    QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"),
-                                    {stufe, kFueb}, g.kompetenzen),
-                        g.kompetenzen, QStringLiteral("Kompetenzen"), {kNr});
+        return nimmZeilen(q.gruppe[GVersaeumnisse], QStringLiteral("FehlzSch"), QStringList{kNr} + kFehlzeiten, g,
+                          g.fehlzeiten);
+    default: {
+        ResultSet zeilen;
+        if (const Ergebnis r = nimmZeilen(q.gruppe[GKompetenzen], QStringLiteral("Kompetenzen"), {kNr}, g, zeilen);
+            !r.erledigt())
+            return r;
+        if (const Ergebnis r = kompetenzPruefen(zeilen, g.namen); r.fehlgeschlagen())
+            return r;
+        // The colleague's note enters the printed report as a paste would.
+        if (const int c = zeilen.columnIndex(QStringLiteral("Zusatz")); c >= 0)
+            for (QList<QVariant>& zeile : zeilen.m_rows)
+                if (c < zeile.size() && !zeile[c].isNull())
+                    zeile[c] = Textwerkzeuge::wieGetippt(zeile[c].toString());
+        g.kompetenzen = zeilen;
+        return Ergebnis::Erledigt;
     }
+    }
+}
+
+// A table of a ticked group, read: NichtsGefunden when the source lacks it.
+Rohtabelle liesGruppe(Database& quelle, const QString& tabelle, const QString& sql, const SqlParams& params)
+{
+    Rohtabelle roh;
+    QString grund;
+    const auto da = tabelleDa(quelle, tabelle, grund);
+    if (!da) {
+        roh.stand = Ergebnis::fehler(grund);
+        return roh;
+    }
+    if (!*da)
+        return roh;
+    const auto rs = lies(quelle, sql, params, grund);
+    roh.stand = rs ? Ergebnis(Ergebnis::Erledigt) : Ergebnis::fehler(grund);
+    if (rs)
+        roh.zeilen = *rs;
+    return roh;
+}
+} // namespace
+
+Quellzeilen quelleLesen(Database& quelle, const bool (&gewaehlt)[kGruppen], const QString (&unlesbar)[kGruppen],
+                        const QString& stufe)
+{
+    Quellzeilen q;
+    QString grund;
+    const auto liste = lies(quelle, QStringLiteral("SELECT rowid, * FROM Schueler"), {}, grund);
+    q.schueler.stand = liste ? Ergebnis(Ergebnis::Erledigt) : Ergebnis::fehler(grund);
+    if (liste)
+        q.schueler.zeilen = *liste;
+    const QString sql[kGruppen] = {
+        {},
+        // The stage's remarks read once: the source has no index of ours, and a
+        // look-up per pupil would read every half-year of the table each time.
+        QStringLiteral("SELECT rowid, * FROM ZBemerkung WHERE Stufe = ? ORDER BY rowid"),
+        QStringLiteral("SELECT rowid, * FROM FehlzSch WHERE Stufe = ?"),
+        QStringLiteral("SELECT rowid, * FROM Kompetenzen WHERE Stufe = ? AND KompArt = ?"),
+    };
+    for (int i = GBemerkungen; i < kGruppen; ++i) {
+        if (!gewaehlt[i])
+            continue;
+        if (!unlesbar[i].isEmpty()) {
+            q.gruppe[i].stand = Ergebnis::fehler(unlesbar[i]);
+            continue;
+        }
+        const SqlParams params = i == GKompetenzen ? SqlParams{stufe, kFueb} : SqlParams{stufe};
+        q.gruppe[i] = liesGruppe(quelle, kTabelle[i], sql[i], params);
+    }
+    return q;
+}
+
+void auswerten(const Quellzeilen& q, const bool (&gewaehlt)[kGruppen], const QString& stufe, Gelesen& g,
+               Ergebnis (&stand)[kGruppen])
+{
+    g = Gelesen{};
+    if (q.schueler.stand.erledigt()) {
+        g.liste = bereinigt(q.schueler.zeilen);
+        g.namen = namenNachNummer(*g.liste);
+    } else {
+        g.listeGrund =
+            q.schueler.stand.fehlgeschlagen() ? q.schueler.stand.grund() : QStringLiteral("Die Schülerliste fehlt.");
+    }
+    for (int i = 0; i < kGruppen; ++i)
+        if (gewaehlt[i])
+            stand[i] = nimm(i, q, stufe, g);
 }
 
 // How many pupils a group's rows are about.
@@ -401,25 +525,83 @@ int schuelerZahl(const ResultSet& rs)
     return int(n.size());
 }
 
-// The group whose run replaces or deletes the row (the chosen half-year's
-// rows of a group taken), or -1 when the run leaves it.
-int ersetztVon(const QString& tabelle, const ResultSet::Row& r, int n, const bool (&genommen)[kGruppen],
-               const QSet<int>& bemerkt, const QString& stufe)
+namespace {
+// The group of which the row is one of the chosen half-year (a group
+// taken), or -1.
+int gruppeDer(const QString& tabelle, const ResultSet::Row& r, const bool (&genommen)[kGruppen], const QString& stufe)
 {
     const auto ist = [&tabelle](const char* t) { return tabelle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
     const bool imHalbjahr = r.has(QStringLiteral("Stufe")) && r.text(QStringLiteral("Stufe")) == stufe;
-    if (ist("FehlzSch") && genommen[GVersaeumnisse] && imHalbjahr)
+    if (!imHalbjahr)
+        return -1;
+    if (ist("FehlzSch") && genommen[GVersaeumnisse])
         return GVersaeumnisse;
-    if (ist("Kompetenzen") && genommen[GKompetenzen] && imHalbjahr && r.text(QStringLiteral("KompArt")) == kFueb)
+    // A rating row of another grid (a subject's) is no cross-subject rating.
+    if (ist("Kompetenzen") && genommen[GKompetenzen] && r.text(QStringLiteral("KompArt")) == kFueb)
         return GKompetenzen;
-    if (ist("ZBemerkung") && genommen[GBemerkungen] && imHalbjahr && bemerkt.contains(n))
+    if (ist("ZBemerkung") && genommen[GBemerkungen])
         return GBemerkungen;
     return -1;
 }
+} // namespace
 
-QString klasseAus(const QString& tabelle, const QString& stufe, const QString& art)
+QStringList vergleichswerte(int gruppe, const ResultSet::Row& r)
 {
-    return tabelle.toCaseFolded() + QLatin1Char('|') + stufe + QLatin1Char('|') + art;
+    QStringList w;
+    const auto text = [&r](const QString& s) { return r.has(s) ? r.text(s) : QString(); };
+    switch (gruppe) {
+    case GBemerkungen:
+        for (const QString& s : kBemerkungText)
+            w << text(s);
+        break;
+    case GVersaeumnisse:
+        for (const QString& s : kFehlzeiten.first(4))
+            w << (r.has(s) && !r.isNull(s) ? QString::number(r.integer(s)) : QString());
+        break;
+    case GKompetenzen:
+        for (int k = 1; k <= 4; ++k) {
+            const QString s = QStringLiteral("Komp%1").arg(k);
+            w << (r.has(s) ? kompetenzString(r, s) : QString());
+        }
+        w << text(QStringLiteral("Zusatz"));
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+QStringList vergleichswerte(const Bemerkung& b)
+{
+    return {b.neig, b.noten, b.entw};
+}
+
+Verlust verlust(int gruppe, const QList<QStringList>& hier, const QList<QStringList>& dort)
+{
+    Verlust v;
+    const qsizetype spalten = gruppe == GBemerkungen ? 3 : gruppe == GVersaeumnisse ? 4 : 5;
+    // Value i of a row: whether it holds something, in part k (a competence's digit).
+    const auto haelt = [gruppe](const QStringList& zeile, qsizetype i, int k) {
+        const QString w = zeile.value(i);
+        if (gruppe == GBemerkungen || (gruppe == GKompetenzen && i == 4))
+            return !w.trimmed().isEmpty();
+        if (gruppe == GVersaeumnisse)
+            return w.toLongLong() != 0;
+        return KompetenzString::ziffer(w, k) != 0;
+    };
+    for (qsizetype i = 0; i < spalten; ++i) {
+        const int teile = gruppe == GKompetenzen && i < 4 ? 9 : 1;
+        for (int k = 1; k <= teile; ++k) {
+            const bool getippt =
+                std::any_of(hier.cbegin(), hier.cend(), [&](const QStringList& z) { return haelt(z, i, k); });
+            if (!getippt)
+                continue;
+            ++v.getippt;
+            if (std::none_of(dort.cbegin(), dort.cend(), [&](const QStringList& z) { return haelt(z, i, k); }))
+                ++v.geleert;
+        }
+    }
+    return v;
 }
 
 bool leer(const QString& tabelle, const ResultSet::Row& r)
@@ -445,44 +627,36 @@ bool leer(const QString& tabelle, const ResultSet::Row& r)
     return false;
 }
 
-QString quellklasse(int gruppe, const QString& stufe)
-{
-    switch (gruppe) {
-    case GBemerkungen:
-        return klasseAus(QStringLiteral("ZBemerkung"), stufe, {});
-    case GVersaeumnisse:
-        return klasseAus(QStringLiteral("FehlzSch"), stufe, {});
-    default:
-        return klasseAus(QStringLiteral("Kompetenzen"), stufe, kFueb);
-    }
-}
-
-Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<int>& bemerkt, const QString& stufe,
-                   Zielstand& z)
+Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QString& stufe, Zielstand& z)
 {
     const auto fehler = [&ziel] { return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + ziel.lastError()); };
-    QList<SchuelerIdentitaet::Schueler> klasse;
-    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(ziel, klasse); r.fehlgeschlagen())
-        return r;
-    for (const SchuelerIdentitaet::Schueler& s : klasse) {
-        if (s.nummer < 1)
-            continue; // a row under no number is left alone
-        z.namen[s.nummer] << Name{s.name, s.vorname};
-        if (z.klassen.contains(s.nummer))
+    // Every pupil row: those in no list too (their rows and files are theirs).
+    const auto schueler = ziel.query(QStringLiteral("SELECT rowid, * FROM Schueler ORDER BY rowid"));
+    if (!schueler)
+        return fehler();
+    for (int i = 0; i < schueler->size(); ++i) {
+        const auto r = schueler->row(i);
+        const auto n = r.ganzzahl32(kNr);
+        if (!n || *n < 1) {
+            // A row under no number is left alone; his files stay his.
+            z.ohneNummer << SchuelerIdentitaet::Schueler{0, r.text(QStringLiteral("Name")),
+                                                         r.text(QStringLiteral("Vorname"))};
             continue;
-        SchuelerIdentitaet::Schueler gelesen;
-        SchuelerIdentitaet::Angaben angaben;
-        if (const Ergebnis r = SchuelerIdentitaet::lies(ziel, s.nummer, gelesen, &angaben); r.fehlgeschlagen())
-            return r;
-        z.klassen.insert(s.nummer, angaben.klasse);
-        if (SchuelerTabelle::istWeiblich(angaben.geschl))
-            z.weiblich.insert(s.nummer);
+        }
+        z.namen[*n] << Name{r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname")), merkmale(r)};
+        z.schuelerzeilen[*n] << r.rowid();
+        if (z.klassen.contains(*n))
+            continue;
+        z.klassen.insert(*n, r.has(QStringLiteral("Klasse")) ? r.text(QStringLiteral("Klasse")) : QString());
+        if (r.has(QStringLiteral("Geschl")) && SchuelerTabelle::istWeiblich(r.text(QStringLiteral("Geschl"))))
+            z.weiblich.insert(*n);
     }
     const auto tabellen = SchuelerZeilen::tabellen(ziel);
     if (!tabellen)
         return fehler();
     for (const QString& t : *tabellen) {
-        const auto zeilen = ziel.query(QStringLiteral("SELECT rowid, * FROM ") + SchuelerZeilen::bezeichner(t));
+        const auto zeilen = ziel.query(QStringLiteral("SELECT rowid, * FROM ") + SchuelerZeilen::bezeichner(t) +
+                                       QStringLiteral(" ORDER BY rowid"));
         if (!zeilen)
             return fehler();
         const QString art = SchuelerZeilen::artName(t);
@@ -491,14 +665,9 @@ Ergebnis zielLesen(Database& ziel, const bool (&genommen)[kGruppen], const QSet<
             const auto n = r.ganzzahl32(kNr);
             if (!n || *n < 1)
                 continue;
-            const QString stufeDort = r.has(QStringLiteral("Stufe")) ? r.text(QStringLiteral("Stufe")) : QString();
-            const QString kompArt = r.has(QStringLiteral("KompArt")) ? r.text(QStringLiteral("KompArt")) : QString();
-            z.zeilen[*n] << ZielZeile{t,
-                                      r.rowid(),
-                                      art,
-                                      klasseAus(t, stufeDort, kompArt),
-                                      ersetztVon(t, r, *n, genommen, bemerkt, stufe),
-                                      leer(t, r)};
+            const int gruppe = gruppeDer(t, r, genommen, stufe);
+            z.zeilen[*n] << ZielZeile{t,      r.rowid(),  art,
+                                      gruppe, leer(t, r), gruppe >= 0 ? vergleichswerte(gruppe, r) : QStringList()};
         }
     }
     return Ergebnis::Erledigt;

@@ -2,6 +2,8 @@
 
 #include "shared/Textwerkzeuge.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace DatenUpdate {
@@ -42,26 +44,26 @@ QList<int> nummernIn(const NamensIndex& index, const Name& kind)
     return nummern;
 }
 
-// By number and group taken: whether the source's rows there hold something
-// (false: it has rows, all of them empty).
-using Quellstand = QHash<int, QHash<int, bool>>;
-Quellstand quellgruppen(const Gelesen& g, const bool (&genommen)[kGruppen])
+QList<int> sortiert(const Namen& namen)
 {
-    Quellstand gruppen;
-    const auto merke = [&gruppen](int n, int gruppe, bool voll) {
-        bool& v = gruppen[n][gruppe]; // false when new
-        v = v || voll;
-    };
-    if (genommen[GBemerkungen])
-        for (const Bemerkung& b : g.bemerkungen)
-            merke(b.schueler.toInt(), GBemerkungen, !b.leer());
-    const std::pair<const ResultSet*, int> zeilen[] = {{&g.fehlzeiten, GVersaeumnisse}, {&g.kompetenzen, GKompetenzen}};
-    for (const auto& [rs, gruppe] : zeilen)
-        if (genommen[gruppe])
-            for (int i = 0; i < rs->size(); ++i)
-                if (const auto nr = rs->row(i).ganzzahl32(kNr))
-                    merke(*nr, gruppe, !leer(kTabelle[gruppe], rs->row(i)));
-    return gruppen;
+    QList<int> n = namen.keys();
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+bool korrigiert(const Name& hier, const Name& dort)
+{
+    return SchuelerIdentitaet::korrigierterName(hier.name, hier.vorname, dort.name, dort.vorname);
+}
+bool gleich(const Name& a, const Name& b)
+{
+    return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
+}
+
+// Whether the answer is about this pair: the pupil here still under his name.
+bool betrifft(const Antwort& a, int hier, const Name& wer, int dort)
+{
+    return a.hier == hier && a.dort == dort && a.name == wer.name && a.vorname == wer.vorname;
 }
 } // namespace
 
@@ -90,16 +92,120 @@ QString gleichnamige(const Namen& namen)
            QStringLiteral(" Es wurde nichts übernommen.");
 }
 
-namespace {
-bool korrigiert(const Name& hier, const Name& dort)
+Zuordnung zuordnung(const Namen& hier, const Namen& dort, const Antworten& antworten)
 {
-    return SchuelerIdentitaet::korrigierterName(hier.name, hier.vorname, dort.name, dort.vorname);
-}
-bool gleich(const Name& a, const Name& b)
-{
-    return SchuelerIdentitaet::gleicherName(a.name, a.vorname, b.name, b.vorname);
+    Zuordnung z;
+    const QList<int> hierNr = sortiert(hier), dortNr = sortiert(dort);
+    const NamensIndex dortIndex = namensIndex(dort);
+    QSet<int> vergeben, gesperrtHier, gesperrtDort; // numbers there someone's; numbers in doubt
+    // A number two pupils share there is nobody's: whose would its rows be?
+    for (int d : dortNr)
+        if (dort.value(d).size() > 1)
+            vergeben.insert(d);
+    const auto frei = [&](int h) { return !z.paar.contains(h) && !gesperrtHier.contains(h); };
+    const auto freiDort = [&](int d) { return !vergeben.contains(d) && !gesperrtDort.contains(d); };
+    const auto hierName = [&hier](int h) { return hier.value(h).first(); };
+    const auto dortName = [&dort](int d) { return dort.value(d).first(); };
+    const auto paaren = [&](int h, int d, Wie wie) {
+        z.paar.insert(h, d);
+        z.wie.insert(h, wie);
+        vergeben.insert(d);
+    };
+    // What the teacher said is one child is.
+    for (const Antwort& a : antworten)
+        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) && frei(a.hier) && freiDort(a.dort) &&
+            betrifft(a, a.hier, hierName(a.hier), a.dort))
+            paaren(a.hier, a.dort, Wie::Antwort);
+    // Two may be one child unless the teacher said no, or a birthday or sex
+    // both files know tells them apart.
+    const auto moeglich = [&](int h, int d) {
+        const Name a = hierName(h), b = dortName(d);
+        for (const Antwort& an : antworten)
+            if (!an.derselbe && betrifft(an, h, a, d))
+                return false;
+        return !SchuelerIdentitaet::unterscheidbar(a.merkmale, b.merkmale);
+    };
+    // A step pairs the two who have no other candidate on it; a pupil with
+    // two, or one of two for the same child, is in doubt with each of them
+    // and waits for the teacher.
+    const auto schritt = [&](const auto& passt, const auto& kandidaten, const auto& wie) {
+        QMap<int, QList<int>> vonHier;
+        QHash<int, QList<int>> vonDort;
+        for (int h : hierNr) {
+            if (!frei(h))
+                continue;
+            for (int d : kandidaten(h))
+                if (freiDort(d) && passt(h, d) && moeglich(h, d)) {
+                    vonHier[h] << d;
+                    vonDort[d] << h;
+                }
+        }
+        for (auto it = vonHier.cbegin(); it != vonHier.cend(); ++it)
+            if (it.value().size() == 1 && vonDort.value(it.value().first()).size() == 1)
+                paaren(it.key(), it.value().first(), wie(it.key(), it.value().first()));
+        for (auto it = vonHier.cbegin(); it != vonHier.cend(); ++it) {
+            if (z.paar.contains(it.key()))
+                continue;
+            gesperrtHier.insert(it.key());
+            for (int d : it.value()) {
+                z.zweifel << Zweifel{it.key(), d};
+                gesperrtDort.insert(d);
+            }
+        }
+    };
+    // The same name is looked up by its keys; a corrected one is compared
+    // with the few pupils still without a partner.
+    schritt([&](int h, int d) { return gleich(hierName(h), dortName(d)); },
+            [&](int h) { return nummernIn(dortIndex, hierName(h)); }, [](int, int) { return Wie::Name; });
+    const auto neuerNachname = [&](int h, int d) {
+        const Name a = hierName(h), b = dortName(d);
+        return h == d && SchuelerIdentitaet::nachnameGeaendert(a.vorname, a.merkmale, b.vorname, b.merkmale);
+    };
+    schritt([&](int h, int d) { return korrigiert(hierName(h), dortName(d)) || neuerNachname(h, d); },
+            [&](int) { return dortNr; },
+            [&](int h, int d) { return korrigiert(hierName(h), dortName(d)) ? Wie::Korrigiert : Wie::Nachname; });
+    // The same number under names the rule does not tie: one child renamed,
+    // or two children? The teacher knows.
+    for (int h : hierNr)
+        if (frei(h) && dort.contains(h) && freiDort(h) && moeglich(h, h))
+            z.zweifel << Zweifel{h, h};
+    std::sort(z.zweifel.begin(), z.zweifel.end(),
+              [](const Zweifel& a, const Zweifel& b) { return std::pair(a.hier, a.dort) < std::pair(b.hier, b.dort); });
+    return z;
 }
 
+QString widerspruch(const Antworten& antworten, const Namen& hier, const Namen& dort)
+{
+    QMap<int, QList<int>> vonHier, vonDort;
+    for (const Antwort& a : antworten)
+        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) &&
+            betrifft(a, a.hier, hier.value(a.hier).first(), a.dort)) {
+            if (!vonHier[a.hier].contains(a.dort))
+                vonHier[a.hier] << a.dort;
+            if (!vonDort[a.dort].contains(a.hier))
+                vonDort[a.dort] << a.hier;
+        }
+    QStringList saetze;
+    const auto namen = [](const Namen& in, const QList<int>& nummern) {
+        QStringList t;
+        for (int n : nummern)
+            t << inAnfuehrung(in.value(n).first().text()) + QStringLiteral(" (Nr. %1)").arg(n);
+        return Textwerkzeuge::aufzaehlung(t);
+    };
+    for (auto it = vonHier.cbegin(); it != vonHier.cend(); ++it)
+        if (it.value().size() > 1)
+            saetze << inAnfuehrung(hier.value(it.key()).first().text()) +
+                          QStringLiteral(" kann nicht derselbe Schüler sein wie ") + namen(dort, it.value()) +
+                          QStringLiteral(" der gewählten Datenbank.");
+    for (auto it = vonDort.cbegin(); it != vonDort.cend(); ++it)
+        if (it.value().size() > 1)
+            saetze << inAnfuehrung(dort.value(it.key()).first().text()) +
+                          QStringLiteral(" der gewählten Datenbank kann nicht derselbe Schüler sein wie ") +
+                          namen(hier, it.value()) + QStringLiteral(" hier.");
+    return saetze.join(QLatin1Char(' '));
+}
+
+namespace {
 // The source's pupils' classes by number (their remark files' sub-folders).
 QHash<int, QString> klassenDort(const Gelesen& g)
 {
@@ -112,54 +218,6 @@ QHash<int, QString> klassenDort(const Gelesen& g)
     return k;
 }
 
-QList<int> sortiert(const Namen& namen)
-{
-    QList<int> n = namen.keys();
-    std::sort(n.begin(), n.end());
-    return n;
-}
-} // namespace
-
-QHash<int, int> zuordnung(const Namen& hier, const Namen& dort)
-{
-    QHash<int, int> paar;
-    QSet<int> vergeben; // numbers there already someone's
-    const QList<int> hierNr = sortiert(hier), dortNr = sortiert(dort);
-    const NamensIndex dortIndex = namensIndex(dort);
-    // A step: first under the same number, then the only one elsewhere whom
-    // no other pupil here could be as well.
-    const auto schritt = [&](const auto& passt, const auto& kandidaten) {
-        for (int n : hierNr)
-            if (!paar.contains(n) && dort.contains(n) && !vergeben.contains(n) &&
-                passt(hier.value(n).first(), dort.value(n).first())) {
-                paar.insert(n, n);
-                vergeben.insert(n);
-            }
-        QHash<int, QList<int>> anwaerter; // by number there, the pupils here who could be he
-        for (int n : hierNr) {
-            if (paar.contains(n))
-                continue;
-            QList<int> wer;
-            for (int m : kandidaten(hier.value(n).first()))
-                if (!vergeben.contains(m) && passt(hier.value(n).first(), dort.value(m).first()))
-                    wer << m;
-            if (wer.size() == 1)
-                anwaerter[wer.first()] << n;
-        }
-        for (auto it = anwaerter.cbegin(); it != anwaerter.cend(); ++it)
-            if (it.value().size() == 1) {
-                paar.insert(it.value().first(), it.key());
-                vergeben.insert(it.key());
-            }
-    };
-    // The same name is looked up by its keys; a corrected one is compared with
-    // the few pupils still without a partner.
-    schritt(gleich, [&dortIndex](const Name& n) { return nummernIn(dortIndex, n); });
-    schritt(korrigiert, [&dortNr](const Name&) { return dortNr; });
-    return paar;
-}
-
-namespace {
 // The kinds of the rows that hold something, in their order.
 QStringList arten(const QList<ZielZeile>& zeilen)
 {
@@ -170,50 +228,98 @@ QStringList arten(const QList<ZielZeile>& zeilen)
     return a;
 }
 
-// Who is who under the number: the pupil here, the source's, and what
-// becomes of him and of his files.
-Fall wer(int n, const Gelesen& g, const Zielstand& z, const QHash<int, int>& paar, const QSet<int>& gefunden,
-         bool mitSchuelern)
+// The source's rows of the groups taken, by the number of their child
+// there: indexes into Gelesen's remarks, absences and ratings.
+struct Quellstand {
+    QHash<int, QList<int>> zeilen[kGruppen];
+};
+Quellstand quellstand(const Gelesen& g, const bool (&genommen)[kGruppen])
 {
-    Fall f;
-    f.nummer = n;
-    f.mitSchuelern = mitSchuelern;
-    f.klasse = z.klassen.value(n);
-    f.weiblich = z.weiblich.contains(n);
-    if (g.namen.contains(n))
-        f.dort = g.namen.value(n).first();
-    if (z.namen.contains(n))
-        f.hier = z.namen.value(n).first();
-    if (!f.hier) {
-        if (mitSchuelern && f.dort && !gefunden.contains(n))
-            f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
-        return f;
-    }
-    const auto m = paar.constFind(n);
-    f.anderes = f.dort && (m == paar.cend() || *m != n);
-    if (m != paar.cend()) {
-        f.seinName = g.namen.value(*m).first();
-        if (*m != n)
-            f.dortNr = *m;
-    }
-    if (mitSchuelern && f.dort && f.anderes && !gefunden.contains(n))
-        f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
-    if (!mitSchuelern)
-        return f;
-    if (m == paar.cend())
-        f.schicksal = Schicksal::Entfernt;
-    else if (f.dortNr)
-        f.schicksal = Schicksal::Umnummeriert;
-    else if (f.umbenannt())
-        f.schicksal = Schicksal::Umbenannt;
-    if (f.schicksal == Schicksal::Entfernt)
-        f.dateien = Dateien::Beiseite;
-    return f;
+    Quellstand q;
+    if (genommen[GBemerkungen])
+        for (int i = 0; i < g.bemerkungen.size(); ++i)
+            q.zeilen[GBemerkungen][g.bemerkungen[i].nummer] << i;
+    const std::pair<const ResultSet*, int> gruppen[] = {{&g.fehlzeiten, GVersaeumnisse},
+                                                        {&g.kompetenzen, GKompetenzen}};
+    for (const auto& [rs, gruppe] : gruppen)
+        if (genommen[gruppe])
+            for (int i = 0; i < rs->size(); ++i)
+                q.zeilen[gruppe][nummer(rs->row(i))] << i;
+    return q;
 }
 
-// His files follow his corrected name, wherever the run puts him, unless
-// the new name is another pupil's here or his old one another's in the
-// source (whose would they be?).
+// A source row of a group: its values to compare, whether it holds
+// something, and the row the run stores under the number ziel.
+struct Quellzeile {
+    const Gelesen& g;
+    int gruppe, index;
+
+    QStringList werte() const
+    {
+        if (gruppe == GBemerkungen)
+            return vergleichswerte(g.bemerkungen[index]);
+        return vergleichswerte(gruppe, zeilen().row(index));
+    }
+    bool voll() const
+    {
+        if (gruppe == GBemerkungen)
+            return !g.bemerkungen[index].leer();
+        return !leer(kTabelle[gruppe], zeilen().row(index));
+    }
+    const ResultSet& zeilen() const { return gruppe == GVersaeumnisse ? g.fehlzeiten : g.kompetenzen; }
+    Zeilenschritt einfuegen(int ziel, const QString& stufe) const
+    {
+        Zeilenschritt s{Zeilenschritt::Art::Einfuegen, kTabelle[gruppe], 0, ziel, gruppe, {}, {}};
+        if (gruppe == GBemerkungen) {
+            const Bemerkung& b = g.bemerkungen[index];
+            s.spalten = QStringList{kNr, QStringLiteral("Stufe")} + kBemerkungText;
+            s.werte = {ziel, stufe, b.neig, b.noten, b.entw};
+            return s;
+        }
+        const auto r = zeilen().row(index);
+        s.werte = {ziel, stufe};
+        if (gruppe == GVersaeumnisse) {
+            s.spalten = QStringList{kNr, QStringLiteral("Stufe")} + kFehlzeiten;
+            for (const QString& sp : kFehlzeiten)
+                s.werte << zahl(r, sp);
+            return s;
+        }
+        // The chosen code, also where the source keeps it as a number (71).
+        s.spalten = QStringList{kNr, QStringLiteral("Stufe")} + kKompetenzText;
+        s.werte << r.text(QStringLiteral("KompArt"));
+        for (int k = 1; k <= 4; ++k)
+            s.werte << kompetenzString(r, QStringLiteral("Komp%1").arg(k));
+        s.werte << r.text(QStringLiteral("Zusatz"));
+        return s;
+    }
+};
+
+// A source pupil row as the run stores it.
+Zeilenschritt schuelerEinfuegen(const ResultSet& rs, int i)
+{
+    const auto r = rs.row(i);
+    Zeilenschritt s{Zeilenschritt::Art::Einfuegen, QStringLiteral("Schueler"), 0, nummer(r), GSchueler, {}, {}};
+    s.spalten = QStringList{kNr} + kSchuelerText + QStringList{QStringLiteral("Gebtag")};
+    s.werte = {nummer(r)};
+    for (const QString& sp : kSchuelerText)
+        s.werte << r.text(sp);
+    s.werte << datum(r);
+    // Older sources have no Status; the inclusion marks are kept where it exists.
+    if (rs.columnIndex(QStringLiteral("Status")) >= 0) {
+        s.spalten << QStringLiteral("Status");
+        s.werte << r.value(QStringLiteral("Status"));
+    }
+    return s;
+}
+
+Zeilenschritt schritt(Zeilenschritt::Art art, const ZielZeile& z, int nummer = 0)
+{
+    return Zeilenschritt{art, z.tabelle, z.rowid, nummer, -1, {}, {}};
+}
+
+// His files follow the name the source gives him, wherever the run puts
+// him, unless the new name is another pupil's here or his old one another's
+// in the source (whose would they be?).
 void dateienFolgen(Fall& f, const NamensIndex& hierIndex, const NamensIndex& dortIndex)
 {
     if (!f.umbenannt())
@@ -225,106 +331,231 @@ void dateienFolgen(Fall& f, const NamensIndex& hierIndex, const NamensIndex& dor
         f.dateien = Dateien::Umbenennen;
 }
 
-// A pupil who leaves takes every row of his along: none stays under his
-// number for the child who comes there.
-void gehtMitAllem(Fall& f, const QList<ZielZeile>& zeilen)
-{
-    f.weg = zeilen;
-    f.mitIhm = arten(zeilen);
-}
+// The plan's state while it is made.
+struct Planer {
+    Planer(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe, Plan& p)
+        : g(g), z(z), genommen(genommen), stufe(stufe), p(p), q(quellstand(g, genommen)),
+          hierIndex(namensIndex(z.namen)), dortIndex(namensIndex(g.namen)), dortKlassen(klassenDort(g))
+    {
+        for (auto it = p.zuordnung.paar.cbegin(); it != p.zuordnung.paar.cend(); ++it)
+            rueck.insert(it.value(), it.key());
+    }
+    const Gelesen& g;
+    const Zielstand& z;
+    const bool (&genommen)[kGruppen];
+    const QString& stufe;
+    Plan& p;
+    Quellstand q;
+    QHash<int, int> rueck; // number there -> number here
+    NamensIndex hierIndex, dortIndex;
+    QHash<int, QString> dortKlassen;
+    QList<Zeilenschritt> loeschen, verschieben, ersetzen, einfuegen;
+    QSet<int> ersetzteBemerkung; // children there whose remark takes the place of one here
+    QSet<int> geschrieben[kGruppen];
 
-// A renumbered pupil takes his rows along to the number the source gives
-// him. Where the source brings rows of a kind for him there, they replace
-// his; a half-year the group empties keeps none of his; a row of a kind that
-// rows without a pupil hold there cannot go and is deleted. Nothing of his
-// stays under his old number.
-void ziehtUm(Fall& f, const QList<ZielZeile>& zeilen, const Zielstand& z, const Quellstand& quelle,
-             const QString& stufe)
-{
-    const int m = *f.dortNr;
-    const QHash<int, bool> dort = quelle.value(m);
-    QSet<QString> kommen;
-    for (auto it = dort.cbegin(); it != dort.cend(); ++it)
-        kommen.insert(quellklasse(it.key(), stufe));
-    const QList<ZielZeile> dortHier = z.zeilen.value(m);
-    const bool ohneSchueler = !z.namen.contains(m);
-    for (const ZielZeile& r : zeilen) {
-        const bool versperrt =
-            ohneSchueler && std::any_of(dortHier.cbegin(), dortHier.cend(),
-                                        [&r](const ZielZeile& d) { return d.klasse == r.klasse && d.gruppe < 0; });
-        if (kommen.contains(r.klasse) || r.gruppe == GVersaeumnisse || r.gruppe == GKompetenzen) {
-            f.weg << r;
-        } else if (versperrt) {
-            f.weg << r;
-            if (!r.leer && !f.versperrt.contains(r.art))
-                f.versperrt << r.art;
+    // Where the run stores the rows of the source's child d: under his
+    // number with the pupils taken, else under the pupil here who is he;
+    // none for a child nobody here is, or rows without a pupil there.
+    std::optional<int> zielNr(int d) const
+    {
+        if (g.namen.value(d).size() != 1)
+            return std::nullopt;
+        if (p.mitSchuelern)
+            return d;
+        if (const auto it = rueck.constFind(d); it != rueck.cend())
+            return *it;
+        return std::nullopt;
+    }
+
+    Fall wer(int n) const
+    {
+        Fall f;
+        f.nummer = n;
+        f.mitSchuelern = p.mitSchuelern;
+        f.klasse = z.klassen.value(n);
+        f.weiblich = z.weiblich.contains(n);
+        if (g.namen.contains(n))
+            f.dort = g.namen.value(n).first();
+        if (z.namen.contains(n))
+            f.hier = z.namen.value(n).first();
+        const bool gefunden = rueck.contains(n); // the source's child under n is a pupil here
+        if (!f.hier) {
+            if (p.mitSchuelern && f.dort && !gefunden)
+                f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
+            return f;
+        }
+        const auto m = p.zuordnung.paar.constFind(n);
+        f.anderes = f.dort && (m == p.zuordnung.paar.cend() || *m != n);
+        if (m != p.zuordnung.paar.cend()) {
+            f.seinName = g.namen.value(*m).first();
+            f.wie = p.zuordnung.wie.value(n);
+            if (*m != n)
+                f.dortNr = *m;
         } else {
-            f.mitgehen << r;
+            f.verneint = std::any_of(p.antworten.cbegin(), p.antworten.cend(),
+                                     [&](const Antwort& a) { return a.hier == n && !a.derselbe; });
         }
+        if (p.mitSchuelern && f.dort && f.anderes && !gefunden)
+            f.dazu = SchuelerDateien::Namen{f.dort->name, f.dort->vorname};
+        if (!p.mitSchuelern)
+            return f;
+        if (m == p.zuordnung.paar.cend())
+            f.schicksal = Schicksal::Entfernt;
+        else if (f.dortNr)
+            f.schicksal = Schicksal::Umnummeriert;
+        else if (f.umbenannt())
+            f.schicksal = Schicksal::Umbenannt;
+        if (f.schicksal == Schicksal::Entfernt)
+            f.dateien = Dateien::Beiseite;
+        return f;
     }
-    f.mitIhm = arten(f.mitgehen);
-    // What of his the source does not give him back.
-    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
-        const QString k = quellklasse(gruppe, stufe);
-        const bool voll =
-            std::any_of(f.weg.cbegin(), f.weg.cend(), [&k](const ZielZeile& r) { return r.klasse == k && !r.leer; });
-        if (!voll || dort.value(gruppe))
-            continue;
-        f.verloren << gruppe;
-        if (dort.contains(gruppe))
-            f.geleert << gruppe;
-    }
-}
 
-// Under a number whose pupil stays (or that has none here), each group taken
-// replaces, deletes or adds the half-year's rows there; the rest stays.
-void gruppenTauschen(Fall& f, const QList<ZielZeile>& zeilen, const Quellstand& quelle,
-                     const bool (&genommen)[kGruppen], bool seine)
-{
-    QList<int> hierG, voll;
-    for (const ZielZeile& r : zeilen) {
-        if (r.gruppe >= 0) {
-            if (!hierG.contains(r.gruppe))
-                hierG << r.gruppe;
-            if (!r.leer && !voll.contains(r.gruppe))
-                voll << r.gruppe;
-        } else if (!r.leer && !f.bleiben.contains(r.art)) {
-            f.bleiben << r.art;
+    // A pupil here who is the source's child d: the half-year's rows of
+    // each group taken give way to the child's rows there (a remark row is
+    // given his remark in place), every other row of his stays with him,
+    // and with the pupils taken goes to the number the source gives him.
+    void seine(Fall& f, int d, const QList<ZielZeile>& zeilen)
+    {
+        const bool umzug = p.mitSchuelern && d != f.nummer;
+        for (const ZielZeile& r : zeilen) {
+            if (r.gruppe == GVersaeumnisse || r.gruppe == GKompetenzen) {
+                loeschen << schritt(Zeilenschritt::Art::Loeschen, r);
+                continue;
+            }
+            if (r.gruppe == GBemerkungen && q.zeilen[GBemerkungen].contains(d) && !ersetzteBemerkung.contains(d)) {
+                const Bemerkung& b = g.bemerkungen[q.zeilen[GBemerkungen].value(d).first()];
+                ersetzen << Zeilenschritt{Zeilenschritt::Art::Ersetzen, r.tabelle,    r.rowid,
+                                          umzug ? d : f.nummer,         GBemerkungen, kBemerkungText,
+                                          {b.neig, b.noten, b.entw}};
+                ersetzteBemerkung.insert(d);
+                geschrieben[GBemerkungen].insert(d);
+            }
+            if (umzug) {
+                verschieben << schritt(Zeilenschritt::Art::Verschieben, r, d);
+                if (!r.leer && !f.mitIhm.contains(r.art))
+                    f.mitIhm << r.art;
+            }
+        }
+        verluste(f, d, zeilen);
+    }
+
+    // What of his typed values the run gives up: rows of a group the source
+    // has none of his for; values his rows there leave empty.
+    void verluste(Fall& f, int d, const QList<ZielZeile>& zeilen)
+    {
+        for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
+            if (!genommen[gruppe])
+                continue;
+            QList<ZielZeile> hier;
+            for (const ZielZeile& r : zeilen)
+                if (r.gruppe == gruppe)
+                    hier << r;
+            const QList<int> dort = q.zeilen[gruppe].value(d);
+            if (hier.isEmpty())
+                continue;
+            // A remark only gives way to his remark there; the first row takes it.
+            if (gruppe == GBemerkungen) {
+                if (dort.isEmpty())
+                    continue;
+                hier = hier.first(1);
+            }
+            if (dort.isEmpty()) {
+                if (std::any_of(hier.cbegin(), hier.cend(), [](const ZielZeile& r) { return !r.leer; }))
+                    f.verloren << gruppe;
+                continue;
+            }
+            QList<QStringList> werteHier, werteDort;
+            for (const ZielZeile& r : hier)
+                werteHier << r.werte;
+            for (int i : dort)
+                werteDort << Quellzeile{g, gruppe, i}.werte();
+            const Verlust v = verlust(gruppe, werteHier, werteDort);
+            if (v.geleert > 0)
+                (v.geleert == v.getippt ? f.geleert : f.teils) << gruppe;
         }
     }
-    const QHash<int, bool> dort = quelle.value(f.nummer);
-    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen}) {
-        if (!genommen[gruppe])
-            continue;
-        if (hierG.contains(gruppe))
-            (dort.contains(gruppe) ? f.ersetzt : f.geloescht) << gruppe;
-        else if (dort.contains(gruppe))
-            f.neu << gruppe;
-    }
-    // The pupil here keeps a group's rows only where the source has rows of
-    // his that hold something: under this number as himself. An empty row
-    // of the source is no value for a typed one.
-    if (!f.hier)
-        return;
-    for (int gruppe : f.gehen())
-        if (voll.contains(gruppe) && !(seine && dort.value(gruppe))) {
-            f.verloren << gruppe;
-            if (seine && dort.contains(gruppe))
-                f.geleert << gruppe;
+
+    void nummer(int n)
+    {
+        Fall f = wer(n);
+        const QList<ZielZeile> zeilen = z.zeilen.value(n);
+        if (f.hier) {
+            if (const auto m = p.zuordnung.paar.constFind(n); m != p.zuordnung.paar.cend()) {
+                seine(f, *m, zeilen);
+                dateienFolgen(f, hierIndex, dortIndex);
+            } else if (p.mitSchuelern) {
+                // He leaves, and every row of his goes with him: none stays
+                // under his number for the child who comes there.
+                for (const ZielZeile& r : zeilen)
+                    loeschen << schritt(Zeilenschritt::Art::Loeschen, r);
+                f.mitIhm = arten(zeilen);
+            }
+        } else if (p.mitSchuelern && g.namen.contains(n)) {
+            // Rows here without a pupil are nobody's the program knows: they
+            // leave before the source's child gets the number.
+            for (const ZielZeile& r : zeilen)
+                loeschen << schritt(Zeilenschritt::Art::Loeschen, r);
+            f.herrenlos = arten(zeilen);
         }
-}
+        f.klasseDort = dortKlassen.value(n);
+        p.faelle << f;
+    }
+
+    // The source's rows of a group, in its order, each under the pupil it is
+    // his, or not taken.
+    void quellzeilen(int gruppe, QMap<int, NichtGenommen>& nicht)
+    {
+        const int zahl = gruppe == GBemerkungen     ? int(g.bemerkungen.size())
+                         : gruppe == GVersaeumnisse ? g.fehlzeiten.size()
+                                                    : g.kompetenzen.size();
+        for (int i = 0; i < zahl; ++i) {
+            const Quellzeile zeile{g, gruppe, i};
+            const int d = gruppe == GBemerkungen ? g.bemerkungen[i].nummer : DatenUpdate::nummer(zeile.zeilen().row(i));
+            const std::optional<int> ziel = zielNr(d);
+            if (!ziel) {
+                if (zeile.voll()) {
+                    NichtGenommen& ng = nicht[d];
+                    ng.nummer = d;
+                    ng.kinder = g.namen.value(d);
+                    if (!ng.gruppen.contains(gruppe))
+                        ng.gruppen << gruppe;
+                }
+                continue;
+            }
+            if (gruppe == GBemerkungen && ersetzteBemerkung.contains(d))
+                continue;
+            einfuegen << zeile.einfuegen(*ziel, stufe);
+            geschrieben[gruppe].insert(d);
+        }
+    }
+};
 } // namespace
 
-Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe)
+Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppen], const QString& stufe,
+            const Antworten& antworten)
 {
-    const Quellstand quelle = quellgruppen(g, genommen);
-    const NamensIndex dortIndex = namensIndex(g.namen), hierIndex = namensIndex(z.namen);
-    const QHash<int, QString> dortKlassen = klassenDort(g);
-    const bool mitSchuelern = genommen[GSchueler];
-    const QHash<int, int> paar = zuordnung(z.namen, g.namen);
-    QSet<int> gefunden; // the source's pupils who are pupils here
-    for (int m : paar)
-        gefunden.insert(m);
+    Plan p;
+    p.stufe = stufe;
+    p.mitSchuelern = genommen[GSchueler];
+    p.zuordnung = zuordnung(z.namen, g.namen, antworten);
+    for (const Antwort& a : antworten)
+        if (z.namen.contains(a.hier) && g.namen.contains(a.dort) &&
+            betrifft(a, a.hier, z.namen.value(a.hier).first(), a.dort))
+            p.antworten << a;
+    Planer pl(g, z, genommen, stufe, p);
+
+    if (p.mitSchuelern) {
+        QList<int> hier = z.schuelerzeilen.keys();
+        std::sort(hier.begin(), hier.end());
+        for (int n : hier)
+            for (qint64 rowid : z.schuelerzeilen.value(n))
+                pl.loeschen << Zeilenschritt{
+                    Zeilenschritt::Art::Loeschen, QStringLiteral("Schueler"), rowid, n, -1, {}, {}};
+        for (int i = 0; i < g.schueler.size(); ++i)
+            pl.einfuegen << schuelerEinfuegen(g.schueler, i);
+        p.anzahl[GSchueler] = schuelerZahl(g.schueler);
+    }
+
     QSet<int> alle;
     const auto nimm = [&alle](const auto& hash) {
         for (auto it = hash.cbegin(); it != hash.cend(); ++it)
@@ -332,53 +563,62 @@ Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppe
     };
     nimm(z.zeilen);
     nimm(z.namen);
-    nimm(quelle);
-    if (mitSchuelern)
+    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen})
+        nimm(pl.q.zeilen[gruppe]);
+    if (p.mitSchuelern)
         nimm(g.namen);
     QList<int> nummern(alle.cbegin(), alle.cend());
     std::sort(nummern.begin(), nummern.end());
+    for (int n : nummern)
+        pl.nummer(n);
 
-    Plan plan;
-    for (int n : nummern) {
-        Fall f = wer(n, g, z, paar, gefunden, mitSchuelern);
-        dateienFolgen(f, hierIndex, dortIndex);
-        const QList<ZielZeile> zeilen = z.zeilen.value(n);
-        if (f.schicksal == Schicksal::Entfernt)
-            gehtMitAllem(f, zeilen);
-        else if (f.schicksal == Schicksal::Umnummeriert)
-            ziehtUm(f, zeilen, z, quelle, stufe);
-        gruppenTauschen(
-            f,
-            f.schicksal == Schicksal::Entfernt || f.schicksal == Schicksal::Umnummeriert ? QList<ZielZeile>{} : zeilen,
-            quelle, genommen, f.dort && !f.anderes);
-        f.klasseDort = dortKlassen.value(n);
-        plan << f;
-    }
-    return plan;
+    QMap<int, NichtGenommen> nicht;
+    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen})
+        if (genommen[gruppe]) {
+            pl.quellzeilen(gruppe, nicht);
+            p.anzahl[gruppe] = int(pl.geschrieben[gruppe].size());
+        }
+    p.nichtGenommen = nicht.values();
+    p.zeilen = pl.loeschen + pl.verschieben + pl.ersetzen + pl.einfuegen;
+    return p;
 }
 
-QList<Umbenennung> umbenennungen(const Plan& plan)
+namespace {
+QList<SchuelerIdentitaet::Schueler> liste(const Namen& namen)
 {
-    QList<Umbenennung> u;
-    for (const Fall& f : plan)
+    QList<SchuelerIdentitaet::Schueler> l;
+    for (int n : sortiert(namen))
+        for (const Name& m : namen.value(n))
+            l << SchuelerIdentitaet::Schueler{n, m.name, m.vorname};
+    return l;
+}
+} // namespace
+
+QList<SchuelerIdentitaet::Schueler> schuelerHier(const Zielstand& z)
+{
+    return liste(z.namen) + z.ohneNummer;
+}
+
+QList<SchuelerIdentitaet::Schueler> schuelerDanach(const Plan& plan, const Zielstand& z, const Namen& dort)
+{
+    return liste(plan.mitSchuelern ? dort : z.namen) + z.ohneNummer;
+}
+
+QList<SchuelerDateien::Wechsel> wechsel(const Plan& plan)
+{
+    QList<SchuelerDateien::Wechsel> w;
+    for (const Fall& f : plan.faelle)
         if (f.dateien == Dateien::Umbenennen)
-            u << Umbenennung{*f.hier, *f.seinName, f.klasse, f.nummer, f.dortNr.value_or(f.nummer)};
-    return u;
-}
-
-QList<SchuelerIdentitaet::Schueler> schuelerHier(const Namen& hier)
-{
-    QList<SchuelerIdentitaet::Schueler> liste;
-    for (auto it = hier.cbegin(); it != hier.cend(); ++it)
-        for (const Name& m : it.value())
-            liste << SchuelerIdentitaet::Schueler{it.key(), m.name, m.vorname};
-    return liste;
+            w << SchuelerDateien::Wechsel{{f.nummer, f.hier->name, f.hier->vorname},
+                                          {f.dortNr.value_or(f.nummer), f.seinName->name, f.seinName->vorname},
+                                          f.klasse};
+    return w;
 }
 
 QList<SchuelerDateien::Abgang> abgaenge(const Plan& plan)
 {
     QList<SchuelerDateien::Abgang> gehen;
-    for (const Fall& f : plan)
+    for (const Fall& f : plan.faelle)
         if (f.dateien == Dateien::Beiseite)
             gehen << SchuelerDateien::Abgang{{f.nummer, f.hier->name, f.hier->vorname}, f.klasse};
     return gehen;

@@ -5,13 +5,9 @@
 class Transaction;
 
 namespace DatenUpdate {
-// The source's pupils in place of those under the plan's numbers.
-void schuelerdaten(const ResultSet& rs, const Plan& plan, Transaction& t);
-// The rows of pupils who leave, and a renumbered pupil's that the source
-// replaces, gone (Fall::weg); a renumbered pupil's other rows to the number
-// the source gives him (Fall::mitgehen).
-void mitnehmen(const Plan& plan, Transaction& t);
-void bemerkungen(const QList<Bemerkung>& liste, const Plan& plan, Transaction& t, const QString& stufe);
-void versaeumnisse(const ResultSet& rs, const Plan& plan, Transaction& t, const QString& stufe);
-void kompetenzen(const ResultSet& rs, const Plan& plan, Transaction& t, const QString& stufe);
+// The plan's row operations in its order, and no others, each by the rowid
+// or with the values the plan holds. With the pupils taken, the numbers in
+// use are first kept from later new pupils (a pupil the run removes keeps
+// his). The first failing statement fails t, and nothing after it runs.
+void schreiben(const Plan& plan, Transaction& t);
 } // namespace DatenUpdate

@@ -26,6 +26,19 @@ struct Question {
     // answer (the cancel button) as its default, so that Enter keeps.
 };
 
+// A question that lists cases and takes one of two answers for each, neither
+// chosen beforehand. The action button takes the answers once every case
+// has one; Enter, Esc and the close box answer the cancel button, which
+// takes none.
+struct Entscheidung {
+    QString message;
+    QStringList faelle;    // one text per case
+    QString erste, zweite; // the two answers each case offers
+    QString explanation;
+    QString actionCaption, cancelCaption;
+    QString title{};
+};
+
 // What a dialog asked, as a test reads it back.
 struct AskedDialog {
     QString kind;        // "message", "question", "openFile", "saveFile", "folder", "pageSetup", "printDialog", "color"
@@ -38,6 +51,7 @@ struct AskedDialog {
     QString window{};        // the title of the window that asked ("" = none)
     QString defaultButton{}; // the caption Enter presses
     QString escButton{};     // the caption Esc and the close box answer
+    QStringList faelle{};    // an Entscheidung's cases
 };
 
 // The one seam for every modal message, question, file and folder chooser.
@@ -65,6 +79,13 @@ public:
         Q_UNUSED(preset);
         return std::nullopt;
     }
+    // Per case of an Entscheidung 0 (erste) or 1 (zweite); nullopt for its
+    // cancel button.
+    virtual std::optional<QList<int>> entscheiden(const Entscheidung& e)
+    {
+        Q_UNUSED(e);
+        return std::nullopt;
+    }
     virtual void beep() = 0;
 };
 
@@ -85,6 +106,10 @@ inline void message(const QString& text, const QString& explanation = {})
 inline QString question(const Question& q)
 {
     return service().question(q);
+}
+inline std::optional<QList<int>> entscheiden(const Entscheidung& e)
+{
+    return service().entscheiden(e);
 }
 // True when the pressed button's caption equals the action caption (case ignored).
 bool ask(const Question& q);

@@ -280,67 +280,98 @@ Ergebnis kopieren(const QString& von, const QString& nach, bool& belegt)
         [](const QString&) { return Ergebnis(Ergebnis::Erledigt); });
 }
 
-// Moves the file into its set-aside folder, under its name or, when that is
-// taken there, "VogelLeo (2).txt" and so on; an old photo is copied there and
-// stays for the other classes (a copy already there is enough). nach gets
-// where it went; Fehler names why it stays.
-Ergebnis ablegen(const Ablage& a, QString& nach)
+// The name a file takes in a set-aside folder: its own, or when that is
+// taken (or planned for another), "VogelLeo (2).txt" and so on.
+QString freierName(const QString& ordner, const QString& datei, int ab, const QSet<QString>& verplant)
 {
-    const QString ordner = ablageOrdner(a);
+    const QFileInfo f(datei);
+    const QString punkt = datei.contains(QLatin1Char('.')) ? QStringLiteral(".") : QString();
+    for (int i = ab; i < 100; ++i) {
+        const QString nach = QDir(ordner).filePath(
+            i == 1 ? datei : f.completeBaseName() + QStringLiteral(" (%1)").arg(i) + punkt + f.suffix());
+        if (!da(nach) && !verplant.contains(nach))
+            return nach;
+    }
+    return {};
+}
+
+// Moves the file of the step into its set-aside folder, under the name
+// planned or, when that is taken by now, the next free one; an old photo is
+// copied there and stays for the other classes (a copy already there is
+// enough). nach gets where it went; Fehler names why it stays.
+Ergebnis ablegen(const Dateischritt& s, QString& nach)
+{
+    const QString ordner = QFileInfo(s.nach).path();
     nach.clear();
     if (const Ergebnis r = ablageAnlegen(ordner); r.fehlgeschlagen())
         return r;
-    const QFileInfo datei(a.stelle.pfad);
-    if (a.stelle.art == Art::AltesBild) {
-        nach = QDir(ordner).filePath(datei.fileName());
+    const QString datei = QFileInfo(s.von).fileName();
+    if (s.altesBild) {
+        nach = s.nach;
         bool belegt = false;
-        const Ergebnis r = kopieren(a.stelle.pfad, nach, belegt);
+        const Ergebnis r = kopieren(s.von, nach, belegt);
         return belegt ? Ergebnis(Ergebnis::Erledigt) : r;
     }
-    const QString punkt = datei.fileName().contains(QLatin1Char('.')) ? QStringLiteral(".") : QString();
-    for (int i = 1; i < 100; ++i) {
-        nach = QDir(ordner).filePath(i == 1 ? datei.fileName()
-                                            : datei.completeBaseName() + QStringLiteral(" (%1)").arg(i) + punkt +
-                                                  datei.suffix());
+    nach = s.nach;
+    for (int i = 2; !nach.isEmpty(); ++i) {
         int err = 0;
-        switch (Dateianlage::umbenennen(a.stelle.pfad, nach, err)) {
+        switch (Dateianlage::umbenennen(s.von, nach, err)) {
         case Ausgang::Umbenannt:
             return Ergebnis::Erledigt;
         case Ausgang::Belegt:
+            nach = freierName(ordner, datei, i, {});
             continue;
         case Ausgang::Fehlt:
             nach.clear();
             return Ergebnis::NichtsGefunden;
         case Ausgang::Fehler:
+            nach.clear();
             return Ergebnis::fehler(Systemgrund::text(err));
         }
     }
     return Ergebnis::fehler(QStringLiteral("Im Ordner „%1“ ist kein freier Name mehr.").arg(anzeige(ordner)));
 }
 
-// The message naming a file in doubt that was set aside, with the names the
-// pupils have now; nachher: the pupils of the class now, to whom it may be
-// given by its name.
-QString zweifelMeldung(const Ablage& a, const QString& nach, const QList<Schueler>& nachher)
+// The step that sets a file aside, its place there planned; a file in doubt
+// with the names it can be given back by among nachher, the class after.
+std::optional<Dateischritt> ablageSchritt(const Ablage& a, const QList<Schueler>& nachher, QSet<QString>& verplant)
 {
-    QStringList namen, ziele;
-    for (const Schueler& s : a.anwaerter) {
-        namen << wer(s);
-        if (nachher.contains(s))
-            ziele << inAnfuehrung(anzeige(eigenerPfad(a.stelle, s)));
+    Dateischritt s;
+    s.art = Dateischritt::Art::Beiseite;
+    s.von = a.stelle.pfad;
+    s.altesBild = a.stelle.art == Art::AltesBild;
+    const QString ordner = ablageOrdner(a);
+    const QString datei = QFileInfo(a.stelle.pfad).fileName();
+    s.nach = s.altesBild ? QDir(ordner).filePath(datei) : freierName(ordner, datei, 1, verplant);
+    if (s.nach.isEmpty())
+        return std::nullopt;
+    verplant.insert(s.nach);
+    for (const Schueler& w : a.anwaerter) {
+        s.anwaerter << wer(w);
+        if (nachher.contains(w))
+            s.ziele << inAnfuehrung(anzeige(eigenerPfad(a.stelle, w)));
     }
-    QString text = inAnfuehrung(anzeige(a.stelle.pfad)) + QStringLiteral(" kann zu ") +
-                   Textwerkzeuge::aufzaehlung(namen, QStringLiteral("oder")) + QStringLiteral(" gehören. ");
-    text += (a.erbe ? QStringLiteral("Damit sie nicht ungefragt %1 gegeben wird, ").arg(wer(*a.erbe))
-                    : QStringLiteral("Damit sie keinem neuen Schüler gegeben wird, ")) +
-            (a.stelle.art == Art::AltesBild
+    if (a.erbe)
+        s.erbe = wer(*a.erbe);
+    return s;
+}
+
+// The message naming a file in doubt that was set aside (at nach), with the
+// names the pupils have now, and by which it may be given back.
+QString zweifelMeldung(const Dateischritt& s, const QString& nach)
+{
+    QString text = inAnfuehrung(anzeige(s.von)) + QStringLiteral(" kann zu ") +
+                   Textwerkzeuge::aufzaehlung(s.anwaerter, QStringLiteral("oder")) + QStringLiteral(" gehören. ");
+    text += (!s.erbe.isEmpty() ? QStringLiteral("Damit sie nicht ungefragt %1 gegeben wird, ").arg(s.erbe)
+                               : QStringLiteral("Damit sie keinem neuen Schüler gegeben wird, ")) +
+            (s.altesBild
                  ? QStringLiteral("liegt eine Kopie in „%1“, und diese Klasse zeigt sie keinem Schüler mehr (für die "
                                   "anderen Klassen bleibt sie, wo sie ist).")
                        .arg(anzeige(QFileInfo(nach).path()))
                  : QStringLiteral("liegt sie jetzt in „%1“.").arg(anzeige(nach)));
-    if (!ziele.isEmpty())
+    if (!s.ziele.isEmpty())
         text += QStringLiteral(" Bitte geben Sie ihr den Namen des Schülers, zu dem sie gehört: ") +
-                Textwerkzeuge::aufzaehlung(ziele, QStringLiteral("oder")) + QLatin1Char('.');
+                Textwerkzeuge::aufzaehlung(s.ziele, QStringLiteral("oder")) + QLatin1Char('.');
     return text;
 }
 
@@ -392,66 +423,55 @@ QString ablageName()
     return kAblage;
 }
 
-namespace {
-// umbenennen, or with geplant only the lines of the files it would rename,
-// nothing touched.
-QString umbenennenOderPlanen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer,
-                             QStringList* geplant)
+QString Dateischritt::zeile() const
 {
+    if (art != Art::Beiseite)
+        return anzeige(von) + QStringLiteral(" → ") +
+               (QFileInfo(nach).path() == QFileInfo(von).path() ? QFileInfo(nach).fileName() : anzeige(nach));
+    QString z = anzeige(von) + QStringLiteral(" → ") + anzeige(nach);
+    if (altesBild)
+        z += QStringLiteral(" (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine Kopie wird beiseitegelegt)");
+    if (!anwaerter.isEmpty())
+        z += QStringLiteral(" (kann zu ") + Textwerkzeuge::aufzaehlung(anwaerter, QStringLiteral("oder")) +
+             QStringLiteral(" gehören)");
+    return z;
+}
+
+namespace {
+// What becomes of the files of a pupil renamed from alt (ichAlt among davor,
+// the class before) to neu (ichNeu among danach, the class after); nothing
+// is touched. verplant: the places the plan's other steps take.
+Dateiplan::Umbenennung planeUmbenennung(const Namen& alt, const Namen& neu, const QString& klasse,
+                                        const Schueler& ichAlt, const Schueler& ichNeu, const QList<Schueler>& davor,
+                                        const QList<Schueler>& danach, QSet<QString>& gesehen, QSet<QString>& verplant)
+{
+    Dateiplan::Umbenennung u;
+    u.nummer = ichAlt.nummer;
     if (alt.name == neu.name && alt.vorname == neu.vorname)
-        return {};
-    const QString vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
-    const QString nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
-    const QString wer = globalsModule::namensFormen(neu.name, neu.vorname, {}).voll;
+        return u;
+    u.vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
+    u.nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
+    u.wer = globalsModule::namensFormen(neu.name, neu.vorname, {}).voll;
     const QString bleiben =
-        QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.").arg(vorher);
-    if (globalsModule::SchuelerDateiname({}, neu.name, neu.vorname).isEmpty())
-        return globalsModule::DateinameAbgelehnt(neu.name, neu.vorname) + bleiben;
-    // Whose a file is, is asked of the class as it was, with him under his old name.
-    QList<Schueler> jetzt;
-    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(jetzt); !r.erledigt())
-        return QStringLiteral("Die Dateien von %1 wurden nicht umbenannt: Die Schüler der Klasse konnten nicht "
-                              "gelesen werden (%2).")
-                   .arg(wer, r.grund()) +
-               bleiben;
-    qsizetype stelle = -1;
-    for (qsizetype i = 0; i < jetzt.size() && stelle < 0; ++i)
-        if (schNummer != 0 ? jetzt[i].nummer == schNummer
-                           : jetzt[i].name == neu.name && jetzt[i].vorname == neu.vorname)
-            stelle = i;
-    const Schueler ichAlt{stelle < 0 ? schNummer : jetzt[stelle].nummer, alt.name, alt.vorname};
-    const Schueler ichNeu{ichAlt.nummer, neu.name, neu.vorname};
-    QList<Schueler> davor = jetzt, danach = jetzt;
-    if (stelle < 0) {
-        davor << ichAlt;
-        danach << ichNeu;
-    } else {
-        davor[stelle] = ichAlt;
-        danach[stelle] = ichNeu;
+        QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.").arg(u.vorher);
+    if (globalsModule::SchuelerDateiname({}, neu.name, neu.vorname).isEmpty()) {
+        u.abgelehnt = globalsModule::DateinameAbgelehnt(neu.name, neu.vorname) + bleiben;
+        return u;
     }
     // Files of a name that another pupil's names give too would be his no more.
     if (const SchuelerIdentitaet::Zuordnung z =
-            SchuelerIdentitaet::wessenDatei(nachher, danach, SchuelerIdentitaet::ganzerName());
-        !z.gehoert(ichNeu))
-        return SchuelerIdentitaet::strittigeDatei(nachher, z, SchuelerIdentitaet::ganzerName()) + bleiben;
-
-    QStringList umbenannt, kopiert, belegt, fehler, strittig, beiseite;
+            SchuelerIdentitaet::wessenDatei(u.nachher, danach, SchuelerIdentitaet::ganzerName());
+        !z.gehoert(ichNeu)) {
+        u.abgelehnt = SchuelerIdentitaet::strittigeDatei(u.nachher, z, SchuelerIdentitaet::ganzerName()) + bleiben;
+        return u;
+    }
     // A file in doubt before is given to nobody by the rename: set aside.
-    if (!geplant) {
-        QList<Ablage> zweifel;
-        QSet<QString> gesehen;
-        zweifelhafte(stellen(alt, klasse) + stellen(neu, klasse), davor, danach, gesehen, zweifel);
-        for (Ablage& a : zweifel) {
-            a.anwaerter = ersetzt(a.anwaerter, ichAlt, ichNeu);
-            QString nach;
-            if (const Ergebnis r = ablegen(a, nach); r.fehlgeschlagen())
-                fehler << anzeige(a.stelle.pfad) +
-                              QStringLiteral(" (kann zu mehreren Schülern gehören) wurde nicht "
-                                             "beiseitegelegt: ") +
-                              r.grund();
-            else if (r.erledigt())
-                beiseite << zweifelMeldung(a, nach, danach);
-        }
+    QList<Ablage> zweifel;
+    zweifelhafte(stellen(alt, klasse) + stellen(neu, klasse), davor, danach, gesehen, zweifel);
+    for (Ablage& a : zweifel) {
+        a.anwaerter = ersetzt(a.anwaerter, ichAlt, ichNeu);
+        if (const auto s = ablageSchritt(a, danach, verplant))
+            u.schritte << *s;
     }
     QSet<QString> erledigt;
     for (const Paar& p : paare(alt, neu, klasse)) {
@@ -471,8 +491,8 @@ QString umbenennenOderPlanen(const Namen& alt, const Namen& neu, const QString& 
             // Named with the names the pupils have now.
             SchuelerIdentitaet::Zuordnung jetzt = z;
             jetzt.anwaerter = ersetzt(z.anwaerter, ichAlt, ichNeu);
-            strittig << SchuelerIdentitaet::strittigeDatei(anzeige(von), jetzt, meldungsregel(p.von),
-                                                           SchuelerIdentitaet::Anlass::Umbenennen);
+            u.strittig << SchuelerIdentitaet::strittigeDatei(anzeige(von), jetzt, meldungsregel(p.von),
+                                                             SchuelerIdentitaet::Anlass::Umbenennen);
         }
         if (!z.gehoert(ichAlt))
             continue;
@@ -481,60 +501,100 @@ QString umbenennenOderPlanen(const Namen& alt, const Namen& neu, const QString& 
         const QString nach = seins ? p.nach : p.ersatz;
         if (nach == von || !globalsModule::DateinameImOrdner(QFileInfo(nach).fileName()))
             continue;
-        const QString zeile =
-            anzeige(von) + QStringLiteral(" → ") +
-            (QFileInfo(nach).path() == QFileInfo(von).path() ? QFileInfo(nach).fileName() : anzeige(nach));
-        if (geplant) {
-            *geplant << zeile;
+        // A file of the new name is never written over: both stay.
+        if (da(nach) || verplant.contains(nach)) {
+            u.belegt << anzeige(von) + QStringLiteral(" neben ") +
+                            (p.von.art == Art::AltesBild ? anzeige(nach) : QFileInfo(nach).fileName());
             continue;
         }
-        if (p.von.art != Art::Datei) {
+        verplant.insert(nach);
+        Dateischritt s;
+        s.art = p.von.art == Art::AltesBild ? Dateischritt::Art::Kopieren : Dateischritt::Art::Umbenennen;
+        s.von = von;
+        s.nach = nach;
+        s.altesBild = p.von.art == Art::AltesBild;
+        s.ordnerAnlegen = p.von.art != Art::Datei;
+        u.schritte << s;
+    }
+    return u;
+}
+
+// Carries out the steps of a rename: the report for the teacher (what was
+// renamed, what was not, and that the files other programs write are looked
+// for under the new name); "" when no file name changed.
+QString umbenennungAusfuehren(const Dateiplan::Umbenennung& u)
+{
+    if (!u.abgelehnt.isEmpty())
+        return u.abgelehnt;
+    if (u.vorher.isEmpty())
+        return {};
+    QStringList umbenannt, kopiert, belegt = u.belegt, fehler, beiseite;
+    for (const Dateischritt& s : u.schritte) {
+        switch (s.art) {
+        case Dateischritt::Art::Beiseite: {
+            QString nach;
+            if (const Ergebnis r = ablegen(s, nach); r.fehlgeschlagen())
+                fehler << anzeige(s.von) +
+                              QStringLiteral(" (kann zu mehreren Schülern gehören) wurde nicht beiseitegelegt: ") +
+                              r.grund();
+            else if (r.erledigt())
+                beiseite << zweifelMeldung(s, nach);
+            break;
+        }
+        case Dateischritt::Art::Kopieren:
+        case Dateischritt::Art::Umbenennen: {
             // The class's folder of photos is made for the first one.
-            if (const Ergebnis r = Dateianlage::ordnerAnlegen(QFileInfo(nach).path()); r.fehlgeschlagen()) {
-                fehler << anzeige(von) + QStringLiteral(": ") + r.grund();
-                continue;
+            if (s.ordnerAnlegen)
+                if (const Ergebnis r = Dateianlage::ordnerAnlegen(QFileInfo(s.nach).path()); r.fehlgeschlagen()) {
+                    fehler << anzeige(s.von) + QStringLiteral(": ") + r.grund();
+                    break;
+                }
+            if (s.art == Dateischritt::Art::Kopieren) {
+                bool schonDa = false;
+                const Ergebnis r = kopieren(s.von, s.nach, schonDa);
+                if (schonDa) {
+                    belegt << anzeige(s.von) + QStringLiteral(" neben ") + anzeige(s.nach);
+                    break;
+                }
+                if (r.fehlgeschlagen()) {
+                    fehler << anzeige(s.von) + QStringLiteral(": ") + r.grund();
+                    break;
+                }
+                kopiert << s.zeile();
+                // The old name stays in the shared folder: kept from the next child of this class.
+                Dateischritt kopie;
+                kopie.art = Dateischritt::Art::Beiseite;
+                kopie.von = s.von;
+                kopie.nach = QDir(ablage(bildOrdner())).filePath(QFileInfo(s.von).fileName());
+                kopie.altesBild = true;
+                QString wohin;
+                if (const Ergebnis a = ablegen(kopie, wohin); a.fehlgeschlagen())
+                    fehler << anzeige(s.von) + QStringLiteral(": ") + a.grund();
+                break;
             }
+            int err = 0;
+            switch (Dateianlage::umbenennen(s.von, s.nach, err)) {
+            case Ausgang::Umbenannt:
+                umbenannt << s.zeile();
+                break;
+            case Ausgang::Fehlt:
+                break;
+            case Ausgang::Belegt:
+                belegt << anzeige(s.von) + QStringLiteral(" neben ") + QFileInfo(s.nach).fileName();
+                break;
+            case Ausgang::Fehler:
+                fehler << anzeige(s.von) + QStringLiteral(": ") + Systemgrund::text(err);
+                break;
+            }
+            break;
         }
-        if (p.von.art == Art::AltesBild) {
-            bool schonDa = false;
-            const Ergebnis r = kopieren(von, nach, schonDa);
-            if (schonDa) {
-                belegt << anzeige(von) + QStringLiteral(" neben ") + anzeige(nach);
-                continue;
-            }
-            if (r.fehlgeschlagen()) {
-                fehler << anzeige(von) + QStringLiteral(": ") + r.grund();
-                continue;
-            }
-            kopiert << zeile;
-            // The old name stays in the shared folder: kept from the next child of this class.
-            QString kopie;
-            if (const Ergebnis a = ablegen(Ablage{p.von, {}, {}}, kopie); a.fehlgeschlagen())
-                fehler << anzeige(von) + QStringLiteral(": ") + a.grund();
-            continue;
-        }
-        int err = 0;
-        switch (Dateianlage::umbenennen(von, nach, err)) {
-        case Ausgang::Umbenannt:
-            umbenannt << zeile;
-            break;
-        case Ausgang::Fehlt:
-            break;
-        case Ausgang::Belegt:
-            belegt << anzeige(von) + QStringLiteral(" neben ") + QFileInfo(nach).fileName();
-            break;
-        case Ausgang::Fehler:
-            fehler << anzeige(von) + QStringLiteral(": ") + Systemgrund::text(err);
-            break;
         }
     }
-    if (geplant)
-        return {};
-    if (vorher == nachher && umbenannt.isEmpty() && kopiert.isEmpty() && belegt.isEmpty() && fehler.isEmpty() &&
-        strittig.isEmpty() && beiseite.isEmpty())
+    if (u.vorher == u.nachher && umbenannt.isEmpty() && kopiert.isEmpty() && belegt.isEmpty() && fehler.isEmpty() &&
+        u.strittig.isEmpty() && beiseite.isEmpty())
         return {};
     QStringList absaetze{QStringLiteral("Mit dem neuen Namen heißen die Dateien von %1 jetzt „%2“ statt „%3“.")
-                             .arg(wer, nachher, vorher)};
+                             .arg(u.wer, u.nachher, u.vorher)};
     if (!umbenannt.isEmpty())
         absaetze << QStringLiteral("Umbenannt wurden:\n") + umbenannt.join(QLatin1Char('\n'));
     if (!kopiert.isEmpty())
@@ -547,24 +607,68 @@ QString umbenennenOderPlanen(const Namen& alt, const Namen& neu, const QString& 
                         belegt.join(QLatin1Char('\n'));
     if (!fehler.isEmpty())
         absaetze << QStringLiteral("Nicht umbenannt werden konnten:\n") + fehler.join(QLatin1Char('\n'));
-    absaetze << strittig << beiseite;
+    absaetze << u.strittig << beiseite;
     absaetze << QStringLiteral("Dateien, die andere Programme schreiben (Fehlzeiten wie „Vers %1“, die Dateien der "
                                "Kurslehrer), werden jetzt unter dem neuen Namen gesucht.")
-                    .arg(nachher);
+                    .arg(u.nachher);
     return absaetze.join(QStringLiteral("\n\n"));
+}
+
+// The rename of one pupil in the pupil window, planned against the class as
+// it is now (he under his new name already, or found by it).
+Dateiplan::Umbenennung umbenennungHier(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer,
+                                       QString& fehler)
+{
+    const QString wer = globalsModule::namensFormen(neu.name, neu.vorname, {}).voll;
+    // Whose a file is, is asked of the class as it was, with him under his old name.
+    QList<Schueler> jetzt;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(jetzt); !r.erledigt()) {
+        fehler = QStringLiteral("Die Dateien von %1 wurden nicht umbenannt: Die Schüler der Klasse konnten nicht "
+                                "gelesen werden (%2).")
+                     .arg(wer, r.grund()) +
+                 QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.")
+                     .arg(globalsModule::NameFuerSchDat(alt.name, alt.vorname));
+        return {};
+    }
+    qsizetype stelle = -1;
+    for (qsizetype i = 0; i < jetzt.size() && stelle < 0; ++i)
+        if (schNummer != 0 ? jetzt[i].nummer == schNummer
+                           : jetzt[i].name == neu.name && jetzt[i].vorname == neu.vorname)
+            stelle = i;
+    const Schueler ichAlt{stelle < 0 ? schNummer : jetzt[stelle].nummer, alt.name, alt.vorname};
+    const Schueler ichNeu{ichAlt.nummer, neu.name, neu.vorname};
+    QList<Schueler> davor = jetzt, danach = jetzt;
+    if (stelle < 0) {
+        davor << ichAlt;
+        danach << ichNeu;
+    } else {
+        davor[stelle] = ichAlt;
+        danach[stelle] = ichNeu;
+    }
+    QSet<QString> gesehen, verplant;
+    return planeUmbenennung(alt, neu, klasse, ichAlt, ichNeu, davor, danach, gesehen, verplant);
 }
 } // namespace
 
 QString umbenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
 {
-    return umbenennenOderPlanen(alt, neu, klasse, schNummer, nullptr);
+    if (alt.name == neu.name && alt.vorname == neu.vorname)
+        return {};
+    QString fehler;
+    const Dateiplan::Umbenennung u = umbenennungHier(alt, neu, klasse, schNummer, fehler);
+    return fehler.isEmpty() ? umbenennungAusfuehren(u) : fehler;
 }
 
 QStringList umzubenennen(const Namen& alt, const Namen& neu, const QString& klasse, int schNummer)
 {
-    QStringList geplant;
-    umbenennenOderPlanen(alt, neu, klasse, schNummer, &geplant);
-    return geplant;
+    if (alt.name == neu.name && alt.vorname == neu.vorname)
+        return {};
+    QString fehler;
+    QStringList zeilen;
+    for (const Dateischritt& s : umbenennungHier(alt, neu, klasse, schNummer, fehler).schritte)
+        if (s.art != Dateischritt::Art::Beiseite)
+            zeilen << s.zeile();
+    return zeilen;
 }
 
 QStringList beiseiteGelegt(const Namen& n, const QString& klasse)
@@ -582,15 +686,16 @@ QStringList beiseiteGelegt(const Namen& n, const QString& klasse)
 namespace {
 // The files the departure of gehen takes out of the readers' places: each
 // one's own among vorher, and those in doubt that it would give to a child.
-QList<Ablage> ablagen(const QList<Abgang>& gehen, const QList<Schueler>& vorher, const QList<Schueler>& nachher)
+// nachNamen: a pupil whose name the class keeps keeps his files.
+QList<Ablage> ablagen(const QList<Abgang>& gehen, const QList<Schueler>& vorher, const QList<Schueler>& nachher,
+                      QSet<QString>& gesehen, bool nachNamen)
 {
     QList<Ablage> a;
-    QSet<QString> gesehen;
     for (const Abgang& g : gehen) {
-        // Under his name still (the update may keep him under another number): his files stay.
-        const bool bleibt = std::any_of(nachher.begin(), nachher.end(), [&g](const Schueler& s) {
-            return SchuelerIdentitaet::gleicherName(s.name, s.vorname, g.schueler.name, g.schueler.vorname);
-        });
+        const bool bleibt =
+            nachNamen && std::any_of(nachher.begin(), nachher.end(), [&g](const Schueler& s) {
+                return SchuelerIdentitaet::gleicherName(s.name, s.vorname, g.schueler.name, g.schueler.vorname);
+            });
         if (bleibt)
             continue;
         const QList<Stelle> orte = stellen({g.schueler.name, g.schueler.vorname}, g.klasse);
@@ -624,43 +729,35 @@ QString ablageZeile(const Ablage& a)
     }
     return z;
 }
-} // namespace
 
-QStringList beiseiteZuLegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+QList<Dateischritt> abgangSchritte(const QList<Abgang>& gehen, const QList<Schueler>& vorher,
+                                   const QList<Schueler>& nachher, QSet<QString>& gesehen, QSet<QString>& verplant,
+                                   bool nachNamen)
 {
-    QList<Schueler> nachher;
-    for (const Schueler& s : vorher)
-        if (std::none_of(gehen.begin(), gehen.end(), [&s](const Abgang& g) { return g.schueler == s; }))
-            nachher << s;
-    QStringList zeilen;
-    for (const Ablage& a : ablagen(gehen, vorher, nachher))
-        zeilen << ablageZeile(a);
-    return zeilen;
+    QList<Dateischritt> schritte;
+    for (const Ablage& a : ablagen(gehen, vorher, nachher, gesehen, nachNamen))
+        if (const auto s = ablageSchritt(a, nachher, verplant))
+            schritte << *s;
+    return schritte;
 }
 
-QString beiseitelegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+// Carries out the set-asides of departures: the report for the teacher
+// (where each file went, the files in doubt named as such, and what could
+// not be moved, with the reason); "" when no file went.
+QString abgaengeAusfuehren(const QList<Dateischritt>& schritte)
 {
-    if (gehen.isEmpty())
-        return {};
-    QList<Schueler> nachher;
-    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(nachher); !r.erledigt())
-        return QStringLiteral("Die Dateien der entfernten Schüler wurden nicht beiseitegelegt: Die Schüler der Klasse "
-                              "konnten nicht gelesen werden (%1). Bitte legen Sie ihre Dateien selbst beiseite, sonst "
-                              "werden sie einem neuen Schüler gleichen Namens gezeigt.")
-            .arg(r.grund());
     QStringList gelegt, zweifel, fehler;
-    for (const Ablage& a : ablagen(gehen, vorher, nachher)) {
+    for (const Dateischritt& s : schritte) {
         QString nach;
-        const Ergebnis r = ablegen(a, nach);
+        const Ergebnis r = ablegen(s, nach);
         if (r.fehlgeschlagen())
-            fehler << anzeige(a.stelle.pfad) + QStringLiteral(": ") + r.grund();
-        else if (r.erledigt() && !a.anwaerter.isEmpty())
-            zweifel << zweifelMeldung(a, nach, nachher);
+            fehler << anzeige(s.von) + QStringLiteral(": ") + r.grund();
+        else if (r.erledigt() && !s.anwaerter.isEmpty())
+            zweifel << zweifelMeldung(s, nach);
         else if (r.erledigt())
-            gelegt << anzeige(a.stelle.pfad) + QStringLiteral(" → ") + anzeige(nach) +
-                          (a.stelle.art == Art::AltesBild ? QStringLiteral(" (eine Kopie; das alte Bild bleibt für "
-                                                                           "die anderen Klassen)")
-                                                          : QString());
+            gelegt << anzeige(s.von) + QStringLiteral(" → ") + anzeige(nach) +
+                          (s.altesBild ? QStringLiteral(" (eine Kopie; das alte Bild bleibt für die anderen Klassen)")
+                                       : QString());
     }
     QStringList absaetze;
     if (!gelegt.isEmpty())
@@ -675,5 +772,62 @@ QString beiseitelegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
                                    "neuen Schüler gleichen Namens gezeigt; bitte legen Sie sie selbst beiseite):\n") +
                         fehler.join(QLatin1Char('\n'));
     return absaetze.join(QStringLiteral("\n\n"));
+}
+
+QList<Schueler> ohne(const QList<Schueler>& vorher, const QList<Abgang>& gehen)
+{
+    QList<Schueler> nachher;
+    for (const Schueler& s : vorher)
+        if (std::none_of(gehen.begin(), gehen.end(), [&s](const Abgang& g) { return g.schueler == s; }))
+            nachher << s;
+    return nachher;
+}
+} // namespace
+
+QStringList beiseiteZuLegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+{
+    QSet<QString> gesehen;
+    QStringList zeilen;
+    for (const Ablage& a : ablagen(gehen, vorher, ohne(vorher, gehen), gesehen, true))
+        zeilen << ablageZeile(a);
+    return zeilen;
+}
+
+QString beiseitelegen(const QList<Abgang>& gehen, const QList<Schueler>& vorher)
+{
+    if (gehen.isEmpty())
+        return {};
+    QList<Schueler> nachher;
+    if (const Ergebnis r = SchuelerIdentitaet::klassenSchueler(nachher); !r.erledigt())
+        return QStringLiteral("Die Dateien der entfernten Schüler wurden nicht beiseitegelegt: Die Schüler der Klasse "
+                              "konnten nicht gelesen werden (%1). Bitte legen Sie ihre Dateien selbst beiseite, sonst "
+                              "werden sie einem neuen Schüler gleichen Namens gezeigt.")
+            .arg(r.grund());
+    QSet<QString> gesehen, verplant;
+    return abgaengeAusfuehren(abgangSchritte(gehen, vorher, nachher, gesehen, verplant, true));
+}
+
+Dateiplan planen(const QList<Wechsel>& wechsel, const QList<Abgang>& gehen, const QList<Schueler>& vorher,
+                 const QList<Schueler>& nachher)
+{
+    Dateiplan plan;
+    QSet<QString> gesehen, verplant;
+    for (const Wechsel& w : wechsel)
+        plan.umbenennungen << planeUmbenennung({w.alt.name, w.alt.vorname}, {w.neu.name, w.neu.vorname}, w.klasse,
+                                               w.alt, w.neu, vorher, nachher, gesehen, verplant);
+    // Whoever comes, the files of a child who leaves are his: they go too.
+    plan.abgaenge = abgangSchritte(gehen, vorher, nachher, gesehen, verplant, false);
+    return plan;
+}
+
+QStringList ausfuehren(const Dateiplan& plan)
+{
+    QStringList berichte;
+    for (const Dateiplan::Umbenennung& u : plan.umbenennungen)
+        if (const QString r = umbenennungAusfuehren(u); !r.isEmpty())
+            berichte << r;
+    if (const QString r = abgaengeAusfuehren(plan.abgaenge); !r.isEmpty())
+        berichte << r;
+    return berichte;
 }
 } // namespace SchuelerDateien

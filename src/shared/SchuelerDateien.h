@@ -107,4 +107,61 @@ QStringList beiseiteZuLegen(const QList<Abgang>& gehen, const QList<SchuelerIden
 // doubt named as such, and what could not be moved, with the reason); ""
 // when no file went.
 QString beiseitelegen(const QList<Abgang>& gehen, const QList<SchuelerIdentitaet::Schueler>& vorher);
+
+// A pupil whose name changes with the class: his number and name before and
+// after (the data update may give him another number too), and his class as
+// his row has it.
+struct Wechsel {
+    SchuelerIdentitaet::Schueler alt, neu;
+    QString klasse;
+};
+
+// One file a rename or a departure moves, decided before anything moves.
+struct Dateischritt {
+    enum class Art {
+        Umbenennen, // von takes the name nach (ordnerAnlegen: the class's folder of photos made first)
+        Kopieren,   // an old photo every class reads: copied to nach, and a copy set aside for this class
+        Beiseite,   // moved into its set-aside folder as nach (a name taken by then: the next free one);
+                    // an old photo is copied there and stays
+    };
+    Art art = Art::Umbenennen;
+    QString von, nach;
+    bool altesBild = false;
+    bool ordnerAnlegen = false;
+    // A file two or more pupils could claim: who they are (as shown), the
+    // child it would have passed to, and the names it can be given back by.
+    QStringList anwaerter;
+    QString erbe;
+    QStringList ziele;
+    // As a question names it: "Anm 7a-1/A.txt → B.txt", a set-aside file
+    // "Anm 7a-1/A.txt → Anm 7a-1/Beiseitegelegt/A.txt" with why, where it is
+    // not the pupil's own.
+    QString zeile() const;
+};
+
+// The file moves of renames and departures, decided before any file moves:
+// a question names them, and ausfuehren carries out these and no others.
+struct Dateiplan {
+    struct Umbenennung {
+        int nummer = 0;               // the pupil's number before
+        QString wer;                  // his new name as a message shows it
+        QString vorher, nachher;      // the names of his files before and after; "" when his name stays
+        QString abgelehnt;            // none of his files is renamed, and why; "" otherwise
+        QList<Dateischritt> schritte; // files in doubt set aside, then his files renamed or copied
+        QStringList strittig, belegt; // files left where they are, and why
+    };
+    QList<Umbenennung> umbenennungen;
+    QList<Dateischritt> abgaenge; // the files of the pupils who leave (and those in doubt they would pass on)
+};
+// The file moves when the class changes from vorher to nachher: the pupils
+// of wechsel renamed, those of gehen gone (whoever comes under their names:
+// their files go too). Whose a file is, is asked of vorher, whose it
+// becomes of nachher; a file of a new name already there is never planned
+// over. Nothing is touched.
+Dateiplan planen(const QList<Wechsel>& wechsel, const QList<Abgang>& gehen,
+                 const QList<SchuelerIdentitaet::Schueler>& vorher, const QList<SchuelerIdentitaet::Schueler>& nachher);
+// Carries the plan out and nothing else: the reports for the teacher, one
+// per rename that changed a file name or left one in doubt, then one for the
+// departures; none when no file moved.
+QStringList ausfuehren(const Dateiplan& plan);
 } // namespace SchuelerDateien

@@ -110,6 +110,29 @@ bool korrigierterName(const QString& name1, const QString& vorname1, const QStri
     return gleicherName(name1, w1.first(k).join(QLatin1Char(' ')), name2, w2.first(k).join(QLatin1Char(' ')));
 }
 
+std::optional<QDate> geburtstag(const QString& gebtag)
+{
+    const QDate d = QDate::fromString(gebtag.trimmed().left(10), Qt::ISODate);
+    if (!d.isValid() || d == QDate(1900, 1, 1))
+        return std::nullopt;
+    return d;
+}
+
+bool unterscheidbar(const Merkmale& a, const Merkmale& b)
+{
+    const bool tag = a.geburtstag && b.geburtstag && *a.geburtstag != *b.geburtstag;
+    const bool geschlecht = a.weiblich && b.weiblich && *a.weiblich != *b.weiblich;
+    return tag || geschlecht;
+}
+
+bool nachnameGeaendert(const QString& vorname1, const Merkmale& a, const QString& vorname2, const Merkmale& b)
+{
+    // The first names compared under one surname: only they must be his.
+    const QString gleich = QStringLiteral("X");
+    return a.geburtstag && b.geburtstag && !unterscheidbar(a, b) &&
+           korrigierterName(gleich, vorname1, gleich, vorname2);
+}
+
 Ergebnis lies(Database& db, int nummer, Schueler& s, Angaben* angaben)
 {
     const auto rs = db.query(kZeile, {nummer});

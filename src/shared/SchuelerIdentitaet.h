@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Ergebnis.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,25 @@ bool korrigierterName(const QString& name1, const QString& vorname1, const QStri
 // The keys behind gleicherName: two names are one pupil's when they share a
 // key (for looking many names up at once).
 QStringList schluessel(const QString& name, const QString& vorname);
+
+// What a class file knows of a child besides his name, where it knows it:
+// his birthday and whether she is a girl.
+struct Merkmale {
+    std::optional<QDate> geburtstag;
+    std::optional<bool> weiblich;
+    bool operator==(const Merkmale&) const = default;
+};
+// A stored birthday ("yyyy-MM-dd"); none for an empty one, for
+// "1900-01-01" (the program's "unknown") and for a text that is no date.
+std::optional<QDate> geburtstag(const QString& gebtag);
+// Whether what both files know tells two children apart: a known birthday
+// or sex that differs. What one file does not know tells nothing.
+bool unterscheidbar(const Merkmale& a, const Merkmale& b);
+// Whether two names under one number are one child whose surname changed
+// (a typo mended, parents who married): the same first name as
+// korrigierterName compares first names, the same known birthday on both
+// sides and no other sex.
+bool nachnameGeaendert(const QString& vorname1, const Merkmale& a, const QString& vorname2, const Merkmale& b);
 
 // A pupil is his number and his name together: a window keeps both as it
 // loaded them, and writes only while the number still names that pupil; the

@@ -52,6 +52,40 @@ QString ScriptedDialogs::question(const Question& q)
     return a;
 }
 
+std::optional<QList<int>> ScriptedDialogs::entscheiden(const Entscheidung& e)
+{
+    const QString fenster = fensterTitel();
+    AskedDialog d{QStringLiteral("entscheidung"),
+                  e.message,
+                  e.explanation,
+                  {e.actionCaption, e.cancelCaption},
+                  {},
+                  {},
+                  Dialogs::titel(e.title, fenster),
+                  fenster,
+                  e.cancelCaption,
+                  e.cancelCaption};
+    d.faelle = e.faelle;
+    log << d;
+    if (ereignisseImDialog)
+        QCoreApplication::processEvents();
+    if (waehrenddessen)
+        waehrenddessen(AskedDialog(log.last()));
+    if (answers.isEmpty())
+        return std::nullopt;
+    const QString a = answers.takeFirst();
+    const QStringList je = a.split(kJe);
+    if (a == kEnter || a == kEsc || a == e.cancelCaption || je.size() != e.faelle.size())
+        return std::nullopt;
+    QList<int> wahl;
+    for (const QString& w : je) {
+        if (w != e.erste && w != e.zweite)
+            return std::nullopt;
+        wahl << (w == e.erste ? 0 : 1);
+    }
+    return wahl;
+}
+
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter, const QString& startDir)
 {
     log << AskedDialog{QStringLiteral("openFile"), title, {}, {}, filter, startDir};

@@ -22,6 +22,10 @@ public:
     bool printDialog(QPrinter& printer) override;
     // Takes the next of colorAnswers (none or nullopt: cancelled).
     std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
+    // Takes the next answer: the captions of the answers per case joined by
+    // kJe ("derselbe Schüler|zwei verschiedene Kinder"); kEnter, kEsc or the
+    // cancel caption take none, as does an answer that fits no case.
+    std::optional<QList<int>> entscheiden(const Entscheidung& e) override;
     void beep() override { ++beeps; }
 
     ScriptedDialogs& answer(const QString& a)
@@ -33,6 +37,7 @@ public:
     // button, kEsc what Esc answers there (as the real box does).
     static inline const QString kEnter = QStringLiteral("<Enter>");
     static inline const QString kEsc = QStringLiteral("<Esc>");
+    static inline const QString kJe = QStringLiteral("|");
     ScriptedDialogs& enter() { return answer(kEnter); }
     ScriptedDialogs& esc() { return answer(kEsc); }
     // All texts asked, in order (messages, questions, chooser titles).

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,9 +29,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cerrno>
@@ -568,6 +573,102 @@ std::optional<QColor> WidgetDialogs::chooseColor(const QString& prompt, const QC
     if (!c.isValid())
         return std::nullopt;
     return c;
+}
+
+namespace {
+// Enter on a case takes nothing: it cancels. A button with the focus answers
+// Enter as Space.
+class Entscheidungsdialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto* knopf = qobject_cast<QPushButton*>(focusWidget()); knopf && knopf->isEnabled())
+                knopf->click();
+            else
+                reject();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+} // namespace
+
+std::optional<QList<int>> WidgetDialogs::entscheiden(const Entscheidung& e)
+{
+    QWidget* fenster = vorholen();
+    Entscheidungsdialog dlg(fenster);
+    dlg.setObjectName(QStringLiteral("Entscheidung"));
+    dlg.setWindowTitle(Dialogs::titel(e.title, Dialogs::fragendesFensterTitel()));
+    const int breite = std::min(640, Bildschirm::verfuegbar().width() - 120);
+    const auto text = [breite](const QString& t) {
+        auto* l = new QLabel(t);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setMinimumWidth(breite);
+        return l;
+    };
+    auto* aussen = new QVBoxLayout(&dlg);
+    aussen->addWidget(text(e.message));
+    auto* liste = new QWidget;
+    auto* raster = new QGridLayout(liste);
+    QList<QButtonGroup*> gruppen;
+    auto* knoepfe = new QDialogButtonBox;
+    QPushButton* ja = knoepfe->addButton(e.actionCaption, QDialogButtonBox::AcceptRole);
+    QPushButton* nein = knoepfe->addButton(e.cancelCaption, QDialogButtonBox::RejectRole);
+    // Enter answers no case (Entscheidungsdialog), and the action waits until
+    // every case has its answer.
+    ja->setEnabled(false);
+    for (QPushButton* knopf : {ja, nein})
+        knopf->setAutoDefault(false);
+    nein->setDefault(true);
+    const auto pruefen = [&gruppen, ja] {
+        ja->setEnabled(
+            std::all_of(gruppen.cbegin(), gruppen.cend(), [](const QButtonGroup* g) { return g->checkedId() >= 0; }));
+    };
+    for (qsizetype i = 0; i < e.faelle.size(); ++i) {
+        const int zeile = int(i) * 2;
+        raster->addWidget(text(e.faelle[i]), zeile, 0, 1, 3);
+        auto* gruppe = new QButtonGroup(&dlg);
+        for (int k = 0; k < 2; ++k) {
+            auto* knopf = new QRadioButton(k == 0 ? e.erste : e.zweite);
+            gruppe->addButton(knopf, k);
+            raster->addWidget(knopf, zeile + 1, k);
+        }
+        QObject::connect(gruppe, &QButtonGroup::idClicked, &dlg, pruefen);
+        gruppen << gruppe;
+    }
+    raster->setColumnStretch(2, 1);
+    raster->setRowStretch(int(e.faelle.size()) * 2, 1);
+    auto* rolle = new QScrollArea;
+    rolle->setObjectName(QStringLiteral("Entscheidungsrolle"));
+    rolle->setFrameShape(QFrame::NoFrame);
+    rolle->setWidgetResizable(true);
+    rolle->setWidget(liste);
+    rolle->setMinimumWidth(liste->sizeHint().width() +
+                           dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &dlg));
+    aussen->addWidget(rolle, 1);
+    if (!e.explanation.isEmpty())
+        aussen->addWidget(text(e.explanation));
+    aussen->addWidget(knoepfe);
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    // As tall as the list needs, inside the screen's free area: the list scrolls.
+    dlg.resize(dlg.sizeHint().width(),
+               dlg.sizeHint().height() - rolle->sizeHint().height() + liste->sizeHint().height());
+    Bildschirm::ueberFenster(&dlg, fenster);
+    if (!gruppen.isEmpty())
+        gruppen.first()->button(0)->setFocus();
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> wahl;
+    for (const QButtonGroup* g : gruppen)
+        wahl << g->checkedId();
+    return wahl;
 }
 
 void WidgetDialogs::beep()

@@ -20,6 +20,11 @@ public:
     std::optional<QPageLayout> pageSetup(const QPageLayout& current) override;
     bool printDialog(QPrinter& printer) override;
     std::optional<QColor> chooseColor(const QString& prompt, const QColor& preset) override;
+    // Each case with its two answers as radio buttons, neither chosen; the
+    // action button waits for every case, and Enter presses the cancel
+    // button unless the focus is on the action. A list too long for the
+    // screen scrolls.
+    std::optional<QList<int>> entscheiden(const Entscheidung& e) override;
     void beep() override;
 
     // Qt's own file and folder dialog as every chooser shows it: the columns

@@ -1019,7 +1019,7 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
     EXPECT_TRUE(w->Kursexport112()->isEnabled());
 
     // A run ends with one message of what came over; the remarks of Emilia
-    // (31), no pupil here yet, are stored only once the question lets them.
+    // (31), no pupil here yet, reach no child here: asked, named, not taken.
     QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
     KlassenDbOptions o;
     o.update = true;
@@ -1027,8 +1027,11 @@ TEST_F(FensterTest, TheUpdateWindowOffersTheClassesHalfYears)
         .answer(QStringLiteral("Trotzdem übernehmen"))
         .answer(QStringLiteral("Ende"));
     w->Kursexport112_Action();
-    EXPECT_TRUE(dialogs.asked(QStringLiteral("Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“")));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen für 7/1: Zeugnisbemerkungen (16 Schüler)."));
+    const QString emilia = QStringLiteral("Für „Nowak, Emilia“ (Nr. 31 der gewählten Datenbank) gibt es hier keinen "
+                                          "Schüler: die Zeugnisbemerkungen (7/1) ");
+    EXPECT_TRUE(dialogs.asked(emilia + QStringLiteral("würden nicht übernommen.")));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Übernommen für 7/1: Zeugnisbemerkungen (15 Schüler).\n\n") +
+                                          emilia + QStringLiteral("wurden nicht übernommen."));
 }
 
 // ---- All three

@@ -1,6 +1,7 @@
 // The data update from a plain source database into the keyed class database.
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/SchuelerTabelle.h"
+#include "masterdata/UpdatePlan.h"
 #include "support/ClassFixture.h"
 #include "support/Datenbankstoerung.h"
 #include "support/Fixtures.h"
@@ -15,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 
@@ -78,20 +80,26 @@ protected:
     }
 
     // A source database of the class with newer rows, plain unless verschluesselt.
-    QString quelle(bool alt = false, bool verschluesselt = false)
+    // With neuer false, the class as it is here.
+    QString quelle(bool alt = false, bool verschluesselt = false, bool neuer = true)
     {
         QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
         KlassenDbOptions o;
         o.plain = !verschluesselt;
-        o.update = true;
+        o.update = neuer;
         o.alt = alt;
         return makeClassDb(tempPath(QStringLiteral("quelle")), o);
     }
 
+    // A run that takes what the plan holds: the chooser, "Trotzdem übernehmen"
+    // when the plan asks, "Ende" at the backup question.
     DatenUpdate::Bericht bericht(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
-        dialogs.answer(datei).answer(QStringLiteral("Ende"));
-        return DatenUpdate::ausfuehren(a, zeile);
+        dialogs.answers.clear();
+        dialogs.answer(datei).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
+        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(a, zeile);
+        dialogs.answers.clear();
+        return b;
     }
     Ergebnis lauf(const Auswahl& a, const QString& datei, const QString& zeile = QStringLiteral("7/1"))
     {
@@ -140,11 +148,12 @@ TEST_F(UpdateTest, EachGroupAloneReplacesOnlyItsRows)
                                                  hier(kFehlzeiten), hier(kAndereKompetenzen), hier(kFueb)};
         ASSERT_NE(hier(g.sql), lies(src, g.sql));
 
-        // The remarks alone would store Emilia's (31) without a pupil here: asked, and taken.
-        dialogs.answers.clear();
-        dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
-        EXPECT_TRUE(DatenUpdate::ausfuehren(g.auswahl, QStringLiteral("7/1")).ergebnis.erledigt());
-        EXPECT_EQ(hier(g.sql), lies(src, g.sql));
+        // Without the pupils, Emilia's rows (31) reach no child here: asked, and not taken.
+        EXPECT_TRUE(bericht(g.auswahl, q).ergebnis.erledigt());
+        auto erwartet = lies(src, g.sql);
+        if (!g.auswahl.schuelerdaten)
+            erwartet.removeIf([](const QList<QVariant>& zeile) { return zeile.value(0).toInt() == 31; });
+        EXPECT_EQ(hier(g.sql), erwartet);
         // The groups not ticked and the rows of other half-years and grids stay.
         if (!g.auswahl.schuelerdaten) {
             EXPECT_EQ(hier(kSchueler), vorher[0]);
@@ -178,13 +187,16 @@ TEST_F(UpdateTest, RemarksOfOtherHalfYearsAndOfPupilsWithoutSourceRowStay)
     const auto vorher3 = hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid");
     const auto vorher072 = hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid");
     ASSERT_FALSE(vorher3.isEmpty());
-    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
-    EXPECT_TRUE(DatenUpdate::ausfuehren({false, true, false, false}, QStringLiteral("7/1")).ergebnis.erledigt());
+    const DatenUpdate::Bericht b = bericht({false, true, false, false}, q);
+    EXPECT_TRUE(b.ergebnis.erledigt());
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE SchNummer = 3 ORDER BY rowid"), vorher3);
     EXPECT_EQ(hier("SELECT * FROM ZBemerkung WHERE Stufe <> '071' ORDER BY rowid"), vorher072);
-    // The new pupil's remark row was inserted with the chosen stage code,
-    // once the teacher let it stand without a pupil here.
-    EXPECT_EQ(hier("SELECT Stufe FROM ZBemerkung WHERE SchNummer = 31"), (QList<QList<QVariant>>{{"071"}}));
+    // The new pupil's remark reaches no child here: named, and not stored.
+    const QString emilia = QStringLiteral("Für „Nowak, Emilia“ (Nr. 31 der gewählten Datenbank) gibt es hier keinen "
+                                          "Schüler: die Zeugnisbemerkungen (7/1) ");
+    EXPECT_TRUE(dialogs.asked(emilia + "würden nicht übernommen.")) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(b.meldung().contains(emilia + "wurden nicht übernommen.")) << b.meldung().toStdString();
+    EXPECT_EQ(hier("SELECT count(*) FROM ZBemerkung WHERE SchNummer = 31"), (QList<QList<QVariant>>{{0}}));
 }
 
 TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
@@ -207,7 +219,9 @@ TEST_F(UpdateTest, ASourceWithoutRowsOrRemarkTableChangesNothing)
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
     EXPECT_EQ(hier(kFehlzeiten), fehlzeiten);
     EXPECT_EQ(hier(kFueb), fueb);
-    EXPECT_TRUE(dialogs.log.size() == 2); // the chooser and the backup question
+    // The chooser alone: a run that finds nothing to take offers no backup.
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].kind, QStringLiteral("openFile"));
 }
 
 // The windows asked to give up their input are those of the groups the run
@@ -310,10 +324,23 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
               QStringLiteral("Konnte Datenbank nicht öffnen."));
     EXPECT_EQ(dialogs.log.size(), 1) << "refused before the backup question";
 
+    // A chosen file gone by the time the run starts, or a folder in its place: said.
+    for (const auto& [pfad, grund] :
+         {std::pair{tempPath(QStringLiteral("weg.rbd")),
+                    QStringLiteral("Die gewählte Datei „%1“ gibt es nicht (mehr).")},
+          std::pair{tempPath(QStringLiteral("ziel")), QStringLiteral("„%1“ ist keine Datei.")}}) {
+        dialogs.log.clear();
+        dialogs.answers.clear();
+        dialogs.answer(pfad);
+        EXPECT_EQ(DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).meldung(),
+                  grund.arg(QDir::toNativeSeparators(pfad)) + QStringLiteral(" Es wurde nichts übernommen."));
+        EXPECT_EQ(dialogs.log.size(), 1);
+    }
+
     // "Speichern" makes the backup copy, the open database stays usable, and
     // the source file is only read.
     DateiverwaltungUa::DBPfad = globalsModule::SekIDB.path();
-    dialogs.answer(q).answer(QStringLiteral("Speichern"));
+    dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Speichern"));
     const DatenUpdate::Bericht b = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1"));
     EXPECT_TRUE(b.ergebnis.erledigt());
     // The end says in one line what came over.
@@ -559,6 +586,7 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
             vorher[g] = hier(gruppen[g]);
         ASSERT_TRUE(beschaedigeTabelle(q, QLatin1String(f.tabelle)));
 
+        dialogs.log.clear();
         const DatenUpdate::Bericht b = bericht(f.auswahl, q);
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         EXPECT_EQ(b.meldung(), QString::fromUtf8(f.meldung));
@@ -566,6 +594,9 @@ TEST_F(UpdateTest, ADamagedSourceTableNamesItsGroupAndWritesNothingForIt)
             SCOPED_TRACE(gruppen[g]);
             EXPECT_EQ(hier(gruppen[g]), f.uebernommen[g] ? regulaer[g] : vorher[g]);
         }
+        // The backup is offered only once the read found something to take.
+        EXPECT_EQ(dialogs.asked(QStringLiteral("Soll eine Sicherungskopie")),
+                  std::find(f.uebernommen.begin(), f.uebernommen.end(), true) != f.uebernommen.end());
     }
 }
 
@@ -685,6 +716,23 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
          {true, true, true, false},
          "In der Tabelle \"Kompetenzen\" (ohne gültige Schülernummer) steht in der Spalte \"SchNummer\" „1e+300“",
          "fachübergr. Kompetenzen"},
+        // A competence value that is no competence string, as a number that is none.
+        {"Kompetenzwert 1e300",
+         QStringLiteral("UPDATE Kompetenzen SET Komp2 = 1e300 WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "In der Tabelle \"Kompetenzen\" (Albers, Jonas) steht in der Spalte \"Komp2\" „1.0e+300“, keine "
+         "Kompetenzangabe, die übernommen werden kann.",
+         "fachübergr. Kompetenzen"},
+        {"Kompetenzwert aus Bytes",
+         QStringLiteral("UPDATE Kompetenzen SET Komp1 = CAST(X'3100FF1B32' AS TEXT) WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "steht in der Spalte \"Komp1\" ein Text mit Steuer- oder Sonderzeichen, keine Kompetenzangabe",
+         "fachübergr. Kompetenzen"},
+        {"Kompetenzwert -5",
+         QStringLiteral("UPDATE Kompetenzen SET Komp4 = -5 WHERE rowid = ") + ersteKompetenz,
+         {true, true, true, false},
+         "steht in der Spalte \"Komp4\" „-5“, keine Kompetenzangabe",
+         "fachübergr. Kompetenzen"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -702,10 +750,9 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
             vorher[g] = hier(gruppen[g]);
 
         // Without her pupil row the rows under Lange's number are nobody's in
-        // the source: that is asked, and taken here.
-        dialogs.answers.clear();
-        dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
-        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(kAlles, QStringLiteral("7/1"));
+        // the source: that is named, and they are not taken; nor, without the
+        // pupils, are those of Emilia (31), whom the class lacks.
+        const DatenUpdate::Bericht b = bericht(kAlles, q);
         EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         const QString m = b.meldung();
         EXPECT_TRUE(m.contains(QString::fromUtf8(f.grund))) << m.toStdString();
@@ -714,7 +761,18 @@ TEST_F(UpdateTest, ANumberThatIsNoneFailsItsGroupAndRenumbersNobody)
             << m.toStdString();
         for (int g = 0; g < 4; ++g) {
             SCOPED_TRACE(gruppen[g]);
-            EXPECT_EQ(hier(gruppen[g]), f.uebernommen[g] ? regulaer[g] : vorher[g]);
+            auto erwartet = f.uebernommen[g] ? regulaer[g] : vorher[g];
+            if (f.uebernommen[g] && !f.uebernommen[0]) {
+                const auto eigene = [](int n) { return [n](const QList<QVariant>& z) { return z[0].toInt() == n; }; };
+                erwartet.removeIf(eigene(12));
+                erwartet.removeIf(eigene(31));
+                for (const auto& zeile : vorher[g])
+                    if (eigene(12)(zeile))
+                        erwartet << zeile;
+                std::stable_sort(erwartet.begin(), erwartet.end(),
+                                 [](const auto& a, const auto& b) { return a[0].toInt() < b[0].toInt(); });
+            }
+            EXPECT_EQ(hier(gruppen[g]), erwartet);
         }
         // Nobody got the number 0.
         EXPECT_TRUE(hier("SELECT * FROM Schueler WHERE SchNummer = 0").isEmpty());
@@ -792,8 +850,9 @@ QMap<QString, QList<QList<QVariant>>> allesHier()
     return alles;
 }
 
-const QString kFrage = QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, einem "
-                                      "anderen gegeben oder ohne Schüler gelassen:\n\n");
+const QString kFrage =
+    QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, geleert "
+                   "oder nicht übernommen:\n\n");
 const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
 const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
 const QString kNichts2 = QStringLiteral("Nichts übernehmen");
@@ -813,28 +872,69 @@ protected:
             }
         return {};
     }
-    // The chooser, "Ende" at the backup question, then the answer given.
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    // The same with the lines of these numbers only: the colleague's copy has
+    // other absences for every pupil, some of them 0 where this one has more.
+    QString frageZu(const QList<int>& nummern) const
+    {
+        QStringList zeilen = frage().split(QLatin1Char('\n'));
+        zeilen.removeIf([&nummern](const QString& z) {
+            return z.startsWith(QStringLiteral("Nr. ")) && std::none_of(nummern.cbegin(), nummern.cend(), [&z](int n) {
+                       return z.startsWith(QStringLiteral("Nr. %1 ").arg(n));
+                   });
+        });
+        return zeilen.join(QLatin1Char('\n'));
+    }
+    // The chooser, then the answers given, then "Ende" at the backup question.
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QStringList& antworten)
     {
         dialogs.log.clear();
         dialogs.answers.clear();
-        dialogs.answer(datei).answer(antwort).answer(QStringLiteral("Ende"));
-        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
+        dialogs.answer(datei);
+        for (const QString& antwort : antworten)
+            dialogs.answer(antwort);
+        dialogs.answer(QStringLiteral("Ende"));
+        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
+        dialogs.answers.clear();
+        return b;
+    }
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    {
+        return lauf(a, datei, QStringList{antwort});
+    }
+    // The cases the last run asked the teacher to decide, or none.
+    QStringList entscheidung() const
+    {
+        for (const AskedDialog& d : dialogs.log)
+            if (d.kind == QLatin1String("entscheidung")) {
+                EXPECT_EQ(d.buttons, (QStringList{QStringLiteral("Weiter"), kNichts2}));
+                EXPECT_EQ(d.defaultButton, kNichts2);
+                EXPECT_EQ(d.escButton, kNichts2);
+                return d.faelle;
+            }
+        return {};
     }
 };
 
 // Sören was added here as number 31 with remarks, ratings and last
-// half-year's absences; the source has Emilia as 31.
+// half-year's absences; the source has Emilia as 31. As a boy he is another
+// child than she; without his sex the rule cannot tell, and the teacher
+// decides, per child. Nothing of one child ever stands under the other.
 TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTakesNothing)
 {
     const QString q = quelle();
     const QString soeren =
         QStringLiteral("Nr. 31 ist hier „Jäger, Sören“, in der gewählten Datenbank „Nowak, Emilia“: ");
+    const QString emilia = QStringLiteral("Für „Nowak, Emilia“ (Nr. 31 der gewählten Datenbank) gibt es hier keinen "
+                                          "Schüler: die Zeugnisbemerkungen (7/1) würden nicht übernommen.");
+    const QString paar = QStringLiteral("„Jäger, Sören“ (hier Nr. 31) und „Nowak, Emilia“ (Nr. 31 der gewählten "
+                                        "Datenbank)");
     const char* const bemerkung31 = "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31 AND Stufe = '071'";
     const char* const name31 = "SELECT Vorname FROM Schueler WHERE SchNummer = 31";
     const struct {
         const char* name;
+        const char* geschl;
         Auswahl auswahl;
+        QString antwort; // per child, "" when nothing is asked per child
         QString frage;
         // After "Trotzdem übernehmen": who is 31, and whose remark 31 holds
         // (nullptr: Emilia's from the source; "": none).
@@ -842,24 +942,55 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
         const char* bemerkung;
     } faelle[] = {
         // He leaves, and every row of his goes with him: none passes to her.
-        {"Schülerdaten und Versäumnisse",
+        {"Junge, Schülerdaten und Versäumnisse",
+         "M",
          {true, false, true, false},
+         {},
          soeren + "„Jäger, Sören“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm "
                   "gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten, die gelöscht werden.",
          "Emilia",
          ""},
-        {"nur die Bemerkungen",
+        // Without the pupils her rows reach no child here; his stay his.
+        {"Junge, nur die Bemerkungen",
+         "M",
          {false, true, false, false},
-         soeren + "die Zeugnisbemerkungen (7/1) von „Jäger, Sören“ würden durch die von „Nowak, Emilia“ ersetzt.",
+         {},
+         emilia,
+         "Sören",
+         "Sören verhält sich im Unterricht ruhig."},
+        {"Junge, Bemerkungen, Versäumnisse, Kompetenzen",
+         "M",
+         {false, true, true, true},
+         {},
+         emilia,
+         "Sören",
+         "Sören verhält sich im Unterricht ruhig."},
+        // Whether he is she, the teacher says.
+        {"ohne Geschlecht, zwei Kinder",
+         nullptr,
+         {false, true, false, false},
+         "zwei verschiedene Kinder",
+         "Nach Ihren Antworten:\n" + paar + ": zwei verschiedene Kinder\n\n" + emilia,
+         "Sören",
+         "Sören verhält sich im Unterricht ruhig."},
+        {"ohne Geschlecht, derselbe Schüler",
+         nullptr,
+         {false, true, false, false},
+         "derselbe Schüler",
+         "Nach Ihren Antworten:\n" + paar + ": derselbe Schüler\n\n" + soeren +
+             "„Jäger, Sören“ heißt in der gewählten Datenbank „Nowak, Emilia“ (nach Ihrer Antwort); seine Einträge "
+             "dort kommen zu ihm.",
          "Sören",
          nullptr},
-        // Emilia has no absences or competences of 7/1 in the source: his
-        // ratings of 7/1 would go.
-        {"Bemerkungen, Versäumnisse, Kompetenzen",
-         {false, true, true, true},
-         soeren + "die Zeugnisbemerkungen (7/1) von „Jäger, Sören“ würden durch die von „Nowak, Emilia“ ersetzt. "
-                  "Die Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
-         "Sören",
+        {"ohne Geschlecht, zwei Kinder, Schülerdaten",
+         nullptr,
+         {true, true, false, false},
+         "zwei verschiedene Kinder",
+         "Nach Ihren Antworten:\n" + paar + ": zwei verschiedene Kinder\n\n" + soeren +
+             "„Jäger, Sören“ ist nach Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die "
+             "Klasse; mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Fehlzeiten, die gelöscht "
+             "werden.",
+         "Emilia",
          nullptr},
     };
     QList<QList<QVariant>> emiliasBemerkung;
@@ -879,18 +1010,34 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
             "VALUES (31, '071', 'Fueb', '111100000', '', '', '', 'Sören arbeitet genau.'); "
             "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (31, '062', 4, 0, 2, "
             "0);")));
+        if (f.geschl) {
+            ASSERT_TRUE(globalsModule::SekIDB.exec(
+                QStringLiteral("UPDATE Schueler SET Geschl = ? WHERE SchNummer = 31"), {QLatin1String(f.geschl)}));
+        }
         const auto vorher = allesHier();
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+        // The safe answers, to the question per child or to the plan's.
         for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts2}) {
-            const DatenUpdate::Bericht b = lauf(f.auswahl, q, sicher);
-            EXPECT_EQ(frage(), kFrage + f.frage + kSoll);
+            const QStringList antworten = f.antwort.isEmpty() ? QStringList{sicher} : QStringList{f.antwort, sicher};
+            DatenUpdate::Bericht b = lauf(f.auswahl, q, antworten);
+            EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
             EXPECT_TRUE(b.ergebnis.nichtsGefunden()) << b.ergebnis.grund().toStdString();
             EXPECT_EQ(b.meldung(), QString());
             EXPECT_EQ(allesHier(), vorher);
             EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+            if (f.antwort.isEmpty())
+                continue;
+            b = lauf(f.auswahl, q, QStringList{sicher});
+            EXPECT_EQ(entscheidung(), QStringList{paar + "\nhier: Geburtsdatum unbekannt; in der gewählten Datenbank: "
+                                                         "geb. 02.04.2013, Mädchen"});
+            EXPECT_EQ(frage(), QString());
+            EXPECT_TRUE(b.ergebnis.nichtsGefunden()) << b.ergebnis.grund().toStdString();
+            EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
         }
         // The other answer does what the question said.
-        EXPECT_TRUE(lauf(f.auswahl, q, kTrotzdem).ergebnis.erledigt());
+        const QStringList antworten = f.antwort.isEmpty() ? QStringList{kTrotzdem} : QStringList{f.antwort, kTrotzdem};
+        const DatenUpdate::Bericht b = lauf(f.auswahl, q, antworten);
+        EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
         EXPECT_EQ(hier(name31), (QList<QList<QVariant>>{{QString::fromUtf8(f.vorname)}}));
         if (f.bemerkung && !*f.bemerkung)
             EXPECT_EQ(hier(bemerkung31), QList<QList<QVariant>>{});
@@ -898,6 +1045,12 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
             EXPECT_EQ(hier(bemerkung31), (QList<QList<QVariant>>{{QString::fromUtf8(f.bemerkung)}}));
         else
             EXPECT_EQ(hier(bemerkung31), emiliasBemerkung);
+        // The end names the answer.
+        if (!f.antwort.isEmpty()) {
+            EXPECT_TRUE(b.meldung().contains(QStringLiteral("Nach Ihrer Antwort sind ") + paar + QLatin1Char(' ') +
+                                             f.antwort + QLatin1Char('.')))
+                << b.meldung().toStdString();
+        }
     }
 }
 
@@ -939,7 +1092,8 @@ TEST_F(UpdateVerwechslung, ARenumberingSourceTakesEachPupilsRowsAlong)
     const QString kurse =
         hier(QString::fromLatin1(albersKurse).arg(1).toUtf8().constData()).value(0).value(0).toString();
 
-    const DatenUpdate::Bericht b = lauf(kAlles, q, kTrotzdem);
+    // The absences of the colleague's copy would empty some typed values: not taken here.
+    const DatenUpdate::Bericht b = lauf({true, true, false, true}, q, kTrotzdem);
     EXPECT_EQ(frage(), QString());
     EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
     EXPECT_EQ(hier("SELECT Name FROM Schueler WHERE SchNummer IN (1, 2, 40) ORDER BY SchNummer"),
@@ -968,8 +1122,8 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
         std::optional<QList<QList<QVariant>>> wert;
     };
     const QString tobias =
-        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Brandt', "
-                       "'Tobias', '7a', '7'); ");
+        QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (31, "
+                       "'Brandt', 'Tobias', 'M', '7a', '7'); ");
     const QString tobiasZeilen = QStringLiteral(
         "INSERT INTO ZBemerkung VALUES (31, '071', 'Tobias liest viel.', 'Tobias rechnet sicher.', ''); "
         "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (31, '071', 2, 0, 1, 0); "
@@ -977,6 +1131,8 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
         "VALUES (31, '071', 'Fueb', '111100003', '', '', '', 'Tobias fragt nach.');");
     const QString tobiasEmilia =
         QStringLiteral("Nr. 31 ist hier „Brandt, Tobias“, in der gewählten Datenbank „Nowak, Emilia“: ");
+    const QString emilia =
+        QStringLiteral("Für „Nowak, Emilia“ (Nr. 31 der gewählten Datenbank) gibt es hier keinen Schüler: die ");
     const char* const bemerkung31 = "SELECT BemNeig, BemNoten, BemEntw FROM ZBemerkung WHERE SchNummer = 31";
     const char* const fueb31 = "SELECT Komp1, Zusatz FROM Kompetenzen WHERE SchNummer = 31 AND KompArt = 'Fueb'";
     const struct {
@@ -998,36 +1154,36 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
           {bemerkung31, std::nullopt},
           {fueb31, QList<QList<QVariant>>{}},
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", QList<QList<QVariant>>{}}}},
-        // The remarks alone: 31 is nobody here.
+        // The remarks alone: 31 is nobody here, and her remark is nobody's.
         {"Emilias Bemerkung ohne Schüler",
          {},
          {},
          {false, true, false, false},
-         "Nr. 31 ist hier niemand, in der gewählten Datenbank „Nowak, Emilia“: die Zeugnisbemerkungen (7/1) von "
-         "„Nowak, Emilia“ würden hier ohne Schüler gespeichert.",
-         {{bemerkung31, std::nullopt}, {"SELECT count(*) FROM Schueler WHERE SchNummer = 31", {{{0}}}}}},
+         emilia + "Zeugnisbemerkungen (7/1) würden nicht übernommen.",
+         {{bemerkung31, QList<QList<QVariant>>{}}, {"SELECT count(*) FROM Schueler WHERE SchNummer = 31", {{{0}}}}}},
+        // Her ratings come to no other child; his stay.
         {"Kompetenzen eines anderen Kindes",
          tobias + tobiasZeilen,
          "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) "
          "VALUES (31, '071', 'Fueb', '222200004', '', '', '', 'Emilia hilft gern.');",
          {false, false, false, true},
-         tobiasEmilia + "die Kompetenzbewertungen (7/1) von „Brandt, Tobias“ würden durch die von „Nowak, Emilia“ "
-                        "ersetzt.",
-         {{fueb31, {{{"222200004", "Emilia hilft gern."}}}},
+         emilia + "fachübergreifenden Kompetenzen (7/1) würden nicht übernommen.",
+         {{fueb31, {{{"111100003", "Tobias fragt nach."}}}},
           {"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{{"Tobias"}}}},
           {bemerkung31, {{{"Tobias liest viel.", "Tobias rechnet sicher.", ""}}}}}},
-        // Rows the source keeps under a number its pupil list lacks.
+        // Rows the source keeps under a number its pupil list lacks are nobody's.
         {"Fehlzeiten ohne Schüler in der Quelle",
          {},
          "DELETE FROM Schueler WHERE SchNummer = 2; INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, "
          "StundenU) VALUES (50, '071', 4, 1, 3, 0);",
          {false, false, true, false},
-         "Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank niemand: die Fehlzeiten (7/1) von „Becker, Lea“ "
-         "würden durch die, die in der gewählten Datenbank unter Nr. 2 ohne Schüler stehen, ersetzt.\n"
-         "Nr. 50 ist hier niemand, in der gewählten Datenbank niemand: die Fehlzeiten (7/1), die in der gewählten "
-         "Datenbank unter Nr. 50 ohne Schüler stehen, würden hier ohne Schüler gespeichert.",
-         {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 2 AND Stufe = '071'", std::nullopt},
-          {"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 50", {{{4, 1, 3, 0}}}},
+         "Die Fehlzeiten (7/1), die in der gewählten Datenbank unter Nr. 2 ohne Schüler stehen, würden nicht "
+         "übernommen.\n"
+         "Die Fehlzeiten (7/1), die in der gewählten Datenbank unter Nr. 50 ohne Schüler stehen, würden nicht "
+         "übernommen.",
+         {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 2 AND Stufe = '071'",
+           {{{6, 1, 10, 1}}}},
+          {"SELECT count(*) FROM FehlzSch WHERE SchNummer = 50", {{{0}}}},
           {"SELECT Name FROM Schueler WHERE SchNummer = 2", {{{"Becker"}}}}}},
     };
     for (const auto& f : faelle) {
@@ -1051,7 +1207,7 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
         for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
             dialogs.answers.clear();
             EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
-            EXPECT_EQ(frage(), kFrage + f.frage + kSoll);
+            EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
             EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
         }
         dialogs.answers.clear();
@@ -1088,16 +1244,18 @@ TEST_F(UpdateTest, ASourcePupilNumberTwiceFailsThePupilsNamed)
     EXPECT_EQ(hier(kAlleBemerkungen), bemerkungen);
 }
 
-// ---- (here, source) pairs: each case alone and together. Both copies of the
-// class were kept through a year: each added its own pupils, spelled names
-// its own way, and saved empty rows for pupils nobody touched.
+// ---- (here, source) pairs: each case alone and together, for each half-year.
+// Both copies of the class were kept through a year: each added its own
+// pupils, spelled names its own way, and saved empty rows for pupils nobody
+// touched.
 namespace {
-QString schueler(int nr, const char* name, const char* vorname, const char* geschl)
+QString schueler(int nr, const char* name, const char* vorname, const char* geschl, const char* gebtag = nullptr)
 {
-    return QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (%1, "
-                          "'%2', '%3', '%4', '7a', '7'); ")
+    return QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Gebtag, Klasse, Jahrgang) VALUES "
+                          "(%1, '%2', '%3', '%4', %5, '7a', '7'); ")
         .arg(nr)
-        .arg(QString::fromUtf8(name), QString::fromUtf8(vorname), QLatin1String(geschl));
+        .arg(QString::fromUtf8(name), QString::fromUtf8(vorname), QLatin1String(geschl),
+             gebtag ? QStringLiteral("'%1'").arg(QLatin1String(gebtag)) : QStringLiteral("NULL"));
 }
 // A child's typed rows, each text marked with his name: remarks of both
 // half-years, absences and ratings of 7/1, a course.
@@ -1117,9 +1275,34 @@ QString eintraege(int nr, const char* wer, int tage)
         .arg(tage * 2);
 }
 using Zeilen = QList<QList<QVariant>>;
+
+// A stored value as the plan's check compares it.
+QString wertText(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("<NULL>") : v.toString();
+}
+
+// What a run may change: every row of every table, and every file in the
+// class's folders and among the photos.
+struct Stand {
+    QMap<QString, QStringList> spalten;
+    QMap<QString, QMap<qint64, QStringList>> zeilen;
+    QMap<QString, QByteArray> dateien;
+};
+
+// The other half-year's code: "071" for "072" and back, also in "7/1".
+QString gespiegelt(QString t)
+{
+    for (const auto& [a, b] : {std::pair{"071", "072"}, std::pair{"7/1", "7/2"}}) {
+        t.replace(QLatin1String(a), QStringLiteral("\x01"));
+        t.replace(QLatin1String(b), QLatin1String(a));
+        t.replace(QStringLiteral("\x01"), QLatin1String(b));
+    }
+    return t;
+}
 } // namespace
 
-class UpdatePaare : public UpdateVerwechslung {
+class UpdatePaare : public UpdateVerwechslung, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -1132,9 +1315,174 @@ protected:
         return datei.startsWith(QLatin1String("Bilder/")) ? ProgramFolder::child(datei)
                                                           : tempPath(QStringLiteral("ziel/") + datei);
     }
+    // The colleague's copy: the class as it is here, then the case's changes.
+    QString kopie(const QString& aendern)
+    {
+        // Made once, copied for each case: a class file is slow to make.
+        const QString vorlage = tempPath(QStringLiteral("quellvorlage.rbd"));
+        if (!QFile::exists(vorlage)) {
+            QDir(tmp.path()).mkpath(QStringLiteral("quellvorlage"));
+            KlassenDbOptions o;
+            o.plain = true;
+            EXPECT_TRUE(QFile::copy(makeClassDb(tempPath(QStringLiteral("quellvorlage")), o), vorlage));
+        }
+        QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
+        const QString q = tempPath(QStringLiteral("quelle/7a.rbd"));
+        QFile::remove(q);
+        EXPECT_TRUE(QFile::copy(vorlage, q));
+        Database src;
+        EXPECT_EQ(src.open(q, ClassDatabase::key()), Database::OpenResult::Ok);
+        EXPECT_TRUE(src.execScript(aendern)) << src.lastError().toStdString();
+        return q;
+    }
+    Stand stand() const
+    {
+        Stand s;
+        Database& db = globalsModule::SekIDB;
+        auto tabellen = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        EXPECT_TRUE(tabellen);
+        for (int i = 0; tabellen && i < tabellen->size(); ++i) {
+            const QString t = tabellen->row(i).text(QStringLiteral("name"));
+            auto rs = db.query(QStringLiteral("SELECT rowid AS kalv_rowid, * FROM \"%1\"").arg(t));
+            EXPECT_TRUE(rs) << t.toStdString();
+            if (!rs)
+                continue;
+            s.spalten[t] = rs->columns().mid(1);
+            for (const QList<QVariant>& z : rs->m_rows) {
+                QStringList werte;
+                for (qsizetype c = 1; c < z.size(); ++c)
+                    werte << wertText(z[c]);
+                s.zeilen[t][z[0].toLongLong()] = werte;
+            }
+        }
+        for (const QString& ordner : {tempPath(QStringLiteral("ziel")), ProgramFolder::child(QStringLiteral("Bilder"))})
+            for (QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+                const QString datei = it.next();
+                if (datei.contains(QLatin1String(".rbd")) || datei.contains(QLatin1String("Sicherungskopien")))
+                    continue;
+                s.dateien[datei] = Testdateien::lies(datei);
+            }
+        return s;
+    }
+    // The run did what its plan holds, and nothing else: the rows the plan
+    // deletes are gone, those it moves or replaces have those values, those
+    // it inserts are there, every other row is as it was; the files likewise.
+    static void planPruefen(const DatenUpdate::Plan& plan, const Stand& vorher, const Stand& nachher)
+    {
+        using Art = DatenUpdate::Zeilenschritt::Art;
+        auto erwartet = vorher.zeilen;
+        QMap<QString, QList<QStringList>> neu;
+        for (const DatenUpdate::Zeilenschritt& s : plan.zeilen) {
+            const QStringList& spalten = vorher.spalten.value(s.tabelle);
+            const auto stelle = [&spalten](const QString& spalte) {
+                for (qsizetype i = 0; i < spalten.size(); ++i)
+                    if (spalten[i].compare(spalte, Qt::CaseInsensitive) == 0)
+                        return i;
+                ADD_FAILURE() << spalte.toStdString();
+                return qsizetype(0);
+            };
+            auto& zeilen = erwartet[s.tabelle];
+            if (s.art != Art::Einfuegen && !zeilen.contains(s.rowid)) {
+                ADD_FAILURE() << "kein rowid " << s.rowid << " in " << s.tabelle.toStdString();
+                continue;
+            }
+            switch (s.art) {
+            case Art::Loeschen:
+                zeilen.remove(s.rowid);
+                break;
+            case Art::Verschieben:
+                zeilen[s.rowid][stelle(QStringLiteral("SchNummer"))] = QString::number(s.nummer);
+                break;
+            case Art::Ersetzen:
+                for (qsizetype i = 0; i < s.spalten.size(); ++i)
+                    zeilen[s.rowid][stelle(s.spalten[i])] = wertText(s.werte.value(i));
+                break;
+            case Art::Einfuegen: {
+                QStringList z(spalten.size(), QStringLiteral("<NULL>"));
+                for (qsizetype i = 0; i < s.spalten.size(); ++i)
+                    z[stelle(s.spalten[i])] = wertText(s.werte.value(i));
+                neu[s.tabelle] << z;
+                break;
+            }
+            }
+        }
+        QSet<QString> tabellen(vorher.zeilen.keyBegin(), vorher.zeilen.keyEnd());
+        for (auto it = nachher.zeilen.cbegin(); it != nachher.zeilen.cend(); ++it)
+            tabellen.insert(it.key());
+        // With the pupils, the numbers given so far are kept from new pupils first.
+        if (plan.mitSchuelern) {
+            const QString gegeben = QStringLiteral("Schuelernummern");
+            tabellen.remove(gegeben);
+            const auto zahlen = nachher.zeilen.value(gegeben).values();
+            EXPECT_FALSE(zahlen.isEmpty());
+        }
+        for (const QString& t : tabellen) {
+            // Compared whole: a deleted last row's rowid may be given to an inserted one.
+            QList<QStringList> soll = erwartet.value(t).values() + neu.value(t), ist = nachher.zeilen.value(t).values();
+            std::sort(soll.begin(), soll.end());
+            std::sort(ist.begin(), ist.end());
+            EXPECT_EQ(ist, soll) << t.toStdString();
+        }
+        auto dateien = vorher.dateien;
+        const auto anwenden = [&dateien](const SchuelerDateien::Dateischritt& s) {
+            using D = SchuelerDateien::Dateischritt::Art;
+            EXPECT_TRUE(dateien.contains(s.von)) << s.von.toStdString();
+            if (s.art == D::Umbenennen) {
+                dateien[s.nach] = dateien.take(s.von);
+            } else if (s.art == D::Kopieren) {
+                dateien[s.nach] = dateien.value(s.von);
+                const QString abgelegt =
+                    QDir(SchuelerDateien::ablage(SchuelerDateien::bildOrdner())).filePath(QFileInfo(s.von).fileName());
+                if (!dateien.contains(abgelegt))
+                    dateien[abgelegt] = dateien.value(s.von);
+            } else if (s.altesBild) {
+                if (!dateien.contains(s.nach))
+                    dateien[s.nach] = dateien.value(s.von);
+            } else {
+                dateien[s.nach] = dateien.take(s.von);
+            }
+        };
+        for (const auto& u : plan.dateien.umbenennungen)
+            for (const auto& s : u.schritte)
+                anwenden(s);
+        for (const auto& s : plan.dateien.abgaenge)
+            anwenden(s);
+        EXPECT_EQ(nachher.dateien, dateien);
+    }
+    // The rows of the other half-year stay as they were: no row of it is
+    // replaced or inserted, and one goes only with a pupil who leaves or a
+    // number without a pupil; moved, it goes with its child.
+    static void anderesHalbjahr(const DatenUpdate::Plan& plan, const Stand& vorher, const QString& stufe)
+    {
+        using Art = DatenUpdate::Zeilenschritt::Art;
+        for (const DatenUpdate::Zeilenschritt& s : plan.zeilen) {
+            const QStringList spalten = vorher.spalten.value(s.tabelle);
+            const qsizetype stufeAn = spalten.indexOf(QStringLiteral("Stufe"));
+            if (stufeAn < 0)
+                continue;
+            if (s.art == Art::Einfuegen) {
+                EXPECT_EQ(s.werte.value(s.spalten.indexOf(QStringLiteral("Stufe"))).toString(), stufe)
+                    << s.tabelle.toStdString();
+                continue;
+            }
+            const QStringList zeile = vorher.zeilen.value(s.tabelle).value(s.rowid);
+            if (zeile.value(stufeAn) == stufe)
+                continue;
+            EXPECT_NE(s.art, Art::Ersetzen) << s.tabelle.toStdString() << " " << s.rowid;
+            if (s.art != Art::Loeschen)
+                continue;
+            const int nummer = zeile.value(spalten.indexOf(QStringLiteral("SchNummer"))).toInt();
+            for (const DatenUpdate::Fall& f : plan.faelle)
+                if (f.nummer == nummer) {
+                    EXPECT_TRUE(!f.hier || f.schicksal == DatenUpdate::Schicksal::Entfernt)
+                        << s.tabelle.toStdString() << " " << nummer;
+                }
+        }
+    }
     // No row of one child under another: every marked text stands under the
-    // child it names (the same child as the one rule says), none without one.
-    void jederBeiSich()
+    // child it names (the same child as the one rule says, or as the teacher
+    // said: dieselben "A=B"), none without one.
+    void jederBeiSich(const QStringList& dieselben = {})
     {
         const auto texte = hier("SELECT z.SchNummer, z.BemNeig, s.Name, s.Vorname FROM ZBemerkung z LEFT JOIN "
                                 "Schueler s USING (SchNummer) UNION ALL SELECT k.SchNummer, k.Zusatz, s.Name, "
@@ -1146,15 +1494,20 @@ protected:
             if (komma < 0 || doppelpunkt < komma)
                 continue;
             const QString name = text.left(komma), vorname = text.mid(komma + 2, doppelpunkt - komma - 2);
-            EXPECT_TRUE(SchuelerIdentitaet::korrigierterName(name, vorname, t[2].toString(), t[3].toString()))
-                << text.toStdString() << " steht unter Nr. " << t[0].toInt() << " bei " << t[2].toString().toStdString()
-                << ", " << t[3].toString().toStdString();
+            const QString jetzt = t[2].toString() + QStringLiteral(", ") + t[3].toString();
+            const bool gleich = SchuelerIdentitaet::korrigierterName(name, vorname, t[2].toString(), t[3].toString()) ||
+                                dieselben.contains(name + QStringLiteral(", ") + vorname + QLatin1Char('=') + jetzt);
+            EXPECT_TRUE(gleich) << text.toStdString() << " steht unter Nr. " << t[0].toInt() << " bei "
+                                << jetzt.toStdString();
         }
     }
 };
 
-TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
+// Every case for the half-year of the run; for 7/2 with the half-years of its
+// rows changing places.
+TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
 {
+    const QString halbjahr = QString::fromLatin1(GetParam());
     const Auswahl schuelerAllein{true, false, false, false}, alles{true, true, true, true};
     const QString jonas = schueler(31, "Nowak", "Jonas", "M") + eintraege(31, "Nowak, Jonas", 3);
     const QString emilia = schueler(31, "Nowak", "Emilia", "W") + eintraege(31, "Nowak, Emilia", 1);
@@ -1174,11 +1527,31 @@ TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
             .arg(nr)
             .arg(QLatin1String(komp), QString::fromUtf8(zusatz));
     };
+    // Lea's remark typed here, and her empty row in the colleague's copy.
+    const QString lea = QStringLiteral("DELETE FROM ZBemerkung WHERE SchNummer = 2 AND Stufe = '071'; INSERT INTO "
+                                       "ZBemerkung VALUES (2, '071', 'Becker, Lea: schreibt sorgfältig.', '', ''); ");
+    const QString leaLeer = QStringLiteral("DELETE FROM ZBemerkung WHERE SchNummer = 2 AND Stufe = '071'; INSERT INTO "
+                                           "ZBemerkung VALUES (2, '071', '', '', ''); ");
     const QString unter31 = QStringLiteral(
         "SELECT (SELECT count(*) FROM ZBemerkung WHERE SchNummer = 31) + (SELECT count(*) FROM FehlzSch WHERE "
         "SchNummer = 31) + (SELECT count(*) FROM Kompetenzen WHERE SchNummer = 31) + (SELECT count(*) FROM KurseSch "
         "WHERE SchNummer = 31)");
     const QString leer = QStringLiteral(" würden durch leere Einträge der gewählten Datenbank ersetzt.");
+    const QString teils = QStringLiteral(" würden eingetragene Werte durch leere der gewählten Datenbank ersetzt.");
+    const QString beiseite = QStringLiteral("\nDiese Dateien würden nicht gelöscht, sondern in einen Ordner "
+                                            "„Beiseitegelegt“ neben ihnen gelegt, in dem das Programm keine Datei "
+                                            "sucht:\n");
+    const QString derselbe = QStringLiteral("derselbe Schüler"), zwei = QStringLiteral("zwei verschiedene Kinder");
+    const auto paar = [](const char* hier, int h, const char* dort, int d) {
+        return QStringLiteral("„%1“ (hier Nr. %2) und „%3“ (Nr. %4 der gewählten Datenbank)")
+            .arg(QString::fromUtf8(hier))
+            .arg(h)
+            .arg(QString::fromUtf8(dort))
+            .arg(d);
+    };
+    const auto antworten = [](const QStringList& zeilen) {
+        return QStringLiteral("Nach Ihren Antworten:\n") + zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    };
     struct Danach {
         QString sql;
         Zeilen wert;
@@ -1186,44 +1559,77 @@ TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
     struct Datei {
         QString vorher, nachher;
     };
-    const struct {
-        const char* name;
+    struct Fall {
+        QString name;
         QString hier, dort;
         Auswahl auswahl;
+        QStringList wahl;  // the answer per pair asked, in the order asked; none: nothing asked per child
+        QStringList paare; // the pairs asked
         QStringList frage; // its lines; none: nothing asked (with the pupils, Arslan's line is added)
         QList<Danach> danach;
-        QStringList meldung; // paragraphs of the end message
+        QStringList meldung; // paragraphs (or lines) of the end message
         QList<Datei> dateien;
-    } faelle[] = {
+        QStringList dieselben; // "A=B": one child, as the rule or the teacher says
+    };
+    QList<Fall> faelle = {
         {"zwei neue Schüler unter einer Nummer",
          jonas,
          emilia,
          schuelerAllein,
+         {},
+         {},
          {"Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ ist in der "
           "gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die Zeugnisbemerkungen, "
           "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
-          "\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ neben "
-          "ihnen gelegt, in dem das Programm keine Datei sucht:\nAnm 7a-1/NowakJonas.txt"},
+          beiseite + "Anm 7a-1/NowakJonas.txt → Anm 7a-1/Beiseitegelegt/NowakJonas.txt"},
          {{unter31, {{0}}}, {"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{"Emilia"}}}},
          {"Übernommen: Schülerdaten (30 Schüler).", "Neu in der Klasse: „Nowak, Emilia“.",
           "Nicht mehr in der Klasse: „Nowak, Jonas“ und „Arslan, Kim“."},
-         {{"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"}}},
-        {"zwei neue Schüler unter einer Nummer, alle Gruppen",
+         {{"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"}},
+         {}},
+        // Two girls named Emilia, their birthdays unknown: the teacher says.
+        {"zwei Emilias unter einer Nummer, zwei Kinder",
          schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
          emilia,
          alles,
-         {"Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist in "
-          "der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihr gehen: die Zeugnisbemerkungen, "
-          "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden."},
+         {zwei},
+         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
+         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": zwei verschiedene Kinder"}),
+          "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist nach "
+          "Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihr gehen: die "
+          "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+          beiseite + "Anm 7a-1/SchmidtEmilia.txt → Anm 7a-1/Beiseitegelegt/SchmidtEmilia.txt"},
          {{"SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 31", {{"Nowak, Emilia: Bemerkung 7/1"}}},
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
           {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{0}}}},
-         {"Neu in der Klasse: „Nowak, Emilia“.", "Nicht mehr in der Klasse: „Schmidt, Emilia“ und „Arslan, Kim“."},
+         {"Neu in der Klasse: „Nowak, Emilia“.", "Nicht mehr in der Klasse: „Schmidt, Emilia“ und „Arslan, Kim“.",
+          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " zwei verschiedene Kinder."},
+         {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/Beiseitegelegt/SchmidtEmilia.txt"}},
          {}},
+        {"zwei Emilias unter einer Nummer, derselbe Schüler",
+         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         emilia,
+         alles,
+         {derselbe},
+         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
+         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": derselbe Schüler"}),
+          "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ heißt in "
+          "der gewählten Datenbank „Nowak, Emilia“ (nach Ihrer Antwort); die Dateien von „Schmidt, Emilia“ werden "
+          "umbenannt: Anm 7a-1/SchmidtEmilia.txt → NowakEmilia.txt."},
+         {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 31 ORDER BY Stufe",
+           {{"071", "Nowak, Emilia: Bemerkung 7/1"}, {"072", "Schmidt, Emilia: Bemerkung 7/2"}}},
+          {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
+          {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{1}}}},
+         {"„Schmidt, Emilia“ heißt jetzt „Nowak, Emilia“.",
+          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " derselbe Schüler."},
+         {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/NowakEmilia.txt"}},
+         {"Schmidt, Emilia=Nowak, Emilia"}},
         {"ein korrigierter Name unter einer anderen Nummer",
          timo,
          emilia + timoLeon,
          schuelerAllein,
+         {},
+         {},
          {"Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
           "gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“; mit ihm gehen: die "
           "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Brandt, Timo“ werden "
@@ -1237,22 +1643,28 @@ TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
           "Nicht mehr in der Klasse: „Arslan, Kim“.",
           "„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32."},
          {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"},
-          {"Bem 7a-1/BrandtTimo.txt", "Bem 7a-1/BrandtTimoLeon.txt"}}},
+          {"Bem 7a-1/BrandtTimo.txt", "Bem 7a-1/BrandtTimoLeon.txt"}},
+         {}},
         {"ein Bindestrich weniger unter einer anderen Nummer",
          schueler(31, "Meyer", "Anna-Lena", "W") + eintraege(31, "Meyer, Anna-Lena", 2),
          emilia + schueler(32, "Meyer", "Anna Lena", "W"),
          schuelerAllein,
+         {},
+         {},
          {"Nr. 31 ist hier „Meyer, Anna-Lena“, in der gewählten Datenbank „Nowak, Emilia“: „Meyer, Anna-Lena“ hat in "
           "der gewählten Datenbank die Nr. 32 und heißt dort „Meyer, Anna Lena“; mit ihr gehen: die "
           "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Meyer, Anna-Lena“ werden "
           "umbenannt: Anm 7a-1/MeyerAnna-Lena.txt → MeyerAnnaLena.txt."},
          {{"SELECT count(*) FROM ZBemerkung WHERE SchNummer = 32", {{2}}}, {unter31, {{0}}}},
          {"„Meyer, Anna-Lena“ heißt jetzt „Meyer, Anna Lena“ und hat die Nr. 32."},
-         {{"Anm 7a-1/MeyerAnna-Lena.txt", "Anm 7a-1/MeyerAnnaLena.txt"}}},
+         {{"Anm 7a-1/MeyerAnna-Lena.txt", "Anm 7a-1/MeyerAnnaLena.txt"}},
+         {}},
         {"Umlaut und andere Nummer, mit Foto",
          schueler(31, "Baecker", "Jan", "M") + eintraege(31, "Baecker, Jan", 2),
          emilia + schueler(32, "Bäcker", "Jan", "M"),
          schuelerAllein,
+         {},
+         {},
          {"Nr. 31 ist hier „Baecker, Jan“, in der gewählten Datenbank „Nowak, Emilia“: „Baecker, Jan“ hat in der "
           "gewählten Datenbank die Nr. 32 und heißt dort „Bäcker, Jan“; mit ihm gehen: die Zeugnisbemerkungen, "
           "Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „Baecker, Jan“ werden umbenannt: Anm "
@@ -1262,173 +1674,680 @@ TEST_F(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {"„Baecker, Jan“ heißt jetzt „Bäcker, Jan“ und hat die Nr. 32."},
          {{"Anm 7a-1/BaeckerJan.txt", "Anm 7a-1/BäckerJan.txt"},
           {"Bem 7a-1/BaeckerJan.txt", "Bem 7a-1/BäckerJan.txt"},
-          {"Bilder/7a/BaeckerJan.jpg", "Bilder/7a/BäckerJan.jpg"}}},
+          {"Bilder/7a/BaeckerJan.jpg", "Bilder/7a/BäckerJan.jpg"}},
+         {}},
         // His absences there are the source's; the others go along.
         {"andere Nummer, Fehlzeiten hier und dort",
          timo,
          schueler(32, "Brandt", "Timo", "M") +
              "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (32, '071', 2, 0, 4, 0);",
          {true, false, true, false},
+         {},
+         {},
          {"Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank niemand: „Brandt, Timo“ hat in der gewählten "
           "Datenbank die Nr. 32; mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Kurse."},
          {{"SELECT SchNummer, Tage, Stunden FROM FehlzSch WHERE Stufe = '071' AND SchNummer IN (31, 32)", {{32, 2, 4}}},
           {"SELECT count(*) FROM ZBemerkung WHERE SchNummer = 32", {{2}}}},
          {"„Brandt, Timo“ hat jetzt die Nr. 32."},
-         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimo.txt"}}},
+         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimo.txt"}},
+         {}},
+        // Renumbered: his typed absences against an empty row at his new
+        // number are named; his rating row of a subject's grid goes along.
+        {"andere Nummer, dort leere Fehlzeiten und ein Fachraster hier",
+         timo + "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) VALUES (31, "
+                "'071', 'zen7', '222200000', '', '', '', 'Brandt, Timo: Raster');",
+         schueler(32, "Brandt", "Timo", "M") +
+             "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (32, '071', 0, 0, 0, 0); "
+             "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) VALUES (32, "
+             "'071', 'Fueb', '111100000', '', '', '', 'Brandt, Timo: Zusatz');",
+         {true, false, true, true},
+         {},
+         {},
+         {"Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank niemand: „Brandt, Timo“ hat in der gewählten "
+          "Datenbank die Nr. 32; mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen und Kurse. Die "
+          "Fehlzeiten (7/1) von „Brandt, Timo“" +
+          leer},
+         {{"SELECT SchNummer, Tage FROM FehlzSch WHERE Stufe = '071' AND SchNummer IN (31, 32)", {{32, 0}}},
+          {"SELECT SchNummer FROM Kompetenzen WHERE KompArt = 'zen7' AND SchNummer IN (31, 32)", {{32}}}},
+         {"„Brandt, Timo“ hat jetzt die Nr. 32."},
+         {},
+         {}},
         {"der gleiche Name anders geschrieben",
          schueler(31, "Vogt", "Annalena", "W"),
          schueler(31, "Vogt", "Anna Lena", "W"),
          schuelerAllein,
+         {},
+         {},
          {"Nr. 31 ist hier „Vogt, Annalena“, in der gewählten Datenbank „Vogt, Anna Lena“: „Vogt, Annalena“ heißt in "
           "der gewählten Datenbank „Vogt, Anna Lena“; die Dateien von „Vogt, Annalena“ werden umbenannt: Anm "
           "7a-1/VogtAnnalena.txt → VogtAnnaLena.txt."},
          {{"SELECT Vorname FROM Schueler WHERE SchNummer = 31", {{"Anna Lena"}}}},
          {"„Vogt, Annalena“ heißt jetzt „Vogt, Anna Lena“."},
-         {{"Anm 7a-1/VogtAnnalena.txt", "Anm 7a-1/VogtAnnaLena.txt"}}},
-        // Lea's remark typed here; the program's own empty rows (D'Angelo's
-        // absences 0/0/0/0 in both) are no loss.
-        {"leere Zeilen der Quelle gegen getippte",
-         zimmermann + bewertung(27, "123400000", "") + bewertung(5, "000000000", "Elif hilft anderen gern.") +
-             "UPDATE ZBemerkung SET BemNeig = 'Becker, Lea: schreibt sorgfältig.' WHERE SchNummer = 2 AND Stufe = "
-             "'071';",
-         zimmermannLeer + bewertung(27, "000000000", "") + bewertung(5, "000000000", ""),
-         {false, true, true, true},
-         {"Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank „Becker, Lea“: die Zeugnisbemerkungen (7/1) von "
-          "„Becker, Lea“" +
-              leer,
-          "Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die Kompetenzbewertungen (7/1) "
-          "von „Demir, Elif“" +
-              leer,
-          "Nr. 27 ist hier „Weiß, Jan“, in der gewählten Datenbank „Weiß, Jan“: die Kompetenzbewertungen (7/1) von "
-          "„Weiß, Jan“" +
-              leer,
-          "Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die Fehlzeiten (7/1) "
-          "von „Zimmermann, Marie“" +
-              leer},
-         {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'",
-           {{0, 0, 0, 0}}},
-          {"SELECT Zusatz FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{""}}}},
-         {"Übernommen für 7/1: "},
+         {{"Anm 7a-1/VogtAnnalena.txt", "Anm 7a-1/VogtAnnaLena.txt"}},
          {}},
-        {"eine Bewertung mit nur einem Zusatz, die Quelle ohne",
-         bewertung(5, "000000000", "Elif hilft anderen gern."),
-         "DELETE FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb';",
-         {false, false, false, true},
-         {"Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die Kompetenzbewertungen (7/1) von "
-          "„Demir, Elif“ würden gelöscht."},
-         {{"SELECT count(*) FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{0}}}},
+        // A surname the teacher corrected: the same first name, birthday and
+        // sex make the same child, under his rows of both half-years.
+        {"anderer Nachname, gleicher Geburtstag",
+         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
+         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schuelerAllein,
          {},
-         {}},
-        // The source has no absences or ratings of 7/1 for Timo Leon: his go
-        // as every pupil's do; his remark, which it lacks too, goes along.
-        {"alles zusammen",
-         timo + schueler(33, "Nowak", "Jonas", "M") + eintraege(33, "Nowak, Jonas", 3) + zimmermann,
-         emilia + timoLeon + schueler(33, "Yilmaz", "Cem", "M") + eintraege(33, "Yilmaz, Cem", 4) + zimmermannLeer,
-         alles,
-         {"Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die Fehlzeiten (7/1) "
-          "von „Zimmermann, Marie“" +
-              leer,
-          "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in der "
-          "gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“; mit ihm gehen: die Zeugnisbemerkungen "
-          "und Kurse; die Dateien von „Brandt, Timo“ werden umbenannt: Anm 7a-1/BrandtTimo.txt → BrandtTimoLeon.txt. "
-          "Die Kompetenzbewertungen und Fehlzeiten (7/1) von „Brandt, Timo“ würden gelöscht.",
-          "Nr. 33 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Yilmaz, Cem“: „Nowak, Jonas“ ist in der "
+         {},
+         {"Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ heißt in "
+          "der "
+          "gewählten Datenbank „Schmidt, Felix“ (gleicher Vorname, gleiches Geburtsdatum); die Dateien von „Schmitt, "
+          "Felix“ werden umbenannt: Anm 7a-1/SchmittFelix.txt → SchmidtFelix.txt."},
+         {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 31 ORDER BY Stufe",
+           {{"071", "Schmitt, Felix: Bemerkung 7/1"}, {"072", "Schmitt, Felix: Bemerkung 7/2"}}},
+          {"SELECT Name FROM Schueler WHERE SchNummer = 31", {{"Schmidt"}}}},
+         {"„Schmitt, Felix“ heißt jetzt „Schmidt, Felix“."},
+         {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmidtFelix.txt"}},
+         {"Schmitt, Felix=Schmidt, Felix"}},
+        {"anderer Nachname, gleicher Geburtstag, ohne die Schülerdaten",
+         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
+         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         {false, true, false, false},
+         {},
+         {},
+         {},
+         {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 31 ORDER BY Stufe",
+           {{"071", "Schmidt, Felix: Bemerkung 7/1"}, {"072", "Schmitt, Felix: Bemerkung 7/2"}}},
+          {"SELECT Name FROM Schueler WHERE SchNummer = 31", {{"Schmitt"}}}},
+         {"Übernommen für 7/1: "},
+         {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmittFelix.txt"}},
+         {"Schmidt, Felix=Schmitt, Felix"}},
+        {"anderer Nachname, anderer Geburtstag",
+         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
+         schueler(31, "Schmidt", "Felix", "M", "2012-10-08") + eintraege(31, "Schmidt, Felix", 4),
+         schuelerAllein,
+         {},
+         {},
+         {"Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ ist in der "
           "gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die Zeugnisbemerkungen, "
           "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
-          "\nDie Dateien der entfernten Schüler würden nicht gelöscht, sondern in einen Ordner „Beiseitegelegt“ neben "
-          "ihnen gelegt, in dem das Programm keine Datei sucht:\nAnm 7a-1/NowakJonas.txt"},
-         {{"SELECT SchNummer, Stufe, BemNeig FROM ZBemerkung WHERE SchNummer BETWEEN 31 AND 33 ORDER BY SchNummer, "
-           "Stufe",
-           {{31, "071", "Nowak, Emilia: Bemerkung 7/1"},
-            {32, "071", "Brandt, Timo: Bemerkung 7/1"},
-            {32, "072", "Brandt, Timo: Bemerkung 7/2"},
-            {33, "071", "Yilmaz, Cem: Bemerkung 7/1"}}},
-          {"SELECT SchNummer, Tage FROM FehlzSch WHERE Stufe = '071' AND SchNummer BETWEEN 31 AND 33 ORDER BY "
-           "SchNummer",
-           {{31, 1}, {33, 4}}},
-          {"SELECT SchNummer FROM KurseSch WHERE SchNummer BETWEEN 31 AND 33", {{32}}}},
-         {"Neu in der Klasse: „Nowak, Emilia“ und „Yilmaz, Cem“.",
-          "Nicht mehr in der Klasse: „Nowak, Jonas“ und „Arslan, Kim“.",
-          "„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32."},
-         {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"},
-          {"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"}}},
+          beiseite + "Anm 7a-1/SchmittFelix.txt → Anm 7a-1/Beiseitegelegt/SchmittFelix.txt"},
+         {{unter31, {{0}}}, {"SELECT Name FROM Schueler WHERE SchNummer = 31", {{"Schmidt"}}}},
+         {"Neu in der Klasse: „Schmidt, Felix“.", "Nicht mehr in der Klasse: „Schmitt, Felix“ und „Arslan, Kim“."},
+         {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/Beiseitegelegt/SchmittFelix.txt"}},
+         {}},
+        {"anderer Nachname, Geburtstag hier unbekannt, derselbe Schüler",
+         schueler(31, "Schmitt", "Felix", "M", "1900-01-01") + eintraege(31, "Schmitt, Felix", 2),
+         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schuelerAllein,
+         {derselbe},
+         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
+         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": derselbe Schüler"}),
+          "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ heißt in "
+          "der "
+          "gewählten Datenbank „Schmidt, Felix“ (nach Ihrer Antwort); die Dateien von „Schmitt, Felix“ werden "
+          "umbenannt: Anm 7a-1/SchmittFelix.txt → SchmidtFelix.txt."},
+         {{"SELECT count(*) FROM ZBemerkung WHERE SchNummer = 31", {{2}}},
+          {"SELECT Name FROM Schueler WHERE SchNummer = 31", {{"Schmidt"}}}},
+         {"„Schmitt, Felix“ heißt jetzt „Schmidt, Felix“."},
+         {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmidtFelix.txt"}},
+         {"Schmitt, Felix=Schmidt, Felix"}},
+        {"anderer Nachname, Geburtstag hier unbekannt, zwei Kinder",
+         schueler(31, "Schmitt", "Felix", "M") + eintraege(31, "Schmitt, Felix", 2),
+         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schuelerAllein,
+         {zwei},
+         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
+         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": zwei verschiedene Kinder"}),
+          "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ ist nach "
+          "Ihrer "
+          "Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die "
+          "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+          beiseite + "Anm 7a-1/SchmittFelix.txt → Anm 7a-1/Beiseitegelegt/SchmittFelix.txt"},
+         {{unter31, {{0}}}, {"SELECT Name FROM Schueler WHERE SchNummer = 31", {{"Schmidt"}}}},
+         {"Neu in der Klasse: „Schmidt, Felix“.", "Nicht mehr in der Klasse: „Schmitt, Felix“ und „Arslan, Kim“."},
+         {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/Beiseitegelegt/SchmittFelix.txt"}},
+         {}},
     };
+    // One here who could be either of two there, with each answer.
+    const QString zweiDort = schueler(31, "Brandt", "Timo Max", "M") + eintraege(31, "Brandt, Timo Max", 6) + timoLeon;
+    const QStringList zweiPaare{paar("Brandt, Timo", 31, "Brandt, Timo Max", 31),
+                                paar("Brandt, Timo", 31, "Brandt, Timo Leon", 32)};
+    faelle << Fall{"einer hier, zwei dort: der erste",
+                   timo,
+                   zweiDort,
+                   schuelerAllein,
+                   {derselbe, zwei},
+                   zweiPaare,
+                   {antworten({zweiPaare[0] + ": derselbe Schüler", zweiPaare[1] + ": zwei verschiedene Kinder"}),
+                    "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Brandt, Timo Max“: „Brandt, Timo“ "
+                    "heißt in der gewählten Datenbank „Brandt, Timo Max“ (nach Ihrer Antwort); die Dateien von "
+                    "„Brandt, Timo“ werden umbenannt: Anm 7a-1/BrandtTimo.txt → BrandtTimoMax.txt."},
+                   {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 31 ORDER BY Stufe",
+                     {{"071", "Brandt, Timo: Bemerkung 7/1"}, {"072", "Brandt, Timo: Bemerkung 7/2"}}},
+                    {"SELECT Vorname FROM Schueler WHERE SchNummer IN (31, 32) ORDER BY SchNummer",
+                     {{"Timo Max"}, {"Timo Leon"}}}},
+                   {"„Brandt, Timo“ heißt jetzt „Brandt, Timo Max“.", "Neu in der Klasse: „Brandt, Timo Leon“."},
+                   {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoMax.txt"}},
+                   {}};
+    faelle << Fall{"einer hier, zwei dort: der zweite",
+                   timo,
+                   zweiDort,
+                   schuelerAllein,
+                   {zwei, derselbe},
+                   zweiPaare,
+                   {antworten({zweiPaare[0] + ": zwei verschiedene Kinder", zweiPaare[1] + ": derselbe Schüler"}),
+                    "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Brandt, Timo Max“: „Brandt, Timo“ "
+                    "hat in der gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“ (nach Ihrer "
+                    "Antwort); mit ihm gehen: die Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse; die "
+                    "Dateien von „Brandt, Timo“ werden umbenannt: Anm 7a-1/BrandtTimo.txt → BrandtTimoLeon.txt."},
+                   {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 32 ORDER BY Stufe",
+                     {{"071", "Brandt, Timo: Bemerkung 7/1"}, {"072", "Brandt, Timo: Bemerkung 7/2"}}},
+                    {unter31, {{0}}}},
+                   {"„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32.",
+                    "Neu in der Klasse: „Brandt, Timo Max“."},
+                   {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"}},
+                   {}};
+    faelle << Fall{
+        "einer hier, zwei dort: keiner",
+        timo,
+        zweiDort,
+        schuelerAllein,
+        {zwei, zwei},
+        zweiPaare,
+        {antworten({zweiPaare[0] + ": zwei verschiedene Kinder", zweiPaare[1] + ": zwei verschiedene Kinder"}),
+         "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Brandt, Timo Max“: „Brandt, Timo“ ist "
+         "nach Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm "
+         "gehen: die Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+         beiseite + "Anm 7a-1/BrandtTimo.txt → Anm 7a-1/Beiseitegelegt/BrandtTimo.txt"},
+        {{unter31, {{0}}}},
+        {"Neu in der Klasse: „Brandt, Timo Max“ und „Brandt, Timo Leon“."},
+        {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/Beiseitegelegt/BrandtTimo.txt"}},
+        {}};
+    // Two here who could both be the one there.
+    const QString zweiHier = schueler(31, "Brandt", "Timo Max", "M") + eintraege(31, "Brandt, Timo Max", 6) +
+                             schueler(32, "Brandt", "Timo Leon", "M") + eintraege(32, "Brandt, Timo Leon", 7);
+    const QString einerDort = schueler(35, "Brandt", "Timo", "M") + eintraege(35, "Brandt, Timo", 2);
+    const QStringList hierZwei{paar("Brandt, Timo Max", 31, "Brandt, Timo", 35),
+                               paar("Brandt, Timo Leon", 32, "Brandt, Timo", 35)};
+    for (const bool ersterIstEs : {true, false}) {
+        const int es = ersterIstEs ? 31 : 32, nicht = ersterIstEs ? 32 : 31;
+        const QString esName = ersterIstEs ? "Brandt, Timo Max" : "Brandt, Timo Leon",
+                      nichtName = ersterIstEs ? "Brandt, Timo Leon" : "Brandt, Timo Max";
+        const QString esDatei = ersterIstEs ? "BrandtTimoMax" : "BrandtTimoLeon",
+                      nichtDatei = ersterIstEs ? "BrandtTimoLeon" : "BrandtTimoMax";
+        const QString nichtLinie = QStringLiteral("Nr. %1 ist hier „%2“, in der gewählten Datenbank niemand: „%2“ ist "
+                                                  "nach Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und "
+                                                  "verlässt die Klasse; mit ihm gehen: die Zeugnisbemerkungen, "
+                                                  "Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.")
+                                       .arg(nicht)
+                                       .arg(nichtName);
+        const QString umzug =
+            QStringLiteral("Nr. %1 ist hier „%2“, in der gewählten Datenbank niemand: „%2“ hat in der "
+                           "gewählten Datenbank die Nr. 35 und heißt dort „Brandt, Timo“ (nach Ihrer "
+                           "Antwort); mit ihm gehen: die Zeugnisbemerkungen, "
+                           "Kompetenzbewertungen, Fehlzeiten und Kurse; die Dateien von „%2“ werden "
+                           "umbenannt: Anm 7a-1/%3.txt → BrandtTimo.txt.")
+                .arg(es)
+                .arg(esName, esDatei);
+        QStringList zeilen{
+            antworten({hierZwei[0] + (ersterIstEs ? ": derselbe Schüler" : ": zwei verschiedene Kinder"),
+                       hierZwei[1] + (ersterIstEs ? ": zwei verschiedene Kinder" : ": derselbe Schüler")})};
+        zeilen << (ersterIstEs ? umzug : nichtLinie) << (ersterIstEs ? nichtLinie : umzug)
+               << beiseite + QStringLiteral("Anm 7a-1/%1.txt → Anm 7a-1/Beiseitegelegt/%1.txt").arg(nichtDatei);
+        faelle << Fall{QStringLiteral("zwei hier, einer dort: Nr. %1").arg(es),
+                       zweiHier,
+                       einerDort,
+                       {true, true, false, false},
+                       {ersterIstEs ? derselbe : zwei, ersterIstEs ? zwei : derselbe},
+                       hierZwei,
+                       zeilen,
+                       {{"SELECT Stufe, BemNeig FROM ZBemerkung WHERE SchNummer = 35 ORDER BY Stufe",
+                         {{"071", "Brandt, Timo: Bemerkung 7/1"}, {"072", esName + ": Bemerkung 7/2"}}},
+                        {QStringLiteral("SELECT count(*) FROM KurseSch WHERE SchNummer IN (31, 32, 35)"), {{1}}}},
+                       {QStringLiteral("„%1“ heißt jetzt „Brandt, Timo“ und hat die Nr. 35.").arg(esName),
+                        QStringLiteral("Nicht mehr in der Klasse: „%1“ und „Arslan, Kim“.").arg(nichtName)},
+                       {{QStringLiteral("Anm 7a-1/%1.txt").arg(esDatei), QStringLiteral("Anm 7a-1/BrandtTimo.txt")},
+                        {QStringLiteral("Anm 7a-1/%1.txt").arg(nichtDatei),
+                         QStringLiteral("Anm 7a-1/Beiseitegelegt/%1.txt").arg(nichtDatei)}},
+                       {esName + "=Brandt, Timo"}};
+    }
+    // Lea's remark typed here; the program's own empty rows (D'Angelo's
+    // absences 0/0/0/0 in both) are no loss.
+    faelle << Fall{
+        "leere Zeilen der Quelle gegen getippte",
+        zimmermann + bewertung(27, "123400000", "") + bewertung(5, "000000000", "Elif hilft anderen gern.") + lea,
+        zimmermannLeer + bewertung(27, "000000000", "") + bewertung(5, "000000000", "") + leaLeer,
+        {false, true, true, true},
+        {},
+        {},
+        {"Nr. 2 ist hier „Becker, Lea“, in der gewählten Datenbank „Becker, Lea“: die Zeugnisbemerkungen "
+         "(7/1) von „Becker, Lea“" +
+             leer,
+         "Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die fachübergreifenden "
+         "Kompetenzen (7/1) von „Demir, Elif“" +
+             leer,
+         "Nr. 27 ist hier „Weiß, Jan“, in der gewählten Datenbank „Weiß, Jan“: die fachübergreifenden "
+         "Kompetenzen (7/1) von „Weiß, Jan“" +
+             leer,
+         "Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die "
+         "Fehlzeiten (7/1) von „Zimmermann, Marie“" +
+             leer},
+        {{"SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'", {{0, 0, 0, 0}}},
+         {"SELECT Zusatz FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{""}}}},
+        {"Übernommen für 7/1: "},
+        {},
+        {}};
+    // Judged value by value: the colleague's note, or a row's Versp, is no
+    // rating and no total.
+    faelle << Fall{"Bewertungen gegen Nullen mit einem Zusatz, Fehlzeiten gegen eine Versp",
+                   bewertung(5, "432100000", "") + bewertung(27, "432100000", "") + zimmermann,
+                   bewertung(5, "000000000", "Zusatz vom Kollegen.") + bewertung(27, "400000000", "Zusatz.") +
+                       "DELETE FROM FehlzSch WHERE SchNummer = 28 AND Stufe = '071'; INSERT INTO FehlzSch (SchNummer, "
+                       "Stufe, Tage, TageU, Stunden, StundenU, Versp) VALUES (28, '071', 0, 0, 0, 0, 3);",
+                   {false, false, true, true},
+                   {},
+                   {},
+                   {"Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die fachübergreifenden "
+                    "Kompetenzen (7/1) von „Demir, Elif“" +
+                        leer,
+                    "Nr. 27 ist hier „Weiß, Jan“, in der gewählten Datenbank „Weiß, Jan“: in den fachübergreifenden "
+                    "Kompetenzen (7/1) von „Weiß, Jan“" +
+                        teils,
+                    "Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die "
+                    "Fehlzeiten (7/1) von „Zimmermann, Marie“" +
+                        leer},
+                   {{"SELECT Komp1, Zusatz FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'",
+                     {{"000000000", "Zusatz vom Kollegen."}}}},
+                   {"Übernommen für 7/1: "},
+                   {},
+                   {}};
+    faelle << Fall{
+        "eine Bewertung mit nur einem Zusatz, die Quelle ohne",
+        bewertung(5, "000000000", "Elif hilft anderen gern."),
+        "DELETE FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb';",
+        {false, false, false, true},
+        {},
+        {},
+        {"Nr. 5 ist hier „Demir, Elif“, in der gewählten Datenbank „Demir, Elif“: die fachübergreifenden "
+         "Kompetenzen (7/1) von „Demir, Elif“ würden gelöscht."},
+        {{"SELECT count(*) FROM Kompetenzen WHERE SchNummer = 5 AND Stufe = '071' AND KompArt = 'Fueb'", {{0}}}},
+        {},
+        {},
+        {}};
+    // No remark of hers in the source: hers stays, and is not named.
+    faelle << Fall{"keine Bemerkung in der Quelle",
+                   lea,
+                   "DELETE FROM ZBemerkung WHERE SchNummer = 2 AND Stufe = '071';",
+                   {false, true, false, false},
+                   {},
+                   {},
+                   {},
+                   {{"SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 2 AND Stufe = '071'",
+                     {{"Becker, Lea: schreibt sorgfältig."}}}},
+                   {"Übernommen für 7/1: "},
+                   {},
+                   {}};
+    // Each group alone, without the pupils: a pupil here whose number the
+    // source gives another child gets none of her rows, whatever his row
+    // holds, and his stay as they are.
+    const struct {
+        const char* name;
+        Auswahl auswahl;
+        const char* art;
+        const char *leer, *getippt, *sql;
+        Zeilen leerDanach, getipptDanach;
+    } gruppen[] = {
+        {"Zeugnisbemerkungen",
+         {false, true, false, false},
+         "Zeugnisbemerkungen",
+         "INSERT INTO ZBemerkung VALUES (32, '071', '', '', '');",
+         "INSERT INTO ZBemerkung VALUES (32, '071', 'Kind, Neues: Bemerkung 7/1', '', '');",
+         "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 32 AND Stufe = '071'",
+         {{""}},
+         {{"Kind, Neues: Bemerkung 7/1"}}},
+        {"Versäumnisse",
+         {false, false, true, false},
+         "Fehlzeiten",
+         "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (32, '071', 0, 0, 0, 0);",
+         "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (32, '071', 4, 0, 6, 0);",
+         "SELECT Tage, TageU, Stunden, StundenU FROM FehlzSch WHERE SchNummer = 32 AND Stufe = '071'",
+         {{0, 0, 0, 0}},
+         {{4, 0, 6, 0}}},
+        {"Kompetenzen",
+         {false, false, false, true},
+         "fachübergreifenden Kompetenzen",
+         "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) VALUES (32, '071', "
+         "'Fueb', '000000000', '', '', '', '');",
+         "INSERT INTO Kompetenzen (SchNummer, Stufe, KompArt, Komp1, Komp2, Komp3, Komp4, Zusatz) VALUES (32, '071', "
+         "'Fueb', '222200000', '', '', '', 'Kind, Neues: Zusatz');",
+         "SELECT Komp1, Zusatz FROM Kompetenzen WHERE SchNummer = 32 AND Stufe = '071' AND KompArt = 'Fueb'",
+         {{"000000000", ""}},
+         {{"222200000", "Kind, Neues: Zusatz"}}},
+    };
+    for (const auto& g : gruppen)
+        for (const auto& [zustand, zeile, danach] :
+             {std::tuple{"leere Zeile", g.leer, g.leerDanach}, std::tuple{"keine Zeile", "", Zeilen{}},
+              std::tuple{"getippte Zeile", g.getippt, g.getipptDanach}}) {
+            faelle << Fall{QStringLiteral("%1 allein, hier eine %2 eines anderen Kindes")
+                               .arg(QString::fromUtf8(g.name), QString::fromUtf8(zustand)),
+                           schueler(32, "Kind", "Neues", "M") + QString::fromUtf8(zeile),
+                           schueler(32, "Lehmann", "Sophie", "W") + eintraege(32, "Lehmann, Sophie", 2),
+                           g.auswahl,
+                           {},
+                           {},
+                           {QStringLiteral("Für „Lehmann, Sophie“ (Nr. 32 der gewählten Datenbank) gibt es hier keinen "
+                                           "Schüler: die %1 (7/1) würden nicht übernommen.")
+                                .arg(QString::fromUtf8(g.art))},
+                           {{QString::fromUtf8(g.sql), danach}},
+                           {QStringLiteral("Für „Lehmann, Sophie“ (Nr. 32 der gewählten Datenbank) gibt es hier keinen "
+                                           "Schüler: die %1 (7/1) wurden nicht übernommen.")
+                                .arg(QString::fromUtf8(g.art))},
+                           {},
+                           {}};
+        }
+    // All together: each goes where his own case says.
+    faelle << Fall{
+        "alles zusammen",
+        timo + schueler(33, "Nowak", "Jonas", "M") + eintraege(33, "Nowak, Jonas", 3) + zimmermann +
+            schueler(34, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(34, "Schmitt, Felix", 2) +
+            "INSERT INTO ZBemerkung VALUES (36, '071', 'Niemandes Bemerkung', '', '');",
+        emilia + timoLeon + schueler(33, "Yilmaz", "Cem", "M") + eintraege(33, "Yilmaz, Cem", 4) + zimmermannLeer +
+            schueler(34, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(34, "Schmidt, Felix", 4) +
+            schueler(36, "Fuchs", "Ida", "W"),
+        alles,
+        {zwei},
+        {paar("Nowak, Jonas", 33, "Yilmaz, Cem", 33)},
+        {antworten({paar("Nowak, Jonas", 33, "Yilmaz, Cem", 33) + ": zwei verschiedene Kinder"}),
+         "Nr. 28 ist hier „Zimmermann, Marie“, in der gewählten Datenbank „Zimmermann, Marie“: die "
+         "Fehlzeiten (7/1) von „Zimmermann, Marie“" +
+             leer,
+         "Nr. 31 ist hier „Brandt, Timo“, in der gewählten Datenbank „Nowak, Emilia“: „Brandt, Timo“ hat in "
+         "der gewählten Datenbank die Nr. 32 und heißt dort „Brandt, Timo Leon“; mit ihm gehen: die "
+         "Zeugnisbemerkungen und Kurse; die Dateien von „Brandt, Timo“ werden umbenannt: Anm "
+         "7a-1/BrandtTimo.txt → BrandtTimoLeon.txt. Die fachübergreifenden Kompetenzen und Fehlzeiten (7/1) "
+         "von „Brandt, Timo“ würden gelöscht.",
+         "Nr. 33 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Yilmaz, Cem“: „Nowak, Jonas“ ist nach "
+         "Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm "
+         "gehen: die Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
+         "Nr. 34 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ heißt "
+         "in der gewählten Datenbank „Schmidt, Felix“ (gleicher Vorname, gleiches Geburtsdatum); die Dateien "
+         "von „Schmitt, Felix“ werden umbenannt: Anm 7a-1/SchmittFelix.txt → SchmidtFelix.txt.",
+         "Nr. 36 ist hier niemand, in der gewählten Datenbank „Fuchs, Ida“: die Zeugnisbemerkungen, die "
+         "hier unter Nr. 36 ohne Schüler stehen, würden gelöscht, bevor „Fuchs, Ida“ die Nummer bekommt "
+         "(wem sie gehören, weiß niemand).",
+         beiseite + "Anm 7a-1/NowakJonas.txt → Anm 7a-1/Beiseitegelegt/NowakJonas.txt"},
+        {{"SELECT SchNummer, Stufe, BemNeig FROM ZBemerkung WHERE SchNummer BETWEEN 31 AND 36 ORDER BY "
+          "SchNummer, Stufe",
+          {{31, "071", "Nowak, Emilia: Bemerkung 7/1"},
+           {32, "071", "Brandt, Timo: Bemerkung 7/1"},
+           {32, "072", "Brandt, Timo: Bemerkung 7/2"},
+           {33, "071", "Yilmaz, Cem: Bemerkung 7/1"},
+           {34, "071", "Schmidt, Felix: Bemerkung 7/1"},
+           {34, "072", "Schmitt, Felix: Bemerkung 7/2"}}},
+         {"SELECT SchNummer, Tage FROM FehlzSch WHERE Stufe = '071' AND SchNummer BETWEEN 31 AND 36 ORDER BY "
+          "SchNummer",
+          {{31, 1}, {33, 4}, {34, 4}}},
+         {"SELECT SchNummer FROM KurseSch WHERE SchNummer BETWEEN 31 AND 36 ORDER BY SchNummer", {{32}, {34}}}},
+        {"Neu in der Klasse: „Nowak, Emilia“, „Yilmaz, Cem“ und „Fuchs, Ida“.",
+         "Nicht mehr in der Klasse: „Nowak, Jonas“ und „Arslan, Kim“.",
+         "„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32.",
+         "„Schmitt, Felix“ heißt jetzt „Schmidt, Felix“."},
+        {{"Anm 7a-1/BrandtTimo.txt", "Anm 7a-1/BrandtTimoLeon.txt"},
+         {"Anm 7a-1/NowakJonas.txt", "Anm 7a-1/Beiseitegelegt/NowakJonas.txt"},
+         {"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmidtFelix.txt"}},
+        {"Schmitt, Felix=Schmidt, Felix"}};
+
     const QString arslan = QStringLiteral("Nr. 40 ist hier „Arslan, Kim“, in der gewählten Datenbank niemand: „Arslan, "
                                           "Kim“ ist in der gewählten Datenbank nicht verzeichnet und verlässt die "
                                           "Klasse.");
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
-        globalsModule::OrdnKlasse = tempPath(QStringLiteral("ziel"));
-        for (const char* ordner : {"ziel/Anm 7a-1", "ziel/Bem 7a-1"})
-            QDir(tempPath(QLatin1String(ordner))).removeRecursively();
-        QDir(ProgramFolder::child(QStringLiteral("Bilder"))).removeRecursively();
-        // Arslan, whom the source lacks, makes every run with the pupils ask.
-        ASSERT_TRUE(globalsModule::SekIDB.execScript(schueler(40, "Arslan", "Kim", "M") + f.hier))
-            << globalsModule::SekIDB.lastError().toStdString();
-        for (const Datei& d : f.dateien)
-            Testdateien::schreib(pfad(d.vorher), d.vorher.toUtf8());
-        // The colleague's copy: the class without Emilia, then the case's pupils and rows.
-        const QString q = quelle();
-        {
-            Database src;
-            oeffne(src, q);
-            ASSERT_TRUE(
-                src.execScript(QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 31; DELETE FROM "
-                                              "ZBemerkung WHERE SchNummer = 31; DELETE FROM FehlzSch WHERE "
-                                              "SchNummer = 31; DELETE FROM Kompetenzen WHERE SchNummer = 31; ") +
-                               f.dort))
-                << src.lastError().toStdString();
-        }
-        QStringList zeilen = f.frage;
-        if (f.auswahl.schuelerdaten) {
-            qsizetype i = 0;
-            while (i < zeilen.size() && !zeilen[i].startsWith(QLatin1Char('\n')))
-                ++i;
-            zeilen.insert(i, arslan);
-        }
-        const QString erwartet = zeilen.isEmpty() ? QString() : kFrage + zeilen.join(QLatin1Char('\n')) + kSoll;
+    // The class file as made, copied back for each case.
+    const QString klasse = globalsModule::SekIDB.path(), vorlage = tempPath(QStringLiteral("vorlage.rbd"));
+    globalsModule::SekIDB.close();
+    ASSERT_TRUE(QFile::copy(klasse, vorlage));
+    {
+        for (const Fall& original : faelle) {
+            // For 7/2 the case as it is for 7/1 with the half-years changing places.
+            Fall f = original;
+            if (halbjahr == QStringLiteral("7/2")) {
+                for (QString* t : {&f.hier, &f.dort})
+                    *t = gespiegelt(*t);
+                for (QStringList* l : {&f.frage, &f.meldung})
+                    for (QString& t : *l)
+                        t = gespiegelt(t);
+                for (Danach& d : f.danach) {
+                    d.sql = gespiegelt(d.sql);
+                    for (auto& zeile : d.wert)
+                        for (QVariant& v : zeile)
+                            if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Char ||
+                                QByteArray(v.typeName()) == "const char*")
+                                v = gespiegelt(v.toString());
+                }
+            }
+            SCOPED_TRACE((halbjahr + QStringLiteral(": ") + f.name).toStdString());
+            globalsModule::SekIDB.close();
+            ASSERT_TRUE(QFile::remove(klasse));
+            ASSERT_TRUE(QFile::copy(vorlage, klasse));
+            ASSERT_TRUE(openClassDb(klasse));
+            globalsModule::OrdnKlasse = tempPath(QStringLiteral("ziel"));
+            for (const char* ordner : {"ziel/Anm 7a-1", "ziel/Bem 7a-1", "ziel/Bem 7a-2"})
+                QDir(tempPath(QLatin1String(ordner))).removeRecursively();
+            QDir(ProgramFolder::child(QStringLiteral("Bilder"))).removeRecursively();
+            // Arslan, whom the source lacks, makes every run with the pupils ask.
+            ASSERT_TRUE(globalsModule::SekIDB.execScript(schueler(40, "Arslan", "Kim", "M") + f.hier))
+                << globalsModule::SekIDB.lastError().toStdString();
+            for (const Datei& d : f.dateien)
+                Testdateien::schreib(pfad(d.vorher), d.vorher.toUtf8());
+            const QString q = kopie(f.dort);
+            QStringList zeilen = f.frage;
+            if (f.auswahl.schuelerdaten) {
+                qsizetype i = 0;
+                while (i < zeilen.size() && !zeilen[i].startsWith(QLatin1Char('\n')))
+                    ++i;
+                zeilen.insert(i, arslan);
+            }
+            const QString erwartet = zeilen.isEmpty() ? QString() : kFrage + zeilen.join(QLatin1Char('\n')) + kSoll;
+            const QString wahl = f.wahl.join(ScriptedDialogs::kJe);
+            const auto mitWahl = [&wahl](const QString& antwort) {
+                return wahl.isEmpty() ? QStringList{antwort} : QStringList{wahl, antwort};
+            };
+            const auto gefragtePaare = [this] {
+                QStringList p;
+                for (const QString& fall : entscheidung())
+                    p << fall.section(QLatin1Char('\n'), 0, 0);
+                return p;
+            };
 
-        // The safe answers leave the class file and every file as they were.
-        if (!erwartet.isEmpty()) {
+            // The safe answers leave the class file and every file as they were
+            // (asked once: the other half-year's run asks the same).
+            const Stand vorher = stand();
             const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-            for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
-                EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
-                EXPECT_EQ(frage(), erwartet);
+            QList<QStringList> sichere;
+            if (!erwartet.isEmpty() && halbjahr == QStringLiteral("7/1"))
+                for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2})
+                    sichere << mitWahl(sicher);
+            if (!wahl.isEmpty() && halbjahr == QStringLiteral("7/1"))
+                sichere << QStringList{ScriptedDialogs::kEnter};
+            for (const QStringList& antworten : sichere) {
+                SCOPED_TRACE(antworten.join(" / ").toStdString());
+                dialogs.log.clear();
+                dialogs.answers.clear();
+                dialogs.answer(q);
+                for (const QString& a : antworten)
+                    dialogs.answer(a);
+                dialogs.answer(QStringLiteral("Ende"));
+                EXPECT_TRUE(DatenUpdate::ausfuehren(f.auswahl, halbjahr).ergebnis.nichtsGefunden());
+                EXPECT_EQ(gefragtePaare(), f.paare);
+                if (antworten.size() > 1 || wahl.isEmpty()) {
+                    EXPECT_EQ(frage(), erwartet);
+                }
                 EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
-                for (const Datei& d : f.dateien)
-                    EXPECT_EQ(Testdateien::lies(pfad(d.vorher)), d.vorher.toUtf8()) << d.vorher.toStdString();
+                EXPECT_EQ(stand().dateien, vorher.dateien);
             }
-        }
-        const DatenUpdate::Bericht b = lauf(f.auswahl, q, kTrotzdem);
-        EXPECT_EQ(frage(), erwartet);
-        ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
-        for (const Danach& d : f.danach)
-            EXPECT_EQ(hier(d.sql.toUtf8().constData()), d.wert) << d.sql.toStdString();
-        const QStringList absaetze = b.meldung().split(QStringLiteral("\n\n"));
-        for (const QString& m : f.meldung)
-            EXPECT_TRUE(std::any_of(absaetze.cbegin(), absaetze.cend(),
-                                    [&m](const QString& a) {
-                                        return a == m || (m.endsWith(QLatin1Char(' ')) && a.startsWith(m)) ||
-                                               a.split(QLatin1Char('\n')).contains(m);
-                                    }))
-                << m.toStdString() << "\n"
-                << b.meldung().toStdString();
-        // A pupils-only run wrote into no half-year.
-        EXPECT_EQ(absaetze.first().startsWith(QStringLiteral("Übernommen für 7/1: ")),
-                  f.auswahl.bemerkungen || f.auswahl.versaeumnisse || f.auswahl.kompetenzen)
-            << absaetze.first().toStdString();
-        for (const Datei& d : f.dateien) {
-            EXPECT_EQ(Testdateien::lies(pfad(d.nachher)), d.vorher.toUtf8()) << d.nachher.toStdString();
-            if (d.nachher != d.vorher) {
-                EXPECT_EQ(Testdateien::lies(pfad(d.vorher)), "<fehlt>") << d.vorher.toStdString();
+            dialogs.log.clear();
+            dialogs.answers.clear();
+            dialogs.answer(q);
+            for (const QString& a : mitWahl(kTrotzdem))
+                dialogs.answer(a);
+            dialogs.answer(QStringLiteral("Ende"));
+            const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(f.auswahl, halbjahr);
+            EXPECT_EQ(gefragtePaare(), f.paare);
+            EXPECT_EQ(frage(), erwartet);
+            ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+            // The run did its plan and nothing else.
+            ASSERT_TRUE(b.plan);
+            planPruefen(*b.plan, vorher, stand());
+            anderesHalbjahr(*b.plan, vorher, DatenUpdate::stufeAusZeile(halbjahr));
+            // Compared as sets: the half-years changed places in their order too.
+            const auto alsText = [](const Zeilen& zeilen) {
+                QList<QStringList> t;
+                for (const auto& zeile : zeilen) {
+                    QStringList z;
+                    for (const QVariant& v : zeile)
+                        z << wertText(v);
+                    t << z;
+                }
+                std::sort(t.begin(), t.end());
+                return t;
+            };
+            for (const Danach& d : f.danach)
+                EXPECT_EQ(alsText(hier(d.sql.toUtf8().constData())), alsText(d.wert)) << d.sql.toStdString();
+            const QStringList absaetze = b.meldung().split(QStringLiteral("\n\n"));
+            for (const QString& m : f.meldung)
+                EXPECT_TRUE(std::any_of(absaetze.cbegin(), absaetze.cend(),
+                                        [&m](const QString& a) {
+                                            return a == m || (m.endsWith(QLatin1Char(' ')) && a.startsWith(m)) ||
+                                                   a.split(QLatin1Char('\n')).contains(m);
+                                        }))
+                    << m.toStdString() << "\n"
+                    << b.meldung().toStdString();
+            // A pupils-only run wrote into no half-year.
+            EXPECT_EQ(absaetze.first().startsWith(QStringLiteral("Übernommen für ") + halbjahr + QStringLiteral(": ")),
+                      f.auswahl.bemerkungen || f.auswahl.versaeumnisse || f.auswahl.kompetenzen)
+                << absaetze.first().toStdString();
+            for (const Datei& d : f.dateien) {
+                EXPECT_EQ(Testdateien::lies(pfad(d.nachher)), d.vorher.toUtf8()) << d.nachher.toStdString();
+                if (d.nachher != d.vorher) {
+                    EXPECT_EQ(Testdateien::lies(pfad(d.vorher)), "<fehlt>") << d.vorher.toStdString();
+                }
             }
+            jederBeiSich(f.dieselben);
         }
-        jederBeiSich();
     }
     // The corrected-name rule takes the same name in another spelling first.
     EXPECT_TRUE(SchuelerIdentitaet::korrigierterName(QStringLiteral("Vogt"), QStringLiteral("Annalena"),
                                                      QStringLiteral("Vogt"), QStringLiteral("Anna Lena")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Halbjahre, UpdatePaare, ::testing::Values("7/1", "7/2"), [](const auto& info) {
+    return std::string(info.param[0] == '7' && info.param[2] == '1' ? "Halbjahr71" : "Halbjahr72");
+});
+
+// Names from the source enter as a paste into the pupil window would give
+// them: a tab, ESC, line break, NUL or right-to-left override in a
+// colleague's file would turn a later question round, draw one printed line
+// over the next pupil's and make file names that cannot exist.
+TEST_F(UpdateTest, SourceNamesEnterAsPastedText)
+{
+    const QString q = quelle();
+    {
+        Database src;
+        oeffne(src, q);
+        ASSERT_TRUE(
+            src.exec(QStringLiteral("UPDATE Schueler SET Name = 'Al' || char(9) || 'bers' || char(27), Vorname "
+                                    "= 'Jo' || char(10) || 'nas' || char(8238) || char(0), Notiz = 'Zeile 1' || "
+                                    "char(13) || char(10) || 'Zeile' || char(9) || '2' WHERE SchNummer = 1")));
+    }
+    const DatenUpdate::Bericht b = bericht({true, false, false, false}, q);
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(hier("SELECT Name, Vorname, Notiz FROM Schueler WHERE SchNummer = 1"),
+              (QList<QList<QVariant>>{
+                  {QStringLiteral("Al bers"), QStringLiteral("Jo nas"), QStringLiteral("Zeile 1\nZeile 2")}}));
+    // Still Albers, Jonas to the one rule; what the end says holds no such mark.
+    EXPECT_TRUE(b.meldung().contains(QStringLiteral("„Albers, Jonas“ heißt jetzt „Al bers, Jo nas“.")))
+        << b.meldung().toStdString();
+    for (const QString& t : dialogs.texts())
+        EXPECT_FALSE(t.contains(QChar(9)) || t.contains(QChar(27)) || t.contains(QChar(0)) || t.contains(QChar(0x202E)))
+            << t.toStdString();
+}
+
+// The windows give up their input only once the plan's question is
+// answered: what they save meanwhile is planned again, and asked about
+// again when the question changes. D'Angelo's absences are empty here and
+// in the copy, and his window saves four typed days; Albers has no remark
+// of 7/1 here but one in the copy, and his window saves one.
+TEST_F(UpdateTest, WhatTheWindowsSaveMeanwhileIsPlannedAgain)
+{
+    const QString q = quelle(false, false, false);
+    const QString dangelo = QStringLiteral("Nr. 4 ist hier „D'Angelo, Marco“, in der gewählten Datenbank „D'Angelo, "
+                                           "Marco“: die Fehlzeiten (7/1) von „D'Angelo, Marco“ würden durch leere "
+                                           "Einträge der gewählten Datenbank ersetzt.");
+    const char* const tage4 = "SELECT Tage FROM FehlzSch WHERE SchNummer = 4 AND Stufe = '071'";
+    const char* const bemerkung1 = "SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'";
+    QList<QList<QVariant>> albers;
+    {
+        Database src;
+        oeffne(src, q);
+        albers = lies(src, bemerkung1);
+    }
+    ASSERT_EQ(albers.size(), 1);
+    const struct {
+        const char* name;
+        Auswahl auswahl;
+        const char *vorher, *speichern; // here before the run, and the window's save
+        QString frage;                  // asked after the save; "" none
+        const char* sql;
+        QList<QList<QVariant>> nein, ja; // afterwards, "Nichts übernehmen" and "Trotzdem übernehmen"
+    } faelle[] = {
+        {"getippte Tage in einer leeren Zeile",
+         {false, false, true, false},
+         "",
+         "UPDATE FehlzSch SET Tage = 4 WHERE SchNummer = 4 AND Stufe = '071'",
+         dangelo,
+         tage4,
+         {{4}},
+         {{0}}},
+        {"getippte Tage in einer neuen Zeile",
+         {false, false, true, false},
+         "DELETE FROM FehlzSch WHERE SchNummer = 4 AND Stufe = '071'",
+         "INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU) VALUES (4, '071', 4, 0, 0, 0)",
+         dangelo,
+         tage4,
+         {{4}},
+         {{0}}},
+        {"eine neue Bemerkung",
+         {false, true, false, false},
+         "DELETE FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = '071'",
+         "INSERT INTO ZBemerkung VALUES (1, '071', 'Im Fenster getippt.', '', '')",
+         {},
+         bemerkung1,
+         {},
+         albers},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const QString& antwort : {QStringLiteral("Nichts übernehmen"), QStringLiteral("Trotzdem übernehmen")}) {
+            SCOPED_TRACE(antwort.toStdString());
+            ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
+            ASSERT_TRUE(globalsModule::SekIDB.exec(QLatin1String(f.vorher)));
+            // The chooser; the backup question after the windows; the question again.
+            dialogs.log.clear();
+            dialogs.answers.clear();
+            dialogs.answer(q).answer(QStringLiteral("Ende")).answer(antwort);
+            int gefragt = 0;
+            const DatenUpdate::Bericht b =
+                DatenUpdate::ausfuehren(f.auswahl, QStringLiteral("7/1"), [&](const QStringList&) {
+                    gefragt = int(dialogs.log.size());
+                    return globalsModule::SekIDB.exec(QLatin1String(f.speichern));
+                });
+            // Nothing was asked before the windows: the plan took nothing from a child then.
+            EXPECT_EQ(gefragt, 1);
+            QStringList fragen;
+            for (const AskedDialog& d : dialogs.log)
+                if (d.buttons.contains(QStringLiteral("Trotzdem übernehmen")))
+                    fragen << d.text;
+            EXPECT_EQ(fragen.size(), f.frage.isEmpty() ? 0 : 1);
+            EXPECT_TRUE(f.frage.isEmpty() || fragen.value(0).contains(f.frage)) << fragen.join('\n').toStdString();
+            const bool ja = f.frage.isEmpty() || antwort == QStringLiteral("Trotzdem übernehmen");
+            EXPECT_EQ(b.ergebnis.erledigt(), ja) << b.ergebnis.grund().toStdString();
+            // One row of the half-year, as the teacher answered.
+            EXPECT_EQ(hier(f.sql), ja ? f.ja : f.nein);
+        }
+    }
 }
 
 // Remark text from another file enters as a paste would; a pupil with two

@@ -89,7 +89,7 @@ TEST_F(UpdateQuelleTest, NothingIsWrittenBesideTheSourceAndALinkThereIsNamed)
 
         // A refused source asks no backup question: its answer is not left for the next case.
         dialogs.answers.clear();
-        dialogs.answer(q).answer(QStringLiteral("Ende"));
+        dialogs.answer(q).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
         const Ergebnis r = DatenUpdate::ausfuehren({true, true, true, true}, QStringLiteral("7/1")).ergebnis;
         if (f.neben) {
             const QString link = QDir::toNativeSeparators(q + QLatin1String(f.neben));
@@ -167,7 +167,7 @@ TEST_F(UpdateQuelleTest, TheSameInodeOnAnotherDiskIsAnotherFile)
         DatenUpdate::setzeKennungsleser(f.leser);
         dialogs.log.clear();
         dialogs.answers.clear();
-        dialogs.answer(quelle).answer(QStringLiteral("Ende"));
+        dialogs.answer(quelle).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
         const Ergebnis r = DatenUpdate::ausfuehren({false, false, true, false}, QStringLiteral("7/1")).ergebnis;
         DatenUpdate::setzeKennungsleser(nullptr);
         EXPECT_EQ(r.grund().startsWith(QStringLiteral("Die gewählte Datei ist die geöffnete Klassen-Datenbank.")),

@@ -5,6 +5,7 @@
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/SchuelerTabelle.h"
 #include "masterdata/Schuelerdaten.h"
+#include "masterdata/UpdatePlan.h"
 #include "support/ClassFixture.h"
 #include "support/DemoDateien.h"
 #include "support/Fixtures.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,8 +32,9 @@ using DatenUpdate::Auswahl;
 namespace {
 const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
 const QString kNichts = QStringLiteral("Nichts übernehmen");
-const QString kFrage = QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, einem "
-                                      "anderen gegeben oder ohne Schüler gelassen:\n\n");
+const QString kFrage =
+    QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, geleert "
+                   "oder nicht übernommen:\n\n");
 const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
 const Auswahl kSchueler{true, false, false, false};
 
@@ -90,14 +93,30 @@ protected:
         }
         return q;
     }
-    // A run: the chooser, "Ende" at the backup question, then the answer given.
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    // A run: the chooser, the answers given, then "Ende" at the backup question.
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QStringList& antworten)
     {
         dialogs.log.clear();
         dialogs.answers.clear(); // the answer to a question the last run did not ask
-        dialogs.answers.clear();
-        dialogs.answer(datei).answer(antwort).answer(QStringLiteral("Ende"));
+        dialogs.answer(datei);
+        for (const QString& antwort : antworten)
+            dialogs.answer(antwort);
+        dialogs.answer(QStringLiteral("Ende"));
         return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
+    }
+    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
+    {
+        return lauf(a, datei, QStringList{antwort});
+    }
+    // The pairs the last run asked the teacher to decide, or none.
+    QStringList entscheidung() const
+    {
+        for (const AskedDialog& d : dialogs.log)
+            if (d.kind == QLatin1String("entscheidung")) {
+                EXPECT_EQ(d.defaultButton, kNichts);
+                return d.faelle;
+            }
+        return {};
     }
     // The question the last run asked, or "" when it asked none.
     QString frage() const
@@ -110,6 +129,23 @@ protected:
             }
         return {};
     }
+    // The question with the lines of the numbers erwartet speaks of: the
+    // colleague's copy has other absences for every pupil, some of them 0
+    // where this one has more, and those are named too.
+    QString frageWie(const QString& erwartet) const
+    {
+        static const QRegularExpression nr(QStringLiteral("^Nr\\. (\\d+) "));
+        QSet<QString> nummern;
+        for (const QString& z : erwartet.split(QLatin1Char('\n')))
+            if (const auto m = nr.match(z); m.hasMatch())
+                nummern.insert(m.captured(1));
+        QStringList zeilen = frage().split(QLatin1Char('\n'));
+        zeilen.removeIf([&](const QString& z) {
+            const auto m = nr.match(z);
+            return m.hasMatch() && !nummern.contains(m.captured(1));
+        });
+        return zeilen.join(QLatin1Char('\n'));
+    }
     // Each safe answer asks the question and leaves the class file byte for byte.
     void sicherNichts(const Auswahl& a, const QString& q, const QString& erwartet)
     {
@@ -117,12 +153,152 @@ protected:
         for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts}) {
             SCOPED_TRACE(sicher.toStdString());
             const DatenUpdate::Bericht b = lauf(a, q, sicher);
-            EXPECT_EQ(frage(), kFrage + erwartet + kSoll);
+            EXPECT_EQ(frageWie(erwartet), kFrage + erwartet + kSoll);
             EXPECT_TRUE(b.ergebnis.nichtsGefunden()) << b.ergebnis.grund().toStdString();
             EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
         }
     }
 };
+
+// The one rule on the pure pairing: which pupil here is which child there,
+// and which pairs it leaves to the teacher. A pupil who could be either of
+// two, or one of two for the same child, is nobody's until the teacher says.
+TEST(Zuordnungsregel, PairsOnlyWhomTheRuleCanTellApart)
+{
+    using DatenUpdate::Antwort;
+    using DatenUpdate::Name;
+    using DatenUpdate::Wie;
+    using DatenUpdate::Zweifel;
+    struct Kind {
+        int nummer;
+        const char *name, *vorname, *gebtag, *geschl;
+    };
+    const auto namen = [](const QList<Kind>& kinder) {
+        DatenUpdate::Namen n;
+        for (const Kind& k : kinder) {
+            SchuelerIdentitaet::Merkmale m{SchuelerIdentitaet::geburtstag(QString::fromUtf8(k.gebtag)), {}};
+            if (*k.geschl)
+                m.weiblich = QLatin1String(k.geschl) == QLatin1String("W");
+            n[k.nummer] << Name{QString::fromUtf8(k.name), QString::fromUtf8(k.vorname), m};
+        }
+        return n;
+    };
+    const Kind timo{31, "Brandt", "Timo", "", "M"}, timoMax{31, "Brandt", "Timo Max", "", "M"},
+        timoLeon{32, "Brandt", "Timo Leon", "", "M"};
+    const Kind moeller{15, "Möller", "Felix", "2012-10-07", "M"}, mueller{15, "Müller", "Felix", "2012-10-07", "M"};
+    const auto antwort = [](const Kind& k, int dort, bool derselbe) {
+        return Antwort{k.nummer, QString::fromUtf8(k.name), QString::fromUtf8(k.vorname), dort, {}, derselbe};
+    };
+    const struct {
+        const char* name;
+        QList<Kind> hier, dort;
+        QList<Antwort> antworten;
+        QHash<int, int> paar;
+        QList<Zweifel> zweifel;
+    } faelle[] = {
+        {"derselbe Name", {{1, "Albers", "Jonas", "", "M"}}, {{1, "albers", " Jonas", "", ""}}, {}, {{1, 1}}, {}},
+        {"derselbe Name unter anderer Nummer",
+         {{1, "Albers", "Jonas", "", "M"}},
+         {{40, "Albers", "Jonas", "", "M"}},
+         {},
+         {{1, 40}},
+         {}},
+        {"ein zweiter Vorname unter anderer Nummer", {timo}, {timoLeon}, {}, {{31, 32}}, {}},
+        // The same number is no reason to take the first of two.
+        {"einer hier, zwei dort", {timo}, {timoMax, timoLeon}, {}, {}, {{31, 31}, {31, 32}}},
+        {"einer hier, zwei dort, andere Reihenfolge",
+         {timo},
+         {{31, "Brandt", "Timo Leon", "", "M"}, {32, "Brandt", "Timo Max", "", "M"}},
+         {},
+         {},
+         {{31, 31}, {31, 32}}},
+        {"einer hier, zwei dort unter anderen Nummern",
+         {timo},
+         {{40, "Brandt", "Timo Max", "", "M"}, {41, "Brandt", "Timo Leon", "", "M"}},
+         {},
+         {},
+         {{31, 40}, {31, 41}}},
+        {"zwei hier, einer dort", {timoMax, timoLeon}, {{35, "Brandt", "Timo", "", "M"}}, {}, {}, {{31, 35}, {32, 35}}},
+        // What both files know tells them apart.
+        {"der Geburtstag trennt zwei dort",
+         {{31, "Brandt", "Timo", "2012-01-01", "M"}},
+         {{31, "Brandt", "Timo Max", "2012-01-01", "M"}, {32, "Brandt", "Timo Leon", "2013-02-02", "M"}},
+         {},
+         {{31, 31}},
+         {}},
+        {"anderer Nachname, gleicher Geburtstag", {moeller}, {mueller}, {}, {{15, 15}}, {}},
+        {"anderer Nachname, anderer Geburtstag", {moeller}, {{15, "Müller", "Felix", "2012-10-08", "M"}}, {}, {}, {}},
+        {"anderer Nachname, Geburtstag hier unbekannt",
+         {{15, "Möller", "Felix", "1900-01-01", "M"}},
+         {mueller},
+         {},
+         {},
+         {{15, 15}}},
+        {"anderer Nachname unter anderer Nummer", {moeller}, {{16, "Müller", "Felix", "2012-10-07", "M"}}, {}, {}, {}},
+        {"anderes Geschlecht", {{31, "Nowak", "Jonas", "", "M"}}, {{31, "Nowak", "Emilia", "", "W"}}, {}, {}, {}},
+        {"Geschlecht unbekannt",
+         {{31, "Jäger", "Sören", "", ""}},
+         {{31, "Nowak", "Emilia", "", "W"}},
+         {},
+         {},
+         {{31, 31}}},
+        {"derselbe Name, anderer Geburtstag",
+         {{5, "Demir", "Elif", "2013-05-17", "W"}},
+         {{5, "Demir", "Elif", "2014-01-01", "W"}},
+         {},
+         {},
+         {}},
+        // Two pupils there under one number: whose would its rows be?
+        {"zwei dort unter einer Nummer",
+         {{5, "Demir", "Elif", "", "W"}},
+         {{5, "Demir", "Elif", "", "W"}, {5, "Demir", "Ela", "", "W"}},
+         {},
+         {},
+         {}},
+        // The teacher's answers decide, for the pupil under the name asked about.
+        {"Antwort derselbe",
+         {{15, "Möller", "Felix", "", "M"}},
+         {mueller},
+         {antwort({15, "Möller", "Felix", "", "M"}, 15, true)},
+         {{15, 15}},
+         {}},
+        {"Antwort verschieden",
+         {{15, "Möller", "Felix", "", "M"}},
+         {mueller},
+         {antwort({15, "Möller", "Felix", "", "M"}, 15, false)},
+         {},
+         {}},
+        {"Antwort für einen anderen Namen",
+         {{15, "Möller", "Felix", "", "M"}},
+         {mueller},
+         {antwort({15, "Möller", "Fritz", "", "M"}, 15, true)},
+         {},
+         {{15, 15}}},
+        {"eine Antwort für einen von zweien", {timo}, {timoMax, timoLeon}, {antwort(timo, 31, false)}, {{31, 32}}, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const DatenUpdate::Zuordnung z = DatenUpdate::zuordnung(namen(f.hier), namen(f.dort), f.antworten);
+        EXPECT_EQ(z.paar, f.paar);
+        EXPECT_EQ(z.zweifel, f.zweifel);
+    }
+    // How: the changed surname is said as such, and so is an answer.
+    EXPECT_EQ(DatenUpdate::zuordnung(namen({moeller}), namen({mueller})).wie.value(15), Wie::Nachname);
+    EXPECT_EQ(DatenUpdate::zuordnung(namen({timo}), namen({timoLeon})).wie.value(31), Wie::Korrigiert);
+
+    // One child the same as two is named, either way round.
+    EXPECT_EQ(DatenUpdate::widerspruch({antwort(timo, 31, true), antwort(timo, 32, true)}, namen({timo}),
+                                       namen({timoMax, timoLeon})),
+              QStringLiteral("„Brandt, Timo“ kann nicht derselbe Schüler sein wie „Brandt, Timo Max“ (Nr. 31) und "
+                             "„Brandt, Timo Leon“ (Nr. 32) der gewählten Datenbank."));
+    EXPECT_EQ(DatenUpdate::widerspruch({antwort(timoMax, 35, true), antwort(timoLeon, 35, true)},
+                                       namen({timoMax, timoLeon}), namen({{35, "Brandt", "Timo", "", "M"}})),
+              QStringLiteral("„Brandt, Timo“ der gewählten Datenbank kann nicht derselbe Schüler sein wie „Brandt, "
+                             "Timo Max“ (Nr. 31) und „Brandt, Timo Leon“ (Nr. 32) hier."));
+    EXPECT_EQ(DatenUpdate::widerspruch({antwort(timo, 31, true), antwort(timo, 32, false)}, namen({timo}),
+                                       namen({timoMax, timoLeon})),
+              QString());
+}
 
 // Yilmaz (29) is deleted; the source has "Fuchs, Ida" as 29. His remarks went
 // with him, so nothing of his reaches her; rows another program left under
@@ -142,11 +318,15 @@ TEST_F(ZuordnungTest, ADeletedPupilsRowsReachNoChildWhoGetsHisNumber)
             QStringLiteral("INSERT INTO ZBemerkung VALUES (29, '071', 'Deniz fällt es noch schwer.', '', '');")));
     sicherNichts(kSchueler, q,
                  QStringLiteral("Nr. 29 ist hier niemand, in der gewählten Datenbank „Fuchs, Ida“: die "
-                                "Zeugnisbemerkungen, die hier unter Nr. 29 ohne Schüler stehen, gingen an „Fuchs, Ida“ "
-                                "über."));
+                                "Zeugnisbemerkungen, die hier unter Nr. 29 ohne Schüler stehen, würden gelöscht, bevor "
+                                "„Fuchs, Ida“ die Nummer bekommt (wem sie gehören, weiß niemand)."));
+    // Whose they are nobody knows: they never become hers.
+    EXPECT_TRUE(lauf(kSchueler, q, kTrotzdem).ergebnis.erledigt());
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 29")), QStringLiteral("Ida"));
+    EXPECT_EQ(wert(deniz), QStringLiteral("0"));
 
     // Without them she comes with nothing of his, and nothing is asked.
-    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("DELETE FROM ZBemerkung WHERE SchNummer = 29;")));
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("DELETE FROM Schueler WHERE SchNummer = 29;")));
     const DatenUpdate::Bericht b = lauf(kSchueler, q, ScriptedDialogs::kEnter);
     EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
     EXPECT_EQ(frage(), QString());
@@ -185,11 +365,11 @@ TEST_F(ZuordnungTest, AGroupThatEmptiesTheHalfYearNamesTheRowsItWouldDelete)
          "SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'"},
         {"Kompetenzen",
          {false, false, false, true},
-         soeren + "die Kompetenzbewertungen (7/1) von „Jäger, Sören“ würden gelöscht.",
+         soeren + "die fachübergreifenden Kompetenzen (7/1) von „Jäger, Sören“ würden gelöscht.",
          "SELECT count(*) FROM Kompetenzen WHERE SchNummer = 31 AND Zusatz = 'Sörens Zusatz'"},
         {"Schülerdaten und beide",
          {true, false, true, true},
-         soeren + "die Kompetenzbewertungen und Fehlzeiten (7/1) von „Jäger, Sören“ würden gelöscht.",
+         soeren + "die fachübergreifenden Kompetenzen und Fehlzeiten (7/1) von „Jäger, Sören“ würden gelöscht.",
          "SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'"},
     };
     for (const auto& f : faelle) {
@@ -245,9 +425,11 @@ TEST_F(ZuordnungTest, PupilsTheSourceLacksAreNamedAsRemoved)
               QStringLiteral("0"));
 }
 
-// The same child is the same name as the lists compare it: a source whose 2
-// differs only in the first name is another child; one that differs only in
-// letter case, blanks or a decomposed umlaut is she.
+// The same child is the same name as the lists compare it: one that differs
+// only in letter case, blanks or a decomposed umlaut is she; whether a source
+// whose 2 differs in the first name (her birthday and sex the same) is
+// another child, the rule cannot tell: the teacher is asked, and his safe
+// answer takes nothing.
 TEST_F(ZuordnungTest, TheSameChildIsTheSameNameAsTheListsCompareIt)
 {
     const struct {
@@ -272,8 +454,8 @@ TEST_F(ZuordnungTest, TheSameChildIsTheSameNameAsTheListsCompareIt)
                                  {f.nachname, f.vorname, f.nummer}));
         }
         const DatenUpdate::Bericht b = lauf({true, true, false, false}, q, kNichts);
-        EXPECT_EQ(frage().contains(QStringLiteral("Nr. %1 ist hier").arg(f.nummer)), f.gefragt)
-            << frage().toStdString();
+        EXPECT_EQ(entscheidung().join('|').contains(QStringLiteral("(hier Nr. %1)").arg(f.nummer)), f.gefragt)
+            << entscheidung().join('|').toStdString();
         EXPECT_EQ(b.ergebnis.erledigt(), !f.gefragt) << b.ergebnis.grund().toStdString();
         ASSERT_TRUE(useClassDb(tempPath(QStringLiteral("ziel"))));
     }
@@ -317,14 +499,15 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
          "GroßPaulLuca.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 7", "Paul Luca"},
         // Each copy gave 31 to its own new pupil.
         {"gleicher Name, anderer Vorname",
-         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Nowak', 'Jonas', '7a', '7');",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (31, 'Nowak', 'Jonas', 'M', "
+         "'7a', '7');",
          "", "NowakJonas.txt",
          "Nr. 31 ist hier „Nowak, Jonas“, in der gewählten Datenbank „Nowak, Emilia“: „Nowak, Jonas“ ist in der "
          "gewählten Datenbank nicht verzeichnet und verlässt die Klasse.",
          "Beiseitegelegt/NowakJonas.txt", "SELECT Vorname FROM Schueler WHERE SchNummer = 31", "Emilia"},
-        {"gleicher Vorname, anderer Name",
-         "INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, Jahrgang) VALUES (31, 'Schmidt', 'Emilia', '7a', "
-         "'7');",
+        {"gleicher Vorname, anderer Name, anderer Geburtstag",
+         "INSERT INTO Schueler (SchNummer, Name, Vorname, Gebtag, Klasse, Jahrgang) VALUES (31, 'Schmidt', 'Emilia', "
+         "'2012-01-01', '7a', '7');",
          "", "SchmidtEmilia.txt",
          "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist in "
          "der gewählten Datenbank nicht verzeichnet und verlässt die Klasse.",
@@ -371,8 +554,9 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
         const QString fr = frage();
         EXPECT_TRUE(fr.contains(QString::fromUtf8(f.zeile) + QLatin1Char('\n') + arslan)) << fr.toStdString();
         // A file is named as set aside only when it will be.
-        EXPECT_EQ(fr.contains(QStringLiteral("Anm 7a-1/") + datei + QLatin1Char('\n')),
-                  danach.startsWith(QStringLiteral("Beiseitegelegt")))
+        EXPECT_EQ(
+            fr.contains(QStringLiteral("Anm 7a-1/") + datei + QStringLiteral(" → Anm 7a-1/Beiseitegelegt/") + datei),
+            danach.startsWith(QStringLiteral("Beiseitegelegt")))
             << fr.toStdString();
 
         const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
@@ -387,6 +571,39 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
         // Nobody else has his files.
         EXPECT_EQ(lies(anm + "/NowakEmilia.txt"), "<fehlt>");
     }
+}
+
+// Timo could be either Timo there. Answers that make him both are named and
+// asked again; the safe answer there takes nothing; answers that fit follow.
+TEST_F(ZuordnungTest, AnswersThatMakeOneChildTwoAreAskedAgain)
+{
+    ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, "
+                                                          "Klasse, Jahrgang) VALUES (31, 'Brandt', 'Timo', 'M', '7a', "
+                                                          "'7');")));
+    const QString q = quelle(QStringLiteral(
+        "UPDATE Schueler SET Name = 'Brandt', Vorname = 'Timo Max', Geschl = 'M', Gebtag = NULL WHERE SchNummer = 31; "
+        "INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, Klasse, Jahrgang) VALUES (32, 'Brandt', 'Timo Leon', "
+        "'M', '7a', '7');"));
+    const QString beide = QStringLiteral("derselbe Schüler|derselbe Schüler");
+    const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
+    const DatenUpdate::Bericht nein = lauf(kSchueler, q, {beide, kNichts});
+    EXPECT_TRUE(nein.ergebnis.nichtsGefunden());
+    QStringList arten;
+    for (const AskedDialog& d : dialogs.log)
+        arten << d.kind;
+    EXPECT_EQ(arten, (QStringList{"openFile", "entscheidung", "message", "entscheidung"}));
+    EXPECT_TRUE(dialogs.asked(QStringLiteral("„Brandt, Timo“ kann nicht derselbe Schüler sein wie „Brandt, Timo Max“ "
+                                             "(Nr. 31) und „Brandt, Timo Leon“ (Nr. 32) der gewählten Datenbank. Bitte "
+                                             "entscheiden Sie noch einmal.")));
+    EXPECT_EQ(pruefsumme(globalsModule::SekIDB.path()), summe);
+
+    const DatenUpdate::Bericht b =
+        lauf(kSchueler, q, {beide, QStringLiteral("zwei verschiedene Kinder|derselbe Schüler"), kTrotzdem});
+    ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Vorname FROM Schueler WHERE SchNummer = 32")), QStringLiteral("Timo Leon"));
+    EXPECT_TRUE(
+        b.meldung().contains(QStringLiteral("„Brandt, Timo“ heißt jetzt „Brandt, Timo Leon“ und hat die Nr. 32.")))
+        << b.meldung().toStdString();
 }
 
 // A pupil deleted here whom the source still lists comes back: the end
@@ -410,9 +627,9 @@ TEST_F(ZuordnungTest, APupilTheUpdateAddsIsNamedWithHisSetAsideFiles)
         << b.meldung().toStdString();
 }
 
-// A number under which surname and first name both change names another
-// child, even when the teacher lets the source replace him: the files of the
-// child here keep his name and are not given to the other.
+// A number under which surname and first name both change: the teacher says
+// it is another child, and lets the source replace her. The files of the
+// child here keep her name and are not given to the other.
 TEST_F(ZuordnungTest, AnotherChildUnderTheNumberGetsNoFiles)
 {
     const QString anm = tempPath(QStringLiteral("ziel/Anm 7a-1"));
@@ -421,8 +638,11 @@ TEST_F(ZuordnungTest, AnotherChildUnderTheNumberGetsNoFiles)
     const QString q =
         quelle(QStringLiteral("UPDATE Schueler SET Name = 'Nowak', Vorname = 'Ida' WHERE SchNummer = 21"));
 
-    const DatenUpdate::Bericht b = lauf(kSchueler, q, kTrotzdem);
+    const DatenUpdate::Bericht b = lauf(kSchueler, q, {QStringLiteral("zwei verschiedene Kinder"), kTrotzdem});
     ASSERT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
+    EXPECT_EQ(entscheidung(), QStringList{QStringLiteral("„Schulz, Emma“ (hier Nr. 21) und „Nowak, Ida“ (Nr. 21 der "
+                                                         "gewählten Datenbank)\nhier: geb. 27.04.2013, Mädchen; in der "
+                                                         "gewählten Datenbank: geb. 27.04.2013, Mädchen")});
     EXPECT_TRUE(
         frage().contains(QStringLiteral("Nr. 21 ist hier „Schulz, Emma“, in der gewählten Datenbank „Nowak, Ida“")))
         << frage().toStdString();
@@ -479,7 +699,8 @@ TEST_F(ZuordnungTest, NoFilesTakeANameAnotherPupilHereHolds)
     schreib(anm + "/SchulzEmma.txt", "Emmas Notizen");
     schreib(anm + "/SchulzEmma-Sophie.txt", "Emma-Sophies Notizen");
     ASSERT_TRUE(sql(globalsModule::SekIDB, QStringLiteral("UPDATE Schueler SET Name = 'Schulz', Vorname = "
-                                                          "'Emma-Sophie' WHERE SchNummer = 22;")));
+                                                          "'Emma-Sophie', Geschl = 'W', Gebtag = '2013-04-27' WHERE "
+                                                          "SchNummer = 22;")));
     const QString q = quelle(QStringLiteral("UPDATE Schueler SET Vorname = 'Emma-Sophie' WHERE SchNummer = 21; "
                                             "UPDATE Schueler SET Name = 'Schulz', Vorname = 'Ella' WHERE SchNummer = "
                                             "22;"));

@@ -313,9 +313,10 @@ TEST_F(SchuelerfensterTest, ARenameOrDeleteClosesTheOtherPupilWindowsFirst)
 // input. "Zurück" at the window's question cancels the update.
 TEST_F(SchuelerfensterTest, TheDataUpdateClosesThePupilWindowsFirst)
 {
-    ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Klasse, "
-                                                          "Jahrgang) VALUES (31, 'Jäger', 'Sören', '7a', ?)"),
-                                           {globalsModule::Jhrg}));
+    ASSERT_TRUE(
+        globalsModule::SekIDB.exec(QStringLiteral("INSERT INTO Schueler (SchNummer, Name, Vorname, Geschl, "
+                                                  "Klasse, Jahrgang) VALUES (31, 'Jäger', 'Sören', 'M', '7a', ?)"),
+                                   {globalsModule::Jhrg}));
     QDir(tmp.path()).mkpath(QStringLiteral("quelle"));
     KlassenDbOptions o;
     o.plain = true;
@@ -420,7 +421,7 @@ TEST_F(SchuelerfensterTest, NoWindowGivesUpItsInputForARefusal)
 
     dialogs.log.clear();
     dialogs.answers.clear();
-    dialogs.answer(quelle).answer(QStringLiteral("Ende"));
+    dialogs.answer(quelle).answer(QStringLiteral("Trotzdem übernehmen")).answer(QStringLiteral("Ende"));
     imp->UpdateDerDaten();
     EXPECT_TRUE(dialogs.asked(QStringLiteral("Übernommen für 7/1: Versäumnisse")))
         << dialogs.texts().join('|').toStdString();
