@@ -8,6 +8,7 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/Dialogs.h"
+#include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/SchuelerDateien.h"
 #include "shared/Textwerkzeuge.h"
@@ -350,11 +351,14 @@ Bericht ausfuehren(const Auswahl& auswahl, const QString& halbjahrZeile, const V
     // Gone or replaced by a folder since it was chosen: said, not taken for a cancel.
     if (const QFileInfo datei(pfad); !datei.isFile()) {
         const QString gezeigt = Textwerkzeuge::inAnfuehrung(QDir::toNativeSeparators(pfad));
-        bericht.ergebnis =
-            Ergebnis::fehler((datei.exists() || datei.isSymLink() ? gezeigt + QStringLiteral(" ist keine Datei.")
-                                                                  : QStringLiteral("Die gewählte Datei ") + gezeigt +
-                                                                        QStringLiteral(" gibt es nicht (mehr).")) +
-                             QStringLiteral(" Es wurde nichts übernommen."));
+        // Only what the system says is missing is gone; a place it cannot
+        // look at is named with its reason.
+        const Ergebnis da = DateiverwaltungUa::vorhanden(QFile::encodeName(pfad), QDir::toNativeSeparators(pfad));
+        const QString was = da.fehlgeschlagen()   ? da.grund()
+                            : da.nichtsGefunden() ? QStringLiteral("Die gewählte Datei ") + gezeigt +
+                                                        QStringLiteral(" gibt es nicht (mehr).")
+                                                  : gezeigt + QStringLiteral(" ist keine Datei.");
+        bericht.ergebnis = Ergebnis::fehler(was + QStringLiteral(" Es wurde nichts übernommen."));
         return bericht;
     }
     Database& ziel = globalsModule::SekIDB;

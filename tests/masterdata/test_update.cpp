@@ -9,6 +9,7 @@
 #include "shared/ClassDatabase.h"
 #include "shared/Database.h"
 #include "shared/DateiverwaltungUa.h"
+#include "shared/FileHelpers.h"
 #include "shared/ProgramFolder.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
@@ -22,9 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
 
 using DatenUpdate::Auswahl;
 
@@ -336,6 +340,18 @@ TEST_F(UpdateTest, QuestionsRefusalsAndTheUntouchedSource)
                   grund.arg(QDir::toNativeSeparators(pfad)) + QStringLiteral(" Es wurde nichts übernommen."));
         EXPECT_EQ(dialogs.log.size(), 1);
     }
+    // A place the system cannot look at is no file gone: named with its reason.
+    DateiverwaltungUa::setStat([](const char*, struct stat*) {
+        errno = EIO;
+        return -1;
+    });
+    dialogs.log.clear();
+    dialogs.answers.clear();
+    dialogs.answer(tempPath(QStringLiteral("weg.rbd")));
+    const QString grund = DatenUpdate::ausfuehren({true, false, false, false}, QStringLiteral("7/1")).meldung();
+    DateiverwaltungUa::setStat(nullptr);
+    EXPECT_TRUE(grund.contains(QStringLiteral("vorhanden ist, kann nicht festgestellt werden"))) << grund.toStdString();
+    EXPECT_FALSE(grund.contains(QStringLiteral("gibt es nicht"))) << grund.toStdString();
 
     // "Speichern" makes the backup copy, the open database stays usable, and
     // the source file is only read.
