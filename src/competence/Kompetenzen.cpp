@@ -623,7 +623,8 @@ void Kompetenzen::KompDaten()
     m_stand.kugelnWeiss();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, m_schNummer, m_schueler);
     const QString titel = zusatzTitel();
-    const auto zeile = KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
+    const auto zeile =
+        KompetenzZeilen::lesen(globalsModule::SekIDB, m_schNummer, globalsModule::stufe, m_raster.KompArt);
     m_geladen = zeile;
     m_geladenFuer = geladenFuer();
     if (!zeile) {
@@ -1005,7 +1006,8 @@ void Kompetenzen::Import_Action()
                 !was.isEmpty())
                 ersetzt << Ersetzfrage::Ersetzt{s.auswahl.anzeige, was};
     const bool schreiben = !g.namen(KompetenzImport::Lauf::Art::Schreiben).isEmpty();
-    if (schreiben && (!KompetenzImport::importFragen(ersetzt, globalsModule::stufe, windowTitle()) || !vorDemSchreiben()))
+    if (schreiben &&
+        (!KompetenzImport::importFragen(ersetzt, globalsModule::stufe, windowTitle()) || !vorDemSchreiben()))
         return;
     int fertig = 0;
     int mitDaten = 0;
