@@ -1,6 +1,7 @@
 #include "absences/FehlzeitenImport.h"
 
 #include "shared/FileHelpers.h"
+#include "shared/GermanSort.h"
 #include "shared/SchuelerIdentitaet.h"
 #include "shared/globalsModule.h"
 
@@ -228,13 +229,19 @@ AlleKlassen alleKlassenLesen(Database& db, const QString& wurzel, const QString&
         if (!schueler)
             return datenbankfehler();
         // Whose a file in the class's folder is, is asked of the class's pupils.
+        // Taken in the order of the class's pupil list, so that the question names them so.
         QList<Schueler> klassenSchueler;
+        QStringList schluessel;
+        QList<int> reihe;
         for (int i = 0; i < schueler->size(); ++i) {
             const auto r = schueler->row(i);
-            klassenSchueler << Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0),
-                                        r.text(QStringLiteral("Name")), r.text(QStringLiteral("Vorname"))};
+            const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
+            klassenSchueler << Schueler{r.ganzzahl32(QStringLiteral("SchNummer")).value_or(0), name, vorname};
+            schluessel << globalsModule::namensFormen(name, vorname, {}).sortierung;
+            reihe << i;
         }
-        for (int i = 0; i < schueler->size(); ++i) {
+        GermanSort::sortiere(schluessel, reihe);
+        for (const int i : std::as_const(reihe)) {
             const auto r = schueler->row(i);
             const QString name = r.text(QStringLiteral("Name")), vorname = r.text(QStringLiteral("Vorname"));
             const QString datei = dateiname(name, vorname);

@@ -20,8 +20,8 @@ using namespace FehlzeitenImport;
 using Fehlzeiten::Summen;
 
 namespace {
-constexpr int kAlbers = 1, kBecker = 2, kBrandt = 3, kDAngelo = 4, kFischer = 6, kGross = 7, kMuellerLena = 14,
-              kPeters = 18;
+constexpr int kAlbers = 1, kBecker = 2, kBrandt = 3, kDAngelo = 4, kBuelow = 24, kFischer = 6, kGross = 7,
+              kMuellerLena = 14, kPeters = 18;
 
 Database& db()
 {
@@ -191,8 +191,9 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     datei(k, "Vers FischerAnnaLena.txt", zeile(kFischer, "2;1;10;4\n9;9;9;9;9;9"));
     datei(k, "Vers D'AngeloMarco.txt", zeile(kDAngelo, "2"));
     datei(k, "Vers AlbersJonas.txt", zeile(kAlbers, "5;4;7;6;7;8;9;10;11;12"));
-    datei(k, "Vers BeckerLea.txt", "\n" + zeile(kBecker, "1;1;1;1")); // line 1 empty: named
-    datei(k, "Vers PetersBen.txt", zeile(kPeters, "1;0;2;0"));        // no row yet
+    datei(k, "Vers BeckerLea.txt", "\n" + zeile(kBecker, "1;1;1;1"));  // line 1 empty: named
+    datei(k, "Vers PetersBen.txt", zeile(kPeters, "1;0;2;0"));         // no row yet
+    datei(k, "Vers vonBülowCharlotte.txt", zeile(kBuelow, "9;0;0;0")); // stored last, listed under B
     ASSERT_TRUE(QDir().mkpath(k + "/Vers GroßPaul.txt"));
     datei(w + "/Vers 7a-2", "Vers FischerAnnaLena.txt", zeile(kFischer, "7;7;7;7")); // the other half-year
     ASSERT_TRUE(db().exec("DELETE FROM FehlzSch WHERE SchNummer = ? AND Stufe = '071'", {kPeters}));
@@ -208,14 +209,15 @@ TEST_F(ImportTest, AllClassesIntoTheTable)
     QStringList genannt;
     for (const Ersetzfrage::Ersetzt& e : ersetzt(gelesen))
         genannt << e.schueler;
-    EXPECT_EQ(genannt, (QStringList{"Albers, Jonas", "D'Angelo, Marco", "Fischer, Anna Lena"}));
+    // In the order of the class's pupil list.
+    EXPECT_EQ(genannt, (QStringList{"Albers, Jonas", "v.Bülow, Charlotte", "D'Angelo, Marco", "Fischer, Anna Lena"}));
 
     const AlleKlassen a = alleKlassen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"));
     ASSERT_TRUE(a.ergebnis.erledigt());
     EXPECT_TRUE(ersetzt(alleKlassenLesen(db(), w, globalsModule::Jhrg, 1, QStringLiteral("071"))).isEmpty())
         << "nothing left to replace";
     EXPECT_EQ(a.klassen, 1) << "7b has no folder and is skipped";
-    EXPECT_EQ(a.schueler, 4);
+    EXPECT_EQ(a.schueler, 5);
     EXPECT_EQ(summen(kFischer).left(8), QStringLiteral("2/1/10/4"));
     EXPECT_EQ(summen(kDAngelo).left(7), QStringLiteral("2/0/0/0"));
     EXPECT_EQ(summen(kAlbers).left(7), QStringLiteral("5/4/7/6"));
