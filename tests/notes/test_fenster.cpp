@@ -101,6 +101,20 @@ protected:
         DateiverwaltungUa::anmOrdnerAbgleichen();
     }
     QString anm;
+    // The window opened in half-year hj asks nothing, names the folder
+    // name and shows notiz as Albers's note.
+    void zeigtOhneFrage(int hj, const char* name, const char* notiz)
+    {
+        SCOPED_TRACE(hj);
+        halbjahr(hj);
+        dialogs.log.clear();
+        SchAnmerkungen* w = SchAnmerkungen::get();
+        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(w->AnmOrdnerName()->text(), QLatin1String(name));
+        waehle(w, QStringLiteral("Albers"));
+        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QLatin1String(notiz));
+        delete w;
+    }
 };
 
 TEST_F(AnmFensterTest, CreatesTheStandardFolderOnAnlegenAndStoresIt)
@@ -574,16 +588,8 @@ TEST_F(AnmFensterTest, EachHalfYearKeepsTheFolderChosenInIt)
     DateiverwaltungUa::applyDirectives();
     for (const auto& [hj, ordner, name, notiz] : {std::tuple{1, eins, "Notizen eins", "erstes Halbjahr"},
                                                   std::tuple{2, zwei, "Notizen zwei", "zweites Halbjahr"}}) {
-        SCOPED_TRACE(hj);
-        halbjahr(hj);
+        zeigtOhneFrage(hj, name, notiz);
         EXPECT_EQ(DateiverwaltungUa::AnmOrdner, ordner);
-        dialogs.log.clear();
-        w = SchAnmerkungen::get();
-        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
-        EXPECT_EQ(w->AnmOrdnerName()->text(), QLatin1String(name));
-        waehle(w, QStringLiteral("Albers"));
-        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QLatin1String(notiz));
-        delete w;
     }
 }
 
@@ -608,17 +614,8 @@ TEST_F(AnmFensterTest, AFolderChosenInOneHalfYearStaysItsAfterARestart)
     DateiverwaltungUa::appendDirectives(pref);
     DateiverwaltungUa::applyDirectives();
     for (const auto& [hj, name, notiz] :
-         {std::tuple{2, "Anm 7a-2", "zweites Halbjahr"}, std::tuple{1, "Notizen eins", "erstes Halbjahr"}}) {
-        SCOPED_TRACE(hj);
-        halbjahr(hj);
-        dialogs.log.clear();
-        w = SchAnmerkungen::get();
-        EXPECT_TRUE(dialogs.log.isEmpty()) << qPrintable(dialogs.texts().join('\n'));
-        EXPECT_EQ(w->AnmOrdnerName()->text(), QLatin1String(name));
-        waehle(w, QStringLiteral("Albers"));
-        EXPECT_EQ(w->EditField1()->toPlainText(), QStringLiteral("\n") + QLatin1String(notiz));
-        delete w;
-    }
+         {std::tuple{2, "Anm 7a-2", "zweites Halbjahr"}, std::tuple{1, "Notizen eins", "erstes Halbjahr"}})
+        zeigtOhneFrage(hj, name, notiz);
 }
 
 // "wählen" and "Standardpfad" read another folder's note over the typed one:
