@@ -93,6 +93,18 @@ protected:
         ADD_FAILURE() << "no pupil " << name.toStdString();
     }
     QString datei(const QString& name) const { return QDir(anm).filePath(name); }
+    // The window active, keys reaching its buttons (the icons in place), with
+    // Albers's stored note gespeichert shown.
+    SchAnmerkungen* aktivMitNotiz(const QByteArray& gespeichert)
+    {
+        schreib(datei("AlbersJonas.txt"), gespeichert);
+        EXPECT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath()));
+        SchAnmerkungen* w = fenster();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        waehle(w, QStringLiteral("Albers"));
+        return w;
+    }
     // The start window chooses the half-year 7/hj.
     static void halbjahr(int hj)
     {
@@ -749,12 +761,7 @@ TEST_F(AnmFensterTest, APrintoutWithATypedNoteAsksFirst)
 TEST_F(AnmFensterTest, EachDestructiveControlByTabAndSpaceIsTakenBack)
 {
     const QByteArray gespeichert("* Deutsch (KES) :\nliest gern");
-    schreib(datei("AlbersJonas.txt"), gespeichert);
-    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
-    SchAnmerkungen* w = fenster();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    waehle(w, QStringLiteral("Albers"));
+    SchAnmerkungen* w = aktivMitNotiz(gespeichert);
     w->SearchText()->setText(QStringLiteral("gern"));
     w->ReplaceText()->setText(QStringLiteral("ungern"));
     const QString vorher = w->EditField1()->toPlainText();
@@ -848,12 +855,7 @@ TEST_F(AnmFensterTest, StandardpfadAsksBeforeItReplacesTheChosenFolder)
 TEST_F(AnmFensterTest, AnEmptiedNoteDeletesTheFileOnlyWhenAsked)
 {
     const QByteArray gespeichert("* Deutsch (KES) :\nliest gern");
-    schreib(datei("AlbersJonas.txt"), gespeichert);
-    ASSERT_TRUE(kopiereProgrammDateien(QStringLiteral("Resources"), ProgramFolder::resourcesPath())); // the icons
-    SchAnmerkungen* w = fenster();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    waehle(w, QStringLiteral("Albers"));
+    SchAnmerkungen* w = aktivMitNotiz(gespeichert);
     const int albers = w->zustand().SchNumber;
     w->SchuelerList()->setFocus();
     ASSERT_TRUE(tabBis(QStringLiteral("EditField1")));
