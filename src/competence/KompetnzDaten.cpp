@@ -1,6 +1,7 @@
 #include "competence/KompetnzDaten.h"
 
 #include "competence/KompetenzStand.h"
+#include "shared/Ersetzfrage.h"
 #include "shared/PupilLists.h"
 
 #include <QHash>
@@ -118,12 +119,13 @@ Uebernahme uebernahme(const QList<Noten>& gezeigt, const QList<std::optional<Not
         u.ungesichert += ungesichert;
         u.noten[i] = *vorige[i];
         QStringList was;
-        for (int a = 0; a < 3; ++a)
-            if (gezeigt[i][a] != 0 && gezeigt[i][a] != (*vorige[i])[a])
-                was << QStringLiteral("Bereich %1: %2 → %3")
-                           .arg(a + 1)
-                           .arg(zeichen(gezeigt[i][a]),
-                                (*vorige[i])[a] == 0 ? QStringLiteral("keine") : zeichen((*vorige[i])[a]));
+        for (int a = 0; a < 3; ++a) {
+            if (gezeigt[i][a] == 0 || gezeigt[i][a] == (*vorige[i])[a])
+                continue;
+            const QString nachher = (*vorige[i])[a] == 0 ? QStringLiteral("keine") : zeichen((*vorige[i])[a]);
+            was << QStringLiteral("Bereich %1: ").arg(a + 1) +
+                       Ersetzfrage::vorherNachher(zeichen(gezeigt[i][a]), nachher);
+        }
         if (!was.isEmpty())
             u.ersetzteZeilen << Uebernahme::Ersetzt{i, was, ungesichert};
     }
