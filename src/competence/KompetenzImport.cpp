@@ -40,6 +40,34 @@ bool hatStimmen(const Zaehlung& t, int a)
                 return true;
     return false;
 }
+
+// What a write sets of a pupil's cross-subject row: each area with votes gets
+// its mean. Worked out once for the write and for the question before it.
+struct Gesamtwerte {
+    std::array<QString, 4> werte;
+    std::array<bool, 4> mitWert{};
+};
+
+// From the course files: areas 1 to 3.
+Gesamtwerte ausDateien(const Zaehlung& z)
+{
+    Gesamtwerte g{MittelwertEintrag3(z), {}};
+    for (int a = 1; a <= 3; ++a)
+        g.mitWert[a - 1] = hatStimmen(z, a);
+    return g;
+}
+
+// From the pupil's stored subject rows: all four areas.
+Gesamtwerte ausFachdaten(const KompetenzBestand& b, int schNummer)
+{
+    Zaehlung z;
+    for (const KompetenzBestand::FachZeile& zeile : b.fachZeilen(schNummer))
+        zaehle(z, zeile.komp, 4);
+    Gesamtwerte g{fachMittel(z), {}};
+    for (int a = 1; a <= 4; ++a)
+        g.mitWert[a - 1] = hatStimmen(z, a);
+    return g;
+}
 } // namespace
 
 bool Zaehlung::leer() const
@@ -212,11 +240,8 @@ Ergebnis schreibe(KompetenzBestand& b, int schNummer, const Funde& f)
             if (!b.schreibeFach(t, schNummer, k.fach, k.felder))
                 break;
         if (t.ok()) {
-            const auto werte = MittelwertEintrag3(f.zaehlung);
-            std::array<bool, 4> mitWert{};
-            for (int a = 1; a <= 3; ++a)
-                mitWert[a - 1] = hatStimmen(f.zaehlung, a);
-            b.schreibeGesamt(t, schNummer, werte, mitWert, {werte[0], werte[1], werte[2], QString()});
+            const Gesamtwerte g = ausDateien(f.zaehlung);
+            b.schreibeGesamt(t, schNummer, g.werte, g.mitWert, {g.werte[0], g.werte[1], g.werte[2], QString()});
         }
     }
     const Ergebnis r = t.abschliessen();
@@ -248,14 +273,8 @@ Ergebnis mittelAusFachdaten(KompetenzBestand& b, int schNummer)
     Transaction t(b.db(), Transaction::Meldung::Still);
     if (b.bereit(t)) {
         // Counted inside the transaction: the rows as they are written over.
-        Zaehlung z;
-        for (const KompetenzBestand::FachZeile& zeile : b.fachZeilen(schNummer))
-            zaehle(z, zeile.komp, 4);
-        const auto werte = fachMittel(z);
-        std::array<bool, 4> mitWert{};
-        for (int a = 1; a <= 4; ++a)
-            mitWert[a - 1] = hatStimmen(z, a);
-        b.schreibeGesamt(t, schNummer, werte, mitWert, werte);
+        const Gesamtwerte g = ausFachdaten(b, schNummer);
+        b.schreibeGesamt(t, schNummer, g.werte, g.mitWert, g.werte);
     }
     const Ergebnis r = t.abschliessen();
     b.abgeschlossen(r);
@@ -348,9 +367,9 @@ void faecher(Teile& t, const KompetenzBestand& b, int schNummer, const QList<Kur
     }
 }
 
-// The cross-subject areas marked in mitWert that neu writes over.
-void gesamt(Teile& t, const KompetenzBestand& b, int schNummer, const std::array<QString, 4>& neu,
-            const std::array<bool, 4>& mitWert, const std::optional<Ungesichert>& u)
+// The cross-subject areas that neu writes over.
+void gesamt(Teile& t, const KompetenzBestand& b, int schNummer, const Gesamtwerte& neu,
+            const std::optional<Ungesichert>& u)
 {
     const bool gezeigt = u && u->nummer == schNummer && u->fach.isEmpty();
     const std::optional<std::array<QString, 4>> gespeichert = b.gesamt(schNummer);
@@ -358,24 +377,16 @@ void gesamt(Teile& t, const KompetenzBestand& b, int schNummer, const std::array
     if (!alt)
         return;
     for (int a = 0; a < 4; ++a) {
-        if (!mitWert[a] || !hatWert((*alt)[a]) || gleich((*alt)[a], neu[a]))
+        if (!neu.mitWert[a] || !hatWert((*alt)[a]) || gleich((*alt)[a], neu.werte[a]))
             continue;
         t.bereiche << a + 1;
         t.ungesichert = t.ungesichert || (gezeigt && (!gespeichert || !gleich((*gespeichert)[a], (*alt)[a])));
         // The overall level of areas 1 to 3 is the report rating.
-        const int vorher = KompetnzDaten::note((*alt)[a]), nachher = KompetnzDaten::note(neu[a]);
+        const int vorher = KompetnzDaten::note((*alt)[a]), nachher = KompetnzDaten::note(neu.werte[a]);
         if (a < 3 && vorher > 0 && vorher != nachher)
             t.noten << QStringLiteral("Bereich %1: ").arg(a + 1) +
                            Ersetzfrage::vorherNachher(KompetnzDaten::zeichen(vorher), KompetnzDaten::zeichen(nachher));
     }
-}
-
-Zaehlung fachZaehlung(const KompetenzBestand& b, int schNummer)
-{
-    Zaehlung z;
-    for (const KompetenzBestand::FachZeile& zeile : b.fachZeilen(schNummer))
-        zaehle(z, zeile.komp, 4);
-    return z;
 }
 } // namespace
 
@@ -385,11 +396,7 @@ QStringList ersetzt(const KompetenzBestand& b, int schNummer, const Funde& f, co
         return {};
     Teile t;
     faecher(t, b, schNummer, f.kurse, u);
-    const auto werte = MittelwertEintrag3(f.zaehlung);
-    std::array<bool, 4> mitWert{};
-    for (int a = 1; a <= 3; ++a)
-        mitWert[a - 1] = hatStimmen(f.zaehlung, a);
-    gesamt(t, b, schNummer, werte, mitWert, u);
+    gesamt(t, b, schNummer, ausDateien(f.zaehlung), u);
     return t.was();
 }
 
@@ -397,12 +404,8 @@ QStringList mittelErsetzt(const KompetenzBestand& b, int schNummer, const std::o
 {
     if (b.fachZeilen(schNummer).isEmpty())
         return {};
-    const Zaehlung z = fachZaehlung(b, schNummer);
-    std::array<bool, 4> mitWert{};
-    for (int a = 1; a <= 4; ++a)
-        mitWert[a - 1] = hatStimmen(z, a);
     Teile t;
-    gesamt(t, b, schNummer, fachMittel(z), mitWert, u);
+    gesamt(t, b, schNummer, ausFachdaten(b, schNummer), u);
     return t.was();
 }
 
