@@ -999,11 +999,11 @@ void Kompetenzen::Import_Action()
         Dialogs::message(r.grund(), QStringLiteral("Es wurden keine Kompetenzen übernommen."));
         return;
     }
+    const std::optional<KompetenzImport::Ungesichert> u = gezeigt(*this);
     QList<Ersetzfrage::Ersetzt> ersetzt;
     for (const KompetenzImport::Lauf::Schueler& s : g.schueler)
         if (s.art == KompetenzImport::Lauf::Art::Schreiben)
-            if (const QStringList was = KompetenzImport::ersetzt(bestand, s.auswahl.nummer, s.funde, gezeigt(*this));
-                !was.isEmpty())
+            if (const QStringList was = KompetenzImport::ersetzt(bestand, s.auswahl.nummer, s.funde, u); !was.isEmpty())
                 ersetzt << Ersetzfrage::Ersetzt{s.auswahl.anzeige, was};
     const bool schreiben = !g.namen(KompetenzImport::Lauf::Art::Schreiben).isEmpty();
     if (schreiben &&
@@ -1051,9 +1051,10 @@ void Kompetenzen::MittelwDaten_Action()
     // The stored marks of the selected pupils, report ratings among them, are
     // replaced at once: asked first, naming whose change and how; then the
     // shown pupil's unsaved input.
+    const std::optional<KompetenzImport::Ungesichert> u = gezeigt(*this);
     QList<Ersetzfrage::Ersetzt> ersetzt;
     for (const KompetenzImport::Auswahl& a : auswahl)
-        if (const QStringList was = KompetenzImport::mittelErsetzt(bestand, a.nummer, gezeigt(*this)); !was.isEmpty())
+        if (const QStringList was = KompetenzImport::mittelErsetzt(bestand, a.nummer, u); !was.isEmpty())
             ersetzt << Ersetzfrage::Ersetzt{a.anzeige, was};
     if (!KompetenzImport::mittelwertFragen(ersetzt, globalsModule::stufe, windowTitle()) || !vorDemSchreiben())
         return;
