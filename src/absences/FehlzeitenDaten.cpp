@@ -233,19 +233,18 @@ Fremdaenderung::Ausgang speichere(Database& db, const QString& stufe, const QLis
 Ergebnis gespeichert(Database& db, int schNummer, const QString& stufe, Werte& w)
 {
     w = {};
-    const auto rs = db.query(selectZeile(), {schNummer, stufe});
-    if (!rs)
-        return Ergebnis::fehler(QStringLiteral("Datenbankfehler: ") + db.lastError());
-    if (rs->isEmpty())
+    std::optional<Summen> s;
+    if (const Ergebnis r = gespeicherteSummen(db, schNummer, stufe, s); r.fehlgeschlagen())
+        return r;
+    if (!s)
         return Ergebnis::NichtsGefunden;
     // What another program stored as no count is named, never printed as the
     // digits it begins with.
-    const Summen s = zeilenZellen(rs->first());
-    const auto gelesen = werte(s);
+    const auto gelesen = werte(*s);
     if (!gelesen)
         return Ergebnis::fehler(QStringLiteral("Die gespeicherten Fehlzeiten von ") +
                                 globalsModule::SchuelerName3(schNummer) +
-                                QStringLiteral(" können keine Anzahl sein: ") + keineAnzahlen(s) +
+                                QStringLiteral(" können keine Anzahl sein: ") + keineAnzahlen(*s) +
                                 QStringLiteral(". Bitte in der Liste berichtigen und sichern."));
     w = *gelesen;
     return Ergebnis::Erledigt;

@@ -334,7 +334,7 @@ Fehlzeiten::Summen summen(const Fehlzeiten::Werte& w)
 {
     Fehlzeiten::Summen s;
     for (int k = 0; k < 4; ++k)
-        s[k] = QString::number(w[k]);
+        s[k] = Fehlzeiten::zelle(w[k]);
     return s;
 }
 } // namespace
