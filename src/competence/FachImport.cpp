@@ -49,12 +49,6 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         Dialogs::message(g.ergebnis.grund());
         return 0;
     }
-    auto amEndeMelden = [&g] {
-        KompetenzImport::strittigMelden(g.strittig);
-        KompetenzImport::unlesbarMelden(g.unlesbar);
-        if (const QStringList abgelehnt = g.namen(Art::Abgelehnt); !abgelehnt.isEmpty())
-            Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
-    };
     if (!g.namen(Art::Schreiben).isEmpty()) {
         KompetenzBestand bestand(db, stufe, kompArt);
         if (const Ergebnis r = bestand.aktualisieren(); r.fehlgeschlagen()) {
@@ -82,7 +76,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
                 // The run stops here: one message, the pupils before stay stored.
                 KompetenzImport::abbruchMelden(r, fertig, int(auswahl.size()), s.auswahl.anzeige,
                                                g.namen(Art::OhneDaten, fertig));
-                amEndeMelden();
+                KompetenzImport::uebergangenMelden(g);
                 return zeilen;
             }
             zeilen += int(s.funde.kurse.size());
@@ -91,7 +85,7 @@ int importiere(Database& db, const QString& stufe, const QString& kompArt, const
         ++fertig;
         QCoreApplication::processEvents();
     }
-    amEndeMelden();
+    KompetenzImport::uebergangenMelden(g);
     KompetenzImport::ergebnisMelden(mitDaten, int(auswahl.size()), g.namen(Art::OhneDaten));
     return zeilen;
 }

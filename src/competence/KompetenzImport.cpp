@@ -505,18 +505,16 @@ bool seineDateien(const Funde& f, const QString& dateiname, const QString& praef
     return false;
 }
 
-void strittigMelden(const QStringList& strittig)
+void uebergangenMelden(const Lauf& g)
 {
-    if (!strittig.isEmpty())
+    if (!g.strittig.isEmpty())
         Dialogs::message(QStringLiteral("Diese Kompetenzdateien wurden für keinen Schüler übernommen:"),
-                         strittig.join(QStringLiteral("\n\n")));
-}
-
-void unlesbarMelden(const QStringList& dateien)
-{
-    if (!dateien.isEmpty())
+                         g.strittig.join(QStringLiteral("\n\n")));
+    if (!g.unlesbar.isEmpty())
         Dialogs::message(QStringLiteral("Diese Kompetenzdateien konnten nicht gelesen werden und wurden übergangen:"),
-                         dateien.join(QLatin1Char('\n')));
+                         g.unlesbar.join(QLatin1Char('\n')));
+    if (const QStringList abgelehnt = g.namen(Lauf::Art::Abgelehnt); !abgelehnt.isEmpty())
+        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
 }
 
 void abbruchMelden(const Ergebnis& r, int fertig, int ausgewaehlt, const QString& bei, const QStringList& ohneDaten)

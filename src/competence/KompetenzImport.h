@@ -161,8 +161,8 @@ struct Lauf {
         Funde funde;
     };
     QList<Schueler> schueler; // in the order selected
-    QStringList unlesbar;     // for unlesbarMelden
-    QStringList strittig;     // for strittigMelden
+    QStringList unlesbar;     // files that could not be read, for uebergangenMelden
+    QStringList strittig;     // files several pupils could claim, for uebergangenMelden
     // Fehler, its reason the whole message: a pupil, the class or a folder
     // could not be read, and nothing may be written.
     Ergebnis ergebnis;
@@ -185,13 +185,11 @@ Lauf leseAlle(Database& db, const QString& ordner, const QString& praefix, const
 bool seineDateien(const Funde& f, const QString& dateiname, const QString& praefix,
                   const SchuelerIdentitaet::Schueler& ich, const QList<SchuelerIdentitaet::Schueler>& klasse,
                   QStringList& strittig);
-// The one message, at a run's end, about the files several pupils could
-// claim and that were taken for none of them; none when there are none.
-void strittigMelden(const QStringList& strittig);
-
-// The one message, at a run's end, about the competence files that exist
-// but could not be read and were passed over; none when there are none.
-void unlesbarMelden(const QStringList& dateien);
+// The messages at a run's end, also one stopped by an error, about what it
+// passed over, each only where there is something: the files several pupils
+// could claim (taken for none of them), the files that could not be read,
+// the pupils whose names make no file name.
+void uebergangenMelden(const Lauf& g);
 // A bulk run over pupils stopped at the first database error: one message that
 // says how far it got (the pupils before are stored, the failed one is rolled
 // back, the rest untouched) and which pupils had no data.

@@ -1018,8 +1018,7 @@ void Kompetenzen::Import_Action()
                 nachDemSchreiben();
                 KompetenzImport::abbruchMelden(r, fertig, ausgewaehlt, s.auswahl.anzeige,
                                                g.namen(KompetenzImport::Lauf::Art::OhneDaten, fertig));
-                KompetenzImport::strittigMelden(g.strittig);
-                KompetenzImport::unlesbarMelden(g.unlesbar);
+                KompetenzImport::uebergangenMelden(g);
                 return;
             }
             ++mitDaten;
@@ -1029,10 +1028,7 @@ void Kompetenzen::Import_Action()
     }
     if (schreiben)
         nachDemSchreiben();
-    KompetenzImport::strittigMelden(g.strittig);
-    KompetenzImport::unlesbarMelden(g.unlesbar);
-    if (const QStringList abgelehnt = g.namen(KompetenzImport::Lauf::Art::Abgelehnt); !abgelehnt.isEmpty())
-        Dialogs::message(globalsModule::DateinamenAbgelehnt(abgelehnt));
+    KompetenzImport::uebergangenMelden(g);
     KompetenzImport::ergebnisMelden(mitDaten, ausgewaehlt, g.namen(KompetenzImport::Lauf::Art::OhneDaten));
 }
 

@@ -495,6 +495,18 @@ TEST_F(KompDruckTest, ImportFindsEachPupilByTheStoredNameAndRefusesAPath)
                                            .arg(nummern.size() - 1)
                                            .arg(nummern.size()));
     EXPECT_TRUE(dialogs.log.last().explanation.isEmpty());
+
+    // A run stopped by a database error still names the pupil it refused.
+    for (const char* wann : {"UPDATE", "INSERT"})
+        ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER nein%1 BEFORE %1 ON Kompetenzen BEGIN SELECT "
+                                             "RAISE(ABORT, 'gesperrt'); END")
+                                  .arg(QLatin1String(wann))));
+    dialogs.log.clear();
+    dialogs.answer(wurzel).answer(QStringLiteral("Ersetzen"));
+    w->Import_Action();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Datenbankfehler: gesperrt")))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.texts().contains(globalsModule::DateinamenAbgelehnt({"Eva ../../../geheim/x"})));
 }
 
 TEST_F(KompDruckTest, MeansButtonWritesSelectedPupils)
