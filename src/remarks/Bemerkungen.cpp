@@ -612,12 +612,10 @@ bool Bemerkungen::leerenErlaubt(int schNummer, const BemText::Abschnitte& a)
     const QLabel* ueberschrift[3] = {m_StaticText3, m_StaticText4, m_StaticText5};
     QStringList namen;
     for (int i : felder)
-        namen << QStringLiteral("„") + ueberschrift[i]->text() + QStringLiteral("“");
-    const QString wo = namen.size() == 1 ? namen.first()
-                                         : QStringList(namen.mid(0, namen.size() - 1)).join(QStringLiteral(", ")) +
-                                               QStringLiteral(" und ") + namen.last();
+        namen << Textwerkzeuge::inAnfuehrung(ueberschrift[i]->text());
     return DateiverwaltungUa::ConfirmDelete(
-        QStringLiteral(" der gespeicherte Text von ") + angezeigterName(schNummer) + QStringLiteral(" unter ") + wo,
+        QStringLiteral(" der gespeicherte Text von ") + angezeigterName(schNummer) + QStringLiteral(" unter ") +
+            Textwerkzeuge::aufzaehlung(namen),
         (namen.size() == 1 ? QStringLiteral("Das Feld ist jetzt leer.")
                            : QStringLiteral("Die Felder sind jetzt leer.")) +
             QStringLiteral(" „Abbruch“ sichert nichts: die Eingaben bleiben ungesichert stehen."));
