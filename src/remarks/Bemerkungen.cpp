@@ -501,12 +501,9 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
 {
     // Another pupil's text starts without undo steps: Ctrl+Z must not bring
     // the last pupil's text into his fields.
-    const auto leeren = [&] {
-        for (QTextEdit* f : m_outputfield)
-            f->setPlainText(QString());
-        setzeTextansicht(QString());
-    };
-    leeren();
+    for (QTextEdit* f : m_outputfield)
+        f->setPlainText(QString());
+    setzeTextansicht(QString());
     // The half-year's remark files are in its own folder.
     bemOrdnerSetzen();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
@@ -519,7 +516,6 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         f->setReadOnly(m_zustand.lesefehler);
     m_EditField1->setReadOnly(m_zustand.lesefehler);
     if (m_zustand.lesefehler) {
-        leeren();
         Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(schNummer), g.ergebnis);
         return;
     }
