@@ -5,6 +5,7 @@
 #include "ProgrammFixture.h"
 #include "support/Bemerkungstabelle.h"
 #include "support/Tabgang.h"
+#include "support/Testdateien.h"
 #include "support/Zerstoerend.h"
 
 #include "absences/Fehlzeite.h"
@@ -28,9 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -241,11 +240,9 @@ bool sql(const QString& text, const SqlParams& p = {})
 // The class file's bytes and the backup copies beside it.
 QString klassendatei()
 {
-    QFile f(db().path());
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QDir kopien(QFileInfo(db().path()).dir().filePath(QStringLiteral("Sicherungskopien")));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
-           QStringLiteral("|") + kopien.entryList(QDir::Files).join(QLatin1Char(','));
+    return QString::fromLatin1(Testdateien::pruefsumme(db().path()).toHex()) + QStringLiteral("|") +
+           kopien.entryList(QDir::Files).join(QLatin1Char(','));
 }
 
 QString alsText(const QMap<QString, QString>& werte)
