@@ -406,7 +406,7 @@ bool SchAnmerkungen::Speichern()
             Anmerkungen::gefuellteDateien(datei, m_zustand.ordner, globalsModule::stufe, m_zustand.klasse);
         QStringList namen;
         for (const QString& d : dateien)
-            namen << QStringLiteral("„") + QDir::toNativeSeparators(d) + QStringLiteral("“");
+            namen << Textwerkzeuge::inAnfuehrung(QDir::toNativeSeparators(d));
         if (!dateien.isEmpty() &&
             !DateiverwaltungUa::ConfirmDelete(
                 QStringLiteral(" die gespeicherte Anmerkung von ") + m_zustand.Name2,

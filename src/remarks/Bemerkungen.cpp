@@ -501,12 +501,9 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
 {
     // Another pupil's text starts without undo steps: Ctrl+Z must not bring
     // the last pupil's text into his fields.
-    const auto leeren = [&] {
-        for (QTextEdit* f : m_outputfield)
-            f->setPlainText(QString());
-        setzeTextansicht(QString());
-    };
-    leeren();
+    for (QTextEdit* f : m_outputfield)
+        f->setPlainText(QString());
+    setzeTextansicht(QString());
     // The half-year's remark files are in its own folder.
     bemOrdnerSetzen();
     SchuelerIdentitaet::lies(globalsModule::SekIDB, schNummer, m_zustand.schueler);
@@ -519,7 +516,6 @@ void Bemerkungen::SchBemerkungLesen(int schNummer)
         f->setReadOnly(m_zustand.lesefehler);
     m_EditField1->setReadOnly(m_zustand.lesefehler);
     if (m_zustand.lesefehler) {
-        leeren();
         Lesefehler::melden(QStringLiteral("Die Zeugnisbemerkung von ") + angezeigterName(schNummer), g.ergebnis);
         return;
     }
@@ -612,12 +608,10 @@ bool Bemerkungen::leerenErlaubt(int schNummer, const BemText::Abschnitte& a)
     const QLabel* ueberschrift[3] = {m_StaticText3, m_StaticText4, m_StaticText5};
     QStringList namen;
     for (int i : felder)
-        namen << QStringLiteral("„") + ueberschrift[i]->text() + QStringLiteral("“");
-    const QString wo = namen.size() == 1 ? namen.first()
-                                         : QStringList(namen.mid(0, namen.size() - 1)).join(QStringLiteral(", ")) +
-                                               QStringLiteral(" und ") + namen.last();
+        namen << Textwerkzeuge::inAnfuehrung(ueberschrift[i]->text());
     return DateiverwaltungUa::ConfirmDelete(
-        QStringLiteral(" der gespeicherte Text von ") + angezeigterName(schNummer) + QStringLiteral(" unter ") + wo,
+        QStringLiteral(" der gespeicherte Text von ") + angezeigterName(schNummer) + QStringLiteral(" unter ") +
+            Textwerkzeuge::aufzaehlung(namen),
         (namen.size() == 1 ? QStringLiteral("Das Feld ist jetzt leer.")
                            : QStringLiteral("Die Felder sind jetzt leer.")) +
             QStringLiteral(" „Abbruch“ sichert nichts: die Eingaben bleiben ungesichert stehen."));

@@ -2,6 +2,7 @@
 // remark files, a text file and a library block.
 #include "remarks/BemEinfuegen.h"
 #include "remarks/BemerkungenDaten.h"
+#include "support/Bemerkungstabelle.h"
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
 #include "support/Kodierungen.h"
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 
+using Bemerkungstabelle::ohneRowid;
 using BemText::Abschnitte;
 
 namespace {
@@ -509,39 +511,13 @@ TEST_F(EinfuegenTest, InsertionsFollowEachOtherWithoutEmptyLines)
     }
 }
 
-namespace {
-// Every remark row of the table, as the file holds it: rowid, pupil, stage
-// code and each section quoted (NULL apart from '').
-QStringList tabelle()
-{
-    QStringList z;
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, SchNummer, Stufe, quote(BemNeig) AS a, quote(BemNoten) AS b, "
-                       "quote(BemEntw) AS c FROM ZBemerkung ORDER BY SchNummer, Stufe, rowid"));
-    for (int i = 0; rs && i < rs->size(); ++i) {
-        const auto r = rs->row(i);
-        z << QStringList{r.text("rowid"), r.text("SchNummer"), r.text("Stufe"), r.text("a"), r.text("b"), r.text("c")}
-                 .join(QLatin1Char('|'));
-    }
-    return z;
-}
-
-// The rows without their rowids: a row made again is the same row.
-QStringList ohneRowid(QStringList z)
-{
-    for (QString& s : z)
-        s = s.section(QLatin1Char('|'), 1);
-    return z;
-}
-} // namespace
-
 // A run is one step: taken back, every row it wrote is as before, byte for
 // byte (a row it made is gone, NULL stays NULL, a pupil of a legacy file
 // has no row again); brought again, as the run left it.
 TEST_F(EinfuegenTest, ARunIsTakenBackAndBroughtAgainRowByRow)
 {
     altdatei();
-    const QStringList vorher = tabelle();
+    const QStringList vorher = Bemerkungstabelle::zeilen();
     const QString stufe = QStringLiteral("071");
     const QList<int> schueler{kAlbers, kBecker, kLange, kDAngelo, kBrandt};
     const QString kurse = tempPath(QStringLiteral("Foerderkurse"));
@@ -562,22 +538,22 @@ TEST_F(EinfuegenTest, ARunIsTakenBackAndBroughtAgainRowByRow)
         SCOPED_TRACE(l.art);
         auto lauf = l.lauf();
         ASSERT_EQ(lauf.geschrieben, 5);
-        const QStringList eingefuegt = tabelle();
+        const QStringList eingefuegt = Bemerkungstabelle::zeilen();
         ASSERT_NE(eingefuegt, vorher);
 
         auto u = BemEinfuegen::umstellen(lauf, true);
         EXPECT_EQ(u.umgestellt, 5);
-        EXPECT_EQ(tabelle(), vorher);
+        EXPECT_EQ(Bemerkungstabelle::zeilen(), vorher);
         EXPECT_EQ(u.meldung(), QStringLiteral("Die Einfügung wurde bei 5 Schülern zurückgenommen."));
 
         u = BemEinfuegen::umstellen(lauf, false);
         EXPECT_EQ(u.umgestellt, 5);
-        EXPECT_EQ(ohneRowid(tabelle()), ohneRowid(eingefuegt));
+        EXPECT_EQ(ohneRowid(Bemerkungstabelle::zeilen()), ohneRowid(eingefuegt));
         EXPECT_EQ(u.meldung(), QStringLiteral("Die Einfügung wurde bei 5 Schülern wieder eingefügt."));
 
         // The rows made again are the ones taken back the next time.
         BemEinfuegen::umstellen(lauf, true);
-        EXPECT_EQ(tabelle(), vorher);
+        EXPECT_EQ(Bemerkungstabelle::zeilen(), vorher);
     }
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
@@ -625,13 +601,13 @@ TEST_F(EinfuegenTest, ATakeBackThatFailsChangesNothing)
     ASSERT_TRUE(globalsModule::SekIDB.exec(
         QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON ZBemerkung WHEN NEW.SchNummer = 2 "
                        "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
-    const QStringList eingefuegt = tabelle();
+    const QStringList eingefuegt = Bemerkungstabelle::zeilen();
     auto u = BemEinfuegen::umstellen(lauf, true);
     EXPECT_TRUE(u.ergebnis.fehlgeschlagen());
     EXPECT_EQ(u.umgestellt, 0);
     EXPECT_TRUE(u.meldung().startsWith(QStringLiteral("Datenbankfehler: ")));
     EXPECT_TRUE(u.meldung().endsWith(QStringLiteral("Die Einfügung wurde bei keinem Schüler zurückgenommen.")));
-    EXPECT_EQ(tabelle(), eingefuegt);
+    EXPECT_EQ(Bemerkungstabelle::zeilen(), eingefuegt);
     ASSERT_TRUE(globalsModule::SekIDB.exec(QStringLiteral("DROP TRIGGER sperre")));
     EXPECT_EQ(BemEinfuegen::umstellen(lauf, true).umgestellt, 2);
     EXPECT_EQ(zeile(kAlbers), albers);

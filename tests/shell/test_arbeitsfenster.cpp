@@ -46,6 +46,16 @@ void waehleZeile(QTreeWidget* liste, int spalte, const QString& text)
     ADD_FAILURE() << "no row " << text.toStdString();
 }
 
+// Albers, Jonas chosen in the window, which prints him while the absences
+// window is the active one.
+template <class T> QWidget* druckeAlbers(T* w)
+{
+    waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
+    QApplication::setActiveWindow(Fehlzeite::existing());
+    w->AutoButton2_Action();
+    return w;
+}
+
 // A work window with input typed into it, and what the input reads now.
 // A window whose default answer saves says what its store holds.
 struct Eingabe {
@@ -199,31 +209,14 @@ TEST_F(ArbeitsfensterTest, APrintoutsMessageStandsOverThePrintingWindow)
         const char* name;
         std::function<QWidget*()> drucken; // selects Albers, Jonas and prints
     } faelle[] = {
-        {"Kompetenzraster",
-         [] {
-             Kompetenzen* w = zeige<Kompetenzen>();
-             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
-             QApplication::setActiveWindow(Fehlzeite::existing());
-             w->AutoButton2_Action();
-             return w;
-         }},
+        {"Kompetenzraster", [] { return druckeAlbers(zeige<Kompetenzen>()); }},
         {"Kompetenzen in den Fächern",
          [] {
              Kompetenzen1* w = zeige<Kompetenzen1>();
              w->PopupMenu1()->setCurrentIndex(w->PopupMenu1()->findText(QStringLiteral("Kompetenzen7.txt")));
-             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
-             QApplication::setActiveWindow(Fehlzeite::existing());
-             w->AutoButton2_Action();
-             return w;
+             return druckeAlbers(w);
          }},
-        {"Anmerkungen",
-         [] {
-             SchAnmerkungen* w = zeige<SchAnmerkungen>();
-             waehleZeile(w->SchuelerList(), 0, QStringLiteral("1"));
-             QApplication::setActiveWindow(Fehlzeite::existing());
-             w->AutoButton2_Action();
-             return w;
-         }},
+        {"Anmerkungen", [] { return druckeAlbers(zeige<SchAnmerkungen>()); }},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);

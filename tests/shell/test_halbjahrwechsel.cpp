@@ -47,6 +47,12 @@ QString wert(const QString& sql, const QString& stufe)
     return rs && !rs->isEmpty() ? rs->first().value(rs->columns().value(0)).toString() : QStringLiteral("<keine>");
 }
 
+// The value a query reads in a half-year: its one parameter is the stage code.
+std::function<QString(const QString& stufe)> gespeichert(const QString& sql)
+{
+    return [sql](const QString& stufe) { return wert(sql, stufe); };
+}
+
 template <class T> QWidget* offen()
 {
     return T::existing();
@@ -122,9 +128,7 @@ protected:
          [] { return Bemerkungen::existing()->change(); },
          QStringLiteral("Soll der Text gesichert werden?"),
          {QStringLiteral("Nein, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) {
-             return wert("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = ?", st);
-         }},
+         gespeichert("SELECT BemNeig FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = ?")},
         // The text-block window's report taken over into the remarks.
         {"Bausteine übernommen",
          offen<Bemerkungen>,
@@ -139,9 +143,7 @@ protected:
          [] { return Bemerkungen::existing()->change(); },
          QStringLiteral("Soll der Text gesichert werden?"),
          {QStringLiteral("Nein, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) {
-             return wert("SELECT BemEntw FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = ?", st);
-         }},
+         gespeichert("SELECT BemEntw FROM ZBemerkung WHERE SchNummer = 1 AND Stufe = ?")},
         {"Anmerkungen",
          offen<SchAnmerkungen>,
          [](bool tippen) {
@@ -168,7 +170,7 @@ protected:
          [] { return Fehlzeite::existing()->geaendert(); },
          QStringLiteral("Sind die Eingaben gespeichert?"),
          {QStringLiteral("Ja, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) { return wert("SELECT Tage FROM FehlzSch WHERE SchNummer = 1 AND Stufe = ?", st); }},
+         gespeichert("SELECT Tage FROM FehlzSch WHERE SchNummer = 1 AND Stufe = ?")},
         {"Bewertungen",
          offen<Kompetnz>,
          [](bool tippen) {
@@ -179,9 +181,7 @@ protected:
          [] { return !Kompetnz::existing()->sicher(); },
          QStringLiteral("Sind die Eingaben gespeichert?"),
          {QStringLiteral("Ja, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) {
-             return wert("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = 1 AND Stufe = ? AND KompArt = 'Fueb'", st);
-         }},
+         gespeichert("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = 1 AND Stufe = ? AND KompArt = 'Fueb'")},
         {"Kompetenzen in den Fächern",
          offen<Kompetenzen1>,
          [](bool tippen) {
@@ -195,11 +195,8 @@ protected:
          [] { return Kompetenzen1::existing()->zustand().changedat; },
          QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
          {QStringLiteral("Sichern"), QStringLiteral("Nein, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) {
-             return wert("SELECT group_concat(Komp1) FROM KompetenzenFach WHERE SchNummer = 1 AND Stufe = ? AND "
-                         "KompArt = 'zen7'",
-                         st);
-         }},
+         gespeichert("SELECT group_concat(Komp1) FROM KompetenzenFach WHERE SchNummer = 1 AND Stufe = ? AND "
+                     "KompArt = 'zen7'")},
         {"Kompetenzraster",
          offen<Kompetenzen>,
          [](bool tippen) {
@@ -212,9 +209,7 @@ protected:
          [] { return Kompetenzen::existing()->ungesichert(); },
          QStringLiteral("Sollen die Kompetenzen gesichert werden?"),
          {QStringLiteral("Sichern"), QStringLiteral("Nein, weiter"), QStringLiteral("Zurück")},
-         [](const QString& st) {
-             return wert("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = 1 AND Stufe = ? AND KompArt = 'zen7'", st);
-         }},
+         gespeichert("SELECT Komp1 FROM Kompetenzen WHERE SchNummer = 1 AND Stufe = ? AND KompArt = 'zen7'")},
     };
 };
 

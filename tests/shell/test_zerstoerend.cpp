@@ -3,7 +3,9 @@
 // Ctrl+Z, or its question keeps everything on Enter. One table for the
 // windows; a window's destructive controls are added as rows.
 #include "ProgrammFixture.h"
+#include "support/Bemerkungstabelle.h"
 #include "support/Tabgang.h"
+#include "support/Testdateien.h"
 #include "support/Zerstoerend.h"
 
 #include "absences/Fehlzeite.h"
@@ -27,9 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -113,22 +113,6 @@ ZerstoerendesElement texteSichern(const char* fall, const QString& bibliothek, i
             [bibliothek] { return datei(vorlage(bibliothek)); }};
 }
 
-// Every remark row of the table as the file holds it: rowid, pupil, stage
-// code and each section quoted (NULL apart from '').
-QString bemerkungTabelle()
-{
-    QStringList z;
-    auto rs = globalsModule::SekIDB.query(
-        QStringLiteral("SELECT rowid, SchNummer, Stufe, quote(BemNeig) AS a, quote(BemNoten) AS b, "
-                       "quote(BemEntw) AS c FROM ZBemerkung ORDER BY rowid"));
-    for (int i = 0; rs && i < rs->size(); ++i) {
-        const auto r = rs->row(i);
-        z << QStringList{r.text("rowid"), r.text("SchNummer"), r.text("Stufe"), r.text("a"), r.text("b"), r.text("c")}
-                 .join(QLatin1Char('|'));
-    }
-    return z.join(QLatin1Char('\n'));
-}
-
 // An insertion into many pupils' remarks, Ctrl+A in the list first: what
 // vorbereiten sets up gets the answers (Enter on the question, a file, a
 // folder), and Ctrl+Z in the first field takes it back for every pupil, each
@@ -150,7 +134,7 @@ ZerstoerendesElement einfuegen(const char* fall, const char* davor, const char* 
                            QLatin1String(davor),
                            QLatin1String(knopf),
                            QStringLiteral("outputfield0"),
-                           bemerkungTabelle};
+                           [] { return Bemerkungstabelle::zeilen().join(QLatin1Char('\n')); }};
     e.antworten = antworten;
     return e;
 }
@@ -256,11 +240,9 @@ bool sql(const QString& text, const SqlParams& p = {})
 // The class file's bytes and the backup copies beside it.
 QString klassendatei()
 {
-    QFile f(db().path());
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QDir kopien(QFileInfo(db().path()).dir().filePath(QStringLiteral("Sicherungskopien")));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
-           QStringLiteral("|") + kopien.entryList(QDir::Files).join(QLatin1Char(','));
+    return QString::fromLatin1(Testdateien::pruefsumme(db().path()).toHex()) + QStringLiteral("|") +
+           kopien.entryList(QDir::Files).join(QLatin1Char(','));
 }
 
 QString alsText(const QMap<QString, QString>& werte)

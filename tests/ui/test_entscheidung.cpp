@@ -63,6 +63,17 @@ std::optional<QList<int>> fragen(const Entscheidung& e, const std::function<void
     return w.entscheiden(e);
 }
 
+// Both cases answered by keys alone: the first "derselbe Schüler" (Space),
+// the second, reached by Tab, "zwei verschiedene Kinder" (Space, then the
+// arrow): {0, 1}.
+void beideBeantworten(QDialog& d)
+{
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Right);
+}
+
 QPushButton* knopf(QDialog& d, const QString& text)
 {
     for (QPushButton* b : d.findChildren<QPushButton*>())
@@ -87,10 +98,7 @@ TEST_F(EntscheidungTest, NeitherAnswerIsChosenAndEnterTakesNone)
 
     // Every case answered by keys, Enter on an answer still takes none.
     const auto beantwortet = fragen(frage(2), [](QDialog& d) {
-        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Right);
+        beideBeantworten(d);
         EXPECT_TRUE(knopf(d, QStringLiteral("Weiter"))->isEnabled());
         QTest::keyClick(d.focusWidget(), Qt::Key_Return);
     });
@@ -98,10 +106,7 @@ TEST_F(EntscheidungTest, NeitherAnswerIsChosenAndEnterTakesNone)
 
     // The answers reach the action button after the cases, by Tab.
     const auto weiter = fragen(frage(2), [](QDialog& d) {
-        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
-        QTest::keyClick(d.focusWidget(), Qt::Key_Right);
+        beideBeantworten(d);
         QPushButton* w = knopf(d, QStringLiteral("Weiter"));
         for (int i = 0; i < 6 && d.focusWidget() != w; ++i)
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
