@@ -198,11 +198,7 @@ QString ordnerBeimOeffnen(const QString& stufe)
 bool standardordnerErlaubt(const QString& stufe)
 {
     const QString st = stufe.isEmpty() ? globalsModule::stufe : stufe;
-    const QString gewaehlt = DateiverwaltungUa::anmOrdnerGespeichert(st);
-    const QString standard = standardordner(st);
-    if (gewaehlt.isEmpty() || standard.isEmpty() || QDir::cleanPath(gewaehlt) == QDir::cleanPath(standard))
-        return true;
-    return DateiverwaltungUa::StandardpfadErsetzen(gewaehlt, standard);
+    return DateiverwaltungUa::StandardpfadErsetzen(DateiverwaltungUa::anmOrdnerGespeichert(st), standardordner(st));
 }
 
 bool standardordnerSetzen(const QString& stufe)

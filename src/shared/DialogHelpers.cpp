@@ -43,6 +43,8 @@ bool ConfirmImport(const QString& what)
 
 bool StandardpfadErsetzen(const QString& gewaehlt, const QString& standard, const QString& titel)
 {
+    if (gewaehlt.isEmpty() || standard.isEmpty() || QDir::cleanPath(gewaehlt) == QDir::cleanPath(standard))
+        return true;
     Question q;
     q.title = titel;
     q.message = QStringLiteral("Soll der Standardpfad den gewählten Ordner ersetzen?");

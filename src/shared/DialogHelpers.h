@@ -19,9 +19,11 @@ bool ConfirmDelete(const QString& what, const QString& mitGeloescht);
 // "Sollen " + what + "daten wirklich importiert werden?"; true on "Import".
 // Enter and Esc answer "Abbruch".
 bool ConfirmImport(const QString& what);
-// "Soll der Standardpfad den gewählten Ordner ersetzen?", naming both
-// folders; true on "Ersetzen". Enter and Esc answer "Abbrechen": a folder the
-// teacher chose is not replaced by a stray key. titel: the asking window's.
+// Whether the standard folder may replace the one chosen: true at once when
+// none is chosen or it is the standard one; else asks "Soll der Standardpfad
+// den gewählten Ordner ersetzen?", naming both folders, and is true on
+// "Ersetzen". Enter and Esc answer "Abbrechen": a folder the teacher chose is
+// not replaced by a stray key. titel: the asking window's.
 bool StandardpfadErsetzen(const QString& gewaehlt, const QString& standard, const QString& titel = {});
 // Shows the exception's class name + " in " + place; always true.
 bool HandleException(const std::exception& error, const QString& place);

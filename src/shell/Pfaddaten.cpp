@@ -167,8 +167,7 @@ void Pfaddaten::standardPfad(int row)
         return;
     const QString pfad = ProgramFolder::child(QLatin1String(z.standard));
     // A folder the teacher chose is not replaced unasked; Enter keeps it.
-    if (!z.pfad->isEmpty() && QDir::cleanPath(*z.pfad) != QDir::cleanPath(pfad) &&
-        !DateiverwaltungUa::StandardpfadErsetzen(*z.pfad, pfad, windowTitle()))
+    if (!DateiverwaltungUa::StandardpfadErsetzen(*z.pfad, pfad, windowTitle()))
         return;
     *z.pfad = pfad;
     *z.ordner = pfad;
