@@ -65,6 +65,12 @@ bool betrifft(const Antwort& a, int hier, const Name& wer, int dort)
 {
     return a.hier == hier && a.dort == dort && a.name == wer.name && a.vorname == wer.vorname;
 }
+// Whether the answer is about two pupils of these lists, the one here still
+// under his name.
+bool gilt(const Antwort& a, const Namen& hier, const Namen& dort)
+{
+    return hier.contains(a.hier) && dort.contains(a.dort) && betrifft(a, a.hier, hier.value(a.hier).first(), a.dort);
+}
 } // namespace
 
 // Pupils of one name in the source, which would be two pupils of one name
@@ -113,8 +119,7 @@ Zuordnung zuordnung(const Namen& hier, const Namen& dort, const Antworten& antwo
     };
     // What the teacher said is one child is.
     for (const Antwort& a : antworten)
-        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) && frei(a.hier) && freiDort(a.dort) &&
-            betrifft(a, a.hier, hierName(a.hier), a.dort))
+        if (a.derselbe && gilt(a, hier, dort) && frei(a.hier) && freiDort(a.dort))
             paaren(a.hier, a.dort, Wie::Antwort);
     // Two may be one child unless the teacher said no, or a birthday or sex
     // both files know tells them apart.
@@ -178,8 +183,7 @@ QString widerspruch(const Antworten& antworten, const Namen& hier, const Namen& 
 {
     QMap<int, QList<int>> vonHier, vonDort;
     for (const Antwort& a : antworten)
-        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) &&
-            betrifft(a, a.hier, hier.value(a.hier).first(), a.dort)) {
+        if (a.derselbe && gilt(a, hier, dort)) {
             if (!vonHier[a.hier].contains(a.dort))
                 vonHier[a.hier] << a.dort;
             if (!vonDort[a.dort].contains(a.hier))
@@ -539,8 +543,7 @@ Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppe
     p.mitSchuelern = genommen[GSchueler];
     p.zuordnung = zuordnung(z.namen, g.namen, antworten);
     for (const Antwort& a : antworten)
-        if (z.namen.contains(a.hier) && g.namen.contains(a.dort) &&
-            betrifft(a, a.hier, z.namen.value(a.hier).first(), a.dort))
+        if (gilt(a, z.namen, g.namen))
             p.antworten << a;
     Planer pl(g, z, genommen, stufe, p);
 
