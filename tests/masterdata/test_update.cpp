@@ -15,7 +15,6 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,13 +64,7 @@ QList<QList<QVariant>> hier(const char* sql)
     return lies(globalsModule::SekIDB, sql);
 }
 
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using Testdateien::pruefsumme;
 } // namespace
 
 class UpdateTest : public KalvTest {

@@ -18,7 +18,6 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -51,12 +50,7 @@ bool sql(Database& db, const QString& s)
     return ok;
 }
 
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
+using Testdateien::pruefsumme;
 
 using Testdateien::schreib;
 
