@@ -1,4 +1,5 @@
 // The data update from a plain source database into the keyed class database.
+#include "UpdateLaeufe.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/SchuelerTabelle.h"
 #include "masterdata/UpdatePlan.h"
@@ -858,71 +859,9 @@ QMap<QString, QList<QList<QVariant>>> allesHier()
     }
     return alles;
 }
-
-const QString kFrage =
-    QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, geleert "
-                   "oder nicht übernommen:\n\n");
-const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
-const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
-const QString kNichts2 = QStringLiteral("Nichts übernehmen");
 } // namespace
 
-class UpdateVerwechslung : public UpdateTest {
-protected:
-    // The question the last run asked, or "" when it asked none.
-    QString frage() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("question") && d.buttons.contains(kTrotzdem)) {
-                EXPECT_EQ(d.buttons, (QStringList{kTrotzdem, kNichts2}));
-                EXPECT_EQ(d.defaultButton, kNichts2);
-                EXPECT_EQ(d.escButton, kNichts2);
-                return d.text;
-            }
-        return {};
-    }
-    // The same with the lines of these numbers only: the colleague's copy has
-    // other absences for every pupil, some of them 0 where this one has more.
-    QString frageZu(const QList<int>& nummern) const
-    {
-        QStringList zeilen = frage().split(QLatin1Char('\n'));
-        zeilen.removeIf([&nummern](const QString& z) {
-            return z.startsWith(QStringLiteral("Nr. ")) && std::none_of(nummern.cbegin(), nummern.cend(), [&z](int n) {
-                       return z.startsWith(QStringLiteral("Nr. %1 ").arg(n));
-                   });
-        });
-        return zeilen.join(QLatin1Char('\n'));
-    }
-    // The chooser, then the answers given, then "Ende" at the backup question.
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QStringList& antworten)
-    {
-        dialogs.log.clear();
-        dialogs.answers.clear();
-        dialogs.answer(datei);
-        for (const QString& antwort : antworten)
-            dialogs.answer(antwort);
-        dialogs.answer(QStringLiteral("Ende"));
-        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
-        dialogs.answers.clear();
-        return b;
-    }
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
-    {
-        return lauf(a, datei, QStringList{antwort});
-    }
-    // The cases the last run asked the teacher to decide, or none.
-    QStringList entscheidung() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("entscheidung")) {
-                EXPECT_EQ(d.buttons, (QStringList{QStringLiteral("Weiter"), kNichts2}));
-                EXPECT_EQ(d.defaultButton, kNichts2);
-                EXPECT_EQ(d.escButton, kNichts2);
-                return d.faelle;
-            }
-        return {};
-    }
-};
+class UpdateVerwechslung : public UpdateLaeufe<UpdateTest> {};
 
 // Sören was added here as number 31 with remarks, ratings and last
 // half-year's absences; the source has Emilia as 31. As a boy he is another
@@ -1026,7 +965,7 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
         const auto vorher = allesHier();
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
         // The safe answers, to the question per child or to the plan's.
-        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts2}) {
+        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichtsUebernehmen}) {
             const QStringList antworten = f.antwort.isEmpty() ? QStringList{sicher} : QStringList{f.antwort, sicher};
             DatenUpdate::Bericht b = lauf(f.auswahl, q, antworten);
             EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
@@ -1213,7 +1152,7 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
             ASSERT_TRUE(globalsModule::SekIDB.execScript(f.hier)) << globalsModule::SekIDB.lastError().toStdString();
         }
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-        for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
+        for (const QString& sicher : {ScriptedDialogs::kEnter, kNichtsUebernehmen}) {
             dialogs.answers.clear();
             EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
             EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
@@ -2167,7 +2106,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
             const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
             QList<QStringList> sichere;
             if (!erwartet.isEmpty() && halbjahr == QStringLiteral("7/1"))
-                for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2})
+                for (const QString& sicher : {ScriptedDialogs::kEnter, kNichtsUebernehmen})
                     sichere << mitWahl(sicher);
             if (!wahl.isEmpty() && halbjahr == QStringLiteral("7/1"))
                 sichere << QStringList{ScriptedDialogs::kEnter};
