@@ -1500,6 +1500,12 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
     const auto antworten = [](const QStringList& zeilen) {
         return QStringLiteral("Nach Ihren Antworten:\n") + zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
     };
+    // Two girls named Emilia under 31; Felix, whose surname was corrected.
+    const QString schmidtEmilia = schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3);
+    const QString emiliaPaar = paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31);
+    const QString schmitt = schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2);
+    const QString schmidt = schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4);
+    const QString felixPaar = paar("Schmitt, Felix", 31, "Schmidt, Felix", 31);
     struct Danach {
         QString sql;
         Zeilen wert;
@@ -1537,12 +1543,12 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {}},
         // Two girls named Emilia, their birthdays unknown: the teacher says.
         {"zwei Emilias unter einer Nummer, zwei Kinder",
-         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         schmidtEmilia,
          emilia,
          alles,
          {zwei},
-         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
-         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": zwei verschiedene Kinder"}),
+         {emiliaPaar},
+         {antworten({emiliaPaar + ": zwei verschiedene Kinder"}),
           "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist nach "
           "Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihr gehen: die "
           "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
@@ -1551,16 +1557,16 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
           {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{0}}}},
          {"Neu in der Klasse: „Nowak, Emilia“.", "Nicht mehr in der Klasse: „Schmidt, Emilia“ und „Arslan, Kim“.",
-          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " zwei verschiedene Kinder."},
+          "Nach Ihrer Antwort sind " + emiliaPaar + " zwei verschiedene Kinder."},
          {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/Beiseitegelegt/SchmidtEmilia.txt"}},
          {}},
         {"zwei Emilias unter einer Nummer, derselbe Schüler",
-         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         schmidtEmilia,
          emilia,
          alles,
          {derselbe},
-         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
-         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": derselbe Schüler"}),
+         {emiliaPaar},
+         {antworten({emiliaPaar + ": derselbe Schüler"}),
           "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ heißt in "
           "der gewählten Datenbank „Nowak, Emilia“ (nach Ihrer Antwort); die Dateien von „Schmidt, Emilia“ werden "
           "umbenannt: Anm 7a-1/SchmidtEmilia.txt → NowakEmilia.txt."},
@@ -1569,7 +1575,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
           {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{1}}}},
          {"„Schmidt, Emilia“ heißt jetzt „Nowak, Emilia“.",
-          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " derselbe Schüler."},
+          "Nach Ihrer Antwort sind " + emiliaPaar + " derselbe Schüler."},
          {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/NowakEmilia.txt"}},
          {"Schmidt, Emilia=Nowak, Emilia"}},
         {"ein korrigierter Name unter einer anderen Nummer",
@@ -1676,8 +1682,8 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
         // A surname the teacher corrected: the same first name, birthday and
         // sex make the same child, under his rows of both half-years.
         {"anderer Nachname, gleicher Geburtstag",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmitt,
+         schmidt,
          schuelerAllein,
          {},
          {},
@@ -1692,8 +1698,8 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmidtFelix.txt"}},
          {"Schmitt, Felix=Schmidt, Felix"}},
         {"anderer Nachname, gleicher Geburtstag, ohne die Schülerdaten",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmitt,
+         schmidt,
          {false, true, false, false},
          {},
          {},
@@ -1705,7 +1711,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmittFelix.txt"}},
          {"Schmidt, Felix=Schmitt, Felix"}},
         {"anderer Nachname, anderer Geburtstag",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
+         schmitt,
          schueler(31, "Schmidt", "Felix", "M", "2012-10-08") + eintraege(31, "Schmidt, Felix", 4),
          schuelerAllein,
          {},
@@ -1720,11 +1726,11 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {}},
         {"anderer Nachname, Geburtstag hier unbekannt, derselbe Schüler",
          schueler(31, "Schmitt", "Felix", "M", "1900-01-01") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmidt,
          schuelerAllein,
          {derselbe},
-         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
-         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": derselbe Schüler"}),
+         {felixPaar},
+         {antworten({felixPaar + ": derselbe Schüler"}),
           "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ heißt in "
           "der "
           "gewählten Datenbank „Schmidt, Felix“ (nach Ihrer Antwort); die Dateien von „Schmitt, Felix“ werden "
@@ -1736,11 +1742,11 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {"Schmitt, Felix=Schmidt, Felix"}},
         {"anderer Nachname, Geburtstag hier unbekannt, zwei Kinder",
          schueler(31, "Schmitt", "Felix", "M") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmidt,
          schuelerAllein,
          {zwei},
-         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
-         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": zwei verschiedene Kinder"}),
+         {felixPaar},
+         {antworten({felixPaar + ": zwei verschiedene Kinder"}),
           "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ ist nach "
           "Ihrer "
           "Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die "
