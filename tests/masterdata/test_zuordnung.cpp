@@ -134,6 +134,7 @@ TEST(Zuordnungsregel, PairsOnlyWhomTheRuleCanTellApart)
     const Kind timo{31, "Brandt", "Timo", "", "M"}, timoMax{31, "Brandt", "Timo Max", "", "M"},
         timoLeon{32, "Brandt", "Timo Leon", "", "M"};
     const Kind moeller{15, "Möller", "Felix", "2012-10-07", "M"}, mueller{15, "Müller", "Felix", "2012-10-07", "M"};
+    const Kind moellerOhneTag{15, "Möller", "Felix", "", "M"};
     const auto antwort = [](const Kind& k, int dort, bool derselbe) {
         return Antwort{k.nummer, QString::fromUtf8(k.name), QString::fromUtf8(k.vorname), dort, {}, derselbe};
     };
@@ -204,20 +205,10 @@ TEST(Zuordnungsregel, PairsOnlyWhomTheRuleCanTellApart)
          {},
          {}},
         // The teacher's answers decide, for the pupil under the name asked about.
-        {"Antwort derselbe",
-         {{15, "Möller", "Felix", "", "M"}},
-         {mueller},
-         {antwort({15, "Möller", "Felix", "", "M"}, 15, true)},
-         {{15, 15}},
-         {}},
-        {"Antwort verschieden",
-         {{15, "Möller", "Felix", "", "M"}},
-         {mueller},
-         {antwort({15, "Möller", "Felix", "", "M"}, 15, false)},
-         {},
-         {}},
+        {"Antwort derselbe", {moellerOhneTag}, {mueller}, {antwort(moellerOhneTag, 15, true)}, {{15, 15}}, {}},
+        {"Antwort verschieden", {moellerOhneTag}, {mueller}, {antwort(moellerOhneTag, 15, false)}, {}, {}},
         {"Antwort für einen anderen Namen",
-         {{15, "Möller", "Felix", "", "M"}},
+         {moellerOhneTag},
          {mueller},
          {antwort({15, "Möller", "Fritz", "", "M"}, 15, true)},
          {},
