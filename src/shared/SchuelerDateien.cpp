@@ -154,6 +154,13 @@ QString wer(const Schueler& s)
     return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
 }
 
+// Said where a rename leaves the pupil's files under his old name.
+QString dateienBleiben(const Namen& alt)
+{
+    return QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.")
+        .arg(globalsModule::NameFuerSchDat(alt.name, alt.vorname));
+}
+
 // A place where a reader looks for a file of a pupil's name.
 enum class Art {
     Datei,     // a notes or remark file
@@ -467,8 +474,7 @@ Dateiplan::Umbenennung planeUmbenennung(const Namen& alt, const Namen& neu, cons
     u.vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
     u.nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
     u.wer = globalsModule::namensFormen(neu.name, neu.vorname, {}).voll;
-    const QString bleiben =
-        QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.").arg(u.vorher);
+    const QString bleiben = dateienBleiben(alt);
     if (globalsModule::SchuelerDateiname({}, neu.name, neu.vorname).isEmpty()) {
         u.abgelehnt = globalsModule::DateinameAbgelehnt(neu.name, neu.vorname) + bleiben;
         return u;
@@ -637,8 +643,7 @@ Dateiplan::Umbenennung umbenennungHier(const Namen& alt, const Namen& neu, const
         fehler = QStringLiteral("Die Dateien von %1 wurden nicht umbenannt: Die Schüler der Klasse konnten nicht "
                                 "gelesen werden (%2).")
                      .arg(wer, r.grund()) +
-                 QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.")
-                     .arg(globalsModule::NameFuerSchDat(alt.name, alt.vorname));
+                 dateienBleiben(alt);
         return {};
     }
     qsizetype stelle = -1;
