@@ -8,6 +8,10 @@ namespace DatenUpdate {
 namespace {
 using Textwerkzeuge::inAnfuehrung;
 
+// The two answers for a pair in doubt, as asked and as repeated.
+const QString kDerselbe = QStringLiteral("derselbe Schüler");
+const QString kZweiKinder = QStringLiteral("zwei verschiedene Kinder");
+
 // The groups' rows as the question names them: the report's cross-subject
 // ratings are no grid rows ("Kompetenzbewertungen").
 QString artenDer(const QList<int>& gruppen, const QString& halbjahr)
@@ -184,7 +188,7 @@ QString antwortPaar(const Antwort& a)
 }
 QString antwort(const Antwort& a)
 {
-    return a.derselbe ? QStringLiteral("derselbe Schüler") : QStringLiteral("zwei verschiedene Kinder");
+    return a.derselbe ? kDerselbe : kZweiKinder;
 }
 
 QString nichtGenommenSatz(const NichtGenommen& n, const QString& halbjahr, const QString& werden)
@@ -282,8 +286,8 @@ std::optional<Antworten> entscheiden(const QList<Zweifel>& zweifel, const Namen&
         e.faelle << paar(h.text(), z.hier, d.text(), z.dort) + QStringLiteral("\nhier: ") + angaben(h) +
                         QStringLiteral("; in der gewählten Datenbank: ") + angaben(d);
     }
-    e.erste = QStringLiteral("derselbe Schüler");
-    e.zweite = QStringLiteral("zwei verschiedene Kinder");
+    e.erste = kDerselbe;
+    e.zweite = kZweiKinder;
     e.explanation = QStringLiteral("Was danach übernommen würde, zeigt das Programm vor dem Übernehmen. Mit „Nichts "
                                    "übernehmen“ (auch Enter und Esc) bleibt die Klassen-Datenbank, wie sie ist.");
     e.actionCaption = QStringLiteral("Weiter");

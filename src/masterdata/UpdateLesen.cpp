@@ -318,18 +318,23 @@ QString schuelertext(const QString& spalte, const QString& text)
 }
 
 namespace {
+// Every text of the column in the rows as wie gives it.
+template <typename Wie> void texteAendern(ResultSet& rs, const QString& spalte, Wie wie)
+{
+    const int c = rs.columnIndex(spalte);
+    if (c < 0)
+        return;
+    for (QList<QVariant>& zeile : rs.m_rows)
+        if (c < zeile.size() && !zeile[c].isNull())
+            zeile[c] = wie(zeile[c].toString());
+}
+
 // The pupil list with its texts as a paste would give them; the numbers and
 // the birthday as they stand.
 ResultSet bereinigt(ResultSet liste)
 {
-    for (const QString& spalte : kSchuelerText) {
-        const int c = liste.columnIndex(spalte);
-        if (c < 0)
-            continue;
-        for (QList<QVariant>& zeile : liste.m_rows)
-            if (c < zeile.size() && !zeile[c].isNull())
-                zeile[c] = schuelertext(spalte, zeile[c].toString());
-    }
+    for (const QString& spalte : kSchuelerText)
+        texteAendern(liste, spalte, [&spalte](const QString& t) { return schuelertext(spalte, t); });
     return liste;
 }
 
@@ -440,10 +445,7 @@ Ergebnis nimm(int gruppe, const Quellzeilen& q, const QString& stufe, Gelesen& g
         if (const Ergebnis r = kompetenzPruefen(zeilen, g.namen); r.fehlgeschlagen())
             return r;
         // The colleague's note enters the printed report as a paste would.
-        if (const int c = zeilen.columnIndex(QStringLiteral("Zusatz")); c >= 0)
-            for (QList<QVariant>& zeile : zeilen.m_rows)
-                if (c < zeile.size() && !zeile[c].isNull())
-                    zeile[c] = Textwerkzeuge::wieGetippt(zeile[c].toString());
+        texteAendern(zeilen, QStringLiteral("Zusatz"), Textwerkzeuge::wieGetippt);
         g.kompetenzen = zeilen;
         return Ergebnis::Erledigt;
     }

@@ -65,6 +65,12 @@ bool betrifft(const Antwort& a, int hier, const Name& wer, int dort)
 {
     return a.hier == hier && a.dort == dort && a.name == wer.name && a.vorname == wer.vorname;
 }
+// Whether the answer is about two pupils of these lists, the one here still
+// under his name.
+bool gilt(const Antwort& a, const Namen& hier, const Namen& dort)
+{
+    return hier.contains(a.hier) && dort.contains(a.dort) && betrifft(a, a.hier, hier.value(a.hier).first(), a.dort);
+}
 } // namespace
 
 // Pupils of one name in the source, which would be two pupils of one name
@@ -113,8 +119,7 @@ Zuordnung zuordnung(const Namen& hier, const Namen& dort, const Antworten& antwo
     };
     // What the teacher said is one child is.
     for (const Antwort& a : antworten)
-        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) && frei(a.hier) && freiDort(a.dort) &&
-            betrifft(a, a.hier, hierName(a.hier), a.dort))
+        if (a.derselbe && gilt(a, hier, dort) && frei(a.hier) && freiDort(a.dort))
             paaren(a.hier, a.dort, Wie::Antwort);
     // Two may be one child unless the teacher said no, or a birthday or sex
     // both files know tells them apart.
@@ -178,8 +183,7 @@ QString widerspruch(const Antworten& antworten, const Namen& hier, const Namen& 
 {
     QMap<int, QList<int>> vonHier, vonDort;
     for (const Antwort& a : antworten)
-        if (a.derselbe && hier.contains(a.hier) && dort.contains(a.dort) &&
-            betrifft(a, a.hier, hier.value(a.hier).first(), a.dort)) {
+        if (a.derselbe && gilt(a, hier, dort)) {
             if (!vonHier[a.hier].contains(a.dort))
                 vonHier[a.hier] << a.dort;
             if (!vonDort[a.dort].contains(a.hier))
@@ -228,32 +232,26 @@ QStringList arten(const QList<ZielZeile>& zeilen)
     return a;
 }
 
-// The source's rows of the groups taken, by the number of their child
-// there: indexes into Gelesen's remarks, absences and ratings.
-struct Quellstand {
-    QHash<int, QList<int>> zeilen[kGruppen];
-};
-Quellstand quellstand(const Gelesen& g, const bool (&genommen)[kGruppen])
-{
-    Quellstand q;
-    if (genommen[GBemerkungen])
-        for (int i = 0; i < g.bemerkungen.size(); ++i)
-            q.zeilen[GBemerkungen][g.bemerkungen[i].nummer] << i;
-    const std::pair<const ResultSet*, int> gruppen[] = {{&g.fehlzeiten, GVersaeumnisse},
-                                                        {&g.kompetenzen, GKompetenzen}};
-    for (const auto& [rs, gruppe] : gruppen)
-        if (genommen[gruppe])
-            for (int i = 0; i < rs->size(); ++i)
-                q.zeilen[gruppe][nummer(rs->row(i))] << i;
-    return q;
-}
-
-// A source row of a group: its values to compare, whether it holds
-// something, and the row the run stores under the number ziel.
+// A source row of a group: its child's number there, its values to
+// compare, whether it holds something, and the row the run stores under the
+// number ziel.
 struct Quellzeile {
     const Gelesen& g;
     int gruppe, index;
 
+    // How many rows of the group the source brings.
+    static int anzahl(const Gelesen& g, int gruppe)
+    {
+        return gruppe == GBemerkungen     ? int(g.bemerkungen.size())
+               : gruppe == GVersaeumnisse ? g.fehlzeiten.size()
+                                          : g.kompetenzen.size();
+    }
+    int kind() const
+    {
+        if (gruppe == GBemerkungen)
+            return g.bemerkungen[index].nummer;
+        return nummer(zeilen().row(index));
+    }
     QStringList werte() const
     {
         if (gruppe == GBemerkungen)
@@ -293,6 +291,21 @@ struct Quellzeile {
         return s;
     }
 };
+
+// The source's rows of the groups taken, by the number of their child
+// there: indexes into Gelesen's remarks, absences and ratings.
+struct Quellstand {
+    QHash<int, QList<int>> zeilen[kGruppen];
+};
+Quellstand quellstand(const Gelesen& g, const bool (&genommen)[kGruppen])
+{
+    Quellstand q;
+    for (int gruppe : {GBemerkungen, GVersaeumnisse, GKompetenzen})
+        if (genommen[gruppe])
+            for (int i = 0; i < Quellzeile::anzahl(g, gruppe); ++i)
+                q.zeilen[gruppe][Quellzeile{g, gruppe, i}.kind()] << i;
+    return q;
+}
 
 // A source pupil row as the run stores it.
 Zeilenschritt schuelerEinfuegen(const ResultSet& rs, int i)
@@ -505,12 +518,9 @@ struct Planer {
     // his, or not taken.
     void quellzeilen(int gruppe, QMap<int, NichtGenommen>& nicht)
     {
-        const int zahl = gruppe == GBemerkungen     ? int(g.bemerkungen.size())
-                         : gruppe == GVersaeumnisse ? g.fehlzeiten.size()
-                                                    : g.kompetenzen.size();
-        for (int i = 0; i < zahl; ++i) {
+        for (int i = 0; i < Quellzeile::anzahl(g, gruppe); ++i) {
             const Quellzeile zeile{g, gruppe, i};
-            const int d = gruppe == GBemerkungen ? g.bemerkungen[i].nummer : DatenUpdate::nummer(zeile.zeilen().row(i));
+            const int d = zeile.kind();
             const std::optional<int> ziel = zielNr(d);
             if (!ziel) {
                 if (zeile.voll()) {
@@ -539,8 +549,7 @@ Plan planen(const Gelesen& g, const Zielstand& z, const bool (&genommen)[kGruppe
     p.mitSchuelern = genommen[GSchueler];
     p.zuordnung = zuordnung(z.namen, g.namen, antworten);
     for (const Antwort& a : antworten)
-        if (z.namen.contains(a.hier) && g.namen.contains(a.dort) &&
-            betrifft(a, a.hier, z.namen.value(a.hier).first(), a.dort))
+        if (gilt(a, z.namen, g.namen))
             p.antworten << a;
     Planer pl(g, z, genommen, stufe, p);
 

@@ -154,6 +154,13 @@ QString wer(const Schueler& s)
     return globalsModule::namensFormen(s.name, s.vorname, {}).voll;
 }
 
+// Said where a rename leaves the pupil's files under his old name.
+QString dateienBleiben(const Namen& alt)
+{
+    return QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.")
+        .arg(globalsModule::NameFuerSchDat(alt.name, alt.vorname));
+}
+
 // A place where a reader looks for a file of a pupil's name.
 enum class Art {
     Datei,     // a notes or remark file
@@ -218,6 +225,34 @@ Namensregel meldungsregel(const Stelle& st)
     return st.art == Art::AltesBild ? alteBildnamenFuerMeldung() : st.regel;
 }
 
+// A file a reader would take at the place: a name that stays in its folder,
+// something there, and no old photo this class has set aside.
+bool liegtDa(const Stelle& st)
+{
+    if (!globalsModule::DateinameImOrdner(QFileInfo(st.pfad).fileName()) || !da(st.pfad))
+        return false;
+    return st.art != Art::AltesBild || !schonBeiseite(st.pfad);
+}
+
+// The set-aside folder of a place's file.
+QString ablageOrdner(const Stelle& st)
+{
+    return st.art == Art::AltesBild ? ablage(bildOrdner()) : ablage(QFileInfo(st.pfad).path());
+}
+
+// What a line naming a file set aside adds: an old photo stays; a file in
+// doubt could be any of anwaerter's.
+QString ablageZusatz(bool altesBild, const QStringList& anwaerter)
+{
+    QString z;
+    if (altesBild)
+        z += QStringLiteral(" (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine Kopie wird beiseitegelegt)");
+    if (!anwaerter.isEmpty())
+        z += QStringLiteral(" (kann zu ") + Textwerkzeuge::aufzaehlung(anwaerter, QStringLiteral("oder")) +
+             QStringLiteral(" gehören)");
+    return z;
+}
+
 // A file that leaves the places the readers look.
 struct Ablage {
     Stelle stelle;
@@ -225,22 +260,15 @@ struct Ablage {
     std::optional<Schueler> erbe; // the child it would have passed to
 };
 
-QString ablageOrdner(const Ablage& a)
-{
-    return a.stelle.art == Art::AltesBild ? ablage(bildOrdner()) : ablage(QFileInfo(a.stelle.pfad).path());
-}
-
 // The files of the places that were in doubt among vorher and that the change
 // to nachher would give to a child, or leave to the next.
 void zweifelhafte(const QList<Stelle>& orte, const QList<Schueler>& vorher, const QList<Schueler>& nachher,
                   QSet<QString>& gesehen, QList<Ablage>& ablagen)
 {
     for (const Stelle& st : orte) {
+        if (gesehen.contains(st.pfad) || !liegtDa(st))
+            continue;
         const QString name = QFileInfo(st.pfad).fileName();
-        if (gesehen.contains(st.pfad) || !globalsModule::DateinameImOrdner(name) || !da(st.pfad))
-            continue;
-        if (st.art == Art::AltesBild && schonBeiseite(st.pfad))
-            continue;
         const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, vorher, st.regel);
         if (!z.strittig())
             continue;
@@ -340,7 +368,7 @@ std::optional<Dateischritt> ablageSchritt(const Ablage& a, const QList<Schueler>
     s.art = Dateischritt::Art::Beiseite;
     s.von = a.stelle.pfad;
     s.altesBild = a.stelle.art == Art::AltesBild;
-    const QString ordner = ablageOrdner(a);
+    const QString ordner = ablageOrdner(a.stelle);
     const QString datei = QFileInfo(a.stelle.pfad).fileName();
     s.nach = s.altesBild ? QDir(ordner).filePath(datei) : freierName(ordner, datei, 1, verplant);
     if (s.nach.isEmpty())
@@ -428,13 +456,7 @@ QString Dateischritt::zeile() const
     if (art != Art::Beiseite)
         return anzeige(von) + QStringLiteral(" → ") +
                (QFileInfo(nach).path() == QFileInfo(von).path() ? QFileInfo(nach).fileName() : anzeige(nach));
-    QString z = anzeige(von) + QStringLiteral(" → ") + anzeige(nach);
-    if (altesBild)
-        z += QStringLiteral(" (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine Kopie wird beiseitegelegt)");
-    if (!anwaerter.isEmpty())
-        z += QStringLiteral(" (kann zu ") + Textwerkzeuge::aufzaehlung(anwaerter, QStringLiteral("oder")) +
-             QStringLiteral(" gehören)");
-    return z;
+    return anzeige(von) + QStringLiteral(" → ") + anzeige(nach) + ablageZusatz(altesBild, anwaerter);
 }
 
 namespace {
@@ -452,8 +474,7 @@ Dateiplan::Umbenennung planeUmbenennung(const Namen& alt, const Namen& neu, cons
     u.vorher = globalsModule::NameFuerSchDat(alt.name, alt.vorname);
     u.nachher = globalsModule::NameFuerSchDat(neu.name, neu.vorname);
     u.wer = globalsModule::namensFormen(neu.name, neu.vorname, {}).voll;
-    const QString bleiben =
-        QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.").arg(u.vorher);
+    const QString bleiben = dateienBleiben(alt);
     if (globalsModule::SchuelerDateiname({}, neu.name, neu.vorname).isEmpty()) {
         u.abgelehnt = globalsModule::DateinameAbgelehnt(neu.name, neu.vorname) + bleiben;
         return u;
@@ -479,13 +500,9 @@ Dateiplan::Umbenennung planeUmbenennung(const Namen& alt, const Namen& neu, cons
         if (erledigt.contains(von))
             continue;
         erledigt.insert(von);
+        if (!liegtDa(p.von))
+            continue;
         const QString name = QFileInfo(von).fileName();
-        // A name that would leave its folder has no file.
-        if (!globalsModule::DateinameImOrdner(name) || !da(von))
-            continue;
-        // An old photo this class set aside is no child's here.
-        if (p.von.art == Art::AltesBild && schonBeiseite(von))
-            continue;
         const SchuelerIdentitaet::Zuordnung z = SchuelerIdentitaet::wessenDatei(name, davor, p.von.regel);
         if (z.strittig()) {
             // Named with the names the pupils have now.
@@ -626,8 +643,7 @@ Dateiplan::Umbenennung umbenennungHier(const Namen& alt, const Namen& neu, const
         fehler = QStringLiteral("Die Dateien von %1 wurden nicht umbenannt: Die Schüler der Klasse konnten nicht "
                                 "gelesen werden (%2).")
                      .arg(wer, r.grund()) +
-                 QStringLiteral(" Die Dateien unter dem alten Namen „%1“ bleiben, wie sie sind.")
-                     .arg(globalsModule::NameFuerSchDat(alt.name, alt.vorname));
+                 dateienBleiben(alt);
         return {};
     }
     qsizetype stelle = -1;
@@ -675,8 +691,7 @@ QStringList beiseiteGelegt(const Namen& n, const QString& klasse)
 {
     QStringList liegen;
     for (const Stelle& st : stellen(n, klasse)) {
-        const QString ordner = st.art == Art::AltesBild ? ablage(bildOrdner()) : ablage(QFileInfo(st.pfad).path());
-        const QString pfad = QDir(ordner).filePath(QFileInfo(st.pfad).fileName());
+        const QString pfad = QDir(ablageOrdner(st)).filePath(QFileInfo(st.pfad).fileName());
         if (da(pfad) && !liegen.contains(anzeige(pfad)))
             liegen << anzeige(pfad);
     }
@@ -700,12 +715,9 @@ QList<Ablage> ablagen(const QList<Abgang>& gehen, const QList<Schueler>& vorher,
             continue;
         const QList<Stelle> orte = stellen({g.schueler.name, g.schueler.vorname}, g.klasse);
         for (const Stelle& st : orte) {
-            const QString name = QFileInfo(st.pfad).fileName();
-            if (gesehen.contains(st.pfad) || !globalsModule::DateinameImOrdner(name) || !da(st.pfad))
+            if (gesehen.contains(st.pfad) || !liegtDa(st))
                 continue;
-            if (st.art == Art::AltesBild && schonBeiseite(st.pfad))
-                continue;
-            if (SchuelerIdentitaet::wessenDatei(name, vorher, st.regel).gehoert(g.schueler)) {
+            if (SchuelerIdentitaet::wessenDatei(QFileInfo(st.pfad).fileName(), vorher, st.regel).gehoert(g.schueler)) {
                 gesehen.insert(st.pfad);
                 a << Ablage{st, {}, {}};
             }
@@ -717,17 +729,10 @@ QList<Ablage> ablagen(const QList<Abgang>& gehen, const QList<Schueler>& vorher,
 
 QString ablageZeile(const Ablage& a)
 {
-    QString z = anzeige(a.stelle.pfad);
-    if (a.stelle.art == Art::AltesBild)
-        z += QStringLiteral(" (ein altes Bild, das alle Klassen lesen: Es bleibt, und eine Kopie wird beiseitegelegt)");
-    if (!a.anwaerter.isEmpty()) {
-        QStringList namen;
-        for (const Schueler& s : a.anwaerter)
-            namen << wer(s);
-        z += QStringLiteral(" (kann zu ") + Textwerkzeuge::aufzaehlung(namen, QStringLiteral("oder")) +
-             QStringLiteral(" gehören)");
-    }
-    return z;
+    QStringList namen;
+    for (const Schueler& s : a.anwaerter)
+        namen << wer(s);
+    return anzeige(a.stelle.pfad) + ablageZusatz(a.stelle.art == Art::AltesBild, namen);
 }
 
 QList<Dateischritt> abgangSchritte(const QList<Abgang>& gehen, const QList<Schueler>& vorher,

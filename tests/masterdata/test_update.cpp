@@ -1,4 +1,5 @@
 // The data update from a plain source database into the keyed class database.
+#include "UpdateLaeufe.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/SchuelerTabelle.h"
 #include "masterdata/UpdatePlan.h"
@@ -15,7 +16,6 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,13 +65,7 @@ QList<QList<QVariant>> hier(const char* sql)
     return lies(globalsModule::SekIDB, sql);
 }
 
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using Testdateien::pruefsumme;
 } // namespace
 
 class UpdateTest : public KalvTest {
@@ -865,71 +859,9 @@ QMap<QString, QList<QList<QVariant>>> allesHier()
     }
     return alles;
 }
-
-const QString kFrage =
-    QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, geleert "
-                   "oder nicht übernommen:\n\n");
-const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
-const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
-const QString kNichts2 = QStringLiteral("Nichts übernehmen");
 } // namespace
 
-class UpdateVerwechslung : public UpdateTest {
-protected:
-    // The question the last run asked, or "" when it asked none.
-    QString frage() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("question") && d.buttons.contains(kTrotzdem)) {
-                EXPECT_EQ(d.buttons, (QStringList{kTrotzdem, kNichts2}));
-                EXPECT_EQ(d.defaultButton, kNichts2);
-                EXPECT_EQ(d.escButton, kNichts2);
-                return d.text;
-            }
-        return {};
-    }
-    // The same with the lines of these numbers only: the colleague's copy has
-    // other absences for every pupil, some of them 0 where this one has more.
-    QString frageZu(const QList<int>& nummern) const
-    {
-        QStringList zeilen = frage().split(QLatin1Char('\n'));
-        zeilen.removeIf([&nummern](const QString& z) {
-            return z.startsWith(QStringLiteral("Nr. ")) && std::none_of(nummern.cbegin(), nummern.cend(), [&z](int n) {
-                       return z.startsWith(QStringLiteral("Nr. %1 ").arg(n));
-                   });
-        });
-        return zeilen.join(QLatin1Char('\n'));
-    }
-    // The chooser, then the answers given, then "Ende" at the backup question.
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QStringList& antworten)
-    {
-        dialogs.log.clear();
-        dialogs.answers.clear();
-        dialogs.answer(datei);
-        for (const QString& antwort : antworten)
-            dialogs.answer(antwort);
-        dialogs.answer(QStringLiteral("Ende"));
-        const DatenUpdate::Bericht b = DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
-        dialogs.answers.clear();
-        return b;
-    }
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
-    {
-        return lauf(a, datei, QStringList{antwort});
-    }
-    // The cases the last run asked the teacher to decide, or none.
-    QStringList entscheidung() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("entscheidung")) {
-                EXPECT_EQ(d.buttons, (QStringList{QStringLiteral("Weiter"), kNichts2}));
-                EXPECT_EQ(d.defaultButton, kNichts2);
-                EXPECT_EQ(d.escButton, kNichts2);
-                return d.faelle;
-            }
-        return {};
-    }
-};
+class UpdateVerwechslung : public UpdateLaeufe<UpdateTest> {};
 
 // Sören was added here as number 31 with remarks, ratings and last
 // half-year's absences; the source has Emilia as 31. As a boy he is another
@@ -1033,7 +965,7 @@ TEST_F(UpdateVerwechslung, ANumberThatNamesAnotherChildIsAskedAndTheSafeAnswerTa
         const auto vorher = allesHier();
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
         // The safe answers, to the question per child or to the plan's.
-        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts2}) {
+        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichtsUebernehmen}) {
             const QStringList antworten = f.antwort.isEmpty() ? QStringList{sicher} : QStringList{f.antwort, sicher};
             DatenUpdate::Bericht b = lauf(f.auswahl, q, antworten);
             EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
@@ -1220,7 +1152,7 @@ TEST_F(UpdateVerwechslung, TheQuestionNamesWhatTheFileHoldsAfterwards)
             ASSERT_TRUE(globalsModule::SekIDB.execScript(f.hier)) << globalsModule::SekIDB.lastError().toStdString();
         }
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-        for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2}) {
+        for (const QString& sicher : {ScriptedDialogs::kEnter, kNichtsUebernehmen}) {
             dialogs.answers.clear();
             EXPECT_TRUE(lauf(f.auswahl, q, sicher).ergebnis.nichtsGefunden());
             EXPECT_EQ(frageZu({31}), kFrage + f.frage + kSoll);
@@ -1568,6 +1500,12 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
     const auto antworten = [](const QStringList& zeilen) {
         return QStringLiteral("Nach Ihren Antworten:\n") + zeilen.join(QLatin1Char('\n')) + QLatin1Char('\n');
     };
+    // Two girls named Emilia under 31; Felix, whose surname was corrected.
+    const QString schmidtEmilia = schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3);
+    const QString emiliaPaar = paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31);
+    const QString schmitt = schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2);
+    const QString schmidt = schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4);
+    const QString felixPaar = paar("Schmitt, Felix", 31, "Schmidt, Felix", 31);
     struct Danach {
         QString sql;
         Zeilen wert;
@@ -1605,12 +1543,12 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {}},
         // Two girls named Emilia, their birthdays unknown: the teacher says.
         {"zwei Emilias unter einer Nummer, zwei Kinder",
-         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         schmidtEmilia,
          emilia,
          alles,
          {zwei},
-         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
-         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": zwei verschiedene Kinder"}),
+         {emiliaPaar},
+         {antworten({emiliaPaar + ": zwei verschiedene Kinder"}),
           "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ ist nach "
           "Ihrer Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihr gehen: die "
           "Zeugnisbemerkungen, Kompetenzbewertungen, Fehlzeiten und Kurse, die gelöscht werden.",
@@ -1619,16 +1557,16 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
           {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{0}}}},
          {"Neu in der Klasse: „Nowak, Emilia“.", "Nicht mehr in der Klasse: „Schmidt, Emilia“ und „Arslan, Kim“.",
-          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " zwei verschiedene Kinder."},
+          "Nach Ihrer Antwort sind " + emiliaPaar + " zwei verschiedene Kinder."},
          {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/Beiseitegelegt/SchmidtEmilia.txt"}},
          {}},
         {"zwei Emilias unter einer Nummer, derselbe Schüler",
-         schueler(31, "Schmidt", "Emilia", "W") + eintraege(31, "Schmidt, Emilia", 3),
+         schmidtEmilia,
          emilia,
          alles,
          {derselbe},
-         {paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31)},
-         {antworten({paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + ": derselbe Schüler"}),
+         {emiliaPaar},
+         {antworten({emiliaPaar + ": derselbe Schüler"}),
           "Nr. 31 ist hier „Schmidt, Emilia“, in der gewählten Datenbank „Nowak, Emilia“: „Schmidt, Emilia“ heißt in "
           "der gewählten Datenbank „Nowak, Emilia“ (nach Ihrer Antwort); die Dateien von „Schmidt, Emilia“ werden "
           "umbenannt: Anm 7a-1/SchmidtEmilia.txt → NowakEmilia.txt."},
@@ -1637,7 +1575,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
           {"SELECT Tage FROM FehlzSch WHERE SchNummer = 31", {{1}}},
           {"SELECT count(*) FROM KurseSch WHERE SchNummer = 31", {{1}}}},
          {"„Schmidt, Emilia“ heißt jetzt „Nowak, Emilia“.",
-          "Nach Ihrer Antwort sind " + paar("Schmidt, Emilia", 31, "Nowak, Emilia", 31) + " derselbe Schüler."},
+          "Nach Ihrer Antwort sind " + emiliaPaar + " derselbe Schüler."},
          {{"Anm 7a-1/SchmidtEmilia.txt", "Anm 7a-1/NowakEmilia.txt"}},
          {"Schmidt, Emilia=Nowak, Emilia"}},
         {"ein korrigierter Name unter einer anderen Nummer",
@@ -1744,8 +1682,8 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
         // A surname the teacher corrected: the same first name, birthday and
         // sex make the same child, under his rows of both half-years.
         {"anderer Nachname, gleicher Geburtstag",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmitt,
+         schmidt,
          schuelerAllein,
          {},
          {},
@@ -1760,8 +1698,8 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmidtFelix.txt"}},
          {"Schmitt, Felix=Schmidt, Felix"}},
         {"anderer Nachname, gleicher Geburtstag, ohne die Schülerdaten",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmitt,
+         schmidt,
          {false, true, false, false},
          {},
          {},
@@ -1773,7 +1711,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {{"Anm 7a-1/SchmittFelix.txt", "Anm 7a-1/SchmittFelix.txt"}},
          {"Schmidt, Felix=Schmitt, Felix"}},
         {"anderer Nachname, anderer Geburtstag",
-         schueler(31, "Schmitt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmitt, Felix", 2),
+         schmitt,
          schueler(31, "Schmidt", "Felix", "M", "2012-10-08") + eintraege(31, "Schmidt, Felix", 4),
          schuelerAllein,
          {},
@@ -1788,11 +1726,11 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {}},
         {"anderer Nachname, Geburtstag hier unbekannt, derselbe Schüler",
          schueler(31, "Schmitt", "Felix", "M", "1900-01-01") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmidt,
          schuelerAllein,
          {derselbe},
-         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
-         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": derselbe Schüler"}),
+         {felixPaar},
+         {antworten({felixPaar + ": derselbe Schüler"}),
           "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ heißt in "
           "der "
           "gewählten Datenbank „Schmidt, Felix“ (nach Ihrer Antwort); die Dateien von „Schmitt, Felix“ werden "
@@ -1804,11 +1742,11 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
          {"Schmitt, Felix=Schmidt, Felix"}},
         {"anderer Nachname, Geburtstag hier unbekannt, zwei Kinder",
          schueler(31, "Schmitt", "Felix", "M") + eintraege(31, "Schmitt, Felix", 2),
-         schueler(31, "Schmidt", "Felix", "M", "2012-10-07") + eintraege(31, "Schmidt, Felix", 4),
+         schmidt,
          schuelerAllein,
          {zwei},
-         {paar("Schmitt, Felix", 31, "Schmidt, Felix", 31)},
-         {antworten({paar("Schmitt, Felix", 31, "Schmidt, Felix", 31) + ": zwei verschiedene Kinder"}),
+         {felixPaar},
+         {antworten({felixPaar + ": zwei verschiedene Kinder"}),
           "Nr. 31 ist hier „Schmitt, Felix“, in der gewählten Datenbank „Schmidt, Felix“: „Schmitt, Felix“ ist nach "
           "Ihrer "
           "Antwort in der gewählten Datenbank nicht verzeichnet und verlässt die Klasse; mit ihm gehen: die "
@@ -2174,7 +2112,7 @@ TEST_P(UpdatePaare, EachChildsRowsAndFilesGoOnlyWhereTheChildGoes)
             const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
             QList<QStringList> sichere;
             if (!erwartet.isEmpty() && halbjahr == QStringLiteral("7/1"))
-                for (const QString& sicher : {ScriptedDialogs::kEnter, kNichts2})
+                for (const QString& sicher : {ScriptedDialogs::kEnter, kNichtsUebernehmen})
                     sichere << mitWahl(sicher);
             if (!wahl.isEmpty() && halbjahr == QStringLiteral("7/1"))
                 sichere << QStringList{ScriptedDialogs::kEnter};

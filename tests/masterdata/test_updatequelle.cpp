@@ -4,6 +4,7 @@
 // written beside it.
 #include "support/ClassFixture.h"
 #include "support/Fixtures.h"
+#include "support/Testdateien.h"
 
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/DatenUpdateKennung.h"
@@ -11,7 +12,6 @@
 #include "shared/Database.h"
 #include "shared/globalsModule.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +19,7 @@
 #include <unistd.h>
 
 namespace {
-QByteArray pruefsumme(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
+using Testdateien::pruefsumme;
 
 QStringList eintraege(const QString& ordner)
 {

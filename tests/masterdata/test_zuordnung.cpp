@@ -2,6 +2,7 @@
 // no other child; the data update names every pupil it would remove and every
 // row it would delete, takes a renamed pupil's files along, and takes no
 // source with two pupils of one name; the pupil window renames nobody unasked.
+#include "UpdateLaeufe.h"
 #include "masterdata/DatenUpdate.h"
 #include "masterdata/SchuelerTabelle.h"
 #include "masterdata/Schuelerdaten.h"
@@ -18,7 +19,6 @@
 #include "shared/globalsModule.h"
 #include "support/Testdateien.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,12 +30,6 @@
 using DatenUpdate::Auswahl;
 
 namespace {
-const QString kTrotzdem = QStringLiteral("Trotzdem übernehmen");
-const QString kNichts = QStringLiteral("Nichts übernehmen");
-const QString kFrage =
-    QStringLiteral("Beim Übernehmen würden Schüler entfernt oder Daten eines Kindes gelöscht, geleert "
-                   "oder nicht übernommen:\n\n");
-const QString kSoll = QStringLiteral("\n\nSoll trotzdem übernommen werden?");
 const Auswahl kSchueler{true, false, false, false};
 
 QString wert(const QString& sql, const SqlParams& p = {})
@@ -51,19 +45,14 @@ bool sql(Database& db, const QString& s)
     return ok;
 }
 
-QByteArray pruefsumme(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
+using Testdateien::pruefsumme;
 
 using Testdateien::schreib;
 
 using Testdateien::lies;
 } // namespace
 
-class ZuordnungTest : public KalvTest {
+class ZuordnungTest : public UpdateLaeufe<KalvTest> {
 protected:
     void SetUp() override
     {
@@ -93,64 +82,23 @@ protected:
         }
         return q;
     }
-    // A run: the chooser, the answers given, then "Ende" at the backup question.
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QStringList& antworten)
-    {
-        dialogs.log.clear();
-        dialogs.answers.clear(); // the answer to a question the last run did not ask
-        dialogs.answer(datei);
-        for (const QString& antwort : antworten)
-            dialogs.answer(antwort);
-        dialogs.answer(QStringLiteral("Ende"));
-        return DatenUpdate::ausfuehren(a, QStringLiteral("7/1"));
-    }
-    DatenUpdate::Bericht lauf(const Auswahl& a, const QString& datei, const QString& antwort)
-    {
-        return lauf(a, datei, QStringList{antwort});
-    }
-    // The pairs the last run asked the teacher to decide, or none.
-    QStringList entscheidung() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("entscheidung")) {
-                EXPECT_EQ(d.defaultButton, kNichts);
-                return d.faelle;
-            }
-        return {};
-    }
-    // The question the last run asked, or "" when it asked none.
-    QString frage() const
-    {
-        for (const AskedDialog& d : dialogs.log)
-            if (d.kind == QLatin1String("question") && d.buttons.contains(kTrotzdem)) {
-                EXPECT_EQ(d.defaultButton, kNichts);
-                EXPECT_EQ(d.escButton, kNichts);
-                return d.text;
-            }
-        return {};
-    }
     // The question with the lines of the numbers erwartet speaks of: the
     // colleague's copy has other absences for every pupil, some of them 0
     // where this one has more, and those are named too.
     QString frageWie(const QString& erwartet) const
     {
         static const QRegularExpression nr(QStringLiteral("^Nr\\. (\\d+) "));
-        QSet<QString> nummern;
+        QList<int> nummern;
         for (const QString& z : erwartet.split(QLatin1Char('\n')))
             if (const auto m = nr.match(z); m.hasMatch())
-                nummern.insert(m.captured(1));
-        QStringList zeilen = frage().split(QLatin1Char('\n'));
-        zeilen.removeIf([&](const QString& z) {
-            const auto m = nr.match(z);
-            return m.hasMatch() && !nummern.contains(m.captured(1));
-        });
-        return zeilen.join(QLatin1Char('\n'));
+                nummern << m.captured(1).toInt();
+        return frageZu(nummern);
     }
     // Each safe answer asks the question and leaves the class file byte for byte.
     void sicherNichts(const Auswahl& a, const QString& q, const QString& erwartet)
     {
         const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichts}) {
+        for (const QString& sicher : {ScriptedDialogs::kEnter, ScriptedDialogs::kEsc, kNichtsUebernehmen}) {
             SCOPED_TRACE(sicher.toStdString());
             const DatenUpdate::Bericht b = lauf(a, q, sicher);
             EXPECT_EQ(frageWie(erwartet), kFrage + erwartet + kSoll);
@@ -186,6 +134,7 @@ TEST(Zuordnungsregel, PairsOnlyWhomTheRuleCanTellApart)
     const Kind timo{31, "Brandt", "Timo", "", "M"}, timoMax{31, "Brandt", "Timo Max", "", "M"},
         timoLeon{32, "Brandt", "Timo Leon", "", "M"};
     const Kind moeller{15, "Möller", "Felix", "2012-10-07", "M"}, mueller{15, "Müller", "Felix", "2012-10-07", "M"};
+    const Kind moellerOhneTag{15, "Möller", "Felix", "", "M"};
     const auto antwort = [](const Kind& k, int dort, bool derselbe) {
         return Antwort{k.nummer, QString::fromUtf8(k.name), QString::fromUtf8(k.vorname), dort, {}, derselbe};
     };
@@ -256,20 +205,10 @@ TEST(Zuordnungsregel, PairsOnlyWhomTheRuleCanTellApart)
          {},
          {}},
         // The teacher's answers decide, for the pupil under the name asked about.
-        {"Antwort derselbe",
-         {{15, "Möller", "Felix", "", "M"}},
-         {mueller},
-         {antwort({15, "Möller", "Felix", "", "M"}, 15, true)},
-         {{15, 15}},
-         {}},
-        {"Antwort verschieden",
-         {{15, "Möller", "Felix", "", "M"}},
-         {mueller},
-         {antwort({15, "Möller", "Felix", "", "M"}, 15, false)},
-         {},
-         {}},
+        {"Antwort derselbe", {moellerOhneTag}, {mueller}, {antwort(moellerOhneTag, 15, true)}, {{15, 15}}, {}},
+        {"Antwort verschieden", {moellerOhneTag}, {mueller}, {antwort(moellerOhneTag, 15, false)}, {}, {}},
         {"Antwort für einen anderen Namen",
-         {{15, "Möller", "Felix", "", "M"}},
+         {moellerOhneTag},
          {mueller},
          {antwort({15, "Möller", "Fritz", "", "M"}, 15, true)},
          {},
@@ -387,7 +326,7 @@ TEST_F(ZuordnungTest, AGroupThatEmptiesTheHalfYearNamesTheRowsItWouldDelete)
                     QStringLiteral("INSERT INTO FehlzSch (SchNummer, Stufe, Tage, TageU, Stunden, StundenU, Versp) "
                                    "VALUES (31, '071', 0, 0, 0, 0, NULL); UPDATE Kompetenzen SET Komp1 = '000000000', "
                                    "Komp2 = '', Zusatz = '' WHERE SchNummer = 31;")));
-    const DatenUpdate::Bericht b = lauf(faelle[2].auswahl, q, kNichts);
+    const DatenUpdate::Bericht b = lauf(faelle[2].auswahl, q, kNichtsUebernehmen);
     EXPECT_EQ(frage(), QString());
     EXPECT_TRUE(b.ergebnis.erledigt()) << b.ergebnis.grund().toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM FehlzSch WHERE SchNummer = 31 AND Stufe = '071'")),
@@ -453,7 +392,7 @@ TEST_F(ZuordnungTest, TheSameChildIsTheSameNameAsTheListsCompareIt)
             ASSERT_TRUE(src.exec(QStringLiteral("UPDATE Schueler SET Name = ?, Vorname = ? WHERE SchNummer = ?"),
                                  {f.nachname, f.vorname, f.nummer}));
         }
-        const DatenUpdate::Bericht b = lauf({true, true, false, false}, q, kNichts);
+        const DatenUpdate::Bericht b = lauf({true, true, false, false}, q, kNichtsUebernehmen);
         EXPECT_EQ(entscheidung().join('|').contains(QStringLiteral("(hier Nr. %1)").arg(f.nummer)), f.gefragt)
             << entscheidung().join('|').toStdString();
         EXPECT_EQ(b.ergebnis.erledigt(), !f.gefragt) << b.ergebnis.grund().toStdString();
@@ -549,7 +488,7 @@ TEST_F(ZuordnungTest, TheSourcesNameSaysWhatBecomesOfThePupilAndHisFiles)
         schreib(bem + "/" + datei, "Bemerkungen");
         const QString q = quelle(QString::fromUtf8(f.dort));
 
-        const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichts);
+        const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichtsUebernehmen);
         EXPECT_TRUE(nein.ergebnis.nichtsGefunden());
         const QString fr = frage();
         EXPECT_TRUE(fr.contains(QString::fromUtf8(f.zeile) + QLatin1Char('\n') + arslan)) << fr.toStdString();
@@ -586,7 +525,7 @@ TEST_F(ZuordnungTest, AnswersThatMakeOneChildTwoAreAskedAgain)
         "'M', '7a', '7');"));
     const QString beide = QStringLiteral("derselbe Schüler|derselbe Schüler");
     const QByteArray summe = pruefsumme(globalsModule::SekIDB.path());
-    const DatenUpdate::Bericht nein = lauf(kSchueler, q, {beide, kNichts});
+    const DatenUpdate::Bericht nein = lauf(kSchueler, q, {beide, kNichtsUebernehmen});
     EXPECT_TRUE(nein.ergebnis.nichtsGefunden());
     QStringList arten;
     for (const AskedDialog& d : dialogs.log)
@@ -667,7 +606,7 @@ TEST_F(ZuordnungTest, APupilTheUpdateRemovesTakesHisFilesAlong)
     schreib(bem + "/ArslanDen.txt", "Denizs Bemerkungen");
     const QString q = quelle();
 
-    const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichts);
+    const DatenUpdate::Bericht nein = lauf(kSchueler, q, kNichtsUebernehmen);
     ASSERT_TRUE(nein.ergebnis.nichtsGefunden()) << nein.meldung().toStdString();
     const QString f = frage();
     EXPECT_TRUE(f.contains(QStringLiteral("„Arslan, Deniz“ ist in der gewählten Datenbank nicht verzeichnet und "
